@@ -1,0 +1,25 @@
+# Flags, linker and compiler cache. A preset adds its own flags through LUMO_FLAGS.
+
+separate_arguments(LUMO_PRESET_FLAGS UNIX_COMMAND "${LUMO_FLAGS}")
+set(LUMO_COMPILE_FLAGS
+    -std=c++20 -pthread -fPIE -ffp-contract=off
+    -Wall -Wextra -Werror -Wno-missing-field-initializers
+    -Wno-deprecated-declarations # the standard library of Debian 12 trips it in its own std::stable_sort
+    ${LUMO_PRESET_FLAGS})
+add_compile_options(${LUMO_COMPILE_FLAGS})
+
+# mold finds symbols in any order of archives, which lets the folders of one layer use each other.
+add_link_options(-fuse-ld=mold -pthread -Wl,--as-needed ${LUMO_PRESET_FLAGS})
+
+# Thin archives only point at their objects, so a changed file is not copied again.
+set(CMAKE_CXX_ARCHIVE_CREATE "<CMAKE_AR> qcT <TARGET> <OBJECTS>")
+set(CMAKE_CXX_ARCHIVE_APPEND "<CMAKE_AR> qT <TARGET> <OBJECTS>")
+set(CMAKE_CXX_ARCHIVE_FINISH "")
+
+# Paths are hashed relative to the checkout, so that a second checkout builds from the first one's cache.
+find_program(CCACHE ccache REQUIRED)
+set(CMAKE_CXX_COMPILER_LAUNCHER
+    env CCACHE_BASEDIR=${PROJECT_SOURCE_DIR} CCACHE_NOHASHDIR=1 CCACHE_DEPEND=1
+    CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime ${CCACHE})
+
+set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/bin)

@@ -1,0 +1,1 @@
+# Generates the entities, matchers and contexts from the component table.

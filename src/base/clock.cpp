@@ -1,0 +1,53 @@
+#include "base/clock.h"
+
+namespace Qel::inline Base {
+namespace {
+
+std::atomic<const IClock*> replacement = nullptr;
+
+template <class ChronoClock>
+TimeSpan SinceEpoch() {
+    return TimeSpan(std::chrono::duration_cast<TimeSpan::Duration>(ChronoClock::now().time_since_epoch()).count());
+}
+
+}
+
+DateTime Clock::UtcNow() {
+    const IClock* clock = replacement;
+    return clock ? clock->UtcNow() : DateTime::UnixEpoch() + SinceEpoch<std::chrono::system_clock>();
+}
+
+TimeSpan Clock::Uptime() {
+    const IClock* clock = replacement;
+    return clock ? clock->Uptime() : SinceEpoch<std::chrono::steady_clock>();
+}
+
+ScopedClock::ScopedClock(const IClock& clock) : _previous(replacement.exchange(&clock)) {}
+
+ScopedClock::~ScopedClock() {
+    replacement = _previous;
+}
+
+Stopwatch Stopwatch::StartNew() {
+    Stopwatch watch;
+    watch.Start();
+    return watch;
+}
+
+void Stopwatch::Start() {
+    if (!_running) {
+        _startedAt = Clock::Uptime();
+        _running = true;
+    }
+}
+
+void Stopwatch::Stop() {
+    _banked = Elapsed();
+    _running = false;
+}
+
+TimeSpan Stopwatch::Elapsed() const {
+    return _running ? _banked + (Clock::Uptime() - _startedAt) : _banked;
+}
+
+}

@@ -1,0 +1,97 @@
+#include "base/files.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+#include <unistd.h>
+
+#include "base/exceptions.h"
+#include "base/format.h"
+
+namespace Qel::inline Base {
+namespace {
+
+namespace Fs = std::filesystem;
+
+using File = std::unique_ptr<std::FILE, decltype(&std::fclose)>;
+
+[[noreturn]] void Fail(std::string_view verb, const Fs::path& path) {
+    const std::string reason = std::generic_category().message(errno);
+    throw IOException(Format("Can't {0} {1}: {2}", verb, path.string(), reason));
+}
+
+}
+
+std::string Files::ReadText(const Fs::path& path) {
+    const File file(std::fopen(path.c_str(), "rbe"), std::fclose);
+    if (!file) {
+        Fail("read", path);
+    }
+    std::string text;
+    char buffer[16384];
+    while (const auto count = std::fread(buffer, 1, sizeof buffer, file.get())) {
+        text.append(buffer, count);
+    }
+    if (std::ferror(file.get())) {
+        Fail("read", path);
+    }
+    return text;
+}
+
+Bytes Files::ReadBytes(const Fs::path& path) {
+    const auto text = ReadText(path);
+    return {text.begin(), text.end()};
+}
+
+void Files::WriteAtomically(const Fs::path& path, ByteSpan bytes) {
+    std::error_code reportedByOpen;
+    Fs::create_directories(path.parent_path(), reportedByOpen);
+    const std::string draft = path.string() + ".tmp";
+    const File file(std::fopen(draft.c_str(), "wbe"), std::fclose);
+    const bool written = file && (bytes.empty() || std::fwrite(bytes.data(), bytes.size(), 1, file.get()) == 1);
+    if (!written || std::fflush(file.get()) != 0 || fsync(fileno(file.get())) != 0 ||
+        std::rename(draft.c_str(), path.c_str()) != 0) {
+        Fail("write", path);
+    }
+}
+
+void Files::WriteAtomically(const Fs::path& path, std::string_view text) {
+    WriteAtomically(path, Text::AsBytes(text));
+}
+
+Fs::path Files::ContentFolder() {
+    const auto program = Fs::read_symlink("/proc/self/exe");
+    for (auto folder = program.parent_path(); folder.has_relative_path(); folder = folder.parent_path()) {
+        if (Fs::is_directory(folder / "content")) {
+            return folder / "content";
+        }
+    }
+    throw IOException(Format("There is no content folder above {0}", program.string()));
+}
+
+Fs::path Files::DataFolder() {
+    if (const char* data = std::getenv("XDG_DATA_HOME"); data && Fs::path(data).is_absolute()) {
+        return Fs::path(data) / "lumo";
+    }
+    if (const char* home = std::getenv("HOME"); home && *home) {
+        return Fs::path(home) / ".local/share/lumo";
+    }
+    throw IOException("Neither XDG_DATA_HOME nor HOME is set, so there is nowhere to save");
+}
+
+TemporaryFolder::TemporaryFolder() {
+    std::string pattern = Fs::temp_directory_path() / "lumo-XXXXXX";
+    if (!mkdtemp(pattern.data())) {
+        Fail("create", pattern);
+    }
+    _path = pattern;
+}
+
+TemporaryFolder::~TemporaryFolder() {
+    std::error_code ignored;
+    Fs::remove_all(_path, ignored);
+}
+
+}

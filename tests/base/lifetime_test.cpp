@@ -1,0 +1,56 @@
+#include <gtest/gtest.h>
+
+#include "base/handle.h"
+#include "base/signal.h"
+
+namespace Qel {
+namespace {
+
+struct ICounter {
+    virtual ~ICounter() = default;
+    virtual void Add(int amount) = 0;
+};
+
+struct Counter final : ICounter, Trackable {
+    void Add(int amount) override { total += amount; }
+
+    int total = 0;
+};
+
+TEST(Handle, DiesWithItsObjectOrItsReuse) {
+    auto counter = std::make_unique<Counter>();
+    const Handle<Counter> first = counter.get();
+    counter->InvalidateHandles();
+    const Handle<ICounter> second = static_cast<ICounter*>(counter.get());
+
+    EXPECT_FALSE(first);
+    second->Add(2);
+    EXPECT_EQ(counter->total, 2);
+
+    counter.reset();
+    EXPECT_EQ(second.Get(), nullptr);
+    EXPECT_THROW(second->Add(1), NullReferenceException);
+}
+
+TEST(Signal, AHandlerIsRemovedByNamingItAgain) {
+    Counter kept;
+    Counter removed;
+    Signal<int> signal;
+    signal.Add({&removed, &Counter::Add});
+    signal.Add({&kept, &Counter::Add});
+    signal.Remove({&removed, &Counter::Add});
+    signal.Raise(3);
+    EXPECT_EQ(kept.total, 3);
+    EXPECT_EQ(removed.total, 0);
+}
+
+TEST(Signal, AHandlerMayDestroyTheSignalAndTokensOutliveIt) {
+    auto signal = std::make_unique<Signal<>>();
+    const auto first = signal->Subscribe([&] { signal.reset(); });
+    const auto second = signal->Subscribe([] { ADD_FAILURE(); });
+    signal->Raise();
+    EXPECT_EQ(signal, nullptr);
+}
+
+}
+}
