@@ -35,6 +35,12 @@ void LogSink::WriteException(std::string_view context, const std::exception_ptr&
     Write(LogLevel::Error, Format("{0}: {1}", context, DescribeException(error)));
 }
 
+bool LogSink::IsRedirected() {
+    auto& console = TheConsole();
+    const std::scoped_lock lock(console.mutex);
+    return console.writer != nullptr;
+}
+
 LogSink::Writer LogSink::Replace(Writer writer) {
     auto& console = TheConsole();
     const std::scoped_lock lock(console.mutex);

@@ -24,5 +24,7 @@ void WriteException(std::string_view context, const std::exception_ptr& error = 
 /// Redirects the lines and returns the previous writer. The empty writer stands for standard error.
 Writer Replace(Writer writer);
 
+bool IsRedirected();
+
 }
 }

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <compare>
+#include <cstddef>
+#include <string>
+#include <utility>
+
+#include "base/fields.h"
+#include "base/hash.h"
+
+namespace Qel::Lumo::Shared {
+
+/// A text that names one kind of thing; `TKind` keeps the kinds from being mixed up.
+template <class TKind>
+struct TextId {
+    TextId() = default;
+    explicit TextId(std::string value) : Value(std::move(value)) {}
+
+    const std::string& ToString() const { return Value; }
+    auto operator<=>(const TextId&) const = default;
+    std::size_t GetHashCode() const { return HashOf(Value); }
+
+    std::string Value;
+};
+
+template <class TKind>
+void DescribeValue(Fields& fields, TextId<TKind>& id) {
+    fields.Value(id.Value);
+}
+
+/// Names a battle.
+using GameId = TextId<struct GameIdKind>;
+
+/// Names a player as the battle knows them.
+using PlayerId = TextId<struct PlayerIdKind>;
+
+/// The build version and build number, joined by a point.
+using ClientVersion = TextId<struct ClientVersionKind>;
+
+} // namespace Qel::Lumo::Shared
