@@ -1,8 +1,8 @@
 #include "support/log_guard.h"
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
+
+#include <gtest/gtest.h>
 
 namespace Qel::Testing {
 namespace {

@@ -10,7 +10,8 @@
 namespace Qel::Testing {
 
 /// Catches all that the platform, the meta engine and the game log while it lives, and fails the test at its end for
-/// each error that was not taken. Pipelines, routines and threads swallow exceptions, so any test that runs them has one.
+/// each error that was not taken. Pipelines, routines and threads swallow exceptions, so any test that runs them has
+/// one.
 class LogGuard {
 public:
     LogGuard();

@@ -23,8 +23,9 @@ PlayerWithSameNameAlreadyExist::PlayerWithSameNameAlreadyExist(std::string messa
 PlayerWithSameNameAlreadyExist::PlayerWithSameNameAlreadyExist(std::string message, std::exception_ptr inner)
     : MetaEngineException(std::move(message), std::move(inner)) {}
 
-const MetaEngineException* ErrorCompanion::FindMetaException(
-    const std::exception_ptr& exception, const std::function<bool(const MetaEngineException&)>& accepts) {
+const MetaEngineException*
+ErrorCompanion::FindMetaException(const std::exception_ptr& exception,
+                                  const std::function<bool(const MetaEngineException&)>& accepts) {
     if (const auto* aggregate = ExceptionAs<AggregateException>(exception)) {
         for (const std::exception_ptr& inner : aggregate->InnerExceptions()) {
             if (const auto* found = FindMetaException(inner, accepts)) {
@@ -42,7 +43,8 @@ ErrorCode ErrorCompanion::GetErrorCode(const std::exception_ptr& exception) {
 }
 
 std::string ErrorCompanion::GetErrorMessage(const std::exception_ptr& exception, bool exposeException) {
-    return exposeException ? Format("Internal server error:\r\n{0}", DescribeException(exception)) : "Internal server error.";
+    return exposeException ? Format("Internal server error:\r\n{0}", DescribeException(exception))
+                           : "Internal server error.";
 }
 
 bool Settings::DevelopMode() {
@@ -54,7 +56,8 @@ void Settings::SetDevelopMode(bool on) {
 }
 
 std::string Formatters::FormatException(const std::exception_ptr& exception) {
-    return Settings::DevelopMode() ? DescribeException(exception) : Format("({0}) {1}", TypeNameOf(exception), MessageOf(exception));
+    return Settings::DevelopMode() ? DescribeException(exception)
+                                   : Format("({0}) {1}", TypeNameOf(exception), MessageOf(exception));
 }
 
 }

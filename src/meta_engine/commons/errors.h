@@ -23,7 +23,9 @@ enum class ErrorCode : std::int32_t {
     LobbyNotFound = 204,
     GatewayPlayerNotFound = 301,
 };
-QEL_ENUM_NAMES(ErrorCode, InternalError, AuthError, AuthAmbiguousPlayers, PlayerNotFound, PlayerWithSameNameAlreadyExists, LobbyMaxMembersReached, LobbyClosed, LobbyAccessDenied, LobbyNotFound, GatewayPlayerNotFound);
+QEL_ENUM_NAMES(ErrorCode, InternalError, AuthError, AuthAmbiguousPlayers, PlayerNotFound,
+               PlayerWithSameNameAlreadyExists, LobbyMaxMembersReached, LobbyClosed, LobbyAccessDenied, LobbyNotFound,
+               GatewayPlayerNotFound);
 
 /// A failure of the meta engine's rules, with the code that the server reports to the client.
 class MetaEngineException : public Exception {

@@ -5,7 +5,8 @@
 
 namespace Qel::Meta::Engine {
 
-GameServer::GameServer(std::string_view address, int port) : _address(Ensure::NotBlank(address, "address")), _port(port) {}
+GameServer::GameServer(std::string_view address, int port)
+    : _address(Ensure::NotBlank(address, "address")), _port(port) {}
 
 std::string GameServer::ToString() const {
     return Format("{0}:{1}", _address, _port);

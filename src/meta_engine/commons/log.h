@@ -49,8 +49,8 @@ private:
     LogLevel _minimumLevel;
 };
 
-/// The process-wide place of one facade's installed factory. Until one is installed its logs are silent, unless somebody
-/// has redirected the `LogSink` in order to hear them.
+/// The process-wide place of one facade's installed factory. Until one is installed its logs are silent, unless
+/// somebody has redirected the `LogSink` in order to hear them.
 class LogFactorySlot {
 public:
     explicit LogFactorySlot(std::shared_ptr<ILogFactory> silent);

@@ -28,7 +28,8 @@ Document JsonSerializer::Decode(ByteSpan bytes) const {
     return Json::Parse(Text::FromBytes(bytes));
 }
 
-DefaultTypeRegistry::DefaultTypeRegistry(std::vector<const SerializableType*> knownTypes) : _knownTypes(std::move(knownTypes)) {}
+DefaultTypeRegistry::DefaultTypeRegistry(std::vector<const SerializableType*> knownTypes)
+    : _knownTypes(std::move(knownTypes)) {}
 
 void DefaultTypeRegistry::RegisterType(const SerializableType& type, std::string_view name) {
     const std::scoped_lock lock(_mutex);

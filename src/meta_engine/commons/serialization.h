@@ -38,8 +38,10 @@ struct SerializableType {
     static const SerializableType& Of() {
         static constexpr SerializableType Type{
             .FullName = T::FullName,
-            .Read = [](const Document& source, const FieldOptions& options) { return std::any(FromDocument<T>(source, options)); },
-            .Write = [](const std::any& record, const FieldOptions& options) { return ToDocument(std::any_cast<const T&>(record), options); },
+            .Read = [](const Document& source,
+                       const FieldOptions& options) { return std::any(FromDocument<T>(source, options)); },
+            .Write = [](const std::any& record,
+                        const FieldOptions& options) { return ToDocument(std::any_cast<const T&>(record), options); },
             .ToModel = [](const std::any& record) -> std::any {
                 if constexpr (IDtoToModel<T>) {
                     return std::any_cast<const T&>(record).ToModel();
@@ -64,10 +66,14 @@ public:
     virtual Document Decode(ByteSpan bytes) const = 0;
 
     template <class T>
-    Bytes SerializeToByteArray(const T& record) const { return Encode(ToDocument(record, Options())); }
+    Bytes SerializeToByteArray(const T& record) const {
+        return Encode(ToDocument(record, Options()));
+    }
 
     template <class T>
-    T Deserialize(ByteSpan bytes) const { return FromDocument<T>(Decode(bytes), Options()); }
+    T Deserialize(ByteSpan bytes) const {
+        return FromDocument<T>(Decode(bytes), Options());
+    }
 
     Bytes SerializeToByteArray(const SerializableType& type, const std::any& record) const;
     std::any Deserialize(const SerializableType& type, ByteSpan bytes) const;
@@ -84,7 +90,9 @@ public:
     Document Decode(ByteSpan bytes) const override;
 
     template <class T>
-    std::string SerializeToJson(const T& record) const { return ToJson(record, Options()); }
+    std::string SerializeToJson(const T& record) const {
+        return ToJson(record, Options());
+    }
 };
 
 /// The names under which custom objects travel.

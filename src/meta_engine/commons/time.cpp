@@ -83,7 +83,8 @@ std::unique_ptr<IWaitTimeResolver> DefaultWaitTimeResolverFactory::CreateWaitTim
     return std::make_unique<DefaultWaitTimeResolver>();
 }
 
-StabilizationPeriodStrategy::StabilizationPeriodStrategy(std::vector<TimeSpan> periods) : _periods(std::move(periods)) {}
+StabilizationPeriodStrategy::StabilizationPeriodStrategy(std::vector<TimeSpan> periods)
+    : _periods(std::move(periods)) {}
 
 TimeSpan StabilizationPeriodStrategy::GetPeriodForAttempt(int retryAttemptNumber) const {
     if (retryAttemptNumber < 1 || _periods.empty()) {

@@ -22,7 +22,8 @@ void NameCurrentThread(std::string_view name) {
     pthread_setname_np(pthread_self(), std::string(name.substr(0, MaxThreadNameLength)).c_str());
 }
 
-FixedSizeWorkQueue::FixedSizeWorkQueue(std::string_view name, int threadsCount, int maxActionsInQueue, TimeSpan maxTimeInQueue)
+FixedSizeWorkQueue::FixedSizeWorkQueue(std::string_view name, int threadsCount, int maxActionsInQueue,
+                                       TimeSpan maxTimeInQueue)
     : _maxActionsInQueue(maxActionsInQueue), _maxTimeInQueue(maxTimeInQueue) {
     for (int number = 0; number < threadsCount; ++number) {
         _threads.emplace_back([this, threadName = Format("{0}_{1:0000}", name, number)] {
@@ -78,7 +79,8 @@ void FixedSizeWorkQueue::RunWorker() {
 
 void FixedSizeWorkQueue::Run(Entry& entry) const {
     if (const TimeSpan waited = entry.timeInQueue.Elapsed(); waited >= _maxTimeInQueue) {
-        entry.work.fail(Refusal(Format("The action waited too long and was canceled (time_in_queue={0})", PrettyElapsed(waited))));
+        entry.work.fail(
+            Refusal(Format("The action waited too long and was canceled (time_in_queue={0})", PrettyElapsed(waited))));
         return;
     }
     std::exception_ptr error;

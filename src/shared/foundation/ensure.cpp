@@ -19,7 +19,8 @@ std::string NotBlank(std::string_view text, std::string_view arg) {
 
 int NonNegative(int value, std::string_view arg) {
     if (value < 0) {
-        throw ArgumentOutOfRangeException(Format("{0} should be eq or greater then zero but {1} was found.", arg, value));
+        throw ArgumentOutOfRangeException(
+            Format("{0} should be eq or greater then zero but {1} was found.", arg, value));
     }
     return value;
 }

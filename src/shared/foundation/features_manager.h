@@ -21,7 +21,9 @@ public:
         return !IsFeatureDisabled(feature) && _environmentSettings.IsFeatureEnabled(feature);
     }
 
-    bool IsFeatureDisabled(std::string_view feature) const override { return _environmentSettings.IsFeatureDisabled(feature); }
+    bool IsFeatureDisabled(std::string_view feature) const override {
+        return _environmentSettings.IsFeatureDisabled(feature);
+    }
 
 private:
     const IFeaturesManager& _environmentSettings;

@@ -36,7 +36,8 @@ std::shared_ptr<ILog> LogManager::CreateLog(std::string_view name) {
 std::string GetTextForException(const std::exception_ptr& exception) {
     const auto* ours = ExceptionAs<Exception>(exception);
     const std::string inner = ours && ours->InnerException() ? GetTextForException(ours->InnerException()) + "\n" : "";
-    return inner + Format("---Exception---: {0}\n---Message---: {1}\n---StackTrace---: \n\n\n", TypeNameOf(exception), MessageOf(exception));
+    return inner + Format("---Exception---: {0}\n---Message---: {1}\n---StackTrace---: \n\n\n", TypeNameOf(exception),
+                          MessageOf(exception));
 }
 
 bool Logger::IsEnabled(LogLevel level) const {

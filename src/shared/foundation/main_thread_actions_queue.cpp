@@ -43,7 +43,8 @@ void MainThreadActionsQueue::ExecuteAction(const ScheduledAction& scheduled) {
     try {
         scheduled.action();
     } catch (...) {
-        Log.Error(std::current_exception(), "Unexpected error on process action (member_name={0},source_path={1},source_line={2})",
+        Log.Error(std::current_exception(),
+                  "Unexpected error on process action (member_name={0},source_path={1},source_line={2})",
                   scheduled.site.memberName, scheduled.site.sourceFilePath, scheduled.site.sourceLineNumber);
     }
 }

@@ -34,10 +34,11 @@ public:
 };
 
 /// Work that spans frames: a coroutine that does nothing until it is first updated. It may `co_yield` `NextFrame`, a
-/// `RoutineSystemWaitForSeconds`, an `IYieldInstruction`, or another routine, which then runs nested from this frame on.
+/// `RoutineSystemWaitForSeconds`, an `IYieldInstruction`, or another routine, which then runs nested from this frame
+/// on.
 ///
-/// A routine takes its arguments by value and is never a capturing lambda. The frame of a stopped routine is freed at the
-/// scheduler's next tick, when its owner may be gone: the destructors of its locals must not touch the owner.
+/// A routine takes its arguments by value and is never a capturing lambda. The frame of a stopped routine is freed at
+/// the scheduler's next tick, when its owner may be gone: the destructors of its locals must not touch the owner.
 class [[nodiscard]] Routine {
 public:
     class promise_type;
@@ -49,8 +50,8 @@ public:
 
     explicit operator bool() const { return static_cast<bool>(_handle); }
 
-    /// Lets `deltaTime` pass and, once the wait is over, runs one step. True when the routine has ended. An exception of
-    /// the routine, or of one nested in it, ends it and passes to the caller.
+    /// Lets `deltaTime` pass and, once the wait is over, runs one step. True when the routine has ended. An exception
+    /// of the routine, or of one nested in it, ends it and passes to the caller.
     bool Update(float deltaTime);
 
 private:

@@ -1,8 +1,8 @@
-#include <gtest/gtest.h>
-#include <pthread.h>
-
 #include <atomic>
 #include <latch>
+
+#include <gtest/gtest.h>
+#include <pthread.h>
 
 #include "meta_engine/commons/errors.h"
 #include "meta_engine/commons/service.h"
@@ -30,7 +30,8 @@ TEST_F(Timed, ClockOverridesNest) {
         const auto inner = Clock::OverrideWith(DateTime(2021, 2, 3, 14));
         EXPECT_EQ(Clock::Now(), inner.Value());
         EXPECT_EQ(DefaultTimeProvider::Instance().Now(), clock.UtcNow());
-        EXPECT_EQ(ThrownMessage([&] { outer.Dispose(); }), "Unexpected closed clock period (expected=2020-01-01 00:00:00,found=2021-02-03 14:00:00)");
+        EXPECT_EQ(ThrownMessage([&] { outer.Dispose(); }),
+                  "Unexpected closed clock period (expected=2020-01-01 00:00:00,found=2021-02-03 14:00:00)");
     }
     EXPECT_EQ(Clock::Now(), outer.Value());
     outer.Dispose();

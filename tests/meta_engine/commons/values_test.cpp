@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include <unordered_set>
+
+#include <gtest/gtest.h>
 
 #include "meta_engine/commons/buffers.h"
 #include "meta_engine/commons/either.h"
@@ -50,8 +50,10 @@ TEST(Validation, ProducesModelsAndPassesWholeResultsOn) {
 
 TEST(Validated, RefusesTheSideItDoesNotHold) {
     EXPECT_EQ(ThrownMessage([] { return Parsed::Fail({}); }), "There is should be at least one validation error.");
-    EXPECT_EQ(ThrownMessage([] { return Parsed::Fail({"x"}).Model(); }), "Model not available. Validation process was failed.");
-    EXPECT_EQ(ThrownMessage([] { return Parsed(1).Errors(); }), "Errors not available. Validation process was successful.");
+    EXPECT_EQ(ThrownMessage([] { return Parsed::Fail({"x"}).Model(); }),
+              "Model not available. Validation process was failed.");
+    EXPECT_EQ(ThrownMessage([] { return Parsed(1).Errors(); }),
+              "Errors not available. Validation process was successful.");
 }
 
 TEST(Either, TellsSidesOfOneTypeApart) {
@@ -73,7 +75,8 @@ TEST(ErrorCompanion, SearchesAggregatesButNotCauses) {
     using namespace ErrorCompanion;
     const auto lobby = std::make_exception_ptr(MetaEngineException(ErrorCode::LobbyNotFound, "Lobby not found."));
     const auto name = std::make_exception_ptr(PlayerWithSameNameAlreadyExist());
-    const auto nested = std::make_exception_ptr(AggregateException({name, std::make_exception_ptr(AggregateException({lobby}))}));
+    const auto nested =
+        std::make_exception_ptr(AggregateException({name, std::make_exception_ptr(AggregateException({lobby}))}));
 
     EXPECT_TRUE(IsErrorOf(nested, ErrorCode::LobbyNotFound));
     EXPECT_FALSE(IsErrorOf<PlayerWithSameNameAlreadyExist>(nested, ErrorCode::LobbyNotFound));
@@ -123,7 +126,8 @@ TEST(Serialization, CustomObjectTravelsUnderItsFullName) {
     const StatusDto sent{{BuildInfo::From({{"Version", "1.2"}}), {}, 7}};
 
     const Bytes bytes = json.SerializeToByteArray(SerializableType::Of<StatusDto>(), sent);
-    EXPECT_EQ(Text::FromBytes(bytes), R"({"status":{"coreBuildInfo":{"version":"1.2"},"hostBuildInfo":{},"uptimeMs":7}})");
+    EXPECT_EQ(Text::FromBytes(bytes),
+              R"({"status":{"coreBuildInfo":{"version":"1.2"},"hostBuildInfo":{},"uptimeMs":7}})");
     const auto& type = registry.GetTypeBySerializationName("Test.StatusDto");
     EXPECT_EQ(std::any_cast<std::int64_t>(type.ToModel(json.Deserialize(type, bytes))), 7);
 }
@@ -134,7 +138,8 @@ TEST(Serialization, FailedRegistrationLeavesNoHalfPair) {
     EXPECT_THROW(registry.RegisterType(SerializableType::Of<OtherDto>(), "status"), ArgumentException);
     EXPECT_THROW(registry.RegisterType(SerializableType::Of<StatusDto>(), "second"), ArgumentException);
     EXPECT_EQ(registry.GetSerializationNameOfType(SerializableType::Of<OtherDto>()), "Test.OtherDto");
-    EXPECT_EQ(ThrownMessage([&] { return registry.GetTypeBySerializationName("second"); }), "Can't resolve type with name: second");
+    EXPECT_EQ(ThrownMessage([&] { return registry.GetTypeBySerializationName("second"); }),
+              "Can't resolve type with name: second");
 }
 
 TEST(ReusableMemoryStream, ServesAgainAndNeverOverruns) {

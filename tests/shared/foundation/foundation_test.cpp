@@ -1,7 +1,7 @@
-#include <gtest/gtest.h>
-
 #include <set>
 #include <thread>
+
+#include <gtest/gtest.h>
 
 #include "base/signal.h"
 #include "shared/foundation/collection_extensions.h"
@@ -36,13 +36,15 @@ TEST(Logger, FormatsOnlyWithArgumentsAndListsCausesFirst) {
     LogSetup::SetCrashReporter(reporter);
     logger.Info("raw {0}");
     logger.Warn("filled {0}", true);
-    logger.Error(std::make_exception_ptr(LumoException("{outer}", std::make_exception_ptr(IOException("inner")))), "id={0}", GameId("7"));
+    logger.Error(std::make_exception_ptr(LumoException("{outer}", std::make_exception_ptr(IOException("inner")))),
+                 "id={0}", GameId("7"));
     LogSetup::SetCrashReporter(nullptr);
 
     EXPECT_TRUE(log.Contains("[Game] raw {0}"));
     EXPECT_TRUE(log.Contains("[Game] filled True"));
     EXPECT_EQ(log.TakeErrors("id=7\n---\n---Exception---: IOException\n---Message---: inner\n---StackTrace---: \n\n\n\n"
-                             "---Exception---: LumoException\n---Message---: {outer}\n"), 1);
+                             "---Exception---: LumoException\n---Message---: {outer}\n"),
+              1);
     EXPECT_EQ(reporter->recorded, 1);
 }
 
@@ -115,17 +117,21 @@ TEST(HierarchyId, IgnoresCase) {
 
 TEST(Results, GuardTheirSidesAndWrap) {
     using Attempt = Try<int, int>;
-    EXPECT_EQ(ThrownMessage<LumoException>([] { return Attempt::Fail(1).Value(); }), "Can't get value from failed attempt.");
-    EXPECT_EQ(ThrownMessage<LumoException>([] { return Attempt::Success(1).Error(); }), "Can't get error from success attempt.");
+    EXPECT_EQ(ThrownMessage<LumoException>([] { return Attempt::Fail(1).Value(); }),
+              "Can't get value from failed attempt.");
+    EXPECT_EQ(ThrownMessage<LumoException>([] { return Attempt::Success(1).Error(); }),
+              "Can't get error from success attempt.");
     EXPECT_EQ(Sum::OfInt.Combine(INT32_MAX, 1), INT32_MIN);
-    EXPECT_EQ(ThrownMessage([] { return ExtendedObjectsPool<int>(0); }), "capacity should be greater then zero but 0 was found.");
+    EXPECT_EQ(ThrownMessage([] { return ExtendedObjectsPool<int>(0); }),
+              "capacity should be greater then zero but 0 was found.");
 }
 
 TEST(ObjectsPool, CleansUpOnlyWhenAllIsBackAndIdle) {
     ManualClock clock;
     const ScopedClock scope(clock);
     std::vector<int> dropped;
-    ObjectsPool<std::unique_ptr<int>> pool(2, TimeSpan::FromSeconds(10), [&](auto& object) { dropped.push_back(*object); });
+    ObjectsPool<std::unique_ptr<int>> pool(2, TimeSpan::FromSeconds(10),
+                                           [&](auto& object) { dropped.push_back(*object); });
     for (int i = 0; i < 3; ++i) {
         EXPECT_FALSE(pool.Lease());
     }
