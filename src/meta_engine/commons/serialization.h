@@ -25,8 +25,8 @@ concept IModelToDto = requires(const T& model) { model.ToDto(); };
 template <class T>
 concept IDtoToModel = requires(const T& dto) { dto.ToModel(); };
 
-/// What is known at run time of a record that can travel as a custom object. The record declares its dotted `FullName`
-/// and lists its fields in `Describe`.
+/// What is known at run time of a record, which lists its fields in `Describe`. One that travels as a custom object
+/// also declares its dotted `FullName`.
 struct SerializableType {
     std::string_view FullName;
     std::any (*Read)(const Document& source, const FieldOptions& options);
@@ -37,7 +37,13 @@ struct SerializableType {
     template <class T>
     static const SerializableType& Of() {
         static constexpr SerializableType Type{
-            .FullName = T::FullName,
+            .FullName = []() -> std::string_view {
+                if constexpr (requires { T::FullName; }) {
+                    return T::FullName;
+                } else {
+                    return {};
+                }
+            }(),
             .Read = [](const Document& source,
                        const FieldOptions& options) { return std::any(FromDocument<T>(source, options)); },
             .Write = [](const std::any& record,
