@@ -19,6 +19,9 @@ struct EnumEntry {
 /// Gives an enumeration its names, for texts and content files. Goes at namespace scope, after the enumeration:
 /// `QEL_ENUM_NAMES(Side, Left, Right);`
 #define QEL_ENUM_NAMES(Type, ...) \
+    [[maybe_unused]] constexpr std::string_view EnumTypeName(Type) { \
+        return #Type; \
+    } \
     [[maybe_unused]] inline std::span<const ::Qel::EnumEntry<Type>> EnumEntriesOf(Type) { \
         using enum Type; \
         static constexpr Type Values[] = {__VA_ARGS__}; \
