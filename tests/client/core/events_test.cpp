@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include <cmath>
+
+#include <gtest/gtest.h>
 
 #include "client/core/errors/error_handler.h"
 #include "client/core/events/subscribe_aggregator.h"

@@ -14,7 +14,7 @@ const Logger Log("Qel.Lumo.Client.Core.ErrorsHandling.ErrorHandler");
 
 void ErrorHandler::RegisterProcessor(IExceptionProcessor& processor) {
     Ensure::That(std::ranges::count(_processors, &processor) == 0, "processor",
-                         "Exception processor already registered");
+                 "Exception processor already registered");
     _processors.push_back(&processor);
 }
 

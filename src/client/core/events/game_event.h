@@ -72,7 +72,9 @@ public:
                 return;
             }
         }
-        _call = [function = std::move(function)](Sender sender, const TArgs& args) mutable { Call(sender, args, function); };
+        _call = [function = std::move(function)](Sender sender, const TArgs& args) mutable {
+            Call(sender, args, function);
+        };
     }
 
     explicit operator bool() const { return static_cast<bool>(_call); }
@@ -180,8 +182,12 @@ private:
     struct TypedSlot final : Slot {
         explicit TypedSlot(Handler target) : handler(std::move(target)) {}
 
-        void Invoke(Sender sender, const void* args) const override { handler(sender, *static_cast<const TArgs*>(args)); }
-        bool HasSameHandler(const Slot& other) const override { return handler == static_cast<const TypedSlot&>(other).handler; }
+        void Invoke(Sender sender, const void* args) const override {
+            handler(sender, *static_cast<const TArgs*>(args));
+        }
+        bool HasSameHandler(const Slot& other) const override {
+            return handler == static_cast<const TypedSlot&>(other).handler;
+        }
 
         Handler handler;
     };

@@ -29,12 +29,15 @@ void SubscribeAggregator::ListenEvent(Signal<>& signal, GameEvent<>& repeater) {
     });
 }
 
-void SubscribeAggregator::AddSubscription(const void* notifyContainer, std::function<void()> unsubscribeAction, Action<> handler) {
+void SubscribeAggregator::AddSubscription(const void* notifyContainer, std::function<void()> unsubscribeAction,
+                                          Action<> handler) {
     _notifyContainerSubscriptions.push_back({notifyContainer, std::move(unsubscribeAction), std::move(handler)});
 }
 
 void SubscribeAggregator::RemoveSubscription(const void* notifyContainer, const Action<>& handler) {
-    const auto matches = [&](const NotifierRecord& record) { return handler && record.container == notifyContainer && record.handler == handler; };
+    const auto matches = [&](const NotifierRecord& record) {
+        return handler && record.container == notifyContainer && record.handler == handler;
+    };
     for (const NotifierRecord& record : Extract(_notifyContainerSubscriptions, matches)) {
         record.unsubscribe();
     }
@@ -51,7 +54,8 @@ void SubscribeAggregator::Unsubscribe() {
     }
 }
 
-EventSubscription SubscribeAggregator::Listen(IGameEvent& event, IGameEvent::Slots& list, std::shared_ptr<IGameEvent::Slot> slot) {
+EventSubscription SubscribeAggregator::Listen(IGameEvent& event, IGameEvent::Slots& list,
+                                              std::shared_ptr<IGameEvent::Slot> slot) {
     // A long-lived owner sees many short-lived events.
     std::erase_if(_eventSubscriptions, [](const EventRecord& record) { return !record.event; });
     slot->owner.emplace(*this);
@@ -66,14 +70,18 @@ EventSubscription SubscribeAggregator::Listen(IGameEvent& event, IGameEvent::Slo
 }
 
 void SubscribeAggregator::Forget(const IGameEvent& event, const IGameEvent::Slot& like) {
-    const auto matches = [&](const EventRecord& record) { return record.event.Get() == &event && record.slot->HasSameHandler(like); };
+    const auto matches = [&](const EventRecord& record) {
+        return record.event.Get() == &event && record.slot->HasSameHandler(like);
+    };
     for (const EventRecord& record : Extract(_eventSubscriptions, matches)) {
         Detach(record);
     }
 }
 
 void SubscribeAggregator::Keep(const void* container, Subscription subscription, Action<> handler) {
-    AddSubscription(container, [kept = std::make_shared<Subscription>(std::move(subscription))] { kept->Dispose(); }, std::move(handler));
+    AddSubscription(
+        container, [kept = std::make_shared<Subscription>(std::move(subscription))] { kept->Dispose(); },
+        std::move(handler));
 }
 
 void SubscribeAggregator::Detach(const EventRecord& record) {

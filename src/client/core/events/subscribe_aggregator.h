@@ -83,18 +83,21 @@ public:
 
     /// The same with a fixed argument in place of the source's.
     template <class TArgs, class TArg>
-    EventSubscription RedispatchWithArg(GameEvent<TArgs>& source, GameEvent<GameEventSimpleArg<TArg>>& repeater, std::type_identity_t<TArg> arg) {
-        return ListenEvent(source, [target = Handle<GameEvent<GameEventSimpleArg<TArg>>>(repeater), arg](Sender sender, const TArgs&) {
-            if (target) {
-                target->Dispatch(sender, arg);
-            }
-        });
+    EventSubscription RedispatchWithArg(GameEvent<TArgs>& source, GameEvent<GameEventSimpleArg<TArg>>& repeater,
+                                        std::type_identity_t<TArg> arg) {
+        return ListenEvent(
+            source, [target = Handle<GameEvent<GameEventSimpleArg<TArg>>>(repeater), arg](Sender sender, const TArgs&) {
+                if (target) {
+                    target->Dispatch(sender, arg);
+                }
+            });
     }
 
     // Observable properties
 
     template <class T>
-    EventSubscription ListenEvent(const NotifierProperty<T>& property, Handler<GenericEventArg<T>> handler, bool invokeAfterSubscribe = false) {
+    EventSubscription ListenEvent(const NotifierProperty<T>& property, Handler<GenericEventArg<T>> handler,
+                                  bool invokeAfterSubscribe = false) {
         const EventSubscription subscription = ListenEvent(property.OnValueChanged, handler);
         if (invokeAfterSubscribe) {
             handler(&property, property.Value());

@@ -5,7 +5,8 @@
 
 namespace Qel::Lumo::Client::MiniFsm {
 
-Fsm::Fsm(IRoutineManager& routineManager, IErrorHandler& errorHandler) : _routineManager(routineManager), _errorHandler(errorHandler) {}
+Fsm::Fsm(IRoutineManager& routineManager, IErrorHandler& errorHandler)
+    : _routineManager(routineManager), _errorHandler(errorHandler) {}
 
 void Fsm::RegisterState(const StateId& stateId, std::unique_ptr<FsmBaseState> state) {
     state->OnChangeState.Add({this, &Fsm::LaunchState});
@@ -13,8 +14,10 @@ void Fsm::RegisterState(const StateId& stateId, std::unique_ptr<FsmBaseState> st
     _states.Add(stateId.name, {std::move(state), std::move(leaveActions)});
 }
 
-void Fsm::RegisterState(const StateId& stateId, ShortExecuteState execute, Action<> enterHandler, Action<> exitHandler) {
-    RegisterState(stateId, std::make_unique<FsmSimpleState>(std::move(enterHandler), std::move(execute), std::move(exitHandler)));
+void Fsm::RegisterState(const StateId& stateId, ShortExecuteState execute, Action<> enterHandler,
+                        Action<> exitHandler) {
+    RegisterState(
+        stateId, std::make_unique<FsmSimpleState>(std::move(enterHandler), std::move(execute), std::move(exitHandler)));
 }
 
 void Fsm::RegisterTransition(std::unique_ptr<ICondition> condition) {
@@ -23,7 +26,8 @@ void Fsm::RegisterTransition(std::unique_ptr<ICondition> condition) {
 }
 
 void Fsm::RegisterTransition(StateId fromState, StateId toState, Condition conditionHandler) {
-    RegisterTransition(std::make_unique<SimpleCondition>(std::move(conditionHandler), std::move(fromState), std::move(toState)));
+    RegisterTransition(
+        std::make_unique<SimpleCondition>(std::move(conditionHandler), std::move(fromState), std::move(toState)));
 }
 
 void Fsm::Launch(const StateId& state) {
@@ -36,7 +40,8 @@ void Fsm::Launch(const StateId& state) {
 
 void Fsm::LaunchState(const StateId& state) {
     if (!_fsmProcess) {
-        throw Exception("FsmProcess == null. Is you try first start fsm, please use 'Launch' method. State: " + state.name);
+        throw Exception("FsmProcess == null. Is you try first start fsm, please use 'Launch' method. State: " +
+                        state.name);
     }
     const auto self = shared_from_this();
     if (_currentState) {
@@ -86,7 +91,10 @@ Routine Fsm::RunState([[maybe_unused]] std::shared_ptr<Fsm> self, FsmBaseState* 
 }
 
 RoutineHandle Fsm::Start(Routine routine) {
-    return _routineManager.StartRoutine(std::move(routine), [&errorHandler = _errorHandler](Sender, std::exception_ptr exception) { errorHandler.Process(std::move(exception)); });
+    return _routineManager.StartRoutine(std::move(routine),
+                                        [&errorHandler = _errorHandler](Sender, std::exception_ptr exception) {
+                                            errorHandler.Process(std::move(exception));
+                                        });
 }
 
 void Fsm::CheckConditions() {
@@ -103,7 +111,8 @@ void Fsm::EnterState(const std::string& name) {
     _currentState = state;
     _currentStateName = name;
     for (const auto& condition : _conditions[name]) {
-        _conditionHooks.push_back(condition->IsMatched.Subscribe([this](ICondition& matched) { LaunchState(matched.ToState()); }));
+        _conditionHooks.push_back(
+            condition->IsMatched.Subscribe([this](ICondition& matched) { LaunchState(matched.ToState()); }));
     }
     state->Enter();
     // The enter action may have switched the state, and even switched back.

@@ -21,7 +21,8 @@ public:
     const std::string& CurrentStateName() const { return _currentStateName; }
 
     void RegisterState(const StateId& stateId, std::unique_ptr<FsmBaseState> state);
-    void RegisterState(const StateId& stateId, ShortExecuteState execute, Action<> enterHandler = {}, Action<> exitHandler = {});
+    void RegisterState(const StateId& stateId, ShortExecuteState execute, Action<> enterHandler = {},
+                       Action<> exitHandler = {});
 
     /// Of several conditions that match in one frame, the first registered wins.
     void RegisterTransition(std::unique_ptr<ICondition> condition);

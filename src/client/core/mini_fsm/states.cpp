@@ -16,7 +16,8 @@ void FsmBaseState::Exit() {
 }
 
 FsmSimpleState::FsmSimpleState(Action<> enterHandler, ShortExecuteState executeProcess, Action<> exitHandler)
-    : _enterHandler(std::move(enterHandler)), _executeProcess(std::move(executeProcess)), _exitHandler(std::move(exitHandler)) {}
+    : _enterHandler(std::move(enterHandler)), _executeProcess(std::move(executeProcess)),
+      _exitHandler(std::move(exitHandler)) {}
 
 Routine FsmSimpleState::CustomExecute() {
     return _executeProcess ? _executeProcess(*this) : Routine();

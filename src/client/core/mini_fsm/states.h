@@ -124,7 +124,8 @@ using Condition = std::function<bool()>;
 /// Matches while a predicate holds.
 class SimpleCondition final : public ICondition {
 public:
-    SimpleCondition(Condition condition, StateId from, StateId to) : ICondition(std::move(from), std::move(to)), _condition(std::move(condition)) {}
+    SimpleCondition(Condition condition, StateId from, StateId to)
+        : ICondition(std::move(from), std::move(to)), _condition(std::move(condition)) {}
 
     bool IsMatch() override { return _condition(); }
 

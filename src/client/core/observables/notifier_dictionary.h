@@ -21,7 +21,8 @@ public:
     using ItemEventHandler = MessageHandler<ItemArgs>;
 
     NotifierDictionary() = default;
-    explicit NotifierDictionary(TypeDispatchEventMode mode, Sender sender = nullptr) : _dispatchEventMode(mode), _sender(sender ? sender : this) {}
+    explicit NotifierDictionary(TypeDispatchEventMode mode, Sender sender = nullptr)
+        : _dispatchEventMode(mode), _sender(sender ? sender : this) {}
 
     int Count() const { return static_cast<int>(_dictionary.size()); }
     const Entries& Items() const { return _dictionary; }
@@ -94,12 +95,24 @@ public:
     }
 
     /// Handlers of one key. They run after the event's own, and one subscribed twice runs once.
-    void SubscribeOnAddItem(const TKey& key, ItemEventHandler handler) { Subscribe(_onAddItemHandlers, key, std::move(handler)); }
-    void SubscribeOnChangeItem(const TKey& key, ItemEventHandler handler) { Subscribe(_onChangeItemHandlers, key, std::move(handler)); }
-    void SubscribeOnRemoveItem(const TKey& key, ItemEventHandler handler) { Subscribe(_onRemoveItemHandlers, key, std::move(handler)); }
-    void UnsubscribeOnAddItem(const TKey& key, const ItemEventHandler& handler) { std::erase(_onAddItemHandlers[key], handler); }
-    void UnsubscribeOnChangeItem(const TKey& key, const ItemEventHandler& handler) { std::erase(_onChangeItemHandlers[key], handler); }
-    void UnsubscribeOnRemoveItem(const TKey& key, const ItemEventHandler& handler) { std::erase(_onRemoveItemHandlers[key], handler); }
+    void SubscribeOnAddItem(const TKey& key, ItemEventHandler handler) {
+        Subscribe(_onAddItemHandlers, key, std::move(handler));
+    }
+    void SubscribeOnChangeItem(const TKey& key, ItemEventHandler handler) {
+        Subscribe(_onChangeItemHandlers, key, std::move(handler));
+    }
+    void SubscribeOnRemoveItem(const TKey& key, ItemEventHandler handler) {
+        Subscribe(_onRemoveItemHandlers, key, std::move(handler));
+    }
+    void UnsubscribeOnAddItem(const TKey& key, const ItemEventHandler& handler) {
+        std::erase(_onAddItemHandlers[key], handler);
+    }
+    void UnsubscribeOnChangeItem(const TKey& key, const ItemEventHandler& handler) {
+        std::erase(_onChangeItemHandlers[key], handler);
+    }
+    void UnsubscribeOnRemoveItem(const TKey& key, const ItemEventHandler& handler) {
+        std::erase(_onRemoveItemHandlers[key], handler);
+    }
 
     mutable GameEvent<ItemArgs> OnAddItem;
     mutable GameEvent<RangeArgs> OnAddRange;

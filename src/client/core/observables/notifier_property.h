@@ -15,7 +15,8 @@ namespace Qel::Lumo::Client {
 /// Whether assigning the value that is already there counts as a change.
 enum class TypeDispatchEventMode : std::int32_t { Always, ValueChange };
 
-/// Equality as observers need it: NaN equals itself, vectors have no tolerance, and values that cannot be compared differ.
+/// Equality as observers need it: NaN equals itself, vectors have no tolerance, and values that cannot be compared
+/// differ.
 template <class T>
 bool IsSameValue(const T& a, const T& b) {
     if constexpr (std::floating_point<T>) {
@@ -33,8 +34,8 @@ bool IsSameValue(const T& a, const T& b) {
     }
 }
 
-/// A value that views can follow. Assigning allocates nothing. A handler may assign again: the remaining handlers of the
-/// outer dispatch then see the newer value.
+/// A value that views can follow. Assigning allocates nothing. A handler may assign again: the remaining handlers of
+/// the outer dispatch then see the newer value.
 template <class T>
 class NotifierProperty {
 public:
@@ -42,8 +43,10 @@ public:
 
     NotifierProperty() : NotifierProperty(T()) {}
     explicit NotifierProperty(TypeDispatchEventMode mode) : NotifierProperty(T(), mode) {}
-    explicit NotifierProperty(T value, TypeDispatchEventMode mode = TypeDispatchEventMode::ValueChange, Action<> onChangeAction = {}, Comparer comparer = {})
-        : _args(std::make_shared<GenericEventArg<T>>(std::move(value))), _dispatchEventMode(mode), _onChangeAction(std::move(onChangeAction)), _comparer(std::move(comparer)) {}
+    explicit NotifierProperty(T value, TypeDispatchEventMode mode = TypeDispatchEventMode::ValueChange,
+                              Action<> onChangeAction = {}, Comparer comparer = {})
+        : _args(std::make_shared<GenericEventArg<T>>(std::move(value))), _dispatchEventMode(mode),
+          _onChangeAction(std::move(onChangeAction)), _comparer(std::move(comparer)) {}
 
     /// Dispatches in the name of its owner instead of its own.
     void SetSender(Sender sender) { _sender = sender; }
@@ -53,7 +56,8 @@ public:
     void SetValue(T value) { Set(std::move(value)); }
 
     void Set(T value) {
-        if (_dispatchEventMode == TypeDispatchEventMode::ValueChange && (_comparer ? _comparer(value, Value()) : IsSameValue(value, Value()))) {
+        if (_dispatchEventMode == TypeDispatchEventMode::ValueChange &&
+            (_comparer ? _comparer(value, Value()) : IsSameValue(value, Value()))) {
             return;
         }
         // Copies, because a handler may destroy this property.

@@ -6,7 +6,8 @@
 namespace Qel::Lumo::Client {
 
 ProcessAggregator::ProcessAggregator(IErrorHandler& errorHandler, IRoutineManager& routineManager)
-    : _errorHandler(errorHandler), _routineManager(routineManager), _animationsRoutineManager(routineManager.TimeProvider()) {}
+    : _errorHandler(errorHandler), _routineManager(routineManager),
+      _animationsRoutineManager(routineManager.TimeProvider()) {}
 
 ProcessAggregator::~ProcessAggregator() {
     for (const RoutineHandle& processor : _processors) {
@@ -39,7 +40,8 @@ bool ProcessAggregator::UnregisterIEnumerateProcessor(RoutineHandle processor) {
 }
 
 std::shared_ptr<MiniFsm::Fsm> ProcessAggregator::GetFsm(IErrorHandler* errorHandler) {
-    return _fsmList.emplace_back(std::make_shared<MiniFsm::Fsm>(_routineManager, errorHandler ? *errorHandler : _errorHandler));
+    return _fsmList.emplace_back(
+        std::make_shared<MiniFsm::Fsm>(_routineManager, errorHandler ? *errorHandler : _errorHandler));
 }
 
 void ProcessAggregator::UnregisterFsm(std::shared_ptr<MiniFsm::Fsm> fsm) {

@@ -19,8 +19,10 @@ PausableRoutineHandle RoutineManager::StartRoutine(Routine routine, RoutineError
     return Insert(_routines->end(), std::move(routine), std::move(handlerError));
 }
 
-PausableRoutineHandle RoutineManager::StartRoutineBefore(Routine routine, const IRoutineProcessor& before, RoutineErrorHandler handlerError) {
-    const auto position = std::ranges::find_if(*_routines, [&](const Entry& entry) { return entry.RoutineProcessor.get() == &before; });
+PausableRoutineHandle RoutineManager::StartRoutineBefore(Routine routine, const IRoutineProcessor& before,
+                                                         RoutineErrorHandler handlerError) {
+    const auto position =
+        std::ranges::find_if(*_routines, [&](const Entry& entry) { return entry.RoutineProcessor.get() == &before; });
     if (position == _routines->end()) {
         throw ArgumentException("There's no such element in routines list");
     }
@@ -63,7 +65,8 @@ void RoutineManager::HandleFrameUpdate(float) {
     }
 }
 
-PausableRoutineHandle RoutineManager::Insert(Entries::iterator position, Routine routine, RoutineErrorHandler handlerError) {
+PausableRoutineHandle RoutineManager::Insert(Entries::iterator position, Routine routine,
+                                             RoutineErrorHandler handlerError) {
     if (!TimeProvider()) {
         throw NullReferenceException("TimeProvider");
     }

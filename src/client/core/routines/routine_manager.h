@@ -21,11 +21,13 @@ public:
     virtual void SetTimeProvider(ITimeProvider* timeProvider) = 0;
     /// The first step runs when a tick reaches the routine: the running tick, if another routine started it.
     virtual PausableRoutineHandle StartRoutine(Routine routine, RoutineErrorHandler handlerError = {}) = 0;
-    virtual PausableRoutineHandle StartRoutineBefore(Routine routine, const IRoutineProcessor& before, RoutineErrorHandler handlerError = {}) = 0;
+    virtual PausableRoutineHandle StartRoutineBefore(Routine routine, const IRoutineProcessor& before,
+                                                     RoutineErrorHandler handlerError = {}) = 0;
     /// Not scheduled: whoever holds it updates it.
     virtual PausableRoutineHandle CreateProcessor(Routine routine) = 0;
     /// Runs it to its end inside this call, so it must be one that ends by stepping alone.
-    virtual void StartProcessorImmediate(IRoutineProcessor& processor, const RoutineErrorHandler& handlerError = {}) = 0;
+    virtual void StartProcessorImmediate(IRoutineProcessor& processor,
+                                         const RoutineErrorHandler& handlerError = {}) = 0;
     virtual void StopAllRoutines() = 0;
 };
 
@@ -38,7 +40,8 @@ public:
     ITimeProvider* TimeProvider() const override { return _tick.Provider(); }
     void SetTimeProvider(ITimeProvider* timeProvider) override { _tick.SetProvider(timeProvider); }
     PausableRoutineHandle StartRoutine(Routine routine, RoutineErrorHandler handlerError = {}) override;
-    PausableRoutineHandle StartRoutineBefore(Routine routine, const IRoutineProcessor& before, RoutineErrorHandler handlerError = {}) override;
+    PausableRoutineHandle StartRoutineBefore(Routine routine, const IRoutineProcessor& before,
+                                             RoutineErrorHandler handlerError = {}) override;
     PausableRoutineHandle CreateProcessor(Routine routine) override;
     void StartProcessorImmediate(IRoutineProcessor& processor, const RoutineErrorHandler& handlerError = {}) override;
     void StopAllRoutines() override;

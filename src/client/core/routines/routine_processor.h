@@ -25,7 +25,8 @@ public:
 };
 
 /// Owns one routine and its state. Always held by `shared_ptr`.
-class EnumeratorRoutineProcessor final : public IRoutineProcessorPausable, public std::enable_shared_from_this<EnumeratorRoutineProcessor> {
+class EnumeratorRoutineProcessor final : public IRoutineProcessorPausable,
+                                         public std::enable_shared_from_this<EnumeratorRoutineProcessor> {
 public:
     EnumeratorRoutineProcessor(Routine routine, ITimeProvider* timeProvider);
 

@@ -16,7 +16,9 @@ namespace Qel::Lumo::Client {
 template <class TArgs = GameEventArgs>
 class WaitForGameEvent : public IYieldInstruction {
 public:
-    explicit WaitForGameEvent(GameEvent<TArgs>& event) { _subscription.ListenEvent(event, {this, &WaitForGameEvent::HandleInvokeEvent}); }
+    explicit WaitForGameEvent(GameEvent<TArgs>& event) {
+        _subscription.ListenEvent(event, {this, &WaitForGameEvent::HandleInvokeEvent});
+    }
 
     bool Dispatched() const { return _args.HasValue(); }
     /// Throws before the dispatch.
