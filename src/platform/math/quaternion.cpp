@@ -1,0 +1,135 @@
+#include "platform/math/quaternion.h"
+
+#include <fmt/format.h>
+
+#include <glm/gtc/quaternion.hpp>
+#include <ostream>
+
+#include "platform/math/matrix.h"
+
+namespace Qel::Platform {
+namespace {
+
+/// The weighted sum of two rotations, with `b` flipped into the half space of `a`.
+Quaternion Blend(Quaternion a, float weightA, Quaternion b, float weightB) {
+    weightB *= Sign(Dot(a, b));
+    return Normalized(Quaternion{a.x * weightA + b.x * weightB, a.y * weightA + b.y * weightB,
+                                 a.z * weightA + b.z * weightB, a.w * weightA + b.w * weightB});
+}
+
+/// Rounding noise just below zero reads as 0, not as 359.9999.
+float PositiveDegrees(double radians) {
+    constexpr double Noise = 1e-4;
+    const double degrees = radians * 180 / std::numbers::pi;
+    return static_cast<float>(degrees < -Noise ? degrees + 360 : std::max(0.0, degrees));
+}
+
+}  // namespace
+
+Quaternion Quaternion::Euler(Vector3 degrees) {
+    const Vector3 half = degrees * (RadiansPerDegree / 2);
+    return Quaternion{0, std::sin(half.y), 0, std::cos(half.y)} * Quaternion{std::sin(half.x), 0, 0, std::cos(half.x)} *
+           Quaternion{0, 0, std::sin(half.z), std::cos(half.z)};
+}
+
+Quaternion Quaternion::AngleAxis(float degrees, Vector3 axis) {
+    axis = Normalized(axis);
+    if (axis == Vector3::Zero) {
+        return Identity;
+    }
+    const float half = degrees * (RadiansPerDegree / 2);
+    axis *= std::sin(half);
+    return {axis.x, axis.y, axis.z, std::cos(half)};
+}
+
+Quaternion Quaternion::LookRotation(Vector3 forward, Vector3 up) {
+    forward = Normalized(forward);
+    const Vector3 right = Normalized(Cross(Normalized(up), forward));
+    if (right == Vector3::Zero) {
+        return FromTo(Vector3::Forward, forward);
+    }
+    const glm::quat turn = glm::quat_cast(glm::mat3(ToGlm(right), ToGlm(Cross(forward, right)), ToGlm(forward)));
+    return {turn.x, turn.y, turn.z, turn.w};
+}
+
+Quaternion Quaternion::FromTo(Vector3 from, Vector3 to) {
+    from = Normalized(from);
+    to = Normalized(to);
+    const Vector3 axis = Normalized(Cross(from, to));
+    if (axis == Vector3::Zero && Dot(from, to) < 0) {
+        return AngleAxis(180, AnyPerpendicular(from));
+    }
+    return AngleAxis(Angle(from, to), axis);
+}
+
+Vector3 Quaternion::EulerAngles() const {
+    const glm::dmat3 basis = glm::mat3_cast(glm::normalize(glm::dquat(w, x, y, z)));
+    const double pitchSine = -basis[2].y;
+    const double pitchCosine = std::hypot(basis[2].x, basis[2].z);
+    const float pitch = PositiveDegrees(std::atan2(pitchSine, pitchCosine));
+
+    // Looking straight up or down, yaw and roll are one freedom: all of it is reported as yaw.
+    constexpr double PoleCosine = 1e-4;
+    if (pitchCosine < PoleCosine) {
+        return {pitch, PositiveDegrees(std::atan2(-basis[0].z, basis[0].x)), 0};
+    }
+    return {pitch, PositiveDegrees(std::atan2(basis[2].x, basis[2].z)),
+            PositiveDegrees(std::atan2(basis[0].y, basis[1].y))};
+}
+
+void Quaternion::ToAngleAxis(float& degrees, Vector3& axis) const {
+    const Vector3 imaginary{x, y, z};
+    degrees = 2 * std::atan2(Length(imaginary), w) * DegreesPerRadian;
+    axis = imaginary == Vector3::Zero ? Vector3::Right : Normalized(imaginary);
+}
+
+std::string Quaternion::ToString() const {
+    return fmt::format("({:.5f}, {:.5f}, {:.5f}, {:.5f})", x, y, z, w);
+}
+
+Quaternion Normalized(Quaternion rotation) {
+    const float length = std::sqrt(Dot(rotation, rotation));
+    if (!(length > VectorTolerance)) {
+        return Quaternion::Identity;
+    }
+    return {rotation.x / length, rotation.y / length, rotation.z / length, rotation.w / length};
+}
+
+float Angle(Quaternion a, Quaternion b) {
+    const Quaternion turn = Inverse(a) * b;
+    const float halfSine = Length(Vector3{turn.x, turn.y, turn.z});
+    constexpr float Noise = 1e-6F;
+    return halfSine < Noise ? 0 : 2 * std::atan2(halfSine, std::abs(turn.w)) * DegreesPerRadian;
+}
+
+Quaternion Lerp(Quaternion from, Quaternion to, float t) {
+    return LerpUnclamped(from, to, Clamp01(t));
+}
+
+Quaternion LerpUnclamped(Quaternion from, Quaternion to, float t) {
+    return Blend(from, 1 - t, to, t);
+}
+
+Quaternion Slerp(Quaternion from, Quaternion to, float t) {
+    return SlerpUnclamped(from, to, Clamp01(t));
+}
+
+Quaternion SlerpUnclamped(Quaternion from, Quaternion to, float t) {
+    const float arc = Angle(from, to) * (RadiansPerDegree / 2);
+    constexpr float StraightArc = 1e-3F;
+    if (arc < StraightArc) {
+        return LerpUnclamped(from, to, t);
+    }
+    return Blend(from, std::sin((1 - t) * arc), to, std::sin(t * arc));
+}
+
+Quaternion RotateTowards(Quaternion current, Quaternion target, float maxDegrees) {
+    const float degrees = Angle(current, target);
+    return degrees == 0 || degrees <= maxDegrees ? target : SlerpUnclamped(current, target, maxDegrees / degrees);
+}
+
+std::ostream& operator<<(std::ostream& out, Quaternion rotation) {
+    return out << rotation.ToString();
+}
+
+}  // namespace Qel::Platform

@@ -1,0 +1,207 @@
+#include "platform/physics/character_controller.h"
+
+#include "platform/physics/physics_world.h"
+#include "platform/scene/scene_world.h"
+
+namespace Qel::Platform {
+namespace {
+
+constexpr int MostSlides = 4;
+constexpr int MostPushes = 4;
+constexpr float ShortestMove = 1e-4F;
+
+/// Overlaps up to this depth are rounding errors, and are left alone.
+constexpr float HarmlessOverlap = 0.005F;
+
+/// The shortest way along an axis that takes `body` out of `obstacle`.
+Vector3 WayOut(const Bounds& body, const Bounds& obstacle) {
+    const Vector3 apart = body.center - obstacle.center;
+    const Vector3 depth = body.extents + obstacle.extents - Abs(apart);
+    if (depth.y < std::min(depth.x, depth.z)) {
+        return Vector3::Up * Sign(apart.y);
+    }
+    return depth.x < depth.z ? Vector3::Right * Sign(apart.x) : Vector3::Forward * Sign(apart.z);
+}
+
+/// One move of a capsule among the shapes near its way.
+class CapsuleMove {
+public:
+    CapsuleMove(Shapes::Capsule capsule, std::vector<const Shapes::Shape*> obstacles, float slopeLimit, float stepOffset)
+        : _capsule(capsule),
+          _obstacles(std::move(obstacles)),
+          _walkableNormalY(std::cos(slopeLimit * RadiansPerDegree) - VectorTolerance),
+          _stepOffset(stepOffset) {}
+
+    Vector3 Offset() const { return _offset; }
+    bool IsGrounded() const { return _grounded; }
+
+    void Run(Vector3 motion) {
+        PushOutOfOverlaps();
+        if (motion.y > 0) {
+            Advance(Vector3::Up * motion.y);
+        }
+        const Vector3 start = _offset;
+        const Vector3 lateral = motion.WithY(0);
+        if (Slide(lateral, &CapsuleMove::AsWall) && _stepOffset > 0) {
+            const Vector3 blocked = std::exchange(_offset, start);
+            if (!StepOver(lateral) || Dot(_offset - blocked, lateral) <= 0) {
+                _offset = blocked;
+            }
+        }
+        if (motion.y < 0) {
+            Slide(Vector3::Up * motion.y, &CapsuleMove::AsSlide);
+        }
+    }
+
+private:
+    struct Hit {
+        Shapes::Contact contact;
+        const Shapes::Shape* shape;
+    };
+
+    /// Gives the plane to slide along after a hit, or nothing to stop there.
+    using Response = std::optional<Vector3> (CapsuleMove::*)(const Hit&);
+
+    bool IsWalkable(Vector3 normal) const { return normal.y >= _walkableNormalY; }
+
+    /// On the edge of a step the capsule's round foot meets a steep normal, although the top is flat.
+    bool CanStandOn(const Hit& hit) const {
+        if (IsWalkable(hit.contact.normal)) {
+            return true;
+        }
+        constexpr float Inset = 0.02F;
+        constexpr float Height = 0.2F;
+        const Vector3 inside = hit.contact.point - Normalized(hit.contact.normal.WithY(0)) * Inset;
+        const auto top = Shapes::Raycast(*hit.shape, {inside + Vector3::Up * Height, Vector3::Down}, 2 * Height);
+        return top && IsWalkable(top->normal) && hit.contact.point.y - FootHeight() <= _stepOffset;
+    }
+
+    float FootHeight() const { return _capsule.start.y + _offset.y - _capsule.radius; }
+
+    /// What is too steep to walk on is an upright wall to a sideways move, so that sliding never climbs it.
+    std::optional<Vector3> AsWall(const Hit& hit) {
+        const Vector3 normal = hit.contact.normal;
+        return IsWalkable(normal) ? normal : Normalized(normal.WithY(0));
+    }
+
+    std::optional<Vector3> AsSlide(const Hit& hit) {
+        _grounded = CanStandOn(hit);
+        return _grounded ? std::nullopt : std::optional(hit.contact.normal);
+    }
+
+    /// Moves straight until something is in the way.
+    std::optional<Hit> Advance(Vector3 motion) {
+        const Vector3 direction = Normalized(motion);
+        const Shapes::Capsule probe = _capsule.Moved(_offset);
+        float length = Length(motion);
+        std::optional<Hit> first;
+        for (const Shapes::Shape* shape : _obstacles) {
+            if (const auto contact = Shapes::Sweep(*shape, probe, direction, length)) {
+                first = Hit{*contact, shape};
+                length = contact->distance;
+            }
+        }
+        _offset += direction * length;
+        return first;
+    }
+
+    /// Returns whether anything was in the way.
+    bool Slide(Vector3 motion, Response respond) {
+        Vector3 left = motion;
+        Vector3 lastPlane;
+        bool blocked = false;
+        for (int i = 0; i < MostSlides && Length(left) > ShortestMove && Dot(left, motion) > 0; ++i) {
+            const std::optional<Hit> hit = Advance(left);
+            if (!hit) {
+                break;
+            }
+            blocked = true;
+            const std::optional<Vector3> plane = (this->*respond)(*hit);
+            if (!plane) {
+                break;
+            }
+            left = ProjectOnPlane(left * (1 - hit->contact.distance / Length(left)), *plane);
+            if (Dot(left, lastPlane) < -VectorTolerance) {
+                left = Project(left, Normalized(Cross(lastPlane, *plane)));
+            }
+            lastPlane = *plane;
+        }
+        return blocked;
+    }
+
+    /// Up, across and down again. False if that ends on something too steep or too high.
+    bool StepOver(Vector3 lateral) {
+        const float startHeight = FootHeight();
+        Advance(Vector3::Up * _stepOffset);
+        Slide(lateral, &CapsuleMove::AsWall);
+        const std::optional<Hit> landing = Advance(Vector3::Down * (FootHeight() - startHeight));
+        if (!landing) {
+            return true;
+        }
+        const bool isLowEnough = landing->contact.point.y - startHeight <= _stepOffset;
+        return IsWalkable(landing->contact.normal) || (isLowEnough && CanStandOn(*landing));
+    }
+
+    void PushOutOfOverlaps() {
+        bool pushed = true;
+        for (int i = 0; i < MostPushes && std::exchange(pushed, false); ++i) {
+            for (const Shapes::Shape* shape : _obstacles) {
+                const Shapes::Capsule probe = _capsule.Moved(_offset);
+                const Shapes::Contact nearest = Shapes::Nearest(*shape, probe);
+                if (nearest.distance < -HarmlessOverlap) {
+                    const bool isDeep = nearest.normal == Vector3::Zero;
+                    _offset -= nearest.distance * (isDeep ? WayOut(Shapes::BoundsOf(probe), Shapes::BoundsOf(*shape)) : nearest.normal);
+                    pushed = true;
+                }
+            }
+        }
+    }
+
+    Shapes::Capsule _capsule;
+    std::vector<const Shapes::Shape*> _obstacles;
+    float _walkableNormalY;
+    float _stepOffset;
+    Vector3 _offset;
+    bool _grounded = false;
+};
+
+}  // namespace
+
+void CharacterController::Describe(Fields& fields) {
+    CapsuleCollider::Describe(fields);
+    fields("slopeLimit", _slopeLimit);
+    fields("stepOffset", _stepOffset);
+    fields("skinWidth", _skinWidth);
+    fields("ignoredLayers", _ignoredLayers);
+}
+
+Vector3 CharacterController::Move(Vector3 motion) {
+    if (!IsRunning() || !IsFinite(motion)) {
+        return Object().Position();
+    }
+    Shapes::Capsule capsule = std::get<Shapes::Capsule>(WorldShape());
+    capsule.radius += _skinWidth;
+
+    // Sliding can turn the motion any way, and a push out of an overlap adds to it.
+    Bounds reach = Shapes::BoundsOf(capsule);
+    reach.extents += Vector3::One * (Length(motion.WithY(0)) + std::abs(motion.y) + _stepOffset + capsule.radius);
+    std::vector<const Shapes::Shape*> obstacles;
+    for (const Collider* other : World().Get<PhysicsWorld>().CollidersNear(reach, ~_ignoredLayers, Triggers::Ignore)) {
+        if (!other->Object().IsWithin(Object())) {
+            obstacles.push_back(&other->WorldShape());
+        }
+    }
+
+    CapsuleMove move(capsule, std::move(obstacles), _slopeLimit, _stepOffset);
+    move.Run(motion);
+    _grounded = move.IsGrounded();
+    _velocity = Time().delta > 0 ? move.Offset() / Time().delta : Vector3::Zero;
+    Object().SetPosition(Object().Position() + move.Offset());
+    return Object().Position();
+}
+
+Shapes::Shape CharacterController::BuildShape(const Pose& pose) const {
+    return CapsuleCollider::BuildShape({pose.position, Quaternion::Identity, pose.scale});
+}
+
+}  // namespace Qel::Platform

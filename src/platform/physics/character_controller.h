@@ -1,0 +1,45 @@
+#pragma once
+
+#include "platform/physics/colliders.h"
+#include "platform/scene/layers.h"
+
+namespace Qel::Platform {
+
+/// An upright capsule that moves its object through the solid colliders: it slides along walls, walks up slopes and
+/// steps within its limits, and passes through nothing at any speed. It applies no gravity.
+class CharacterController final : public CapsuleCollider {
+public:
+    void Describe(Fields& fields) override;
+
+    /// Moves by as much of `motion` as it can and returns the object's new position. Does nothing unless running.
+    Vector3 Move(Vector3 motion);
+
+    /// Whether the last move ended on something to stand on.
+    bool IsGrounded() const { return _grounded; }
+
+    /// The last move over the frame's time.
+    Vector3 Velocity() const { return _velocity; }
+
+    float SlopeLimit() const { return _slopeLimit; }
+    void SetSlopeLimit(float degrees) { _slopeLimit = degrees; }
+    float StepOffset() const { return _stepOffset; }
+    void SetStepOffset(float metres) { _stepOffset = metres; }
+    float SkinWidth() const { return _skinWidth; }
+
+    /// The layers that it passes through. It always passes through the colliders of its own object and those below.
+    LayerMask IgnoredLayers() const { return _ignoredLayers; }
+    void SetIgnoredLayers(LayerMask layers) { _ignoredLayers = layers; }
+
+private:
+    Shapes::Shape BuildShape(const Pose& pose) const override;
+
+    float _slopeLimit = 45;
+    float _stepOffset = 0.3F;
+    float _skinWidth = 0.05F;  ///< The distance that it keeps from everything.
+    LayerMask _ignoredLayers;
+
+    bool _grounded = false;
+    Vector3 _velocity;
+};
+
+}  // namespace Qel::Platform

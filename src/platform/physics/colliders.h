@@ -1,0 +1,132 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/physics/shapes.h"
+#include "platform/scene/scene_component.h"
+
+struct btDbvtNode;
+
+namespace Qel::Platform {
+
+/// A solid, or a trigger volume, on its object's layer. It takes part in queries while it is running.
+class Collider : public SceneComponent {
+public:
+    void Describe(Fields& fields) override;
+
+    bool IsTrigger() const { return _isTrigger; }
+    void SetTrigger(bool isTrigger) { _isTrigger = isTrigger; }
+
+    /// In the object's space.
+    Vector3 Center() const { return _center; }
+    void SetCenter(Vector3 center) { Change(_center, center); }
+
+    const Shapes::Shape& WorldShape() const;
+    Bounds WorldBounds() const { return Shapes::BoundsOf(WorldShape()); }
+
+    /// `point` itself when it lies inside.
+    Vector3 ClosestPoint(Vector3 point) const;
+
+    /// The nearest object at or above this one that has a `PhysicsBody`, or else this one.
+    SceneObject& Body() const;
+
+protected:
+    /// The shape about `pose`, which is the object's world pose moved to the centre.
+    virtual Shapes::Shape BuildShape(const Pose& pose) const = 0;
+
+    template <class T>
+    void Change(T& setting, T value) {
+        setting = std::move(value);
+        OnPlacementChanged();
+    }
+
+    void OnEnabled() override;
+    void OnDisabled() override;
+    void OnPlacementChanged() override;
+
+private:
+    friend class PhysicsWorld;
+
+    Vector3 _center;
+    bool _isTrigger = false;
+
+    mutable Shapes::Shape _shape;
+    mutable bool _shapeStale = true;
+    bool _queued = false;
+    std::uint64_t _serial = 0;  ///< Orders colliders where nothing else does, so that runs repeat exactly.
+    btDbvtNode* _leaf = nullptr;
+};
+
+/// Marks the object that the colliders at and below it belong to. They move, so navigation is not baked from them.
+class PhysicsBody final : public SceneComponent {};
+
+/// A box that turns and scales with its object.
+class BoxCollider final : public Collider {
+public:
+    void Describe(Fields& fields) override;
+
+    Vector3 Size() const { return _size; }
+    void SetSize(Vector3 size) { Change(_size, size); }
+
+private:
+    Shapes::Shape BuildShape(const Pose& pose) const override;
+
+    Vector3 _size = Vector3::One;
+};
+
+/// A sphere, scaled by its object's largest scale.
+class SphereCollider final : public Collider {
+public:
+    void Describe(Fields& fields) override;
+
+    float Radius() const { return _radius; }
+    void SetRadius(float radius) { Change(_radius, radius); }
+
+private:
+    Shapes::Shape BuildShape(const Pose& pose) const override;
+
+    float _radius = 0.5F;
+};
+
+/// A capsule along its object's y axis. The height includes both caps.
+class CapsuleCollider : public Collider {
+public:
+    void Describe(Fields& fields) override;
+
+    float Radius() const { return _radius; }
+    void SetRadius(float radius) { Change(_radius, radius); }
+    float Height() const { return _height; }
+    void SetHeight(float height) { Change(_height, height); }
+
+protected:
+    Shapes::Shape BuildShape(const Pose& pose) const override;
+
+private:
+    float _radius = 0.5F;
+    float _height = 2;
+};
+
+/// A few dozen triangles: a wedge that rises towards +z, an upright cylinder, or the listed ones. Scaled by `size`.
+class MeshCollider final : public Collider {
+public:
+    enum class Form { Listed, Wedge, Cylinder };
+
+    void Describe(Fields& fields) override;
+    void OnLoaded() override;
+
+    void SetForm(Form form, Vector3 size);
+
+private:
+    Shapes::Shape BuildShape(const Pose& pose) const override;
+
+    Form _form = Form::Listed;
+    Vector3 _size = Vector3::One;
+    std::vector<Vector3> _vertices;
+    std::vector<int> _triangles;  ///< Three vertex numbers each, clockwise from the front.
+    bool _convex = false;
+};
+
+QEL_ENUM_NAMES(MeshCollider::Form, Listed, Wedge, Cylinder);
+
+}  // namespace Qel::Platform

@@ -1,0 +1,126 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "platform/physics/colliders.h"
+#include "platform/scene/scene_object.h"
+
+struct btDbvt;
+
+namespace Qel::Platform {
+
+/// Whether a query sees trigger volumes.
+enum class Triggers { Hit, Ignore };
+
+/// A sphere that moves along a line; with no radius, a ray. A zero direction hits nothing.
+struct CastQuery {
+    Vector3 origin;
+    Vector3 direction;
+    float distance = Infinity;
+    float radius = 0;
+    LayerMask layers = LayerMask::All;
+    Triggers triggers = Triggers::Hit;
+};
+
+/// What a cast touched. Without a collider, it touched nothing.
+struct CastHit {
+    Vector3 point;
+    Vector3 normal;
+    float distance = 0;
+    Ref<Collider> collider;
+    Ref<SceneObject> body;  ///< See `Collider::Body`.
+};
+
+/// Hears of the solid colliders inside the trigger volumes on its object and below it, once a frame.
+class ITriggerListener {
+public:
+    virtual ~ITriggerListener() = default;
+
+    virtual void OnTriggerEnter(Collider& /*other*/) {}
+
+    /// Also in the frame of entering.
+    virtual void OnTriggerStay(Collider& /*other*/) {}
+
+    /// Not for a collider that was destroyed inside.
+    virtual void OnTriggerExit(Collider& /*other*/) {}
+};
+
+/// The running colliders of a world, and the queries over them. Moves are seen by the very next query.
+class PhysicsWorld final : public WorldService {
+public:
+    PhysicsWorld();
+    ~PhysicsWorld() override;
+
+    /// The nearest hit. Colliders that the cast starts in are missed.
+    std::optional<CastHit> Cast(const CastQuery& query);
+
+    /// Fills `hits` nearest first, one for each collider, and returns their number. A sphere also reports the colliders
+    /// that it starts in, at distance 0 and with the point (0, 0, 0).
+    int CastAll(const CastQuery& query, std::span<CastHit> hits);
+
+    /// The nearest hit of each query, or an empty one.
+    void CastBatch(std::span<const CastQuery> queries, std::span<CastHit> hits);
+
+    std::optional<CastHit> Raycast(Vector3 origin, Vector3 direction, float distance = Infinity,
+                                   LayerMask layers = LayerMask::All, Triggers triggers = Triggers::Hit) {
+        return Cast({origin, direction, distance, 0, layers, triggers});
+    }
+
+    std::optional<CastHit> Linecast(Vector3 from, Vector3 to, LayerMask layers = LayerMask::All,
+                                    Triggers triggers = Triggers::Hit) {
+        return Cast({from, to - from, Distance(from, to), 0, layers, triggers});
+    }
+
+    std::optional<CastHit> SphereCast(Vector3 origin, float radius, Vector3 direction, float distance = Infinity,
+                                      LayerMask layers = LayerMask::All, Triggers triggers = Triggers::Hit) {
+        return Cast({origin, direction, distance, radius, layers, triggers});
+    }
+
+    /// The colliders that reach into the sphere, oldest first.
+    std::vector<Collider*> OverlapSphere(Vector3 center, float radius, LayerMask layers = LayerMask::All,
+                                         Triggers triggers = Triggers::Hit);
+
+    /// The colliders whose bounds reach into `region`, oldest first.
+    std::vector<Collider*> CollidersNear(const Bounds& region, LayerMask layers, Triggers triggers);
+
+    void OnPhase(FramePhase phase) override;
+
+private:
+    friend class Collider;
+
+    struct Candidate {
+        Collider* collider;
+        Shapes::Contact contact;
+    };
+
+    struct Touch {
+        Ref<Collider> trigger;
+        Ref<Collider> other;
+
+        bool operator==(const Touch&) const = default;
+    };
+
+    enum class Wanted { Nearest, All };
+
+    void Add(Collider& collider);
+    void Remove(Collider& collider);
+    void QueueUpdate(Collider& collider);
+    void UpdateTree();
+
+    /// Leaves the hits in `_candidates`, nearest first.
+    void FindHits(const CastQuery& query, Wanted wanted);
+    std::vector<Touch> FindTouches();
+    void Deliver(const Touch& touch, void (ITriggerListener::*callback)(Collider&));
+
+    std::unique_ptr<btDbvt> _tree;
+    std::vector<Collider*> _colliders;
+    std::vector<Collider*> _queued;
+    std::vector<Candidate> _candidates;
+    std::vector<Touch> _touches;
+    std::uint64_t _lastSerial = 0;
+};
+
+}  // namespace Qel::Platform

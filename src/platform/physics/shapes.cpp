@@ -1,0 +1,291 @@
+#include "platform/physics/shapes.h"
+
+#include <algorithm>
+#include <array>
+
+namespace Qel::Platform::Shapes {
+namespace {
+
+/// A gap this small, in metres, counts as touching.
+constexpr float TouchGap = 1e-4F;
+
+/// A motion that closes less of the gap than this for each metre runs along the surface.
+constexpr float GrazingApproach = 5e-4F;
+
+Vector3 ClosestOnCore(const Capsule& capsule, Vector3 point) {
+    return ClosestPointOnSegment(capsule.start, capsule.end, point);
+}
+
+/// A box about the origin, along the axes.
+Vector3 ClosestOnCore(const Bounds& box, Vector3 point) {
+    return Max(-box.extents, Min(box.extents, point));
+}
+
+bool Covers(const Triangle& triangle, Vector3 normal, Vector3 point) {
+    const auto inside = [&](Vector3 from, Vector3 to) { return Dot(Cross(to - from, point - from), normal) >= 0; };
+    return inside(triangle.a, triangle.b) && inside(triangle.b, triangle.c) && inside(triangle.c, triangle.a);
+}
+
+Vector3 ClosestOnCore(const Triangle& triangle, Vector3 point) {
+    const Vector3 normal = Cross(triangle.b - triangle.a, triangle.c - triangle.a);
+    if (LengthSquared(normal) > 0 && Covers(triangle, normal, point)) {
+        return point - Project(point - triangle.a, normal);
+    }
+    return std::ranges::min({ClosestPointOnSegment(triangle.a, triangle.b, point),
+                             ClosestPointOnSegment(triangle.b, triangle.c, point),
+                             ClosestPointOnSegment(triangle.c, triangle.a, point)},
+                            {}, [point](Vector3 candidate) { return DistanceSquared(candidate, point); });
+}
+
+/// The distance to a convex core is convex along the probe's segment, so its slope changes sign at most once.
+template <class Core>
+Vector3 ClosestOnProbe(const Core& core, const Capsule& probe) {
+    const Vector3 axis = probe.end - probe.start;
+    const auto recedesAt = [&](Vector3 point) { return Dot(point - ClosestOnCore(core, point), axis) >= 0; };
+    Vector3 low = probe.start;
+    Vector3 high = probe.end;
+    if (Identical(low, high) || recedesAt(low)) {
+        return low;
+    }
+    if (!recedesAt(high)) {
+        return high;
+    }
+    constexpr int Halvings = 20;
+    for (int i = 0; i < Halvings; ++i) {
+        const Vector3 middle = (low + high) / 2;
+        (recedesAt(middle) ? high : low) = middle;
+    }
+    return high;
+}
+
+template <class Core>
+Contact NearestToCore(const Core& core, float coreRadius, const Capsule& probe) {
+    const Vector3 onProbe = ClosestOnProbe(core, probe);
+    const Vector3 onCore = ClosestOnCore(core, onProbe);
+    const float distance = Distance(onProbe, onCore);
+    const Vector3 normal = distance > TouchGap ? (onProbe - onCore) / distance : Vector3::Zero;
+    return {onCore + normal * coreRadius, normal, distance - coreRadius - probe.radius};
+}
+
+/// Each step goes as far as the plane through the nearest point, which a convex shape lies wholly behind.
+template <class Core>
+std::optional<Contact> SweepToCore(const Core& core, float coreRadius, const Capsule& probe, Vector3 direction,
+                                   float length) {
+    constexpr int MostSteps = 24;
+    float travelled = 0;
+    for (int step = 1;; ++step) {
+        const Contact nearest = NearestToCore(core, coreRadius, probe.Moved(direction * travelled));
+        const float approach = -Dot(direction, nearest.normal);
+        if (approach <= GrazingApproach) {
+            return std::nullopt;
+        }
+        if (nearest.distance <= TouchGap || step == MostSteps) {
+            return Contact{nearest.point, nearest.normal, travelled};
+        }
+        travelled += nearest.distance / approach;
+        if (travelled > length) {
+            return std::nullopt;
+        }
+    }
+}
+
+Capsule ToLocal(const Box& box, const Capsule& probe) {
+    const Quaternion back = Inverse(box.rotation);
+    return {back * (probe.start - box.center), back * (probe.end - box.center), probe.radius};
+}
+
+Contact ToWorld(const Box& box, const Contact& local) {
+    return {box.center + box.rotation * local.point, box.rotation * local.normal, local.distance};
+}
+
+Bounds BoundsOfPart(const Capsule& capsule) {
+    return {(capsule.start + capsule.end) / 2, Abs(capsule.end - capsule.start) / 2 + Vector3::One * capsule.radius};
+}
+
+Bounds BoundsOfPart(const Triangle& triangle) {
+    return Bounds::FromMinMax(Min(triangle.a, Min(triangle.b, triangle.c)), Max(triangle.a, Max(triangle.b, triangle.c)));
+}
+
+bool Encloses(const Mesh& mesh, Vector3 point) {
+    return mesh.convex && std::ranges::all_of(mesh.triangles, [point](const Triangle& triangle) {
+               return Dot(point - triangle.a, Cross(triangle.b - triangle.a, triangle.c - triangle.a)) <= 0;
+           });
+}
+
+Contact NearestToMesh(const Mesh& mesh, const Capsule& probe) {
+    if (Encloses(mesh, probe.start)) {
+        return {probe.start, Vector3::Zero, -probe.radius};
+    }
+    Contact best{probe.start, Vector3::Zero, Infinity};
+    for (const Triangle& triangle : mesh.triangles) {
+        const Contact contact = NearestToCore(triangle, 0, probe);
+        if (contact.distance < best.distance) {
+            best = contact;
+        }
+    }
+    return best;
+}
+
+std::optional<Contact> RaycastBox(const Box& box, const Ray& ray, float length) {
+    const Vector3 origin = Inverse(box.rotation) * (ray.origin - box.center);
+    const Vector3 direction = Inverse(box.rotation) * ray.direction;
+    float entry = -Infinity;
+    float exit = length;
+    Vector3 normal;
+    for (const auto axis : {&Vector3::x, &Vector3::y, &Vector3::z}) {
+        if (direction.*axis == 0) {
+            if (std::abs(origin.*axis) > box.extents.*axis) {
+                return std::nullopt;
+            }
+            continue;
+        }
+        const float side = Sign(direction.*axis);
+        const float near = (-side * box.extents.*axis - origin.*axis) / direction.*axis;
+        exit = std::min(exit, (side * box.extents.*axis - origin.*axis) / direction.*axis);
+        if (near > entry) {
+            entry = near;
+            normal = Vector3::Zero;
+            normal.*axis = -side;
+        }
+    }
+    if (entry < 0 || entry > exit) {
+        return std::nullopt;
+    }
+    return Contact{ray.PointAt(entry), box.rotation * normal, entry};
+}
+
+std::optional<Contact> RaycastTriangle(const Triangle& triangle, const Ray& ray, float length) {
+    const Vector3 front = Cross(triangle.b - triangle.a, triangle.c - triangle.a);
+    const float approach = -Dot(ray.direction, front);
+    if (approach <= 0) {
+        return std::nullopt;
+    }
+    const float distance = Dot(ray.origin - triangle.a, front) / approach;
+    if (distance < 0 || distance > length) {
+        return std::nullopt;
+    }
+    // With a tolerance, or rays would slip through the seam of two triangles.
+    constexpr float SeamWidth = 1e-3F;
+    const Vector3 point = ray.PointAt(distance);
+    if (Distance(point, ClosestOnCore(triangle, point)) > SeamWidth) {
+        return std::nullopt;
+    }
+    return Contact{point, triangle.Normal(), distance};
+}
+
+/// `cast` takes a triangle and the length that is still worth trying.
+template <class Cast>
+std::optional<Contact> FirstHit(const Mesh& mesh, float length, Cast cast) {
+    std::optional<Contact> first;
+    for (const Triangle& triangle : mesh.triangles) {
+        if (const std::optional<Contact> hit = cast(triangle, length)) {
+            first = hit;
+            length = hit->distance;
+        }
+    }
+    return first;
+}
+
+std::vector<Triangle> TriangulateBox(const Box& box) {
+    constexpr std::array Axes{Vector3::Right, Vector3::Up, Vector3::Forward};
+    const Pose pose{box.center, box.rotation, box.extents};
+    std::vector<Triangle> triangles;
+    for (std::size_t i = 0; i < Axes.size(); ++i) {
+        for (const Vector3 out : {Axes[i], -Axes[i]}) {
+            const Vector3 u = Axes[(i + 1) % Axes.size()];
+            const Vector3 v = Cross(out, u);
+            const auto corner = [&](Vector3 offset) { return pose.TransformPoint(out + offset); };
+            triangles.push_back({corner(-u - v), corner(u - v), corner(u + v)});
+            triangles.push_back({corner(-u - v), corner(u + v), corner(v - u)});
+        }
+    }
+    return triangles;
+}
+
+bool AnyEdgeTouches(const Shape& edged, const Shape& other) {
+    const auto touches = [&](Vector3 from, Vector3 to) { return Nearest(other, {from, to}).distance <= TouchGap; };
+    return std::ranges::any_of(Triangulate(edged), [&](const Triangle& triangle) {
+        return touches(triangle.a, triangle.b) || touches(triangle.b, triangle.c) || touches(triangle.c, triangle.a);
+    });
+}
+
+}  // namespace
+
+Bounds BoundsOf(const Shape& shape) {
+    if (const auto* box = std::get_if<Box>(&shape)) {
+        return Bounds{Vector3::Zero, box->extents}.Transformed({box->center, box->rotation});
+    }
+    if (const auto* capsule = std::get_if<Capsule>(&shape)) {
+        return BoundsOfPart(*capsule);
+    }
+    const std::vector<Triangle>& triangles = std::get<Mesh>(shape).triangles;
+    Bounds bounds = triangles.empty() ? Bounds{} : BoundsOfPart(triangles.front());
+    for (const Triangle& triangle : triangles) {
+        bounds.Encapsulate(BoundsOfPart(triangle));
+    }
+    return bounds;
+}
+
+Contact Nearest(const Shape& shape, const Capsule& probe) {
+    if (const auto* box = std::get_if<Box>(&shape)) {
+        return ToWorld(*box, NearestToCore(Bounds{Vector3::Zero, box->extents}, 0, ToLocal(*box, probe)));
+    }
+    if (const auto* capsule = std::get_if<Capsule>(&shape)) {
+        return NearestToCore(*capsule, capsule->radius, probe);
+    }
+    return NearestToMesh(std::get<Mesh>(shape), probe);
+}
+
+bool Overlap(const Shape& a, const Shape& b) {
+    if (const auto* capsule = std::get_if<Capsule>(&b)) {
+        return Nearest(a, *capsule).distance <= 0;
+    }
+    if (std::holds_alternative<Capsule>(a)) {
+        return Overlap(b, a);
+    }
+    // Flat-sided shapes meet only where an edge of one reaches the other.
+    return AnyEdgeTouches(a, b) || AnyEdgeTouches(b, a);
+}
+
+std::optional<Contact> Raycast(const Shape& shape, const Ray& ray, float length) {
+    if (const auto* box = std::get_if<Box>(&shape)) {
+        return RaycastBox(*box, ray, length);
+    }
+    if (const auto* mesh = std::get_if<Mesh>(&shape)) {
+        return FirstHit(*mesh, length,
+                        [&](const Triangle& triangle, float left) { return RaycastTriangle(triangle, ray, left); });
+    }
+    const Capsule point{ray.origin, ray.origin};
+    return Nearest(shape, point).distance < 0 ? std::nullopt : Sweep(shape, point, ray.direction, length);
+}
+
+std::optional<Contact> Sweep(const Shape& shape, const Capsule& probe, Vector3 direction, float length) {
+    if (const auto* box = std::get_if<Box>(&shape)) {
+        const std::optional<Contact> local = SweepToCore(Bounds{Vector3::Zero, box->extents}, 0, ToLocal(*box, probe),
+                                                         Inverse(box->rotation) * direction, length);
+        return local ? std::optional(ToWorld(*box, *local)) : std::nullopt;
+    }
+    if (const auto* capsule = std::get_if<Capsule>(&shape)) {
+        return SweepToCore(*capsule, capsule->radius, probe, direction, length);
+    }
+    Bounds swept = BoundsOfPart(probe);
+    swept.Encapsulate(BoundsOfPart(probe.Moved(direction * length)));
+    swept.extents += Vector3::One * TouchGap;
+    return FirstHit(std::get<Mesh>(shape), length, [&](const Triangle& triangle, float left) {
+        return swept.Intersects(BoundsOfPart(triangle)) ? SweepToCore(triangle, 0, probe, direction, left) : std::nullopt;
+    });
+}
+
+std::vector<Triangle> Triangulate(const Shape& shape) {
+    if (const auto* box = std::get_if<Box>(&shape)) {
+        return TriangulateBox(*box);
+    }
+    if (const auto* capsule = std::get_if<Capsule>(&shape)) {
+        const Vector3 axis = capsule->end - capsule->start;
+        return TriangulateBox({(capsule->start + capsule->end) / 2, Quaternion::FromTo(Vector3::Up, axis),
+                               Vector3::One * capsule->radius + Vector3::Up * (Length(axis) / 2)});
+    }
+    return std::get<Mesh>(shape).triangles;
+}
+
+}  // namespace Qel::Platform::Shapes

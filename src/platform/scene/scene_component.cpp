@@ -1,0 +1,101 @@
+#include "platform/scene/scene_component.h"
+
+#include <exception>
+
+#include "base/exceptions.h"
+#include "platform/scene/scene_world.h"
+
+namespace Qel::Platform {
+
+SceneObject& SceneComponent::Object() const {
+    if (_object == nullptr) {
+        throw InvalidOperationException("The component is not on a scene object yet");
+    }
+    return *_object;
+}
+
+SceneWorld& SceneComponent::World() const {
+    return Object().World();
+}
+
+const FrameTime& SceneComponent::Time() const {
+    return World().Time();
+}
+
+void SceneComponent::SetEnabled(bool enabled) {
+    _enabled = enabled;
+    if (_object != nullptr) {
+        Refresh();
+    }
+}
+
+void SceneComponent::Destroy() {
+    World()._doomedComponents.emplace_back(this);
+}
+
+void SceneComponent::WatchPlacement() {
+    Object()._placementWatched = true;
+}
+
+void SceneComponent::OnFixedUpdate() {
+    LeavePhase(FramePhase::FixedUpdate);
+}
+
+void SceneComponent::OnUpdate() {
+    LeavePhase(FramePhase::Update);
+}
+
+void SceneComponent::OnAnimate() {
+    LeavePhase(FramePhase::Animate);
+}
+
+void SceneComponent::OnLateUpdate() {
+    LeavePhase(FramePhase::LateUpdate);
+}
+
+void SceneComponent::LeavePhase(FramePhase phase) {
+    const auto index = static_cast<std::size_t>(phase);
+    World().Delist(*this, index);
+    _slots[index] = NeverCalled;
+}
+
+void SceneComponent::Refresh() {
+    if (_object->_live && !_created && !_retired) {
+        _created = true;
+        Invoke(&SceneComponent::OnCreated);
+    }
+    const bool shouldRun = _enabled && _object->_live && !_retired;
+    if (shouldRun == _running) {
+        return;
+    }
+    _running = shouldRun;
+    if (shouldRun) {
+        World().Enlist(*this);
+        Invoke(&SceneComponent::OnEnabled);
+        return;
+    }
+    for (std::size_t phase = 0; phase < ComponentPhaseCount; ++phase) {
+        World().Delist(*this, phase);
+    }
+    Invoke(&SceneComponent::OnDisabled);
+}
+
+void SceneComponent::Retire() {
+    if (std::exchange(_retired, true)) {
+        return;
+    }
+    Refresh();
+    if (_created) {
+        Invoke(&SceneComponent::OnDestroyed);
+    }
+}
+
+void SceneComponent::Invoke(void (SceneComponent::*callback)()) {
+    try {
+        (this->*callback)();
+    } catch (const std::exception&) {
+        LogSink::WriteException(fmt::format("{} on '{}'", ReadableName(typeid(*this)), _object->Path()));
+    }
+}
+
+}  // namespace Qel::Platform

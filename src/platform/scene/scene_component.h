@@ -1,0 +1,97 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <memory>
+
+#include "base/fields.h"
+#include "platform/scene/frame.h"
+#include "platform/scene/ref.h"
+
+namespace Qel::Platform {
+
+class SceneComponent;
+class SceneObject;
+class SceneWorld;
+
+using ComponentFactory = std::unique_ptr<SceneComponent> (*)();
+
+template <class T>
+std::unique_ptr<SceneComponent> MakeComponent() {
+    return std::make_unique<T>();
+}
+
+/// One behaviour of a scene object. A constructor cannot reach the object yet: set up in `OnCreated`.
+/// An exception that leaves a callback is logged, and the frame goes on.
+/// The components of a template get no callbacks but `OnLoaded`.
+class SceneComponent : public Referable {
+public:
+    /// Lists the fields that templates set and instantiation copies. Every template can also set `enabled`.
+    virtual void Describe(Fields&) {}
+
+    SceneObject& Object() const;
+    SceneWorld& World() const;
+    const FrameTime& Time() const;
+
+    bool IsEnabled() const { return _enabled; }
+    void SetEnabled(bool enabled);
+
+    /// Enabled, and on an object that is active in a scene: between `OnEnabled` and `OnDisabled`.
+    bool IsRunning() const { return _running; }
+
+    /// Removes this component from its object at the end of the frame.
+    void Destroy();
+
+    /// Called once all fields are set, from a file or from an original. What it throws is given the file and line.
+    virtual void OnLoaded() {}
+
+protected:
+    /// Once, when the object first is active in a scene, even if this component is disabled. All fields are set.
+    virtual void OnCreated() {}
+    virtual void OnEnabled() {}
+
+    /// Once, before the first update of any kind.
+    virtual void OnStart() {}
+    virtual void OnDisabled() {}
+
+    /// Once, and only after `OnCreated`.
+    virtual void OnDestroyed() {}
+
+    /// While running: the object got another parent, or its children were added to, removed or reordered.
+    virtual void OnHierarchyChanged() {}
+
+    /// While running, if `WatchPlacement` was called: the world pose or the layer has changed. Not repeated until the
+    /// pose has been read. It must only take note, since the change is still under way.
+    virtual void OnPlacementChanged() {}
+    void WatchPlacement();
+
+private:
+    friend class SceneObject;
+    friend class SceneWorld;
+
+    // Override these freely. The defaults take the component off the phase's list, so that idle ones cost nothing.
+    virtual void OnFixedUpdate();
+    virtual void OnUpdate();
+    virtual void OnAnimate();
+    virtual void OnLateUpdate();
+
+    /// Brings the callbacks up to date with the enabled and active states.
+    void Refresh();
+    void Retire();
+    void Invoke(void (SceneComponent::*callback)());
+    void LeavePhase(FramePhase phase);
+
+    static constexpr int NoSlot = -1;
+    static constexpr int NeverCalled = -2;
+
+    SceneObject* _object = nullptr;
+    ComponentFactory _factory = nullptr;
+    std::array<int, ComponentPhaseCount> _slots{NoSlot, NoSlot, NoSlot, NoSlot};
+    bool _enabled = true;
+    bool _created = false;
+    bool _running = false;
+    bool _started = false;
+    bool _retired = false;
+};
+
+}  // namespace Qel::Platform

@@ -1,0 +1,53 @@
+#include <cxxabi.h>
+
+#include <cstdlib>
+#include <memory>
+
+#include "platform/scene/layers.h"
+#include "platform/scene/ref.h"
+
+namespace Qel::Platform {
+namespace {
+
+SceneFieldContext& ContextOf(const Fields& fields) {
+    auto* context = fields.Context<SceneFieldContext>();
+    if (context == nullptr) {
+        fields.Source().Fail("only content files can name objects and layers");
+    }
+    return *context;
+}
+
+}  // namespace
+
+Referable* DescribeReference(Fields& fields, Referable* target, const RefKind& kind) {
+    if (fields.IsReading()) {
+        return fields.Source().IsNull() ? nullptr : &ContextOf(fields).ReadReference(fields.Source(), kind);
+    }
+    if (auto* context = fields.Context<SceneFieldContext>(); context != nullptr && target != nullptr && fields.IsWriting()) {
+        fields.Target() = context->WriteReference(*target);
+    }
+    return target;
+}
+
+std::string ReadableName(const std::type_info& type) {
+    const std::unique_ptr<char, decltype(&std::free)> name(abi::__cxa_demangle(type.name(), nullptr, nullptr, nullptr), &std::free);
+    return name != nullptr ? name.get() : type.name();
+}
+
+void DescribeValue(Fields& fields, LayerMask& mask) {
+    if (!fields.IsReading() || fields.Source().IsInteger()) {
+        fields.Value(mask.bits);
+        return;
+    }
+    const Document& source = fields.Source();
+    if (source == Document("all")) {
+        mask = LayerMask::All;
+        return;
+    }
+    mask = {};
+    for (const Document& layer : source.IsList() ? source.AsList() : Document::List{source}) {
+        mask.bits |= LayerMask::Of(ContextOf(fields).ReadLayer(layer));
+    }
+}
+
+}  // namespace Qel::Platform

@@ -1,0 +1,364 @@
+#include "platform/scene/scene_object.h"
+
+#include <algorithm>
+
+#include "base/exceptions.h"
+#include "platform/scene/scene_world.h"
+
+namespace Qel::Platform {
+namespace {
+
+void AppendSubtree(SceneObject& object, std::vector<SceneObject*>& objects) {
+    objects.push_back(&object);
+    for (SceneObject* child : object.Children()) {
+        AppendSubtree(*child, objects);
+    }
+}
+
+}  // namespace
+
+SceneObject::SceneObject(SceneWorld& world, std::string name) : _world(world), _name(std::move(name)) {}
+
+SceneObject::~SceneObject() {
+    _components.clear();
+    for (const SceneObject* child : _children) {
+        delete child;
+    }
+}
+
+void SceneObject::SetLayer(int layer) {
+    if (layer < 0 || layer >= LayerCount) {
+        throw ArgumentOutOfRangeException(fmt::format("There is no layer {}", layer));
+    }
+    _layer = layer;
+    NotifyPlacementChanged();
+}
+
+std::string SceneObject::Path() const {
+    return _parent != nullptr ? _parent->Path() + "/" + _name : _name;
+}
+
+void SceneObject::SetActive(bool active) {
+    _active = active;
+    RefreshLiveness();
+}
+
+void SceneObject::Destroy() {
+    _world._doomedObjects.emplace_back(this);
+}
+
+void SceneObject::DestroyNow() {
+    if (_retired) {
+        return;
+    }
+    if (Siblings() == nullptr) {
+        throw InvalidOperationException(fmt::format("The template '{}' cannot be destroyed", _name));
+    }
+    _retired = true;
+    RefreshLiveness();
+
+    // The callbacks may move objects out of this one, or into it.
+    for (bool anyRetired = true; std::exchange(anyRetired, false);) {
+        for (SceneComponent* component : Gather(Reach::Below, Inactive::Include)) {
+            if (!component->_retired && component->_object->IsWithin(*this)) {
+                anyRetired = true;
+                component->Retire();
+            }
+        }
+    }
+    for (SceneObject* object : Subtree()) {
+        object->_retired = true;
+        object->Expire();
+        for (const auto& component : object->_components) {
+            component->Expire();
+        }
+    }
+    SceneObject* formerParent = _parent;
+    Unlink();
+    _world.FreeAtEndOfFrame(std::shared_ptr<SceneObject>(this));
+    if (formerParent != nullptr) {
+        formerParent->NotifyHierarchyChanged();
+    }
+}
+
+SceneObject& SceneObject::Root() const {
+    return _parent != nullptr ? _parent->Root() : const_cast<SceneObject&>(*this);
+}
+
+void SceneObject::SetParent(SceneObject* parent, Keep keep) {
+    if (parent == _parent || _retired) {
+        return;
+    }
+    const bool fits = parent == nullptr
+                          ? !IsTemplate()
+                          : !parent->IsWithin(*this) && !parent->IsExpired() && parent->IsTemplate() == IsTemplate();
+    if (!fits || Siblings() == nullptr) {
+        throw InvalidOperationException(
+            fmt::format("'{}' cannot be moved under '{}'", Path(), parent != nullptr ? parent->Path() : "the scene"));
+    }
+    if (keep == Keep::WorldPose) {
+        _localPose = parent != nullptr ? parent->WorldPose().ToLocal(WorldPose()) : WorldPose();
+    }
+    SceneObject* formerParent = _parent;
+    Scene* scene = OwningScene();
+    Unlink();
+    Link(parent, scene);
+    RefreshLiveness();
+    for (SceneObject* changed : {formerParent, this, parent}) {
+        if (changed != nullptr) {
+            changed->NotifyHierarchyChanged();
+        }
+    }
+}
+
+SceneObject& SceneObject::AddChild(std::string name) {
+    return _world.Create(std::move(name), this);
+}
+
+SceneObject* SceneObject::FindChild(std::string_view path) const {
+    const std::size_t slash = path.find('/');
+    for (SceneObject* child : _children) {
+        if (child->_name != path.substr(0, slash)) {
+            continue;
+        }
+        if (SceneObject* found = slash == path.npos ? child : child->FindChild(path.substr(slash + 1))) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
+SceneObject* SceneObject::FindDescendant(std::string_view name) const {
+    if (_name == name) {
+        return const_cast<SceneObject*>(this);
+    }
+    for (const SceneObject* child : _children) {
+        if (SceneObject* found = child->FindDescendant(name)) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
+std::vector<SceneObject*> SceneObject::Subtree() const {
+    std::vector<SceneObject*> objects;
+    AppendSubtree(const_cast<SceneObject&>(*this), objects);
+    return objects;
+}
+
+bool SceneObject::IsWithin(const SceneObject& ancestor) const {
+    return this == &ancestor || (_parent != nullptr && _parent->IsWithin(ancestor));
+}
+
+int SceneObject::SiblingIndex() const {
+    const auto* siblings = Siblings();
+    return siblings != nullptr ? static_cast<int>(std::ranges::find(*siblings, this) - siblings->begin()) : 0;
+}
+
+void SceneObject::SetSiblingIndex(int index) {
+    auto* siblings = Siblings();
+    if (siblings == nullptr) {
+        return;
+    }
+    std::erase(*siblings, this);
+    const int last = static_cast<int>(siblings->size());
+    siblings->insert(siblings->begin() + (index < 0 ? last : std::min(index, last)), this);
+    if (_parent != nullptr) {
+        _parent->NotifyHierarchyChanged();
+    }
+}
+
+void SceneObject::SetLocalPose(const Pose& pose) {
+    _localPose = pose;
+    InvalidatePose();
+}
+
+void SceneObject::SetLocalPosition(Vector3 position) {
+    _localPose.position = position;
+    InvalidatePose();
+}
+
+void SceneObject::SetLocalRotation(Quaternion rotation) {
+    // Rotations that are multiplied up frame after frame would otherwise drift away from unit length.
+    _localPose.rotation = Normalized(rotation);
+    InvalidatePose();
+}
+
+void SceneObject::SetLocalScale(Vector3 scale) {
+    _localPose.scale = scale;
+    InvalidatePose();
+}
+
+const Pose& SceneObject::WorldPose() const {
+    if (_poseStale) {
+        _worldPose = _parent != nullptr ? _parent->WorldPose() * _localPose : _localPose;
+        _poseStale = false;
+    }
+    return _worldPose;
+}
+
+void SceneObject::SetPosition(Vector3 position) {
+    SetLocalPosition(_parent != nullptr ? _parent->InverseTransformPoint(position) : position);
+}
+
+void SceneObject::SetRotation(Quaternion rotation) {
+    SetLocalRotation(_parent != nullptr ? Inverse(_parent->Rotation()) * rotation : rotation);
+}
+
+void SceneObject::SetPositionAndRotation(Vector3 position, Quaternion rotation) {
+    SetPosition(position);
+    SetRotation(rotation);
+}
+
+void SceneObject::LookAt(Vector3 target, Vector3 up) {
+    if (target != Position()) {
+        SetRotation(Quaternion::LookRotation(target - Position(), up));
+    }
+}
+
+void SceneObject::RotateAround(Vector3 pivot, Vector3 axis, float degrees) {
+    const Quaternion turn = Quaternion::AngleAxis(degrees, axis);
+    SetPositionAndRotation(pivot + turn * (Position() - pivot), turn * Rotation());
+}
+
+SceneComponent& SceneObject::Attach(std::unique_ptr<SceneComponent> component, ComponentFactory factory) {
+    SceneComponent& attached = *_components.emplace_back(std::move(component));
+    attached._object = this;
+    attached._factory = factory;
+    attached.Refresh();
+    return attached;
+}
+
+void SceneObject::Remove(SceneComponent& component) {
+    component.Retire();
+    component.Expire();
+    const auto slot = std::ranges::find(_components, &component, &std::unique_ptr<SceneComponent>::get);
+    _world.FreeAtEndOfFrame(std::move(*slot));
+    _components.erase(slot);
+}
+
+SceneComponent* SceneObject::FindHere(Filter filter) const {
+    const auto found = std::ranges::find_if(_components, [filter](const auto& one) { return filter(*one); });
+    return found != _components.end() ? found->get() : nullptr;
+}
+
+SceneComponent* SceneObject::FindBelow(Filter filter, Inactive inactive) const {
+    SceneComponent* found = FindHere(filter);
+    for (auto child = _children.begin(); found == nullptr && child != _children.end(); ++child) {
+        if ((*child)->_active || inactive == Inactive::Include) {
+            found = (*child)->FindBelow(filter, inactive);
+        }
+    }
+    return found;
+}
+
+SceneComponent* SceneObject::FindAbove(Filter filter, Inactive inactive) const {
+    SceneComponent* found = FindHere(filter);
+    for (const SceneObject* above = _parent; found == nullptr && above != nullptr; above = above->_parent) {
+        if (above->_active || inactive == Inactive::Include) {
+            found = above->FindHere(filter);
+        }
+    }
+    return found;
+}
+
+std::vector<SceneComponent*> SceneObject::Gather(Reach reach, Inactive inactive) const {
+    std::vector<SceneComponent*> found;
+    GatherInto(found, reach, inactive);
+    return found;
+}
+
+void SceneObject::GatherInto(std::vector<SceneComponent*>& found, Reach reach, Inactive inactive) const {
+    for (const auto& component : _components) {
+        found.push_back(component.get());
+    }
+    if (reach == Reach::Below) {
+        for (const SceneObject* child : _children) {
+            if (child->_active || inactive == Inactive::Include) {
+                child->GatherInto(found, reach, inactive);
+            }
+        }
+    } else if (reach == Reach::Above) {
+        for (const SceneObject* above = _parent; above != nullptr; above = above->_parent) {
+            if (above->_active || inactive == Inactive::Include) {
+                above->GatherInto(found, Reach::Here, inactive);
+            }
+        }
+    }
+}
+
+void SceneObject::ThrowMissing(const std::type_info& type) const {
+    throw InvalidOperationException(fmt::format("'{}' has no component {}", Path(), ReadableName(type)));
+}
+
+std::vector<SceneObject*>* SceneObject::Siblings() const {
+    if (_parent != nullptr) {
+        return &_parent->_children;
+    }
+    return _scene != nullptr ? &_scene->_roots : nullptr;
+}
+
+void SceneObject::Unlink() {
+    std::erase(*Siblings(), this);
+    _parent = nullptr;
+    _scene = nullptr;
+}
+
+void SceneObject::Link(SceneObject* parent, Scene* scene) {
+    _parent = parent;
+    _scene = parent != nullptr ? nullptr : scene;
+    Siblings()->push_back(this);
+    InvalidatePose();
+}
+
+void SceneObject::NotifyHierarchyChanged() {
+    // By index, since a callback may add components.
+    for (std::size_t i = 0; _live && i < _components.size(); ++i) {
+        if (_components[i]->_running) {
+            _components[i]->Invoke(&SceneComponent::OnHierarchyChanged);
+        }
+    }
+}
+
+void SceneObject::RefreshLiveness() {
+    // All flags are settled before the first callback, which may look at any of them, or change them again.
+    std::vector<SceneComponent*> affected;
+    UpdateLiveness(affected);
+    for (SceneComponent* component : affected) {
+        component->Refresh();
+    }
+}
+
+void SceneObject::UpdateLiveness(std::vector<SceneComponent*>& affected) {
+    const bool live = _active && !_retired && (_parent != nullptr ? _parent->_live : _scene != nullptr);
+    if (std::exchange(_live, live) == live) {
+        return;
+    }
+    GatherInto(affected, Reach::Here, Inactive::Include);
+    for (SceneObject* child : _children) {
+        child->UpdateLiveness(affected);
+    }
+}
+
+void SceneObject::InvalidatePose() {
+    if (std::exchange(_poseStale, true)) {
+        return;
+    }
+    NotifyPlacementChanged();
+    for (SceneObject* child : _children) {
+        child->InvalidatePose();
+    }
+}
+
+void SceneObject::NotifyPlacementChanged() {
+    if (!_placementWatched) {
+        return;
+    }
+    for (const auto& component : _components) {
+        if (component->_running) {
+            component->OnPlacementChanged();
+        }
+    }
+}
+
+}  // namespace Qel::Platform

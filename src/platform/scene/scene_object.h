@@ -1,0 +1,240 @@
+#pragma once
+
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <typeinfo>
+#include <vector>
+
+#include "platform/math/pose.h"
+#include "platform/scene/layers.h"
+#include "platform/scene/scene_component.h"
+
+namespace Qel::Platform {
+
+class Scene;
+
+/// Whether a search looks at inactive objects. The object that it starts from is always looked at.
+enum class Inactive { Skip, Include };
+
+/// Which pose an object keeps when it gets another parent.
+enum class Keep { WorldPose, LocalPose };
+
+/// A named, placed node of a scene or a template, with ordered children and components. It is its own transform.
+/// Made by `SceneWorld`. Pointers to objects and components are good until the frame ends; keep a `Ref` for longer.
+class SceneObject final : public Referable {
+public:
+    ~SceneObject() override;
+
+    SceneWorld& World() const { return _world; }
+
+    const std::string& Name() const { return _name; }
+    void SetName(std::string name) { _name = std::move(name); }
+    const std::string& Tag() const { return _tag; }
+    void SetTag(std::string tag) { _tag = std::move(tag); }
+    int Layer() const { return _layer; }
+    void SetLayer(int layer);
+
+    /// "Root/Child/Name", for messages.
+    std::string Path() const;
+
+    /// The object's own flag.
+    bool IsActive() const { return _active; }
+    void SetActive(bool active);
+
+    /// Active, under active parents only, and not part of a template.
+    bool IsActiveInHierarchy() const { return _live; }
+
+    /// Null for a template.
+    Scene* OwningScene() const { return Root()._scene; }
+    bool IsTemplate() const { return OwningScene() == nullptr; }
+
+    /// Destroys the object and all below it at the end of the frame. May be called twice.
+    void Destroy();
+
+    /// Runs the last callbacks and takes the object out of its scene at once; the memory lasts until the frame ends.
+    void DestroyNow();
+
+    // Hierarchy
+
+    SceneObject* Parent() const { return _parent; }
+    SceneObject& Root() const;
+
+    /// Appends to `parent`'s children; null makes a root of the same scene. Throws for a parent below this object.
+    void SetParent(SceneObject* parent, Keep keep = Keep::WorldPose);
+
+    /// Changes along with the hierarchy: copy it before a loop that reparents.
+    const std::vector<SceneObject*>& Children() const { return _children; }
+    int ChildCount() const { return static_cast<int>(_children.size()); }
+    SceneObject& Child(int index) const { return *_children.at(index); }
+    SceneObject& AddChild(std::string name);
+
+    /// By a name, or by names joined with "/".
+    SceneObject* FindChild(std::string_view path) const;
+
+    /// The first of this name, depth first, beginning with this object.
+    SceneObject* FindDescendant(std::string_view name) const;
+
+    /// This object and all below it, depth first.
+    std::vector<SceneObject*> Subtree() const;
+
+    /// True for `ancestor` itself too.
+    bool IsWithin(const SceneObject& ancestor) const;
+
+    int SiblingIndex() const;
+
+    /// An index past the end, or a negative one, makes it the last.
+    void SetSiblingIndex(int index);
+
+    // Placement
+
+    const Pose& LocalPose() const { return _localPose; }
+    Vector3 LocalPosition() const { return _localPose.position; }
+    Quaternion LocalRotation() const { return _localPose.rotation; }
+    Vector3 LocalEulerAngles() const { return LocalRotation().EulerAngles(); }
+    Vector3 LocalScale() const { return _localPose.scale; }
+    void SetLocalPose(const Pose& pose);
+    void SetLocalPosition(Vector3 position);
+    void SetLocalRotation(Quaternion rotation);
+    void SetLocalEulerAngles(Vector3 degrees) { SetLocalRotation(Quaternion::Euler(degrees)); }
+    void SetLocalScale(Vector3 scale);
+
+    const Pose& WorldPose() const;
+    Vector3 Position() const { return WorldPose().position; }
+    Quaternion Rotation() const { return WorldPose().rotation; }
+    Vector3 EulerAngles() const { return Rotation().EulerAngles(); }
+    Vector3 WorldScale() const { return WorldPose().scale; }
+    void SetPosition(Vector3 position);
+    void SetRotation(Quaternion rotation);
+    void SetEulerAngles(Vector3 degrees) { SetRotation(Quaternion::Euler(degrees)); }
+    void SetPositionAndRotation(Vector3 position, Quaternion rotation);
+
+    Vector3 Forward() const { return Rotation() * Vector3::Forward; }
+    Vector3 Right() const { return Rotation() * Vector3::Right; }
+    Vector3 Up() const { return Rotation() * Vector3::Up; }
+
+    /// Does nothing for a target at the object's own position.
+    void LookAt(Vector3 target, Vector3 up = Vector3::Up);
+    void RotateAround(Vector3 pivot, Vector3 axis, float degrees);
+
+    /// Local to world and back. Points are scaled, turned and moved; vectors scaled and turned; directions turned.
+    Vector3 TransformPoint(Vector3 local) const { return WorldPose().TransformPoint(local); }
+    Vector3 TransformVector(Vector3 local) const { return WorldPose().TransformVector(local); }
+    Vector3 TransformDirection(Vector3 local) const { return Rotation() * local; }
+    Vector3 InverseTransformPoint(Vector3 world) const { return WorldPose().InverseTransformPoint(world); }
+    Vector3 InverseTransformVector(Vector3 world) const { return WorldPose().InverseTransformVector(world); }
+    Vector3 InverseTransformDirection(Vector3 world) const { return Inverse(Rotation()) * world; }
+
+    // Components. `T` is a component class or any interface that one implements; results are in hierarchy order.
+
+    const std::vector<std::unique_ptr<SceneComponent>>& Components() const { return _components; }
+
+    /// Only a component that can be default-constructed is copied by instantiation.
+    template <class T, class... Arguments>
+    T& Add(Arguments&&... arguments) {
+        ComponentFactory factory = nullptr;
+        if constexpr (std::is_default_constructible_v<T>) {
+            factory = &MakeComponent<T>;
+        }
+        return static_cast<T&>(Attach(std::make_unique<T>(std::forward<Arguments>(arguments)...), factory));
+    }
+
+    SceneComponent& Add(ComponentFactory factory) { return Attach(factory(), factory); }
+
+    template <class T>
+    T* Find() const { return dynamic_cast<T*>(FindHere(&Is<T>)); }
+
+    /// Throws when there is none.
+    template <class T>
+    T& Get() const {
+        T* found = Find<T>();
+        if (found == nullptr) {
+            ThrowMissing(typeid(T));
+        }
+        return *found;
+    }
+
+    template <class T>
+    T& GetOrAdd() {
+        T* found = Find<T>();
+        return found != nullptr ? *found : Add<T>();
+    }
+
+    template <class T>
+    T* FindInChildren(Inactive inactive = Inactive::Skip) const { return dynamic_cast<T*>(FindBelow(&Is<T>, inactive)); }
+
+    template <class T>
+    T* FindInParents(Inactive inactive = Inactive::Skip) const { return dynamic_cast<T*>(FindAbove(&Is<T>, inactive)); }
+
+    template <class T>
+    std::vector<T*> FindAll() const { return OfType<T>(Gather(Reach::Here, Inactive::Include)); }
+
+    template <class T>
+    std::vector<T*> FindAllInChildren(Inactive inactive = Inactive::Skip) const { return OfType<T>(Gather(Reach::Below, inactive)); }
+
+    template <class T>
+    std::vector<T*> FindAllInParents(Inactive inactive = Inactive::Skip) const { return OfType<T>(Gather(Reach::Above, inactive)); }
+
+private:
+    friend class Scene;
+    friend class SceneComponent;
+    friend class SceneWorld;
+
+    enum class Reach { Here, Below, Above };
+    using Filter = bool (*)(const SceneComponent&);
+
+    SceneObject(SceneWorld& world, std::string name);
+
+    template <class T>
+    static bool Is(const SceneComponent& component) { return dynamic_cast<const T*>(&component) != nullptr; }
+
+    template <class T>
+    static std::vector<T*> OfType(std::span<SceneComponent* const> components) {
+        std::vector<T*> found;
+        for (SceneComponent* component : components) {
+            if (T* match = dynamic_cast<T*>(component)) {
+                found.push_back(match);
+            }
+        }
+        return found;
+    }
+
+    SceneComponent& Attach(std::unique_ptr<SceneComponent> component, ComponentFactory factory);
+    void Remove(SceneComponent& component);
+    SceneComponent* FindHere(Filter filter) const;
+    SceneComponent* FindBelow(Filter filter, Inactive inactive) const;
+    SceneComponent* FindAbove(Filter filter, Inactive inactive) const;
+    std::vector<SceneComponent*> Gather(Reach reach, Inactive inactive) const;
+    void GatherInto(std::vector<SceneComponent*>& found, Reach reach, Inactive inactive) const;
+    [[noreturn]] void ThrowMissing(const std::type_info& type) const;
+
+    /// The list that owns this object: its parent's children or its scene's roots. Null for a template's root.
+    std::vector<SceneObject*>* Siblings() const;
+    void Unlink();
+    void Link(SceneObject* parent, Scene* scene);
+    void NotifyHierarchyChanged();
+    void RefreshLiveness();
+    void UpdateLiveness(std::vector<SceneComponent*>& affected);
+    void InvalidatePose();
+    void NotifyPlacementChanged();
+
+    SceneWorld& _world;
+    std::string _name;
+    std::string _tag;
+    SceneObject* _parent = nullptr;
+    Scene* _scene = nullptr;              ///< Set on roots only.
+    std::vector<SceneObject*> _children;  ///< Owned.
+    std::vector<std::unique_ptr<SceneComponent>> _components;
+    Pose _localPose;
+    mutable Pose _worldPose;
+    int _layer = 0;
+    mutable bool _poseStale = true;  ///< If set, it is set on all descendants too.
+    bool _placementWatched = false;
+    bool _active = true;
+    bool _live = false;
+    bool _retired = false;
+};
+
+}  // namespace Qel::Platform

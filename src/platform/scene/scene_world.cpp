@@ -1,0 +1,355 @@
+#include "platform/scene/scene_world.h"
+
+#include <algorithm>
+
+#include "base/exceptions.h"
+#include "platform/scene/field_copier.h"
+
+namespace Qel::Platform {
+namespace {
+
+/// A longer hitch slows the game down, rather than making it leap.
+constexpr float LongestFrame = 1.0F / 3;
+
+void DestroyRoots(const Scene& scene) {
+    // The callbacks may make new roots. One that is being destroyed further up the stack stays listed for now.
+    for (std::vector<SceneObject*> roots; roots != scene.Roots();) {
+        roots = scene.Roots();
+        for (SceneObject* root : roots) {
+            if (root->Parent() == nullptr && root->OwningScene() == &scene) {
+                root->DestroyNow();
+            }
+        }
+    }
+}
+
+}  // namespace
+
+Scene::~Scene() {
+    for (const SceneObject* root : _roots) {
+        delete root;
+    }
+}
+
+SceneWorld::SceneWorld() {
+    _activeScene = &AddScene("Untitled");
+}
+
+SceneWorld::~SceneWorld() {
+    _activeScene = &_persistentScene;
+    for (const Scene* scene : Scenes()) {
+        DestroyRoots(*scene);
+    }
+    DestroyRoots(_persistentScene);
+    FreeGarbage();
+    while (!_services.empty()) {
+        const Service last = std::move(_services.back());
+        _services.pop_back();
+    }
+    FreeGarbage();
+}
+
+void SceneWorld::Tick(float seconds) {
+    if (std::exchange(_ticking, true)) {
+        throw InvalidOperationException("A frame cannot be run from inside a frame");
+    }
+    AdvanceTime(seconds);
+    RunFixedSteps();
+    RunPhase(FramePhase::Update);
+    RunPhase(FramePhase::Animate);
+    RunPhase(FramePhase::LateUpdate);
+    DestroyDoomed();
+    RunServices(FramePhase::EndOfFrame);
+    FreeGarbage();
+    _ticking = false;
+}
+
+void SceneWorld::SetTimeScale(float scale) {
+    _time.scale = std::max(0.0F, scale);
+}
+
+void SceneWorld::FreeAtEndOfFrame(std::shared_ptr<const void> garbage) {
+    _garbage.push_back(std::move(garbage));
+}
+
+SceneObject& SceneWorld::Create(std::string name, SceneObject* parent) {
+    return Place(CreateTemplate(std::move(name)), parent);
+}
+
+std::unique_ptr<SceneObject> SceneWorld::CreateTemplate(std::string name) {
+    return std::unique_ptr<SceneObject>(new SceneObject(*this, std::move(name)));
+}
+
+SceneObject& SceneWorld::Instantiate(const SceneObject& original, SceneObject* parent) {
+    std::unique_ptr<SceneObject> copy = Copy(original);
+    copy->_name += CloneSuffix;
+    return Place(std::move(copy), parent);
+}
+
+SceneObject& SceneWorld::Instantiate(const SceneObject& original, Vector3 position, Quaternion rotation,
+                                     SceneObject* parent) {
+    std::unique_ptr<SceneObject> copy = Copy(original);
+    copy->_name += CloneSuffix;
+    const Pose local = (parent != nullptr ? parent->WorldPose() : Pose{}).ToLocal({position, rotation});
+    copy->SetPositionAndRotation(local.position, local.rotation);
+    return Place(std::move(copy), parent);
+}
+
+SceneObject* SceneWorld::FindObject(std::string_view name) const {
+    for (const SceneObject* root : AllRoots()) {
+        for (SceneObject* object : root->Subtree()) {
+            if (object->_live && object->_name == name) {
+                return object;
+            }
+        }
+    }
+    return nullptr;
+}
+
+std::vector<Scene*> SceneWorld::Scenes() const {
+    std::vector<Scene*> scenes;
+    for (const auto& scene : _scenes) {
+        scenes.push_back(scene.get());
+    }
+    return scenes;
+}
+
+Scene* SceneWorld::FindScene(std::string_view name) const {
+    const auto found = std::ranges::find(_scenes, name, &Scene::Name);
+    return found != _scenes.end() ? found->get() : nullptr;
+}
+
+Scene& SceneWorld::AddScene(std::string name, const SceneObject* content) {
+    Scene& scene = *_scenes.emplace_back(std::make_unique<Scene>(std::move(name)));
+    Populate(scene, content);
+    return scene;
+}
+
+Scene& SceneWorld::ReplaceScenes(std::string name, const SceneObject* content) {
+    const std::vector<Scene*> former = Scenes();
+    Scene& scene = AddScene(std::move(name));
+    _activeScene = &scene;
+    for (Scene* old : former) {
+        UnloadScene(*old);
+    }
+    Populate(scene, content);
+    return scene;
+}
+
+void SceneWorld::UnloadScene(Scene& scene) {
+    const auto slot = std::ranges::find(_scenes, &scene, &std::unique_ptr<Scene>::get);
+    if (slot == _scenes.end()) {
+        return;
+    }
+    FreeAtEndOfFrame(std::move(*slot));
+    _scenes.erase(slot);
+    if (_activeScene == &scene) {
+        _activeScene = _scenes.empty() ? &AddScene("Untitled") : _scenes.front().get();
+    }
+    DestroyRoots(scene);
+    scene.Expire();
+}
+
+void SceneWorld::KeepAcrossScenes(SceneObject& object) {
+    object.SetParent(nullptr);
+    if (!object._retired && !object.IsTemplate()) {
+        object.Unlink();
+        object.Link(nullptr, &_persistentScene);
+    }
+}
+
+void* SceneWorld::FindService(std::type_index type) const {
+    const auto found = std::ranges::find(_services, type, &Service::type);
+    return found != _services.end() ? found->instance.get() : nullptr;
+}
+
+void SceneWorld::AddService(Service service) {
+    RemoveService(service.type);
+    _services.push_back(std::move(service));
+}
+
+void SceneWorld::RemoveService(std::type_index type) {
+    const auto found = std::ranges::find(_services, type, &Service::type);
+    if (found != _services.end()) {
+        // The entry stays, emptied, since the list may be being walked.
+        FreeAtEndOfFrame(std::exchange(*found, {typeid(void), nullptr, nullptr}).instance);
+    }
+}
+
+void SceneWorld::ThrowMissingService(const std::type_info& type) {
+    throw InvalidOperationException(fmt::format("This world has no {}", ReadableName(type)));
+}
+
+std::vector<SceneObject*> SceneWorld::AllRoots() const {
+    std::vector<SceneObject*> roots;
+    for (const auto& scene : _scenes) {
+        roots.insert(roots.end(), scene->Roots().begin(), scene->Roots().end());
+    }
+    roots.insert(roots.end(), _persistentScene.Roots().begin(), _persistentScene.Roots().end());
+    return roots;
+}
+
+std::vector<SceneComponent*> SceneWorld::AllComponents(Inactive inactive) const {
+    std::vector<SceneComponent*> components;
+    for (const SceneObject* root : AllRoots()) {
+        if (root->_active || inactive == Inactive::Include) {
+            root->GatherInto(components, SceneObject::Reach::Below, inactive);
+        }
+    }
+    return components;
+}
+
+void SceneWorld::Populate(Scene& scene, const SceneObject* content) {
+    if (content == nullptr || scene.IsExpired()) {
+        return;
+    }
+    const std::unique_ptr<SceneObject> copy = Copy(*content);
+    std::vector<SceneComponent*> components;
+    for (SceneObject* root : std::exchange(copy->_children, {})) {
+        root->Link(nullptr, &scene);
+        root->UpdateLiveness(components);
+    }
+    for (SceneComponent* component : components) {
+        component->Refresh();
+    }
+}
+
+SceneObject& SceneWorld::Place(std::unique_ptr<SceneObject> object, SceneObject* parent) {
+    if (parent != nullptr && parent->IsExpired()) {
+        throw InvalidOperationException(fmt::format("'{}' was destroyed and can get no children", parent->Name()));
+    }
+    SceneObject& placed = *object.release();
+    placed.Link(parent, _activeScene);
+    placed.RefreshLiveness();
+    if (parent != nullptr) {
+        parent->NotifyHierarchyChanged();
+    }
+    return placed;
+}
+
+std::unique_ptr<SceneObject> SceneWorld::Copy(const SceneObject& original) {
+    FieldCopier copier;
+    std::unique_ptr<SceneObject> copy = CopyStructure(original, copier);
+    copier.CopyFields();
+    return copy;
+}
+
+std::unique_ptr<SceneObject> SceneWorld::CopyStructure(const SceneObject& original, FieldCopier& copier) {
+    std::unique_ptr<SceneObject> copy = CreateTemplate(original._name);
+    copy->_tag = original._tag;
+    copy->_layer = original._layer;
+    copy->_active = original._active;
+    copy->_localPose = original._localPose;
+    copier.Pair(original, *copy);
+    copy->_components.reserve(original._components.size());
+    for (const auto& component : original._components) {
+        if (component->_factory != nullptr) {
+            SceneComponent& twin = copy->Add(component->_factory);
+            twin._enabled = component->_enabled;
+            copier.Pair(*component, twin);
+        }
+    }
+    copy->_children.reserve(original._children.size());
+    for (const SceneObject* child : original._children) {
+        CopyStructure(*child, copier).release()->Link(copy.get(), nullptr);
+    }
+    return copy;
+}
+
+void SceneWorld::AdvanceTime(float seconds) {
+    _time.unscaledDelta = std::max(0.0F, seconds);
+    _time.delta = std::min(_time.unscaledDelta, LongestFrame) * _time.scale;
+    _realSeconds += _time.unscaledDelta;
+    _scaledSeconds += _time.delta;
+    _time.unscaledNow = static_cast<float>(_realSeconds);
+    _time.now = static_cast<float>(_scaledSeconds);
+    ++_time.frame;
+}
+
+void SceneWorld::RunFixedSteps() {
+    const float frameDelta = std::exchange(_time.delta, _time.fixedDelta);
+    for (_fixedBacklog += frameDelta; _fixedBacklog >= _time.fixedDelta; _fixedBacklog -= _time.fixedDelta) {
+        RunPhase(FramePhase::FixedUpdate);
+    }
+    _time.delta = frameDelta;
+}
+
+void SceneWorld::RunPhase(FramePhase phase) {
+    static constexpr std::array Callbacks{&SceneComponent::OnFixedUpdate, &SceneComponent::OnUpdate,
+                                          &SceneComponent::OnAnimate, &SceneComponent::OnLateUpdate};
+    StartNewComponents();
+    const auto index = static_cast<std::size_t>(phase);
+    std::vector<SceneComponent*>& components = _phases[index];
+    std::erase(components, nullptr);
+    for (std::size_t slot = 0; slot < components.size(); ++slot) {
+        components[slot]->_slots[index] = static_cast<int>(slot);
+    }
+    // Those that are enabled on the way wait for the next phase, where they are started first.
+    for (std::size_t slot = 0, count = components.size(); slot < count; ++slot) {
+        if (components[slot] != nullptr) {
+            components[slot]->Invoke(Callbacks[index]);
+        }
+    }
+    RunServices(phase);
+}
+
+void SceneWorld::RunServices(FramePhase phase) {
+    std::erase_if(_services, [](const Service& service) { return service.instance == nullptr; });
+    for (std::size_t i = 0; i < _services.size(); ++i) {
+        if (WorldService* service = _services[i].participant) {
+            RunGuarded("A service failed", [service, phase] { service->OnPhase(phase); });
+        }
+    }
+}
+
+void SceneWorld::StartNewComponents() {
+    while (!_unstarted.empty()) {
+        for (const Ref<SceneComponent>& component : std::exchange(_unstarted, {})) {
+            if (component && component->_running && !std::exchange(component->_started, true)) {
+                component->Invoke(&SceneComponent::OnStart);
+            }
+        }
+    }
+}
+
+void SceneWorld::Enlist(SceneComponent& component) {
+    if (!component._started) {
+        _unstarted.emplace_back(&component);
+    }
+    for (std::size_t phase = 0; phase < ComponentPhaseCount; ++phase) {
+        if (component._slots[phase] == SceneComponent::NoSlot) {
+            component._slots[phase] = static_cast<int>(_phases[phase].size());
+            _phases[phase].push_back(&component);
+        }
+    }
+}
+
+void SceneWorld::Delist(SceneComponent& component, std::size_t phase) {
+    if (component._slots[phase] >= 0) {
+        _phases[phase][std::exchange(component._slots[phase], SceneComponent::NoSlot)] = nullptr;
+    }
+}
+
+void SceneWorld::DestroyDoomed() {
+    while (!_doomedComponents.empty() || !_doomedObjects.empty()) {
+        for (const Ref<SceneComponent>& component : std::exchange(_doomedComponents, {})) {
+            if (component) {
+                component->_object->Remove(*component);
+            }
+        }
+        for (const Ref<SceneObject>& object : std::exchange(_doomedObjects, {})) {
+            if (object) {
+                RunGuarded("Destroying an object failed", [&object] { object->DestroyNow(); });
+            }
+        }
+    }
+}
+
+void SceneWorld::FreeGarbage() {
+    // Destructors may leave more.
+    while (!_garbage.empty()) {
+        std::exchange(_garbage, {}).clear();
+    }
+}
+
+}  // namespace Qel::Platform

@@ -1,0 +1,210 @@
+#pragma once
+
+#include <array>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <vector>
+
+#include "base/log_sink.h"
+#include "platform/scene/scene_object.h"
+
+namespace Qel::Platform {
+
+class FieldCopier;
+
+inline constexpr std::string_view CloneSuffix = "(Clone)";
+
+/// Runs a callback of the game's; what it throws is logged, so that the frame can go on.
+template <class Callback>
+void RunGuarded(std::string_view activity, const Callback& callback) {
+    try {
+        callback();
+    } catch (const std::exception&) {
+        LogSink::WriteException(activity);
+    }
+}
+
+/// A named set of root objects that are loaded and unloaded together.
+class Scene final : public Referable {
+public:
+    explicit Scene(std::string name) : _name(std::move(name)) {}
+    ~Scene() override;
+
+    const std::string& Name() const { return _name; }
+    const std::vector<SceneObject*>& Roots() const { return _roots; }
+
+private:
+    friend class SceneObject;
+    friend class SceneWorld;
+
+    std::string _name;
+    std::vector<SceneObject*> _roots;  ///< Owned.
+};
+
+/// One running instance of the platform: its scenes, its frame loop and its services. Main thread only.
+/// Worlds share nothing, so a process can hold several.
+class SceneWorld {
+public:
+    SceneWorld();
+    ~SceneWorld();
+    SceneWorld(const SceneWorld&) = delete;
+    SceneWorld& operator=(const SceneWorld&) = delete;
+
+    // Frames
+
+    /// Runs one frame, `seconds` of real time after the one before.
+    void Tick(float seconds);
+
+    const FrameTime& Time() const { return _time; }
+    void SetTimeScale(float scale);
+
+    /// Keeps something alive until the frame ends, for things that are stopped from inside their own callbacks.
+    void FreeAtEndOfFrame(std::shared_ptr<const void> garbage);
+
+    // Objects
+
+    /// An empty object under `parent`, or at the root of the active scene.
+    SceneObject& Create(std::string name, SceneObject* parent = nullptr);
+
+    /// An empty object outside all scenes, to build a template from.
+    std::unique_ptr<SceneObject> CreateTemplate(std::string name);
+
+    /// A deep copy of a template or an object, named "<name>(Clone)", that keeps the original's local pose.
+    /// Described fields are copied, and references into the original point into the copy.
+    SceneObject& Instantiate(const SceneObject& original, SceneObject* parent = nullptr);
+
+    /// The same, placed in world space before any callback runs.
+    SceneObject& Instantiate(const SceneObject& original, Vector3 position, Quaternion rotation,
+                             SceneObject* parent = nullptr);
+
+    /// Searches all scenes, the persistent one last.
+    template <class T>
+    std::vector<T*> FindAll(Inactive inactive = Inactive::Skip) const {
+        return SceneObject::OfType<T>(AllComponents(inactive));
+    }
+
+    template <class T>
+    T* FindFirst(Inactive inactive = Inactive::Skip) const {
+        const std::vector<T*> all = FindAll<T>(inactive);
+        return all.empty() ? nullptr : all.front();
+    }
+
+    /// The first active object of this name.
+    SceneObject* FindObject(std::string_view name) const;
+
+    // Scenes. To load one from a file, see `Assets`.
+
+    /// In the order of loading, without the persistent scene. There is always at least one.
+    std::vector<Scene*> Scenes() const;
+    Scene* FindScene(std::string_view name) const;
+
+    /// Where new root objects go.
+    Scene& ActiveScene() const { return *_activeScene; }
+    void SetActiveScene(Scene& scene) { _activeScene = &scene; }
+
+    /// Adds a scene whose roots are copies of the children of `content`, if that is given.
+    Scene& AddScene(std::string name, const SceneObject* content = nullptr);
+
+    /// Unloads all scenes and then adds this one, as the active one.
+    Scene& ReplaceScenes(std::string name, const SceneObject* content = nullptr);
+
+    /// Destroys the scene's objects at once.
+    void UnloadScene(Scene& scene);
+
+    /// Makes the object a root of the persistent scene, which is never unloaded.
+    void KeepAcrossScenes(SceneObject& object);
+
+    // Services
+
+    /// The world's one `T`. It is made on first use if it can be constructed from the world, or from nothing;
+    /// any other must have been provided. A `WorldService` takes part in frames, in the order of arrival.
+    template <class T>
+    T& Get() {
+        if (T* service = Find<T>()) {
+            return *service;
+        }
+        if constexpr (std::is_constructible_v<T, SceneWorld&>) {
+            return Provide(std::make_shared<T>(*this));
+        } else if constexpr (std::is_default_constructible_v<T>) {
+            return Provide(std::make_shared<T>());
+        } else {
+            ThrowMissingService(typeid(T));
+        }
+    }
+
+    template <class T>
+    T* Find() const { return static_cast<T*>(FindService(typeid(T))); }
+
+    /// Replaces any earlier `T`. Services outlive all objects, and die in the reverse order of their arrival.
+    template <class T>
+    T& Provide(std::shared_ptr<T> service) {
+        T& provided = *service;
+        WorldService* participant = nullptr;
+        if constexpr (std::is_base_of_v<WorldService, T>) {
+            participant = &provided;
+        }
+        AddService({typeid(T), std::move(service), participant});
+        return provided;
+    }
+
+    /// Lends a service that its owner keeps alive for as long as the world, or until `Withdraw`.
+    template <class T>
+    T& Lend(T& service) { return Provide(std::shared_ptr<T>(std::shared_ptr<void>(), &service)); }
+
+    template <class T>
+    void Withdraw() { RemoveService(typeid(T)); }
+
+private:
+    friend class SceneComponent;
+    friend class SceneObject;
+
+    struct Service {
+        std::type_index type;
+        std::shared_ptr<void> instance;
+        WorldService* participant;
+    };
+
+    void* FindService(std::type_index type) const;
+    void AddService(Service service);
+    void RemoveService(std::type_index type);
+    [[noreturn]] static void ThrowMissingService(const std::type_info& type);
+
+    std::vector<SceneObject*> AllRoots() const;
+    std::vector<SceneComponent*> AllComponents(Inactive inactive) const;
+    void Populate(Scene& scene, const SceneObject* content);
+    SceneObject& Place(std::unique_ptr<SceneObject> object, SceneObject* parent);
+    std::unique_ptr<SceneObject> Copy(const SceneObject& original);
+    std::unique_ptr<SceneObject> CopyStructure(const SceneObject& original, FieldCopier& copier);
+
+    void AdvanceTime(float seconds);
+    void RunFixedSteps();
+    void RunPhase(FramePhase phase);
+    void RunServices(FramePhase phase);
+    void StartNewComponents();
+    void Enlist(SceneComponent& component);
+    void Delist(SceneComponent& component, std::size_t phase);
+    void DestroyDoomed();
+    void FreeGarbage();
+
+    FrameTime _time;
+    double _scaledSeconds = 0;
+    double _realSeconds = 0;
+    float _fixedBacklog = 0;
+    bool _ticking = false;
+
+    std::vector<Service> _services;
+    std::vector<std::unique_ptr<Scene>> _scenes;
+    Scene _persistentScene{"Persistent"};
+    Scene* _activeScene = nullptr;
+
+    /// The running components of each phase, in the order they were enabled. Leaving one nulls its slot.
+    std::array<std::vector<SceneComponent*>, ComponentPhaseCount> _phases;
+    std::vector<Ref<SceneComponent>> _unstarted;
+    std::vector<Ref<SceneComponent>> _doomedComponents;
+    std::vector<Ref<SceneObject>> _doomedObjects;
+    std::vector<std::shared_ptr<const void>> _garbage;
+};
+
+}  // namespace Qel::Platform
