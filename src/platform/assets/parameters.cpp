@@ -160,7 +160,8 @@ Document ApplyParameters(const Document& source, const Document& parameters) {
     if (source.IsMap()) {
         Document::Map members;
         for (const auto& [name, value] : source.AsMap()) {
-            if (Document applied = ApplyParameters(value, parameters); value.IsNull() || !applied.IsNull()) {
+            Document applied = ApplyParameters(value, parameters);
+            if (value.IsNull() || !applied.IsNull() || name == "if") {
                 members.push_back({name, std::move(applied)});
             }
         }

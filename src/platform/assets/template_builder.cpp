@@ -32,6 +32,11 @@ const Document::List& ListIn(const Document& node, std::string_view key) {
     return MemberOr(node, key, none).AsList();
 }
 
+bool IsWanted(const Document& node) {
+    const Document* condition = node.Find("if");
+    return condition == nullptr || (!condition->IsNull() && *condition != Document(false));
+}
+
 /// The defaults of a file, overridden by its user's arguments. A default may build on the parameters before it.
 Document ParametersOf(const Document& file, const Document& arguments) {
     const Document& declared = MapIn(file, "params");
@@ -143,7 +148,7 @@ SceneObject* TemplateBuilder::ApplyNode(SceneObject& object, const Document& nod
         if (!child.IsMap()) {
             child.Fail("a child is a map, such as {name: Body}");
         }
-        if (MemberOr(child, "if", true).AsBool()) {
+        if (IsWanted(child)) {
             SceneObject* childSlot = ApplyNode(parent.AddChild("Object"), child);
             slot = slot != nullptr ? slot : childSlot;
         }
