@@ -94,7 +94,7 @@ void SceneComponent::Invoke(void (SceneComponent::*callback)()) {
     try {
         (this->*callback)();
     } catch (const std::exception&) {
-        LogSink::WriteException(fmt::format("{} on '{}'", ReadableName(typeid(*this)), _object->Path()));
+        LogSink::WriteException(Format("{0} on '{1}'", ReadableName(typeid(*this)), _object->Path()));
     }
 }
 

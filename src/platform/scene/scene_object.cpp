@@ -28,7 +28,7 @@ SceneObject::~SceneObject() {
 
 void SceneObject::SetLayer(int layer) {
     if (layer < 0 || layer >= LayerCount) {
-        throw ArgumentOutOfRangeException(fmt::format("There is no layer {}", layer));
+        throw ArgumentOutOfRangeException(Format("There is no layer {0}", layer));
     }
     _layer = layer;
     NotifyPlacementChanged();
@@ -52,7 +52,7 @@ void SceneObject::DestroyNow() {
         return;
     }
     if (Siblings() == nullptr) {
-        throw InvalidOperationException(fmt::format("The template '{}' cannot be destroyed", _name));
+        throw InvalidOperationException(Format("The template '{0}' cannot be destroyed", _name));
     }
     _retired = true;
     RefreshLiveness();
@@ -94,7 +94,7 @@ void SceneObject::SetParent(SceneObject* parent, Keep keep) {
                           : !parent->IsWithin(*this) && !parent->IsExpired() && parent->IsTemplate() == IsTemplate();
     if (!fits || Siblings() == nullptr) {
         throw InvalidOperationException(
-            fmt::format("'{}' cannot be moved under '{}'", Path(), parent != nullptr ? parent->Path() : "the scene"));
+            Format("'{0}' cannot be moved under '{1}'", Path(), parent != nullptr ? parent->Path() : "the scene"));
     }
     if (keep == Keep::WorldPose) {
         _localPose = parent != nullptr ? parent->WorldPose().ToLocal(WorldPose()) : WorldPose();
@@ -288,7 +288,7 @@ void SceneObject::GatherInto(std::vector<SceneComponent*>& found, Reach reach, I
 }
 
 void SceneObject::ThrowMissing(const std::type_info& type) const {
-    throw InvalidOperationException(fmt::format("'{}' has no component {}", Path(), ReadableName(type)));
+    throw InvalidOperationException(Format("'{0}' has no component {1}", Path(), ReadableName(type)));
 }
 
 std::vector<SceneObject*>* SceneObject::Siblings() const {

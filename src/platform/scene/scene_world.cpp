@@ -177,7 +177,7 @@ void SceneWorld::RemoveService(std::type_index type) {
 }
 
 void SceneWorld::ThrowMissingService(const std::type_info& type) {
-    throw InvalidOperationException(fmt::format("This world has no {}", ReadableName(type)));
+    throw InvalidOperationException(Format("This world has no {0}", ReadableName(type)));
 }
 
 std::vector<SceneObject*> SceneWorld::AllRoots() const {
@@ -216,7 +216,7 @@ void SceneWorld::Populate(Scene& scene, const SceneObject* content) {
 
 SceneObject& SceneWorld::Place(std::unique_ptr<SceneObject> object, SceneObject* parent) {
     if (parent != nullptr && parent->IsExpired()) {
-        throw InvalidOperationException(fmt::format("'{}' was destroyed and can get no children", parent->Name()));
+        throw InvalidOperationException(Format("'{0}' was destroyed and can get no children", parent->Name()));
     }
     SceneObject& placed = *object.release();
     placed.Link(parent, _activeScene);
