@@ -132,10 +132,7 @@ SceneObject* TemplateBuilder::ApplyNode(SceneObject& object, const Document& nod
     ApplySettings(object, node);
     _origins[&object].names[FileOf(node)] = object.Name();
     for (const auto& [name, changes] : MapIn(node, "edit").AsMap()) {
-        SceneObject* target = &object;
-        for (const std::string& step : Text::Split(name, '/')) {
-            target = target != nullptr ? FindNamed(*target, step, nullptr) : nullptr;
-        }
+        SceneObject* target = object.FindDescendant(name);
         if (target == nullptr) {
             changes.Fail(Format("there is no object '{0}' to edit", name));
         }
@@ -241,14 +238,12 @@ SceneObject& TemplateBuilder::FindObject(const Document& source, std::string_vie
     }
 
     // The nearest object of that name wins, and the file's own objects win over those of the files that it uses.
-    const std::vector<std::string> steps = Text::Split(path, '/');
+    const std::string_view first = path.substr(0, path.find('/'));
+    const std::string_view rest = path.substr(std::min(path.size(), first.size() + 1));
     for (const std::string* namedBy : {&file, static_cast<const std::string*>(nullptr)}) {
         for (const SceneObject* around = _referrer; around != scope->Parent(); around = around->Parent()) {
-            SceneObject* found = FindNamed(*around, steps.front(), namedBy);
-            for (std::size_t i = 1; found != nullptr && i < steps.size(); ++i) {
-                found = FindNamed(*found, steps[i], nullptr);
-            }
-            if (found != nullptr) {
+            const SceneObject* start = FindNamed(*around, first, namedBy);
+            if (SceneObject* found = start != nullptr ? start->FindDescendant(rest) : nullptr) {
                 return *found;
             }
         }

@@ -128,12 +128,16 @@ SceneObject* SceneObject::FindChild(std::string_view path) const {
     return nullptr;
 }
 
-SceneObject* SceneObject::FindDescendant(std::string_view name) const {
-    if (_name == name) {
+SceneObject* SceneObject::FindDescendant(std::string_view path) const {
+    const std::size_t slash = path.find('/');
+    if (path.empty() || _name == path) {
         return const_cast<SceneObject*>(this);
     }
+    if (slash != path.npos && _name == path.substr(0, slash)) {
+        path.remove_prefix(slash + 1);
+    }
     for (const SceneObject* child : _children) {
-        if (SceneObject* found = child->FindDescendant(name)) {
+        if (SceneObject* found = child->FindDescendant(path)) {
             return found;
         }
     }

@@ -74,8 +74,9 @@ public:
     /// By a name, or by names joined with "/".
     SceneObject* FindChild(std::string_view path) const;
 
-    /// The first of this name, depth first, beginning with this object.
-    SceneObject* FindDescendant(std::string_view name) const;
+    /// The first of this name, depth first, beginning with this object. "Leg/Foot" is a Foot anywhere below a Leg;
+    /// the empty path is this object.
+    SceneObject* FindDescendant(std::string_view path) const;
 
     /// This object and all below it, depth first.
     std::vector<SceneObject*> Subtree() const;

@@ -1,0 +1,163 @@
+#include "platform/animation/clip_mixer.h"
+
+#include <algorithm>
+
+#include "base/exceptions.h"
+
+namespace Qel::Platform {
+namespace {
+
+Vector4 Widen(Vector3 v) {
+    return {v.x, v.y, v.z, 0};
+}
+
+Vector4 Widen(Quaternion q) {
+    return {q.x, q.y, q.z, q.w};
+}
+
+Vector3 ToVector3(Vector4 v) {
+    return {v.x, v.y, v.z};
+}
+
+Quaternion ToQuaternion(Vector4 v) {
+    return {v.x, v.y, v.z, v.w};
+}
+
+}  // namespace
+
+void ClipMixer::Verify(const SceneObject& root, const AnimationClip& clip) {
+    for (const ClipTrack& track : clip.tracks) {
+        if (!Resolve(root, track)) {
+            throw ArgumentException(Format("the clip '{0}' animates '{1}' of '{2}', which '{3}' lacks", clip.name,
+                                           track.property, track.target, root.Name()));
+        }
+    }
+}
+
+void ClipMixer::Bind(SceneObject& root, const std::shared_ptr<const AnimationClip>& clip) {
+    if (std::ranges::find(_bindings, clip, &Binding::clip) != _bindings.end()) {
+        return;
+    }
+    Binding& binding = _bindings.emplace_back(Binding{clip, {}});
+    for (const ClipTrack& track : clip->tracks) {
+        const std::optional<Channel> wanted = Resolve(root, track);
+        if (!wanted) {
+            continue;
+        }
+        const auto existing = std::ranges::find_if(_channels, [&](const Channel& channel) {
+            return channel.object == wanted->object && channel.property == wanted->property;
+        });
+        binding.channelOfTrack.emplace_back(&track, existing - _channels.begin());
+        if (existing == _channels.end()) {
+            _channels.push_back(*wanted);
+        }
+    }
+    std::ranges::stable_sort(binding.channelOfTrack, {}, [](const auto& pair) { return pair.second; });
+}
+
+void ClipMixer::Sample(const AnimationClip& clip, float moment, float weight) {
+    const auto binding = std::ranges::find(_bindings, &clip, [](const Binding& one) { return one.clip.get(); });
+    if (binding == _bindings.end() || weight <= 0) {
+        return;
+    }
+    const auto& tracks = binding->channelOfTrack;
+    for (auto track = tracks.begin(); track != tracks.end();) {
+        // Several tracks may key the parts of one property: each builds on the one before.
+        const std::size_t index = track->second;
+        Channel& channel = _channels[index];
+        Vector4 value = channel.rest;
+        for (; track != tracks.end() && track->second == index; ++track) {
+            value = ValueOf(*track->first, moment, channel.kind, value);
+        }
+        const Vector4 side = channel.layerWeight > 0 ? channel.layerSum : channel.result;
+        channel.layerSum += value * (channel.kind == Kind::Rotation ? weight * Sign(Dot(value, side)) : weight);
+        channel.layerWeight += weight;
+    }
+}
+
+void ClipMixer::EndLayer(float weight) {
+    for (Channel& channel : _channels) {
+        if (channel.layerWeight > 0 && weight > 0) {
+            const float share = std::min(channel.layerWeight, 1.0F) * std::min(weight, 1.0F);
+            channel.result = channel.result * (1 - share) + channel.layerSum * (share / channel.layerWeight);
+            channel.sampled = true;
+        }
+        channel.layerSum = {};
+        channel.layerWeight = 0;
+    }
+}
+
+void ClipMixer::Apply(Write write) {
+    // By index: activating an object runs its callbacks, which may bind more clips.
+    for (std::size_t i = 0; i < _channels.size(); ++i) {
+        Channel& channel = _channels[i];
+        const Vector4 value = std::exchange(channel.result, channel.rest);
+        if ((std::exchange(channel.sampled, false) || write == Write::All) && channel.object) {
+            WriteOut(channel, value);
+        }
+    }
+}
+
+std::optional<ClipMixer::Channel> ClipMixer::Resolve(const SceneObject& root, const ClipTrack& track) {
+    SceneObject* object = root.FindDescendant(track.target);
+    if (object == nullptr) {
+        return std::nullopt;
+    }
+    const auto channel = [&](Kind kind, Vector4 rest, IAnimatable* animatable = nullptr) {
+        return Channel{kind, track.property, object, animatable, rest, rest, {}};
+    };
+    if (track.property == "position") {
+        return channel(Kind::Position, Widen(object->LocalPosition()));
+    }
+    if (track.property == "rotation") {
+        return channel(Kind::Rotation, Widen(object->LocalRotation()));
+    }
+    if (track.property == "scale") {
+        return channel(Kind::Scale, Widen(object->LocalScale()));
+    }
+    if (track.property == "active") {
+        return channel(Kind::Active, {object->IsActive() ? 1.0F : 0.0F});
+    }
+    for (IAnimatable* animatable : object->FindAll<IAnimatable>()) {
+        if (const std::optional<Vector4> value = animatable->AnimatedValue(track.property)) {
+            return channel(Kind::Named, *value, animatable);
+        }
+    }
+    return std::nullopt;
+}
+
+Vector4 ClipMixer::ValueOf(const ClipTrack& track, float moment, Kind kind, Vector4 base) {
+    if (kind == Kind::Rotation) {
+        const Quaternion rest = ToQuaternion(base);
+        const bool keysAllAxes = std::none_of(track.curves.begin(), track.curves.begin() + 3, std::mem_fn(&Curve::IsEmpty));
+        const Vector3 unkeyed = track.relative || keysAllAxes ? Vector3::Zero : rest.EulerAngles();
+        const Quaternion keyed = Quaternion::Euler(ToVector3(track.Evaluate(moment, Widen(unkeyed))));
+        return Widen(track.relative ? rest * keyed : keyed);
+    }
+    if (!track.relative) {
+        return track.Evaluate(moment, base);
+    }
+    if (kind == Kind::Scale) {
+        return Widen(Scale(ToVector3(base), ToVector3(track.Evaluate(moment, Widen(Vector3::One)))));
+    }
+    return base + track.Evaluate(moment, {});
+}
+
+void ClipMixer::WriteOut(const Channel& channel, Vector4 value) {
+    switch (channel.kind) {
+        case Kind::Position:
+            return channel.object->SetLocalPosition(ToVector3(value));
+        case Kind::Rotation:
+            return channel.object->SetLocalRotation(ToQuaternion(value));
+        case Kind::Scale:
+            return channel.object->SetLocalScale(ToVector3(value));
+        case Kind::Active:
+            return channel.object->SetActive(value.x >= 0.5F);
+        case Kind::Named:
+            if (channel.animatable) {
+                channel.animatable->SetAnimatedValue(channel.property, value);
+            }
+    }
+}
+
+}  // namespace Qel::Platform

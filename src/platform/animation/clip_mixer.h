@@ -1,0 +1,60 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/animation/animatable.h"
+#include "platform/animation/clip.h"
+#include "platform/scene/scene_object.h"
+
+namespace Qel::Platform {
+
+/// Blends clips over the objects below one root. A pose is made by sampling the clips of a layer, ending that layer,
+/// going on to the layers above it, and applying the result.
+class ClipMixer {
+public:
+    /// Which of the bound properties `Apply` writes: those that were sampled, or all, the others as they were at rest.
+    enum class Write { Sampled, All };
+
+    /// Throws if `root` lacks something that the clip animates.
+    static void Verify(const SceneObject& root, const AnimationClip& clip);
+
+    /// Notes what the clip animates, and the rest values of that. Tracks whose target is missing are skipped.
+    void Bind(SceneObject& root, const std::shared_ptr<const AnimationClip>& clip);
+
+    void Sample(const AnimationClip& clip, float moment, float weight);
+
+    /// Where the layer's samples weigh less than 1 together, the layers below show through.
+    void EndLayer(float weight);
+    void Apply(Write write);
+
+private:
+    enum class Kind { Position, Rotation, Scale, Active, Named };
+
+    struct Channel {
+        Kind kind = Kind::Named;
+        std::string property;
+        Ref<SceneObject> object;
+        Ref<IAnimatable> animatable;
+        Vector4 rest;  ///< A rotation is held as its quaternion.
+        Vector4 result;
+        Vector4 layerSum;
+        float layerWeight = 0;
+        bool sampled = false;
+    };
+
+    struct Binding {
+        std::shared_ptr<const AnimationClip> clip;
+        std::vector<std::pair<const ClipTrack*, std::size_t>> channelOfTrack;
+    };
+
+    static std::optional<Channel> Resolve(const SceneObject& root, const ClipTrack& track);
+    static Vector4 ValueOf(const ClipTrack& track, float moment, Kind kind, Vector4 base);
+    static void WriteOut(const Channel& channel, Vector4 value);
+
+    std::vector<Channel> _channels;
+    std::vector<Binding> _bindings;
+};
+
+}  // namespace Qel::Platform

@@ -1,0 +1,74 @@
+#pragma once
+
+#include <optional>
+#include <vector>
+
+#include "platform/scene/scene_object.h"
+
+namespace Qel::Platform {
+
+/// Lets its object turn only about one of its own axes, between two angles from its rest rotation.
+/// A running limit applies itself late in every frame; a disabled one still binds a solver, and can be applied by hand.
+class HingeLimit final : public SceneComponent {
+public:
+    void Describe(Fields& fields) override;
+    void OnLoaded() override { CaptureRest(); }
+
+    /// Makes the current local rotation the one that the angles count from.
+    void CaptureRest();
+
+    Vector3 Axis() const { return _axis; }
+    float Min() const { return _min; }
+    float Max() const { return _max; }
+    void Configure(Vector3 axis, float minDegrees, float maxDegrees);
+
+    /// The allowed local rotation that is nearest to this one.
+    Quaternion Limited(Quaternion localRotation) const;
+
+    /// Returns whether the object had to be turned.
+    bool Apply();
+
+private:
+    void OnLateUpdate() override { Apply(); }
+
+    Vector3 _axis = Vector3::Right;
+    float _min = -180;
+    float _max = 180;
+    Quaternion _rest;
+};
+
+/// Bends a chain of bones so that its tip reaches for a target, by cyclic coordinate descent. It solves when told to.
+class CcdSolver final : public SceneComponent {
+public:
+    void Describe(Fields& fields) override;
+
+    /// From the root of the chain to its tip, which is not turned itself.
+    const std::vector<Ref<SceneObject>>& Bones() const { return _bones; }
+    void SetBones(std::vector<Ref<SceneObject>> bones) { _bones = std::move(bones); }
+
+    const Ref<SceneObject>& Target() const { return _target; }
+    void SetTarget(Ref<SceneObject> target) { _target = std::move(target); }
+
+    /// How much of the way from its animated place to the target the tip goes, from 0 to 1.
+    float Weight() const { return _weight; }
+    void SetWeight(float weight) { _weight = Clamp01(weight); }
+
+    int MaxIterations() const { return _maxIterations; }
+    void SetMaxIterations(int count) { _maxIterations = count; }
+
+    /// Does nothing without a target.
+    void Solve();
+    void SolveFor(Vector3 target);
+
+private:
+    void TurnBone(std::size_t index, Vector3 goal);
+
+    std::vector<Ref<SceneObject>> _bones;
+    Ref<SceneObject> _target;
+    std::vector<float> _boneWeights;  ///< How readily each bone turns; 1 where not given.
+    float _weight = 1;
+    int _maxIterations = 4;
+    float _tolerance = 0.001F;  ///< Metres.
+};
+
+}  // namespace Qel::Platform
