@@ -68,6 +68,9 @@ Document Read(const YAML::Node& node, const std::shared_ptr<const std::string>& 
                 Fail({file, member.first.Mark().line + 1}, Format("'{0}' is given twice", name));
             }
             members.push_back({name, Read(member.second, file, depth + 1)});
+
+            // A fault in a member is reported at its key, which is where a reader looks for it.
+            members.back().value.SetLocation({file, member.first.Mark().line + 1});
         }
     }
     document.SetLocation(location);

@@ -34,4 +34,4 @@ constexpr Color ToColor(Vector4 v) {
     return {v.x, v.y, v.z, v.w};
 }
 
-}  // namespace Qel::Platform
+} // namespace Qel::Platform

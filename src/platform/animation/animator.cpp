@@ -22,7 +22,7 @@ void ForEachClip(const AnimatorGraph& graph, const Visit& visit) {
     }
 }
 
-}  // namespace
+} // namespace
 
 void Animator::Describe(Fields& fields) {
     fields("graph", _graph);
@@ -206,7 +206,8 @@ void Animator::Run(LayerRun& run, double seconds) {
     const MotionPair motions = MotionsOf(*run.current.state);
     const AnimationClip* loudest = motions.share > 0.5F ? motions.second : motions.first;
     if (loudest != nullptr && run.weight > 0) {
-        loudest->CollectEvents(before * loudest->length, run.current.normalizedTime * loudest->length, loudest->wrap, _events);
+        loudest->CollectEvents(before * loudest->length, run.current.normalizedTime * loudest->length, loudest->wrap,
+                               _events);
     }
 }
 
@@ -216,7 +217,8 @@ bool Animator::IsOpen(const LayerRun& run, const Transition& transition, bool fr
 
     // A standing condition must not restart the state that it has led to; a trigger may.
     const bool restarts = fromAnyState && &run.layer->states[transition.target] == run.current.state;
-    return std::ranges::all_of(transition.when, holds) && (!restarts || std::ranges::any_of(transition.when, isTrigger));
+    return std::ranges::all_of(transition.when, holds) &&
+           (!restarts || std::ranges::any_of(transition.when, isTrigger));
 }
 
 double Animator::SecondsUntil(const Playback& playback, const Transition& transition) const {
@@ -248,11 +250,12 @@ double Animator::RateOf(const State& state) const {
 
 void Animator::Sample(const Playback& playback, float weight) {
     const MotionPair motions = weight > 0 ? MotionsOf(*playback.state) : MotionPair{};
-    for (const auto& [clip, share] : {std::pair(motions.first, 1 - motions.share), std::pair(motions.second, motions.share)}) {
+    for (const auto& [clip, share] :
+         {std::pair(motions.first, 1 - motions.share), std::pair(motions.second, motions.share)}) {
         if (clip != nullptr) {
             _mixer.Sample(*clip, clip->MomentAt(playback.normalizedTime * clip->length, clip->wrap), weight * share);
         }
     }
 }
 
-}  // namespace Qel::Platform
+} // namespace Qel::Platform

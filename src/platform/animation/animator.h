@@ -11,8 +11,8 @@ namespace Qel::Platform {
 /// Where a layer of an animator stands. During a cross-fade this is the state that is being faded to.
 struct AnimatorStateInfo {
     std::int32_t nameHash = 0;
-    float normalizedTime = 0;  ///< Lengths played; it keeps growing while the state loops.
-    float length = 0;          ///< Seconds.
+    float normalizedTime = 0; ///< Lengths played; it keeps growing while the state loops.
+    float length = 0;         ///< Seconds.
     bool isFading = false;
 };
 
@@ -123,4 +123,4 @@ private:
     std::vector<ClipEvent> _events;
 };
 
-}  // namespace Qel::Platform
+} // namespace Qel::Platform

@@ -83,7 +83,8 @@ void AnimatorGraph::OnLoaded() {
 
 std::optional<std::size_t> AnimatorGraph::FindParameter(AnimatorKey key) const {
     const auto found = std::ranges::find(_parameterHashes, key.hash);
-    return found != _parameterHashes.end() ? std::optional<std::size_t>(found - _parameterHashes.begin()) : std::nullopt;
+    return found != _parameterHashes.end() ? std::optional<std::size_t>(found - _parameterHashes.begin())
+                                           : std::nullopt;
 }
 
 std::size_t AnimatorGraph::RequireParameter(const std::string& name) const {
@@ -137,4 +138,4 @@ void DescribeValue(Fields& fields, AnimatorGraph::Condition& condition) {
     condition = {words[0], static_cast<Test>(symbol - SymbolOfTest.begin()), *value};
 }
 
-}  // namespace Qel::Platform
+} // namespace Qel::Platform

@@ -63,8 +63,8 @@ struct AnimatorGraph final : ContentRecord {
     struct Transition {
         std::string to;
         std::vector<Condition> when;
-        std::optional<float> exitTime;  ///< A fraction of the state's length; 1 by default if there is no condition.
-        float fade = 0;                 ///< Seconds.
+        std::optional<float> exitTime; ///< A fraction of the state's length; 1 by default if there is no condition.
+        float fade = 0;                ///< Seconds.
         std::size_t target = 0;
 
         void Describe(Fields& fields);
@@ -121,4 +121,4 @@ private:
 void DescribeValue(Fields& fields, AnimatorGraph::Parameter& parameter);
 void DescribeValue(Fields& fields, AnimatorGraph::Condition& condition);
 
-}  // namespace Qel::Platform
+} // namespace Qel::Platform

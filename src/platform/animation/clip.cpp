@@ -37,8 +37,10 @@ Curve ToCurve(std::vector<CurveKey> keys, ClipTrack::Blend blend) {
         CurveKey& key = keys[i];
         if (blend == ClipTrack::Blend::Step) {
             key.outTangent = Infinity;
-        } else if (i > 0 && i + 1 < keys.size() && (key.value - keys[i - 1].value) * (keys[i + 1].value - key.value) > 0) {
-            key.inTangent = key.outTangent = (keys[i + 1].value - keys[i - 1].value) / (keys[i + 1].time - keys[i - 1].time);
+        } else if (i > 0 && i + 1 < keys.size() &&
+                   (key.value - keys[i - 1].value) * (keys[i + 1].value - key.value) > 0) {
+            key.inTangent = key.outTangent =
+                (keys[i + 1].value - keys[i - 1].value) / (keys[i + 1].time - keys[i - 1].time);
         }
     }
     return Curve(std::move(keys));
@@ -55,7 +57,7 @@ std::size_t TakeFirstPart(std::string& property) {
     return part;
 }
 
-}  // namespace
+} // namespace
 
 void ClipTrack::Describe(Fields& fields) {
     Blend blend = Blend::Linear;
@@ -123,11 +125,14 @@ void AnimationClip::OnLoaded() {
 }
 
 float AnimationClip::MomentAt(double time, WrapMode mode) const {
-    const auto wrapped = [time](double period) { return static_cast<float>(time - std::floor(time / period) * period); };
+    const auto wrapped = [time](double period) {
+        return static_cast<float>(time - std::floor(time / period) * period);
+    };
     if (mode == WrapMode::Loop) {
         return wrapped(length);
     }
-    return mode == WrapMode::PingPong ? PingPong(wrapped(2.0 * length), length) : Clamp(static_cast<float>(time), 0, length);
+    return mode == WrapMode::PingPong ? PingPong(wrapped(2.0 * length), length)
+                                      : Clamp(static_cast<float>(time), 0, length);
 }
 
 void AnimationClip::CollectEvents(double from, double to, WrapMode mode, std::vector<ClipEvent>& passed) const {
@@ -150,4 +155,4 @@ void SendAnimationEvents(SceneObject& object, const std::vector<ClipEvent>& even
     }
 }
 
-}  // namespace Qel::Platform
+} // namespace Qel::Platform

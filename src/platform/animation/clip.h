@@ -50,7 +50,7 @@ struct ClipEvent {
 /// Keyframes and events, in seconds.
 struct AnimationClip final : ContentRecord {
     std::string name;
-    float length = 0;  ///< By default, up to the last key or event.
+    float length = 0; ///< By default, up to the last key or event.
     WrapMode wrap = WrapMode::Once;
     std::vector<ClipTrack> tracks;
     std::vector<ClipEvent> events;
@@ -68,4 +68,4 @@ struct AnimationClip final : ContentRecord {
 /// Tells the `IAnimationEventReceiver` components of an object.
 void SendAnimationEvents(SceneObject& object, const std::vector<ClipEvent>& events);
 
-}  // namespace Qel::Platform
+} // namespace Qel::Platform

@@ -23,7 +23,7 @@ Quaternion ToQuaternion(Vector4 v) {
     return {v.x, v.y, v.z, v.w};
 }
 
-}  // namespace
+} // namespace
 
 void ClipMixer::Verify(const SceneObject& root, const AnimationClip& clip) {
     for (const ClipTrack& track : clip.tracks) {
@@ -129,7 +129,8 @@ std::optional<ClipMixer::Channel> ClipMixer::Resolve(const SceneObject& root, co
 Vector4 ClipMixer::ValueOf(const ClipTrack& track, float moment, Kind kind, Vector4 base) {
     if (kind == Kind::Rotation) {
         const Quaternion rest = ToQuaternion(base);
-        const bool keysAllAxes = std::none_of(track.curves.begin(), track.curves.begin() + 3, std::mem_fn(&Curve::IsEmpty));
+        const bool keysAllAxes =
+            std::none_of(track.curves.begin(), track.curves.begin() + 3, std::mem_fn(&Curve::IsEmpty));
         const Vector3 unkeyed = track.relative || keysAllAxes ? Vector3::Zero : rest.EulerAngles();
         const Quaternion keyed = Quaternion::Euler(ToVector3(track.Evaluate(moment, Widen(unkeyed))));
         return Widen(track.relative ? rest * keyed : keyed);
@@ -145,19 +146,19 @@ Vector4 ClipMixer::ValueOf(const ClipTrack& track, float moment, Kind kind, Vect
 
 void ClipMixer::WriteOut(const Channel& channel, Vector4 value) {
     switch (channel.kind) {
-        case Kind::Position:
-            return channel.object->SetLocalPosition(ToVector3(value));
-        case Kind::Rotation:
-            return channel.object->SetLocalRotation(ToQuaternion(value));
-        case Kind::Scale:
-            return channel.object->SetLocalScale(ToVector3(value));
-        case Kind::Active:
-            return channel.object->SetActive(value.x >= 0.5F);
-        case Kind::Named:
-            if (channel.animatable) {
-                channel.animatable->SetAnimatedValue(channel.property, value);
-            }
+    case Kind::Position:
+        return channel.object->SetLocalPosition(ToVector3(value));
+    case Kind::Rotation:
+        return channel.object->SetLocalRotation(ToQuaternion(value));
+    case Kind::Scale:
+        return channel.object->SetLocalScale(ToVector3(value));
+    case Kind::Active:
+        return channel.object->SetActive(value.x >= 0.5F);
+    case Kind::Named:
+        if (channel.animatable) {
+            channel.animatable->SetAnimatedValue(channel.property, value);
+        }
     }
 }
 
-}  // namespace Qel::Platform
+} // namespace Qel::Platform

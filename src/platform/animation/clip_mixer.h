@@ -37,7 +37,7 @@ private:
         std::string property;
         Ref<SceneObject> object;
         Ref<IAnimatable> animatable;
-        Vector4 rest;  ///< A rotation is held as its quaternion.
+        Vector4 rest; ///< A rotation is held as its quaternion.
         Vector4 result;
         Vector4 layerSum;
         float layerWeight = 0;
@@ -57,4 +57,4 @@ private:
     std::vector<Binding> _bindings;
 };
 
-}  // namespace Qel::Platform
+} // namespace Qel::Platform

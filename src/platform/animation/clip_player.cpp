@@ -14,7 +14,7 @@ bool HasRunOut(const ClipState& state) {
     return state.wrap == WrapMode::Once && (state.speed < 0 ? state.time <= 0 : state.time >= state.Length());
 }
 
-}  // namespace
+} // namespace
 
 void ClipPlayer::Describe(Fields& fields) {
     fields("clips", _clips);
@@ -94,7 +94,8 @@ void ClipPlayer::Stop() {
 }
 
 bool ClipPlayer::IsPlaying(std::string_view name) const {
-    return std::ranges::any_of(_states, [name](const ClipState& state) { return state.isPlaying && state.name == name; });
+    return std::ranges::any_of(_states,
+                               [name](const ClipState& state) { return state.isPlaying && state.name == name; });
 }
 
 bool ClipPlayer::IsPlaying() const {
@@ -163,4 +164,4 @@ void ClipPlayer::OnAnimate() {
     Advance(Time().delta);
 }
 
-}  // namespace Qel::Platform
+} // namespace Qel::Platform

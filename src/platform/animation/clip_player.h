@@ -15,10 +15,10 @@ struct ClipState {
     std::string name;
     std::shared_ptr<const AnimationClip> clip;
     WrapMode wrap = WrapMode::Once;
-    int layer = 0;  ///< Higher layers cover lower ones.
+    int layer = 0; ///< Higher layers cover lower ones.
     float weight = 1;
     float speed = 1;
-    float time = 0;  ///< Seconds played; it keeps growing while the clip loops.
+    float time = 0; ///< Seconds played; it keeps growing while the clip loops.
     bool isPlaying = false;
 
     float Length() const { return clip->length; }
@@ -71,10 +71,10 @@ private:
     void MixPlayingClips();
 
     std::vector<AssetRef<AnimationClip>> _clips;
-    std::string _autoPlay;  ///< The clip to play whenever the player is enabled.
+    std::string _autoPlay; ///< The clip to play whenever the player is enabled.
 
     std::deque<ClipState> _states;
     ClipMixer _mixer;
 };
 
-}  // namespace Qel::Platform
+} // namespace Qel::Platform

@@ -27,7 +27,7 @@ constexpr std::array<float (*)(float), 7> Families{
     InBounce,
 };
 
-}  // namespace
+} // namespace
 
 float Eased(Ease ease, float t) {
     if (ease == Ease::Linear || !(t > 0 && t < 1)) {
@@ -37,13 +37,13 @@ float Eased(Ease ease, float t) {
     const int index = static_cast<int>(ease == Ease::Unset ? Ease::OutQuad : ease) - static_cast<int>(Ease::InSine);
     const auto in = Families.at(index / FormCount);
     switch (index % FormCount) {
-        case In:
-            return in(t);
-        case Out:
-            return 1 - in(1 - t);
-        default:
-            return t < 0.5F ? in(2 * t) / 2 : 1 - in(2 - 2 * t) / 2;
+    case In:
+        return in(t);
+    case Out:
+        return 1 - in(1 - t);
+    default:
+        return t < 0.5F ? in(2 * t) / 2 : 1 - in(2 - 2 * t) / 2;
     }
 }
 
-}  // namespace Qel::Platform
+} // namespace Qel::Platform

@@ -23,7 +23,8 @@ void HingeLimit::Configure(Vector3 axis, float minDegrees, float maxDegrees) {
 
 Quaternion HingeLimit::Limited(Quaternion localRotation) const {
     const Quaternion turn = Inverse(_rest) * localRotation;
-    const float twist = 2 * std::atan2(Dot(Vector3{turn.x, turn.y, turn.z}, Normalized(_axis)), turn.w) * DegreesPerRadian;
+    const float twist =
+        2 * std::atan2(Dot(Vector3{turn.x, turn.y, turn.z}, Normalized(_axis)), turn.w) * DegreesPerRadian;
 
     // Measured from the middle of the range, so that an angle outside it goes to the nearer end.
     const float middle = (_min + _max) / 2;
@@ -83,4 +84,4 @@ void CcdSolver::TurnBone(std::size_t index, Vector3 goal) {
     }
 }
 
-}  // namespace Qel::Platform
+} // namespace Qel::Platform

@@ -65,10 +65,10 @@ private:
 
     std::vector<Ref<SceneObject>> _bones;
     Ref<SceneObject> _target;
-    std::vector<float> _boneWeights;  ///< How readily each bone turns; 1 where not given.
+    std::vector<float> _boneWeights; ///< How readily each bone turns; 1 where not given.
     float _weight = 1;
     int _maxIterations = 4;
-    float _tolerance = 0.001F;  ///< Metres.
+    float _tolerance = 0.001F; ///< Metres.
 };
 
-}  // namespace Qel::Platform
+} // namespace Qel::Platform

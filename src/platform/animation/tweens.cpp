@@ -46,10 +46,11 @@ Swings ShakeSwings(const Shake& shake, float seconds) {
     });
 }
 
-}  // namespace
+} // namespace
 
 Tween::Tween(Tweens& owner, const Referable* target, float seconds, std::function<Apply()> begin)
-    : _owner(owner), _target(target), _hasTarget(target != nullptr), _duration(std::max(0.0F, seconds)), _begin(std::move(begin)) {}
+    : _owner(owner), _target(target), _hasTarget(target != nullptr), _duration(std::max(0.0F, seconds)),
+      _begin(std::move(begin)) {}
 
 Tween& Tween::SetEase(Ease ease) {
     _ease = ease;
@@ -240,8 +241,9 @@ Tween& Tweens::Tint(SceneComponent& component, Color color, float seconds) {
 }
 
 Tween& Tweens::PunchScale(SceneObject& object, Vector3 punch, float seconds, int vibrato, float elasticity) {
-    const Swings swings(SwingCount(vibrato, seconds),
-                        [&](int swing, float energy) { return punch * energy * (swing % 2 == 1 ? 1 : -Clamp01(elasticity)); });
+    const Swings swings(SwingCount(vibrato, seconds), [&](int swing, float energy) {
+        return punch * energy * (swing % 2 == 1 ? 1 : -Clamp01(elasticity));
+    });
     const auto begin = [&object, swings]() -> Tween::Apply {
         return [&object, swings, rest = object.LocalScale()](float t) { object.SetLocalScale(rest + swings.At(t)); };
     };
@@ -252,7 +254,8 @@ Tween& Tweens::ShakePosition(SceneObject& object, float seconds, const Shake& sh
     const auto begin = [&object, swings = ShakeSwings(shake, seconds), snapping = shake.snapping]() -> Tween::Apply {
         return [&object, swings, snapping, rest = object.LocalPosition()](float t) {
             const Vector3 offset = swings.At(t);
-            object.SetLocalPosition(rest + (snapping ? Vector3{Round(offset.x), Round(offset.y), Round(offset.z)} : offset));
+            object.SetLocalPosition(rest +
+                                    (snapping ? Vector3{Round(offset.x), Round(offset.y), Round(offset.z)} : offset));
         };
     };
     return Add(&object, seconds, begin).SetEase(Ease::Linear);
@@ -278,7 +281,8 @@ Tween& Tweens::Sequence(const Referable* target) {
 int Tweens::KillAll(const Referable& target, Completion completion) {
     int killed = 0;
     for (std::size_t i = 0, count = _running.size(); i < count; ++i) {
-        if (Tween* tween = _running[i].get(); tween != nullptr && !tween->IsExpired() && tween->_target.Get() == &target) {
+        if (Tween* tween = _running[i].get();
+            tween != nullptr && !tween->IsExpired() && tween->_target.Get() == &target) {
             tween->Kill(completion);
             ++killed;
         }
@@ -342,4 +346,4 @@ std::unique_ptr<Tween> Tweens::Release(Tween& tween) {
     return std::move(*slot);
 }
 
-}  // namespace Qel::Platform
+} // namespace Qel::Platform

@@ -93,11 +93,11 @@ void Kill(const Ref<Tween>& tween, Completion completion = Completion::Skip);
 
 /// A random trembling about the starting value.
 struct Shake {
-    Vector3 strength = Vector3::One;  ///< The largest offset on each axis.
-    int vibrato = 10;                 ///< Swings a second.
-    float randomness = 90;            ///< Degrees by which a swing may stray from straight back.
+    Vector3 strength = Vector3::One; ///< The largest offset on each axis.
+    int vibrato = 10;                ///< Swings a second.
+    float randomness = 90;           ///< Degrees by which a swing may stray from straight back.
     bool fadeOut = true;
-    bool snapping = false;  ///< Rounds to whole numbers.
+    bool snapping = false; ///< Rounds to whole numbers.
 };
 
 /// Makes and runs the tweens of a world: `World().Get<Tweens>().Scale(object, size, 0.2F).SetEase(Ease::OutBack)`.
@@ -150,7 +150,7 @@ private:
     std::unique_ptr<Tween> Release(Tween& tween);
 
     const FrameTime& _time;
-    std::vector<std::unique_ptr<Tween>> _running;  ///< With gaps, where a sequence has taken one over.
+    std::vector<std::unique_ptr<Tween>> _running; ///< With gaps, where a sequence has taken one over.
 };
 
-}  // namespace Qel::Platform
+} // namespace Qel::Platform

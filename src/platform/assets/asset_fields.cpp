@@ -38,7 +38,7 @@ struct RecordInTransit {
     }
 };
 
-}  // namespace
+} // namespace
 
 void DescribeSharedRecord(Fields& fields, std::shared_ptr<const ContentRecord>& record, const RecordKind& kind) {
     if (FieldCopier::Carry(fields, record) || !fields.IsReading()) {
@@ -84,4 +84,4 @@ void DescribeValue(Fields& fields, AssetPath& asset) {
     }
 }
 
-}  // namespace Qel::Platform
+} // namespace Qel::Platform

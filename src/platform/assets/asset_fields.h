@@ -14,7 +14,7 @@ namespace Qel::Platform {
 struct RecordKind {
     const std::type_info& type;
     bool (*accepts)(const ContentRecord&);
-    RecordFactory fallback;  ///< Makes it when the content names no `type`; null for an abstract kind.
+    RecordFactory fallback; ///< Makes it when the content names no `type`; null for an abstract kind.
 
     template <class T>
     static RecordKind Of() {
@@ -96,4 +96,4 @@ struct AssetPath {
 
 void DescribeValue(Fields& fields, AssetPath& asset);
 
-}  // namespace Qel::Platform
+} // namespace Qel::Platform

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "base/files.h"
+#include "base/yaml.h"
 #include "platform/assets/template_builder.h"
-#include "platform/assets/yaml.h"
 
 namespace Qel::Platform {
 namespace {
@@ -16,7 +16,7 @@ bool StaysInside(const std::filesystem::path& path) {
     return path.is_relative() && std::ranges::find(path, "..") == path.end();
 }
 
-}  // namespace
+} // namespace
 
 Assets::Assets(SceneWorld& world, std::filesystem::path folder, ContentTypes types)
     : _world(world), _folder(std::move(folder)), _types(std::move(types)) {}
@@ -69,7 +69,14 @@ const Document* Assets::FindDocument(const std::string& path) {
         return nullptr;
     }
     const std::string file = path + Extension;
-    return &_documents.emplace(path, Yaml::Parse(Files::ReadText(_folder / file), file)).first->second;
+    Document::List documents = Yaml::ParseAll(Files::ReadText(_folder / file), file);
+    if (documents.size() > 1) {
+        documents[1].Fail("a second document is not expected here");
+    }
+    if (documents.empty()) {
+        documents.emplace_back(Document::Map(), SourceLocation{std::make_shared<const std::string>(file), 1});
+    }
+    return &_documents.emplace(path, std::move(documents.front())).first->second;
 }
 
 std::shared_ptr<ContentRecord> Assets::LoadRecord(const std::string& path, RecordFactory fallback) {
@@ -102,11 +109,13 @@ Scene& Assets::LoadScene(const std::string& name, SceneLoadMode mode) {
     if (!content->Components().empty()) {
         ReadDocument("Scenes/" + name).Fail("a scene has only children, no components of its own");
     }
-    return mode == SceneLoadMode::Single ? _world.ReplaceScenes(name, content.get()) : _world.AddScene(name, content.get());
+    return mode == SceneLoadMode::Single ? _world.ReplaceScenes(name, content.get())
+                                         : _world.AddScene(name, content.get());
 }
 
 std::shared_ptr<const LoadRequest> Assets::RequestScene(std::string name, SceneLoadMode mode) {
-    _pending.push_back({std::make_shared<LoadRequest>(), [this, name = std::move(name), mode] { LoadScene(name, mode); }});
+    _pending.push_back(
+        {std::make_shared<LoadRequest>(), [this, name = std::move(name), mode] { LoadScene(name, mode); }});
     return _pending.back().request;
 }
 
@@ -121,7 +130,7 @@ void Assets::UnloadUnused() {
 
 void Assets::Check(const std::string& path) {
     if (const ContentTypes::FileCheck* check = _types.FindFormat(path)) {
-        ContentReader::Blaming(ReadDocument(path), [&] { (*check)(*this, path); });
+        (*check)(*this, path);
     } else if (path == PaletteFile) {
         FromDocument<std::map<std::string, Color>>(ReadDocument(path));
     } else if (path == LayersFile) {
@@ -176,4 +185,4 @@ std::shared_ptr<SceneObject> Assets::LoadTemplate(const std::string& path) {
     return root;
 }
 
-}  // namespace Qel::Platform
+} // namespace Qel::Platform

@@ -22,7 +22,7 @@ enum class SceneLoadMode { Single, Additive };
 /// A load that is carried out at the end of the frame, for its starter to poll.
 struct LoadRequest {
     bool isDone = false;
-    std::exception_ptr error;  ///< Set if it failed.
+    std::exception_ptr error; ///< Set if it failed.
 
     bool Succeeded() const { return isDone && !error; }
     float Progress() const { return isDone ? 1 : 0; }
@@ -62,7 +62,8 @@ public:
             return LoadTemplate(path);
         } else {
             if (std::is_base_of_v<ContentRecord, T> || HoldsRecord(path)) {
-                return std::dynamic_pointer_cast<T>(LoadRecord(path, RecordKind::Of<std::remove_const_t<T>>().fallback));
+                return std::dynamic_pointer_cast<T>(
+                    LoadRecord(path, RecordKind::Of<std::remove_const_t<T>>().fallback));
             }
             const std::shared_ptr<SceneObject> root = LoadTemplate(path);
             T* component = root->Find<T>();
@@ -85,7 +86,8 @@ public:
     template <class T>
     std::shared_ptr<const AssetRequest<T>> Request(std::string path) {
         const auto request = std::make_shared<AssetRequest<T>>();
-        _pending.push_back({request, [this, &asset = request->asset, path = std::move(path)] { asset = Load<T>(path); }});
+        _pending.push_back(
+            {request, [this, &asset = request->asset, path = std::move(path)] { asset = Load<T>(path); }});
         return request;
     }
 
@@ -135,8 +137,8 @@ private:
     std::map<std::string, std::shared_ptr<SceneObject>> _templates;
     std::map<std::string, std::shared_ptr<SceneObject>> _pinnedTemplates;
     std::map<std::string, std::shared_ptr<ContentRecord>> _records;
-    std::vector<std::string> _recordsBeingRead;  ///< Those that hold each other directly, with no template between.
+    std::vector<std::string> _recordsBeingRead; ///< Those that hold each other directly, with no template between.
     std::vector<Pending> _pending;
 };
 
-}  // namespace Qel::Platform
+} // namespace Qel::Platform

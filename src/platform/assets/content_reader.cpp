@@ -11,7 +11,7 @@ const Document* FindIn(Assets& assets, const std::string& file, std::string_view
     return table != nullptr ? table->Find(name) : nullptr;
 }
 
-}  // namespace
+} // namespace
 
 ContentReader& ContentReader::Of(const Fields& fields) {
     auto* reader = fields.Context<ContentReader>();
@@ -106,4 +106,4 @@ SceneObject& ContentReader::FindObject(const Document& source, std::string_view)
     source.Fail(Format("'{0}' names an object, but this is not a template", source.AsText()));
 }
 
-}  // namespace Qel::Platform
+} // namespace Qel::Platform

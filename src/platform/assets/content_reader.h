@@ -39,4 +39,4 @@ private:
     Assets& _assets;
 };
 
-}  // namespace Qel::Platform
+} // namespace Qel::Platform

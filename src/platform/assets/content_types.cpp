@@ -19,7 +19,7 @@ typename Map::mapped_type FactoryIn(const Map& map, std::string_view name) {
     return found != map.end() ? found->second : nullptr;
 }
 
-}  // namespace
+} // namespace
 
 void ContentTypes::AddComponent(std::string name, ComponentFactory factory) {
     AddOnce(_components, std::move(name), factory);
@@ -49,4 +49,4 @@ const ContentTypes::FileCheck* ContentTypes::FindFormat(std::string_view path) c
     return slash != path.npos ? FindFormat(path.substr(0, slash)) : nullptr;
 }
 
-}  // namespace Qel::Platform
+} // namespace Qel::Platform

@@ -58,4 +58,4 @@ private:
     std::map<std::string, FileCheck, std::less<>> _formats;
 };
 
-}  // namespace Qel::Platform
+} // namespace Qel::Platform

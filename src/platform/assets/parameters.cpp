@@ -147,7 +147,7 @@ Document ApplyToText(const Document& source, const Document& parameters) {
     return text.starts_with("= ") ? Formula(source, parameters).Evaluate() : Interpolate(source, parameters);
 }
 
-}  // namespace
+} // namespace
 
 Document ApplyParameters(const Document& source, const Document& parameters) {
     if (source.IsList()) {
@@ -170,4 +170,4 @@ Document ApplyParameters(const Document& source, const Document& parameters) {
     return source.IsText() ? ApplyToText(source, parameters) : source;
 }
 
-}  // namespace Qel::Platform
+} // namespace Qel::Platform

@@ -10,4 +10,4 @@ namespace Qel::Platform {
 /// - "= $size.y / 2 + 1" becomes the number that it computes (+ - * / and brackets; .x .y .z .w pick from a list).
 Document ApplyParameters(const Document& source, const Document& parameters);
 
-}  // namespace Qel::Platform
+} // namespace Qel::Platform

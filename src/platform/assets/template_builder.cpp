@@ -69,7 +69,7 @@ Document AsFieldMap(ComponentFactory factory, const Document& value) {
     return fields;
 }
 
-}  // namespace
+} // namespace
 
 std::unique_ptr<SceneObject> TemplateBuilder::BuildObjects(const std::string& path) {
     const Document& file = Store().ReadDocument(path);
@@ -269,4 +269,4 @@ bool TemplateBuilder::IsRootOf(const SceneObject& object, const std::string& fil
     return std::ranges::find(files, file) != files.end();
 }
 
-}  // namespace Qel::Platform
+} // namespace Qel::Platform

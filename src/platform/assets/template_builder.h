@@ -21,8 +21,8 @@ public:
 private:
     /// What is known of an object beyond itself.
     struct Origin {
-        std::map<std::string, std::string> names;  ///< What each file that mentions it calls it.
-        std::vector<std::string> rootOf;           ///< The files of which it is the root.
+        std::map<std::string, std::string> names; ///< What each file that mentions it calls it.
+        std::vector<std::string> rootOf;          ///< The files of which it is the root.
         bool hasLayer = false;
     };
 
@@ -33,7 +33,8 @@ private:
     };
 
     /// Each gives the object that the node marked as its slot, if any.
-    SceneObject* ApplyFile(SceneObject& object, const std::string& path, const Document& arguments, const Document& user);
+    SceneObject* ApplyFile(SceneObject& object, const std::string& path, const Document& arguments,
+                           const Document& user);
     SceneObject* ApplyNode(SceneObject& object, const Document& node);
 
     bool ApplyProperty(SceneObject& object, const std::string& key, const Document& value);
@@ -53,4 +54,4 @@ private:
     std::vector<std::string> _filesBeingApplied;
 };
 
-}  // namespace Qel::Platform
+} // namespace Qel::Platform

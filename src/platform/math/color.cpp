@@ -1,9 +1,9 @@
 #include "platform/math/color.h"
 
-#include <fmt/format.h>
-
 #include <charconv>
 #include <cstdint>
+
+#include <fmt/format.h>
 
 namespace Qel::Platform {
 
@@ -41,4 +41,4 @@ Color Gradient::Evaluate(float time) const {
     return Lerp(previous.color, next->color, InverseLerp(previous.time, next->time, time));
 }
 
-}  // namespace Qel::Platform
+} // namespace Qel::Platform

@@ -85,4 +85,4 @@ void DescribeValue(Fields& fields, Color& color);
 /// A list of [time, colour], or one colour.
 void DescribeValue(Fields& fields, Gradient& gradient);
 
-}  // namespace Qel::Platform
+} // namespace Qel::Platform

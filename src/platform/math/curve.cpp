@@ -17,7 +17,7 @@ float Hermite(const CurveKey& from, const CurveKey& to, float time) {
            span * t * rest * (from.outTangent * rest - to.inTangent * t);
 }
 
-}  // namespace
+} // namespace
 
 Curve::Curve(std::vector<CurveKey> keys) : _keys(std::move(keys)) {
     std::ranges::stable_sort(_keys, {}, &CurveKey::time);
@@ -56,4 +56,4 @@ float Curve::Evaluate(float time) const {
     return next == _keys.end() ? _keys.back().value : Hermite(*(next - 1), *next, time);
 }
 
-}  // namespace Qel::Platform
+} // namespace Qel::Platform

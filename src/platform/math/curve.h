@@ -50,4 +50,4 @@ private:
 /// A number, or a list of keys: [time, value] for straight lines, [time, value, tangent] or [time, value, in, out].
 void DescribeValue(Fields& fields, Curve& curve);
 
-}  // namespace Qel::Platform
+} // namespace Qel::Platform

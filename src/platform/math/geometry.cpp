@@ -56,4 +56,4 @@ Rect Rect::Intersection(const Rect& other) const {
     return FromMinMax(min, Platform::Max(min, Platform::Min(Max(), other.Max())));
 }
 
-}  // namespace Qel::Platform
+} // namespace Qel::Platform

@@ -35,7 +35,7 @@ struct Plane {
 /// An axis-aligned box.
 struct Bounds {
     Vector3 center;
-    Vector3 extents;  ///< Half the size.
+    Vector3 extents; ///< Half the size.
 
     static Bounds FromSize(Vector3 center, Vector3 size) { return {center, size / 2}; }
     static Bounds FromMinMax(Vector3 min, Vector3 max) { return {(min + max) / 2, (max - min) / 2}; }
@@ -84,4 +84,4 @@ struct Rect {
 /// [x, y, width, height].
 void DescribeValue(Fields& fields, Rect& rect);
 
-}  // namespace Qel::Platform
+} // namespace Qel::Platform

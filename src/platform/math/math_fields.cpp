@@ -62,7 +62,7 @@ Curve ReadCurve(const Document& source) {
     return anyTangent ? Curve(std::move(keys)) : Curve::Polyline(std::move(keys));
 }
 
-}  // namespace
+} // namespace
 
 void DescribeValue(Fields& fields, Vector2& v) {
     DescribeNumbers(fields, {&v.x, &v.y});
@@ -134,4 +134,4 @@ void DescribeValue(Fields& fields, Curve& curve) {
     }
 }
 
-}  // namespace Qel::Platform
+} // namespace Qel::Platform

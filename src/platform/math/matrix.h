@@ -31,4 +31,4 @@ inline Vector3 MultiplyVector(const Matrix4& matrix, Vector3 vector) {
     return FromGlm(matrix * glm::vec4(ToGlm(vector), 0));
 }
 
-}  // namespace Qel::Platform
+} // namespace Qel::Platform

@@ -32,4 +32,4 @@ struct Pose {
     }
 };
 
-}  // namespace Qel::Platform
+} // namespace Qel::Platform

@@ -1,9 +1,9 @@
 #include "platform/math/quaternion.h"
 
-#include <fmt/format.h>
-
-#include <glm/gtc/quaternion.hpp>
 #include <ostream>
+
+#include <fmt/format.h>
+#include <glm/gtc/quaternion.hpp>
 
 #include "platform/math/matrix.h"
 
@@ -24,7 +24,7 @@ float PositiveDegrees(double radians) {
     return static_cast<float>(degrees < -Noise ? degrees + 360 : std::max(0.0, degrees));
 }
 
-}  // namespace
+} // namespace
 
 Quaternion Quaternion::Euler(Vector3 degrees) {
     const Vector3 half = degrees * (RadiansPerDegree / 2);
@@ -132,4 +132,4 @@ std::ostream& operator<<(std::ostream& out, Quaternion rotation) {
     return out << rotation.ToString();
 }
 
-}  // namespace Qel::Platform
+} // namespace Qel::Platform

@@ -93,4 +93,4 @@ std::ostream& operator<<(std::ostream& out, Quaternion rotation);
 /// [x, y, z, w], or three Euler angles.
 void DescribeValue(Fields& fields, Quaternion& rotation);
 
-}  // namespace Qel::Platform
+} // namespace Qel::Platform

@@ -54,4 +54,4 @@ float PerlinNoise(float x, float y) {
     return Clamp01(0.5F + 0.5F * glm::perlin(glm::vec2(x, y)));
 }
 
-}  // namespace Qel::Platform
+} // namespace Qel::Platform

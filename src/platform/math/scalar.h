@@ -70,4 +70,4 @@ float SmoothDampAngle(float current, float target, float& velocity, float smooth
 /// Smooth gradient noise in [0, 1].
 float PerlinNoise(float x, float y);
 
-}  // namespace Qel::Platform
+} // namespace Qel::Platform

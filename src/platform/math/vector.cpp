@@ -1,9 +1,9 @@
 #include "platform/math/vector.h"
 
-#include <fmt/format.h>
-
 #include <array>
 #include <ostream>
+
+#include <fmt/format.h>
 
 #include "platform/math/quaternion.h"
 
@@ -19,7 +19,7 @@ Vector3 TurnedTowards(Vector3 from, Vector3 to, float degrees) {
     return Quaternion::AngleAxis(degrees, axis == Vector3::Zero ? AnyPerpendicular(from) : axis) * direction;
 }
 
-}  // namespace
+} // namespace
 
 std::string Vector2::ToString() const {
     return fmt::format("({:.2f}, {:.2f})", x, y);
@@ -131,4 +131,4 @@ std::ostream& operator<<(std::ostream& out, Vector3 v) {
     return out << v.ToString();
 }
 
-}  // namespace Qel::Platform
+} // namespace Qel::Platform

@@ -51,7 +51,9 @@ struct Vector3 {
     friend constexpr Vector3 operator-(Vector3 a) { return {-a.x, -a.y, -a.z}; }
     friend constexpr Vector3 operator*(Vector3 a, float factor) { return {a.x * factor, a.y * factor, a.z * factor}; }
     friend constexpr Vector3 operator*(float factor, Vector3 a) { return a * factor; }
-    friend constexpr Vector3 operator/(Vector3 a, float divisor) { return {a.x / divisor, a.y / divisor, a.z / divisor}; }
+    friend constexpr Vector3 operator/(Vector3 a, float divisor) {
+        return {a.x / divisor, a.y / divisor, a.z / divisor};
+    }
     constexpr Vector3& operator+=(Vector3 other) { return *this = *this + other; }
     constexpr Vector3& operator-=(Vector3 other) { return *this = *this - other; }
     constexpr Vector3& operator*=(float factor) { return *this = *this * factor; }
@@ -81,9 +83,13 @@ struct Vector4 {
     friend constexpr Vector4 operator+(Vector4 a, Vector4 b) { return {a.x + b.x, a.y + b.y, a.z + b.z, a.w + b.w}; }
     friend constexpr Vector4 operator-(Vector4 a, Vector4 b) { return {a.x - b.x, a.y - b.y, a.z - b.z, a.w - b.w}; }
     friend constexpr Vector4 operator-(Vector4 a) { return {-a.x, -a.y, -a.z, -a.w}; }
-    friend constexpr Vector4 operator*(Vector4 a, float factor) { return {a.x * factor, a.y * factor, a.z * factor, a.w * factor}; }
+    friend constexpr Vector4 operator*(Vector4 a, float factor) {
+        return {a.x * factor, a.y * factor, a.z * factor, a.w * factor};
+    }
     friend constexpr Vector4 operator*(float factor, Vector4 a) { return a * factor; }
-    friend constexpr Vector4 operator/(Vector4 a, float divisor) { return {a.x / divisor, a.y / divisor, a.z / divisor, a.w / divisor}; }
+    friend constexpr Vector4 operator/(Vector4 a, float divisor) {
+        return {a.x / divisor, a.y / divisor, a.z / divisor, a.w / divisor};
+    }
     constexpr Vector4& operator+=(Vector4 other) { return *this = *this + other; }
     constexpr Vector4& operator-=(Vector4 other) { return *this = *this - other; }
     constexpr Vector4& operator*=(float factor) { return *this = *this * factor; }
@@ -109,50 +115,84 @@ inline constexpr Vector3 Vector3::Back{0, 0, -1};
 template <class T>
 concept AnyVector = std::same_as<T, Vector2> || std::same_as<T, Vector3> || std::same_as<T, Vector4>;
 
-constexpr float Dot(Vector2 a, Vector2 b) { return a.x * b.x + a.y * b.y; }
+constexpr float Dot(Vector2 a, Vector2 b) {
+    return a.x * b.x + a.y * b.y;
+}
 
-constexpr float Dot(Vector3 a, Vector3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+constexpr float Dot(Vector3 a, Vector3 b) {
+    return a.x * b.x + a.y * b.y + a.z * b.z;
+}
 
-constexpr float Dot(Vector4 a, Vector4 b) { return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w; }
+constexpr float Dot(Vector4 a, Vector4 b) {
+    return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w;
+}
 
 constexpr Vector3 Cross(Vector3 a, Vector3 b) {
     return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
 }
 
 /// The product axis by axis.
-constexpr Vector2 Scale(Vector2 a, Vector2 b) { return {a.x * b.x, a.y * b.y}; }
+constexpr Vector2 Scale(Vector2 a, Vector2 b) {
+    return {a.x * b.x, a.y * b.y};
+}
 
-constexpr Vector3 Scale(Vector3 a, Vector3 b) { return {a.x * b.x, a.y * b.y, a.z * b.z}; }
+constexpr Vector3 Scale(Vector3 a, Vector3 b) {
+    return {a.x * b.x, a.y * b.y, a.z * b.z};
+}
 
-constexpr Vector2 Min(Vector2 a, Vector2 b) { return {std::min(a.x, b.x), std::min(a.y, b.y)}; }
+constexpr Vector2 Min(Vector2 a, Vector2 b) {
+    return {std::min(a.x, b.x), std::min(a.y, b.y)};
+}
 
-constexpr Vector2 Max(Vector2 a, Vector2 b) { return {std::max(a.x, b.x), std::max(a.y, b.y)}; }
+constexpr Vector2 Max(Vector2 a, Vector2 b) {
+    return {std::max(a.x, b.x), std::max(a.y, b.y)};
+}
 
-constexpr Vector3 Min(Vector3 a, Vector3 b) { return {std::min(a.x, b.x), std::min(a.y, b.y), std::min(a.z, b.z)}; }
+constexpr Vector3 Min(Vector3 a, Vector3 b) {
+    return {std::min(a.x, b.x), std::min(a.y, b.y), std::min(a.z, b.z)};
+}
 
-constexpr Vector3 Max(Vector3 a, Vector3 b) { return {std::max(a.x, b.x), std::max(a.y, b.y), std::max(a.z, b.z)}; }
+constexpr Vector3 Max(Vector3 a, Vector3 b) {
+    return {std::max(a.x, b.x), std::max(a.y, b.y), std::max(a.z, b.z)};
+}
 
-constexpr Vector3 Abs(Vector3 v) { return Max(v, -v); }
+constexpr Vector3 Abs(Vector3 v) {
+    return Max(v, -v);
+}
 
 template <AnyVector V>
-constexpr float LengthSquared(V v) { return Dot(v, v); }
+constexpr float LengthSquared(V v) {
+    return Dot(v, v);
+}
 
 template <AnyVector V>
-float Length(V v) { return std::sqrt(LengthSquared(v)); }
+float Length(V v) {
+    return std::sqrt(LengthSquared(v));
+}
 
 template <AnyVector V>
-constexpr float DistanceSquared(V a, V b) { return LengthSquared(a - b); }
+constexpr float DistanceSquared(V a, V b) {
+    return LengthSquared(a - b);
+}
 
 template <AnyVector V>
-float Distance(V a, V b) { return Length(a - b); }
+float Distance(V a, V b) {
+    return Length(a - b);
+}
 
 /// Tolerant equality; see `Identical` for the exact one.
 template <AnyVector V>
-constexpr bool operator==(V a, V b) { return DistanceSquared(a, b) < VectorTolerance * VectorTolerance; }
+constexpr bool operator==(V a, V b) {
+    return DistanceSquared(a, b) < VectorTolerance * VectorTolerance;
+}
 
-constexpr bool Identical(Vector2 a, Vector2 b) { return a.x == b.x && a.y == b.y; }
+constexpr bool Identical(Vector2 a, Vector2 b) {
+    return a.x == b.x && a.y == b.y;
+}
 
-constexpr bool Identical(Vector3 a, Vector3 b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
+constexpr bool Identical(Vector3 a, Vector3 b) {
+    return a.x == b.x && a.y == b.y && a.z == b.z;
+}
 
 /// The unit vector, or zero for a vector too short to have a direction.
 template <AnyVector V>
@@ -167,10 +207,14 @@ V ClampLength(V v, float maxLength) {
 }
 
 template <AnyVector V>
-constexpr V LerpUnclamped(V from, V to, float t) { return from + (to - from) * t; }
+constexpr V LerpUnclamped(V from, V to, float t) {
+    return from + (to - from) * t;
+}
 
 template <AnyVector V>
-constexpr V Lerp(V from, V to, float t) { return LerpUnclamped(from, to, Clamp01(t)); }
+constexpr V Lerp(V from, V to, float t) {
+    return LerpUnclamped(from, to, Clamp01(t));
+}
 
 /// Steps towards `target` without passing it.
 template <AnyVector V>
@@ -221,4 +265,4 @@ void DescribeValue(Fields& fields, Vector2& v);
 void DescribeValue(Fields& fields, Vector3& v);
 void DescribeValue(Fields& fields, Vector4& v);
 
-}  // namespace Qel::Platform
+} // namespace Qel::Platform

@@ -26,11 +26,10 @@ Vector3 WayOut(const Bounds& body, const Bounds& obstacle) {
 /// One move of a capsule among the shapes near its way.
 class CapsuleMove {
 public:
-    CapsuleMove(Shapes::Capsule capsule, std::vector<const Shapes::Shape*> obstacles, float slopeLimit, float stepOffset)
-        : _capsule(capsule),
-          _obstacles(std::move(obstacles)),
-          _walkableNormalY(std::cos(slopeLimit * RadiansPerDegree) - VectorTolerance),
-          _stepOffset(stepOffset) {}
+    CapsuleMove(Shapes::Capsule capsule, std::vector<const Shapes::Shape*> obstacles, float slopeLimit,
+                float stepOffset)
+        : _capsule(capsule), _obstacles(std::move(obstacles)),
+          _walkableNormalY(std::cos(slopeLimit * RadiansPerDegree) - VectorTolerance), _stepOffset(stepOffset) {}
 
     Vector3 Offset() const { return _offset; }
     bool IsGrounded() const { return _grounded; }
@@ -150,7 +149,8 @@ private:
                 const Shapes::Contact nearest = Shapes::Nearest(*shape, probe);
                 if (nearest.distance < -HarmlessOverlap) {
                     const bool isDeep = nearest.normal == Vector3::Zero;
-                    _offset -= nearest.distance * (isDeep ? WayOut(Shapes::BoundsOf(probe), Shapes::BoundsOf(*shape)) : nearest.normal);
+                    _offset -= nearest.distance *
+                               (isDeep ? WayOut(Shapes::BoundsOf(probe), Shapes::BoundsOf(*shape)) : nearest.normal);
                     pushed = true;
                 }
             }
@@ -165,7 +165,7 @@ private:
     bool _grounded = false;
 };
 
-}  // namespace
+} // namespace
 
 void CharacterController::Describe(Fields& fields) {
     CapsuleCollider::Describe(fields);
@@ -204,4 +204,4 @@ Shapes::Shape CharacterController::BuildShape(const Pose& pose) const {
     return CapsuleCollider::BuildShape({pose.position, Quaternion::Identity, pose.scale});
 }
 
-}  // namespace Qel::Platform
+} // namespace Qel::Platform

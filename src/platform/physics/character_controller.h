@@ -35,11 +35,11 @@ private:
 
     float _slopeLimit = 45;
     float _stepOffset = 0.3F;
-    float _skinWidth = 0.05F;  ///< The distance that it keeps from everything.
+    float _skinWidth = 0.05F; ///< The distance that it keeps from everything.
     LayerMask _ignoredLayers;
 
     bool _grounded = false;
     Vector3 _velocity;
 };
 
-}  // namespace Qel::Platform
+} // namespace Qel::Platform

@@ -40,7 +40,7 @@ std::vector<Triangle> UnitCylinder() {
     return Prism(ring, Vector3::Down);
 }
 
-}  // namespace
+} // namespace
 
 void Collider::Describe(Fields& fields) {
     fields("center", _center);
@@ -99,7 +99,8 @@ void SphereCollider::Describe(Fields& fields) {
 }
 
 Shapes::Shape SphereCollider::BuildShape(const Pose& pose) const {
-    return Shapes::Capsule{pose.position, pose.position, _radius * std::max({pose.scale.x, pose.scale.y, pose.scale.z})};
+    return Shapes::Capsule{pose.position, pose.position,
+                           _radius * std::max({pose.scale.x, pose.scale.y, pose.scale.z})};
 }
 
 void CapsuleCollider::Describe(Fields& fields) {
@@ -139,7 +140,8 @@ Shapes::Shape MeshCollider::BuildShape(const Pose& pose) const {
     Shapes::Mesh mesh{.triangles = {}, .convex = _convex || _form != Form::Listed};
     if (_form == Form::Listed) {
         for (std::size_t i = 0; i < _triangles.size(); i += 3) {
-            mesh.triangles.push_back({_vertices[_triangles[i]], _vertices[_triangles[i + 1]], _vertices[_triangles[i + 2]]});
+            mesh.triangles.push_back(
+                {_vertices[_triangles[i]], _vertices[_triangles[i + 1]], _vertices[_triangles[i + 2]]});
         }
     } else {
         mesh.triangles = _form == Form::Wedge ? UnitWedge() : UnitCylinder();
@@ -152,4 +154,4 @@ Shapes::Shape MeshCollider::BuildShape(const Pose& pose) const {
     return mesh;
 }
 
-}  // namespace Qel::Platform
+} // namespace Qel::Platform

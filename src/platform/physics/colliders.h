@@ -54,7 +54,7 @@ private:
     mutable Shapes::Shape _shape;
     mutable bool _shapeStale = true;
     bool _queued = false;
-    std::uint64_t _serial = 0;  ///< Orders colliders where nothing else does, so that runs repeat exactly.
+    std::uint64_t _serial = 0; ///< Orders colliders where nothing else does, so that runs repeat exactly.
     btDbvtNode* _leaf = nullptr;
 };
 
@@ -123,10 +123,10 @@ private:
     Form _form = Form::Listed;
     Vector3 _size = Vector3::One;
     std::vector<Vector3> _vertices;
-    std::vector<int> _triangles;  ///< Three vertex numbers each, clockwise from the front.
+    std::vector<int> _triangles; ///< Three vertex numbers each, clockwise from the front.
     bool _convex = false;
 };
 
 QEL_ENUM_NAMES(MeshCollider::Form, Listed, Wedge, Cylinder);
 
-}  // namespace Qel::Platform
+} // namespace Qel::Platform

@@ -1,8 +1,8 @@
 #include "platform/physics/physics_world.h"
 
-#include <BulletCollision/BroadphaseCollision/btDbvt.h>
-
 #include <algorithm>
+
+#include <BulletCollision/BroadphaseCollision/btDbvt.h>
 
 #include "base/exceptions.h"
 #include "platform/scene/scene_world.h"
@@ -88,7 +88,7 @@ CastHit ToHit(Collider& collider, const Shapes::Contact& contact) {
     return {contact.point, contact.normal, contact.distance, &collider, &collider.Body()};
 }
 
-}  // namespace
+} // namespace
 
 PhysicsWorld::PhysicsWorld() : _tree(std::make_unique<btDbvt>()) {}
 
@@ -115,7 +115,8 @@ void PhysicsWorld::CastBatch(std::span<const CastQuery> queries, std::span<CastH
     if (hits.size() < queries.size()) {
         throw ArgumentException("A batch needs room for one hit a query");
     }
-    std::ranges::transform(queries, hits.begin(), [this](const CastQuery& query) { return Cast(query).value_or(CastHit{}); });
+    std::ranges::transform(queries, hits.begin(),
+                           [this](const CastQuery& query) { return Cast(query).value_or(CastHit{}); });
 }
 
 std::vector<Collider*> PhysicsWorld::OverlapSphere(Vector3 center, float radius, LayerMask layers, Triggers triggers) {
@@ -255,4 +256,4 @@ void PhysicsWorld::Deliver(const Touch& touch, void (ITriggerListener::*callback
     }
 }
 
-}  // namespace Qel::Platform
+} // namespace Qel::Platform

@@ -31,7 +31,7 @@ struct CastHit {
     Vector3 normal;
     float distance = 0;
     Ref<Collider> collider;
-    Ref<SceneObject> body;  ///< See `Collider::Body`.
+    Ref<SceneObject> body; ///< See `Collider::Body`.
 };
 
 /// Hears of the solid colliders inside the trigger volumes on its object and below it, once a frame.
@@ -123,4 +123,4 @@ private:
     std::uint64_t _lastSerial = 0;
 };
 
-}  // namespace Qel::Platform
+} // namespace Qel::Platform

@@ -103,7 +103,8 @@ Bounds BoundsOfPart(const Capsule& capsule) {
 }
 
 Bounds BoundsOfPart(const Triangle& triangle) {
-    return Bounds::FromMinMax(Min(triangle.a, Min(triangle.b, triangle.c)), Max(triangle.a, Max(triangle.b, triangle.c)));
+    return Bounds::FromMinMax(Min(triangle.a, Min(triangle.b, triangle.c)),
+                              Max(triangle.a, Max(triangle.b, triangle.c)));
 }
 
 bool Encloses(const Mesh& mesh, Vector3 point) {
@@ -209,7 +210,7 @@ bool AnyEdgeTouches(const Shape& edged, const Shape& other) {
     });
 }
 
-}  // namespace
+} // namespace
 
 Bounds BoundsOf(const Shape& shape) {
     if (const auto* box = std::get_if<Box>(&shape)) {
@@ -272,7 +273,8 @@ std::optional<Contact> Sweep(const Shape& shape, const Capsule& probe, Vector3 d
     swept.Encapsulate(BoundsOfPart(probe.Moved(direction * length)));
     swept.extents += Vector3::One * TouchGap;
     return FirstHit(std::get<Mesh>(shape), length, [&](const Triangle& triangle, float left) {
-        return swept.Intersects(BoundsOfPart(triangle)) ? SweepToCore(triangle, 0, probe, direction, left) : std::nullopt;
+        return swept.Intersects(BoundsOfPart(triangle)) ? SweepToCore(triangle, 0, probe, direction, left)
+                                                        : std::nullopt;
     });
 }
 
@@ -288,4 +290,4 @@ std::vector<Triangle> Triangulate(const Shape& shape) {
     return std::get<Mesh>(shape).triangles;
 }
 
-}  // namespace Qel::Platform::Shapes
+} // namespace Qel::Platform::Shapes

@@ -43,9 +43,9 @@ using Shape = std::variant<Capsule, Box, Mesh>;
 
 /// Where a shape is touched, or is nearest.
 struct Contact {
-    Vector3 point;       ///< On the shape.
-    Vector3 normal;      ///< Out of the shape; zero when the other is too deep inside to tell.
-    float distance = 0;  ///< Travelled, for a sweep. For `Nearest` the gap, which is negative in an overlap.
+    Vector3 point;      ///< On the shape.
+    Vector3 normal;     ///< Out of the shape; zero when the other is too deep inside to tell.
+    float distance = 0; ///< Travelled, for a sweep. For `Nearest` the gap, which is negative in an overlap.
 };
 
 Bounds BoundsOf(const Shape& shape);
@@ -62,4 +62,4 @@ std::optional<Contact> Sweep(const Shape& shape, const Capsule& probe, Vector3 d
 /// The surface as triangles; a capsule's is that of the box around it.
 std::vector<Triangle> Triangulate(const Shape& shape);
 
-}  // namespace Qel::Platform::Shapes
+} // namespace Qel::Platform::Shapes

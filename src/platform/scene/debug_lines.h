@@ -45,4 +45,4 @@ private:
     std::vector<Line> _shown;
 };
 
-}  // namespace Qel::Platform
+} // namespace Qel::Platform

@@ -9,7 +9,7 @@ namespace {
 
 constexpr auto OriginalOf = &std::pair<const Referable*, Referable*>::first;
 
-}  // namespace
+} // namespace
 
 void FieldCopier::Pair(const SceneObject& original, SceneObject& twin) {
     _twins.emplace_back(&original, &twin);
@@ -60,4 +60,4 @@ std::any& FieldCopier::Stowed(const Document& ticket) {
     return _stowed.at(ticket.AsUnsigned());
 }
 
-}  // namespace Qel::Platform
+} // namespace Qel::Platform

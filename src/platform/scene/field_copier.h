@@ -44,4 +44,4 @@ private:
     std::vector<std::any> _stowed;
 };
 
-}  // namespace Qel::Platform
+} // namespace Qel::Platform

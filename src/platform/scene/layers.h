@@ -29,4 +29,4 @@ inline constexpr LayerMask LayerMask::All{-1};
 /// The bits, "all", a layer's name, or a list of layers by name or number.
 void DescribeValue(Fields& fields, LayerMask& mask);
 
-}  // namespace Qel::Platform
+} // namespace Qel::Platform

@@ -55,18 +55,19 @@ Referable* DescribeReference(Fields& fields, Referable* target, const RefKind& k
 /// A class's name as the source has it, for messages only.
 std::string ReadableName(const std::type_info& type);
 
-}  // namespace Qel::Platform
+} // namespace Qel::Platform
 
 namespace Qel::inline Base {
 
 template <class T>
 void DescribeValue(Fields& fields, Handle<T>& reference) {
     using Platform::Referable;
-    const Platform::RefKind kind{typeid(T), [](const Referable& one) { return dynamic_cast<const T*>(&one) != nullptr; }};
+    const Platform::RefKind kind{typeid(T),
+                                 [](const Referable& one) { return dynamic_cast<const T*>(&one) != nullptr; }};
     auto* current = const_cast<Referable*>(dynamic_cast<const Referable*>(reference.Get()));
     if (Referable* target = Platform::DescribeReference(fields, current, kind); fields.IsReading()) {
         reference = dynamic_cast<T*>(target);
     }
 }
 
-}  // namespace Qel::inline Base
+} // namespace Qel::inline Base

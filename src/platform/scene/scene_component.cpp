@@ -98,4 +98,4 @@ void SceneComponent::Invoke(void (SceneComponent::*callback)()) {
     }
 }
 
-}  // namespace Qel::Platform
+} // namespace Qel::Platform

@@ -94,4 +94,4 @@ private:
     bool _retired = false;
 };
 
-}  // namespace Qel::Platform
+} // namespace Qel::Platform

@@ -1,7 +1,7 @@
-#include <cxxabi.h>
-
 #include <cstdlib>
 #include <memory>
+
+#include <cxxabi.h>
 
 #include "platform/scene/layers.h"
 #include "platform/scene/ref.h"
@@ -17,20 +17,22 @@ SceneFieldContext& ContextOf(const Fields& fields) {
     return *context;
 }
 
-}  // namespace
+} // namespace
 
 Referable* DescribeReference(Fields& fields, Referable* target, const RefKind& kind) {
     if (fields.IsReading()) {
         return fields.Source().IsNull() ? nullptr : &ContextOf(fields).ReadReference(fields.Source(), kind);
     }
-    if (auto* context = fields.Context<SceneFieldContext>(); context != nullptr && target != nullptr && fields.IsWriting()) {
+    if (auto* context = fields.Context<SceneFieldContext>();
+        context != nullptr && target != nullptr && fields.IsWriting()) {
         fields.Target() = context->WriteReference(*target);
     }
     return target;
 }
 
 std::string ReadableName(const std::type_info& type) {
-    const std::unique_ptr<char, decltype(&std::free)> name(abi::__cxa_demangle(type.name(), nullptr, nullptr, nullptr), &std::free);
+    const std::unique_ptr<char, decltype(&std::free)> name(abi::__cxa_demangle(type.name(), nullptr, nullptr, nullptr),
+                                                           &std::free);
     return name != nullptr ? name.get() : type.name();
 }
 
@@ -50,4 +52,4 @@ void DescribeValue(Fields& fields, LayerMask& mask) {
     }
 }
 
-}  // namespace Qel::Platform
+} // namespace Qel::Platform

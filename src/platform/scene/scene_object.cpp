@@ -15,7 +15,7 @@ void AppendSubtree(SceneObject& object, std::vector<SceneObject*>& objects) {
     }
 }
 
-}  // namespace
+} // namespace
 
 SceneObject::SceneObject(SceneWorld& world, std::string name) : _world(world), _name(std::move(name)) {}
 
@@ -365,4 +365,4 @@ void SceneObject::NotifyPlacementChanged() {
     }
 }
 
-}  // namespace Qel::Platform
+} // namespace Qel::Platform

@@ -145,7 +145,9 @@ public:
     SceneComponent& Add(ComponentFactory factory) { return Attach(factory(), factory); }
 
     template <class T>
-    T* Find() const { return dynamic_cast<T*>(FindHere(&Is<T>)); }
+    T* Find() const {
+        return dynamic_cast<T*>(FindHere(&Is<T>));
+    }
 
     /// Throws when there is none.
     template <class T>
@@ -164,19 +166,29 @@ public:
     }
 
     template <class T>
-    T* FindInChildren(Inactive inactive = Inactive::Skip) const { return dynamic_cast<T*>(FindBelow(&Is<T>, inactive)); }
+    T* FindInChildren(Inactive inactive = Inactive::Skip) const {
+        return dynamic_cast<T*>(FindBelow(&Is<T>, inactive));
+    }
 
     template <class T>
-    T* FindInParents(Inactive inactive = Inactive::Skip) const { return dynamic_cast<T*>(FindAbove(&Is<T>, inactive)); }
+    T* FindInParents(Inactive inactive = Inactive::Skip) const {
+        return dynamic_cast<T*>(FindAbove(&Is<T>, inactive));
+    }
 
     template <class T>
-    std::vector<T*> FindAll() const { return OfType<T>(Gather(Reach::Here, Inactive::Include)); }
+    std::vector<T*> FindAll() const {
+        return OfType<T>(Gather(Reach::Here, Inactive::Include));
+    }
 
     template <class T>
-    std::vector<T*> FindAllInChildren(Inactive inactive = Inactive::Skip) const { return OfType<T>(Gather(Reach::Below, inactive)); }
+    std::vector<T*> FindAllInChildren(Inactive inactive = Inactive::Skip) const {
+        return OfType<T>(Gather(Reach::Below, inactive));
+    }
 
     template <class T>
-    std::vector<T*> FindAllInParents(Inactive inactive = Inactive::Skip) const { return OfType<T>(Gather(Reach::Above, inactive)); }
+    std::vector<T*> FindAllInParents(Inactive inactive = Inactive::Skip) const {
+        return OfType<T>(Gather(Reach::Above, inactive));
+    }
 
 private:
     friend class Scene;
@@ -189,7 +201,9 @@ private:
     SceneObject(SceneWorld& world, std::string name);
 
     template <class T>
-    static bool Is(const SceneComponent& component) { return dynamic_cast<const T*>(&component) != nullptr; }
+    static bool Is(const SceneComponent& component) {
+        return dynamic_cast<const T*>(&component) != nullptr;
+    }
 
     template <class T>
     static std::vector<T*> OfType(std::span<SceneComponent* const> components) {
@@ -225,17 +239,17 @@ private:
     std::string _name;
     std::string _tag;
     SceneObject* _parent = nullptr;
-    Scene* _scene = nullptr;              ///< Set on roots only.
-    std::vector<SceneObject*> _children;  ///< Owned.
+    Scene* _scene = nullptr;             ///< Set on roots only.
+    std::vector<SceneObject*> _children; ///< Owned.
     std::vector<std::unique_ptr<SceneComponent>> _components;
     Pose _localPose;
     mutable Pose _worldPose;
     int _layer = 0;
-    mutable bool _poseStale = true;  ///< If set, it is set on all descendants too.
+    mutable bool _poseStale = true; ///< If set, it is set on all descendants too.
     bool _placementWatched = false;
     bool _active = true;
     bool _live = false;
     bool _retired = false;
 };
 
-}  // namespace Qel::Platform
+} // namespace Qel::Platform

@@ -23,7 +23,7 @@ void DestroyRoots(const Scene& scene) {
     }
 }
 
-}  // namespace
+} // namespace
 
 Scene::~Scene() {
     for (const SceneObject* root : _roots) {
@@ -352,4 +352,4 @@ void SceneWorld::FreeGarbage() {
     }
 }
 
-}  // namespace Qel::Platform
+} // namespace Qel::Platform

@@ -40,7 +40,7 @@ private:
     friend class SceneWorld;
 
     std::string _name;
-    std::vector<SceneObject*> _roots;  ///< Owned.
+    std::vector<SceneObject*> _roots; ///< Owned.
 };
 
 /// One running instance of the platform: its scenes, its frame loop and its services. Main thread only.
@@ -135,7 +135,9 @@ public:
     }
 
     template <class T>
-    T* Find() const { return static_cast<T*>(FindService(typeid(T))); }
+    T* Find() const {
+        return static_cast<T*>(FindService(typeid(T)));
+    }
 
     /// Replaces any earlier `T`. Services outlive all objects, and die in the reverse order of their arrival.
     template <class T>
@@ -151,10 +153,14 @@ public:
 
     /// Lends a service that its owner keeps alive for as long as the world, or until `Withdraw`.
     template <class T>
-    T& Lend(T& service) { return Provide(std::shared_ptr<T>(std::shared_ptr<void>(), &service)); }
+    T& Lend(T& service) {
+        return Provide(std::shared_ptr<T>(std::shared_ptr<void>(), &service));
+    }
 
     template <class T>
-    void Withdraw() { RemoveService(typeid(T)); }
+    void Withdraw() {
+        RemoveService(typeid(T));
+    }
 
 private:
     friend class SceneComponent;
@@ -207,4 +213,4 @@ private:
     std::vector<std::shared_ptr<const void>> _garbage;
 };
 
-}  // namespace Qel::Platform
+} // namespace Qel::Platform
