@@ -1,0 +1,253 @@
+#include "platform/navigation/nav_mesh.h"
+
+#include <algorithm>
+#include <array>
+
+#include <DetourNavMesh.h>
+#include <DetourNavMeshBuilder.h>
+#include <DetourNavMeshQuery.h>
+#include <Recast.h>
+
+#include "base/exceptions.h"
+#include "base/format.h"
+#include "base/numbers.h"
+
+namespace Qel::Platform {
+namespace {
+
+constexpr int MostPathPolygons = 512;
+constexpr int MostSearchNodes = 4096;
+
+/// A destination this far off the mesh still gets a path to the nearest ground.
+constexpr float DestinationReach = 30;
+
+using Floats = std::array<float, 3>;
+
+Floats ToFloats(Vector3 v) {
+    return {v.x, v.y, v.z};
+}
+
+Vector3 ToVector3(const float* v) {
+    return {v[0], v[1], v[2]};
+}
+
+void Require(bool succeeded, std::string_view step) {
+    if (!succeeded) {
+        throw InvalidOperationException(Format("Baking the navigation mesh failed at: {0}", step));
+    }
+}
+
+/// Turns solids into voxels, those into regions of floor, and those into polygons.
+class Baker {
+public:
+    Baker(std::span<const Shapes::Shape* const> solids, const NavMeshSettings& settings)
+        : _solids(solids), _settings(settings), _heightCells(CeilToInt(settings.agentHeight / settings.cellHeight)),
+          _climbCells(FloorToInt(settings.maxClimb / settings.cellHeight + VectorTolerance)) {}
+
+    /// Null if there is nothing to stand on.
+    std::unique_ptr<dtNavMesh> Bake() {
+        if (_solids.empty()) {
+            return nullptr;
+        }
+        Voxelize();
+        for (const Shapes::Shape* solid : _solids) {
+            RemoveFloorInside(*solid);
+        }
+        BuildPolygons();
+        return _polygons->npolys > 0 ? Assemble() : nullptr;
+    }
+
+private:
+    void Voxelize() {
+        Bounds bounds = Shapes::BoundsOf(*_solids.front());
+        for (const Shapes::Shape* solid : _solids) {
+            bounds.Encapsulate(Shapes::BoundsOf(*solid));
+        }
+        const Floats low = ToFloats(_settings.region.ClosestPoint(bounds.Min()));
+        const Floats high = ToFloats(_settings.region.ClosestPoint(bounds.Max()) + Vector3::Up * _settings.agentHeight);
+        int width = 0;
+        int depth = 0;
+        rcCalcGridSize(low.data(), high.data(), _settings.cellSize, &width, &depth);
+        rcHeightfield field;
+        Require(rcCreateHeightfield(&_context, field, std::max(width, 1), std::max(depth, 1), low.data(), high.data(),
+                                    _settings.cellSize, _settings.cellHeight),
+                "voxels");
+
+        const float walkableNormalY = std::cos(_settings.maxSlope * RadiansPerDegree);
+        for (const Shapes::Shape* solid : _solids) {
+            for (const Shapes::Triangle& triangle : Shapes::Triangulate(*solid)) {
+                const unsigned char area = triangle.Normal().y >= walkableNormalY ? RC_WALKABLE_AREA : RC_NULL_AREA;
+                Require(rcRasterizeTriangle(&_context, ToFloats(triangle.a).data(), ToFloats(triangle.b).data(),
+                                            ToFloats(triangle.c).data(), area, field, _climbCells),
+                        "voxels");
+            }
+        }
+        rcFilterLowHangingWalkableObstacles(&_context, _climbCells, field);
+        rcFilterLedgeSpans(&_context, _heightCells, _climbCells, field);
+        rcFilterWalkableLowHeightSpans(&_context, _heightCells, field);
+        Require(rcBuildCompactHeightfield(&_context, _heightCells, _climbCells, field, *_floor), "floor");
+    }
+
+    /// Only surfaces become voxels, so the ground under a tall solid looks like the floor of a room.
+    void RemoveFloorInside(const Shapes::Shape& solid) {
+        const Bounds bounds = Shapes::BoundsOf(solid);
+        const Vector3 origin = ToVector3(_floor->bmin);
+        const Vector3 low = (bounds.Min() - origin) / _floor->cs;
+        const Vector3 high = (bounds.Max() - origin) / _floor->cs;
+        for (int z = std::max(0, FloorToInt(low.z)); z < std::min(_floor->height, CeilToInt(high.z)); ++z) {
+            for (int x = std::max(0, FloorToInt(low.x)); x < std::min(_floor->width, CeilToInt(high.x)); ++x) {
+                const rcCompactCell& cell = _floor->cells[x + z * _floor->width];
+                for (unsigned span = cell.index; span < cell.index + cell.count; ++span) {
+                    const Vector3 waist =
+                        origin + Vector3{(x + 0.5F) * _floor->cs,
+                                         _floor->spans[span].y * _floor->ch + _settings.agentHeight / 2,
+                                         (z + 0.5F) * _floor->cs};
+                    if (bounds.Contains(waist) && Shapes::Nearest(solid, {waist, waist}).distance <= 0) {
+                        _floor->areas[span] = RC_NULL_AREA;
+                    }
+                }
+            }
+        }
+    }
+
+    void BuildPolygons() {
+        constexpr int SmallestIslandCells = 32;
+        constexpr int MergedRegionCells = 400;
+        constexpr float OutlineErrorCells = 1.3F;
+        constexpr int LongestEdgeCells = 48;
+        constexpr float HeightSampleCells = 6;
+        Require(rcErodeWalkableArea(&_context, CeilToInt(_settings.agentRadius / _settings.cellSize), *_floor),
+                "margins");
+        Require(rcBuildDistanceField(&_context, *_floor), "distances");
+        Require(rcBuildRegions(&_context, *_floor, 0, SmallestIslandCells, MergedRegionCells), "regions");
+        const std::unique_ptr<rcContourSet, decltype(&rcFreeContourSet)> outlines(rcAllocContourSet(),
+                                                                                  &rcFreeContourSet);
+        Require(rcBuildContours(&_context, *_floor, OutlineErrorCells, LongestEdgeCells, *outlines), "outlines");
+        Require(rcBuildPolyMesh(&_context, *outlines, DT_VERTS_PER_POLYGON, *_polygons), "polygons");
+        Require(rcBuildPolyMeshDetail(&_context, *_polygons, *_floor, HeightSampleCells * _settings.cellSize,
+                                      _settings.cellHeight, *_heights),
+                "heights");
+    }
+
+    std::unique_ptr<dtNavMesh> Assemble() {
+        // Queries pass over polygons that have no flag set.
+        std::fill_n(_polygons->flags, _polygons->npolys, 1);
+        dtNavMeshCreateParams tile{};
+        tile.verts = _polygons->verts;
+        tile.vertCount = _polygons->nverts;
+        tile.polys = _polygons->polys;
+        tile.polyAreas = _polygons->areas;
+        tile.polyFlags = _polygons->flags;
+        tile.polyCount = _polygons->npolys;
+        tile.nvp = _polygons->nvp;
+        tile.detailMeshes = _heights->meshes;
+        tile.detailVerts = _heights->verts;
+        tile.detailVertsCount = _heights->nverts;
+        tile.detailTris = _heights->tris;
+        tile.detailTriCount = _heights->ntris;
+        tile.walkableHeight = _settings.agentHeight;
+        tile.walkableRadius = _settings.agentRadius;
+        tile.walkableClimb = _settings.maxClimb;
+        rcVcopy(tile.bmin, _polygons->bmin);
+        rcVcopy(tile.bmax, _polygons->bmax);
+        tile.cs = _settings.cellSize;
+        tile.ch = _settings.cellHeight;
+        tile.buildBvTree = true;
+
+        unsigned char* data = nullptr;
+        int size = 0;
+        Require(dtCreateNavMeshData(&tile, &data, &size), "packing");
+        auto mesh = std::make_unique<dtNavMesh>();
+        Require(dtStatusSucceed(mesh->init(data, size, DT_TILE_FREE_DATA)), "loading");
+        return mesh;
+    }
+
+    template <class T>
+    using Owned = std::unique_ptr<T, void (*)(T*)>;
+
+    std::span<const Shapes::Shape* const> _solids;
+    const NavMeshSettings& _settings;
+    int _heightCells;
+    int _climbCells;
+    rcContext _context{false};
+    Owned<rcCompactHeightfield> _floor{rcAllocCompactHeightfield(), &rcFreeCompactHeightfield};
+    Owned<rcPolyMesh> _polygons{rcAllocPolyMesh(), &rcFreePolyMesh};
+    Owned<rcPolyMeshDetail> _heights{rcAllocPolyMeshDetail(), &rcFreePolyMeshDetail};
+};
+
+}
+
+float NavPath::Length() const {
+    float length = 0;
+    for (std::size_t i = 1; i < corners.size(); ++i) {
+        length += Distance(corners[i - 1], corners[i]);
+    }
+    return length;
+}
+
+NavMesh::NavMesh(std::span<const Shapes::Shape* const> solids, const NavMeshSettings& settings)
+    : _footReach(settings.agentRadius + settings.agentHeight) {
+    constexpr float SmallestCell = 0.05F;
+    if (!(settings.cellSize >= SmallestCell && settings.cellHeight >= SmallestCell && settings.agentHeight > 0 &&
+          settings.agentRadius >= 0)) {
+        throw ArgumentException("A navigation mesh needs cells of 5 cm or more, and a walker of some size");
+    }
+    _mesh = Baker(solids, settings).Bake();
+    if (_mesh != nullptr) {
+        _query = std::make_unique<dtNavMeshQuery>();
+        Require(dtStatusSucceed(_query->init(_mesh.get(), MostSearchNodes)), "queries");
+    }
+}
+
+NavMesh::~NavMesh() = default;
+
+std::optional<Vector3> NavMesh::NearestPoint(Vector3 point, float radius) const {
+    const std::optional<Spot> spot = Locate(point, radius);
+    return spot ? std::optional(spot->point) : std::nullopt;
+}
+
+NavPath NavMesh::FindPath(Vector3 from, Vector3 to) const {
+    const std::optional<Spot> start = Locate(from, _footReach);
+    const std::optional<Spot> end = Locate(to, DestinationReach);
+    if (!start || !end) {
+        return {};
+    }
+    const dtQueryFilter filter;
+    const Floats startPoint = ToFloats(start->point);
+    Floats endPoint = ToFloats(end->point);
+    std::array<dtPolyRef, MostPathPolygons> corridor;
+    int polygonCount = 0;
+    _query->findPath(start->polygon, end->polygon, startPoint.data(), endPoint.data(), &filter, corridor.data(),
+                     &polygonCount, MostPathPolygons);
+    if (polygonCount == 0) {
+        return {};
+    }
+    const dtPolyRef reached = corridor[polygonCount - 1];
+    _query->closestPointOnPoly(reached, ToFloats(end->point).data(), endPoint.data(), nullptr);
+
+    std::array<float, 3 * MostPathPolygons> corners;
+    int cornerCount = 0;
+    _query->findStraightPath(startPoint.data(), endPoint.data(), corridor.data(), polygonCount, corners.data(), nullptr,
+                             nullptr, &cornerCount, MostPathPolygons);
+    NavPath path{reached == end->polygon ? PathStatus::Complete : PathStatus::Partial, {}};
+    for (int i = 0; i < cornerCount; ++i) {
+        path.corners.push_back(ToVector3(&corners[3 * i]));
+    }
+    return path;
+}
+
+std::optional<NavMesh::Spot> NavMesh::Locate(Vector3 point, float radius) const {
+    if (_query == nullptr || !IsFinite(point) || !(radius >= 0)) {
+        return std::nullopt;
+    }
+    constexpr float WidestSearch = 1000;
+    const dtQueryFilter filter;
+    dtPolyRef polygon = 0;
+    Floats nearest{};
+    _query->findNearestPoly(ToFloats(point).data(), ToFloats(Vector3::One * std::min(radius, WidestSearch)).data(),
+                            &filter, &polygon, nearest.data());
+    const Spot spot{polygon, ToVector3(nearest.data())};
+    return polygon != 0 && Distance(spot.point, point) <= radius ? std::optional(spot) : std::nullopt;
+}
+
+}

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "platform/physics/shapes.h"
+
+class dtNavMesh;
+class dtNavMeshQuery;
+
+namespace Qel::Platform {
+
+/// The walker that a navigation mesh is baked for, and the grain of the baking. Metres and degrees.
+struct NavMeshSettings {
+    float agentRadius = 2;
+    float agentHeight = 4.5F;
+    float maxClimb = 0.8F;
+    float maxSlope = 45;
+    float cellSize = 0.5F;
+    float cellHeight = 0.2F;
+
+    /// What lies outside, such as a skyline, is left out.
+    Bounds region{Vector3::Zero, {128, 64, 128}};
+};
+
+/// A partial path ends as near to its destination as the mesh leads.
+enum class PathStatus { Complete, Partial, Invalid };
+
+struct NavPath {
+    PathStatus status = PathStatus::Invalid;
+    std::vector<Vector3> corners; ///< From the start to the end, both included.
+
+    float Length() const;
+};
+
+/// The ground that a walker can stand on among some solids, and the ways across it.
+class NavMesh {
+public:
+    /// Throws for settings that make no sense.
+    NavMesh(std::span<const Shapes::Shape* const> solids, const NavMeshSettings& settings);
+    ~NavMesh();
+
+    std::optional<Vector3> NearestPoint(Vector3 point, float radius) const;
+
+    /// Whether a walker at `position` stands on the mesh, or so close to it that a path can start there.
+    bool Supports(Vector3 position) const { return NearestPoint(position, _footReach).has_value(); }
+
+    NavPath FindPath(Vector3 from, Vector3 to) const;
+
+private:
+    struct Spot {
+        unsigned polygon;
+        Vector3 point;
+    };
+
+    std::optional<Spot> Locate(Vector3 point, float radius) const;
+
+    /// Both are null where there is no ground at all.
+    std::unique_ptr<dtNavMesh> _mesh;
+    std::unique_ptr<dtNavMeshQuery> _query;
+    float _footReach;
+};
+
+}
