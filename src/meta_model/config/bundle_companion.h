@@ -1,0 +1,114 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "base/enum_names.h"
+#include "meta_engine/model/bundle.h"
+#include "meta_model/config/meta_setup.h"
+#include "meta_model/items/faction.h"
+
+namespace Qel::Lumo::Meta::Model {
+
+namespace BundleCompanion {
+
+inline const BundleKey DefaultDtoKey{"dto"};
+
+/// Parses the record stored under `key`, anew on every call.
+template <class T>
+T GetDto(const IBundleValueProvider& bundle, const BundleKey& key = DefaultDtoKey) {
+    return MetaSetup::Serializer->Deserialize<T>(bundle[key].AsString());
+}
+
+template <class T>
+Bundle SetDto(const Bundle& bundle, const BundleKey& key, const T& value) {
+    bundle.Set(key, MetaSetup::Serializer->Serialize(value));
+    return bundle;
+}
+
+template <class T>
+Bundle SetDto(const Bundle& bundle, const T& value) {
+    return SetDto(bundle, DefaultDtoKey, value);
+}
+
+using EntryPredicate = std::function<bool(const BundleKey&, const BundleValue&)>;
+
+void CopyTo(const BundleTable& source, const Bundle& destination, const EntryPredicate& predicate);
+
+/// `source` is a `Bundle` or a `BundleSnapshot`.
+Bundle CopyAsBundle(const auto& source, const EntryPredicate& predicate) {
+    const Bundle copy;
+    CopyTo(source.Entries(), copy, predicate);
+    return copy;
+}
+
+/// Writes the value if there is one.
+template <class T>
+void SetIfPresent(const Bundle& bundle, const BundleKey& key, const Maybe<T>& value) {
+    if (value) {
+        bundle.Set(key, *value);
+    }
+}
+
+}
+
+namespace BundleValueCompanion {
+
+/// Throws the complaint of `AsEnum` about this value.
+[[noreturn]] void ThrowNotAnEnum(const BundleValue& value);
+
+/// From a member's name, ignoring case, or from any number.
+template <NamedEnum T>
+T AsEnum(const BundleValue& value) {
+    if (const auto* name = value.If<std::string>()) {
+        if (const auto member = TryParseEnum<T>(*name)) {
+            return *member;
+        }
+    } else if (const auto number = value.TryGetAsInt()) {
+        return static_cast<T>(*number);
+    }
+    ThrowNotAnEnum(value);
+}
+
+Faction AsFaction(const BundleValue& value);
+Currency AsCurrency(const BundleValue& value);
+float AsFloat(const BundleValue& value);
+/// A boolean, or a number, which is true unless it is 0.
+Maybe<bool> TryGetAsFlag(const BundleValue& value);
+
+/// A list is a nested bundle with the index keys 0, 1, 2...
+std::vector<std::string> AsStringList(const BundleValue& value);
+BundleValue ToBundleValue(const std::vector<std::string>& source);
+
+}
+
+/// Typed reads of one key. An absent key gives nothing; a value of another kind throws.
+namespace BundleValueProviderCompanion {
+
+Maybe<bool> FindAsBool(const IBundleValueProvider& bundle, const BundleKey& key);
+Maybe<int> FindAsInt(const IBundleValueProvider& bundle, const BundleKey& key);
+Maybe<float> FindAsFloat(const IBundleValueProvider& bundle, const BundleKey& key);
+Maybe<DateTime> FindAsDateTime(const IBundleValueProvider& bundle, const BundleKey& key);
+Maybe<TimeSpan> FindAsTimeSpan(const IBundleValueProvider& bundle, const BundleKey& key);
+Maybe<Faction> FindAsFaction(const IBundleValueProvider& bundle, const BundleKey& key);
+bool GetAsBool(const IBundleValueProvider& bundle, const BundleKey& key, bool defaultValue);
+
+template <NamedEnum T>
+Maybe<T> FindAsEnum(const IBundleValueProvider& bundle, const BundleKey& key) {
+    return bundle.Find(key).Map(&BundleValueCompanion::AsEnum<T>);
+}
+
+}
+
+namespace Utils {
+
+/// Unlike `std::clamp`, allows `min` above `max`: the lower bound is tested first.
+template <class T>
+constexpr T Clamp(T value, T min, T max) {
+    return value < min ? min : std::min(value, max);
+}
+
+}
+
+}
