@@ -1,0 +1,337 @@
+#include "ecs_world/context.h"
+
+#include <algorithm>
+#include <cctype>
+#include <utility>
+
+#include "base/format.h"
+#include "base/scope_exit.h"
+#include "ecs_world/collector.h"
+#include "ecs_world/ecs_exception.h"
+#include "ecs_world/entity_index.h"
+#include "ecs_world/record_pool.h"
+
+namespace Qel::Lumo::Shared {
+namespace {
+
+/// A destroyed entity waits behind this many others before it is reused, so that a reference held across a destroy and
+/// a create within one call still sees it as destroyed.
+constexpr int MinSpareEntities = 64;
+
+} // namespace
+
+int ContextInfo::GetIndexOf(const ComponentType& type) const {
+    const int slot = type.IndexIn(kind);
+    if (slot == NoSlot) {
+        throw EcsException(Format("{0} has no component {1}!", name, type.Name()), "Check the component table.");
+    }
+    return slot;
+}
+
+int ContextInfo::FindSlot(std::string_view componentName) const {
+    const auto found = std::ranges::find(componentNames, componentName);
+    return found != componentNames.end() ? static_cast<int>(found - componentNames.begin()) : NoSlot;
+}
+
+ContextBase::ContextBase(const ContextInfo& info) : _info(info), _slots(info.componentTypes.size()) {
+    for (std::size_t slot = 0; slot < _slots.size(); ++slot) {
+        _slots[slot].records = std::make_unique<RecordPool>(info.componentTypes[slot]->Operations());
+    }
+}
+
+ContextBase::~ContextBase() {
+    // Nobody is told: the listeners may be gone, and the typed half of this object is.
+    for (CollectorBase* collector : _collectors) {
+        collector->Orphan();
+    }
+    for (const std::unique_ptr<Entity>& entity : _storage) {
+        entity->_isEnabled = false;
+        entity->InvalidateHandles();
+    }
+    for (const std::unique_ptr<Entity>& entity : _storage) {
+        const ComponentMask held = std::exchange(entity->_components, {});
+        for (int slot = held.NextFrom(0); slot < ComponentMask::Capacity; slot = held.NextFrom(slot + 1)) {
+            _slots[slot].records->Free(entity->_records[slot]);
+        }
+    }
+}
+
+void ContextBase::DestroyAllEntities() {
+    while (Entity* entity = _entities.First()) {
+        DestroyEntity(*entity);
+    }
+}
+
+void ContextBase::Reset() {
+    DestroyAllEntities();
+    _nextCreationIndex = 0;
+    for (CollectorBase* collector : _collectors) {
+        collector->ClearCollectedEntities();
+    }
+    for (const auto& index : _indices) {
+        index->Trim();
+    }
+}
+
+void ContextBase::RemoveAllEventHandlers() {
+    RemoveListeners();
+    for (const auto& [rule, group] : _groups) {
+        group->RemoveListeners();
+    }
+}
+
+void ContextBase::AddEntityIndex(std::unique_ptr<EntityIndex> index) {
+    for (Entity& entity : EntityView<Entity>(_entities)) {
+        if (entity.HasComponent(index->Slot())) {
+            index->Check(entity, entity.GetComponent(index->Slot()));
+            index->Update(entity, entity.GetComponent(index->Slot()));
+        }
+    }
+    _slots.at(index->Slot()).indices.push_back(index.get());
+    _indices.push_back(std::move(index));
+}
+
+const EntityIndex& ContextBase::GetEntityIndex(std::string_view name) const {
+    const auto found = std::ranges::find(_indices, name, &EntityIndex::Name);
+    if (found == _indices.end()) {
+        throw EcsException(Format("{0} has no entity index '{1}'!", _info.name, name), "Check the component table.");
+    }
+    return **found;
+}
+
+void ContextBase::SetAddedHook(int slot, AddedHook hook) {
+    _slots.at(slot).onAdded = hook;
+}
+
+Entity& ContextBase::NewEntity() {
+    Entity& entity = TakeSpare();
+    // A handle may have been taken from the destroyed entity.
+    entity.InvalidateHandles();
+    entity._isEnabled = true;
+    entity._creationIndex = _nextCreationIndex++;
+    _entities.Add(entity);
+    Raise(LifeEvent::Created, entity);
+    return entity;
+}
+
+GroupBase& ContextBase::GroupOf(const MatcherRule& rule) {
+    if (const auto found = _groups.find(rule); found != _groups.end()) {
+        return *found->second;
+    }
+    if (rule.Matches({})) {
+        throw EcsException(Format("Cannot make a group of '{0}'!", rule.ToString(_info.componentNames)),
+                           "A matcher must require a component.");
+    }
+    GroupBase& group = *_groups.emplace(rule, MakeGroup(rule)).first->second;
+    for (int slot = 0; slot < std::ssize(_slots); ++slot) {
+        if (rule.Mentions(slot)) {
+            _slots[slot].groups.push_back(&group);
+        }
+    }
+    for (Entity& entity : EntityView<Entity>(_entities)) {
+        if (rule.Matches(entity._components)) {
+            group._members.Add(entity);
+        }
+    }
+    return group;
+}
+
+Entity* ContextBase::FindHolder(int slot) {
+    GroupBase*& holders = _slots[slot].holders;
+    if (holders == nullptr) {
+        MatcherRule rule;
+        rule.allOf.Add(slot);
+        holders = &GroupOf(rule);
+    }
+    return holders->FindSingle();
+}
+
+Entity& ContextBase::GetHolder(int slot) {
+    Entity* holder = FindHolder(slot);
+    if (holder == nullptr) {
+        throw EcsException(Format("{0} has no entity with {1}!", _info.name, _info.componentNames[slot]),
+                           "You should check if the context has the component first.");
+    }
+    return *holder;
+}
+
+Entity& ContextBase::SetUnique(int slot, void* record, std::string_view recordFullName) {
+    if (FindHolder(slot) != nullptr) {
+        const std::string_view name = _info.componentNames[slot];
+        std::string accessor(name);
+        accessor.front() = static_cast<char>(std::tolower(accessor.front()));
+        throw EcsException(
+            Format("Could not set {0}!\n{1} already has an entity with {2}!", name, _info.name, recordFullName),
+            Format("You should check if the context already has a {0}Entity before setting it or use "
+                   "context.Replace{1}().",
+                   accessor, name));
+    }
+    Entity& holder = NewEntity();
+    holder.AddComponent(slot, record);
+    return holder;
+}
+
+void ContextBase::ReplaceUnique(int slot, void* record) {
+    Entity* holder = FindHolder(slot);
+    (holder != nullptr ? *holder : NewEntity()).ReplaceComponent(slot, record);
+}
+
+void ContextBase::SetUniqueFlag(int slot, bool value) {
+    Entity* holder = FindHolder(slot);
+    if (value && holder == nullptr) {
+        NewEntity().AddComponent(slot);
+    } else if (!value && holder != nullptr) {
+        holder->Destroy();
+    }
+}
+
+void ContextBase::Attach(Entity& entity, int slot, void* record) {
+    RecordPool& pool = *_slots[slot].records;
+    void* stored = pool.Make(record);
+    try {
+        CheckKeys(entity, slot, stored);
+    } catch (...) {
+        pool.Free(stored);
+        throw;
+    }
+    entity._records[slot] = stored;
+    entity._components.Add(slot);
+    UpdateKeys(entity, slot);
+    if (const AddedHook hook = _slots[slot].onAdded) {
+        hook(entity);
+    }
+    UpdateGroups(entity, slot);
+}
+
+void ContextBase::Overwrite(Entity& entity, int slot, void* record) {
+    CheckKeys(entity, slot, record);
+    if (record != entity._records[slot]) {
+        _slots[slot].records->Assign(entity._records[slot], record);
+    }
+    UpdateKeys(entity, slot);
+    const std::size_t firstChange = _changes.size();
+    for (GroupBase* group : _slots[slot].groups) {
+        if (group->IsObserved() && group->_members.Contains(entity)) {
+            _changes.push_back({group, GroupEvent::Removed});
+            _changes.push_back({group, GroupEvent::Added});
+        }
+    }
+    NotifyGroups(entity, firstChange);
+}
+
+void ContextBase::Detach(Entity& entity, int slot) {
+    // Freed last: a record's destructor can run game code, which must find everything in order.
+    const ScopeExit freeRecord([&pool = *_slots[slot].records, record = entity._records[slot]] { pool.Free(record); });
+    entity._components.Remove(slot);
+    for (EntityIndex* index : _slots[slot].indices) {
+        index->Remove(entity);
+    }
+    UpdateGroups(entity, slot);
+}
+
+void ContextBase::CheckKeys(const Entity& entity, int slot, const void* record) const {
+    for (const EntityIndex* index : _slots[slot].indices) {
+        index->Check(entity, record);
+    }
+}
+
+void ContextBase::UpdateKeys(Entity& entity, int slot) {
+    for (EntityIndex* index : _slots[slot].indices) {
+        index->Update(entity, entity._records[slot]);
+    }
+}
+
+void ContextBase::UpdateGroups(Entity& entity, int slot) {
+    const std::size_t firstChange = _changes.size();
+    for (GroupBase* group : _slots[slot].groups) {
+        // An entity that is being taken apart must not pass through the groups that exclude what it has just lost.
+        const bool belongs = entity._isEnabled && group->_rule.Matches(entity._components);
+        if (belongs == group->_members.Contains(entity)) {
+            continue;
+        }
+        if (belongs) {
+            group->_members.Add(entity);
+        } else {
+            group->_members.Remove(entity);
+        }
+        if (group->IsObserved()) {
+            _changes.push_back({group, belongs ? GroupEvent::Added : GroupEvent::Removed});
+        }
+    }
+    NotifyGroups(entity, firstChange);
+}
+
+void ContextBase::NotifyGroups(Entity& entity, std::size_t firstChange) {
+    const std::size_t end = _changes.size();
+    if (firstChange == end) {
+        return;
+    }
+    Retain(entity);
+    const ScopeExit finish([&] {
+        _changes.resize(firstChange);
+        Release(entity);
+    });
+    for (std::size_t i = firstChange; i < end; ++i) {
+        const GroupChange change = _changes[i];
+        change.group->Notify(change.event, entity);
+    }
+}
+
+void ContextBase::DestroyEntity(Entity& entity) {
+    if (std::exchange(entity._isBeingDestroyed, true)) {
+        return;
+    }
+    _entities.Remove(entity);
+    // A listener that throws must not leave half an entity behind.
+    std::exception_ptr failure;
+    const auto attempt = [&failure](const auto& step) {
+        try {
+            step();
+        } catch (...) {
+            failure = failure ? failure : std::current_exception();
+        }
+    };
+    attempt([&] { Raise(LifeEvent::WillBeDestroyed, entity); });
+    entity._isEnabled = false;
+    Retain(entity);
+    const ComponentMask& held = entity._components;
+    for (int slot = held.NextFrom(0); slot < ComponentMask::Capacity; slot = held.NextFrom(slot + 1)) {
+        attempt([&] { Detach(entity, slot); });
+    }
+    entity._isBeingDestroyed = false;
+    entity.InvalidateHandles();
+    Release(entity);
+    if (failure) {
+        std::rethrow_exception(failure);
+    }
+}
+
+Entity& ContextBase::TakeSpare() {
+    if (_spareCount > MinSpareEntities) {
+        --_spareCount;
+        return *std::exchange(_oldestSpare, _oldestSpare->_nextSpare);
+    }
+    Entity& entity = *_storage.emplace_back(MakeEntity());
+    entity._context = this;
+    entity._storageId = static_cast<std::uint32_t>(_storage.size() - 1);
+    entity._records.resize(_slots.size());
+    return entity;
+}
+
+void ContextBase::AddSpare(Entity& entity) {
+    entity._nextSpare = nullptr;
+    (_spareCount++ == 0 ? _oldestSpare : _newestSpare->_nextSpare) = &entity;
+    _newestSpare = &entity;
+}
+
+void ContextBase::Retain(Entity& entity) {
+    ++entity._retainCount;
+}
+
+void ContextBase::Release(Entity& entity) {
+    if (--entity._retainCount == 0 && !entity._isEnabled) {
+        AddSpare(entity);
+    }
+}
+
+} // namespace Qel::Lumo::Shared

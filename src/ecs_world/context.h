@@ -1,0 +1,184 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/signal.h"
+#include "ecs_world/component_type.h"
+#include "ecs_world/group.h"
+
+namespace Qel::Lumo::Shared {
+
+class EntityIndex;
+class RecordPool;
+class RukActorId;
+class RukEntityId;
+
+/// The component table of one context.
+struct ContextInfo {
+    std::string_view name;
+    ContextKind kind;
+    std::span<const std::string_view> componentNames;
+    std::span<const ComponentType* const> componentTypes;
+
+    /// The slot of a type; throws when the context lacks it.
+    int GetIndexOf(const ComponentType& type) const;
+    /// The slot of the component with exactly this name ("Health"), or `NoSlot`.
+    int FindSlot(std::string_view componentName) const;
+};
+
+/// The untyped part of `Context`: owns the entities, their records, the groups and the indices.
+class ContextBase {
+public:
+    /// Runs when an entity has gained a component, before any group hears of it.
+    using AddedHook = void (*)(Entity& entity);
+
+    explicit ContextBase(const ContextInfo& info);
+    ContextBase(const ContextBase&) = delete;
+    ContextBase& operator=(const ContextBase&) = delete;
+    virtual ~ContextBase();
+
+    const ContextInfo& Info() const { return _info; }
+    std::string ToString() const { return std::string(_info.name); }
+    int Count() const { return _entities.Count(); }
+
+    void DestroyAllEntities();
+    /// Destroys every entity and counts creations from 0 again. Groups, indices and collectors keep working.
+    void Reset();
+    /// Drops the listeners of the context and of its groups.
+    void RemoveAllEventHandlers();
+
+    void AddEntityIndex(std::unique_ptr<EntityIndex> index);
+    /// Throws when there is no index of that name.
+    const EntityIndex& GetEntityIndex(std::string_view name) const;
+    int EntityIndexCount() const { return static_cast<int>(_indices.size()); }
+
+    void SetAddedHook(int slot, AddedHook hook);
+
+protected:
+    enum class LifeEvent { Created, WillBeDestroyed };
+
+    Entity& NewEntity();
+    const EntityList& Entities() const { return _entities; }
+    GroupBase& GroupOf(const MatcherRule& rule);
+    /// Indices are numbered in the order they were added.
+    const EntityIndex& IndexAt(int number) const { return *_indices[number]; }
+
+    // Unique components. The holder is an ordinary entity.
+    Entity* FindHolder(int slot);
+    Entity& GetHolder(int slot);
+    Entity& SetUnique(int slot, void* record, std::string_view recordFullName);
+    void ReplaceUnique(int slot, void* record);
+    void SetUniqueFlag(int slot, bool value);
+
+private:
+    friend class CollectorBase;
+    friend class Entity;
+
+    struct Slot {
+        std::unique_ptr<RecordPool> records;
+        std::vector<GroupBase*> groups;
+        std::vector<EntityIndex*> indices;
+        GroupBase* holders = nullptr;
+        AddedHook onAdded = nullptr;
+    };
+
+    struct GroupChange {
+        GroupBase* group;
+        GroupEvent event;
+    };
+
+    virtual std::unique_ptr<Entity> MakeEntity() const = 0;
+    virtual std::unique_ptr<GroupBase> MakeGroup(const MatcherRule& rule) const = 0;
+    virtual void Raise(LifeEvent event, Entity& entity) = 0;
+    virtual void RemoveListeners() = 0;
+
+    void Attach(Entity& entity, int slot, void* record);
+    void Overwrite(Entity& entity, int slot, void* record);
+    void Detach(Entity& entity, int slot);
+    void CheckKeys(const Entity& entity, int slot, const void* record) const;
+    void UpdateKeys(Entity& entity, int slot);
+    void UpdateGroups(Entity& entity, int slot);
+    void NotifyGroups(Entity& entity, std::size_t firstChange);
+
+    void DestroyEntity(Entity& entity);
+    Entity& TakeSpare();
+    void AddSpare(Entity& entity);
+    void Retain(Entity& entity);
+    void Release(Entity& entity);
+
+    const ContextInfo& _info;
+    std::vector<Slot> _slots;
+    std::vector<std::unique_ptr<Entity>> _storage;
+    EntityList _entities{EntityList::Lookup::Table};
+    Entity* _oldestSpare = nullptr;
+    Entity* _newestSpare = nullptr;
+    int _spareCount = 0;
+    int _nextCreationIndex = 0;
+    std::map<MatcherRule, std::unique_ptr<GroupBase>> _groups;
+    std::vector<std::unique_ptr<EntityIndex>> _indices;
+    std::vector<CollectorBase*> _collectors;
+    std::vector<GroupChange> _changes; // a stack, since listeners change entities too
+};
+
+/// The entities of one kind in one world. Used by one thread at a time.
+template <class E>
+class Context : public ContextBase {
+public:
+    using EntityType = E;
+
+    Context() : ContextBase(E::Lookup::Info()) {}
+
+    E& CreateEntity() { return static_cast<E&>(NewEntity()); }
+    /// Every entity, in the order of creation.
+    EntityView<E> GetEntities() const { return EntityView<E>(Entities()); }
+    /// Made on first request and kept for the life of the context. Ask once, in a constructor.
+    Group<E>& GetGroup(const Matcher<E>& matcher) { return static_cast<Group<E>&>(GroupOf(matcher.Rule())); }
+
+    /// Raised before the entity has any component.
+    Signal<E&> OnEntityCreated;
+    /// Raised while the entity still has its components.
+    Signal<E&> OnEntityWillBeDestroyed;
+
+private:
+    std::unique_ptr<Entity> MakeEntity() const final;
+    std::unique_ptr<GroupBase> MakeGroup(const MatcherRule& rule) const final;
+    void Raise(LifeEvent event, Entity& entity) final;
+    void RemoveListeners() final;
+};
+
+template <class E>
+std::unique_ptr<Entity> Context<E>::MakeEntity() const {
+    return std::make_unique<E>();
+}
+
+template <class E>
+std::unique_ptr<GroupBase> Context<E>::MakeGroup(const MatcherRule& rule) const {
+    return std::make_unique<Group<E>>(*this, rule);
+}
+
+template <class E>
+void Context<E>::Raise(LifeEvent event, Entity& entity) {
+    (event == LifeEvent::Created ? OnEntityCreated : OnEntityWillBeDestroyed).Raise(static_cast<E&>(entity));
+}
+
+template <class E>
+void Context<E>::RemoveListeners() {
+    OnEntityCreated.Clear();
+    OnEntityWillBeDestroyed.Clear();
+}
+
+/// The client's or the server's context, for code that runs on both sides.
+template <class E>
+class IUniversalContext : public Context<E> {
+public:
+    /// Null when no entity has that id.
+    virtual E* FindActor(RukActorId actorId) const = 0;
+    virtual E* FindEntity(RukEntityId entityId) const = 0;
+};
+
+} // namespace Qel::Lumo::Shared

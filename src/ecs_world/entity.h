@@ -1,0 +1,100 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "base/handle.h"
+#include "ecs_world/component_type.h"
+#include "ecs_world/matcher.h"
+
+namespace Qel::Lumo::Shared {
+
+class ContextBase;
+
+/// A set of components. Its context makes, owns and reuses it, so keep it past the current call only in a
+/// `Handle`. A record stays at one address from its add to its removal; a replace overwrites it there.
+///
+/// Adding, replacing and removing update indices and groups at once. Writing into a record tells nobody.
+class Entity : public Trackable {
+public:
+    Entity() = default;
+    Entity(const Entity&) = delete;
+    Entity& operator=(const Entity&) = delete;
+    virtual ~Entity() = default;
+
+    /// Counts the entities made by the context since its last reset.
+    int CreationIndex() const { return _creationIndex; }
+    /// False once destroyed.
+    bool IsEnabled() const { return _isEnabled; }
+    /// Dense within the context and kept across reuse; lets groups and indices keep their data in arrays.
+    std::uint32_t StorageId() const { return _storageId; }
+    ContextBase& Owner() const { return *_context; }
+    const ComponentMask& Components() const { return _components; }
+
+    /// Removes every component and hands the entity back to its context. Throws when already destroyed.
+    void Destroy();
+    /// "Entity_7(Position, Velocity)".
+    std::string ToString() const;
+
+    // By slot, for code that learns the component at run time. `record` is moved from.
+
+    bool HasComponent(int slot) const {
+        return static_cast<unsigned>(slot) < ComponentMask::Capacity && _components.Has(slot);
+    }
+    void* GetComponent(int slot) const {
+        if (!HasComponent(slot)) [[unlikely]] {
+            ThrowAbsent("get", slot);
+        }
+        return _records[slot];
+    }
+    /// Adds the given record, or a new one with its initial values.
+    void AddComponent(int slot, void* record = nullptr);
+    /// Adds or overwrites. Passing the entity's own record only reports it as replaced.
+    void ReplaceComponent(int slot, void* record);
+    void RemoveComponent(int slot);
+    void SetFlag(int slot, bool value);
+    /// Lets the indices read a record's key again after it was written in place. Groups are not told.
+    void Reindex(int slot);
+
+    /// The slot of a type in this entity's context; throws when the context lacks it.
+    int IndexOf(const ComponentType& type) const;
+
+    // By record type, for code that is generic over components.
+
+    template <class Record>
+    bool Has() const {
+        return HasComponent(IndexOf(ComponentType::Of<Record>()));
+    }
+    template <class Record>
+    Record& Get() const {
+        return *static_cast<Record*>(GetComponent(IndexOf(ComponentType::Of<Record>())));
+    }
+    /// The record, or null.
+    template <class Record>
+    Record* Find() const {
+        return Has<Record>() ? &Get<Record>() : nullptr;
+    }
+    template <class Record>
+    void Replace(Record record) {
+        ReplaceComponent(IndexOf(ComponentType::Of<Record>()), &record);
+    }
+
+private:
+    friend class ContextBase;
+
+    [[noreturn]] void ThrowAbsent(const char* action, int slot) const;
+    void RequireChangeable(const char* action, int slot) const;
+
+    ComponentMask _components;
+    std::vector<void*> _records;
+    ContextBase* _context = nullptr;
+    Entity* _nextSpare = nullptr;
+    std::uint32_t _storageId = 0;
+    int _creationIndex = 0;
+    int _retainCount = 0;
+    bool _isEnabled = false;
+    bool _isBeingDestroyed = false;
+};
+
+} // namespace Qel::Lumo::Shared

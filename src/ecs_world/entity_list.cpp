@@ -1,0 +1,78 @@
+#include "ecs_world/entity_list.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace Qel::Lumo::Shared {
+
+EntityList::Cursor::Cursor(const EntityList& list) : _list(&list), _end(list._entries.size()) {
+    ++list._cursors;
+    SkipGaps();
+}
+
+EntityList::Cursor::Cursor(const Cursor& other)
+    : _list(other._list), _current(other._current), _position(other._position), _end(other._end) {
+    if (_list != nullptr) {
+        ++_list->_cursors;
+    }
+}
+
+EntityList::Cursor& EntityList::Cursor::operator=(Cursor other) {
+    std::swap(_list, other._list);
+    _current = other._current;
+    _position = other._position;
+    _end = other._end;
+    return *this;
+}
+
+EntityList::Cursor::~Cursor() {
+    if (_list != nullptr) {
+        --_list->_cursors;
+    }
+}
+
+Entity* EntityList::First() const {
+    const auto found = std::ranges::find_if(_entries, [](const Entity* entry) { return entry != nullptr; });
+    return found != _entries.end() ? *found : nullptr;
+}
+
+void EntityList::Add(Entity& entity) {
+    CloseGapsIfSparse();
+    SetPosition(entity, static_cast<std::uint32_t>(_entries.size()));
+    _entries.push_back(&entity);
+    ++_count;
+}
+
+void EntityList::Remove(const Entity& entity) {
+    _entries[PositionOf(entity)] = nullptr;
+    SetPosition(entity, Absent);
+    --_count;
+    CloseGapsIfSparse();
+}
+
+std::uint32_t EntityList::Search(const Entity& entity) const {
+    const auto found = std::ranges::find(_entries, &entity);
+    return found != _entries.end() ? static_cast<std::uint32_t>(found - _entries.begin()) : Absent;
+}
+
+void EntityList::SetPosition(const Entity& entity, std::uint32_t position) {
+    if (_lookup == Lookup::Search) {
+        return;
+    }
+    if (entity.StorageId() >= _positions.size()) {
+        _positions.resize(entity.StorageId() + 1, Absent);
+    }
+    _positions[entity.StorageId()] = position;
+}
+
+void EntityList::CloseGapsIfSparse() {
+    if (IsBeingWalked() || std::ssize(_entries) <= 2 * _count) {
+        return;
+    }
+    std::erase(_entries, nullptr);
+    for (std::uint32_t position = 0; position < _entries.size(); ++position) {
+        SetPosition(*_entries[position], position);
+    }
+}
+
+} // namespace Qel::Lumo::Shared

@@ -1,0 +1,174 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <iterator>
+#include <span>
+#include <vector>
+
+#include "ecs_world/entity.h"
+
+namespace Qel::Lumo::Shared {
+
+/// Entities in the order they were added. It can be walked while it changes: a walk visits those that were members when
+/// it began and have not left since.
+class EntityList {
+public:
+    /// How a member is found for removal. A table costs memory for every entity of the context, so it suits the few
+    /// long lists (groups) and not the many short ones (an index's sets).
+    enum class Lookup { Search, Table };
+
+    /// Keeps the positions of the list stable for as long as it lives.
+    class Cursor {
+    public:
+        Cursor() = default;
+        explicit Cursor(const EntityList& list);
+        Cursor(const Cursor& other);
+        Cursor& operator=(Cursor other);
+        ~Cursor();
+
+        bool AtEnd() const { return _position == _end; }
+        Entity& Current() const { return *_current; }
+        void Advance() {
+            ++_position;
+            SkipGaps();
+        }
+
+    private:
+        void SkipGaps() {
+            while (_position != _end && (_current = _list->_entries[_position]) == nullptr) {
+                ++_position;
+            }
+        }
+
+        const EntityList* _list = nullptr;
+        Entity* _current = nullptr;
+        std::size_t _position = 0;
+        std::size_t _end = 0;
+    };
+
+    explicit EntityList(Lookup lookup = Lookup::Search) : _lookup(lookup) {}
+    EntityList(const EntityList&) = delete;
+    EntityList& operator=(const EntityList&) = delete;
+
+    int Count() const { return _count; }
+    bool IsEmpty() const { return _count == 0; }
+    bool IsBeingWalked() const { return _cursors != 0; }
+    bool Contains(const Entity& entity) const { return PositionOf(entity) != Absent; }
+    /// The oldest member, or null.
+    Entity* First() const;
+
+    /// The entity must not be a member.
+    void Add(Entity& entity);
+    /// The entity must be a member.
+    void Remove(const Entity& entity);
+
+private:
+    static constexpr std::uint32_t Absent = UINT32_MAX;
+
+    std::uint32_t PositionOf(const Entity& entity) const {
+        if (_lookup == Lookup::Search) {
+            return Search(entity);
+        }
+        return entity.StorageId() < _positions.size() ? _positions[entity.StorageId()] : Absent;
+    }
+    std::uint32_t Search(const Entity& entity) const;
+    void SetPosition(const Entity& entity, std::uint32_t position);
+    void CloseGapsIfSparse();
+
+    std::vector<Entity*> _entries; // null where a member has left
+    std::vector<std::uint32_t> _positions;
+    int _count = 0;
+    mutable int _cursors = 0;
+    Lookup _lookup;
+};
+
+/// A live, typed view of an `EntityList`: `for (ServerEntity& entity : view)`.
+template <class E>
+class EntityView {
+public:
+    class Iterator {
+    public:
+        using value_type = E;
+        using difference_type = std::ptrdiff_t;
+
+        Iterator() = default;
+        explicit Iterator(const EntityList& list) : _cursor(list) {}
+
+        E& operator*() const { return static_cast<E&>(_cursor.Current()); }
+        E* operator->() const { return &**this; }
+        Iterator& operator++() {
+            _cursor.Advance();
+            return *this;
+        }
+        void operator++(int) { _cursor.Advance(); }
+        bool operator==(std::default_sentinel_t) const { return _cursor.AtEnd(); }
+
+    private:
+        EntityList::Cursor _cursor;
+    };
+
+    explicit EntityView(const EntityList& list) : _list(&list) {}
+
+    Iterator begin() const { return Iterator(*_list); }
+    std::default_sentinel_t end() const { return {}; }
+
+    int Count() const { return _list->Count(); }
+    bool IsEmpty() const { return _list->IsEmpty(); }
+    bool Contains(const E& entity) const { return _list->Contains(entity); }
+    /// The oldest member, or null.
+    E* First() const { return static_cast<E*>(_list->First()); }
+
+    /// A copy of the members, to sort or to pick from. A plain walk needs none, even if it destroys them.
+    std::vector<E*> GetEntities() const {
+        std::vector<E*> entities;
+        GetEntities(entities);
+        return entities;
+    }
+    void GetEntities(std::vector<E*>& buffer) const {
+        buffer.clear();
+        for (E& entity : *this) {
+            buffer.push_back(&entity);
+        }
+    }
+
+private:
+    const EntityList* _list;
+};
+
+/// A fixed batch of entities, such as a collector hands over. An entity destroyed meanwhile stays in it, disabled.
+template <class E>
+class EntityBatch {
+public:
+    class Iterator {
+    public:
+        using value_type = E;
+        using difference_type = std::ptrdiff_t;
+
+        Iterator() = default;
+        explicit Iterator(Entity* const* position) : _position(position) {}
+
+        E& operator*() const { return static_cast<E&>(**_position); }
+        E* operator->() const { return &**this; }
+        Iterator& operator++() {
+            ++_position;
+            return *this;
+        }
+        Iterator operator++(int) { return Iterator(_position++); }
+        bool operator==(const Iterator&) const = default;
+
+    private:
+        Entity* const* _position = nullptr;
+    };
+
+    explicit EntityBatch(std::span<Entity* const> entities) : _entities(entities) {}
+
+    Iterator begin() const { return Iterator(_entities.data()); }
+    Iterator end() const { return Iterator(_entities.data() + _entities.size()); }
+    int Count() const { return static_cast<int>(_entities.size()); }
+
+private:
+    std::span<Entity* const> _entities;
+};
+
+} // namespace Qel::Lumo::Shared

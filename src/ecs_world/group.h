@@ -1,0 +1,83 @@
+#pragma once
+
+#include <vector>
+
+#include "base/signal.h"
+#include "ecs_world/entity_list.h"
+#include "ecs_world/matcher.h"
+
+namespace Qel::Lumo::Shared {
+
+class CollectorBase;
+
+/// The untyped part of `Group`.
+class GroupBase {
+public:
+    GroupBase(const ContextBase& context, const MatcherRule& rule) : _context(context), _rule(rule) {}
+    virtual ~GroupBase() = default;
+
+    const MatcherRule& Rule() const { return _rule; }
+
+protected:
+    const EntityList& Members() const { return _members; }
+    Entity* FindSingle() const;
+    virtual void Raise(GroupEvent event, Entity& entity) = 0;
+
+    /// Most groups have no listener, and replacing a component must not pay for theirs.
+    bool _hasListeners = false;
+
+private:
+    friend class CollectorBase;
+    friend class ContextBase;
+
+    struct Watcher {
+        CollectorBase* collector;
+        GroupEvent event;
+    };
+
+    void AddCollector(CollectorBase& collector, GroupEvent event);
+    void RemoveCollector(const CollectorBase& collector);
+    bool IsObserved() const { return _hasListeners || !_watchers.empty(); }
+    void Notify(GroupEvent event, Entity& entity);
+    virtual void RemoveListeners() = 0;
+
+    std::vector<Watcher> _watchers;
+    EntityList _members{EntityList::Lookup::Table};
+    const ContextBase& _context;
+    MatcherRule _rule;
+};
+
+/// The entities that match a matcher, kept current by their context and in the order they came to match.
+/// Walk it with `for (E& entity : group)`; the loop may add, remove and destroy at will (see `EntityList`).
+template <class E>
+class Group final : public GroupBase, public EntityView<E> {
+public:
+    Group(const ContextBase& context, const MatcherRule& rule) : GroupBase(context, rule), EntityView<E>(Members()) {}
+
+    /// The only member, or null. Throws when there are several.
+    E* GetSingleEntity() const { return static_cast<E*>(FindSingle()); }
+
+    /// Replacing a matched component of a member raises `OnEntityRemoved`, then `OnEntityAdded`.
+    Signal<E&>& OnEntityAdded() { return Listen(_onAdded); }
+    Signal<E&>& OnEntityRemoved() { return Listen(_onRemoved); }
+
+private:
+    Signal<E&>& Listen(Signal<E&>& event) {
+        _hasListeners = true;
+        return event;
+    }
+
+    void Raise(GroupEvent event, Entity& entity) override {
+        (event == GroupEvent::Added ? _onAdded : _onRemoved).Raise(static_cast<E&>(entity));
+    }
+
+    void RemoveListeners() override {
+        _onAdded.Clear();
+        _onRemoved.Clear();
+    }
+
+    Signal<E&> _onAdded;
+    Signal<E&> _onRemoved;
+};
+
+} // namespace Qel::Lumo::Shared

@@ -1,0 +1,104 @@
+#include "shared/netcode/bit_buffer_serializer.h"
+
+#include "base/exceptions.h"
+#include "base/format.h"
+#include "shared/foundation/lumo_exception.h"
+#include "shared/netcode/quantization.h"
+
+namespace Qel::Lumo::Shared {
+namespace {
+
+[[noreturn]] void ThrowUnsupported(const char* kind) {
+    throw NotImplementedException(Format("The bit-packed encoding has no form for {0}.", kind));
+}
+
+} // namespace
+
+void BitBuffer::Clear() {
+    Load({});
+}
+
+void BitBuffer::Load(std::span<const std::uint8_t> received) {
+    _bytes.assign(received.begin(), received.end());
+    _writePosition = received.size() * 8;
+    _readPosition = 0;
+}
+
+void BitBuffer::Write(std::uint8_t value, int count) {
+    const int used = BitsInLastByte();
+    if (used == 0) {
+        _bytes.push_back(value);
+    } else {
+        _bytes.back() |= static_cast<std::uint8_t>(value << used);
+        if (used + count > 8) {
+            _bytes.push_back(static_cast<std::uint8_t>(value >> (8 - used)));
+        }
+    }
+    _writePosition += count;
+}
+
+std::uint8_t BitBuffer::Read(int count) {
+    if (static_cast<std::size_t>(count) > RemainingBits()) {
+        throw EndOfStreamException("Unable to read beyond the end of the bit buffer.");
+    }
+    const std::size_t byte = _readPosition / 8;
+    const int skipped = static_cast<int>(_readPosition % 8);
+    unsigned bits = _bytes[byte];
+    if (skipped + count > 8) {
+        bits |= static_cast<unsigned>(_bytes[byte + 1]) << 8;
+    }
+    _readPosition += count;
+    return static_cast<std::uint8_t>(bits >> skipped & ((1U << count) - 1));
+}
+
+std::span<const std::uint8_t> BitBufferSerializer::PrepareByteBuffer() {
+    if (Length() > MaxLength) {
+        throw LumoException(Format("Packed data is too long (length={0},max_length={1})", Length(), MaxLength));
+    }
+    _byteBuffer.assign(_bits.Bytes().begin(), _bits.Bytes().end());
+    if (const int used = _bits.BitsInLastByte(); used != 0) {
+        _byteBuffer.back() |= static_cast<std::uint8_t>(1U << used);
+    }
+    return _byteBuffer;
+}
+
+std::int32_t BitBufferSerializer::ReadInt() {
+    const std::uint32_t zigzag = ReadVarUInt();
+    return static_cast<std::int32_t>((zigzag >> 1) ^ (0U - (zigzag & 1)));
+}
+
+std::uint16_t BitBufferSerializer::ReadUShort() {
+    ThrowUnsupported("a ushort");
+}
+
+float BitBufferSerializer::ReadFloat() {
+    return FromHalf(static_cast<std::uint16_t>(ReadVarUInt()));
+}
+
+void BitBufferSerializer::ReadBytes(std::span<std::uint8_t> /*bytes*/) {
+    ThrowUnsupported("raw bytes");
+}
+
+void BitBufferSerializer::WriteInt(std::int32_t value) {
+    WriteVarUInt((static_cast<std::uint32_t>(value) << 1) ^ static_cast<std::uint32_t>(value >> 31));
+}
+
+void BitBufferSerializer::WriteUShort(std::uint16_t /*value*/) {
+    ThrowUnsupported("a ushort");
+}
+
+void BitBufferSerializer::WriteFloat(float value) {
+    WriteVarUInt(ToHalf(value));
+}
+
+void BitBufferSerializer::WriteBytes(std::span<const std::uint8_t> /*bytes*/) {
+    ThrowUnsupported("raw bytes");
+}
+
+BitBufferSerializer& BitBufferPool::GetBitBuffer() {
+    thread_local BitBufferSerializer serializer;
+    serializer.Clear();
+    return serializer;
+}
+
+} // namespace Qel::Lumo::Shared

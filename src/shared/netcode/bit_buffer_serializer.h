@@ -1,0 +1,78 @@
+#pragma once
+
+#include <vector>
+
+#include "shared/netcode/data_stream.h"
+
+namespace Qel::Lumo::Shared {
+
+/// A sequence of bits, lowest bit of each byte first. Writes append; reads start at the first bit.
+class BitBuffer {
+public:
+    void Clear();
+    /// Replaces the content with received bytes. All their bits count as data.
+    void Load(std::span<const std::uint8_t> received);
+
+    /// `count` is at most 8.
+    void Write(std::uint8_t value, int count);
+    std::uint8_t Read(int count);
+
+    std::size_t RemainingBits() const { return _writePosition - _readPosition; }
+    /// The bits written, with zeros up to the end of the last byte.
+    std::span<const std::uint8_t> Bytes() const { return _bytes; }
+    /// How many bits of the last byte are in use; 0 when all are.
+    int BitsInLastByte() const { return static_cast<int>(_writePosition % 8); }
+
+private:
+    std::vector<std::uint8_t> _bytes;
+    std::size_t _writePosition = 0;
+    std::size_t _readPosition = 0;
+};
+
+/// The compact encoding of snapshots and uploads: a bool is one bit, an integer as few bytes as its value needs, and
+/// a float is half precision (three digits, at most 65,504). It has no form for a `ushort` or for raw bytes.
+class BitBufferSerializer final : public IDataReader, public IDataWriter {
+public:
+    static constexpr std::size_t MaxLength = 65536;
+
+    BitBufferSerializer() = default;
+    explicit BitBufferSerializer(std::span<const std::uint8_t> received) { Load(received); }
+
+    void Clear() { _bits.Clear(); }
+    void Load(std::span<const std::uint8_t> received) { _bits.Load(received); }
+    /// In bytes.
+    std::size_t Length() const { return _bits.Bytes().size(); }
+    /// The bytes to send: the data, then a 1 bit if the last byte has room. Valid until the next call.
+    /// Throws above `MaxLength`.
+    std::span<const std::uint8_t> PrepareByteBuffer();
+
+    std::int32_t ReadInt() override;
+    std::uint32_t ReadUInt() override { return ReadVarUInt(); }
+    std::uint16_t ReadUShort() override;
+    std::uint8_t ReadByte() override { return _bits.Read(8); }
+    bool ReadBool() override { return _bits.Read(1) != 0; }
+    float ReadFloat() override;
+    void ReadBytes(std::span<std::uint8_t> bytes) override;
+    std::size_t RemainingBytes() const override { return _bits.RemainingBits() / 8; }
+
+    void WriteInt(std::int32_t value) override;
+    void WriteUInt(std::uint32_t value) override { WriteVarUInt(value); }
+    void WriteUShort(std::uint16_t value) override;
+    void WriteByte(std::uint8_t value) override { _bits.Write(value, 8); }
+    void WriteBool(bool value) override { _bits.Write(value ? 1 : 0, 1); }
+    void WriteFloat(float value) override;
+    void WriteBytes(std::span<const std::uint8_t> bytes) override;
+
+private:
+    BitBuffer _bits;
+    std::vector<std::uint8_t> _byteBuffer;
+};
+
+namespace BitBufferPool {
+
+/// The calling thread's own serializer, emptied.
+BitBufferSerializer& GetBitBuffer();
+
+} // namespace BitBufferPool
+
+} // namespace Qel::Lumo::Shared

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "base/handle.h"
+#include "shared/namespaces.h"
+#include "shared/netcode/wire_fwd.h"
+#include "shared/players/meta_id.h"
+
+namespace Qel::Platform {
+class SceneObject;
+}
+
+namespace Qel::Lumo::Client {
+class IResourceHolder;
+}
+
+namespace Qel::Lumo::Shared {
+
+/// The identity of a description in the meta context.
+struct MetaIdComponent {
+    MetaId value;
+
+    void DescribeWire(WireLayout& wire);
+};
+
+/// The root under which a nested description was loaded.
+struct MetaParentIdComponent {
+    MetaId value;
+
+    void DescribeWire(WireLayout& wire);
+};
+
+/// The lower-case name of the template that this description is a part of.
+struct MetaPartOfComponent {
+    std::string parentMetaId;
+
+    void DescribeWire(WireLayout& wire);
+};
+
+/// A root description while it is being loaded: its scene object and what keeps that loaded.
+struct MetaRootComponent {
+    Handle<SceneObject> source;
+    std::shared_ptr<Client::IResourceHolder> holder;
+};
+
+/// The description that the entity was made from.
+struct MetaRef {
+    MetaId value;
+
+    void DescribeWire(WireLayout& wire);
+};
+
+/// The weapon or projectile that defines this.
+struct MetaSourceLinkComponent {
+    MetaSourceLink link;
+
+    void DescribeWire(WireLayout& wire);
+};
+
+/// The level of the entity's predefined weapons, in place of their own.
+struct MetaOverridePredefinedLevelComponent {
+    int newLevel = 0;
+};
+
+} // namespace Qel::Lumo::Shared
