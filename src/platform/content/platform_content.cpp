@@ -7,6 +7,7 @@
 #include "platform/behaviour/standard_tasks.h"
 #include "platform/navigation/navigation.h"
 #include "platform/physics/character_controller.h"
+#include "platform/ui/ui_content.h"
 
 namespace Qel::Platform {
 
@@ -31,6 +32,8 @@ ContentTypes PlatformContent() {
 
     types.Add<BehaviourTree>("BehaviourTree");
     AddStandardTasks(types);
+
+    AddUiContent(types);
     return types;
 }
 

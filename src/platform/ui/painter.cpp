@@ -1,0 +1,237 @@
+#include "platform/ui/painter.h"
+
+#include <array>
+#include <cmath>
+
+namespace Qel::Platform {
+namespace {
+
+/// Glyphs up to this many pixels are rasterised exactly; larger ones share a few sizes and are scaled.
+constexpr float ExactGlyphLimit = 48;
+constexpr float LargeGlyphStep = 16;
+constexpr float LargestGlyph = 512;
+/// Keeps the tip of a sharp corner from growing into a spike.
+constexpr float MinMitreCosine = 0.25f;
+
+float CrossProduct(Vector2 a, Vector2 b) {
+    return a.x * b.y - a.y * b.x;
+}
+
+Vector2 Rounded(Vector2 v) {
+    return {std::nearbyint(v.x), std::nearbyint(v.y)};
+}
+
+Vector2 OutwardNormal(Vector2 from, Vector2 to) {
+    return Normalized(Vector2{to.y - from.y, from.x - to.x});
+}
+
+std::array<Vector2, 4> CornersOf(const Rect& rect) {
+    return {rect.Min(), Vector2{rect.Max().x, rect.y}, rect.Max(), Vector2{rect.x, rect.Max().y}};
+}
+
+float RasterSize(float pixels) {
+    if (pixels <= ExactGlyphLimit) {
+        return std::nearbyint(pixels * 2) / 2;
+    }
+    return std::min(std::ceil(pixels / LargeGlyphStep) * LargeGlyphStep, LargestGlyph);
+}
+
+std::uint8_t ToByte(float channel) {
+    return channel > 0 ? static_cast<std::uint8_t>(std::min(channel, 1.0f) * 255 + 0.5f) : 0;
+}
+
+} // namespace
+
+Rect Placement::ToScreen(const Rect& rect) const {
+    Vector2 low = ToScreen(rect.Min());
+    Vector2 high = low;
+    for (const Vector2 corner : CornersOf(rect)) {
+        low = Min(low, ToScreen(corner));
+        high = Max(high, ToScreen(corner));
+    }
+    return Rect::FromMinMax(low, high);
+}
+
+Vector2 Placement::ToLocal(Vector2 screenPoint) const {
+    const Vector2 offset = screenPoint - origin;
+    return Vector2{CrossProduct(offset, yAxis), CrossProduct(xAxis, offset)} / CrossProduct(xAxis, yAxis);
+}
+
+Color Paint::At(Vector2 point) const {
+    const Vector2 span = end - start;
+    return span == Vector2::Zero ? from : Lerp(from, to, Dot(point - start, span) / LengthSquared(span));
+}
+
+Painter::Painter(UiDrawList& list, GlyphAtlas& atlas, const Rect& screen)
+    : _list(list), _atlas(atlas), _state{{}, {}, screen} {}
+
+void Painter::ClipTo(const Rect& rect) {
+    _state.clip = _state.clip.Intersection(_state.placement.ToScreen(rect));
+}
+
+void Painter::ClipToLeftOf(Vector2 from, Vector2 to) {
+    const Placement& placement = _state.placement;
+    const bool mirrored = CrossProduct(placement.xAxis, placement.yAxis) < 0;
+    _edges.push_back({placement.ToScreen(mirrored ? to : from), placement.ToScreen(mirrored ? from : to)});
+}
+
+bool Painter::CanShow(const Rect& rect) const {
+    return _state.shade.alpha > 0 && _state.placement.PixelsPerUnit() > 0 &&
+           _state.clip.Overlaps(_state.placement.ToScreen(rect));
+}
+
+Rect Painter::Snap(const Rect& rect) const {
+    const Placement& placement = _state.placement;
+    if (!placement.IsUpright()) {
+        return rect;
+    }
+    const Vector2 low = Rounded(placement.ToScreen(rect.Min()));
+    const Vector2 high = Max(Rounded(placement.ToScreen(rect.Max())), low + Vector2::One);
+    return Rect::FromMinMax(placement.ToLocal(low), placement.ToLocal(high));
+}
+
+void Painter::Fill(std::span<const Vector2> outline, const Paint& paint) {
+    const float half = PixelSize() / 2;
+    UseTexture({});
+    Trace(outline, {-half, 1}, paint, _inner);
+    Emit(_inner);
+    EmitBands(outline, {{-half, 1}, {half, 0}}, paint);
+}
+
+void Painter::Stroke(std::span<const Vector2> outline, float width, const Paint& paint) {
+    const float half = PixelSize() / 2;
+    const float depth = std::max(1.0f, std::nearbyint(width / PixelSize())) * PixelSize();
+    EmitBands(outline, {{-depth - half, 0}, {-depth + half, 1}, {-half, 1}, {half, 0}}, paint);
+}
+
+void Painter::Glow(std::span<const Vector2> outline, float radius, Color color) {
+    EmitBands(outline, {{0, 1}, {radius * 0.2f, 0.5f}, {radius * 0.55f, 0.14f}, {radius, 0}}, {color});
+}
+
+void Painter::DrawGlyph(const Glyph& glyph, Vector2 pen, float size, const Paint& paint, float slant) {
+    const Placement& placement = _state.placement;
+    const float pixels = size * placement.PixelsPerUnit();
+    if (!(pixels >= 1)) {
+        return;
+    }
+    const float rasterSize = RasterSize(pixels);
+    float unitsPerTexel = size / rasterSize;
+    int phase = 0;
+    if (placement.IsUpright() && pixels <= ExactGlyphLimit) {
+        // One texel on one pixel keeps small text sharp; the fraction of the position goes into the bitmap.
+        const Vector2 onScreen = placement.ToScreen(pen);
+        const float column = std::floor(onScreen.x);
+        phase = std::min(static_cast<int>((onScreen.x - column) * GlyphAtlas::Phases), GlyphAtlas::Phases - 1);
+        pen = placement.ToLocal({column, std::nearbyint(onScreen.y)});
+        unitsPerTexel = PixelSize();
+    }
+    const auto& [texels, corner] = _atlas.Get(glyph, rasterSize, phase);
+    if (texels.width == 0) {
+        return;
+    }
+    const auto make = [&](float right, float up) {
+        const Vector2 offset = (corner + Vector2{right, up}) * unitsPerTexel;
+        const Vector2 point = pen + offset + Vector2{offset.y * slant, 0};
+        return Corner{placement.ToScreen(point), {texels.x + right, texels.Max().y - up}, paint.At(point)};
+    };
+    UseTexture({});
+    Emit(std::array{make(0, 0), make(texels.width, 0), make(texels.width, texels.height), make(0, texels.height)});
+}
+
+void Painter::DrawTexture(const std::string& texture, const Rect& rect, const Rect& uv, const Paint& paint) {
+    const auto points = CornersOf(rect);
+    const auto uvs = CornersOf(uv);
+    std::array<Corner, 4> quad;
+    for (std::size_t i = 0; i < quad.size(); ++i) {
+        quad[i] = {_state.placement.ToScreen(points[i]), uvs[i], paint.At(points[i])};
+    }
+    UseTexture(texture);
+    Emit(quad);
+}
+
+void Painter::Trace(std::span<const Vector2> outline, Contour contour, const Paint& paint,
+                    std::vector<Corner>& corners) const {
+    corners.clear();
+    Vector2 before = OutwardNormal(outline.back(), outline.front());
+    for (std::size_t i = 0; i < outline.size(); ++i) {
+        const Vector2 after = OutwardNormal(outline[i], outline[(i + 1) % outline.size()]);
+        const Vector2 mitre = (before + after) / std::max(1 + Dot(before, after), MinMitreCosine);
+        const Vector2 point = outline[i] + mitre * contour.offset;
+        const Color color = paint.At(point);
+        corners.push_back(
+            {_state.placement.ToScreen(point), GlyphAtlas::SolidTexel, color.WithAlpha(color.a * contour.alpha)});
+        before = after;
+    }
+}
+
+void Painter::EmitBands(std::span<const Vector2> outline, std::initializer_list<Contour> contours, const Paint& paint) {
+    UseTexture({});
+    _inner.clear();
+    for (const Contour contour : contours) {
+        Trace(outline, contour, paint, _outer);
+        for (std::size_t i = 0; i < _inner.size(); ++i) {
+            const std::size_t next = (i + 1) % _inner.size();
+            Emit(std::array{_inner[i], _outer[i], _outer[next], _inner[next]});
+        }
+        std::swap(_inner, _outer);
+    }
+}
+
+void Painter::Emit(std::span<const Corner> polygon) {
+    if (!_edges.empty()) {
+        _clipped.assign(polygon.begin(), polygon.end());
+        for (const Edge& edge : _edges) {
+            CutAlong(edge);
+        }
+        polygon = _clipped;
+    }
+    const auto first = static_cast<std::uint32_t>(_list.vertices.size());
+    for (const Corner& corner : polygon) {
+        _list.vertices.push_back(ToVertex(corner));
+    }
+    for (std::uint32_t i = 2; i < polygon.size(); ++i) {
+        _list.indices.insert(_list.indices.end(), {first, first + i - 1, first + i});
+        _list.batches.back().indexCount += 3;
+    }
+}
+
+void Painter::CutAlong(const Edge& edge) {
+    std::swap(_clipped, _uncut);
+    _clipped.clear();
+    const auto side = [&edge](const Corner& c) { return CrossProduct(edge.to - edge.from, c.position - edge.from); };
+    for (std::size_t i = 0; i < _uncut.size(); ++i) {
+        const Corner& from = _uncut[i];
+        const Corner& to = _uncut[(i + 1) % _uncut.size()];
+        if (side(from) >= 0) {
+            _clipped.push_back(from);
+        }
+        if ((side(from) >= 0) != (side(to) >= 0)) {
+            const float t = side(from) / (side(from) - side(to));
+            _clipped.push_back(
+                {Lerp(from.position, to.position, t), Lerp(from.uv, to.uv, t), Lerp(from.color, to.color, t)});
+        }
+    }
+}
+
+void Painter::UseTexture(const std::string& texture) {
+    const Vector2 low = Rounded(_state.clip.Min());
+    const Vector2 size = Rounded(_state.clip.Max()) - low;
+    const glm::ivec4 clip(low.x, low.y, size.x, size.y);
+    if (_list.batches.empty() || _list.batches.back().clip != clip || _list.batches.back().texture != texture) {
+        _list.batches.push_back({texture, clip, static_cast<std::uint32_t>(_list.indices.size()), 0});
+    }
+}
+
+UiVertex Painter::ToVertex(const Corner& corner) const {
+    const Shade& shade = _state.shade;
+    const Color& color = corner.color;
+    const float grey = 0.3f * color.r + 0.59f * color.g + 0.11f * color.b;
+    const auto channel = [&](float value) {
+        return ToByte(LerpUnclamped(grey, value, shade.saturation) * shade.brightness);
+    };
+    return {{corner.position.x, corner.position.y},
+            {corner.uv.x, corner.uv.y},
+            {channel(color.r), channel(color.g), channel(color.b), ToByte(color.a * shade.alpha)}};
+}
+
+} // namespace Qel::Platform

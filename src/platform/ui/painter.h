@@ -1,0 +1,130 @@
+#pragma once
+
+#include <span>
+#include <string>
+#include <vector>
+
+#include "platform/math/color.h"
+#include "platform/math/geometry.h"
+#include "platform/ui/draw_list.h"
+#include "platform/ui/text/glyph_atlas.h"
+
+namespace Qel::Platform {
+
+/// How an element's own plane lies on the screen.
+struct Placement {
+    Vector2 origin;
+    Vector2 xAxis = Vector2::Right;
+    Vector2 yAxis = Vector2::Up;
+
+    Vector2 ToScreen(Vector2 point) const { return origin + xAxis * point.x + yAxis * point.y; }
+    /// The screen rectangle around `rect`.
+    Rect ToScreen(const Rect& rect) const;
+    /// Not finite when the plane is seen edge-on, so that no rectangle contains it.
+    Vector2 ToLocal(Vector2 screenPoint) const;
+    float PixelsPerUnit() const { return std::max(Length(xAxis), Length(yAxis)); }
+    /// Neither turned, mirrored nor squashed, so edges can be aligned with pixels.
+    bool IsUpright() const { return xAxis.x > 0 && xAxis.y == 0 && yAxis == Vector2{0, xAxis.x}; }
+};
+
+/// One colour, or a linear blend between the colours of two points.
+struct Paint {
+    Color from;
+    Color to = from;
+    Vector2 start{};
+    Vector2 end{};
+
+    Color At(Vector2 point) const;
+};
+
+/// A colour treatment that an element passes on to everything inside it.
+struct Shade {
+    float alpha = 1;
+    float brightness = 1;
+    float saturation = 1;
+
+    Shade operator*(const Shade& other) const {
+        return {alpha * other.alpha, brightness * other.brightness, saturation * other.saturation};
+    }
+};
+
+/// Turns shapes, glyphs and textures into the triangles of a draw list. Outlines are convex and counter-clockwise.
+class Painter {
+public:
+    /// Restores the painter's placement, shade and clipping when it ends.
+    class Scope;
+
+    Painter(UiDrawList& list, GlyphAtlas& atlas, const Rect& screen);
+
+    void Place(const Placement& placement) { _state.placement = placement; }
+    void Tint(const Shade& shade) { _state.shade = _state.shade * shade; }
+    void ClipTo(const Rect& rect);
+    /// Keeps only what lies to the left of the line through the two points.
+    void ClipToLeftOf(Vector2 from, Vector2 to);
+    bool CanShow(const Rect& rect) const;
+    /// Moves the edges of `rect` onto pixel boundaries where the placement allows.
+    Rect Snap(const Rect& rect) const;
+
+    void Fill(std::span<const Vector2> outline, const Paint& paint);
+    /// A border inside the outline.
+    void Stroke(std::span<const Vector2> outline, float width, const Paint& paint);
+    /// A soft halo outside the outline.
+    void Glow(std::span<const Vector2> outline, float radius, Color color);
+    /// `slant` shifts the top to the right by that share of the height.
+    void DrawGlyph(const Glyph& glyph, Vector2 pen, float size, const Paint& paint, float slant = 0);
+    void DrawTexture(const std::string& texture, const Rect& rect, const Rect& uv, const Paint& paint);
+
+private:
+    struct Corner {
+        Vector2 position;
+        Vector2 uv;
+        Color color;
+    };
+    struct Edge {
+        Vector2 from;
+        Vector2 to;
+    };
+    /// A copy of an outline, grown by `offset` and faded by `alpha`.
+    struct Contour {
+        float offset;
+        float alpha;
+    };
+    struct State {
+        Placement placement;
+        Shade shade;
+        Rect clip;
+    };
+
+    float PixelSize() const { return 1 / _state.placement.PixelsPerUnit(); }
+    void Trace(std::span<const Vector2> outline, Contour contour, const Paint& paint,
+               std::vector<Corner>& corners) const;
+    void EmitBands(std::span<const Vector2> outline, std::initializer_list<Contour> contours, const Paint& paint);
+    void Emit(std::span<const Corner> polygon);
+    void CutAlong(const Edge& edge);
+    void UseTexture(const std::string& texture);
+    UiVertex ToVertex(const Corner& corner) const;
+
+    UiDrawList& _list;
+    GlyphAtlas& _atlas;
+    State _state;
+    std::vector<Edge> _edges;
+    std::vector<Corner> _inner, _outer, _clipped, _uncut;
+};
+
+class Painter::Scope {
+public:
+    explicit Scope(Painter& painter) : _painter(painter), _state(painter._state), _edgeCount(painter._edges.size()) {}
+    Scope(const Scope&) = delete;
+    Scope& operator=(const Scope&) = delete;
+    ~Scope() {
+        _painter._state = _state;
+        _painter._edges.resize(_edgeCount);
+    }
+
+private:
+    Painter& _painter;
+    State _state;
+    std::size_t _edgeCount;
+};
+
+} // namespace Qel::Platform

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <vector>
+
+#include "base/enum_names.h"
+#include "platform/math/geometry.h"
+
+namespace Qel::Platform {
+
+enum class UiShape {
+    Box,     ///< top left and bottom right corners cut
+    Octagon, ///< all four corners cut
+    Rounded,
+    Slanted, ///< a parallelogram leaning right by the corner size
+    Ellipse,
+    Diamond,
+    Hexagon,
+    Triangle, ///< pointing up
+};
+QEL_ENUM_NAMES(UiShape, Box, Octagon, Rounded, Slanted, Ellipse, Diamond, Hexagon, Triangle);
+
+/// The convex, counter-clockwise outline of a shape that fills `rect`. A corner size of 0 gives square corners.
+std::vector<Vector2> OutlineOf(UiShape shape, const Rect& rect, float corner);
+
+} // namespace Qel::Platform

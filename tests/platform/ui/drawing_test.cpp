@@ -1,0 +1,99 @@
+#include "platform/ui/image.h"
+#include "platform/ui/label.h"
+#include "platform/ui/theme.h"
+#include "platform/ui/ui_stage.h"
+
+namespace Qel::Platform {
+namespace {
+
+class Drawing : public UiStage {
+protected:
+    /// Square pixels of the draw list, each counted by its opacity.
+    float CoveredArea() {
+        const UiDrawList& list = ui.Draw();
+        float area = 0;
+        for (std::size_t i = 0; i < list.indices.size(); i += 3) {
+            const UiVertex& a = list.vertices.at(list.indices[i]);
+            const UiVertex& b = list.vertices.at(list.indices[i + 1]);
+            const UiVertex& c = list.vertices.at(list.indices[i + 2]);
+            const glm::vec2 u = b.position - a.position;
+            const glm::vec2 v = c.position - a.position;
+            area += std::abs(u.x * v.y - u.y * v.x) / 2 * static_cast<float>(a.color[3] + b.color[3] + c.color[3]) /
+                    (3 * 255);
+        }
+        return area;
+    }
+};
+
+TEST_F(Drawing, FillsMasksAndGroupsCoverTheRightShare) {
+    const std::pair<std::string, float> cases[] = {
+        {"Image: white", 1},
+        {"Image: {amount: 0.3, fill: Down}", 0.3f},
+        {"Image: {amount: 0.75, fill: Clockwise}", 0.75f},
+        {"Image: {amount: 0.125, fill: CounterClockwise}", 0.125f},
+        {"Image: {border: 10}", 0.19f},
+        {"Image: white, CanvasGroup: 0.5", 0.5f},
+        {"Mask: Ellipse, children: [{name: Inside, Image: white}]", Pi / 4},
+        {"Icon: ''", 0},
+    };
+    for (const auto& [parts, share] : cases) {
+        Show("- {name: Square, Rect: 200, " + parts + "}");
+        EXPECT_NEAR(CoveredArea() / (200 * 200), share, 0.005f) << parts;
+    }
+}
+
+TEST_F(Drawing, MarkupNestsAndWhatIsNotMarkupStaysText) {
+    const auto runs = ParseRichText(
+        "a<br><color=accent><b>b<size=50%>c</size></b></color></color><icon=gold><3 <size=x>", 20, ui.CurrentTheme());
+    ASSERT_EQ(runs.size(), 4u);
+    EXPECT_FALSE(runs[0].marks.color);
+    EXPECT_TRUE(runs[2].marks.bold && runs[2].marks.color);
+    EXPECT_EQ(runs[2].marks.scale, 0.5f);
+    EXPECT_EQ(runs[3].icon, "gold");
+    EXPECT_EQ(runs[3].text, "<3 <size=x>");
+    EXPECT_EQ(runs[0].text, "a\n");
+    EXPECT_FALSE(runs[3].marks.bold || runs[3].marks.color);
+}
+
+TEST_F(Drawing, TextWrapsOrShrinksToStayInsideAndEveryLetterHasAGlyph) {
+    Show(R"(
+- {name: Wrapped, Rect: [200, 400], Label: {text: "Съешь ещё ★ булок Donaudampfschifffahrtsgesellschaft", wrap: true}}
+- {name: Shrunk, Rect: [200, 400], Label: {text: "Too long for its place", icon: sword}})");
+    for (const char* name : {"Wrapped", "Shrunk"}) {
+        Label& label = Named(name).Get<Label>();
+        for (const TextBlock::Letter& letter : label.Arranged().Letters()) {
+            EXPECT_NE(letter.glyph.index, 0u) << name;
+            EXPECT_GE(letter.pen.x, -100.1f) << name;
+            EXPECT_LE(letter.pen.x + (letter.character == U' ' ? 0 : letter.advance * label.ShownSize()), 100.1f)
+                << name;
+        }
+        EXPECT_EQ(label.ShownSize() < label.FontSize(), name == std::string("Shrunk"));
+    }
+}
+
+TEST_F(Drawing, TheAtlasRecoversFromRunningFull) {
+    Show("- {name: Digits, Label: {text: ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789, shrink: false}}");
+    const std::size_t complete = ui.Draw().indices.size();
+    bool ranFull = false;
+    for (float size = 500; !ranFull && size > 64; size -= 16) {
+        Named("Digits").Get<Label>().SetFontSize(size);
+        ranFull = ui.Draw().indices.size() < complete;
+    }
+    EXPECT_TRUE(ranFull);
+    EXPECT_EQ(ui.Draw().indices.size(), complete);
+}
+
+TEST_F(Drawing, UnknownStylesAndIconsAreContentErrors) {
+    for (const char* parts : {"Label: {style: Huge}", "Icon: no-such-icon", "Rect: {margin: [1, 2, 3]}"}) {
+        EXPECT_THROW(Show(std::string("- {name: Bad, ") + parts + "}"), Exception) << parts;
+    }
+}
+
+TEST_F(Drawing, TheShowcaseNeedsFewBatches) {
+    Show("- use: Showcase/Ui");
+    EXPECT_LE(ui.Draw().batches.size(), 8u);
+    EXPECT_GT(CoveredArea(), 1920 * 1080);
+}
+
+} // namespace
+} // namespace Qel::Platform
