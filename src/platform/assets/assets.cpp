@@ -128,6 +128,16 @@ void Assets::UnloadUnused() {
     }
 }
 
+void Assets::UnloadIfUnused(const std::string& path) {
+    const auto unload = [&](auto& cache) {
+        if (const auto entry = cache.find(path); entry != cache.end() && entry->second.use_count() == 1) {
+            cache.erase(entry);
+        }
+    };
+    unload(_templates);
+    unload(_records);
+}
+
 void Assets::Check(const std::string& path) {
     if (const ContentTypes::FileCheck* check = _types.FindFormat(path)) {
         (*check)(*this, path);

@@ -115,6 +115,7 @@ public:
 
     /// Frees the templates and records that nobody holds.
     void UnloadUnused();
+    void UnloadIfUnused(const std::string& path);
 
     /// Loads a file, whatever it holds, to see that it is sound.
     void Check(const std::string& path);

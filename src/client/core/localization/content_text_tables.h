@@ -1,0 +1,16 @@
+#pragma once
+
+#include <string>
+
+#include "client/core/localization/localization_manager.h"
+#include "platform/assets/assets.h"
+
+namespace Qel::Lumo::Client {
+
+/// Derives the line-aligned text tables from the content folder's one file a language. The English file gives the keys.
+TextTableSource ContentTextTables(Assets& assets);
+
+/// Throws, with file and line, at the first fault of a file in the localization folder.
+void CheckLocalizationFile(Assets& assets, const std::string& path);
+
+}
