@@ -26,7 +26,8 @@ void ResourceRequest::Complete(const Values& values) {
 
 void ResourceRequest::Finish(LoadingStatus status) {
     if (_status != LoadingStatus::Loading) {
-        throw Exception(Format("{0}. Can be call only '{1}' state", "AsyncResourceRequestHandle", LoadingStatus::Loading));
+        throw Exception(
+            Format("{0}. Can be call only '{1}' state", "AsyncResourceRequestHandle", LoadingStatus::Loading));
     }
     _status = status;
 }

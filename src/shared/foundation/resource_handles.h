@@ -28,8 +28,9 @@ struct AssetKind {
     template <class T>
     static AssetKind Of() {
         using Mutable = std::remove_const_t<T>;
-        return {[](Assets& assets, const std::string& path) -> std::shared_ptr<void> { return assets.Load<Mutable>(path); },
-                std::is_same_v<Mutable, SceneObject>, std::is_base_of_v<SceneComponent, Mutable>};
+        return {
+            [](Assets& assets, const std::string& path) -> std::shared_ptr<void> { return assets.Load<Mutable>(path); },
+            std::is_same_v<Mutable, SceneObject>, std::is_base_of_v<SceneComponent, Mutable>};
     }
 };
 
@@ -43,8 +44,8 @@ struct AssetQuery {
     AssetKind kind;
 };
 
-/// The outcome of one request, shared by its handles. It owns nothing: the resource system keeps the assets loaded until
-/// the id is released.
+/// The outcome of one request, shared by its handles. It owns nothing: the resource system keeps the assets loaded
+/// until the id is released.
 class ResourceRequest {
 public:
     using Values = std::vector<std::shared_ptr<void>>;
@@ -134,18 +135,21 @@ public:
     /// Stops the frame until the asset is loaded; throws if it cannot be.
     template <class T>
     ResourceRequestHandle<T> GetAsset(std::string assetName, TWhere... where) {
-        return ResourceRequestHandle<T>(Request({AssetQuery::Mode::Get, std::move(assetName), AssetKind::Of<T>()}, where...));
+        return ResourceRequestHandle<T>(
+            Request({AssetQuery::Mode::Get, std::move(assetName), AssetKind::Of<T>()}, where...));
     }
 
     template <class T>
     ResourcesRequestHandle<T> GetAssets(std::string label, TWhere... where) {
-        return ResourcesRequestHandle<T>(Request({AssetQuery::Mode::GetByLabel, std::move(label), AssetKind::Of<T>()}, where...));
+        return ResourcesRequestHandle<T>(
+            Request({AssetQuery::Mode::GetByLabel, std::move(label), AssetKind::Of<T>()}, where...));
     }
 
     /// A failure shows in the handle's status.
     template <class T>
     AsyncResourceRequestHandle<T> LoadAsset(std::string assetName, TWhere... where) {
-        return AsyncResourceRequestHandle<T>(Request({AssetQuery::Mode::Load, std::move(assetName), AssetKind::Of<T>()}, where...));
+        return AsyncResourceRequestHandle<T>(
+            Request({AssetQuery::Mode::Load, std::move(assetName), AssetKind::Of<T>()}, where...));
     }
 
     template <class T>

@@ -36,7 +36,9 @@ protected:
         contexts = MakeGameResourceContexts(system, assets, aggregators);
     }
 
-    void Write(const std::string& path, std::string_view text) { Files::WriteAtomically(folder.Path() / (path + ".yaml"), text); }
+    void Write(const std::string& path, std::string_view text) {
+        Files::WriteAtomically(folder.Path() / (path + ".yaml"), text);
+    }
 
     /// Gets a template and releases it at once.
     Ref<SceneObject> Touch(const std::string& path) {
@@ -95,7 +97,8 @@ TEST_F(Resources, AHitCancelsTheEvictionAndUncachedTemplatesGoAtOnce) {
 TEST_F(Resources, PlatformOverrideReplacesTheDefaultRules) {
     Write("Short", R"(components: [{ResourceBehaviour: {}}, {CachedResourceComponent: {cacheConfig: {platformConfigs: [
                         {platforms: [LinuxPlayer], cacheConfig: {usagesConfig: [{lifeTimeAfterLastRelease: 5}]}}]}}}])");
-    Write("Empty", "components: [{ResourceBehaviour: {}}, {CachedResourceComponent: {cacheConfig: {platformConfigs: []}}}]");
+    Write("Empty",
+          "components: [{ResourceBehaviour: {}}, {CachedResourceComponent: {cacheConfig: {platformConfigs: []}}}]");
     const Ref<SceneObject> cached = Touch("Short");
     Pass(6);
     EXPECT_FALSE(cached);
@@ -117,12 +120,14 @@ TEST_F(Resources, ReleasingAContextLeavesNothingLoaded) {
     Tick();
     EXPECT_FALSE(cached || plain);
     EXPECT_EQ(abandoned.Status(), LoadingStatus::Loading);
-    EXPECT_EQ(ThrownMessage([&] { Touch("Things/plain"); }), "ResourcesContextManager.GetAsset Context: embeddedUiResourceContext not loaded");
+    EXPECT_EQ(ThrownMessage([&] { Touch("Things/plain"); }),
+              "ResourcesContextManager.GetAsset Context: embeddedUiResourceContext not loaded");
 }
 
 TEST_F(Resources, FailuresNameTheAsset) {
     EXPECT_EQ(ThrownMessage([&] { Touch("Nothing"); }), "GetAsset Asset name: Nothing. Loading failed");
-    EXPECT_EQ(ThrownMessage([&] { system.GetAsset<Probe>("Things/plain"); }), "GetAsset Asset `Things/plain` doesn't have required component T");
+    EXPECT_EQ(ThrownMessage([&] { system.GetAsset<Probe>("Things/plain"); }),
+              "GetAsset Asset `Things/plain` doesn't have required component T");
     const auto missing = system.LoadAsset<SceneObject>("Nothing");
     const auto waiting = routines.StartRoutine(Wait(missing));
     Tick();
@@ -173,7 +178,8 @@ TEST(Pools, HandOutTheLastReturnedAndIgnoreASecondDispose) {
     EXPECT_EQ(pool.GetItem(), second);
     EXPECT_EQ(pool.GetItem(), first);
 
-    EXPECT_EQ(ThrownMessage([&] { manager.CreatePool<GenericPool<Record>>("records"); }), "Pool with id records already registered");
+    EXPECT_EQ(ThrownMessage([&] { manager.CreatePool<GenericPool<Record>>("records"); }),
+              "Pool with id records already registered");
     EXPECT_THROW(manager.GetPool<Ref<SceneObject>>("records"), PoolException);
     EXPECT_THROW(manager.CreatePool<EngineObjectsPool<SceneObject>>("objects"), PoolException);
     EXPECT_FALSE(manager.ExistPool("objects"));

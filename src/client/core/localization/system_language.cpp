@@ -8,7 +8,10 @@ namespace Qel::Lumo::Client {
 namespace {
 
 /// In the order of the enumeration.
-constexpr auto LocaleCodes = std::to_array<std::string_view>({"af", "ar", "eu", "be", "bg", "ca", "zh", "cs", "da", "nl", "en", "et", "fo", "fi", "fr", "de", "el", "he", "hu", "is", "id", "it", "ja", "ko", "lv", "lt", "nb", "pl", "pt", "ro", "ru", "sr", "sk", "sl", "es", "sv", "th", "tr", "uk", "vi", "zh_CN", "zh_TW", "hi"});
+constexpr auto LocaleCodes = std::to_array<std::string_view>(
+    {"af", "ar", "eu", "be", "bg", "ca", "zh", "cs", "da", "nl", "en",    "et",    "fo", "fi", "fr",
+     "de", "el", "he", "hu", "is", "id", "it", "ja", "ko", "lv", "lt",    "nb",    "pl", "pt", "ro",
+     "ru", "sr", "sk", "sl", "es", "sv", "th", "tr", "uk", "vi", "zh_CN", "zh_TW", "hi"});
 static_assert(LocaleCodes.size() == static_cast<std::size_t>(SystemLanguage::Unknown));
 
 SystemLanguage FindByLocale(std::string_view code) {

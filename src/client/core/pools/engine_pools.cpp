@@ -27,7 +27,9 @@ void EnginePoolableObject::DisposeAny(SceneComponent* target) {
 void EnginePooling::CheckSettings(const IPool& pool, const PoolSettings* settings) {
     const auto* engineSettings = dynamic_cast<const EnginePoolSettings*>(settings);
     if (!engineSettings) {
-        throw PoolException(&pool, Format("Settings type have to be {0} to use it with {1}, but it's real type is {2}", "EnginePoolSettings", "EngineObjectsPool", settings ? ReadableName(typeid(*settings)) : "null"));
+        throw PoolException(&pool, Format("Settings type have to be {0} to use it with {1}, but it's real type is {2}",
+                                          "EnginePoolSettings", "EngineObjectsPool",
+                                          settings ? ReadableName(typeid(*settings)) : "null"));
     }
     if (!engineSettings->Context) {
         throw PoolException(&pool, "Pool context is NULL");

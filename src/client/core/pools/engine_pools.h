@@ -65,7 +65,9 @@ public:
     }
 
 protected:
-    virtual EnginePoolableObject& MakePoolableComponent(SceneObject& instance) { return instance.GetOrAdd<EnginePoolableObject>(); }
+    virtual EnginePoolableObject& MakePoolableComponent(SceneObject& instance) {
+        return instance.GetOrAdd<EnginePoolableObject>();
+    }
 
 private:
     const EnginePoolSettings& EngineSettings() const {

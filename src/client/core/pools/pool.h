@@ -56,7 +56,8 @@ public:
 using PoolException = ContextException<const IPool*>;
 using PoolableException = ContextException<const IPoolable*>;
 
-/// An unbounded pool that hands out the item returned last. `TItem` is what an item is held by: a `shared_ptr` or a `Ref`.
+/// An unbounded pool that hands out the item returned last. `TItem` is what an item is held by: a `shared_ptr` or a
+/// `Ref`.
 template <class TItem>
 class AbstractPool : public IPool {
 public:
@@ -66,7 +67,9 @@ public:
 
     /// Null when the settings are of another type.
     template <class TSettings>
-    const TSettings* GetSettings() const { return dynamic_cast<const TSettings*>(_settings.get()); }
+    const TSettings* GetSettings() const {
+        return dynamic_cast<const TSettings*>(_settings.get());
+    }
 
     void Init(std::shared_ptr<const PoolSettings> settings) override {
         _settings = settings ? std::move(settings) : std::make_shared<const PoolSettings>();
@@ -122,7 +125,8 @@ private:
 
     void HandleDispose(IPoolable& poolable) {
         std::erase_if(_usedItems, [](const Used& used) { return !used.pooled.item; });
-        const auto used = std::ranges::find_if(_usedItems, [&](const Used& one) { return one.pooled.poolable == &poolable; });
+        const auto used =
+            std::ranges::find_if(_usedItems, [&](const Used& one) { return one.pooled.poolable == &poolable; });
         if (used == _usedItems.end()) {
             return;
         }

@@ -38,10 +38,13 @@ public:
     }
 
     template <class TItem>
-    TItem GetItemFromPool(const std::string& id) const { return GetPool<TItem>(id).GetItem(); }
+    TItem GetItemFromPool(const std::string& id) const {
+        return GetPool<TItem>(id).GetItem();
+    }
 
 private:
-    IPool& Register(const std::string& id, std::unique_ptr<IPool> pool, std::shared_ptr<const PoolSettings> settings, const std::type_info& item);
+    IPool& Register(const std::string& id, std::unique_ptr<IPool> pool, std::shared_ptr<const PoolSettings> settings,
+                    const std::type_info& item);
     [[noreturn]] void ThrowWrongType(const std::string& id, const std::type_info& wanted) const;
 
     OrderedMap<std::string, std::unique_ptr<IPool>> _pools;
@@ -50,7 +53,8 @@ private:
 /// Hands out records of any type, from one generic pool a type.
 class UniversalPool {
 public:
-    UniversalPool(PoolManager& manager, std::shared_ptr<const PoolSettings> settings) : _manager(manager), _settings(std::move(settings)) {}
+    UniversalPool(PoolManager& manager, std::shared_ptr<const PoolSettings> settings)
+        : _manager(manager), _settings(std::move(settings)) {}
 
     template <class T>
     std::shared_ptr<T> GetItem() {
@@ -72,7 +76,9 @@ private:
 /// Stands in for a universal pool where nothing should be pooled.
 struct SimpleUniversalPool {
     template <class T>
-    std::shared_ptr<T> GetItem() { return std::make_shared<T>(); }
+    std::shared_ptr<T> GetItem() {
+        return std::make_shared<T>();
+    }
 };
 
 }

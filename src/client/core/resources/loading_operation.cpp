@@ -13,7 +13,8 @@ std::shared_ptr<LoadingOperation> LoadingOperation::Succeeded() {
 void LoadingOperation::Complete(bool success) {
     using enum LoadingStatus;
     if (_status != Loading) {
-        throw Exception(Format("You can change operation only {0} -> {1} or {2} -> {3}", Loading, Success, Loading, Failed));
+        throw Exception(
+            Format("You can change operation only {0} -> {1} or {2} -> {3}", Loading, Success, Loading, Failed));
     }
     _status = success ? Success : Failed;
     _onStatusChanged.Raise(_status);

@@ -80,7 +80,9 @@ std::shared_ptr<ILoadingOperation> ResourceSystem::StartOperation(std::function<
 }
 
 ResourceSystem::DataHolder ResourceSystem::LoadOne(const AssetQuery& query) {
-    const auto failure = [&] { return Exception("GetAsset Asset name: " + query.name + ". Loading failed", std::current_exception()); };
+    const auto failure = [&] {
+        return Exception("GetAsset Asset name: " + query.name + ". Loading failed", std::current_exception());
+    };
     std::shared_ptr<void> value;
     try {
         value = query.kind.load(_assets, query.name);
@@ -88,7 +90,9 @@ ResourceSystem::DataHolder ResourceSystem::LoadOne(const AssetQuery& query) {
         throw failure();
     }
     if (!value) {
-        throw query.kind.isComponent ? Exception("GetAsset Asset `" + query.name + "` doesn't have required component T") : failure();
+        throw query.kind.isComponent
+            ? Exception("GetAsset Asset `" + query.name + "` doesn't have required component T")
+            : failure();
     }
     if (query.kind.isSceneObject || (query.kind.isComponent && query.mode == AssetQuery::Mode::Load)) {
         RunInitializers(query.name);
@@ -103,7 +107,8 @@ ResourceSystem::DataHolder ResourceSystem::LoadLabel(const AssetQuery& query) {
         try {
             value = query.kind.load(_assets, path);
         } catch (...) {
-            throw Exception(Format("{0}. Label: {1}. Loading failed", "GetAssets", query.name), std::current_exception());
+            throw Exception(Format("{0}. Label: {1}. Loading failed", "GetAssets", query.name),
+                            std::current_exception());
         }
         if (value) {
             loaded.values.push_back(std::move(value));
@@ -131,7 +136,8 @@ void ResourceSystem::FinishLoad(ResourceRequest& request, const AssetQuery& quer
 }
 
 void ResourceSystem::RunInitializers(const std::string& path) {
-    for (auto* initializer : _assets.Load<SceneObject>(path)->FindAllInChildren<IResourceInitializer>(Inactive::Include)) {
+    for (auto* initializer :
+         _assets.Load<SceneObject>(path)->FindAllInChildren<IResourceInitializer>(Inactive::Include)) {
         initializer->ResourceLoad();
     }
 }

@@ -9,10 +9,11 @@ const Logger Log("Services.ResourcesStorageService.ResourcesContext");
 
 }
 
-ResourcesContext::ResourcesContext(std::string id, std::vector<std::string> requiredResources, IResourceSystem& resourceSystem, Assets& assets,
+ResourcesContext::ResourcesContext(std::string id, std::vector<std::string> requiredResources,
+                                   IResourceSystem& resourceSystem, Assets& assets,
                                    IProcessAggregatorsFactory& aggregators)
-    : _id(std::move(id)), _requiredResources(std::move(requiredResources)), _resourceSystem(resourceSystem), _loader(resourceSystem),
-      _cache(_loader, assets), _processAggregator(aggregators.Create()) {
+    : _id(std::move(id)), _requiredResources(std::move(requiredResources)), _resourceSystem(resourceSystem),
+      _loader(resourceSystem), _cache(_loader, assets), _processAggregator(aggregators.Create()) {
     _processAggregator->Register(RunEvictions());
 }
 
@@ -21,12 +22,14 @@ std::shared_ptr<ILoadingOperation> ResourcesContext::DownloadOnDevice() {
         return _downloadOnDeviceOperation;
     }
     if (Log.IsDebugEnabled()) {
-        Log.Info("Resources: {0}. start '{1}'. Resources: {2}", _id, "DownloadOnDevice", "[" + Join(", ", _requiredResources) + "]");
+        Log.Info("Resources: {0}. start '{1}'. Resources: {2}", _id, "DownloadOnDevice",
+                 "[" + Join(", ", _requiredResources) + "]");
     } else {
         Log.Info("Resources: {0}. start 'DownloadOnDevice'", _id);
     }
     _downloadOnDeviceOperation = _resourceSystem.DownloadOnDisk(_requiredResources);
-    _downloadFinished = _downloadOnDeviceOperation->OnStatusChanged().Subscribe({this, &ResourcesContext::HandleChangeStatusOperationDownloadOnDisk});
+    _downloadFinished = _downloadOnDeviceOperation->OnStatusChanged().Subscribe(
+        {this, &ResourcesContext::HandleChangeStatusOperationDownloadOnDisk});
     return _downloadOnDeviceOperation;
 }
 

@@ -27,8 +27,8 @@ public:
     /// Seconds between eviction passes.
     static constexpr double UpdateInterval = 0.3;
 
-    ResourcesContext(std::string id, std::vector<std::string> requiredResources, IResourceSystem& resourceSystem, Assets& assets,
-                     IProcessAggregatorsFactory& aggregators);
+    ResourcesContext(std::string id, std::vector<std::string> requiredResources, IResourceSystem& resourceSystem,
+                     Assets& assets, IProcessAggregatorsFactory& aggregators);
 
     const std::string& Id() const override { return _id; }
     bool ReadyForFastLoading() const override { return _readyForFastLoading; }

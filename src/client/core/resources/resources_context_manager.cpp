@@ -20,7 +20,8 @@ std::shared_ptr<ILoadingOperation> ResourcesContextManager::DownloadContext(std:
     const auto inner = registration.context->DownloadOnDevice();
     const auto download = registration.download = std::make_shared<LoadingOperation>();
     if (inner->Status() == LoadingStatus::Loading) {
-        registration.downloadFinished = inner->OnStatusChanged().Subscribe([&registration](LoadingStatus status) { HandleCompleteLoadingContext(registration, status); });
+        registration.downloadFinished = inner->OnStatusChanged().Subscribe(
+            [&registration](LoadingStatus status) { HandleCompleteLoadingContext(registration, status); });
     } else {
         HandleCompleteLoadingContext(registration, inner->Status());
     }
@@ -61,13 +62,16 @@ void ResourcesContextManager::HandleCompleteLoadingContext(Registration& registr
     std::exchange(registration.download, nullptr)->Complete(registration.downloaded);
 }
 
-std::unique_ptr<IResourceContextManager> MakeGameResourceContexts(IResourceSystem& resourceSystem, Assets& assets, IProcessAggregatorsFactory& aggregators) {
+std::unique_ptr<IResourceContextManager> MakeGameResourceContexts(IResourceSystem& resourceSystem, Assets& assets,
+                                                                  IProcessAggregatorsFactory& aggregators) {
     using ResourcesPathUtils::MakeCharacterPath;
     auto manager = std::make_unique<ResourcesContextManager>();
     const auto add = [&](const char* id, std::vector<std::string> requiredResources) {
-        manager->RegisterContext(std::make_unique<ResourcesContext>(id, std::move(requiredResources), resourceSystem, assets, aggregators));
+        manager->RegisterContext(
+            std::make_unique<ResourcesContext>(id, std::move(requiredResources), resourceSystem, assets, aggregators));
     };
-    add(ResourcesContextsMap::Battle, {MakeCharacterPath("hoplite"), MakeCharacterPath("spitfire"), MakeCharacterPath("leaper")});
+    add(ResourcesContextsMap::Battle,
+        {MakeCharacterPath("hoplite"), MakeCharacterPath("spitfire"), MakeCharacterPath("leaper")});
     add(ResourcesContextsMap::Lobby, {});
     add(ResourcesContextsMap::EmbeddedUi, {});
     add(ResourcesContextsMap::CommonUi, {});

@@ -36,6 +36,7 @@ private:
 };
 
 /// The game's four contexts. The embedded UI one is downloaded already, so it serves from the very start.
-std::unique_ptr<IResourceContextManager> MakeGameResourceContexts(IResourceSystem& resourceSystem, Assets& assets, IProcessAggregatorsFactory& aggregators);
+std::unique_ptr<IResourceContextManager> MakeGameResourceContexts(IResourceSystem& resourceSystem, Assets& assets,
+                                                                  IProcessAggregatorsFactory& aggregators);
 
 }

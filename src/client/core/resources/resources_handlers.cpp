@@ -26,8 +26,9 @@ void ResourcesSystemLoaderHandler::FullRelease() {
 }
 
 CacheResourcesHandler::CacheResourcesHandler(ResourcesSystemLoaderHandler& loader, Assets& assets)
-    : _loader(loader),
-      _defaultTemplateCacheBehaviour(Ensure::NotNull(assets.Load<ResourceBehaviour>("ResourceSystem/DefaultTemplateCacheBehaviour"), "DefaultTemplateCacheBehaviour")) {}
+    : _loader(loader), _defaultTemplateCacheBehaviour(Ensure::NotNull(
+                           assets.Load<ResourceBehaviour>("ResourceSystem/DefaultTemplateCacheBehaviour"),
+                           "DefaultTemplateCacheBehaviour")) {}
 
 ResourceHolder CacheResourcesHandler::HandleRequest(const AssetQuery& query) {
     if (query.mode != AssetQuery::Mode::Get || !query.kind.isSceneObject) {
@@ -74,7 +75,8 @@ void CacheResourcesHandler::Execute() {
     }
 }
 
-Maybe<ItemCacheConfig> CacheResourcesHandler::CacheConfigOf(const SceneObject& loaded, const std::string& assetName) const {
+Maybe<ItemCacheConfig> CacheResourcesHandler::CacheConfigOf(const SceneObject& loaded,
+                                                            const std::string& assetName) const {
     const auto* own = loaded.Find<ResourceBehaviour>();
     const ResourceBehaviour& behaviour = own ? *own : *_defaultTemplateCacheBehaviour;
     const auto* cached = behaviour.TryGet<CachedResourceComponent>();
