@@ -1,0 +1,21 @@
+// Turns scene light into display colour: bloom, exposure, a film-like shoulder and a light vignette.
+uniform sampler2D scene;
+uniform sampler2D bloom;
+uniform vec4 grade;  // exposure, bloom strength, vignette, saturation
+
+in vec2 vUv;
+out vec4 result;
+
+void main() {
+    vec4 texel = texelFetch(scene, ivec2(gl_FragCoord.xy), 0);
+    vec3 color = (max(texel.rgb, 0.0) + textureLod(bloom, vUv, 0.0).rgb * grade.y) * grade.x * 0.62;
+    vec2 centred = vUv - 0.5;
+    color *= 1.0 - grade.z * dot(centred, centred) * 2.0;
+    color = max(mix(vec3(dot(color, vec3(0.3, 0.59, 0.11))), color, grade.w), 0.0);
+    color = clamp(color * (2.51 * color + 0.09) / (color * (2.43 * color + 0.59) + 0.14), 0.0, 1.0);
+    // Two square roots come within a level of the display's gamma curve, and cost far less than a power.
+    vec3 root = sqrt(color);
+    color = root * 0.8 + sqrt(root) * 0.2;
+    float dither = fract(dot(gl_FragCoord.xy, vec2(0.7549, 0.5698))) - 0.5;
+    result = vec4(color + dither / 255.0, texel.a);
+}

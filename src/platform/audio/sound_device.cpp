@@ -1,0 +1,86 @@
+#include "platform/audio/sound_device.h"
+
+#include <array>
+
+#define AL_ALEXT_PROTOTYPES
+#include <AL/al.h>
+#include <AL/alc.h>
+#include <AL/alext.h>
+
+#include "platform/audio/synthesiser.h"
+
+namespace Qel::Platform {
+
+std::unique_ptr<SoundDevice> SoundDevice::OpenSpeakers() {
+    return Adopt(alcOpenDevice(nullptr), nullptr);
+}
+
+std::unique_ptr<SoundDevice> SoundDevice::OpenLoopback() {
+    constexpr std::array Stereo{
+        ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_FLOAT_SOFT, ALC_FREQUENCY, SampleRate, 0};
+    return Adopt(alcLoopbackOpenDeviceSOFT(nullptr), Stereo.data());
+}
+
+std::unique_ptr<SoundDevice> SoundDevice::Adopt(ALCdevice* device, const int* attributes) {
+    if (device == nullptr) {
+        return nullptr;
+    }
+    ALCcontext* context = alcCreateContext(device, attributes);
+    if (context == nullptr) {
+        alcCloseDevice(device);
+        return nullptr;
+    }
+    return std::unique_ptr<SoundDevice>(new SoundDevice(device, context));
+}
+
+SoundDevice::SoundDevice(ALCdevice* device, ALCcontext* context)
+    : _device(device), _context(context), _sources(VoiceCount) {
+    alcMakeContextCurrent(_context);
+    // The listener stays at the origin: distance is already in each voice's gain.
+    alDistanceModel(AL_NONE);
+    alGenSources(VoiceCount, _sources.data());
+}
+
+SoundDevice::~SoundDevice() {
+    alDeleteSources(VoiceCount, _sources.data());
+    alDeleteBuffers(static_cast<ALsizei>(_clips.size()), _clips.data());
+    alcMakeContextCurrent(nullptr);
+    alcDestroyContext(_context);
+    alcCloseDevice(_device);
+}
+
+unsigned SoundDevice::AddClip(std::span<const float> samples) {
+    unsigned& clip = _clips.emplace_back();
+    alGenBuffers(1, &clip);
+    alBufferData(clip, AL_FORMAT_MONO_FLOAT32, samples.data(), static_cast<ALsizei>(samples.size_bytes()), SampleRate);
+    return clip;
+}
+
+void SoundDevice::Start(std::size_t voice, unsigned clip, bool loop, const VoiceMix& mix) {
+    Stop(voice);
+    Adjust(voice, mix);
+    const unsigned source = _sources.at(voice);
+    alSourcei(source, AL_BUFFER, static_cast<ALint>(clip));
+    alSourcei(source, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
+    alSourcePlay(source);
+}
+
+void SoundDevice::Adjust(std::size_t voice, const VoiceMix& mix) {
+    const unsigned source = _sources.at(voice);
+    alSourcef(source, AL_GAIN, mix.gain);
+    alSourcef(source, AL_PITCH, mix.pitch);
+    // OpenAL is right-handed.
+    alSource3f(source, AL_POSITION, mix.direction.x, mix.direction.y, -mix.direction.z);
+}
+
+void SoundDevice::Stop(std::size_t voice) {
+    alSourceStop(_sources.at(voice));
+}
+
+std::vector<float> SoundDevice::Render(int frames) {
+    std::vector<float> samples(static_cast<std::size_t>(frames) * 2);
+    alcRenderSamplesSOFT(_device, samples.data(), frames);
+    return samples;
+}
+
+}  // namespace Qel::Platform

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <span>
+#include <vector>
+
+#include "platform/math/pose.h"
+
+struct ALCdevice_struct;
+struct ALCcontext_struct;
+
+namespace Qel::Platform {
+
+/// How a voice is heard now.
+struct VoiceMix {
+    float gain = 1;
+    float pitch = 1;
+    Vector3 direction;  ///< From the listener, in the listener's axes; zero for a sound without a place.
+};
+
+/// The speakers, as a fixed number of voices that each play one clip. At most one device is open at a time.
+class SoundDevice {
+public:
+    static constexpr std::size_t VoiceCount = 48;
+
+    /// Nothing when the machine has no working sound output.
+    static std::unique_ptr<SoundDevice> OpenSpeakers();
+    /// A device that plays only into `Render`.
+    static std::unique_ptr<SoundDevice> OpenLoopback();
+
+    ~SoundDevice();
+    SoundDevice(const SoundDevice&) = delete;
+    SoundDevice& operator=(const SoundDevice&) = delete;
+
+    /// Keeps mono samples as a clip and returns its name.
+    unsigned AddClip(std::span<const float> samples);
+
+    void Start(std::size_t voice, unsigned clip, bool loop, const VoiceMix& mix);
+    void Adjust(std::size_t voice, const VoiceMix& mix);
+    void Stop(std::size_t voice);
+
+    /// The next frames of a loopback device, left and right in turn.
+    std::vector<float> Render(int frames);
+
+private:
+    static std::unique_ptr<SoundDevice> Adopt(ALCdevice_struct* device, const int* attributes);
+    SoundDevice(ALCdevice_struct* device, ALCcontext_struct* context);
+
+    ALCdevice_struct* _device;
+    ALCcontext_struct* _context;
+    std::vector<unsigned> _sources;
+    std::vector<unsigned> _clips;
+};
+
+}  // namespace Qel::Platform

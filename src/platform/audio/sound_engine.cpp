@@ -1,0 +1,221 @@
+#include "platform/audio/sound_engine.h"
+
+#include "platform/assets/assets.h"
+#include "platform/graphics/camera.h"
+#include "platform/graphics/graphics.h"
+#include "platform/scene/scene_world.h"
+
+namespace Qel::Platform {
+namespace {
+
+/// Full within a twelfth of the range, then falling with distance, and nothing at its end.
+float Attenuation(float distance, float range) {
+    const float near = range / 12;
+    return std::sqrt(near / std::max(distance, near)) * InverseLerp(range, near, distance);
+}
+
+std::string UnknownEvent(const std::string& event) {
+    return "unknown sound event '" + event + "'";
+}
+
+}  // namespace
+
+void SoundEmitter::Describe(Fields& fields) {
+    fields("event", _event);
+}
+
+void SoundEmitter::OnLoaded() {
+    if (!_event.empty() && !World().Get<SoundEngine>().HasEvent(_event)) {
+        throw KeyNotFoundException(UnknownEvent(_event));
+    }
+}
+
+void SoundEmitter::OnEnabled() {
+    _registered = true;
+    if (!_event.empty()) {
+        World().Get<SoundEngine>().Post(_event, Object());
+    }
+}
+
+SoundEngine::SoundEngine(SceneWorld& world) : _world(world) {
+    Assets& assets = world.Get<Assets>();
+    for (const std::string& path : assets.List("Sounds")) {
+        _table.Merge(assets.Read<SoundTable>(path));
+    }
+    _table.Link();
+}
+
+void SoundEngine::SetDevice(std::unique_ptr<SoundDevice> device) {
+    StopAll();
+    _clips.clear();
+    _device = std::move(device);
+    for (const auto& [name, event] : _table.events) {
+        if (_device && !event.recipe.layers.empty()) {
+            _clips[&event] = _device->AddClip(Synthesise(event.recipe));
+        }
+    }
+}
+
+void SoundEngine::Register(SceneObject& object) {
+    object.GetOrAdd<SoundEmitter>()._registered = true;
+}
+
+bool SoundEngine::IsRegistered(const SceneObject& object) const {
+    const auto* emitter = object.Find<SoundEmitter>();
+    return emitter != nullptr && emitter->_registered;
+}
+
+void SoundEngine::Unregister(SceneObject& object) {
+    if (auto* emitter = object.Find<SoundEmitter>()) {
+        emitter->_registered = false;
+    }
+}
+
+void SoundEngine::UnregisterAll() {
+    for (SoundEmitter* emitter : _world.FindAll<SoundEmitter>(Inactive::Include)) {
+        emitter->_registered = false;
+    }
+}
+
+void SoundEngine::Post(const std::string& event, SceneObject& object) {
+    if (!HasEvent(event)) {
+        LogSink::Write(LogLevel::Error, UnknownEvent(event));
+        return;
+    }
+    if (!IsRegistered(object)) {
+        return;
+    }
+    const SoundEvent& posted = _table.events.at(event);
+    SoundEmitter& emitter = object.Get<SoundEmitter>();
+    const auto stop = [&](const SoundEvent& ended) {
+        StopWhere([&](const Voice& voice) { return voice.event == &ended && voice.emitter.Get() == &emitter; });
+    };
+    for (const std::string& name : posted.stops) {
+        stop(_table.events.at(name));
+    }
+    if (posted.recipe.loop > 0) {
+        stop(posted);
+    }
+    if (!posted.recipe.layers.empty()) {
+        Start(posted, emitter);
+    }
+    Posted.Raise(event, object);
+}
+
+bool SoundEngine::IsPlaying(const std::string& event) const {
+    return std::ranges::count(_voices, &_table.events.at(event), &Voice::event) > 0;
+}
+
+void SoundEngine::StopAll() {
+    StopWhere([](const Voice&) { return true; });
+}
+
+void SoundEngine::StopAll(const SceneObject& object) {
+    StopWhere([&](const Voice& voice) { return voice.emitter && &voice.emitter->Object() == &object; });
+}
+
+void SoundEngine::SetParameter(const std::string& name, float value, SceneObject& object) {
+    if (auto* emitter = object.Find<SoundEmitter>()) {
+        emitter->_parameters[name] = value;
+    }
+}
+
+void SoundEngine::SetSwitch(const std::string& group, const std::string& value, SceneObject& object) {
+    if (auto* emitter = object.Find<SoundEmitter>()) {
+        emitter->_switches[group] = value;
+    }
+}
+
+void SoundEngine::OnPhase(FramePhase phase) {
+    if (phase != FramePhase::EndOfFrame) {
+        return;
+    }
+    StopWhere([](const Voice& voice) {
+        const SoundEmitter* emitter = voice.emitter.Get();
+        const bool sustained = emitter != nullptr && emitter->IsRunning() && emitter->_registered;
+        return voice.event->recipe.loop > 0 ? !sustained : voice.played > voice.length;
+    });
+    for (Voice& voice : _voices) {
+        if (voice.event != nullptr) {
+            const VoiceMix mix = Hear(voice);
+            voice.played += _world.Time().unscaledDelta * mix.pitch;
+            if (_device) {
+                _device->Adjust(IndexOf(voice), mix);
+            }
+        }
+    }
+}
+
+void SoundEngine::Start(const SoundEvent& event, SoundEmitter& emitter) {
+    Voice voice{.event = &event,
+                .emitter = &emitter,
+                .position = emitter.Object().Position(),
+                .pitch = event.pitch * (1 + _chance.NextFloat(-event.variety, event.variety)),
+                .length = event.recipe.Duration()};
+    for (const auto& [group, value] : emitter._switches) {
+        if (const auto known = _table.switches.find(group); known != _table.switches.end() && known->second.contains(value)) {
+            voice.variation.gain *= known->second.at(value).gain;
+            voice.variation.placed &= known->second.at(value).placed;
+        }
+    }
+    const VoiceMix mix = Hear(voice);
+    if (Voice* room = FindRoom(voice)) {
+        *room = voice;
+        if (_device) {
+            _device->Start(IndexOf(*room), _clips.at(&event), event.recipe.loop > 0, mix);
+        }
+    }
+}
+
+SoundEngine::Voice* SoundEngine::FindRoom(const Voice& newcomer) {
+    const bool crowded = std::ranges::count(_voices, newcomer.event, &Voice::event) >= newcomer.event->limit;
+    // What would be missed: a short sound less the further it has played, a loop as much as it can be heard.
+    const auto worth = [&](const Voice& voice) {
+        if (crowded && voice.event != newcomer.event) {
+            return Infinity;
+        }
+        if (voice.event == nullptr) {
+            return -1.0F;
+        }
+        return voice.event->recipe.loop > 0 ? voice.gain * 4 : voice.gain * InverseLerp(voice.length, 0, voice.played);
+    };
+    Voice& least = *std::ranges::min_element(_voices, {}, worth);
+    return worth(least) <= worth(newcomer) ? &least : nullptr;
+}
+
+VoiceMix SoundEngine::Hear(Voice& voice) const {
+    const SoundEmitter* emitter = voice.emitter.Get();
+    VoiceMix mix{voice.event->gain * voice.variation.gain, voice.pitch};
+    for (const auto* responses : {&_table.parameters, &voice.event->parameters}) {
+        for (const auto& [name, response] : *responses) {
+            const auto& values = emitter != nullptr && emitter->_parameters.contains(name) ? emitter->_parameters : _parameters;
+            if (const auto value = values.find(name); value != values.end()) {
+                mix.gain *= response.gain.Evaluate(value->second);
+                mix.pitch *= response.pitch.Evaluate(value->second);
+            }
+        }
+    }
+    if (emitter != nullptr && emitter->IsRunning()) {
+        voice.position = emitter->Object().Position();
+    }
+    const Camera* ears = _world.Get<Graphics>().ScreenCamera();
+    if (ears != nullptr && voice.event->range > 0 && voice.variation.placed) {
+        mix.direction = ears->Object().InverseTransformDirection(voice.position - ears->Object().Position());
+        mix.gain *= Attenuation(Length(mix.direction), voice.event->range);
+    }
+    voice.gain = mix.gain;
+    return mix;
+}
+
+void SoundEngine::StopWhere(const std::function<bool(const Voice&)>& matches) {
+    for (Voice& voice : _voices) {
+        if (voice.event != nullptr && matches(voice)) {
+            voice = {};
+            if (_device) {
+                _device->Stop(IndexOf(voice));
+            }
+        }
+    }
+}
+
+}  // namespace Qel::Platform

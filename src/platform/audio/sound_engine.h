@@ -1,0 +1,95 @@
+#pragma once
+
+#include <array>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "base/random.h"
+#include "base/signal.h"
+#include "platform/audio/sound_device.h"
+#include "platform/audio/sound_table.h"
+#include "platform/scene/scene_component.h"
+
+namespace Qel::Platform {
+
+/// Lets sounds play on its object, and follow it. It registers itself when enabled; an `event` then plays at once.
+class SoundEmitter final : public SceneComponent {
+public:
+    void Describe(Fields& fields) override;
+    void OnLoaded() override;
+
+private:
+    friend class SoundEngine;
+
+    void OnEnabled() override;
+
+    std::string _event;
+    bool _registered = false;
+    std::map<std::string, float> _parameters;
+    std::map<std::string, std::string> _switches;
+};
+
+/// Plays named events on scene objects, as the screen's camera hears them. Without a device it does the same, silently.
+/// A loop ends when its emitter is switched off or gone; any other sound plays out where the emitter last was.
+class SoundEngine final : public WorldService {
+public:
+    /// Each event that was accepted, with its object.
+    Signal<const std::string&, SceneObject&> Posted;
+
+    /// Reads all of "Sounds/".
+    explicit SoundEngine(SceneWorld& world);
+
+    /// Synthesises every recipe for it; null falls silent.
+    void SetDevice(std::unique_ptr<SoundDevice> device);
+
+    /// Adds a `SoundEmitter` if the object lacks one.
+    void Register(SceneObject& object);
+    bool IsRegistered(const SceneObject& object) const;
+    void Unregister(SceneObject& object);
+    void UnregisterAll();
+
+    bool HasEvent(const std::string& event) const { return _table.events.contains(event); }
+
+    /// Does nothing on an object that is not registered. An unknown event is logged as an error.
+    void Post(const std::string& event, SceneObject& object);
+    bool IsPlaying(const std::string& event) const;
+    void StopAll();
+    void StopAll(const SceneObject& object);
+
+    /// An object's own value holds over the global one.
+    void SetParameter(const std::string& name, float value) { _parameters[name] = value; }
+    void SetParameter(const std::string& name, float value, SceneObject& object);
+    float Parameter(const std::string& name) const { return _parameters.at(name); }
+    void SetSwitch(const std::string& group, const std::string& value, SceneObject& object);
+
+    void OnPhase(FramePhase phase) override;
+
+private:
+    struct Voice {
+        const SoundEvent* event = nullptr;  ///< Null while free.
+        Ref<SoundEmitter> emitter;
+        Vector3 position;
+        SoundVariation variation;
+        float pitch = 1;
+        float played = 0;  ///< Seconds of the clip.
+        float length = 0;
+        float gain = 0;  ///< As last heard.
+    };
+
+    void Start(const SoundEvent& event, SoundEmitter& emitter);
+    Voice* FindRoom(const Voice& newcomer);
+    VoiceMix Hear(Voice& voice) const;
+    void StopWhere(const std::function<bool(const Voice&)>& matches);
+    std::size_t IndexOf(const Voice& voice) const { return static_cast<std::size_t>(&voice - _voices.data()); }
+
+    SceneWorld& _world;
+    SoundTable _table;
+    std::unique_ptr<SoundDevice> _device;
+    std::map<const SoundEvent*, unsigned> _clips;
+    std::map<std::string, float> _parameters;
+    std::array<Voice, SoundDevice::VoiceCount> _voices;
+    Random _chance{1};
+};
+
+}  // namespace Qel::Platform

@@ -1,0 +1,83 @@
+#include "platform/graphics/draw_set.h"
+
+#include <algorithm>
+#include <tuple>
+
+namespace Qel::Platform {
+void PieceShape::Place(Vector3 x, Vector3 y, Vector3 z, Vector3 origin) {
+    rows = {{{x.x, y.x, z.x, origin.x}, {x.y, y.y, z.y, origin.y}, {x.z, y.z, z.z, origin.z}}};
+}
+
+void DrawSet::Begin(const Viewpoint& view, Purpose purpose, const MaterialValues& globals) {
+    _view = view;
+    _frustum = view.Sides();
+    _purpose = purpose;
+    _globals = &globals;
+    const float atEye = view.HalfSizeAt(0).y;
+    _pixelGrowth = Vector2{atEye, view.HalfSizeAt(1).y - atEye} * 2 / view.pixels.y;
+    _entries.clear();
+    _added.clear();
+    _sorted.clear();
+    _solid.clear();
+    _seeThrough.clear();
+}
+
+bool DrawSet::Enter(const Bounds& bounds) {
+    if (!_frustum.Touches(bounds)) {
+        return false;
+    }
+    _distance = Distance(bounds.center, _view.position);
+    _radius = Length(bounds.extents);
+    _pixelSize = _pixelGrowth.x + _pixelGrowth.y * std::max(_distance - _radius, 0.0F);
+    const float smallestRadius = IsForShadows() ? 2.5F : 0.6F;
+    return _radius > _pixelSize * smallestRadius;
+}
+
+void DrawSet::Add(Primitive primitive, const Material& material, const Piece& piece) {
+    const PieceLook& look = piece.look;
+    const bool solid = IsLit(material.GetStyle()) && look.color.w >= 1 && !material.IsAdditive();
+    if (look.dissolved >= 1 || (IsForShadows() && (!solid || look.dissolved > 0.5F))) {
+        return;
+    }
+    BatchKey key{.primitive = primitive, .coarse = IsCoarseEnough(primitive, piece.shape)};
+    if (!IsForShadows()) {
+        key.style = material.GetStyle();
+        key.dissolves = look.dissolved > 0;
+        key.texture = material.TextureName();
+    }
+    const Queue queue = solid ? Queue::Solid : (material.IsAdditive() ? Queue::Additive : Queue::Blended);
+    _entries.push_back({queue, key, _distance, _added.size()});
+    _added.push_back(piece);
+}
+
+bool DrawSet::IsCoarseEnough(Primitive primitive, const PieceShape& shape) const {
+    constexpr float SmallRadius = 20;  // Pixels; up to here half the sides still look round.
+    const bool bevelUnseen = shape.extent.w < _pixelSize * (IsForShadows() ? 2.0F : 0.8F);
+    switch (primitive) {
+    case Primitive::Box:
+    case Primitive::Hexagon:
+    case Primitive::Octagon: return bevelUnseen;
+    case Primitive::Boulder:
+    case Primitive::Patch: return false;
+    default: return _radius < _pixelSize * SmallRadius;
+    }
+}
+
+void DrawSet::Finish() {
+    std::ranges::sort(_entries, [](const Entry& a, const Entry& b) {
+        if (a.queue == Queue::Blended && b.queue == Queue::Blended) {
+            return std::tie(b.distance, a.index) < std::tie(a.distance, b.index);
+        }
+        return std::tie(a.queue, a.key, a.distance, a.index) < std::tie(b.queue, b.key, b.distance, b.index);
+    });
+    for (const Entry& entry : _entries) {
+        std::vector<PieceBatch>& batches = entry.queue == Queue::Solid ? _solid : _seeThrough;
+        if (batches.empty() || batches.back().key != entry.key) {
+            batches.push_back({entry.key, _sorted.size()});
+        }
+        ++batches.back().count;
+        _sorted.push_back(_added[entry.index]);
+    }
+}
+
+}  // namespace Qel::Platform

@@ -1,0 +1,96 @@
+#pragma once
+
+#include <compare>
+#include <string_view>
+#include <vector>
+
+#include "platform/graphics/material.h"
+#include "platform/graphics/primitives.h"
+#include "platform/graphics/viewpoint.h"
+
+namespace Qel::Platform {
+
+/// Where a primitive stands and how it is stretched, laid out as the vertex stage reads it.
+struct PieceShape {
+    std::array<Vector4, 3> rows;
+    Vector4 extent{1, 1, 1, 0};  ///< The size of the core, and the bevel.
+    Vector3 taper{1, 1, 0};      ///< The top's share of the width and of the depth, and its shift along z.
+
+    /// Sets the rows from the images of the three axes and of the origin.
+    void Place(Vector3 x, Vector3 y, Vector3 z, Vector3 origin);
+};
+
+/// One instance of a primitive.
+struct Piece {
+    PieceShape shape;
+    PieceLook look;
+};
+
+/// What the pieces of one draw call have in common.
+struct BatchKey {
+    Style style = Style::Plain;
+    bool dissolves = false;
+    Primitive primitive = Primitive::Box;
+    bool coarse = false;
+    std::string_view texture;
+
+    std::strong_ordering operator<=>(const BatchKey&) const = default;
+};
+
+struct PieceBatch {
+    BatchKey key;
+    std::size_t first = 0;
+    std::size_t count = 0;
+};
+
+/// What one view shows, culled and sorted into draw calls.
+class DrawSet {
+public:
+    enum class Purpose { Picture, Shadows };
+
+    /// Empties the set, keeping its memory.
+    void Begin(const Viewpoint& view, Purpose purpose, const MaterialValues& globals);
+
+    const Viewpoint& View() const { return _view; }
+    const MaterialValues& Globals() const { return *_globals; }
+    bool IsForShadows() const { return _purpose == Purpose::Shadows; }
+
+    /// Starts on the pieces of one thing; false if nothing of it would show.
+    bool Enter(const Bounds& bounds);
+    void Add(Primitive primitive, const Material& material, const Piece& piece);
+
+    /// Sorts what was added: solid pieces near to far within a batch, see-through ones far to near, lights last.
+    void Finish();
+
+    const std::vector<Piece>& Pieces() const { return _sorted; }
+    const std::vector<PieceBatch>& Solid() const { return _solid; }
+    const std::vector<PieceBatch>& SeeThrough() const { return _seeThrough; }
+
+private:
+    enum class Queue : std::uint8_t { Solid, Blended, Additive };
+
+    struct Entry {
+        Queue queue;
+        BatchKey key;
+        float distance;
+        std::size_t index;
+    };
+
+    bool IsCoarseEnough(Primitive primitive, const PieceShape& shape) const;
+
+    Viewpoint _view;
+    Frustum _frustum;
+    Purpose _purpose = Purpose::Picture;
+    const MaterialValues* _globals = nullptr;
+    Vector2 _pixelGrowth;  ///< The metres that a pixel covers at the eye, and how much more with each metre of depth.
+    float _distance = 0;   ///< Of the thing entered, as are the next two.
+    float _pixelSize = 0;
+    float _radius = 0;
+    std::vector<Entry> _entries;
+    std::vector<Piece> _added;
+    std::vector<Piece> _sorted;
+    std::vector<PieceBatch> _solid;
+    std::vector<PieceBatch> _seeThrough;
+};
+
+}  // namespace Qel::Platform

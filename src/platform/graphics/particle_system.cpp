@@ -1,0 +1,234 @@
+#include "platform/graphics/particle_system.h"
+
+#include "platform/graphics/draw_set.h"
+#include "platform/graphics/graphics.h"
+#include "platform/scene/scene_world.h"
+
+namespace Qel::Platform {
+namespace {
+
+constexpr float FullTurn = 360;
+
+/// Evenly spread over the cap of this half angle around the forward axis.
+Vector3 WithinCone(float degrees, Random& chance) {
+    const float forward = chance.NextFloat(std::cos(degrees * RadiansPerDegree), 1);
+    const float outward = std::sqrt(std::max(1 - forward * forward, 0.0F));
+    const float around = chance.NextFloat(0, 2 * Pi);
+    return {outward * std::cos(around), outward * std::sin(around), forward};
+}
+
+float Age(const Particle& particle) {
+    return InverseLerp(particle.startLifetime, 0, particle.remainingLifetime);
+}
+
+float StreakLength(const ParticleSettings& settings, Vector3 velocity) {
+    return settings.form == ParticleForm::Streak ? settings.length + Length(velocity) * settings.stretch : 0;
+}
+
+PieceShape ShapeOf(const Particle& particle, const ParticleSettings& settings, const Pose& space, const Viewpoint& view) {
+    const float size = particle.size * settings.growth.Evaluate(Age(particle)) * std::abs(space.scale.x);
+    const Vector3 at = space.TransformPoint(particle.position);
+    PieceShape shape;
+    const auto card = [&](Quaternion facing) {
+        const Quaternion turn = facing * Quaternion::AngleAxis(particle.roll, Vector3::Forward);
+        shape.Place(turn * Vector3::Right * size, {}, turn * Vector3::Up * size, at);
+    };
+    switch (settings.form) {
+    case ParticleForm::Card: card(view.rotation); break;
+    case ParticleForm::Flat: card(Quaternion::Euler(90, 0, 0)); break;
+    case ParticleForm::Streak: {
+        // Seen end on, a streak would vanish: its own size is always laid across the line of sight.
+        const Vector3 heading = Normalized(space.TransformVector(particle.velocity));
+        const Vector3 sight = Normalized(at - view.position);
+        const Vector3 aside = Normalized(Cross(heading, sight));
+        const Vector3 across = aside == Vector3::Zero ? AnyPerpendicular(sight) : aside;
+        shape.Place(across * size, {}, heading * StreakLength(settings, particle.velocity) + Cross(sight, across) * size, at);
+        break;
+    }
+    case ParticleForm::Chunk: {
+        const Quaternion turn = Quaternion::Euler(particle.roll, particle.seed * FullTurn, particle.roll / 2);
+        shape.Place(turn * Vector3::Right * size, turn * Vector3::Up * size / 2, turn * Vector3::Forward * size, at);
+        break;
+    }
+    }
+    return shape;
+}
+
+}  // namespace
+
+void ParticleSystem::Describe(Fields& fields) {
+    Renderable::Describe(fields);
+    fields("playOnEnable", _settings.playOnEnable);
+    fields("loop", _settings.loop);
+    fields("delay", _settings.delay);
+    fields("duration", _settings.duration);
+    fields("burst", _settings.burst);
+    fields("rate", _settings.rate);
+    fields("ratePerMetre", _settings.ratePerMetre);
+    fields("maxParticles", _settings.maxParticles);
+    fields("local", _settings.local);
+    fields("lifetime", _settings.lifetime);
+    fields("speed", _settings.speed);
+    fields("size", _settings.size);
+    fields("spread", _settings.spread);
+    fields("volume", _settings.volume);
+    fields("spin", _settings.spin);
+    fields("gravity", _settings.gravity);
+    fields("drag", _settings.drag);
+    fields("form", _settings.form);
+    fields("length", _settings.length);
+    fields("stretch", _settings.stretch);
+    fields("colors", _settings.colors);
+    fields("growth", _settings.growth);
+}
+
+std::vector<ParticleSystem*> ParticleSystem::Group(WithChildren children) {
+    return children == WithChildren::Yes ? Object().FindAllInChildren<ParticleSystem>() : std::vector{this};
+}
+
+void ParticleSystem::Play(WithChildren children) {
+    for (ParticleSystem* system : Group(children)) {
+        if (!system->_playing) {
+            system->Restart();
+        }
+    }
+}
+
+void ParticleSystem::Stop(WithChildren children) {
+    for (ParticleSystem* system : Group(children)) {
+        system->_playing = false;
+    }
+}
+
+void ParticleSystem::Clear(WithChildren children) {
+    for (ParticleSystem* system : Group(children)) {
+        system->_particles.clear();
+    }
+}
+
+void ParticleSystem::Restart() {
+    _playing = true;
+    _burstDue = true;
+    _clock = -_settings.delay;
+    _owed = 0;
+    _lastPosition.reset();
+}
+
+void ParticleSystem::OnEnabled() {
+    Renderable::OnEnabled();
+    if (_settings.playOnEnable) {
+        Restart();
+    }
+}
+
+void ParticleSystem::OnDisabled() {
+    Renderable::OnDisabled();
+    _playing = false;
+    _particles.clear();
+}
+
+Pose ParticleSystem::Space() const {
+    return _settings.local ? Object().WorldPose() : Pose{};
+}
+
+void ParticleSystem::Emit(int count, const ParticleBirth& birth) {
+    Random& chance = World().Get<Graphics>().Chance();
+    const auto draw = [&](Vector2 range) { return chance.NextFloat(range.x, range.y); };
+    Pose emitter = _settings.local ? Pose{} : Object().WorldPose();
+    emitter.position = birth.position.value_or(emitter.position);
+    emitter.rotation = birth.rotation.value_or(emitter.rotation);
+    count = std::min(count, _settings.maxParticles - static_cast<int>(_particles.size()));
+    for (int i = 0; i < count; ++i) {
+        Particle& particle = _particles.emplace_back();
+        const Vector3 inBall = WithinCone(FullTurn / 2, chance);
+        particle.position = emitter.TransformPoint(Scale(inBall, _settings.volume) * std::cbrt(draw({0, 1})) / 2);
+        const Vector3 heading = WithinCone(_settings.spread, chance);
+        // A streak at rest still needs to know which way it points.
+        constexpr float Creep = 0.001F;
+        particle.velocity = birth.velocity.value_or(emitter.TransformVector(heading) * (draw(_settings.speed) + Creep));
+        particle.remainingLifetime = particle.startLifetime = draw(_settings.lifetime);
+        particle.size = draw(_settings.size) * std::abs(emitter.scale.x);
+        particle.roll = _settings.spin != 0 ? draw({0, FullTurn}) : 0;
+        particle.spin = draw({-_settings.spin, _settings.spin});
+        particle.seed = draw({0, 1});
+    }
+}
+
+void ParticleSystem::Advance(float seconds) {
+    Move(seconds);
+    if (_playing) {
+        EmitOverTime(seconds);
+    }
+}
+
+void ParticleSystem::Move(float seconds) {
+    if (_particles.empty()) {
+        return;
+    }
+    const Vector3 pull = Inverse(Space().rotation) * Vector3::Down * _settings.gravity * seconds;
+    const float kept = std::exp(-_settings.drag * seconds);
+    for (Particle& particle : _particles) {
+        particle.velocity = particle.velocity * kept + pull;
+        particle.position += particle.velocity * seconds;
+        particle.roll += particle.spin * seconds;
+        particle.remainingLifetime -= seconds;
+    }
+    std::erase_if(_particles, [](const Particle& particle) { return particle.remainingLifetime <= 0; });
+}
+
+void ParticleSystem::EmitOverTime(float seconds) {
+    const Vector3 position = Object().Position();
+    const Vector3 start = std::exchange(_lastPosition, position).value_or(position);
+    _clock += seconds;
+    if (_clock < 0) {
+        return;
+    }
+    const int burst = std::exchange(_burstDue, false) ? _settings.burst : 0;
+    if (_emissionEnabled) {
+        Emit(burst);
+        _owed += _settings.rate * seconds + _settings.ratePerMetre * Distance(start, position);
+        const float due = std::min(std::floor(_owed), static_cast<float>(_settings.maxParticles));
+        _owed = Repeat(_owed, 1);
+        // Born along the way travelled, so that a fast emitter leaves a line and not clumps.
+        for (float born = 1; born <= due; ++born) {
+            Emit(1, {.position = _settings.local ? Vector3::Zero : Lerp(start, position, born / due)});
+        }
+    }
+    if (_clock >= _settings.duration) {
+        _clock = Repeat(_clock, _settings.duration);
+        _playing = _burstDue = _settings.loop;
+    }
+}
+
+Bounds ParticleSystem::WorldBounds() const {
+    if (_particles.empty()) {
+        return {Object().Position(), {}};
+    }
+    Bounds bounds{_particles.front().position, {}};
+    for (const Particle& particle : _particles) {
+        const float size = particle.size * _settings.growth.Evaluate(Age(particle));
+        bounds.Encapsulate(Bounds{particle.position, Vector3::One * (size + StreakLength(_settings, particle.velocity) / 2)});
+    }
+    return bounds.Transformed(Space());
+}
+
+void ParticleSystem::Draw(DrawSet& set) const {
+    const Material& material = *SharedMaterial();
+    const PieceLook look = TintedLook(set);
+    const Pose space = Space();
+    for (const Particle& particle : _particles) {
+        if (particle.remainingLifetime <= 0) {
+            continue;
+        }
+        Piece piece{ShapeOf(particle, _settings, space, set.View()), look};
+        piece.look.Tint(ToLinear(particle.color * _settings.colors.Evaluate(Age(particle))));
+        if (material.GetStyle() == Style::Smoke) {
+            piece.look.detail.x = particle.seed;
+        } else if (material.GetStyle() == Style::Beam) {
+            piece.look.detail = std::exchange(piece.look.color, {});
+        }
+        set.Add(_settings.form == ParticleForm::Chunk ? Primitive::Boulder : Primitive::Patch, material, piece);
+    }
+}
+
+}  // namespace Qel::Platform

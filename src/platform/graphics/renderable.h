@@ -1,0 +1,60 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/graphics/material.h"
+#include "platform/math/geometry.h"
+#include "platform/scene/scene_component.h"
+
+namespace Qel::Platform {
+
+class DrawSet;
+
+/// Anything that is drawn with a material: meshes, lines, trails, decals and particles.
+class Renderable : public SceneComponent {
+public:
+    void Describe(Fields& fields) override;
+    void OnLoaded() override;
+
+    /// The material in use. Changing it shows on everything that shares it.
+    const std::shared_ptr<Material>& SharedMaterial() const;
+    void SetSharedMaterial(std::shared_ptr<Material> material);
+
+    /// The material, copied on first use so that changes show here alone. Copies still draw in one call.
+    const std::shared_ptr<Material>& OwnMaterial();
+
+    /// Multiplies the material's colour, alpha and emission.
+    Color Tint() const { return _tint; }
+    void SetTint(Color tint) { _tint = tint; }
+
+    bool CastsShadow() const { return _castsShadow; }
+    void SetCastsShadow(bool casts) { _castsShadow = casts; }
+
+    /// The box around it in world space.
+    virtual Bounds WorldBounds() const = 0;
+
+    /// Whether a camera took it in at the end of the last frame. Needs no window.
+    bool IsVisible() const;
+
+    virtual void Draw(DrawSet& set) const = 0;
+
+protected:
+    void OnEnabled() override;
+    void OnDisabled() override;
+
+    /// The material's look with the tint applied.
+    PieceLook TintedLook(const DrawSet& set) const;
+
+private:
+    friend class Graphics;
+
+    std::string _materialName;
+    Color _tint = Color::White;
+    bool _castsShadow = true;
+    mutable std::shared_ptr<Material> _material;
+    bool _ownsMaterial = false;
+    std::size_t _slot = 0;  ///< In the list of running renderables.
+};
+
+}  // namespace Qel::Platform

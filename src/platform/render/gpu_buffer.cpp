@@ -1,0 +1,55 @@
+#include "platform/render/gpu_buffer.h"
+
+#include <epoxy/gl.h>
+
+namespace Qel::Platform {
+
+GpuBuffer::GpuBuffer(unsigned kind) : _kind(kind) {
+    glGenBuffers(1, &_name);
+}
+
+GpuBuffer::~GpuBuffer() {
+    glDeleteBuffers(1, &_name);
+}
+
+void GpuBuffer::Bind() const {
+    glBindBuffer(_kind, _name);
+}
+
+void GpuBuffer::UploadBytes(std::span<const std::byte> bytes) {
+    Bind();
+    glBufferData(_kind, static_cast<GLsizeiptr>(bytes.size()), bytes.data(), GL_DYNAMIC_DRAW);
+}
+
+VertexLayout::VertexLayout() {
+    glGenVertexArrays(1, &_name);
+}
+
+VertexLayout::~VertexLayout() {
+    glDeleteVertexArrays(1, &_name);
+}
+
+void VertexLayout::Bind() const {
+    glBindVertexArray(_name);
+}
+
+void VertexLayout::Feed(unsigned location, int count, unsigned type, std::size_t stride, std::size_t offset) {
+    glEnableVertexAttribArray(location);
+    glVertexAttribPointer(location, count, type, type == GL_UNSIGNED_BYTE, static_cast<GLsizei>(stride),
+                          reinterpret_cast<const void*>(offset));
+}
+
+void DrawState::Apply() const {
+    (blending == Blending::Replace ? glDisable : glEnable)(GL_BLEND);
+    if (blending == Blending::Multiply) {
+        glBlendFuncSeparate(GL_ZERO, GL_SRC_COLOR, GL_ZERO, GL_ONE);
+    } else {
+        glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    }
+    (testDepth ? glEnable : glDisable)(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(writeDepth);
+    glDisable(GL_CULL_FACE);
+}
+
+}  // namespace Qel::Platform

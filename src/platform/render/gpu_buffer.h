@@ -1,0 +1,61 @@
+#pragma once
+
+#include <cstddef>
+#include <span>
+
+namespace Qel::Platform {
+
+/// Vertices, indices or uniforms on the graphics card.
+class GpuBuffer {
+public:
+    explicit GpuBuffer(unsigned kind);
+    ~GpuBuffer();
+    GpuBuffer(const GpuBuffer&) = delete;
+    GpuBuffer& operator=(const GpuBuffer&) = delete;
+
+    unsigned Name() const { return _name; }
+    void Bind() const;
+
+    /// Binds it and replaces all that it holds.
+    template <class T>
+    void Upload(std::span<const T> items) {
+        UploadBytes(std::as_bytes(items));
+    }
+
+private:
+    void UploadBytes(std::span<const std::byte> bytes);
+
+    unsigned _kind;
+    unsigned _name = 0;
+};
+
+/// Remembers which buffers feed which inputs of a vertex stage.
+class VertexLayout {
+public:
+    VertexLayout();
+    ~VertexLayout();
+    VertexLayout(const VertexLayout&) = delete;
+    VertexLayout& operator=(const VertexLayout&) = delete;
+
+    void Bind() const;
+
+    /// Feeds an input of the bound layout from the bound vertex buffer. Bytes are read as 0 to 1.
+    static void Feed(unsigned location, int count, unsigned type, std::size_t stride, std::size_t offset);
+
+private:
+    unsigned _name = 0;
+};
+
+/// How what is drawn combines with what the target holds.
+enum class Blending { Replace, Premultiplied, Multiply };
+
+/// The fixed-function state of the draws that follow.
+struct DrawState {
+    Blending blending = Blending::Replace;
+    bool testDepth = false;
+    bool writeDepth = false;
+
+    void Apply() const;
+};
+
+}  // namespace Qel::Platform

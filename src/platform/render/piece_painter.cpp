@@ -1,0 +1,84 @@
+#include "platform/render/piece_painter.h"
+
+#include <epoxy/gl.h>
+
+namespace Qel::Platform {
+namespace {
+
+constexpr unsigned FirstPieceInput = 4;
+constexpr unsigned PieceInputs = 10;
+static_assert(sizeof(Piece) == PieceInputs * sizeof(Vector4));
+
+/// In the order of `Style`.
+constexpr std::array StyleDefines{"STYLE_PLAIN", "STYLE_RIBS",  "STYLE_STRIPES", "STYLE_PANELS",
+                                  "STYLE_WINDOWS", "STYLE_TILES", "STYLE_ROCK",    "STYLE_FLAT",
+                                  "STYLE_GLOW",  "STYLE_STAR",  "STYLE_SMOKE",   "STYLE_BEAM",
+                                  "STYLE_RING",  "STYLE_SHIELD", "STYLE_COLUMN", "STYLE_PICTURE"};
+static_assert(StyleDefines.size() == StyleCount);
+
+}  // namespace
+
+PiecePainter::PiecePainter(ShaderLibrary& shaders)
+    : _shaders(shaders), _vertices(GL_ARRAY_BUFFER), _indices(GL_ELEMENT_ARRAY_BUFFER), _pieces(GL_ARRAY_BUFFER) {
+    PrimitiveMesh all;
+    for (std::size_t primitive = 0; primitive < PrimitiveCount; ++primitive) {
+        for (const bool coarse : {false, true}) {
+            const PrimitiveMesh mesh = BuildPrimitive(static_cast<Primitive>(primitive), coarse);
+            _ranges[primitive][coarse] = {static_cast<int>(mesh.indices.size()),
+                                          all.indices.size() * sizeof(std::uint16_t),
+                                          static_cast<int>(all.vertices.size())};
+            all.vertices.insert(all.vertices.end(), mesh.vertices.begin(), mesh.vertices.end());
+            all.indices.insert(all.indices.end(), mesh.indices.begin(), mesh.indices.end());
+        }
+    }
+    _layout.Bind();
+    _indices.Upload<std::uint16_t>(all.indices);
+    _vertices.Upload<PrimitiveVertex>(all.vertices);
+    VertexLayout::Feed(0, 3, GL_FLOAT, sizeof(PrimitiveVertex), offsetof(PrimitiveVertex, core));
+    VertexLayout::Feed(1, 3, GL_FLOAT, sizeof(PrimitiveVertex), offsetof(PrimitiveVertex, rounding));
+    VertexLayout::Feed(2, 4, GL_FLOAT, sizeof(PrimitiveVertex), offsetof(PrimitiveVertex, normal));
+    VertexLayout::Feed(3, 3, GL_FLOAT, sizeof(PrimitiveVertex), offsetof(PrimitiveVertex, uv));
+    for (unsigned input = 0; input < PieceInputs; ++input) {
+        glVertexAttribDivisor(FirstPieceInput + input, 1);
+    }
+}
+
+void PiecePainter::Load(const DrawSet& set) {
+    _pieces.Upload<Piece>(set.Pieces());
+}
+
+void PiecePainter::Draw(const PieceBatch& batch) {
+    const BatchKey& key = batch.key;
+    _layout.Bind();
+    _pieces.Bind();
+    for (unsigned input = 0; input < PieceInputs; ++input) {
+        VertexLayout::Feed(FirstPieceInput + input, 4, GL_FLOAT, sizeof(Piece),
+                           batch.first * sizeof(Piece) + input * sizeof(Vector4));
+    }
+    // A shield is seen from inside as well.
+    const bool twoSided = key.primitive == Primitive::Patch || key.style == Style::Shield;
+    (twoSided ? glDisable : glEnable)(GL_CULL_FACE);
+    glFrontFace(GL_CW);
+    const IndexRange& range = _ranges.at(static_cast<std::size_t>(key.primitive))[key.coarse];
+    glDrawElementsInstancedBaseVertex(GL_TRIANGLES, range.count, GL_UNSIGNED_SHORT,
+                                      reinterpret_cast<const void*>(range.offset), static_cast<GLsizei>(batch.count),
+                                      range.baseVertex);
+}
+
+Shader& PiecePainter::ShaderFor(const BatchKey& key, int shadowTaps) {
+    Shader*& shader = _styled[{key.style, key.dissolves, shadowTaps}];
+    if (shader == nullptr) {
+        std::vector<std::string> defines{StyleDefines.at(static_cast<std::size_t>(key.style)),
+                                         "SHADOW_TAPS " + std::to_string(shadowTaps)};
+        if (key.style >= Style::Ribs && key.style <= Style::Windows) {
+            defines.emplace_back("FITTED_PATTERN");
+        }
+        if (key.dissolves) {
+            defines.emplace_back("DISSOLVES");
+        }
+        shader = &_shaders.Get("piece", IsLit(key.style) ? "surface" : "effect", defines);
+    }
+    return *shader;
+}
+
+}  // namespace Qel::Platform

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/render/gpu_buffer.h"
+#include "platform/render/render_target.h"
+#include "platform/render/shader.h"
+#include "platform/scene/layers.h"
+
+namespace Qel::Platform {
+
+class Camera;
+
+/// Before post-processing the picture is linear light, after it display colour.
+enum class PassStage { BeforePostProcessing, AfterPostProcessing };
+
+/// What a pass may do while one camera's picture is made.
+class PassContext {
+public:
+    virtual ~PassContext() = default;
+
+    virtual const Camera& CurrentCamera() const = 0;
+
+    /// The picture so far. Draw over it with blending, or read it while drawing elsewhere.
+    virtual const RenderTarget& Picture() const = 0;
+
+    /// A scratch target; the same name and layout give the same one throughout the frame.
+    virtual const RenderTarget& Temporary(const std::string& name, const TextureLayout& layout) = 0;
+
+    virtual ShaderLibrary& Shaders() = 0;
+
+    /// Covers the target with a program from `ShaderLibrary::ForScreen`.
+    virtual void DrawScreen(const Shader& shader, const RenderTarget& target, Blending blending) = 0;
+
+    /// Draws the solid pieces on these layers with a program whose vertex stage is "piece", testing depth.
+    /// Returns whether there were any.
+    virtual bool DrawLayers(LayerMask layers, const Shader& shader, const RenderTarget& target) = 0;
+};
+
+/// A step inserted into the making of a picture.
+class RenderPass {
+public:
+    virtual ~RenderPass() = default;
+
+    virtual PassStage Stage() const { return PassStage::BeforePostProcessing; }
+    virtual void Execute(PassContext& context) = 0;
+};
+
+/// An addition to the renderer. It is destroyed with the renderer, so it may own textures and targets.
+class RenderFeature {
+public:
+    virtual ~RenderFeature() = default;
+
+    /// Called for each camera in each frame. Passes of one stage run in the order added.
+    virtual void AddPasses(const Camera& camera, std::vector<RenderPass*>& passes) = 0;
+};
+
+}  // namespace Qel::Platform

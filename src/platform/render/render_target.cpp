@@ -1,0 +1,89 @@
+#include "platform/render/render_target.h"
+
+#include <epoxy/gl.h>
+
+#include "base/exceptions.h"
+
+namespace Qel::Platform {
+
+RenderTarget::RenderTarget(const TextureLayout& layout) : _layout(layout) {
+    glGenFramebuffers(1, &_name);
+    glBindFramebuffer(GL_FRAMEBUFFER, _name);
+    if (layout.format == PixelFormat::None) {
+        glDrawBuffer(GL_NONE);
+        glReadBuffer(GL_NONE);
+    } else {
+        glFramebufferTexture(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, _color.emplace(layout).Name(), 0);
+    }
+    if (layout.hasDepth) {
+        TextureLayout depth = layout;
+        depth.format = PixelFormat::Depth;
+        glFramebufferTexture(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, _depth.emplace(depth).Name(), 0);
+    }
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+        glDeleteFramebuffers(1, &_name);
+        throw InvalidOperationException("The graphics driver refused a render target");
+    }
+}
+
+RenderTarget::RenderTarget(PixelSize windowSize) : _layout{.size = windowSize} {}
+
+RenderTarget::~RenderTarget() {
+    glDeleteFramebuffers(1, &_name);
+}
+
+void RenderTarget::Bind() const {
+    glBindFramebuffer(GL_FRAMEBUFFER, _name);
+    glViewport(0, 0, Size().width, Size().height);
+}
+
+void RenderTarget::Clear(Vector4 color) const {
+    Bind();
+    glDepthMask(GL_TRUE);
+    glClearColor(color.x, color.y, color.z, color.w);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+void RenderTarget::ResolveInto(const RenderTarget& destination) const {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, _name);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, destination._name);
+    const auto [width, height] = Size();
+    const GLbitfield depth = _depth && destination._depth ? GL_DEPTH_BUFFER_BIT : 0;
+    glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT | depth, GL_NEAREST);
+}
+
+Bitmap RenderTarget::Read() const {
+    const auto [width, height] = Size();
+    Bitmap bitmap{Size(), std::vector<std::uint8_t>(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4)};
+    Bind();
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, bitmap.bytes.data());
+    return bitmap;
+}
+
+Vector4 RenderTarget::ReadPixel(int x, int y) const {
+    Vector4 pixel;
+    Bind();
+    glReadPixels(x, y, 1, 1, GL_RGBA, GL_FLOAT, &pixel);
+    return pixel;
+}
+
+const RenderTarget& RenderTargetPool::Get(const std::string& name, const TextureLayout& layout) {
+    for (auto [at, end] = _entries.equal_range(name); at != end; ++at) {
+        if (at->second.target->Layout() == layout) {
+            at->second.idleFrames = 0;
+            return *at->second.target;
+        }
+    }
+    return *_entries.emplace(name, Entry{std::make_unique<RenderTarget>(layout)})->second.target;
+}
+
+void RenderTargetPool::EndFrame() {
+    // Short, because dragging the edge of the window asks for a new size in every frame.
+    constexpr int MaxIdleFrames = 3;
+    for (auto& [name, entry] : _entries) {
+        ++entry.idleFrames;
+    }
+    std::erase_if(_entries, [](const auto& item) { return item.second.idleFrames > MaxIdleFrames; });
+}
+
+}  // namespace Qel::Platform

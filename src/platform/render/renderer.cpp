@@ -1,0 +1,123 @@
+#include "platform/render/renderer.h"
+
+#include <epoxy/gl.h>
+
+#include "platform/assets/assets.h"
+#include "platform/graphics/camera.h"
+#include "platform/graphics/graphics.h"
+#include "platform/graphics/studio.h"
+#include "platform/scene/scene_world.h"
+
+namespace Qel::Platform {
+namespace {
+
+constexpr std::string_view PortraitPrefix = "model:";
+
+float Brightness(const Light& light) {
+    const Vector4 radiance = light.Radiance();
+    return radiance.x + radiance.y + radiance.z;
+}
+
+void ChooseLights(std::span<const Light* const> lights, Shot& shot) {
+    const Frustum frustum = shot.view.Sides();
+    float brightestSun = 0;
+    for (const Light* light : lights) {
+        const float brightness = Brightness(*light);
+        if (light->kind == LightKind::Sun && brightness > brightestSun) {
+            brightestSun = brightness;
+            shot.sun = {light->Object().Rotation(), light->Radiance(), light->shadowStrength};
+        } else if (light->kind == LightKind::Point && brightness > 0 && light->range > 0 &&
+                   frustum.Touches({light->Object().Position(), Vector3::One * light->range})) {
+            shot.lamps.push_back(light);
+        }
+    }
+    std::ranges::sort(shot.lamps, {}, [&](const Light* lamp) {
+        return Distance(lamp->Object().Position(), shot.view.position) / lamp->range;
+    });
+}
+
+}  // namespace
+
+Renderer::Renderer(SceneWorld& world, std::filesystem::path shaderFolder)
+    : _world(world), _shaders(std::move(shaderFolder)),
+      _views(_shaders, world.Get<Graphics>().Globals(), std::bind_front(&Renderer::FindTexture, this)), _ui(_shaders),
+      _debugUi(_shaders) {}
+
+void Renderer::DrawFrame(const RenderTarget& screen, const UiDrawList& ui, const UiDrawList& debugUi) {
+    for (const UiBatch& batch : ui.batches) {
+        if (batch.texture.starts_with(PortraitPrefix) && !_named.contains(batch.texture)) {
+            RunGuarded("Drawing a portrait", [&] { DrawPortrait(batch.texture); });
+        }
+    }
+    const Graphics& graphics = _world.Get<Graphics>();
+    for (const Camera* camera : graphics.Cameras()) {
+        if (!camera->texture.empty()) {
+            DrawCamera(*camera, NamedTarget(camera->texture, camera->PixelSize()));
+        }
+    }
+    if (const Camera* camera = graphics.ScreenCamera()) {
+        DrawCamera(*camera, screen);
+    } else {
+        screen.Clear({0, 0, 0, 1});
+    }
+    _stats = _views.EndFrame();
+    const TextureFinder findTexture = std::bind_front(&Renderer::FindTexture, this);
+    _stats.drawCalls += _ui.Paint(ui, screen, findTexture);
+    _stats.drawCalls += _debugUi.Paint(debugUi, screen, findTexture);
+}
+
+bool Renderer::IsSoftware() {
+    const std::string_view driver = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    return driver.starts_with("llvmpipe") || driver.starts_with("softpipe");
+}
+
+void Renderer::DrawCamera(const Camera& camera, const RenderTarget& target) {
+    Graphics& graphics = _world.Get<Graphics>();
+    Shot shot{.view = camera.View(),
+              .things = graphics.Renderables(),
+              .layers = camera.layers,
+              .drawsSky = camera.drawsSky,
+              .atmosphere = graphics.CurrentAtmosphere(),
+              .debugLines = _world.Get<DebugLines>().Lines(),
+              .quality = _world.Get<RenderQuality>(),
+              .time = _world.Time().now,
+              .camera = &camera};
+    ChooseLights(graphics.Lights(), shot);
+    for (const auto& feature : _features) {
+        feature->AddPasses(camera, shot.passes);
+    }
+    _views.Paint(shot, target);
+}
+
+void Renderer::DrawPortrait(const std::string& name) {
+    constexpr Vector2 Size{384, 384};
+    // Made first, so that a portrait that fails stays empty and is not tried in every frame.
+    const RenderTarget& target = NamedTarget(name, Size);
+    const auto model = _world.Get<Assets>().Load<SceneObject>(name.substr(PortraitPrefix.size()));
+    const std::vector<const Renderable*> meshes = Studio::ShownMeshes(*model);
+    const Viewpoint view = Studio::Frame(meshes, Studio::ViewAngles, Size, 1);
+    _views.Paint({.view = view,
+                  .things = meshes,
+                  .drawsSky = false,
+                  .atmosphere = Studio::AirFor(view),
+                  .sun = {Quaternion::Euler(Studio::SunAngles), ToLinear(Studio::SunColor) * Studio::SunIntensity, 1},
+                  .quality = {.shadowMapSize = 2048, .shadowTaps = 2}},
+                 target);
+}
+
+const RenderTarget& Renderer::NamedTarget(const std::string& name, Vector2 size) {
+    const TextureLayout layout{{static_cast<int>(size.x), static_cast<int>(size.y)}};
+    std::unique_ptr<RenderTarget>& target = _named[name];
+    if (!target || target->Layout() != layout) {
+        target = std::make_unique<RenderTarget>(layout);
+        target->Clear();
+    }
+    return *target;
+}
+
+const Texture* Renderer::FindTexture(const std::string& name) const {
+    const auto found = _named.find(name);
+    return found != _named.end() && found->second ? &found->second->ColorTexture() : nullptr;
+}
+
+}  // namespace Qel::Platform

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "platform/render/view_painter.h"
+
+namespace Qel::Platform {
+
+class SceneWorld;
+
+/// Draws a world's cameras and UI into the current OpenGL context.
+/// The texture "model:Characters/scout" is that template's portrait on a clear background.
+class Renderer {
+public:
+    Renderer(SceneWorld& world, std::filesystem::path shaderFolder);
+
+    void AddFeature(std::unique_ptr<RenderFeature> feature) { _features.push_back(std::move(feature)); }
+
+    /// Cameras into their textures, the screen's camera, then the UI and the developer's windows.
+    void DrawFrame(const RenderTarget& screen, const UiDrawList& ui, const UiDrawList& debugUi);
+
+    const RenderStats& Stats() const { return _stats; }
+
+    /// Whether the driver draws on the CPU, so that only the low quality level is playable.
+    static bool IsSoftware();
+
+private:
+    void DrawCamera(const Camera& camera, const RenderTarget& target);
+    void DrawPortrait(const std::string& name);
+    const RenderTarget& NamedTarget(const std::string& name, Vector2 size);
+    const Texture* FindTexture(const std::string& name) const;
+
+    SceneWorld& _world;
+    ShaderLibrary _shaders;
+    ViewPainter _views;
+    UiPainter _ui;
+    UiPainter _debugUi;
+    std::map<std::string, std::unique_ptr<RenderTarget>> _named;
+    std::vector<std::unique_ptr<RenderFeature>> _features;
+    RenderStats _stats;
+};
+
+}  // namespace Qel::Platform

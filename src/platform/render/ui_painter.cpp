@@ -1,0 +1,61 @@
+#include "platform/render/ui_painter.h"
+
+#include <epoxy/gl.h>
+
+namespace Qel::Platform {
+namespace {
+
+Vector2 Reciprocal(PixelSize size) {
+    return {1 / static_cast<float>(size.width), 1 / static_cast<float>(size.height)};
+}
+
+}  // namespace
+
+UiPainter::UiPainter(ShaderLibrary& shaders)
+    : _coverage(shaders.Get("ui", "ui", {"COVERAGE"})), _picture(shaders.Get("ui", "ui")), _vertices(GL_ARRAY_BUFFER),
+      _indices(GL_ELEMENT_ARRAY_BUFFER) {
+    _layout.Bind();
+    _vertices.Bind();
+    VertexLayout::Feed(0, 2, GL_FLOAT, sizeof(UiVertex), offsetof(UiVertex, position));
+    VertexLayout::Feed(1, 2, GL_FLOAT, sizeof(UiVertex), offsetof(UiVertex, uv));
+    VertexLayout::Feed(2, 4, GL_UNSIGNED_BYTE, sizeof(UiVertex), offsetof(UiVertex, color));
+}
+
+int UiPainter::Paint(const UiDrawList& list, const RenderTarget& target, const TextureFinder& findTexture) {
+    if (list.batches.empty()) {
+        return 0;
+    }
+    Upload(list);
+    target.Bind();
+    DrawState{.blending = Blending::Premultiplied}.Apply();
+    glEnable(GL_SCISSOR_TEST);
+    const Vector2 toClip = Reciprocal(target.Size()) * 2;
+    int calls = 0;
+    for (const UiBatch& batch : list.batches) {
+        const bool fromAtlas = batch.texture.empty();
+        const Texture* texture = fromAtlas ? &_atlas.value() : findTexture(batch.texture);
+        if (texture == nullptr) {
+            continue;
+        }
+        const Vector2 toUv = fromAtlas ? Reciprocal(texture->Size()) : Vector2::One;
+        (fromAtlas ? _coverage : _picture).Set("source", *texture).Set("scales", {toClip.x, toClip.y, toUv.x, toUv.y});
+        glScissor(batch.clip.x, batch.clip.y, std::max(batch.clip.z, 0), std::max(batch.clip.w, 0));
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(batch.indexCount), GL_UNSIGNED_INT,
+                       reinterpret_cast<const void*>(batch.firstIndex * sizeof(std::uint32_t)));
+        ++calls;
+    }
+    glDisable(GL_SCISSOR_TEST);
+    return calls;
+}
+
+void UiPainter::Upload(const UiDrawList& list) {
+    _layout.Bind();
+    _vertices.Upload<UiVertex>(list.vertices);
+    _indices.Upload<std::uint32_t>(list.indices);
+    if (const UiAtlasImage* atlas = list.atlas; atlas != nullptr && _atlasVersion != std::pair(atlas, atlas->revision)) {
+        _atlas.emplace(TextureLayout{{atlas->width, atlas->height}, PixelFormat::R8}, atlas->pixels.data());
+        _atlasVersion = {atlas, atlas->revision};
+    }
+}
+
+}  // namespace Qel::Platform

@@ -1,0 +1,301 @@
+#include "platform/render/view_painter.h"
+
+#include <epoxy/gl.h>
+#include <glm/ext/matrix_transform.hpp>
+
+#include "platform/graphics/renderable.h"
+#include "platform/scene/scene_object.h"
+
+namespace Qel::Platform {
+namespace {
+
+constexpr std::size_t MaxPointLights = 8;
+constexpr DrawState SolidState{.testDepth = true, .writeDepth = true};
+
+/// The block "Frame" of the shaders, where each member is explained.
+struct FrameUniforms {
+    Matrix4 viewProjection;
+    Matrix4 inverseViewProjection;
+    Matrix4 worldToShadow;
+    Vector4 eye;
+    Vector4 toSun;
+    Vector4 sunColor;
+    Vector4 skyAmbient;
+    Vector4 groundAmbient;
+    Vector4 zenith;
+    Vector4 horizon;
+    Vector4 fog;
+    std::array<Vector4, MaxPointLights> pointPositions;
+    std::array<Vector4, MaxPointLights> pointColors;
+};
+
+Vector4 Pack(const auto& xyz, float w) {
+    return {xyz.x, xyz.y, xyz.z, w};
+}
+
+PixelSize Scaled(PixelSize size, float factor) {
+    const auto scale = [&](int side) { return std::max(static_cast<int>(std::ceil(static_cast<float>(side) * factor)), 1); };
+    return {scale(size.width), scale(size.height)};
+}
+
+/// The sun's view of the ground ahead of the eye. It moves in whole texels, or the edges of shadows would crawl.
+Viewpoint SunView(const Shot& shot) {
+    constexpr float CasterReach = 200;
+    const float radius = shot.atmosphere.shadowDistance * 0.6F;
+    const auto side = static_cast<float>(shot.quality.shadowMapSize);
+    const float texel = 2 * radius / side;
+    Vector3 centre = Inverse(shot.sun.rotation) * (shot.view.position + shot.view.Forward() * radius * 0.67F);
+    centre = {std::round(centre.x / texel) * texel, std::round(centre.y / texel) * texel, centre.z - radius - CasterReach};
+    const Lens lens{.nearClip = 0, .farClip = radius * 3 + CasterReach, .orthographicSize = radius};
+    return {shot.sun.rotation * centre, shot.sun.rotation, lens, {side, side}};
+}
+
+void AddDebugLine(DrawSet& set, const DebugLines::Line& line) {
+    constexpr float Width = 0.06F;
+    Material ink;
+    ink.SetStyle(Style::Flat);
+    const Vector3 middle = (line.from + line.to) / 2;
+    Piece piece{.look = {.color = ToLinear(line.color)}};
+    piece.shape.Place(Normalized(Cross(line.to - line.from, middle - set.View().position)) * Width, {}, line.to - line.from, middle);
+    if (set.Enter({middle, Abs(line.to - middle)})) {
+        set.Add(Primitive::Patch, ink, piece);
+    }
+}
+
+}  // namespace
+
+ViewPainter::ViewPainter(ShaderLibrary& shaders, const MaterialValues& globals, TextureFinder findTexture)
+    : _shaders(shaders), _globals(globals), _findTexture(std::move(findTexture)), _pieces(shaders),
+      _frameUniforms(GL_UNIFORM_BUFFER) {
+    GLint depthSamples = 1;
+    glGetIntegerv(GL_MAX_COLOR_TEXTURE_SAMPLES, &_maxSamples);
+    glGetIntegerv(GL_MAX_DEPTH_TEXTURE_SAMPLES, &depthSamples);
+    _maxSamples = std::min(_maxSamples, depthSamples);
+}
+
+void ViewPainter::Paint(const Shot& shot, const RenderTarget& destination) {
+    _shot = &shot;
+    PaintShadows();
+    PaintScene(Scaled(destination.Size(), shot.quality.renderScale));
+    RunPasses(PassStage::BeforePostProcessing);
+    Develop(destination);
+}
+
+RenderStats ViewPainter::EndFrame() {
+    _targets.EndFrame();
+    return std::exchange(_stats, {});
+}
+
+void ViewPainter::PaintShadows() {
+    _sunView = SunView(*_shot);
+    _shadowMap = nullptr;
+    if (_shot->quality.shadowTaps == 0 || _shot->sun.shadowStrength <= 0) {
+        return;
+    }
+    const int side = _shot->quality.shadowMapSize;
+    _shadowMap = &Temporary("Shadows", {.size = {side, side}, .format = PixelFormat::None, .hasDepth = true});
+    _shadowMap->DepthTexture().Bind(0);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    _shadowMap->Clear();
+    SetView(_sunView);
+    Gather(_sunView, DrawSet::Purpose::Shadows, _shot->layers);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5F, 64);
+    DrawSolid(_shaders.Get("piece", "depth", {"DEPTH_ONLY"}));
+    glDisable(GL_POLYGON_OFFSET_FILL);
+}
+
+void ViewPainter::PaintScene(PixelSize size) {
+    TextureLayout layout{.size = size, .format = PixelFormat::Rgba16F, .hasDepth = true};
+    _picture = &Temporary("Scene", layout);
+    layout.samples = std::min(_shot->quality.samples, _maxSamples);
+    const RenderTarget& canvas = Temporary("Scene", layout);
+    const auto resolve = [&] {
+        if (&canvas != _picture) {
+            canvas.ResolveInto(*_picture);
+        }
+    };
+
+    canvas.Clear();
+    SetView(_shot->view);
+    Gather(_shot->view, DrawSet::Purpose::Picture, _shot->layers);
+    PaintBatches(_set.Solid(), SolidState);
+    if (_shot->quality.occlusion && _shot->view.lens.orthographicSize == 0) {
+        resolve();
+        PaintOcclusion(canvas);
+    }
+    if (_shot->drawsSky) {
+        PaintSky();
+    }
+    PaintBatches(_set.SeeThrough(), {.blending = Blending::Premultiplied, .testDepth = true});
+    resolve();
+}
+
+void ViewPainter::PaintBatches(const std::vector<PieceBatch>& batches, const DrawState& state) {
+    state.Apply();
+    for (const PieceBatch& batch : batches) {
+        const bool shadowed = _shadowMap != nullptr && IsLit(batch.key.style);
+        Shader& shader = _pieces.ShaderFor(batch.key, shadowed ? _shot->quality.shadowTaps : 0);
+        shader.Use();
+        if (shadowed) {
+            shader.Set("shadowMap", _shadowMap->DepthTexture());
+        } else if (batch.key.style == Style::Picture) {
+            const Texture* picture = _findTexture(std::string(batch.key.texture));
+            if (picture == nullptr) {
+                continue;
+            }
+            shader.Set("picture", *picture);
+        }
+        Draw(batch);
+    }
+}
+
+void ViewPainter::PaintSky() {
+    _shaders.ForScreen("sky").Use();
+    DrawState{.testDepth = true}.Apply();
+    CoverTarget();
+}
+
+void ViewPainter::PaintOcclusion(const RenderTarget& canvas) {
+    const Viewpoint& view = _shot->view;
+    const Vector2 slope = view.HalfSizeAt(1);
+    const RenderTarget& occlusion = Temporary("Occlusion", {Scaled(canvas.Size(), 0.5F), PixelFormat::R8});
+    Shader& measure = _shaders.ForScreen("occlusion");
+    measure.Set("depth", _picture->DepthTexture()).Set("lens", {slope.x, slope.y, view.lens.nearClip, view.lens.farClip});
+    DrawScreen(measure, occlusion, Blending::Replace);
+    DrawScreen(Filter("occlusion_apply", occlusion), canvas, Blending::Multiply);
+}
+
+const RenderTarget& ViewPainter::PaintBloom() {
+    constexpr float Threshold = 1.3F;
+    constexpr int SmallestSide = 12;
+    std::vector<const RenderTarget*> levels;
+    PixelSize size = Scaled(_picture->Size(), 1 / static_cast<float>(_shot->quality.bloomDivisor));
+    do {
+        const RenderTarget& level = Temporary("Bloom", {size, PixelFormat::Rgba16F});
+        Shader& shrink = Filter("bloom_down", levels.empty() ? *_picture : *levels.back());
+        DrawScreen(shrink.Set("threshold", levels.empty() ? Threshold : 0.0F), level, Blending::Replace);
+        levels.push_back(&level);
+        size = Scaled(size, 0.5F);
+    } while (std::min(size.width, size.height) >= SmallestSide);
+    for (std::size_t i = levels.size() - 1; i > 0; --i) {
+        DrawScreen(Filter("bloom_up", *levels[i]), *levels[i - 1], Blending::Premultiplied);
+    }
+    return *levels.front();
+}
+
+void ViewPainter::Develop(const RenderTarget& destination) {
+    const Atmosphere& air = _shot->atmosphere;
+    const RenderTarget& bloom = PaintBloom();
+    const RenderTarget& toned = Temporary("Toned", {_picture->Size()});
+    Shader& tone = _shaders.ForScreen("tone");
+    tone.Set("scene", _picture->ColorTexture()).Set("bloom", bloom.ColorTexture());
+    DrawScreen(tone.Set("grade", {air.exposure, air.bloom, air.vignette, air.saturation}), toned, Blending::Replace);
+    _picture = &toned;
+    RunPasses(PassStage::AfterPostProcessing);
+
+    const bool jagged = std::min(_shot->quality.samples, _maxSamples) <= 1;
+    if (jagged) {
+        _picture = &Temporary("Smoothed", {toned.Size()});
+        DrawScreen(Filter("smooth", toned), *_picture, Blending::Replace);
+    }
+    DrawScreen(Filter("copy", *_picture), destination, Blending::Replace);
+}
+
+void ViewPainter::RunPasses(PassStage stage) {
+    for (RenderPass* pass : _shot->passes) {
+        if (pass->Stage() == stage) {
+            pass->Execute(*this);
+        }
+    }
+}
+
+const RenderTarget& ViewPainter::Temporary(const std::string& name, const TextureLayout& layout) {
+    return _targets.Get(name, layout);
+}
+
+void ViewPainter::DrawScreen(const Shader& shader, const RenderTarget& target, Blending blending) {
+    target.Bind();
+    shader.Use();
+    DrawState{blending}.Apply();
+    CoverTarget();
+}
+
+bool ViewPainter::DrawLayers(LayerMask layers, const Shader& shader, const RenderTarget& target) {
+    target.Bind();
+    Gather(_shot->view, DrawSet::Purpose::Picture, layers & _shot->layers);
+    return DrawSolid(shader);
+}
+
+void ViewPainter::Gather(const Viewpoint& view, DrawSet::Purpose purpose, LayerMask layers) {
+    _set.Begin(view, purpose, _globals);
+    for (const Renderable* thing : _shot->things) {
+        const bool wanted = layers.Contains(thing->Object().Layer()) && (thing->CastsShadow() || !_set.IsForShadows());
+        if (wanted && _set.Enter(thing->WorldBounds())) {
+            thing->Draw(_set);
+        }
+    }
+    for (const DebugLines::Line& line : _shot->debugLines) {
+        AddDebugLine(_set, line);
+    }
+    _set.Finish();
+    _pieces.Load(_set);
+}
+
+bool ViewPainter::DrawSolid(const Shader& shader) {
+    shader.Use();
+    SolidState.Apply();
+    for (const PieceBatch& batch : _set.Solid()) {
+        Draw(batch);
+    }
+    return !_set.Solid().empty();
+}
+
+void ViewPainter::Draw(const PieceBatch& batch) {
+    _pieces.Draw(batch);
+    ++_stats.drawCalls;
+    _stats.pieces += batch.count;
+}
+
+void ViewPainter::CoverTarget() {
+    _noVertices.Bind();
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++_stats.drawCalls;
+}
+
+void ViewPainter::SetView(const Viewpoint& view) {
+    const Atmosphere& air = _shot->atmosphere;
+    const Sunlight& sun = _shot->sun;
+    const std::size_t lamps = std::min({_shot->lamps.size(), MaxPointLights, static_cast<std::size_t>(_shot->quality.pointLights)});
+    const Matrix4 clipToTexture = glm::scale(glm::translate(Matrix4(1), glm::vec3(0.5F)), glm::vec3(0.5F));
+    const float shadowTexel = 1 / _sunView.pixels.x;
+    FrameUniforms frame{
+        .viewProjection = view.ViewProjection(),
+        .inverseViewProjection = glm::inverse(glm::dmat4(view.ViewProjection())),
+        .worldToShadow = clipToTexture * _sunView.ViewProjection(),
+        .eye = Pack(view.position, _shot->time),
+        .toSun = Pack(sun.rotation * Vector3::Back, shadowTexel * 2 * _sunView.lens.orthographicSize),
+        .sunColor = Pack(sun.radiance, sun.shadowStrength),
+        .skyAmbient = Pack(ToLinear(air.skyAmbient), static_cast<float>(lamps)),
+        .groundAmbient = Pack(ToLinear(air.groundAmbient), shadowTexel),
+        .zenith = Pack(ToLinear(air.zenith), air.clouds),
+        .horizon = Pack(ToLinear(air.horizon), air.stars),
+        .fog = Pack(ToLinear(air.fogColor), air.fogEnabled ? air.fogDensity : 0),
+    };
+    for (std::size_t i = 0; i < lamps; ++i) {
+        const Light& lamp = *_shot->lamps[i];
+        frame.pointPositions[i] = Pack(lamp.Object().Position(), 1 / (lamp.range * lamp.range));
+        frame.pointColors[i] = lamp.Radiance();
+    }
+    _frameUniforms.Upload<FrameUniforms>({&frame, 1});
+    glBindBufferBase(GL_UNIFORM_BUFFER, 0, _frameUniforms.Name());
+}
+
+Shader& ViewPainter::Filter(const std::string& name, const RenderTarget& source) {
+    const auto [width, height] = source.Size();
+    return _shaders.ForScreen(name)
+        .Set("source", source.ColorTexture())
+        .Set("texel", {1 / static_cast<float>(width), 1 / static_cast<float>(height)});
+}
+
+}  // namespace Qel::Platform

@@ -1,0 +1,97 @@
+#pragma once
+
+#include <span>
+
+#include "platform/graphics/draw_set.h"
+#include "platform/graphics/lighting.h"
+#include "platform/graphics/render_quality.h"
+#include "platform/render/piece_painter.h"
+#include "platform/render/render_pass.h"
+#include "platform/render/ui_painter.h"
+#include "platform/scene/debug_lines.h"
+
+namespace Qel::Platform {
+
+class Renderable;
+
+/// The light that casts shadows.
+struct Sunlight {
+    Quaternion rotation;
+    Vector4 radiance;
+    float shadowStrength = 0;
+};
+
+/// All that goes into one picture.
+struct Shot {
+    Viewpoint view;
+    std::span<const Renderable* const> things;
+    LayerMask layers = LayerMask::All;
+    bool drawsSky = true;
+    Atmosphere atmosphere;
+    Sunlight sun;
+    std::vector<const Light*> lamps;  ///< The most important first.
+    std::span<const DebugLines::Line> debugLines;
+    RenderQuality quality;
+    float time = 0;
+    const Camera* camera = nullptr;  ///< Needed only with passes.
+    std::vector<RenderPass*> passes;
+};
+
+/// What the last frame took.
+struct RenderStats {
+    int drawCalls = 0;
+    std::size_t pieces = 0;
+};
+
+/// Makes the picture of one shot: shadows, solid pieces, sky, see-through pieces, then bloom and tone.
+class ViewPainter final : private PassContext {
+public:
+    ViewPainter(ShaderLibrary& shaders, const MaterialValues& globals, TextureFinder findTexture);
+
+    void Paint(const Shot& shot, const RenderTarget& destination);
+
+    /// Returns what was drawn since the last call, and frees what was not needed.
+    RenderStats EndFrame();
+
+private:
+    const Camera& CurrentCamera() const override { return *_shot->camera; }
+    const RenderTarget& Picture() const override { return *_picture; }
+    const RenderTarget& Temporary(const std::string& name, const TextureLayout& layout) override;
+    ShaderLibrary& Shaders() override { return _shaders; }
+    void DrawScreen(const Shader& shader, const RenderTarget& target, Blending blending) override;
+    bool DrawLayers(LayerMask layers, const Shader& shader, const RenderTarget& target) override;
+
+    void PaintShadows();
+    void PaintScene(PixelSize size);
+    void PaintBatches(const std::vector<PieceBatch>& batches, const DrawState& state);
+    void PaintSky();
+    void PaintOcclusion(const RenderTarget& canvas);
+    const RenderTarget& PaintBloom();
+    void Develop(const RenderTarget& destination);
+    void RunPasses(PassStage stage);
+
+    void Gather(const Viewpoint& view, DrawSet::Purpose purpose, LayerMask layers);
+    bool DrawSolid(const Shader& shader);
+    void Draw(const PieceBatch& batch);
+    void CoverTarget();
+    void SetView(const Viewpoint& view);
+    Shader& Filter(const std::string& name, const RenderTarget& source);
+
+    ShaderLibrary& _shaders;
+    const MaterialValues& _globals;
+    TextureFinder _findTexture;
+    PiecePainter _pieces;
+    RenderTargetPool _targets;
+    GpuBuffer _frameUniforms;
+    VertexLayout _noVertices;
+    DrawSet _set;
+    RenderStats _stats;
+    int _maxSamples = 1;
+
+    const Shot* _shot = nullptr;  ///< While painting, as are the rest.
+    Viewpoint _sunView;
+    const RenderTarget* _shadowMap = nullptr;
+    const RenderTarget* _picture = nullptr;
+};
+
+}  // namespace Qel::Platform

@@ -1,0 +1,61 @@
+#include "platform/window/display.h"
+
+#include "base/files.h"
+#include "platform/input/input.h"
+#include "platform/scene/scene_world.h"
+#include "platform/ui/ui_system.h"
+
+namespace Qel::Platform {
+
+Display::Display(SceneWorld& world, const WindowOptions& options)
+    : _world(world), _window(options), _renderer(world, Files::ContentFolder() / "Shaders") {
+    world.Get<RenderQuality>() = RenderQuality::Of(Renderer::IsSoftware() ? QualityLevel::Low : QualityLevel::High);
+    world.Get<Screen>().SetMode(_window.Mode());
+    world.Get<Screen>().SetSupportedModes(_window.SupportedModes());
+    world.Lend(_renderer);
+    world.Lend(_debugUi);
+}
+
+Display::~Display() {
+    _world.Withdraw<DebugUi>();
+    _world.Withdraw<Renderer>();
+}
+
+bool Display::BeginFrame(float seconds) {
+    Screen& screen = _world.Get<Screen>();
+    Input& input = _world.Get<Input>();
+    if (const auto request = screen.TakeRequest()) {
+        _window.SetMode(*request);
+    }
+    _window.PumpEvents(input);
+    screen.SetMode(_window.Mode());
+    _debugUi.BeginFrame(input, screen.Size(), seconds);
+    return !_window.CloseRequested();
+}
+
+void Display::Present() {
+    Draw(RenderTarget(ScreenSize()));
+    _window.Present();
+}
+
+Bitmap Display::Photograph() {
+    const RenderTarget target(TextureLayout{ScreenSize()});
+    Draw(target);
+    Bitmap picture = target.Read();
+    // As in a window, nothing shows through.
+    for (std::size_t alpha = 3; alpha < picture.bytes.size(); alpha += 4) {
+        picture.bytes[alpha] = UINT8_MAX;
+    }
+    return picture;
+}
+
+void Display::Draw(const RenderTarget& target) {
+    _renderer.DrawFrame(target, _world.Get<UiSystem>().Draw(), _debugUi.EndFrame());
+}
+
+PixelSize Display::ScreenSize() const {
+    const Screen& screen = _world.Get<Screen>();
+    return {screen.Width(), screen.Height()};
+}
+
+}  // namespace Qel::Platform

@@ -1,0 +1,220 @@
+#include "platform/window/window.h"
+
+#include <array>
+#include <string_view>
+#include <utility>
+
+#include <SDL.h>
+
+#include "base/exceptions.h"
+#include "platform/input/input.h"
+
+namespace Qel::Platform {
+namespace {
+
+/// Keys that follow one another in both numberings.
+struct KeyRun {
+    SDL_Scancode first;
+    KeyCode key;
+    int count = 1;
+};
+
+constexpr auto KeyRuns = std::to_array<KeyRun>({
+    {SDL_SCANCODE_A, KeyCode::A, 26},
+    {SDL_SCANCODE_1, KeyCode::Digit1, 9},
+    {SDL_SCANCODE_0, KeyCode::Digit0},
+    {SDL_SCANCODE_F1, KeyCode::F1, 12},
+    {SDL_SCANCODE_ESCAPE, KeyCode::Escape},
+    {SDL_SCANCODE_RETURN, KeyCode::Return},
+    {SDL_SCANCODE_KP_ENTER, KeyCode::KeypadEnter},
+    {SDL_SCANCODE_SPACE, KeyCode::Space},
+    {SDL_SCANCODE_TAB, KeyCode::Tab},
+    {SDL_SCANCODE_BACKSPACE, KeyCode::Backspace},
+    {SDL_SCANCODE_DELETE, KeyCode::Delete},
+    {SDL_SCANCODE_INSERT, KeyCode::Insert},
+    {SDL_SCANCODE_HOME, KeyCode::Home},
+    {SDL_SCANCODE_END, KeyCode::End},
+    {SDL_SCANCODE_PAGEUP, KeyCode::PageUp},
+    {SDL_SCANCODE_PAGEDOWN, KeyCode::PageDown},
+    {SDL_SCANCODE_LEFT, KeyCode::LeftArrow},
+    {SDL_SCANCODE_RIGHT, KeyCode::RightArrow},
+    {SDL_SCANCODE_UP, KeyCode::UpArrow},
+    {SDL_SCANCODE_DOWN, KeyCode::DownArrow},
+    {SDL_SCANCODE_LSHIFT, KeyCode::LeftShift},
+    {SDL_SCANCODE_RSHIFT, KeyCode::RightShift},
+    {SDL_SCANCODE_LCTRL, KeyCode::LeftControl},
+    {SDL_SCANCODE_RCTRL, KeyCode::RightControl},
+    {SDL_SCANCODE_LALT, KeyCode::LeftAlt},
+    {SDL_SCANCODE_RALT, KeyCode::RightAlt},
+    {SDL_SCANCODE_GRAVE, KeyCode::BackQuote},
+    {SDL_SCANCODE_MINUS, KeyCode::Minus, 5},
+    {SDL_SCANCODE_SEMICOLON, KeyCode::Semicolon, 2},
+    {SDL_SCANCODE_COMMA, KeyCode::Comma, 3},
+});
+
+void FeedKey(Input& input, SDL_Scancode code, bool down) {
+    for (const KeyRun& run : KeyRuns) {
+        if (const int offset = code - run.first; offset >= 0 && offset < run.count) {
+            input.FeedKey(static_cast<KeyCode>(static_cast<int>(run.key) + offset), down);
+        }
+    }
+}
+
+void FeedButton(Input& input, int button, bool down) {
+    constexpr std::array Buttons{MouseButton::Left, MouseButton::Middle, MouseButton::Right};
+    if (button >= SDL_BUTTON_LEFT && button <= SDL_BUTTON_RIGHT) {
+        input.FeedButton(Buttons.at(static_cast<std::size_t>(button - SDL_BUTTON_LEFT)), down);
+    }
+}
+
+void FeedFinger(Input& input, const SDL_TouchFingerEvent& finger, TouchPhase phase, Vector2 screen) {
+    input.FeedTouch(static_cast<int>(finger.fingerId), phase, Scale(Vector2{finger.x, 1 - finger.y}, screen));
+}
+
+[[noreturn]] void Fail(const std::string& what) {
+    throw InvalidOperationException(what + " (" + SDL_GetError() + ")");
+}
+
+}  // namespace
+
+Window::Video::Video() {
+    // Fingers and the mouse reach the game as they are; neither may pose as the other.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        Fail("There is no display to open a window on");
+    }
+    // With no display SDL falls back on a driver that shows nothing, which is wanted only when asked for.
+    const std::string_view driver = SDL_GetCurrentVideoDriver();
+    if ((driver == "offscreen" || driver == "dummy") && SDL_getenv("SDL_VIDEODRIVER") == nullptr) {
+        SDL_Quit();
+        throw InvalidOperationException("There is no display to open a window on");
+    }
+}
+
+Window::Video::~Video() {
+    SDL_Quit();
+}
+
+Window::Window(const WindowOptions& options)
+    : _window(nullptr, SDL_DestroyWindow), _context(nullptr, SDL_GL_DeleteContext) {
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+    for (const SDL_GLattr channel : {SDL_GL_RED_SIZE, SDL_GL_GREEN_SIZE, SDL_GL_BLUE_SIZE}) {
+        SDL_GL_SetAttribute(channel, 8);
+    }
+    const Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
+                         (options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
+    _window.reset(SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
+                                   options.height, flags));
+    if (_window) {
+        _context.reset(SDL_GL_CreateContext(_window.get()));
+    }
+    if (!_context) {
+        Fail("The graphics driver does not offer OpenGL 3.3");
+    }
+    SetVerticalSync(true);
+}
+
+Window::~Window() = default;
+
+void Window::PumpEvents(Input& input) {
+    const SDL_bool locked = input.CursorLock() == CursorLockMode::Locked ? SDL_TRUE : SDL_FALSE;
+    if (locked != SDL_GetRelativeMouseMode()) {
+        SDL_SetRelativeMouseMode(locked);
+    }
+    SDL_ShowCursor(input.CursorVisible() ? SDL_ENABLE : SDL_DISABLE);
+    for (SDL_Event event; SDL_PollEvent(&event) != 0;) {
+        Handle(event, input);
+    }
+}
+
+void Window::Handle(const SDL_Event& event, Input& input) {
+    const auto pixels = [&](int x, int y) {
+        return Vector2{static_cast<float>(x), static_cast<float>(-y)} * PixelsPerUnit();
+    };
+    const auto point = [&](int x, int y) { return pixels(x, y) + Vector2{0, Size().y - 1}; };
+    switch (event.type) {
+    case SDL_QUIT: _closeRequested = true; break;
+    case SDL_WINDOWEVENT:
+        if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+            input.ReleaseAll();
+        }
+        break;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: FeedKey(input, event.key.keysym.scancode, event.type == SDL_KEYDOWN); break;
+    case SDL_TEXTINPUT: input.FeedText(event.text.text); break;
+    case SDL_MOUSEMOTION:
+        input.FeedMousePosition(point(event.motion.x, event.motion.y));
+        input.FeedMouseMotion(pixels(event.motion.xrel, event.motion.yrel));
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+        input.FeedMousePosition(point(event.button.x, event.button.y));
+        FeedButton(input, event.button.button, event.type == SDL_MOUSEBUTTONDOWN);
+        break;
+    case SDL_MOUSEWHEEL: input.FeedScroll({event.wheel.preciseX, event.wheel.preciseY}); break;
+    case SDL_FINGERDOWN: FeedFinger(input, event.tfinger, TouchPhase::Began, Size()); break;
+    case SDL_FINGERMOTION: FeedFinger(input, event.tfinger, TouchPhase::Moved, Size()); break;
+    case SDL_FINGERUP: FeedFinger(input, event.tfinger, TouchPhase::Ended, Size()); break;
+    default: break;
+    }
+}
+
+void Window::Present() {
+    SDL_GL_SwapWindow(_window.get());
+}
+
+bool Window::HasFocus() const {
+    return (SDL_GetWindowFlags(_window.get()) & SDL_WINDOW_INPUT_FOCUS) != 0;
+}
+
+Vector2 Window::Size() const {
+    int width = 0;
+    int height = 0;
+    SDL_GL_GetDrawableSize(_window.get(), &width, &height);
+    return {static_cast<float>(std::max(width, 1)), static_cast<float>(std::max(height, 1))};
+}
+
+float Window::PixelsPerUnit() const {
+    int width = 0;
+    SDL_GetWindowSize(_window.get(), &width, nullptr);
+    return Size().x / static_cast<float>(std::max(width, 1));
+}
+
+std::vector<DisplayMode> Window::SupportedModes() const {
+    constexpr auto Usual = std::to_array<DisplayMode>({{1280, 720}, {1600, 900}, {1920, 1080}, {2560, 1440}, {3840, 2160}});
+    SDL_DisplayMode desktop{};
+    SDL_GetDesktopDisplayMode(SDL_GetWindowDisplayIndex(_window.get()), &desktop);
+    const Vector2 room = Vector2{static_cast<float>(desktop.w), static_cast<float>(desktop.h)} * PixelsPerUnit();
+    std::vector<DisplayMode> modes{Usual.front()};
+    std::copy_if(Usual.begin() + 1, Usual.end(), std::back_inserter(modes), [&](const DisplayMode& mode) {
+        return static_cast<float>(mode.width) <= room.x && static_cast<float>(mode.height) <= room.y;
+    });
+    return modes;
+}
+
+DisplayMode Window::Mode() const {
+    const Vector2 size = Size();
+    return {static_cast<int>(size.x), static_cast<int>(size.y), (SDL_GetWindowFlags(_window.get()) & SDL_WINDOW_FULLSCREEN) != 0};
+}
+
+void Window::SetMode(DisplayMode mode) {
+    const auto units = [&](int pixels) { return static_cast<int>(static_cast<float>(pixels) / PixelsPerUnit()); };
+    SDL_SetWindowFullscreen(_window.get(), mode.fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    if (!mode.fullScreen) {
+        SDL_SetWindowSize(_window.get(), units(mode.width), units(mode.height));
+    }
+}
+
+void Window::SetVerticalSync(bool wait) {
+    SDL_GL_SetSwapInterval(wait ? 1 : 0);
+}
+
+void Window::KeepScreenAwake(bool awake) {
+    (awake ? SDL_DisableScreenSaver : SDL_EnableScreenSaver)();
+}
+
+}  // namespace Qel::Platform

@@ -1,0 +1,56 @@
+#include "platform/graphics/particle_system.h"
+#include "platform/graphics/ribbons.h"
+#include "platform/support/stage.h"
+
+namespace Qel::Platform {
+namespace {
+
+using Effects = Testing::Stage;
+
+TEST_F(Effects, ParticlesAreEmittedAsSetAndDieOnTime) {
+    const std::tuple<const char*, float, std::size_t> cases[] = {
+        {"burst: 5", 0.5F, 5},
+        {"burst: 5", 1.2F, 0},
+        {"burst: 5, delay: 1", 0.5F, 0},
+        {"burst: 5, playOnEnable: false", 0.5F, 0},
+        {"burst: 5, loop: true, duration: 0.2", 0.5F, 15},
+        {"burst: 500, maxParticles: 7", 0.5F, 7},
+        {"rate: 10", 0.56F, 5},
+    };
+    for (const auto& [settings, seconds, alive] : cases) {
+        const auto& system = Show(std::string("ParticleSystem: {") + settings + "}").Get<ParticleSystem>();
+        Run(seconds);
+        EXPECT_EQ(system.Particles().size(), alive) << settings;
+    }
+}
+
+TEST_F(Effects, ParticlesCanBeTaggedMovedAndEndedFromOutside) {
+    auto& system = Show("ParticleSystem: {rate: 100, lifetime: 5}").Get<ParticleSystem>();
+    system.SetEmissionEnabled(false);
+    system.Emit(2, {.position = Vector3{0, 9, 0}, .velocity = Vector3{1, 0, 0}});
+    system.Particles()[0].remainingLifetime = -1;
+    system.Particles()[1].custom[1].w = 7;
+    Run(2);
+    ASSERT_EQ(system.Particles().size(), 1U);
+    EXPECT_EQ(system.Particles()[0].custom[1].w, 7);
+    EXPECT_TRUE(system.WorldBounds().Contains({2, 9, 0}));
+    EXPECT_FALSE(system.WorldBounds().Contains({0, 9, 0}));
+    system.Clear();
+    EXPECT_FALSE(system.IsAlive());
+}
+
+TEST_F(Effects, ATrailCoversItsLifetimeAndLeavesNothingWhenReused) {
+    auto& trail = Show("Trail: {lifetime: 0.2, width: 0}").Get<Trail>();
+    for (float x = 0; x <= 50; ++x) {
+        trail.Object().SetPosition({x, 0, 0});
+        Run(0.02F);
+    }
+    EXPECT_NEAR(trail.WorldBounds().Min().x, 40, 0.1);
+    EXPECT_NEAR(trail.WorldBounds().Max().x, 50, 0.1);
+    trail.Object().SetActive(false);
+    trail.Object().SetActive(true);
+    EXPECT_EQ(trail.PointCount(), 0U);
+}
+
+}  // namespace
+}  // namespace Qel::Platform

@@ -1,0 +1,84 @@
+#include "platform/graphics/mesh.h"
+
+#include "platform/graphics/graphics.h"
+#include "platform/support/stage.h"
+
+namespace Qel::Platform {
+namespace {
+
+using Meshes = Testing::Stage;
+
+TEST(Primitives, SolidsAreClosedAndFaceOutwards) {
+    for (std::size_t index = 0; index < PrimitiveCount; ++index) {
+        const auto primitive = static_cast<Primitive>(index);
+        if (primitive == Primitive::Patch || primitive == Primitive::Dome) {
+            continue;
+        }
+        for (const bool coarse : {false, true}) {
+            const PrimitiveMesh mesh = BuildPrimitive(primitive, coarse);
+            const auto corner = [&](std::size_t i) {
+                const PrimitiveVertex& vertex = mesh.vertices.at(mesh.indices[i]);
+                return vertex.core + vertex.rounding * 0.1F;
+            };
+            Vector3 area;
+            float volume = 0;
+            for (std::size_t i = 0; i < mesh.indices.size(); i += 3) {
+                const Vector3 facet = Cross(corner(i + 1) - corner(i), corner(i + 2) - corner(i));
+                area += facet;
+                volume += Dot(corner(i), facet) / 6;
+            }
+            EXPECT_LT(Length(area), 1e-4) << index;
+            EXPECT_GT(volume, 0.01) << index;
+        }
+    }
+}
+
+TEST_F(Meshes, BoundsHoldTheTaperTheMirrorImageAndTheObjectsPlace) {
+    const auto& mesh = Show("Mesh: {size: [2, 4, 2], taper: [2, 1], lean: 3, center: [5, 0, 0], mirror: true}").Get<Mesh>();
+    EXPECT_EQ(mesh.WorldBounds(), Bounds::FromMinMax({-7, -2, -1}, {7, 2, 4}));
+    mesh.Object().SetPosition({0, 10, 0});
+    EXPECT_EQ(mesh.WorldBounds().center.y, 10);
+}
+
+TEST_F(Meshes, AnOwnMaterialChangesOneMeshAndGlobalsFillInTheRest) {
+    auto& changed = Show("Mesh: {material: Vezavid/Armour}").Get<Mesh>();
+    const auto& other = Show("Mesh: {material: Vezavid/Armour}").Get<Mesh>();
+    MaterialValues& globals = world.Get<Graphics>().Globals();
+    const auto alpha = [&](const Mesh& mesh) { return mesh.SharedMaterial()->Look(globals).color.w; };
+    changed.OwnMaterial()->SetFloat("_Alpha", 0.25F);
+    EXPECT_EQ(alpha(changed), 0.25F);
+    EXPECT_EQ(alpha(other), 1);
+    globals.SetFloat("_Alpha", 0.5F);
+    EXPECT_EQ(alpha(changed), 0.25F);
+    EXPECT_EQ(alpha(other), 0.5F);
+}
+
+TEST_F(Meshes, AnUnknownMaterialIsRefusedWithItsLine) {
+    EXPECT_THAT([&] { Show("name: A\nMesh: {material: Vezavid/Velvet}"); },
+                testing::ThrowsMessage<SerializationException>(testing::ContainsRegex("yaml:2: .*Vezavid/Velvet")));
+}
+
+TEST_F(Meshes, SeeThroughPiecesDrawFarToNearAfterTheSolidOnes) {
+    Show(R"(children:
+  - {position: [0, 0, 5], Mesh: {tint: [1, 1, 1, 0.5]}}
+  - {position: [0, 0, 7], Mesh: {material: Effects/Glow}}
+  - {position: [0, 0, 9], Mesh: {tint: [1, 1, 1, 0.5], shape: sphere}}
+  - {position: [0, 0, 8], Mesh: {size: 2}}
+  - {position: [0, 0, 6], Mesh: {}}
+  - {position: [0, 0, -6], Mesh: {}})");
+    DrawSet set;
+    set.Begin({}, DrawSet::Purpose::Picture, world.Get<Graphics>().Globals());
+    for (const Renderable* thing : world.Get<Graphics>().Renderables()) {
+        if (set.Enter(thing->WorldBounds())) {
+            thing->Draw(set);
+        }
+    }
+    set.Finish();
+    std::vector<float> depths;
+    std::ranges::transform(set.Pieces(), std::back_inserter(depths), [](const Piece& piece) { return piece.shape.rows[2].w; });
+    EXPECT_THAT(depths, testing::ElementsAre(6, 8, 9, 5, 7));
+    EXPECT_EQ(set.Solid().size(), 1U);
+}
+
+}  // namespace
+}  // namespace Qel::Platform

@@ -1,0 +1,144 @@
+#include <cstdlib>
+
+#include "platform/graphics/camera.h"
+#include "platform/graphics/graphics.h"
+#include "platform/graphics/mesh.h"
+#include "platform/support/stage.h"
+#include "platform/window/display.h"
+
+namespace Qel::Platform {
+namespace {
+
+constexpr int Side = 128;
+
+WindowOptions Offscreen() {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    return {.width = Side, .height = Side, .hidden = true};
+}
+
+/// Draws through a camera that sees 16 m by 16 m from above, with +z up the picture.
+class Pictures : public Testing::Stage {
+protected:
+    Pictures() {
+        Show(R"(children:
+  - {position: [0, 40, 0], rotation: [90, 0, 0], Camera: {orthographicSize: 8}}
+  - {name: Sky, Sky: {fog: false, vignette: 0, shadowDistance: 60}}
+  - {rotation: [45, 90, 0], Light: {kind: sun, intensity: 2}}
+  - Mesh: {shape: quad, size: 100, tint: "#808080"})");
+    }
+
+    void Shoot() {
+        world.Tick(0);
+        picture = display.Photograph();
+    }
+
+    Color At(float x, float z) const {
+        const auto pixel = [](float metres) { return static_cast<std::size_t>((metres + 8) / 16 * Side); };
+        const auto channel = [&](std::size_t i) { return picture.bytes.at((pixel(z) * Side + pixel(x)) * 4 + i) / 255.0F; };
+        return {channel(0), channel(1), channel(2)};
+    }
+
+    Display display{world, Offscreen()};
+    Bitmap picture;
+};
+
+TEST_F(Pictures, EveryQualityLevelHasShadowsGlowAndFog) {
+    Show(R"(children:
+  - {position: [-4, 4, 4], Mesh: {size: 2, bevel: 0.2, tint: "#ff0000"}}
+  - {position: [0, 0, -4], Mesh: {size: [2, 0.1, 2], material: Team/Ally}})");
+    for (const auto& [level, name] : EnumEntries<QualityLevel>()) {
+        SCOPED_TRACE(name);
+        world.Get<RenderQuality>() = RenderQuality::Of(level);
+        Atmosphere& air = world.Get<Graphics>().CurrentAtmosphere();
+        air.fogEnabled = false;
+        Shoot();
+        const Color ground = At(6, 4);
+        EXPECT_GT(At(-4, 4).r, At(-4, 4).g + 0.4F);
+        EXPECT_LT(At(0, 4).r, ground.r - 0.15F);
+        EXPECT_GT(At(-1.5F, -4).b, ground.b + 0.04F);
+
+        air.fogEnabled = true;
+        air.fogColor = Color::Green;
+        air.fogDensity = 0.1F;
+        Shoot();
+        EXPECT_GT(At(6, 4).g, At(6, 4).r + 0.4F);
+    }
+}
+
+TEST_F(Pictures, EveryStyleShowsUntilItHasDissolved) {
+    Mesh& mesh = Show("{position: [0, 1, 0], Mesh: {shape: sphere, size: 14, tint: '#ff0000', shadow: false}}").Get<Mesh>();
+    Show("Camera: {texture: Mirror, textureSize: 16}");
+    const auto& material = mesh.OwnMaterial();
+    *material = FromDocument<Material>(Json::Parse(R"({"texture": "Mirror", "insideFill": 1, "cutoff": 1})"));
+    Shoot();
+    const Bitmap empty = picture;
+    material->SetFloat("_Cutoff", 0.1F);
+    for (const auto& [style, name] : EnumEntries<Style>()) {
+        material->SetStyle(style);
+        Shoot();
+        EXPECT_NE(picture.bytes, empty.bytes) << name;
+    }
+}
+
+TEST_F(Pictures, TwoThousandDifferentPrimitivesTakeAtMostAHundredCalls) {
+    const char* materials[] = {"Vezavid/Armour", "Hermit/Glow", "Empyreal/Steel", "Map/Paint", "Map/Wall"};
+    Random random(7);
+    for (int i = 0; i < 2000; ++i) {
+        Mesh& mesh = world.Create("Piece").Add<Mesh>();
+        mesh.SetForm({.shape = static_cast<MeshShape>(i % 12),
+                      .size = {random.NextFloat(0.5F, 2), random.NextFloat(0.5F, 2), random.NextFloat(0.5F, 2)},
+                      .bevel = random.NextFloat(0, 0.2F),
+                      .center = {random.NextFloat(-7, 7), 1, random.NextFloat(-7, 7)}});
+        mesh.SetSharedMaterial(world.Get<Graphics>().FindMaterial(materials[i % 5]));
+        mesh.OwnMaterial()->SetFloat("_Gloss", random.NextFloat());
+    }
+    world.Get<RenderQuality>() = {};
+    Shoot();
+    EXPECT_GE(world.Get<Renderer>().Stats().pieces, 4000U);
+    EXPECT_LE(world.Get<Renderer>().Stats().drawCalls, 100);
+}
+
+/// Keeps only what lies on layer 24.
+struct MaskFeature : RenderFeature, RenderPass {
+    void AddPasses(const Camera&, std::vector<RenderPass*>& passes) override { passes.push_back(this); }
+
+    void Execute(PassContext& context) override {
+        const RenderTarget& mask = context.Temporary("Mask", {.size = context.Picture().Size(), .hasDepth = true});
+        mask.Clear();
+        context.DrawLayers(LayerMask::Of(24), context.Shaders().Get("piece", "effect"), mask);
+        Shader& copy = context.Shaders().ForScreen("copy").Set("source", mask.ColorTexture());
+        context.DrawScreen(copy, context.Picture(), Blending::Multiply);
+    }
+};
+
+TEST_F(Pictures, AnInsertedPassDrawsChosenLayersOffScreenAndOverThePicture) {
+    Show("children: [{layer: 24, position: [-4, 1, 0], Mesh: {size: 3}}, {position: [4, 1, 0], Mesh: {size: 3}}]");
+    world.Get<Renderer>().AddFeature(std::make_unique<MaskFeature>());
+    Shoot();
+    EXPECT_GT(At(-4, 0).g, 0.5F);
+    EXPECT_LT(At(4, 0).g, 0.1F);
+}
+
+TEST_F(Pictures, TheUiShowsCameraTexturesAndPortraitsUnderTheDebugWindows) {
+    content.Add("Ball", "Mesh: {shape: sphere, tint: '#00ff00'}");
+    Show("children: [{position: [0, 60, -3], Camera: {texture: Feed, textureSize: 32}}, {position: [0, 60, 0], Mesh: {size: 4, tint: '#ff0000'}}]");
+    Show(R"(Canvas: {}
+children:
+  - {Rect: {span: [0, 0, 0.5, 0.5]}, Image: {texture: Feed}}
+  - {Rect: {span: [0.5, 0, 1, 0.5]}, Image: {texture: "model:Test/Ball"}})");
+    display.BeginFrame(0);
+    world.Get<DebugUi>().Panel("Frame", [] {});
+    Shoot();
+    EXPECT_GT(At(-4, -4).r, At(-4, -4).g + 0.2F);
+    EXPECT_GT(At(4, -4).g, At(4, -4).r + 0.2F);
+    EXPECT_NEAR(At(7.8F, -7.8F).g, At(-6, 6).g, 0.02);
+
+    const Bitmap before = picture;
+    display.BeginFrame(0);
+    world.Get<DebugUi>().Panel("Frame", [] {});
+    Shoot();
+    EXPECT_NE(picture.bytes, before.bytes);
+}
+
+}  // namespace
+}  // namespace Qel::Platform
