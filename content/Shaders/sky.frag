@@ -23,8 +23,8 @@ void main() {
     float billow = Noise(at) * 0.6 + Noise(at * 2.6) * 0.28;
     billow += Noise(at * 6.7) * 0.12;
     float cloud = Saturate((billow - 0.85 + zenith.w * 0.75) * 4.5) * step(0.001, zenith.w);
-    vec3 lining = horizon.rgb * 0.75 + sunColor.rgb * (0.2 + 0.6 * halo);
-    sky = mix(sky, mix(lining, lining * 0.6 + zenith.rgb * 0.35, cloud * cloud), cloud * 0.85 * Saturate(up * 7.0));
+    vec3 lining = horizon.rgb * 0.8 + sunColor.rgb * (0.42 + 0.6 * halo);
+    sky = mix(sky, mix(lining, lining * 0.66 + zenith.rgb * 0.35, cloud * cloud), cloud * 0.85 * Saturate(up * 7.0));
 
     float haze = Saturate(1.0 - up * 6.0);
     result = vec4(mix(sky, FogColor(direction), haze * haze), 1);

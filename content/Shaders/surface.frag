@@ -28,9 +28,9 @@ void Paint(vec3 n, inout vec3 albedo, inout vec3 glow) {
     vec2 toEdge = (0.5 - abs(fract(at) - 0.5)) * vFinish.z;
     float edge = min(toEdge.x, toEdge.y);
     float shade = Hash(floor(at));
-    vec3 tile = albedo * (0.91 + 0.18 * shade) * (0.86 + 0.28 * Noise(vWorld.xz * 0.06));
+    vec3 tile = albedo * (0.86 + 0.28 * shade) * (0.8 + 0.4 * Noise(vWorld.xz * 0.09));
     tile *= 1.0 + 0.16 * Line(abs(edge - 0.11), 0.05, pixel);
-    float marks = max(Line(edge, 0.045, pixel), 0.7 * Line(length(toEdge - 0.42), 0.08, pixel));
+    float marks = max(Line(edge, 0.035, pixel), 0.5 * Line(length(toEdge - 0.36), 0.06, pixel));
     albedo = mix(albedo, mix(tile, vDetail.rgb, marks * vDetail.a), step(0.3, n.y));
 #elif defined(STYLE_PANELS)
     vec2 metres = vUv * vFace.xy;

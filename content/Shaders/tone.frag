@@ -6,13 +6,21 @@ uniform vec4 grade;  // exposure, bloom strength, vignette, saturation
 in vec2 vUv;
 out vec4 result;
 
+vec4 Shoulder(vec4 light) {
+    return min(light * (2.51 * light + 0.07) / (light * (2.43 * light + 0.59) + 0.14), 1.0);
+}
+
 void main() {
     vec4 texel = texelFetch(scene, ivec2(gl_FragCoord.xy), 0);
-    vec3 color = (max(texel.rgb, 0.0) + textureLod(bloom, vUv, 0.0).rgb * grade.y) * grade.x * 0.62;
+    vec3 color = (max(texel.rgb, 0.0) + textureLod(bloom, vUv, 0.0).rgb * grade.y) * grade.x * 0.56;
     vec2 centred = vUv - 0.5;
     color *= 1.0 - grade.z * dot(centred, centred) * 2.0;
     color = max(mix(vec3(dot(color, vec3(0.3, 0.59, 0.11))), color, grade.w), 0.0);
-    color = clamp(color * (2.51 * color + 0.09) / (color * (2.43 * color + 0.59) + 0.14), 0.0, 1.0);
+    // Each channel on its own would bleach orange to yellow and red to pink; scaling by the peak alone keeps the hue but
+    // never burns to white. The picture takes some of each.
+    float peak = max(max(color.r, color.g), max(color.b, 1e-4));
+    vec4 shouldered = Shoulder(vec4(color, peak));
+    color = mix(shouldered.rgb, color / peak * shouldered.a, 0.55 / (1.0 + peak * peak * 0.02));
     // Two square roots come within a level of the display's gamma curve, and cost far less than a power.
     vec3 root = sqrt(color);
     color = root * 0.8 + sqrt(root) * 0.2;

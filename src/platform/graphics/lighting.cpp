@@ -57,6 +57,14 @@ Vector4 Light::Radiance() const {
     return ToLinear(color * TemperatureTint(temperature)) * intensity * left * left;
 }
 
+std::optional<Vector4> Light::AnimatedValue(std::string_view property) const {
+    return property == "intensity" ? std::optional(Vector4{intensity}) : std::nullopt;
+}
+
+void Light::SetAnimatedValue(std::string_view, Vector4 value) {
+    intensity = value.x;
+}
+
 void Light::OnEnabled() {
     _enabledAt = Time().now;
     World().Get<Graphics>()._lights.push_back(this);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/animation/animatable.h"
 #include "platform/math/color.h"
 #include "platform/math/vector.h"
 #include "platform/scene/scene_component.h"
@@ -42,7 +43,7 @@ enum class LightKind { Sun, Point };
 QEL_ENUM_NAMES(LightKind, Sun, Point);
 
 /// The sun, which shines along its object's forward axis and casts shadows, or a lamp. The brightest sun holds.
-class Light final : public SceneComponent {
+class Light final : public SceneComponent, public IAnimatable {
 public:
     /// The colour temperature that tints nothing, in kelvin.
     static constexpr float NeutralTemperature = 6600;
@@ -59,6 +60,10 @@ public:
 
     /// What it gives off now, in linear light.
     Vector4 Radiance() const;
+
+    /// "intensity".
+    std::optional<Vector4> AnimatedValue(std::string_view property) const override;
+    void SetAnimatedValue(std::string_view property, Vector4 value) override;
 
 private:
     void OnEnabled() override;

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
+
+#include "platform/animation/animatable.h"
 
 
 namespace Qel::Platform {
@@ -53,8 +56,7 @@ void DescribeProperty(Fields& fields, const char* name, T value, const std::func
 }  // namespace
 
 Color MaterialValues::GetColor(PropertyId id) const {
-    const Vector4 value = GetVector(id);
-    return {value.x, value.y, value.z, value.w};
+    return ToColor(GetVector(id));
 }
 
 Vector4 MaterialValues::GetVector(PropertyId id) const {

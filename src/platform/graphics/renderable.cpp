@@ -40,6 +40,26 @@ bool Renderable::IsVisible() const {
     return IsRunning() && World().Get<Graphics>().WasInView(WorldBounds(), Object().Layer());
 }
 
+std::optional<Vector4> Renderable::AnimatedValue(std::string_view property) const {
+    if (property == "color") {
+        return ToVector(_tint);
+    }
+    if (property == "alpha") {
+        return Vector4{_tint.a};
+    }
+    return property.starts_with('_') ? std::optional(SharedMaterial()->GetVector(property)) : std::nullopt;
+}
+
+void Renderable::SetAnimatedValue(std::string_view property, Vector4 value) {
+    if (property == "color") {
+        _tint = ToColor(value);
+    } else if (property == "alpha") {
+        _tint.a = value.x;
+    } else {
+        OwnMaterial()->SetVector(property, value);
+    }
+}
+
 void Renderable::OnEnabled() {
     World().Get<Graphics>().Add(*this);
 }

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/animation/animatable.h"
 #include "platform/graphics/material.h"
 #include "platform/math/geometry.h"
 #include "platform/scene/scene_component.h"
@@ -12,7 +13,7 @@ namespace Qel::Platform {
 class DrawSet;
 
 /// Anything that is drawn with a material: meshes, lines, trails, decals and particles.
-class Renderable : public SceneComponent {
+class Renderable : public SceneComponent, public IAnimatable {
 public:
     void Describe(Fields& fields) override;
     void OnLoaded() override;
@@ -38,6 +39,10 @@ public:
     bool IsVisible() const;
 
     virtual void Draw(DrawSet& set) const = 0;
+
+    /// "color" and "alpha" are the tint's; a name that begins with "_" is a value of its own material.
+    std::optional<Vector4> AnimatedValue(std::string_view property) const override;
+    void SetAnimatedValue(std::string_view property, Vector4 value) override;
 
 protected:
     void OnEnabled() override;

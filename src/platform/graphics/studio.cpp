@@ -24,13 +24,14 @@ Viewpoint Frame(std::span<const Renderable* const> things, Vector3 angles, Vecto
 }
 
 Atmosphere AirFor(const Viewpoint& view) {
+    const float distance = view.lens.nearClip * Viewpoint::FramingDepthRatio;
     return {.zenith = {0.1F, 0.13F, 0.2F},
             .horizon = {0.42F, 0.47F, 0.56F},
             .clouds = 0,
             .skyAmbient = {0.62F, 0.69F, 0.82F},
-            .fogEnabled = false,
-            .fogColor = {0.24F, 0.28F, 0.35F},
-            .shadowDistance = 2 * view.lens.nearClip * Viewpoint::FramingDepthRatio,
+            .fogColor = {0.36F, 0.41F, 0.5F},
+            .fogDensity = 0.2F / distance,
+            .shadowDistance = 2 * distance,
             .vignette = 0};
 }
 

@@ -24,7 +24,7 @@ std::vector<const Renderable*> ShownMeshes(const SceneObject& root);
 /// A view from these Euler angles that the things just fill.
 Viewpoint Frame(std::span<const Renderable* const> things, Vector3 angles, Vector2 pixels, float margin);
 
-/// Clear air, with shadows that reach just past what is framed.
+/// Thin haze, and shadows that reach just past what is framed.
 Atmosphere AirFor(const Viewpoint& view);
 
 }  // namespace Studio

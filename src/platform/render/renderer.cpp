@@ -96,10 +96,12 @@ void Renderer::DrawPortrait(const std::string& name) {
     const auto model = _world.Get<Assets>().Load<SceneObject>(name.substr(PortraitPrefix.size()));
     const std::vector<const Renderable*> meshes = Studio::ShownMeshes(*model);
     const Viewpoint view = Studio::Frame(meshes, Studio::ViewAngles, Size, 1);
+    Atmosphere air = Studio::AirFor(view);
+    air.fogEnabled = false;
     _views.Paint({.view = view,
                   .things = meshes,
                   .drawsSky = false,
-                  .atmosphere = Studio::AirFor(view),
+                  .atmosphere = air,
                   .sun = {Quaternion::Euler(Studio::SunAngles), ToLinear(Studio::SunColor) * Studio::SunIntensity, 1},
                   .quality = {.shadowMapSize = 2048, .shadowTaps = 2}},
                  target);
