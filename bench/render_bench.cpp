@@ -14,12 +14,13 @@ namespace {
 void DrawYard(benchmark::State& state, QualityLevel quality, int robots) {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     SceneWorld world;
-    Assets& assets = Assets::Install(world, Files::ContentFolder(), PlatformContentTypes());
+    Assets& assets = Assets::Install(world, Files::ContentFolder(), PlatformContent());
     Display display(world, {.hidden = true});
     world.Get<RenderQuality>() = RenderQuality::Of(quality);
     assets.Instantiate("Showcase/World");
     for (int i = 0; i < robots; ++i) {
-        assets.Instantiate("Showcase/Walker").SetPosition({static_cast<float>(i % 6 * 6 - 12), 0, static_cast<float>(i / 6 * 6 + 14)});
+        assets.Instantiate("Showcase/Walker")
+            .SetPosition({static_cast<float>(i % 6 * 6 - 12), 0, static_cast<float>(i / 6 * 6 + 14)});
     }
     const auto frame = [&] {
         world.Tick(0.05F);
@@ -45,5 +46,5 @@ BENCHMARK_CAPTURE(DrawYard, low_crowd, QualityLevel::Low, 24)->Apply(InWallTime)
 BENCHMARK_CAPTURE(DrawYard, medium, QualityLevel::Medium, 9)->Apply(InWallTime);
 BENCHMARK_CAPTURE(DrawYard, high, QualityLevel::High, 9)->Apply(InWallTime);
 
-}  // namespace
-}  // namespace Qel::Platform
+} // namespace
+} // namespace Qel::Platform

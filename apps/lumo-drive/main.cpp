@@ -10,9 +10,24 @@
 #include "client/app/game_content.h"
 #include "content_check.h"
 #include "platform/assets/assets.h"
+#include "view.h"
 
 namespace Qel::Lumo {
 namespace {
+
+CLI::App* AddViewCommand(CLI::App& app, ViewOptions& options) {
+    const std::map<std::string, QualityLevel> qualities{
+        {"low", QualityLevel::Low}, {"medium", QualityLevel::Medium}, {"high", QualityLevel::High}};
+    CLI::App* view = app.add_subcommand("view", "Show a template or a scene, in a window or to a picture");
+    view->add_option("path", options.path, "Such as Showcase/World")->required();
+    view->add_option("--shot", options.shot, "Write this PNG file in place of opening a window");
+    view->add_option("--size", options.size, "WxH in pixels")->delimiter('x')->check(CLI::Range(16, 8192));
+    view->add_option("--quality", options.quality)->transform(CLI::CheckedTransformer(qualities));
+    view->add_option("--seconds", options.seconds, "How long things run before the shot");
+    view->add_option("--angles", options.angles, "PITCH,YAW of the view")->delimiter(',');
+    view->add_option("--from", options.from, "X,Y,Z of the eye")->delimiter(',');
+    return view;
+}
 
 int Drive(int argumentCount, char** arguments) {
     CLI::App app("The developer's driver of Lumo.", "lumo-drive");
@@ -25,12 +40,19 @@ int Drive(int argumentCount, char** arguments) {
     CLI::App* contentCheck = app.add_subcommand("content-check", "Load every content file and report each fault");
     contentCheck->add_option("path", checkedPath, "Only this file or folder, such as Characters/scout");
 
+    ViewOptions viewOptions;
+    CLI::App* view = AddViewCommand(app, viewOptions);
+
     CLI11_PARSE(app, argumentCount, arguments);
 
     SceneWorld world;
     Assets& assets =
         Assets::Install(world, contentFolder.empty() ? Files::ContentFolder() : std::filesystem::path(contentFolder),
                         Client::GameContent());
+    if (view->parsed()) {
+        View(world, viewOptions);
+        return EXIT_SUCCESS;
+    }
     return CheckContent(assets, checkedPath) ? EXIT_SUCCESS : EXIT_FAILURE;
 }
 

@@ -61,7 +61,8 @@ void BuildStudio(SceneWorld& world, std::span<const Renderable* const> subjects,
         floor = std::min(floor, thing->WorldBounds().Min().y);
     }
     Mesh& ground = studio.Add<Mesh>();
-    ground.SetForm({.shape = MeshShape::Quad, .size = Vector3::One * view.lens.farClip, .center = {0, floor - 0.01F, 0}});
+    ground.SetForm(
+        {.shape = MeshShape::Quad, .size = Vector3::One * view.lens.farClip, .center = {0, floor - 0.01F, 0}});
     ground.SetSharedMaterial(world.Get<Graphics>().FindMaterial("Map/Deck"));
     ground.SetCastsShadow(false);
 }
@@ -106,7 +107,8 @@ void ShowInWindow(SceneWorld& world, Display& display) {
         if (DebugUi& debug = world.Get<DebugUi>(); showsCost) {
             const RenderStats& stats = world.Get<Renderer>().Stats();
             debug.Panel("Frame", [&] {
-                debug.Label(Format("{0:F1} ms, {1} draw calls, {2} pieces", seconds * 1000, stats.drawCalls, stats.pieces));
+                debug.Label(
+                    Format("{0:F1} ms, {1} draw calls, {2} pieces", seconds * 1000, stats.drawCalls, stats.pieces));
             });
         }
         world.Tick(seconds);
@@ -116,7 +118,7 @@ void ShowInWindow(SceneWorld& world, Display& display) {
     }
 }
 
-}  // namespace
+} // namespace
 
 void View(SceneWorld& world, const ViewOptions& options) {
     const bool toFile = !options.shot.empty();
@@ -135,4 +137,4 @@ void View(SceneWorld& world, const ViewOptions& options) {
     display.Photograph().SavePng(options.shot);
 }
 
-}  // namespace Qel::Lumo
+} // namespace Qel::Lumo

@@ -11,4 +11,4 @@ void AddAudioContent(ContentTypes& types) {
     types.AddFormat("Sounds", [](Assets& assets, const std::string&) { assets.World().Get<SoundEngine>(); });
 }
 
-}  // namespace Qel::Platform
+} // namespace Qel::Platform

@@ -83,4 +83,4 @@ std::vector<float> SoundDevice::Render(int frames) {
     return samples;
 }
 
-}  // namespace Qel::Platform
+} // namespace Qel::Platform

@@ -16,7 +16,7 @@ namespace Qel::Platform {
 struct VoiceMix {
     float gain = 1;
     float pitch = 1;
-    Vector3 direction;  ///< From the listener, in the listener's axes; zero for a sound without a place.
+    Vector3 direction; ///< From the listener, in the listener's axes; zero for a sound without a place.
 };
 
 /// The speakers, as a fixed number of voices that each play one clip. At most one device is open at a time.
@@ -53,4 +53,4 @@ private:
     std::vector<unsigned> _clips;
 };
 
-}  // namespace Qel::Platform
+} // namespace Qel::Platform

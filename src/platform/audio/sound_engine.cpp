@@ -18,7 +18,7 @@ std::string UnknownEvent(const std::string& event) {
     return "unknown sound event '" + event + "'";
 }
 
-}  // namespace
+} // namespace
 
 void SoundEmitter::Describe(Fields& fields) {
     fields("event", _event);
@@ -153,7 +153,8 @@ void SoundEngine::Start(const SoundEvent& event, SoundEmitter& emitter) {
                 .pitch = event.pitch * (1 + _chance.NextFloat(-event.variety, event.variety)),
                 .length = event.recipe.Duration()};
     for (const auto& [group, value] : emitter._switches) {
-        if (const auto known = _table.switches.find(group); known != _table.switches.end() && known->second.contains(value)) {
+        if (const auto known = _table.switches.find(group);
+            known != _table.switches.end() && known->second.contains(value)) {
             voice.variation.gain *= known->second.at(value).gain;
             voice.variation.placed &= known->second.at(value).placed;
         }
@@ -188,7 +189,8 @@ VoiceMix SoundEngine::Hear(Voice& voice) const {
     VoiceMix mix{voice.event->gain * voice.variation.gain, voice.pitch};
     for (const auto* responses : {&_table.parameters, &voice.event->parameters}) {
         for (const auto& [name, response] : *responses) {
-            const auto& values = emitter != nullptr && emitter->_parameters.contains(name) ? emitter->_parameters : _parameters;
+            const auto& values =
+                emitter != nullptr && emitter->_parameters.contains(name) ? emitter->_parameters : _parameters;
             if (const auto value = values.find(name); value != values.end()) {
                 mix.gain *= response.gain.Evaluate(value->second);
                 mix.pitch *= response.pitch.Evaluate(value->second);
@@ -218,4 +220,4 @@ void SoundEngine::StopWhere(const std::function<bool(const Voice&)>& matches) {
     }
 }
 
-}  // namespace Qel::Platform
+} // namespace Qel::Platform

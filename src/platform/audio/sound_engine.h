@@ -67,14 +67,14 @@ public:
 
 private:
     struct Voice {
-        const SoundEvent* event = nullptr;  ///< Null while free.
+        const SoundEvent* event = nullptr; ///< Null while free.
         Ref<SoundEmitter> emitter;
         Vector3 position;
         SoundVariation variation;
         float pitch = 1;
-        float played = 0;  ///< Seconds of the clip.
+        float played = 0; ///< Seconds of the clip.
         float length = 0;
-        float gain = 0;  ///< As last heard.
+        float gain = 0; ///< As last heard.
     };
 
     void Start(const SoundEvent& event, SoundEmitter& emitter);
@@ -92,4 +92,4 @@ private:
     Random _chance{1};
 };
 
-}  // namespace Qel::Platform
+} // namespace Qel::Platform

@@ -62,4 +62,4 @@ void SoundTable::Link() {
     }
 }
 
-}  // namespace Qel::Platform
+} // namespace Qel::Platform

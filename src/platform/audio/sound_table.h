@@ -20,7 +20,7 @@ struct SoundResponse {
 /// What one value of a switch does to the sounds of an emitter.
 struct SoundVariation {
     float gain = 1;
-    bool placed = true;  ///< Otherwise it is heard from within, at any distance.
+    bool placed = true; ///< Otherwise it is heard from within, at any distance.
 
     void Describe(Fields& fields);
 };
@@ -28,13 +28,13 @@ struct SoundVariation {
 /// What posting a name does.
 struct SoundEvent {
     SoundRecipe recipe;
-    std::string like;  ///< Another event, whose recipe this one plays.
+    std::string like; ///< Another event, whose recipe this one plays.
     float gain = 0.5F;
     float pitch = 1;
-    float variety = 0;  ///< The share by which the pitch differs at random.
-    float range = 0;    ///< Metres at which it has faded out; 0 for a sound without a place.
-    int limit = 6;      ///< Voices at once; a further one takes the place of the faintest.
-    std::vector<std::string> stops;  ///< Events that it ends on its emitter.
+    float variety = 0;              ///< The share by which the pitch differs at random.
+    float range = 0;                ///< Metres at which it has faded out; 0 for a sound without a place.
+    int limit = 6;                  ///< Voices at once; a further one takes the place of the faintest.
+    std::vector<std::string> stops; ///< Events that it ends on its emitter.
     std::map<std::string, SoundResponse> parameters;
 
     void Describe(Fields& fields);
@@ -44,7 +44,7 @@ struct SoundEvent {
 struct SoundTable {
     std::map<std::string, SoundEvent> events;
     std::map<std::string, SoundResponse> parameters;
-    std::map<std::string, std::map<std::string, SoundVariation>> switches;  ///< By group and value.
+    std::map<std::string, std::map<std::string, SoundVariation>> switches; ///< By group and value.
 
     void Describe(Fields& fields);
 
@@ -55,4 +55,4 @@ struct SoundTable {
     void Link();
 };
 
-}  // namespace Qel::Platform
+} // namespace Qel::Platform

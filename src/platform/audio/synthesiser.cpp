@@ -47,11 +47,16 @@ public:
         const float stride = Clamp(hertz * SampleTime, 0, 0.5F);
         _phase = Wrap(_phase + stride);
         switch (wave) {
-        case Waveform::Sine: return std::sin(_phase * 2 * Pi);
-        case Waveform::Triangle: return 4 * std::abs(_phase - 0.5F) - 1;
-        case Waveform::Saw: return Saw(_phase, stride);
-        case Waveform::Square: return Saw(_phase, stride) - Saw(Wrap(_phase + 0.5F), stride);
-        case Waveform::Noise: break;
+        case Waveform::Sine:
+            return std::sin(_phase * 2 * Pi);
+        case Waveform::Triangle:
+            return 4 * std::abs(_phase - 0.5F) - 1;
+        case Waveform::Saw:
+            return Saw(_phase, stride);
+        case Waveform::Square:
+            return Saw(_phase, stride) - Saw(Wrap(_phase + 0.5F), stride);
+        case Waveform::Noise:
+            break;
         }
         return static_cast<float>(_noise()) / static_cast<float>(std::minstd_rand::max()) * 2 - 1;
     }
@@ -110,7 +115,8 @@ std::vector<float> PlayNote(const SoundLayer& layer, int semitones) {
         if (layer.drive > 0) {
             value = std::tanh(value * (1 + layer.drive));
         }
-        const float edges = Clamp01(time / std::max(layer.attack, SampleTime)) * Clamp01((layer.length - time) / release);
+        const float edges =
+            Clamp01(time / std::max(layer.attack, SampleTime)) * Clamp01((layer.length - time) / release);
         samples[i] = value * edges * std::pow(1 - progress, layer.decay) * layer.gain;
     }
     return samples;
@@ -165,7 +171,7 @@ void Normalise(std::vector<float>& mix) {
     }
 }
 
-}  // namespace
+} // namespace
 
 void SoundLayer::Describe(Fields& fields) {
     fields("wave", wave);
@@ -189,7 +195,8 @@ void SoundLayer::Describe(Fields& fields) {
 float SoundRecipe::Duration() const {
     float end = 0;
     for (const SoundLayer& layer : layers) {
-        const auto steps = static_cast<float>(std::ranges::count(layer.notes, ' ') + 1) * static_cast<float>(layer.repeat);
+        const auto steps =
+            static_cast<float>(std::ranges::count(layer.notes, ' ') + 1) * static_cast<float>(layer.repeat);
         end = std::max(end, layer.delay + (steps - 1) * layer.step + layer.length);
     }
     return end + echo.x * EchoReturns;
@@ -210,4 +217,4 @@ std::vector<float> Synthesise(const SoundRecipe& recipe) {
     return mix;
 }
 
-}  // namespace Qel::Platform
+} // namespace Qel::Platform

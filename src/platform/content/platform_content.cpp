@@ -3,8 +3,10 @@
 #include "platform/animation/animator.h"
 #include "platform/animation/clip_player.h"
 #include "platform/animation/inverse_kinematics.h"
+#include "platform/audio/audio_content.h"
 #include "platform/behaviour/behaviour_tree.h"
 #include "platform/behaviour/standard_tasks.h"
+#include "platform/graphics/graphics_content.h"
 #include "platform/navigation/navigation.h"
 #include "platform/physics/character_controller.h"
 #include "platform/ui/ui_content.h"
@@ -33,6 +35,8 @@ ContentTypes PlatformContent() {
     types.Add<BehaviourTree>("BehaviourTree");
     AddStandardTasks(types);
 
+    AddAudioContent(types);
+    AddGraphicsContent(types);
     AddUiContent(types);
     return types;
 }

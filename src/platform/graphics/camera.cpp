@@ -63,4 +63,4 @@ void Camera::OnDisabled() {
     std::erase(World().Get<Graphics>()._cameras, this);
 }
 
-}  // namespace Qel::Platform
+} // namespace Qel::Platform

@@ -17,10 +17,10 @@ class Camera final : public SceneComponent {
 public:
     Lens lens;
     LayerMask layers = LayerMask::All;
-    int priority = 0;     ///< The screen shows the running camera with the highest; of equals, the latest.
-    std::string texture;  ///< If set, UI images and materials show the picture by this name.
+    int priority = 0;    ///< The screen shows the running camera with the highest; of equals, the latest.
+    std::string texture; ///< If set, UI images and materials show the picture by this name.
     Vector2 textureSize{512, 512};
-    bool drawsSky = true;  ///< Otherwise the background is clear.
+    bool drawsSky = true; ///< Otherwise the background is clear.
 
     void Describe(Fields& fields) override;
 
@@ -44,4 +44,4 @@ private:
     Vector2 ScreenToViewport(Vector2 point) const;
 };
 
-}  // namespace Qel::Platform
+} // namespace Qel::Platform

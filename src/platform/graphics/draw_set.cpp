@@ -51,15 +51,18 @@ void DrawSet::Add(Primitive primitive, const Material& material, const Piece& pi
 }
 
 bool DrawSet::IsCoarseEnough(Primitive primitive, const PieceShape& shape) const {
-    constexpr float SmallRadius = 20;  // Pixels; up to here half the sides still look round.
+    constexpr float SmallRadius = 20; // Pixels; up to here half the sides still look round.
     const bool bevelUnseen = shape.extent.w < _pixelSize * (IsForShadows() ? 2.0F : 0.8F);
     switch (primitive) {
     case Primitive::Box:
     case Primitive::Hexagon:
-    case Primitive::Octagon: return bevelUnseen;
+    case Primitive::Octagon:
+        return bevelUnseen;
     case Primitive::Boulder:
-    case Primitive::Patch: return false;
-    default: return _radius < _pixelSize * SmallRadius;
+    case Primitive::Patch:
+        return false;
+    default:
+        return _radius < _pixelSize * SmallRadius;
     }
 }
 
@@ -80,4 +83,4 @@ void DrawSet::Finish() {
     }
 }
 
-}  // namespace Qel::Platform
+} // namespace Qel::Platform

@@ -13,8 +13,8 @@ namespace Qel::Platform {
 /// Where a primitive stands and how it is stretched, laid out as the vertex stage reads it.
 struct PieceShape {
     std::array<Vector4, 3> rows;
-    Vector4 extent{1, 1, 1, 0};  ///< The size of the core, and the bevel.
-    Vector3 taper{1, 1, 0};      ///< The top's share of the width and of the depth, and its shift along z.
+    Vector4 extent{1, 1, 1, 0}; ///< The size of the core, and the bevel.
+    Vector3 taper{1, 1, 0};     ///< The top's share of the width and of the depth, and its shift along z.
 
     /// Sets the rows from the images of the three axes and of the origin.
     void Place(Vector3 x, Vector3 y, Vector3 z, Vector3 origin);
@@ -82,8 +82,8 @@ private:
     Frustum _frustum;
     Purpose _purpose = Purpose::Picture;
     const MaterialValues* _globals = nullptr;
-    Vector2 _pixelGrowth;  ///< The metres that a pixel covers at the eye, and how much more with each metre of depth.
-    float _distance = 0;   ///< Of the thing entered, as are the next two.
+    Vector2 _pixelGrowth; ///< The metres that a pixel covers at the eye, and how much more with each metre of depth.
+    float _distance = 0;  ///< Of the thing entered, as are the next two.
     float _pixelSize = 0;
     float _radius = 0;
     std::vector<Entry> _entries;
@@ -93,4 +93,4 @@ private:
     std::vector<PieceBatch> _seeThrough;
 };
 
-}  // namespace Qel::Platform
+} // namespace Qel::Platform

@@ -66,4 +66,4 @@ void Graphics::Remove(Renderable& renderable) {
     _renderables.pop_back();
 }
 
-}  // namespace Qel::Platform
+} // namespace Qel::Platform

@@ -56,8 +56,8 @@ private:
     friend class Light;
     friend class Renderable;
 
-/// One file of "Materials/".
-using MaterialFamily = std::map<std::string, std::shared_ptr<Material>>;
+    /// One file of "Materials/".
+    using MaterialFamily = std::map<std::string, std::shared_ptr<Material>>;
     friend class Sky;
 
     void Add(Renderable& renderable);
@@ -75,4 +75,4 @@ using MaterialFamily = std::map<std::string, std::shared_ptr<Material>>;
     std::vector<std::pair<Frustum, LayerMask>> _lastViews;
 };
 
-}  // namespace Qel::Platform
+} // namespace Qel::Platform

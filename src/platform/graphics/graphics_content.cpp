@@ -26,4 +26,4 @@ void AddGraphicsContent(ContentTypes& types) {
     types.AddFormat("Materials", [](Assets& assets, const std::string& path) { assets.Read<MaterialFamily>(path); });
 }
 
-}  // namespace Qel::Platform
+} // namespace Qel::Platform

@@ -7,4 +7,4 @@ class ContentTypes;
 /// Adds this folder's components and file formats.
 void AddGraphicsContent(ContentTypes& types);
 
-}  // namespace Qel::Platform
+} // namespace Qel::Platform

@@ -15,7 +15,7 @@ Color TemperatureTint(float kelvin) {
     return glowingBody.Evaluate(kelvin);
 }
 
-}  // namespace
+} // namespace
 
 void Sky::Describe(Fields& fields) {
     fields("zenith", _atmosphere.zenith);
@@ -74,4 +74,4 @@ void Light::OnDisabled() {
     std::erase(World().Get<Graphics>()._lights, this);
 }
 
-}  // namespace Qel::Platform
+} // namespace Qel::Platform

@@ -11,14 +11,14 @@ namespace Qel::Platform {
 struct Atmosphere {
     Color zenith{0.2F, 0.43F, 0.78F};
     Color horizon{0.72F, 0.82F, 0.92F};
-    float clouds = 0.45F;  ///< 0 to 1.
+    float clouds = 0.45F; ///< 0 to 1.
     float stars = 0;
     Color skyAmbient{0.55F, 0.64F, 0.8F};     ///< The light on faces that look up,
-    Color groundAmbient{0.42F, 0.38F, 0.36F};  ///< and on those that look down.
+    Color groundAmbient{0.42F, 0.38F, 0.36F}; ///< and on those that look down.
     bool fogEnabled = true;
     Color fogColor{0.8F, 0.82F, 0.86F};
-    float fogDensity = 0.002F;   ///< About two thirds of a thing are lost at 1 / density metres.
-    float shadowDistance = 130;  ///< Metres from the eye; the less, the sharper.
+    float fogDensity = 0.002F;  ///< About two thirds of a thing are lost at 1 / density metres.
+    float shadowDistance = 130; ///< Metres from the eye; the less, the sharper.
     float exposure = 1;
     float bloom = 0.55F;
     float vignette = 0.3F;
@@ -52,9 +52,9 @@ public:
     Color color = Color::White;
     float intensity = 1;
     float temperature = NeutralTemperature;
-    float range = 10;  ///< Metres that a lamp reaches.
+    float range = 10; ///< Metres that a lamp reaches.
     float shadowStrength = 1;
-    float fadeTime = 0;  ///< If set, a flash: it dies away over these seconds each time it is enabled.
+    float fadeTime = 0; ///< If set, a flash: it dies away over these seconds each time it is enabled.
 
     void Describe(Fields& fields) override;
 
@@ -72,4 +72,4 @@ private:
     float _enabledAt = 0;
 };
 
-}  // namespace Qel::Platform
+} // namespace Qel::Platform

@@ -6,7 +6,6 @@
 
 #include "platform/animation/animatable.h"
 
-
 namespace Qel::Platform {
 namespace {
 
@@ -53,7 +52,7 @@ void DescribeProperty(Fields& fields, const char* name, T value, const std::func
     }
 }
 
-}  // namespace
+} // namespace
 
 Color MaterialValues::GetColor(PropertyId id) const {
     return ToColor(GetVector(id));
@@ -143,4 +142,4 @@ PieceLook Material::Bake(const MaterialValues& globals) const {
     return look;
 }
 
-}  // namespace Qel::Platform
+} // namespace Qel::Platform

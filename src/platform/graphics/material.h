@@ -17,10 +17,25 @@ namespace Qel::Platform {
 /// How a material is shaded. The styles before `Flat` are lit and cast shadows; the rest shine by themselves.
 /// Solid pieces draw in this order, which puts the ground last, where most of it is already covered.
 enum class Style : std::uint8_t {
-    Plain, Ribs, Stripes, Panels, Windows, Tiles, Rock,
-    Flat, Glow, Star, Smoke, Beam, Ring, Shield, Column, Picture,
+    Plain,
+    Ribs,
+    Stripes,
+    Panels,
+    Windows,
+    Tiles,
+    Rock,
+    Flat,
+    Glow,
+    Star,
+    Smoke,
+    Beam,
+    Ring,
+    Shield,
+    Column,
+    Picture,
 };
-QEL_ENUM_NAMES(Style, Plain, Ribs, Stripes, Panels, Windows, Tiles, Rock, Flat, Glow, Star, Smoke, Beam, Ring, Shield, Column, Picture);
+QEL_ENUM_NAMES(Style, Plain, Ribs, Stripes, Panels, Windows, Tiles, Rock, Flat, Glow, Star, Smoke, Beam, Ring, Shield,
+               Column, Picture);
 
 inline constexpr std::size_t StyleCount = static_cast<std::size_t>(Style::Picture) + 1;
 
@@ -47,26 +62,26 @@ struct PropertyId {
 /// The values that change the picture. Any other can be set and read, and is ignored.
 namespace MaterialProperty {
 inline constexpr PropertyId BaseColor = "_BaseColor";
-inline constexpr PropertyId ShapeColor = "_ShapeColor";  ///< Tints both the base colour and the emission.
+inline constexpr PropertyId ShapeColor = "_ShapeColor"; ///< Tints both the base colour and the emission.
 inline constexpr PropertyId EmissionColor = "_EmissionColor";
-inline constexpr PropertyId Glow = "_Glow";  ///< Multiplies the emission; bloom starts above 1.
+inline constexpr PropertyId Glow = "_Glow"; ///< Multiplies the emission; bloom starts above 1.
 inline constexpr PropertyId Alpha = "_Alpha";
-inline constexpr PropertyId FadeAmount = "_FadeAmount";  ///< Taken off the alpha, as a share.
-inline constexpr PropertyId Cutoff = "_Cutoff";          ///< The dissolved share, 0 to 1.
-inline constexpr PropertyId Progress = "_Progress";      ///< The same, from -1 to 1.
+inline constexpr PropertyId FadeAmount = "_FadeAmount"; ///< Taken off the alpha, as a share.
+inline constexpr PropertyId Cutoff = "_Cutoff";         ///< The dissolved share, 0 to 1.
+inline constexpr PropertyId Progress = "_Progress";     ///< The same, from -1 to 1.
 inline constexpr PropertyId Gloss = "_Gloss";
 inline constexpr PropertyId Metal = "_Metal";
 inline constexpr PropertyId Rim = "_Rim";
 inline constexpr PropertyId PatternColor = "_PatternColor";
 inline constexpr PropertyId PatternSize = "_PatternSize";
-inline constexpr PropertyId Tiling = "_BaseMap_ST";  ///< Scale and offset of the pattern.
+inline constexpr PropertyId Tiling = "_BaseMap_ST"; ///< Scale and offset of the pattern.
 inline constexpr PropertyId Wobble = "_ShapeDistortAmount";
 inline constexpr PropertyId WobbleSpeed = "_ShapeDistortXSpeed";
-inline constexpr PropertyId Thickness = "_Thickness";  ///< This and the next three shape a ring, in radii.
+inline constexpr PropertyId Thickness = "_Thickness"; ///< This and the next three shape a ring, in radii.
 inline constexpr PropertyId InsideFill = "_InsideFill";
 inline constexpr PropertyId OutlineWidth = "_OutlineWidth";
 inline constexpr PropertyId CentralCircleSize = "_CentralCircleSize";
-}  // namespace MaterialProperty
+} // namespace MaterialProperty
 
 /// Named numbers, colours and switches. A value that was never set reads as its usual default, or zero.
 class MaterialValues {
@@ -137,4 +152,4 @@ private:
     mutable std::optional<std::tuple<Style, std::uint64_t, std::uint64_t>> _bakedFrom;
 };
 
-}  // namespace Qel::Platform
+} // namespace Qel::Platform

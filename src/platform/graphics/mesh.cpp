@@ -24,13 +24,17 @@ const std::array<Vector3, 3>& FrameOf(const MeshForm& form) {
 
 float BevelOf(const MeshForm& form, Vector3 size) {
     switch (form.shape) {
-    case MeshShape::Capsule: return std::min(size.x, size.y) / 2;
-    case MeshShape::Torus: return size.y / 2;
+    case MeshShape::Capsule:
+        return std::min(size.x, size.y) / 2;
+    case MeshShape::Torus:
+        return size.y / 2;
     case MeshShape::Sphere:
     case MeshShape::Dome:
     case MeshShape::Boulder:
-    case MeshShape::Quad: return 0;
-    default: return Clamp(form.bevel, 0, std::min({size.x, size.y, size.z}) * 0.45F);
+    case MeshShape::Quad:
+        return 0;
+    default:
+        return Clamp(form.bevel, 0, std::min({size.x, size.y, size.z}) * 0.45F);
     }
 }
 
@@ -53,7 +57,7 @@ Vector3 Flipped(Vector3 v, bool flip) {
     return flip ? v.WithX(-v.x) : v;
 }
 
-}  // namespace
+} // namespace
 
 void Mesh::Describe(Fields& fields) {
     Renderable::Describe(fields);
@@ -124,7 +128,8 @@ void Mesh::Refresh() const {
         }
         // Every primitive is its own mirror image, so turning x round undoes a mirroring of the triangles' winding.
         const auto [x, y, z] = axes;
-        _placed[mirrored].Place(x * Sign(Dot(x, Cross(y, z))), y, z, pose.TransformPoint(Flipped(_form.center, mirrored)));
+        _placed[mirrored].Place(x * Sign(Dot(x, Cross(y, z))), y, z,
+                                pose.TransformPoint(Flipped(_form.center, mirrored)));
     }
 }
 
@@ -138,7 +143,7 @@ Bounds Decal::WorldBounds() const {
 }
 
 void Decal::Draw(DrawSet& set) const {
-    constexpr float Lift = 0.05F;  // Clear of the ground's depth from any distance in a map.
+    constexpr float Lift = 0.05F; // Clear of the ground's depth from any distance in a map.
     if (set.IsForShadows()) {
         return;
     }
@@ -149,4 +154,4 @@ void Decal::Draw(DrawSet& set) const {
     set.Add(Primitive::Patch, *SharedMaterial(), piece);
 }
 
-}  // namespace Qel::Platform
+} // namespace Qel::Platform

@@ -15,14 +15,14 @@ QEL_ENUM_NAMES(MeshAxis, X, Y, Z);
 /// A shape in its object's space. Lengths are metres.
 struct MeshForm {
     MeshShape shape = MeshShape::Box;
-    Vector3 size = Vector3::One;  ///< Of the box around it, along the object's axes.
+    Vector3 size = Vector3::One; ///< Of the box around it, along the object's axes.
     float bevel = 0;
-    Vector2 taper = Vector2::One;  ///< The top's share of the width and the depth (lying down: of the height).
-    float lean = 0;                ///< How far the top is shifted forward (lying down: up).
+    Vector2 taper = Vector2::One; ///< The top's share of the width and the depth (lying down: of the height).
+    float lean = 0;               ///< How far the top is shifted forward (lying down: up).
     MeshAxis axis = MeshAxis::Y;
     Vector3 center;
-    Vector3 rotation;     ///< Euler angles about the centre.
-    bool mirror = false;  ///< Draws it a second time, mirrored from right to left.
+    Vector3 rotation;    ///< Euler angles about the centre.
+    bool mirror = false; ///< Draws it a second time, mirrored from right to left.
 };
 
 /// One solid piece. A wedge rises towards +z; a quad and a torus lie flat.
@@ -43,7 +43,7 @@ private:
     void Refresh() const;
 
     MeshForm _form;
-    mutable std::array<PieceShape, 2> _placed;  ///< Itself and its mirror image.
+    mutable std::array<PieceShape, 2> _placed; ///< Itself and its mirror image.
     mutable Bounds _bounds;
     mutable bool _stale = true;
 };
@@ -63,4 +63,4 @@ private:
     Vector2 _size = Vector2::One;
 };
 
-}  // namespace Qel::Platform
+} // namespace Qel::Platform

@@ -25,7 +25,8 @@ float StreakLength(const ParticleSettings& settings, Vector3 velocity) {
     return settings.form == ParticleForm::Streak ? settings.length + Length(velocity) * settings.stretch : 0;
 }
 
-PieceShape ShapeOf(const Particle& particle, const ParticleSettings& settings, const Pose& space, const Viewpoint& view) {
+PieceShape ShapeOf(const Particle& particle, const ParticleSettings& settings, const Pose& space,
+                   const Viewpoint& view) {
     const float size = particle.size * settings.growth.Evaluate(Age(particle)) * std::abs(space.scale.x);
     const Vector3 at = space.TransformPoint(particle.position);
     PieceShape shape;
@@ -34,15 +35,20 @@ PieceShape ShapeOf(const Particle& particle, const ParticleSettings& settings, c
         shape.Place(turn * Vector3::Right * size, {}, turn * Vector3::Up * size, at);
     };
     switch (settings.form) {
-    case ParticleForm::Card: card(view.rotation); break;
-    case ParticleForm::Flat: card(Quaternion::Euler(90, 0, 0)); break;
+    case ParticleForm::Card:
+        card(view.rotation);
+        break;
+    case ParticleForm::Flat:
+        card(Quaternion::Euler(90, 0, 0));
+        break;
     case ParticleForm::Streak: {
         // Seen end on, a streak would vanish: its own size is always laid across the line of sight.
         const Vector3 heading = Normalized(space.TransformVector(particle.velocity));
         const Vector3 sight = Normalized(at - view.position);
         const Vector3 aside = Normalized(Cross(heading, sight));
         const Vector3 across = aside == Vector3::Zero ? AnyPerpendicular(sight) : aside;
-        shape.Place(across * size, {}, heading * StreakLength(settings, particle.velocity) + Cross(sight, across) * size, at);
+        shape.Place(across * size, {},
+                    heading * StreakLength(settings, particle.velocity) + Cross(sight, across) * size, at);
         break;
     }
     case ParticleForm::Chunk: {
@@ -54,7 +60,7 @@ PieceShape ShapeOf(const Particle& particle, const ParticleSettings& settings, c
     return shape;
 }
 
-}  // namespace
+} // namespace
 
 void ParticleSystem::Describe(Fields& fields) {
     Renderable::Describe(fields);
@@ -207,7 +213,8 @@ Bounds ParticleSystem::WorldBounds() const {
     Bounds bounds{_particles.front().position, {}};
     for (const Particle& particle : _particles) {
         const float size = particle.size * _settings.growth.Evaluate(Age(particle));
-        bounds.Encapsulate(Bounds{particle.position, Vector3::One * (size + StreakLength(_settings, particle.velocity) / 2)});
+        bounds.Encapsulate(
+            Bounds{particle.position, Vector3::One * (size + StreakLength(_settings, particle.velocity) / 2)});
     }
     return bounds.Transformed(Space());
 }
@@ -231,4 +238,4 @@ void ParticleSystem::Draw(DrawSet& set) const {
     }
 }
 
-}  // namespace Qel::Platform
+} // namespace Qel::Platform

@@ -17,11 +17,11 @@ struct Particle {
     float remainingLifetime = 0;
     float startLifetime = 0;
     float size = 1;
-    float roll = 0;  ///< Degrees.
-    float spin = 0;  ///< Degrees a second.
+    float roll = 0; ///< Degrees.
+    float spin = 0; ///< Degrees a second.
     float seed = 0;
     Color color = Color::White;
-    std::array<Vector4, 2> custom;  ///< For the game's own use; zero at birth.
+    std::array<Vector4, 2> custom; ///< For the game's own use; zero at birth.
 };
 
 /// A card that faces the eye, one drawn out along its velocity, one lying flat, or a tumbling solid lump.
@@ -34,32 +34,32 @@ struct ParticleSettings {
     bool loop = false;
     float delay = 0;
     float duration = 1;
-    int burst = 0;   ///< At the start of each turn.
-    float rate = 0;  ///< A second.
+    int burst = 0;  ///< At the start of each turn.
+    float rate = 0; ///< A second.
     float ratePerMetre = 0;
     int maxParticles = 256;
-    bool local = false;  ///< Particles move with the object.
+    bool local = false; ///< Particles move with the object.
 
     Vector2 lifetime{1, 1};
     Vector2 speed;
     Vector2 size{1, 1};
-    float spread = 0;  ///< Degrees from the object's forward axis; 180 is every way.
-    Vector3 volume;    ///< The size of the ball in which they are born.
+    float spread = 0; ///< Degrees from the object's forward axis; 180 is every way.
+    Vector3 volume;   ///< The size of the ball in which they are born.
     float spin = 0;
-    float gravity = 0;  ///< Negative rises.
+    float gravity = 0; ///< Negative rises.
     float drag = 0;
 
     ParticleForm form = ParticleForm::Card;
-    float length = 0;   ///< A streak is as long as its size, plus this,
-    float stretch = 0;  ///< plus its path over this long.
-    Gradient colors;    ///< Over a life, as is the next.
+    float length = 0;  ///< A streak is as long as its size, plus this,
+    float stretch = 0; ///< plus its path over this long.
+    Gradient colors;   ///< Over a life, as is the next.
     Curve growth = Curve::Constant(1);
 };
 
 /// What to give emitted particles in place of the system's own choice; in the system's space.
 struct ParticleBirth {
     std::optional<Vector3> position;
-    std::optional<Quaternion> rotation;  ///< Stands in for the object's.
+    std::optional<Quaternion> rotation; ///< Stands in for the object's.
     std::optional<Vector3> velocity;
 };
 
@@ -117,8 +117,8 @@ private:
     bool _playing = false;
     bool _burstDue = false;
     float _clock = 0;
-    float _owed = 0;  ///< The fraction of a particle left over from the rates.
+    float _owed = 0; ///< The fraction of a particle left over from the rates.
     std::optional<Vector3> _lastPosition;
 };
 
-}  // namespace Qel::Platform
+} // namespace Qel::Platform

@@ -120,7 +120,8 @@ void AddColumn(MeshBuilder& mesh, int sides, bool faceted, bool coarse) {
         const auto wall = [&](int edge, float end) {
             const Vector3 normal = faceted ? Around(Share(side, sides)) : radial(edge);
             const Vector2 uv{Share(side + edge, sides), (end + 1) / 2};
-            return PrimitiveVertex{radial(edge).WithY(end) / 2, radial(edge).WithY(coarse ? end : 0), normal, 0, uv, RoundFace};
+            return PrimitiveVertex{
+                radial(edge).WithY(end) / 2, radial(edge).WithY(coarse ? end : 0), normal, 0, uv, RoundFace};
         };
         mesh.Quad(wall(0, -1), wall(1, -1), wall(1, 1), wall(0, 1));
         for (const float end : {-1.0F, 1.0F}) {
@@ -143,7 +144,8 @@ void AddDome(MeshBuilder& mesh, int sides) {
     mesh.Grid(sides, rings, [&](int column, int row) {
         const Vector2 uv{Share(column, sides), Share(row, rings)};
         const Vector3 unit = OnSphere(uv.x, (1 + uv.y) / 2);
-        return PrimitiveVertex{(unit / 2).WithY(unit.y - 0.5F), {}, Normalized(unit.WithY(unit.y / 2)), 0, uv, RoundFace};
+        return PrimitiveVertex{
+            (unit / 2).WithY(unit.y - 0.5F), {}, Normalized(unit.WithY(unit.y / 2)), 0, uv, RoundFace};
     });
 }
 
@@ -199,24 +201,44 @@ void AddPatch(MeshBuilder& mesh) {
     });
 }
 
-}  // namespace
+} // namespace
 
 PrimitiveMesh BuildPrimitive(Primitive primitive, bool coarse) {
     const int sides = coarse ? RoundSides / 2 : RoundSides;
     MeshBuilder mesh;
     switch (primitive) {
-    case Primitive::Box: AddBox(mesh, coarse); break;
-    case Primitive::Cylinder: AddColumn(mesh, sides, false, coarse); break;
-    case Primitive::Hexagon: AddColumn(mesh, 6, true, coarse); break;
-    case Primitive::Octagon: AddColumn(mesh, 8, true, coarse); break;
-    case Primitive::Sphere: AddSphere(mesh, sides); break;
-    case Primitive::Dome: AddDome(mesh, sides * 2); break;
-    case Primitive::Capsule: AddCapsule(mesh, sides - 2); break;
-    case Primitive::Torus: AddTorus(mesh, sides * 3 / 2); break;
-    case Primitive::Boulder: AddBoulder(mesh); break;
-    case Primitive::Patch: AddPatch(mesh); break;
+    case Primitive::Box:
+        AddBox(mesh, coarse);
+        break;
+    case Primitive::Cylinder:
+        AddColumn(mesh, sides, false, coarse);
+        break;
+    case Primitive::Hexagon:
+        AddColumn(mesh, 6, true, coarse);
+        break;
+    case Primitive::Octagon:
+        AddColumn(mesh, 8, true, coarse);
+        break;
+    case Primitive::Sphere:
+        AddSphere(mesh, sides);
+        break;
+    case Primitive::Dome:
+        AddDome(mesh, sides * 2);
+        break;
+    case Primitive::Capsule:
+        AddCapsule(mesh, sides - 2);
+        break;
+    case Primitive::Torus:
+        AddTorus(mesh, sides * 3 / 2);
+        break;
+    case Primitive::Boulder:
+        AddBoulder(mesh);
+        break;
+    case Primitive::Patch:
+        AddPatch(mesh);
+        break;
     }
     return mesh.Take();
 }
 
-}  // namespace Qel::Platform
+} // namespace Qel::Platform

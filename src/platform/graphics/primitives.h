@@ -14,12 +14,12 @@ inline constexpr std::size_t PrimitiveCount = static_cast<std::size_t>(Primitive
 
 /// A vertex lies at `core * size + rounding * bevel`, so one mesh serves every size and bevel.
 struct PrimitiveVertex {
-    Vector3 core;  ///< Within the unit cube around the origin.
+    Vector3 core; ///< Within the unit cube around the origin.
     Vector3 rounding;
     Vector3 normal;
-    float rigidNormal = 0;  ///< 1 where stretching the core does not turn the normal.
+    float rigidNormal = 0; ///< 1 where stretching the core does not turn the normal.
     Vector2 uv;
-    float faceKind = 0;  ///< Which extents the uv runs over: 0 x and y, 1 z and y, 2 x and z, 3 around and y.
+    float faceKind = 0; ///< Which extents the uv runs over: 0 x and y, 1 z and y, 2 x and z, 3 around and y.
 };
 
 /// Triangles that run clockwise when seen from outside.
@@ -32,4 +32,4 @@ struct PrimitiveMesh {
 /// The coarse form, for pieces that are small on screen, has no bevels and half the sides.
 PrimitiveMesh BuildPrimitive(Primitive primitive, bool coarse);
 
-}  // namespace Qel::Platform
+} // namespace Qel::Platform

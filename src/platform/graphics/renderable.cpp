@@ -76,4 +76,4 @@ PieceLook Renderable::TintedLook(const DrawSet& set) const {
     return look;
 }
 
-}  // namespace Qel::Platform
+} // namespace Qel::Platform

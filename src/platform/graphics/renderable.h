@@ -59,7 +59,7 @@ private:
     bool _castsShadow = true;
     mutable std::shared_ptr<Material> _material;
     bool _ownsMaterial = false;
-    std::size_t _slot = 0;  ///< In the list of running renderables.
+    std::size_t _slot = 0; ///< In the list of running renderables.
 };
 
-}  // namespace Qel::Platform
+} // namespace Qel::Platform

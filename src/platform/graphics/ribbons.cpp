@@ -105,4 +105,4 @@ void Trail::ListKnots(std::vector<Knot>& knots) const {
     }
 }
 
-}  // namespace Qel::Platform
+} // namespace Qel::Platform

@@ -23,7 +23,7 @@ public:
 
 protected:
     struct Knot {
-        Vector3 position;  ///< In world space.
+        Vector3 position; ///< In world space.
         float along = 0;
     };
 
@@ -84,7 +84,7 @@ private:
     float _lifetime = 0.4F;
     float _spacing = 0.6F;
     bool _emitting = true;
-    std::deque<Mark> _marks;  ///< Newest first.
+    std::deque<Mark> _marks; ///< Newest first.
 };
 
-}  // namespace Qel::Platform
+} // namespace Qel::Platform

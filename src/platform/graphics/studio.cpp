@@ -35,4 +35,4 @@ Atmosphere AirFor(const Viewpoint& view) {
             .vignette = 0};
 }
 
-}  // namespace Qel::Platform::Studio
+} // namespace Qel::Platform::Studio

@@ -27,5 +27,5 @@ Viewpoint Frame(std::span<const Renderable* const> things, Vector3 angles, Vecto
 /// Thin haze, and shadows that reach just past what is framed.
 Atmosphere AirFor(const Viewpoint& view);
 
-}  // namespace Studio
-}  // namespace Qel::Platform
+} // namespace Studio
+} // namespace Qel::Platform

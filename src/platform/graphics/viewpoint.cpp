@@ -80,4 +80,4 @@ Frustum Viewpoint::Sides() const {
              side({0, 0, lens.nearClip}, Vector3::Forward), side({0, 0, lens.farClip}, Vector3::Back)}};
 }
 
-}  // namespace Qel::Platform
+} // namespace Qel::Platform

@@ -10,10 +10,10 @@ namespace Qel::Platform {
 
 /// The optics of a camera.
 struct Lens {
-    float fieldOfView = 60;  ///< Degrees from the bottom of the picture to its top.
+    float fieldOfView = 60; ///< Degrees from the bottom of the picture to its top.
     float nearClip = 0.3F;
     float farClip = 1500;
-    float orthographicSize = 0;  ///< Half the height seen, in metres; 0 for perspective.
+    float orthographicSize = 0; ///< Half the height seen, in metres; 0 for perspective.
 };
 
 Lens Lerp(const Lens& from, const Lens& to, float t);
@@ -53,4 +53,4 @@ struct Viewpoint {
     Frustum Sides() const;
 };
 
-}  // namespace Qel::Platform
+} // namespace Qel::Platform

@@ -25,7 +25,7 @@ CameraState Blend(const CameraState& from, const CameraState& to, float t) {
     return state;
 }
 
-}  // namespace
+} // namespace
 
 VirtualCamera* VirtualCameras::Leading() const {
     const auto best = std::ranges::max_element(_running.rbegin(), _running.rend(), {}, &VirtualCamera::priority);
@@ -87,7 +87,8 @@ Vector3 DollyPath::AtWaypoint(float position) const {
     const float s = 1 - t;
     const Vector3 leaving = point(0) + (point(1) - point(-1)) / 6;
     const Vector3 arriving = point(1) - (point(2) - point(0)) / 6;
-    return Object().TransformPoint(point(0) * (s * s * s) + (leaving * s + arriving * t) * (3 * s * t) + point(1) * (t * t * t));
+    return Object().TransformPoint(point(0) * (s * s * s) + (leaving * s + arriving * t) * (3 * s * t) +
+                                   point(1) * (t * t * t));
 }
 
 float DollyPath::ToWaypoints(float position, PathUnits units) const {
@@ -150,4 +151,4 @@ void CameraRig::OnLateUpdate() {
     cameras.CameraUpdated.Raise(*this);
 }
 
-}  // namespace Qel::Platform
+} // namespace Qel::Platform

@@ -54,7 +54,7 @@ class VirtualCamera final : public SceneComponent {
 public:
     int priority = 0;
     Lens lens;
-    Ref<SceneObject> follow;  ///< What the view is about; it is looked at when there is no `lookAt`.
+    Ref<SceneObject> follow; ///< What the view is about; it is looked at when there is no `lookAt`.
     Ref<SceneObject> lookAt;
 
     void Describe(Fields& fields) override;
@@ -101,7 +101,7 @@ public:
 /// lead. Enabling it cuts.
 class CameraRig final : public SceneComponent {
 public:
-    float blendTime = 1;  ///< Seconds.
+    float blendTime = 1; ///< Seconds.
 
     void Describe(Fields& fields) override;
 
@@ -120,4 +120,4 @@ private:
     bool _hasState = false;
 };
 
-}  // namespace Qel::Platform
+} // namespace Qel::Platform

@@ -42,7 +42,7 @@ void Append(UiDrawList& list, const ImDrawList& source, float screenHeight) {
     }
 }
 
-}  // namespace
+} // namespace
 
 DebugUi::DebugUi() : _context(ImGui::CreateContext()) {
     ImGui::SetCurrentContext(_context);
@@ -149,9 +149,10 @@ bool DebugUi::Choice(const std::string& label, int& chosen, std::span<const std:
 bool DebugUi::TextField(const std::string& label, std::string& text) {
     constexpr std::size_t RoomToType = 256;
     text.append(RoomToType, '\0');
-    const bool entered = ImGui::InputText(label.c_str(), text.data(), text.size(), ImGuiInputTextFlags_EnterReturnsTrue);
+    const bool entered =
+        ImGui::InputText(label.c_str(), text.data(), text.size(), ImGuiInputTextFlags_EnterReturnsTrue);
     text.resize(text.find('\0'));
     return entered;
 }
 
-}  // namespace Qel::Platform
+} // namespace Qel::Platform

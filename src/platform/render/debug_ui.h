@@ -51,4 +51,4 @@ private:
     bool _inFrame = false;
 };
 
-}  // namespace Qel::Platform
+} // namespace Qel::Platform

@@ -52,4 +52,4 @@ void DrawState::Apply() const {
     glDisable(GL_CULL_FACE);
 }
 
-}  // namespace Qel::Platform
+} // namespace Qel::Platform

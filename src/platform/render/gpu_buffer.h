@@ -58,4 +58,4 @@ struct DrawState {
     void Apply() const;
 };
 
-}  // namespace Qel::Platform
+} // namespace Qel::Platform

@@ -10,13 +10,13 @@ constexpr unsigned PieceInputs = 10;
 static_assert(sizeof(Piece) == PieceInputs * sizeof(Vector4));
 
 /// In the order of `Style`.
-constexpr std::array StyleDefines{"STYLE_PLAIN", "STYLE_RIBS",  "STYLE_STRIPES", "STYLE_PANELS",
-                                  "STYLE_WINDOWS", "STYLE_TILES", "STYLE_ROCK",    "STYLE_FLAT",
-                                  "STYLE_GLOW",  "STYLE_STAR",  "STYLE_SMOKE",   "STYLE_BEAM",
-                                  "STYLE_RING",  "STYLE_SHIELD", "STYLE_COLUMN", "STYLE_PICTURE"};
+constexpr std::array StyleDefines{"STYLE_PLAIN",   "STYLE_RIBS",   "STYLE_STRIPES", "STYLE_PANELS",
+                                  "STYLE_WINDOWS", "STYLE_TILES",  "STYLE_ROCK",    "STYLE_FLAT",
+                                  "STYLE_GLOW",    "STYLE_STAR",   "STYLE_SMOKE",   "STYLE_BEAM",
+                                  "STYLE_RING",    "STYLE_SHIELD", "STYLE_COLUMN",  "STYLE_PICTURE"};
 static_assert(StyleDefines.size() == StyleCount);
 
-}  // namespace
+} // namespace
 
 PiecePainter::PiecePainter(ShaderLibrary& shaders)
     : _shaders(shaders), _vertices(GL_ARRAY_BUFFER), _indices(GL_ELEMENT_ARRAY_BUFFER), _pieces(GL_ARRAY_BUFFER) {
@@ -81,4 +81,4 @@ Shader& PiecePainter::ShaderFor(const BatchKey& key, int shadowTaps) {
     return *shader;
 }
 
-}  // namespace Qel::Platform
+} // namespace Qel::Platform

@@ -36,7 +36,7 @@ private:
     GpuBuffer _vertices;
     GpuBuffer _indices;
     GpuBuffer _pieces;
-    std::array<std::array<IndexRange, 2>, PrimitiveCount> _ranges;  ///< Fine, then coarse.
+    std::array<std::array<IndexRange, 2>, PrimitiveCount> _ranges; ///< Fine, then coarse.
 };
 
-}  // namespace Qel::Platform
+} // namespace Qel::Platform

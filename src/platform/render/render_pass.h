@@ -56,4 +56,4 @@ public:
     virtual void AddPasses(const Camera& camera, std::vector<RenderPass*>& passes) = 0;
 };
 
-}  // namespace Qel::Platform
+} // namespace Qel::Platform

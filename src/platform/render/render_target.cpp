@@ -54,7 +54,8 @@ void RenderTarget::ResolveInto(const RenderTarget& destination) const {
 
 Bitmap RenderTarget::Read() const {
     const auto [width, height] = Size();
-    Bitmap bitmap{Size(), std::vector<std::uint8_t>(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4)};
+    Bitmap bitmap{Size(),
+                  std::vector<std::uint8_t>(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4)};
     Bind();
     glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, bitmap.bytes.data());
     return bitmap;
@@ -86,4 +87,4 @@ void RenderTargetPool::EndFrame() {
     std::erase_if(_entries, [](const auto& item) { return item.second.idleFrames > MaxIdleFrames; });
 }
 
-}  // namespace Qel::Platform
+} // namespace Qel::Platform

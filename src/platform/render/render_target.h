@@ -58,4 +58,4 @@ private:
     std::multimap<std::string, Entry> _entries;
 };
 
-}  // namespace Qel::Platform
+} // namespace Qel::Platform

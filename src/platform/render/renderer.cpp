@@ -36,7 +36,7 @@ void ChooseLights(std::span<const Light* const> lights, Shot& shot) {
     });
 }
 
-}  // namespace
+} // namespace
 
 Renderer::Renderer(SceneWorld& world, std::filesystem::path shaderFolder)
     : _world(world), _shaders(std::move(shaderFolder)),
@@ -122,4 +122,4 @@ const Texture* Renderer::FindTexture(const std::string& name) const {
     return found != _named.end() && found->second ? &found->second->ColorTexture() : nullptr;
 }
 
-}  // namespace Qel::Platform
+} // namespace Qel::Platform

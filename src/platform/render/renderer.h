@@ -43,4 +43,4 @@ private:
     RenderStats _stats;
 };
 
-}  // namespace Qel::Platform
+} // namespace Qel::Platform

@@ -31,7 +31,7 @@ std::string AttachStage(GLuint program, GLenum kind, const std::string& source) 
     return log.data();
 }
 
-}  // namespace
+} // namespace
 
 Shader::Shader(const std::string& label, const std::string& vertexSource, const std::string& fragmentSource)
     : _name(glCreateProgram()) {
@@ -97,7 +97,8 @@ Shader& ShaderLibrary::Get(const std::string& vertex, const std::string& fragmen
     if (const auto found = _shaders.find(key); found != _shaders.end()) {
         return found->second;
     }
-    return _shaders.try_emplace(key, label, preamble + Read(vertex + ".vert", 0), preamble + Read(fragment + ".frag", 0))
+    return _shaders
+        .try_emplace(key, label, preamble + Read(vertex + ".vert", 0), preamble + Read(fragment + ".frag", 0))
         .first->second;
 }
 
@@ -118,4 +119,4 @@ std::string ShaderLibrary::Read(const std::string& file, int depth) const {
     return source;
 }
 
-}  // namespace Qel::Platform
+} // namespace Qel::Platform

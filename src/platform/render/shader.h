@@ -32,7 +32,7 @@ private:
     int Locate(const char* name) const;
 
     unsigned _name;
-    std::vector<std::string> _samplers;  ///< Each one's index is its texture unit.
+    std::vector<std::string> _samplers; ///< Each one's index is its texture unit.
 };
 
 /// Compiles the files of the shader folder on first use. They may `#include "other.glsl"`.
@@ -55,4 +55,4 @@ private:
     std::map<std::string, Shader> _shaders;
 };
 
-}  // namespace Qel::Platform
+} // namespace Qel::Platform

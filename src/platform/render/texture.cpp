@@ -27,7 +27,7 @@ constexpr std::array<Storage, 7> Storages{{
     {GL_DEPTH_COMPONENT32F, GL_DEPTH_COMPONENT, GL_FLOAT},
 }};
 
-}  // namespace
+} // namespace
 
 void Bitmap::SavePng(const std::filesystem::path& path) const {
     constexpr int Channels = 4;
@@ -67,4 +67,4 @@ void Texture::Bind(int unit) const {
     glBindTexture(_kind, _name);
 }
 
-}  // namespace Qel::Platform
+} // namespace Qel::Platform

@@ -27,8 +27,8 @@ enum class PixelFormat { None, R8, Rgba8, R16F, Rg32F, Rgba16F, Depth };
 /// What a texture or a render target is like.
 struct TextureLayout {
     PixelSize size;
-    PixelFormat format = PixelFormat::Rgba8;  ///< `None` for a target with only depth.
-    bool smooth = true;                       ///< Bilinear filtering in place of the nearest texel.
+    PixelFormat format = PixelFormat::Rgba8; ///< `None` for a target with only depth.
+    bool smooth = true;                      ///< Bilinear filtering in place of the nearest texel.
     bool hasDepth = false;
     int samples = 1;
 
@@ -54,4 +54,4 @@ private:
     unsigned _name = 0;
 };
 
-}  // namespace Qel::Platform
+} // namespace Qel::Platform

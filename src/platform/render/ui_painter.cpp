@@ -9,7 +9,7 @@ Vector2 Reciprocal(PixelSize size) {
     return {1 / static_cast<float>(size.width), 1 / static_cast<float>(size.height)};
 }
 
-}  // namespace
+} // namespace
 
 UiPainter::UiPainter(ShaderLibrary& shaders)
     : _coverage(shaders.Get("ui", "ui", {"COVERAGE"})), _picture(shaders.Get("ui", "ui")), _vertices(GL_ARRAY_BUFFER),
@@ -52,10 +52,11 @@ void UiPainter::Upload(const UiDrawList& list) {
     _layout.Bind();
     _vertices.Upload<UiVertex>(list.vertices);
     _indices.Upload<std::uint32_t>(list.indices);
-    if (const UiAtlasImage* atlas = list.atlas; atlas != nullptr && _atlasVersion != std::pair(atlas, atlas->revision)) {
+    if (const UiAtlasImage* atlas = list.atlas;
+        atlas != nullptr && _atlasVersion != std::pair(atlas, atlas->revision)) {
         _atlas.emplace(TextureLayout{{atlas->width, atlas->height}, PixelFormat::R8}, atlas->pixels.data());
         _atlasVersion = {atlas, atlas->revision};
     }
 }
 
-}  // namespace Qel::Platform
+} // namespace Qel::Platform

@@ -33,4 +33,4 @@ private:
     std::pair<const UiAtlasImage*, std::uint64_t> _atlasVersion;
 };
 
-}  // namespace Qel::Platform
+} // namespace Qel::Platform

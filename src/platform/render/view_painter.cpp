@@ -34,7 +34,9 @@ Vector4 Pack(const auto& xyz, float w) {
 }
 
 PixelSize Scaled(PixelSize size, float factor) {
-    const auto scale = [&](int side) { return std::max(static_cast<int>(std::ceil(static_cast<float>(side) * factor)), 1); };
+    const auto scale = [&](int side) {
+        return std::max(static_cast<int>(std::ceil(static_cast<float>(side) * factor)), 1);
+    };
     return {scale(size.width), scale(size.height)};
 }
 
@@ -45,7 +47,8 @@ Viewpoint SunView(const Shot& shot) {
     const auto side = static_cast<float>(shot.quality.shadowMapSize);
     const float texel = 2 * radius / side;
     Vector3 centre = Inverse(shot.sun.rotation) * (shot.view.position + shot.view.Forward() * radius * 0.67F);
-    centre = {std::round(centre.x / texel) * texel, std::round(centre.y / texel) * texel, centre.z - radius - CasterReach};
+    centre = {std::round(centre.x / texel) * texel, std::round(centre.y / texel) * texel,
+              centre.z - radius - CasterReach};
     const Lens lens{.nearClip = 0, .farClip = radius * 3 + CasterReach, .orthographicSize = radius};
     return {shot.sun.rotation * centre, shot.sun.rotation, lens, {side, side}};
 }
@@ -56,13 +59,14 @@ void AddDebugLine(DrawSet& set, const DebugLines::Line& line) {
     ink.SetStyle(Style::Flat);
     const Vector3 middle = (line.from + line.to) / 2;
     Piece piece{.look = {.color = ToLinear(line.color)}};
-    piece.shape.Place(Normalized(Cross(line.to - line.from, middle - set.View().position)) * Width, {}, line.to - line.from, middle);
+    piece.shape.Place(Normalized(Cross(line.to - line.from, middle - set.View().position)) * Width, {},
+                      line.to - line.from, middle);
     if (set.Enter({middle, Abs(line.to - middle)})) {
         set.Add(Primitive::Patch, ink, piece);
     }
 }
 
-}  // namespace
+} // namespace
 
 ViewPainter::ViewPainter(ShaderLibrary& shaders, const MaterialValues& globals, TextureFinder findTexture)
     : _shaders(shaders), _globals(globals), _findTexture(std::move(findTexture)), _pieces(shaders),
@@ -161,7 +165,8 @@ void ViewPainter::PaintOcclusion(const RenderTarget& canvas) {
     const Vector2 slope = view.HalfSizeAt(1);
     const RenderTarget& occlusion = Temporary("Occlusion", {Scaled(canvas.Size(), 0.5F), PixelFormat::R8});
     Shader& measure = _shaders.ForScreen("occlusion");
-    measure.Set("depth", _picture->DepthTexture()).Set("lens", {slope.x, slope.y, view.lens.nearClip, view.lens.farClip});
+    measure.Set("depth", _picture->DepthTexture())
+        .Set("lens", {slope.x, slope.y, view.lens.nearClip, view.lens.farClip});
     DrawScreen(measure, occlusion, Blending::Replace);
     DrawScreen(Filter("occlusion_apply", occlusion), canvas, Blending::Multiply);
 }
@@ -266,7 +271,8 @@ void ViewPainter::CoverTarget() {
 void ViewPainter::SetView(const Viewpoint& view) {
     const Atmosphere& air = _shot->atmosphere;
     const Sunlight& sun = _shot->sun;
-    const std::size_t lamps = std::min({_shot->lamps.size(), MaxPointLights, static_cast<std::size_t>(_shot->quality.pointLights)});
+    const std::size_t lamps =
+        std::min({_shot->lamps.size(), MaxPointLights, static_cast<std::size_t>(_shot->quality.pointLights)});
     const Matrix4 clipToTexture = glm::scale(glm::translate(Matrix4(1), glm::vec3(0.5F)), glm::vec3(0.5F));
     const float shadowTexel = 1 / _sunView.pixels.x;
     FrameUniforms frame{
@@ -298,4 +304,4 @@ Shader& ViewPainter::Filter(const std::string& name, const RenderTarget& source)
         .Set("texel", {1 / static_cast<float>(width), 1 / static_cast<float>(height)});
 }
 
-}  // namespace Qel::Platform
+} // namespace Qel::Platform

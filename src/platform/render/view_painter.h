@@ -29,11 +29,11 @@ struct Shot {
     bool drawsSky = true;
     Atmosphere atmosphere;
     Sunlight sun;
-    std::vector<const Light*> lamps;  ///< The most important first.
+    std::vector<const Light*> lamps; ///< The most important first.
     std::span<const DebugLines::Line> debugLines;
     RenderQuality quality;
     float time = 0;
-    const Camera* camera = nullptr;  ///< Needed only with passes.
+    const Camera* camera = nullptr; ///< Needed only with passes.
     std::vector<RenderPass*> passes;
 };
 
@@ -88,10 +88,10 @@ private:
     RenderStats _stats;
     int _maxSamples = 1;
 
-    const Shot* _shot = nullptr;  ///< While painting, as are the rest.
+    const Shot* _shot = nullptr; ///< While painting, as are the rest.
     Viewpoint _sunView;
     const RenderTarget* _shadowMap = nullptr;
     const RenderTarget* _picture = nullptr;
 };
 
-}  // namespace Qel::Platform
+} // namespace Qel::Platform

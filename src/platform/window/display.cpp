@@ -58,4 +58,4 @@ PixelSize Display::ScreenSize() const {
     return {screen.Width(), screen.Height()};
 }
 
-}  // namespace Qel::Platform
+} // namespace Qel::Platform

@@ -38,4 +38,4 @@ private:
     DebugUi _debugUi;
 };
 
-}  // namespace Qel::Platform
+} // namespace Qel::Platform

@@ -75,7 +75,7 @@ void FeedFinger(Input& input, const SDL_TouchFingerEvent& finger, TouchPhase pha
     throw InvalidOperationException(what + " (" + SDL_GetError() + ")");
 }
 
-}  // namespace
+} // namespace
 
 Window::Video::Video() {
     // Fingers and the mouse reach the game as they are; neither may pose as the other.
@@ -137,15 +137,21 @@ void Window::Handle(const SDL_Event& event, Input& input) {
     };
     const auto point = [&](int x, int y) { return pixels(x, y) + Vector2{0, Size().y - 1}; };
     switch (event.type) {
-    case SDL_QUIT: _closeRequested = true; break;
+    case SDL_QUIT:
+        _closeRequested = true;
+        break;
     case SDL_WINDOWEVENT:
         if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
             input.ReleaseAll();
         }
         break;
     case SDL_KEYDOWN:
-    case SDL_KEYUP: FeedKey(input, event.key.keysym.scancode, event.type == SDL_KEYDOWN); break;
-    case SDL_TEXTINPUT: input.FeedText(event.text.text); break;
+    case SDL_KEYUP:
+        FeedKey(input, event.key.keysym.scancode, event.type == SDL_KEYDOWN);
+        break;
+    case SDL_TEXTINPUT:
+        input.FeedText(event.text.text);
+        break;
     case SDL_MOUSEMOTION:
         input.FeedMousePosition(point(event.motion.x, event.motion.y));
         input.FeedMouseMotion(pixels(event.motion.xrel, event.motion.yrel));
@@ -155,11 +161,20 @@ void Window::Handle(const SDL_Event& event, Input& input) {
         input.FeedMousePosition(point(event.button.x, event.button.y));
         FeedButton(input, event.button.button, event.type == SDL_MOUSEBUTTONDOWN);
         break;
-    case SDL_MOUSEWHEEL: input.FeedScroll({event.wheel.preciseX, event.wheel.preciseY}); break;
-    case SDL_FINGERDOWN: FeedFinger(input, event.tfinger, TouchPhase::Began, Size()); break;
-    case SDL_FINGERMOTION: FeedFinger(input, event.tfinger, TouchPhase::Moved, Size()); break;
-    case SDL_FINGERUP: FeedFinger(input, event.tfinger, TouchPhase::Ended, Size()); break;
-    default: break;
+    case SDL_MOUSEWHEEL:
+        input.FeedScroll({event.wheel.preciseX, event.wheel.preciseY});
+        break;
+    case SDL_FINGERDOWN:
+        FeedFinger(input, event.tfinger, TouchPhase::Began, Size());
+        break;
+    case SDL_FINGERMOTION:
+        FeedFinger(input, event.tfinger, TouchPhase::Moved, Size());
+        break;
+    case SDL_FINGERUP:
+        FeedFinger(input, event.tfinger, TouchPhase::Ended, Size());
+        break;
+    default:
+        break;
     }
 }
 
@@ -185,7 +200,8 @@ float Window::PixelsPerUnit() const {
 }
 
 std::vector<DisplayMode> Window::SupportedModes() const {
-    constexpr auto Usual = std::to_array<DisplayMode>({{1280, 720}, {1600, 900}, {1920, 1080}, {2560, 1440}, {3840, 2160}});
+    constexpr auto Usual =
+        std::to_array<DisplayMode>({{1280, 720}, {1600, 900}, {1920, 1080}, {2560, 1440}, {3840, 2160}});
     SDL_DisplayMode desktop{};
     SDL_GetDesktopDisplayMode(SDL_GetWindowDisplayIndex(_window.get()), &desktop);
     const Vector2 room = Vector2{static_cast<float>(desktop.w), static_cast<float>(desktop.h)} * PixelsPerUnit();
@@ -198,7 +214,8 @@ std::vector<DisplayMode> Window::SupportedModes() const {
 
 DisplayMode Window::Mode() const {
     const Vector2 size = Size();
-    return {static_cast<int>(size.x), static_cast<int>(size.y), (SDL_GetWindowFlags(_window.get()) & SDL_WINDOW_FULLSCREEN) != 0};
+    return {static_cast<int>(size.x), static_cast<int>(size.y),
+            (SDL_GetWindowFlags(_window.get()) & SDL_WINDOW_FULLSCREEN) != 0};
 }
 
 void Window::SetMode(DisplayMode mode) {
@@ -217,4 +234,4 @@ void Window::KeepScreenAwake(bool awake) {
     (awake ? SDL_DisableScreenSaver : SDL_EnableScreenSaver)();
 }
 
-}  // namespace Qel::Platform
+} // namespace Qel::Platform

@@ -15,7 +15,7 @@ class Input;
 
 struct WindowOptions {
     std::string title = "Lumo";
-    int width = 1280;  ///< In the desktop's units, which on a dense display are more than a pixel.
+    int width = 1280; ///< In the desktop's units, which on a dense display are more than a pixel.
     int height = 720;
     bool hidden = false;
 };
@@ -61,4 +61,4 @@ private:
     bool _closeRequested = false;
 };
 
-}  // namespace Qel::Platform
+} // namespace Qel::Platform

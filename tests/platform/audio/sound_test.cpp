@@ -100,5 +100,5 @@ TEST(Synthesiser, NotesHaveTheirPitchAndTheirPlaceInTime) {
     EXPECT_THROW(Synthesise({{{.notes = "0 la"}}}), FormatException);
 }
 
-}  // namespace
-}  // namespace Qel::Platform
+} // namespace
+} // namespace Qel::Platform

@@ -1,5 +1,4 @@
 #include "platform/graphics/camera.h"
-
 #include "platform/graphics/mesh.h"
 #include "platform/graphics/virtual_camera.h"
 #include "platform/input/screen.h"
@@ -17,8 +16,10 @@ MATCHER_P(IsNear, expected, "") {
 TEST_F(Cameras, ScreenPointsRunFromTheBottomLeftWithASignedDepth) {
     world.Get<Screen>().SetMode({2000, 1000});
     const auto& camera = Show("{position: [1, 2, 3], rotation: [0, 90, 0], Camera: {fieldOfView: 90}}").Get<Camera>();
-    const std::pair<Vector3, Vector3> cases[] = {
-        {{11, 2, 3}, {1000, 500, 10}}, {{11, 12, 3}, {1000, 1000, 10}}, {{11, -8, 23}, {0, 0, 10}}, {{-4, 2, 3}, {1000, 500, -5}}};
+    const std::pair<Vector3, Vector3> cases[] = {{{11, 2, 3}, {1000, 500, 10}},
+                                                 {{11, 12, 3}, {1000, 1000, 10}},
+                                                 {{11, -8, 23}, {0, 0, 10}},
+                                                 {{-4, 2, 3}, {1000, 500, -5}}};
     for (const auto& [point, onScreen] : cases) {
         EXPECT_THAT(camera.WorldToScreen(point), IsNear(onScreen));
         EXPECT_THAT(camera.ScreenToWorld(onScreen), IsNear(point));
@@ -98,5 +99,5 @@ TEST_F(Cameras, ADollyFollowsItsPathInEveryUnitAndLooksAtItsTarget) {
     EXPECT_THAT(Part<DollyPath>("Straight").PointAt(3, PathUnits::Normalized), IsNear(Vector3{10, 0, 0}));
 }
 
-}  // namespace
-}  // namespace Qel::Platform
+} // namespace
+} // namespace Qel::Platform

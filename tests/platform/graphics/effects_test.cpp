@@ -52,5 +52,5 @@ TEST_F(Effects, ATrailCoversItsLifetimeAndLeavesNothingWhenReused) {
     EXPECT_EQ(trail.PointCount(), 0U);
 }
 
-}  // namespace
-}  // namespace Qel::Platform
+} // namespace
+} // namespace Qel::Platform

@@ -1,6 +1,5 @@
-#include "platform/graphics/mesh.h"
-
 #include "platform/graphics/graphics.h"
+#include "platform/graphics/mesh.h"
 #include "platform/support/stage.h"
 
 namespace Qel::Platform {
@@ -34,7 +33,8 @@ TEST(Primitives, SolidsAreClosedAndFaceOutwards) {
 }
 
 TEST_F(Meshes, BoundsHoldTheTaperTheMirrorImageAndTheObjectsPlace) {
-    const auto& mesh = Show("Mesh: {size: [2, 4, 2], taper: [2, 1], lean: 3, center: [5, 0, 0], mirror: true}").Get<Mesh>();
+    const auto& mesh =
+        Show("Mesh: {size: [2, 4, 2], taper: [2, 1], lean: 3, center: [5, 0, 0], mirror: true}").Get<Mesh>();
     EXPECT_EQ(mesh.WorldBounds(), Bounds::FromMinMax({-7, -2, -1}, {7, 2, 4}));
     mesh.Object().SetPosition({0, 10, 0});
     EXPECT_EQ(mesh.WorldBounds().center.y, 10);
@@ -75,10 +75,11 @@ TEST_F(Meshes, SeeThroughPiecesDrawFarToNearAfterTheSolidOnes) {
     }
     set.Finish();
     std::vector<float> depths;
-    std::ranges::transform(set.Pieces(), std::back_inserter(depths), [](const Piece& piece) { return piece.shape.rows[2].w; });
+    std::ranges::transform(set.Pieces(), std::back_inserter(depths),
+                           [](const Piece& piece) { return piece.shape.rows[2].w; });
     EXPECT_THAT(depths, testing::ElementsAre(6, 8, 9, 5, 7));
     EXPECT_EQ(set.Solid().size(), 1U);
 }
 
-}  // namespace
-}  // namespace Qel::Platform
+} // namespace
+} // namespace Qel::Platform

@@ -32,10 +32,10 @@ protected:
     LogGuard log;
     ContentSandbox content;
     Platform::SceneWorld world;
-    Platform::Assets& assets = Platform::Assets::Install(world, content.Folder(), Platform::PlatformContentTypes());
+    Platform::Assets& assets = Platform::Assets::Install(world, content.Folder(), Platform::PlatformContent());
 
 private:
     int _shown = 0;
 };
 
-}  // namespace Qel::Testing
+} // namespace Qel::Testing

@@ -1,10 +1,10 @@
+#include <chrono>
+#include <cstdlib>
+
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <chrono>
-#include <cstdlib>
 
 #include "platform/support/stage.h"
 #include "platform/ui/controls/input_field.h"
@@ -21,7 +21,8 @@ public:
         std::array<int, 2> ends{};
         EXPECT_EQ(pipe(ends.data()), 0);
         const std::string descriptor = std::to_string(ends[1]);
-        const char* arguments[] = {"Xvfb", "-displayfd", descriptor.c_str(), "-screen", "0", "800x600x24", "-noreset", nullptr};
+        const char* arguments[] = {"Xvfb", "-displayfd", descriptor.c_str(), "-screen",
+                                   "0",    "800x600x24", "-noreset",         nullptr};
         EXPECT_EQ(posix_spawnp(&_server, "Xvfb", nullptr, nullptr, const_cast<char**>(arguments), environ), 0);
         close(ends[1]);
         std::string display = ":";
@@ -74,7 +75,8 @@ children:
 
     ASSERT_TRUE(Does("windowfocus --sync", [&] { return display.GetWindow().HasFocus(); }));
     EXPECT_TRUE(Does("mousemove --window %1 200 60 click 1", [&] { return clicks == 1; }));
-    EXPECT_TRUE(Does("mousemove --window %1 200 240 click 1", [&] { return world.Get<UiSystem>().Focus() == world.FindObject("Field"); }));
+    EXPECT_TRUE(Does("mousemove --window %1 200 240 click 1",
+                     [&] { return world.Get<UiSystem>().Focus() == world.FindObject("Field"); }));
     ASSERT_EQ(std::system("xdotool type 'Lumo 42'"), 0);
     EXPECT_TRUE(Does("getwindowname", [&] { return Part<InputField>("Field").Text() == "Lumo 42"; }));
     ASSERT_EQ(std::system("xdotool key BackSpace Return"), 0);
@@ -82,5 +84,5 @@ children:
     EXPECT_TRUE(Does("windowsize %1 640 360", [&] { return world.Get<Screen>().Size() == Vector2{640, 360}; }));
 }
 
-}  // namespace
-}  // namespace Qel::Platform
+} // namespace
+} // namespace Qel::Platform

@@ -34,7 +34,9 @@ protected:
 
     Color At(float x, float z) const {
         const auto pixel = [](float metres) { return static_cast<std::size_t>((metres + 8) / 16 * Side); };
-        const auto channel = [&](std::size_t i) { return picture.bytes.at((pixel(z) * Side + pixel(x)) * 4 + i) / 255.0F; };
+        const auto channel = [&](std::size_t i) {
+            return picture.bytes.at((pixel(z) * Side + pixel(x)) * 4 + i) / 255.0F;
+        };
         return {channel(0), channel(1), channel(2)};
     }
 
@@ -66,7 +68,8 @@ TEST_F(Pictures, EveryQualityLevelHasShadowsGlowAndFog) {
 }
 
 TEST_F(Pictures, EveryStyleShowsUntilItHasDissolved) {
-    Mesh& mesh = Show("{position: [0, 1, 0], Mesh: {shape: sphere, size: 14, tint: '#ff0000', shadow: false}}").Get<Mesh>();
+    Mesh& mesh =
+        Show("{position: [0, 1, 0], Mesh: {shape: sphere, size: 14, tint: '#ff0000', shadow: false}}").Get<Mesh>();
     Show("Camera: {texture: Mirror, textureSize: 16}");
     const auto& material = mesh.OwnMaterial();
     *material = FromDocument<Material>(Json::Parse(R"({"texture": "Mirror", "insideFill": 1, "cutoff": 1})"));
@@ -121,11 +124,12 @@ TEST_F(Pictures, AnInsertedPassDrawsChosenLayersOffScreenAndOverThePicture) {
 
 TEST_F(Pictures, TheUiShowsCameraTexturesAndPortraitsUnderTheDebugWindows) {
     content.Add("Ball", "Mesh: {shape: sphere, tint: '#00ff00'}");
-    Show("children: [{position: [0, 60, -3], Camera: {texture: Feed, textureSize: 32}}, {position: [0, 60, 0], Mesh: {size: 4, tint: '#ff0000'}}]");
+    Show("children: [{position: [0, 60, -3], Camera: {texture: Feed, textureSize: 32}}, {position: [0, 60, 0], Mesh: "
+         "{size: 4, tint: '#ff0000'}}]");
     Show(R"(Canvas: {}
 children:
-  - {Rect: {span: [0, 0, 0.5, 0.5]}, Image: {texture: Feed}}
-  - {Rect: {span: [0.5, 0, 1, 0.5]}, Image: {texture: "model:Test/Ball"}})");
+  - {Rect: {span: [0, 0, 0.5, 0.5]}, Image: {sprite: "texture:Feed"}}
+  - {Rect: {span: [0.5, 0, 1, 0.5]}, Image: {sprite: "model:Test/Ball"}})");
     display.BeginFrame(0);
     world.Get<DebugUi>().Panel("Frame", [] {});
     Shoot();
@@ -140,5 +144,5 @@ children:
     EXPECT_NE(picture.bytes, before.bytes);
 }
 
-}  // namespace
-}  // namespace Qel::Platform
+} // namespace
+} // namespace Qel::Platform
