@@ -1,0 +1,43 @@
+#include "base/lz4.h"
+
+#include <lz4.h>
+
+#include "base/exceptions.h"
+#include "base/format.h"
+
+namespace Qel::inline Base::Lz4 {
+namespace {
+
+/// No byte of a block stands for more raw bytes than this.
+constexpr std::int64_t MaxRatio = 255;
+
+const char* AsChars(ByteSpan bytes) {
+    return reinterpret_cast<const char*>(bytes.data());
+}
+
+}
+
+Bytes Compress(ByteSpan raw) {
+    const int rawLength = static_cast<int>(raw.size());
+    Bytes block(static_cast<std::size_t>(LZ4_compressBound(rawLength)));
+    const int length = LZ4_compress_default(AsChars(raw), reinterpret_cast<char*>(block.data()), rawLength,
+                                            static_cast<int>(block.size()));
+    block.resize(static_cast<std::size_t>(length));
+    return block;
+}
+
+void Decompress(ByteSpan block, std::int64_t rawLength, Bytes& target) {
+    if (block.empty() || rawLength < 0 || rawLength > LZ4_MAX_INPUT_SIZE || rawLength > std::ssize(block) * MaxRatio) {
+        throw SerializationException(Format("Invalid LZ4 block (length={0},raw_length={1})", block.size(), rawLength));
+    }
+    const std::size_t start = target.size();
+    target.resize(start + static_cast<std::size_t>(rawLength));
+    const int decoded = LZ4_decompress_safe(AsChars(block), reinterpret_cast<char*>(target.data() + start),
+                                            static_cast<int>(block.size()), static_cast<int>(rawLength));
+    if (decoded != rawLength) {
+        throw SerializationException(
+            Format("LZ4 block does not decode to its announced length (raw_length={0})", rawLength));
+    }
+}
+
+}

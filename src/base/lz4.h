@@ -1,0 +1,16 @@
+#pragma once
+
+#include <cstdint>
+
+#include "base/text.h"
+
+/// LZ4's block format, which stores no length of its own.
+namespace Qel::inline Base::Lz4 {
+
+Bytes Compress(ByteSpan raw);
+
+/// Appends the decoded block to `target`. `rawLength` comes from a peer: one that the block cannot hold is refused
+/// before anything is allocated, and one that differs from the decoded length afterwards.
+void Decompress(ByteSpan block, std::int64_t rawLength, Bytes& target);
+
+}
