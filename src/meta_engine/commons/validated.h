@@ -77,7 +77,7 @@ public:
         if (IsFail()) {
             return _errors;
         }
-        return std::forward<F>(f)(*_model);
+        return std::invoke(std::forward<F>(f), *_model);
     }
 
     /// Appends the errors of a failure, duplicates included, and tells whether this is one.

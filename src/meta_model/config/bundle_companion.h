@@ -43,11 +43,21 @@ Bundle CopyAsBundle(const auto& source, const EntryPredicate& predicate) {
     return copy;
 }
 
-/// Writes the value if there is one.
+/// Writes the value, or removes the key when there is none. `holder` is a bundle, an item or a lazy bundle.
+template <class T>
+void SetOrRemove(const auto& holder, const BundleKey& key, const Maybe<T>& value) {
+    if (value) {
+        holder.Set(key, *value);
+    } else {
+        holder.Remove(key);
+    }
+}
+
+/// Writes the value if there is one; an enumeration as its number.
 template <class T>
 void SetIfPresent(const Bundle& bundle, const BundleKey& key, const Maybe<T>& value) {
     if (value) {
-        bundle.Set(key, *value);
+        bundle.Set(key, static_cast<std::conditional_t<std::is_enum_v<T>, int, const T&>>(*value));
     }
 }
 
@@ -69,6 +79,13 @@ T AsEnum(const BundleValue& value) {
         return static_cast<T>(*number);
     }
     ThrowNotAnEnum(value);
+}
+
+/// A member's name; the number of a value that has none, which `AsEnum` reads back just as well.
+template <NamedEnum T>
+BundleValue FromEnum(T member) {
+    const std::string name = EnumName(member);
+    return TryParseEnum<T>(name) ? BundleValue(name) : BundleValue(static_cast<int>(member));
 }
 
 Faction AsFaction(const BundleValue& value);

@@ -186,15 +186,15 @@ Parsed<TimeSpan> ValidatedTimeSpan(const Blueprint& blueprint, const BundleKey& 
 
 /// Checks that the keys of the map `progression` are `startLevel`, `startLevel` + 1... without a gap.
 template <class TProgression>
-void ValidateProgressionSequence(const Blueprint& blueprint, const TProgression& progression, int startLevel,
+void ValidateProgressionSequence(const BlueprintId& unit, const TProgression& progression, int startLevel,
                                  const std::string& progressionName, Errors& errors) {
     for (const auto& [level, entry] : progression) {
         if (level < startLevel) {
-            errors.push_back({Source(blueprint), progressionName,
+            errors.push_back({Source(unit), progressionName,
                               Format("Progression entry level can't be less then {0} (level={1})", startLevel, level)});
         } else if (level > startLevel && !progression.contains(level - 1)) {
             errors.push_back(
-                {Source(blueprint), progressionName, Format("Progression entry without parent (level={0})", level)});
+                {Source(unit), progressionName, Format("Progression entry without parent (level={0})", level)});
         }
     }
 }

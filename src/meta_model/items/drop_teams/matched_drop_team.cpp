@@ -1,5 +1,7 @@
 #include "meta_model/items/drop_teams/matched_drop_team.h"
 
+#include "meta_model/economy/lumo_player.h"
+
 namespace Qel::Lumo::Meta::Model {
 namespace {
 
@@ -98,6 +100,28 @@ MatchedPlayerDropTeam MatchedPlayerDropTeam::Create(MembersBySlot members) {
         data.Add(slot.Index(), member.Data);
     }
     return {BundleSnapshot(std::move(data)), std::move(members)};
+}
+
+MatchedPlayerDropTeam MatchedPlayerDropTeam::From(const LumoPlayer& player, const PlayerDropTeam& playerDropTeam) {
+    MembersBySlot members;
+    for (const PlayerDropTeamSlot& slot : playerDropTeam.Slots) {
+        const auto characterId = slot.TryGetEquipment();
+        if (!characterId) {
+            continue;
+        }
+        const Character robot = player.Characters.GetCharacter(*characterId);
+        MatchedPlayerDropTeamMember::WeaponsBySlot weapons;
+        for (const auto& [weaponSlot, weaponId] : robot.GetEquippedWeapons()) {
+            const Weapon weapon = player.Weapons.GetWeapon(weaponId);
+            weapons.Add(weaponSlot, MatchedPlayerDropTeamWeapon::Create(weapon.Description().Id, weapon.Level(),
+                                                                        weapon.UpgradableTrait().GetPerksLevels()));
+        }
+        const auto character = MatchedPlayerDropTeamCharacter::Create(robot.Description().Id, robot.Id(), robot.Level(),
+                                                                      robot.UpgradableTrait().GetPerksLevels());
+        members.Add(SlotNumber::FromIndex(slot.Index()),
+                    MatchedPlayerDropTeamMember::Create(character, std::move(weapons)));
+    }
+    return Create(std::move(members));
 }
 
 MatchedPlayerDropTeam MatchedPlayerDropTeam::Restore(const BundleSnapshot& data) {

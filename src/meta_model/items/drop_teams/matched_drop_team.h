@@ -11,7 +11,7 @@
 namespace Qel::Lumo::Meta::Model {
 
 class LumoPlayer;
-class PlayerDropTeam;
+struct PlayerDropTeam;
 
 /// What a matched robot and a matched weapon share: an id, a level and perk levels, kept in a bundle.
 /// A restored bundle is not checked, so a missing value throws when it is read.

@@ -1,0 +1,109 @@
+#pragma once
+
+#include "base/maybe.h"
+#include "meta_engine/server/commands.h"
+#include "meta_model/namespaces.h"
+
+// Shops, quests, calendars and offers.
+
+namespace Qel::Lumo::Meta::Model {
+
+struct BuyCurrencyPackCommandV1 : ICommand {
+    static constexpr std::string_view FullName = "Qel.Lumo.Meta.Model.Commands.BuyCurrencyPackCommandV1";
+
+    std::string PackId;
+
+    void Describe(Fields& fields) { fields("PackId", PackId); }
+};
+
+struct BuyLootBoxShopSlotCommand : ICommand {
+    static constexpr std::string_view FullName = "Qel.Lumo.Meta.Model.Commands.BuyLootBoxShopSlotCommand";
+
+    std::string SlotId;
+    int Amount = 1;
+    Maybe<std::string> VideoAdTrackId;
+
+    void Describe(Fields& fields) {
+        fields("SlotId", SlotId);
+        fields("Amount", Amount);
+        fields("VideoAdTrackId", VideoAdTrackId);
+    }
+};
+
+/// Claims one quest, or every one of a list.
+struct ClaimQuestRewardCommand : ICommand {
+    static constexpr std::string_view FullName = "Qel.Lumo.Meta.Model.Commands.ClaimQuestRewardCommand";
+
+    Maybe<std::string> QuestId;
+    std::vector<std::string> QuestIds;
+
+    void Describe(Fields& fields) {
+        fields("QuestId", QuestId);
+        fields("QuestIds", QuestIds);
+    }
+};
+
+struct ClaimQuestActivityRewardCommand : ICommand {
+    static constexpr std::string_view FullName = "Qel.Lumo.Meta.Model.Commands.ClaimQuestActivityRewardCommand";
+
+    std::string Id;
+    bool IsForgottenReward = false;
+
+    void Describe(Fields& fields) {
+        fields("Id", Id);
+        fields("IsForgottenReward", IsForgottenReward);
+    }
+};
+
+struct ConfirmAutoClaimedQuestsCommand : ICommand {
+    static constexpr std::string_view FullName = "Qel.Lumo.Meta.Model.Commands.ConfirmAutoClaimedQuestsCommand";
+};
+
+struct ReRollQuestCommand : ICommand {
+    static constexpr std::string_view FullName = "Qel.Lumo.Meta.Model.Commands.ReRollQuestCommand";
+
+    std::string QuestId;
+
+    void Describe(Fields& fields) { fields("QuestId", QuestId); }
+};
+
+struct ClaimWeeklyCalendarRewardsCommand : ICommand {
+    static constexpr std::string_view FullName = "Qel.Lumo.Meta.Model.Commands.ClaimWeeklyCalendarRewardsCommand";
+
+    std::string CalendarId;
+
+    void Describe(Fields& fields) { fields("CalendarId", CalendarId); }
+};
+
+/// Claims the days that were set aside.
+struct ClaimContinuousWeeklyCalendarRewardsCommand : ICommand {
+    static constexpr std::string_view FullName =
+        "Qel.Lumo.Meta.Model.Commands.ClaimContinuousWeeklyCalendarRewardsCommand";
+
+    std::string CalendarId;
+
+    void Describe(Fields& fields) { fields("CalendarId", CalendarId); }
+};
+
+struct MarkOfferAsShowedCommand : ICommand {
+    static constexpr std::string_view FullName = "Qel.Lumo.Meta.Model.Commands.MarkOfferAsShowedCommand";
+
+    std::vector<std::string> Offers;
+
+    void Describe(Fields& fields) { fields("Offers", Offers); }
+};
+
+/// For the account when there is no faction.
+struct SetLastViewedLevelUpCommand : ICommand {
+    static constexpr std::string_view FullName = "Qel.Lumo.Meta.Model.Commands.SetLastViewedLevelUpCommand";
+
+    Maybe<std::string> Faction;
+    int Level = 0;
+
+    void Describe(Fields& fields) {
+        fields("Faction", Faction);
+        fields("Level", Level);
+    }
+};
+
+}
