@@ -1,0 +1,189 @@
+#include "backend/host/meta_host.h"
+
+#include <algorithm>
+#include <any>
+#include <cstdint>
+#include <utility>
+#include <variant>
+
+#include "base/clock.h"
+#include "base/scope_exit.h"
+#include "meta_engine/commons/log.h"
+#include "meta_engine/gateway_client/protocol/framing.h"
+#include "meta_engine/gateway_client/protocol/msg_pack_serializer.h"
+#include "meta_engine/gateway_client/protocol/notification_codec.h"
+#include "meta_engine/model/wire/converters.h"
+#include "meta_engine/server/auth/crypto.h"
+
+namespace Qel::Lumo::Backend {
+
+using namespace Engine;
+
+namespace {
+
+const Logger Log("MetaHost");
+
+/// Until then a late request learns that its lobby has closed, rather than that there never was one.
+constexpr TimeSpan ClosedLobbyLifetime = TimeSpan::FromHours(12);
+
+AuthTokenService TokenServiceOf(ISettingsRepository& settings) {
+    if (!settings.GetByteArraySetting(AuthTokenSettingsCompanion::Key)) {
+        AuthTokenSettingsCompanion::SetAuthTokenSettings(settings, AuthTokenSettings::Generate());
+    }
+    return AuthTokenService(AuthTokenSettingsCompanion::GetAuthTokenSettings(settings));
+}
+
+/// Our own exceptions are refusals, and the client may read them. Any other, such as the database's, stays here.
+Protocol::Error ReportFailure(RpcCode code, const GatewayPeer& peer, const std::exception_ptr& error) {
+    const std::string request = Format("request_rpc={0},player_id={1}", code, peer.PlayerId.GetOrElse(PlayerId()));
+    if (!ExceptionAs<Exception>(error)) {
+        Log.E(Format("Unexpected error on answering ({0})", request), error);
+        return {0, ErrorCompanion::GetErrorMessage(error, Settings::DumpExceptionsToApiResponse())};
+    }
+    // The message of a login that does not parse can quote a factor.
+    Log.W(Format("Request refused ({0}): {1}", request,
+                 code == RpcCode::PlayerAuth || code == RpcCode::PlayerBind ? TypeNameOf(error) : MessageOf(error)));
+    return {static_cast<std::int32_t>(ErrorCompanion::GetErrorCode(error)), MessageOf(error)};
+}
+
+/// Equal for equal cuts of equal bytes, so that a download resumes even after the host's restart.
+std::string SplitIdOf(ByteSpan bytes, std::size_t chunkLength) {
+    return Text::ToHex(Crypto::HmacSha256(Text::AsBytes(ToText(chunkLength)), bytes));
+}
+
+}
+
+MetaHost::MetaHost(std::shared_ptr<const MetaRules> rules, MetaRepositories repositories, std::size_t configChunkLength)
+    : _server(std::move(rules), repositories), _auth(*repositories.Auth, TokenServiceOf(*repositories.Settings)),
+      _lobbies(*this), _notificationTypes(MakeNotificationTypeRegistry()), _configChunkLength(configChunkLength) {
+    AddAnswers();
+}
+
+void MetaHost::OnDisconnected(HostPeer& peer) {
+    _peers.erase(&peer);
+    LogOut(peer);
+    _lobbies.ForgetClosedLobbies(Base::Clock::UtcNow() - ClosedLobbyLifetime);
+}
+
+void MetaHost::OnMessage(HostPeer& peer, ByteSpan message) {
+    Maybe<MessageHeader> header = MessageHeader::Read(message);
+    if (!header) {
+        throw SerializationException(Format("Message has no header (message_length={0})", message.size()));
+    }
+    const ISerializer& serializer = SerializerFor(header->Format);
+    Bytes body;
+    try {
+        if (header->Code != RpcCode::Ping) {
+            const auto& [type, answer] = _server.Router().Get(header->Code);
+            const std::any request = serializer.Deserialize(type.Request, message.subspan(MessageHeader::Length));
+            body = serializer.SerializeToByteArray(type.Response, answer(peer, request));
+        }
+    } catch (...) {
+        body = serializer.SerializeToByteArray(ReportFailure(header->Code, peer, std::current_exception()));
+        header->Code = RpcCode::Error;
+    }
+    peer.Send(MakeMessage(*header, body));
+}
+
+void MetaHost::AddAnswers() {
+    RpcRouter& router = _server.Router();
+    _lobbies.AddAnswersTo(router);
+    router.On<AuthorizeRpc>([this](GatewayPeer& peer, const auto& request) { return ToDto(Authorize(peer, request)); });
+    router.On<BindRpc>([this](const GatewayPeer& peer, const auto& request) {
+        const BindPlayerService service(*_server.Repositories().Auth);
+        return BindRpc::Response{service.Bind(peer.AuthorizedId(), ToModel(request.AuthFactors))};
+    });
+    router.On<GetSystemDateTimeRpc>(
+        [](const GatewayPeer&, const auto&) { return GetSystemDateTimeRpc::Response{Base::Clock::UtcNow().Ticks()}; });
+    router.On<GetConfigChunkRpc>([this](const GatewayPeer&, const auto& request) { return GetChunk(request); });
+    router.On<GetPlayerOnlineStatusRpc>([this](const GatewayPeer& peer, const auto& request) {
+        peer.AuthorizedId();
+        return GetPlayerOnlineStatusRpc::Response{IsOnline(PlayerId(request.PlayerId))};
+    });
+    router.On<GetPlayerPublicProfileRpc>([this](const GatewayPeer& peer, const auto& request) {
+        peer.AuthorizedId();
+        GetPlayerPublicProfileRpc::Response response;
+        for (const std::string& id : OrderedSet<std::string>(request.PlayerId.begin(), request.PlayerId.end())) {
+            std::ranges::copy(FindProfile(PlayerId(id)), std::back_inserter(response.FoundPlayers));
+        }
+        return response;
+    });
+    router.On<LobbyRejectInviteRpc>([this](const GatewayPeer& peer, const auto& request) {
+        NotifyPlayer(PlayerId(request.InvitingPlayerId),
+                     LobbyInviteRejectedNotification{LobbyId(request.LobbyId), peer.AuthorizedId()});
+    });
+}
+
+AuthResult MetaHost::Authorize(GatewayPeer& peer, const AuthorizeRpc::Request& request) {
+    LogOut(peer);
+    const AuthFactors factors = ToModel(request.AuthFactors);
+    AuthResult result = _auth.AuthExist(factors);
+    if (std::holds_alternative<PlayerNotFound>(result) && request.CreateNewProfileIfNotFound) {
+        result = _auth.AuthNewPlayer(factors);
+    }
+    if (const auto* authorized = std::get_if<Authorized>(&result)) {
+        peer.PlayerId = authorized->PlayerId;
+        Log.I(Format("Player authorized (player_id={0})", authorized->PlayerId));
+    }
+    return result;
+}
+
+void MetaHost::LogOut(GatewayPeer& peer) {
+    if (const Maybe<PlayerId> playerId = std::exchange(peer.PlayerId, {})) {
+        EndSessionIfOffline(*playerId);
+    }
+}
+
+bool MetaHost::IsOnline(const PlayerId& playerId) const {
+    return std::ranges::any_of(_peers, [&](const HostPeer* peer) { return peer->PlayerId == playerId; });
+}
+
+void MetaHost::EndSessionIfOffline(const PlayerId& playerId) {
+    if (!IsOnline(playerId)) {
+        _server.EndSession(playerId);
+    }
+}
+
+Maybe<GetPlayerPublicProfileRpc::Player> MetaHost::FindProfile(const PlayerId& playerId) {
+    const ScopeExit endSession([&] { EndSessionIfOffline(playerId); });
+    PlayerSession& session = _server.Session(playerId);
+    if (!session.IsExistPlayer()) {
+        return {};
+    }
+    const auto [name, data] = session.GetPlayerPublicProfile();
+    return GetPlayerPublicProfileRpc::Player{playerId.Value(), name, IsOnline(playerId),
+                                             ModelToDtoConverter::CreateBundleSnapshotDto(data)};
+}
+
+GetConfigChunkRpc::Response MetaHost::GetChunk(const GetConfigChunkRpc::Request& request) {
+    const Version version(request.Version);
+    if (!_configSplits.contains(version)) {
+        const Bytes bytes = _server.CompressedConfig(version);
+        _configSplits.emplace(version, ConfigSplit{bytes, SplitIdOf(bytes, _configChunkLength)});
+    }
+    const auto& [bytes, splitId] = _configSplits.at(version);
+    const auto count = static_cast<std::int32_t>((bytes.size() + _configChunkLength - 1) / _configChunkLength);
+    if (request.ChunkIndex < 0 || request.ChunkIndex >= count) {
+        throw ArgumentOutOfRangeException(
+            Format("There is no such chunk (chunk_index={0},chunks_count={1})", request.ChunkIndex, count));
+    }
+    const ByteSpan rest = ByteSpan(bytes).subspan(static_cast<std::size_t>(request.ChunkIndex) * _configChunkLength);
+    const ByteSpan chunk = rest.first(std::min(rest.size(), _configChunkLength));
+    return {Bytes(chunk.begin(), chunk.end()), count, splitId};
+}
+
+void MetaHost::NotifyPlayer(const PlayerId& playerId, const Notification& notification) {
+    const ISerializer& serializer = MsgPackSerializer::Instance();
+    const NotificationDto dto{CreateCustomObjectDto(serializer, *_notificationTypes, notification),
+                              Base::Clock::UtcNow().Ticks()};
+    const Bytes push =
+        MakeMessage({MessageHeader::PushRequestId, serializer.SerializationFormat(), RpcCode::PlayerNotify},
+                    serializer.SerializeToByteArray(NotificationRpc::Request{{}, playerId.Value(), dto}));
+    for (HostPeer* peer : _peers) {
+        if (peer->PlayerId == playerId) {
+            peer->Send(push);
+        }
+    }
+}
+
+}

@@ -1,0 +1,72 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+
+#include "meta_engine/commons/buffers.h"
+#include "meta_engine/gateway_client/protocol/auth_rpc.h"
+#include "meta_engine/gateway_client/protocol/config_rpc.h"
+#include "meta_engine/gateway_client/protocol/player_rpc.h"
+#include "meta_engine/server/auth/auth_service.h"
+#include "meta_engine/server/lobby/lobby_logic.h"
+#include "meta_engine/server/meta_server.h"
+#include "meta_model/namespaces.h"
+
+namespace Qel::Lumo::Backend {
+
+/// One client of the host.
+class HostPeer : public Engine::GatewayPeer {
+public:
+    /// Queues a whole message.
+    virtual void Send(ByteSpan message) = 0;
+
+protected:
+    ~HostPeer() = default;
+};
+
+/// The meta server of many players: logins, profiles, who is online, lobbies and their pushes. It turns messages into
+/// messages, and leaves the sockets to `GatewayListener`. One thread at a time.
+class MetaHost final : private Engine::INotificationService {
+public:
+    static constexpr std::size_t DefaultChunkLength = 64 * Engine::Sizes::KB;
+
+    MetaHost(std::shared_ptr<const Engine::MetaRules> rules, Engine::MetaRepositories repositories,
+             std::size_t configChunkLength = DefaultChunkLength);
+
+    /// For further answers, and for commands that come from battles.
+    Engine::MetaServer& Server() { return _server; }
+
+    /// A peer must stay alive until it is disconnected.
+    void OnConnected(HostPeer& peer) { _peers.insert(&peer); }
+    void OnDisconnected(HostPeer& peer);
+    /// Sends the answer, which for a refused request is an error. Throws only for a message without a header.
+    void OnMessage(HostPeer& peer, ByteSpan message);
+
+private:
+    /// A configuration as it is served in chunks.
+    struct ConfigSplit {
+        Bytes bytes;
+        std::string id;
+    };
+
+    void AddAnswers();
+    Engine::AuthResult Authorize(Engine::GatewayPeer& peer, const Engine::AuthorizeRpc::Request& request);
+    void LogOut(Engine::GatewayPeer& peer);
+    bool IsOnline(const Engine::PlayerId& playerId) const;
+    void EndSessionIfOffline(const Engine::PlayerId& playerId);
+    Maybe<Engine::GetPlayerPublicProfileRpc::Player> FindProfile(const Engine::PlayerId& playerId);
+    Engine::GetConfigChunkRpc::Response GetChunk(const Engine::GetConfigChunkRpc::Request& request);
+    void NotifyPlayer(const Engine::PlayerId& playerId, const Engine::Notification& notification) override;
+
+    Engine::MetaServer _server;
+    Engine::AuthService _auth;
+    Engine::LobbyLogic _lobbies;
+    const std::shared_ptr<Engine::ITypeRegistry> _notificationTypes;
+    const std::size_t _configChunkLength;
+    std::map<Engine::Version, ConfigSplit> _configSplits;
+    std::set<HostPeer*> _peers;
+};
+
+}

@@ -1,0 +1,399 @@
+#include "backend/storage/sqlite_repositories.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include <SQLiteCpp/SQLiteCpp.h>
+
+#include "meta_engine/gateway_client/protocol/msg_pack_serializer.h"
+#include "meta_engine/model/wire/converters.h"
+#include "meta_engine/server/auth/crypto.h"
+
+namespace Qel::Lumo::Backend {
+
+using namespace Engine;
+
+namespace {
+
+constexpr const char* FileName = "meta.sqlite";
+constexpr int BusyTimeoutMs = 5000;
+
+/// Times are ticks, and every blob but a hash is a MessagePack record.
+constexpr const char* Schema = R"(
+    PRAGMA journal_mode = WAL;
+    PRAGMA synchronous = FULL;
+    CREATE TABLE IF NOT EXISTS transactions (
+        player_id TEXT NOT NULL, version INTEGER NOT NULL, id TEXT NOT NULL, created_at INTEGER NOT NULL,
+        record BLOB NOT NULL, PRIMARY KEY (player_id, version), UNIQUE (player_id, id));
+    CREATE TABLE IF NOT EXISTS snapshots (player_id TEXT PRIMARY KEY, version INTEGER NOT NULL, record BLOB NOT NULL);
+    CREATE TABLE IF NOT EXISTS names (player_id TEXT PRIMARY KEY, name TEXT NOT NULL);
+    CREATE TABLE IF NOT EXISTS configs (
+        version INTEGER PRIMARY KEY, created_at INTEGER NOT NULL, author TEXT NOT NULL, record BLOB NOT NULL);
+    CREATE TABLE IF NOT EXISTS config_parts (
+        version INTEGER NOT NULL, name TEXT NOT NULL, source TEXT NOT NULL, data BLOB NOT NULL, record BLOB NOT NULL);
+    CREATE TABLE IF NOT EXISTS config_actions (
+        version INTEGER NOT NULL, name TEXT NOT NULL, action INTEGER NOT NULL, source TEXT);
+    CREATE TABLE IF NOT EXISTS settings (name TEXT PRIMARY KEY, record BLOB NOT NULL);
+    CREATE TABLE IF NOT EXISTS setting_versions (
+        name TEXT NOT NULL, version INTEGER NOT NULL, created_at INTEGER NOT NULL, author TEXT NOT NULL,
+        record BLOB NOT NULL, PRIMARY KEY (name, version));
+    CREATE TABLE IF NOT EXISTS auth_factors (
+        kind INTEGER NOT NULL, hash BLOB NOT NULL, player_id TEXT NOT NULL, PRIMARY KEY (kind, hash));
+    CREATE INDEX IF NOT EXISTS auth_factors_by_player ON auth_factors (player_id);
+)";
+
+/// One statement with its parameters bound. It holds the connection for as long as it lives.
+class Query {
+public:
+    Query(SQLite::Database& connection, std::recursive_mutex& mutex, const char* sql, const auto&... parameters)
+        : _lock(mutex), _statement(connection, sql) {
+        [[maybe_unused]] int index = 0;
+        (Bind(++index, parameters), ...);
+    }
+
+    /// Steps to the next row.
+    bool Next() { return _statement.executeStep(); }
+
+    bool IsNull(int column) const { return _statement.isColumnNull(column); }
+    std::int32_t Int(int column) const { return _statement.getColumn(column).getInt(); }
+    DateTime Time(int column) const { return DateTime(_statement.getColumn(column).getInt64()); }
+    std::string String(int column) const { return _statement.getColumn(column).getString(); }
+
+    template <class T>
+    T Record(int column) const {
+        return MsgPackSerializer::Instance().DeserializeWithCompression<T>(Text::AsBytes(String(column)));
+    }
+
+private:
+    void Bind(int index, std::int64_t value) { _statement.bind(index, value); }
+    void Bind(int index, const std::string& value) { _statement.bind(index, value); }
+    void Bind(int index, const Bytes& value) { _statement.bind(index, value.data(), static_cast<int>(value.size())); }
+    void Bind(int index, const Maybe<std::string>& value) { value ? Bind(index, *value) : _statement.bind(index); }
+
+    std::scoped_lock<std::recursive_mutex> _lock;
+    SQLite::Statement _statement;
+};
+
+template <class T>
+Bytes Encode(const T& record) {
+    return MsgPackSerializer::Instance().SerializeToByteArrayWithCompression(record);
+}
+
+/// The one connection that the four repositories share.
+class Database {
+public:
+    explicit Database(const std::filesystem::path& file)
+        : _connection(file.string(), SQLite::OPEN_READWRITE, BusyTimeoutMs) {
+        _connection.exec(Schema);
+    }
+
+    Query Select(const char* sql, const auto&... parameters) { return {_connection, _mutex, sql, parameters...}; }
+    bool Exists(const char* sql, const auto&... parameters) { return Select(sql, parameters...).Next(); }
+    void Run(const char* sql, const auto&... parameters) { Select(sql, parameters...).Next(); }
+
+    /// No other writer, in any process, comes between the statements of `work`; if it throws, none of them counts.
+    void Atomically(const std::function<void()>& work) {
+        const std::scoped_lock lock(_mutex);
+        SQLite::Transaction transaction(_connection, SQLite::TransactionBehavior::IMMEDIATE);
+        work();
+        transaction.commit();
+    }
+
+private:
+    std::recursive_mutex _mutex;
+    SQLite::Database _connection;
+};
+
+std::vector<Transaction> ReadTransactions(Query&& rows) {
+    std::vector<Transaction> transactions;
+    while (rows.Next()) {
+        transactions.push_back(DtoToModelConverter::CreateTransaction(rows.Record<TransactionDto>(0)));
+    }
+    return transactions;
+}
+
+class SqlitePlayersRepository final : public IPlayersRepository {
+public:
+    explicit SqlitePlayersRepository(std::shared_ptr<Database> database) : _database(std::move(database)) {}
+
+    Maybe<PlayerId> FindPlayerIdByName(const std::string& name) override {
+        Query row = _database->Select("SELECT player_id FROM names WHERE name = ?", name);
+        return row.Next() ? PlayerId(row.String(0)) : Maybe<PlayerId>();
+    }
+
+    std::vector<FoundPlayer> FindPlayerByNamePart(const std::string& playerNamePart, int limit) override {
+        // Matched here, since SQLite knows the case of ASCII letters only.
+        std::vector<FoundPlayer> hits;
+        for (Query row = _database->Select("SELECT player_id, name FROM names");
+             std::ssize(hits) < limit && row.Next();) {
+            const PlayerId id(row.String(0));
+            if (MatchesNamePart(id, row.String(1), playerNamePart)) {
+                Query times = _database->Select(
+                    "SELECT MIN(created_at), MAX(created_at) FROM transactions WHERE player_id = ?", id.Value());
+                times.Next();
+                hits.push_back({id, row.String(1), times.Time(0), times.Time(1)});
+            }
+        }
+        return hits;
+    }
+
+    Maybe<PersistedPlayer> FindPlayerById(const PlayerId& playerId) override {
+        PersistedPlayer player;
+        Query snapshot = _database->Select("SELECT record FROM snapshots WHERE player_id = ?", playerId.Value());
+        if (snapshot.Next()) {
+            player.Snapshot = DtoToModelConverter::CreateVersionedPlayerSnapshot(snapshot.Record<PlayerSnapshotDto>(0));
+        }
+        player.Transactions = ReadTransactions(
+            _database->Select("SELECT record FROM transactions WHERE player_id = ? AND version > ? ORDER BY version",
+                              playerId.Value(), player.Snapshot ? player.Snapshot->Version.Value : 0));
+        return player.Snapshot || !player.Transactions.empty() ? std::move(player) : Maybe<PersistedPlayer>();
+    }
+
+    Maybe<Transaction> FindTransaction(const PlayerId& playerId, const TransactionId& transactionId) override {
+        const auto found = ReadTransactions(_database->Select(
+            "SELECT record FROM transactions WHERE player_id = ? AND id = ?", playerId.Value(), transactionId.Value()));
+        return found.empty() ? Maybe<Transaction>() : found.front();
+    }
+
+    PlayerTransactionsPage FindTransactions(const PlayerId& playerId, int pageNumber, int pageSize) override {
+        Query total = _database->Select("SELECT COUNT(*) FROM transactions WHERE player_id = ?", playerId.Value());
+        total.Next();
+        return {pageNumber,
+                ReadTransactions(_database->Select(
+                    "SELECT record FROM transactions WHERE player_id = ? ORDER BY version LIMIT ? OFFSET ?",
+                    playerId.Value(), std::max(pageSize, 0), PageStart(pageNumber, pageSize))),
+                total.Int(0)};
+    }
+
+    void SaveTransaction(const PlayerId& playerId, const Transaction& transaction,
+                         const Maybe<std::string>& newPlayerName) override {
+        const std::string& player = playerId.Value();
+        const std::int32_t version = transaction.PlayerVersion.Value;
+        const std::string& id = transaction.Id.Value();
+        _database->Atomically([&] {
+            EnsureNotStored(
+                playerId, transaction,
+                _database->Exists("SELECT 1 FROM transactions WHERE player_id = ? AND version = ?", player, version),
+                _database->Exists("SELECT 1 FROM transactions WHERE player_id = ? AND id = ?", player, id));
+            _database->Run("INSERT INTO transactions VALUES (?, ?, ?, ?, ?)", player, version, id,
+                           transaction.CreatedAt.Ticks(),
+                           Encode(ModelToDtoConverter::CreateTransactionDto(transaction)));
+            if (newPlayerName) {
+                _database->Run("REPLACE INTO names VALUES (?, ?)", player, *newPlayerName);
+            }
+        });
+    }
+
+    void SaveSnapshot(const PlayerId& playerId, const PlayerSnapshot& snapshot,
+                      const Transaction& transaction) override {
+        _database->Run("REPLACE INTO snapshots VALUES (?, ?, ?)", playerId.Value(), transaction.PlayerVersion.Value,
+                       Encode(ModelToDtoConverter::CreatePlayerSnapshotDto({snapshot, transaction.PlayerVersion})));
+    }
+
+    void Delete(const PlayerId& playerId) override {
+        _database->Atomically([&] {
+            _database->Run("DELETE FROM transactions WHERE player_id = ?", playerId.Value());
+            _database->Run("DELETE FROM snapshots WHERE player_id = ?", playerId.Value());
+            _database->Run("DELETE FROM names WHERE player_id = ?", playerId.Value());
+        });
+    }
+
+    void DeleteAll() override {
+        _database->Atomically([&] {
+            _database->Run("DELETE FROM transactions");
+            _database->Run("DELETE FROM snapshots");
+            _database->Run("DELETE FROM names");
+        });
+    }
+
+private:
+    const std::shared_ptr<Database> _database;
+};
+
+class SqliteGameConfigRepository final : public IGameConfigRepository {
+public:
+    explicit SqliteGameConfigRepository(std::shared_ptr<Database> database) : _database(std::move(database)) {}
+
+private:
+    Maybe<Version> CurrentVersion() override {
+        Query row = _database->Select("SELECT version FROM configs ORDER BY version DESC LIMIT 1");
+        return row.Next() ? Version(row.Int(0)) : Maybe<Version>();
+    }
+
+    Maybe<GameConfig> FindConfig(Version version) override {
+        Query row = _database->Select("SELECT record FROM configs WHERE version = ?", version.Value);
+        if (!_decoded.contains(version) && row.Next()) {
+            _decoded.emplace(version, DtoToModelConverter::CreateGameConfig(row.Record<GameConfigDto>(0)));
+        }
+        return FindBy(_decoded, version);
+    }
+
+    Maybe<GameConfigSources> FindParts(Version version) override {
+        if (!_database->Exists("SELECT 1 FROM configs WHERE version = ?", version.Value)) {
+            return {};
+        }
+        GameConfigSources parts;
+        for (Query row = _database->Select(
+                 "SELECT source, data, name, record FROM config_parts WHERE version = ? ORDER BY rowid", version.Value);
+             row.Next();) {
+            parts.push_back(
+                {row.String(0), row.Record<Bytes>(1),
+                 DtoToModelConverter::CreateGameConfigPart(row.String(2), row.Record<GameConfigPartDto>(3))});
+        }
+        return parts;
+    }
+
+    std::vector<GameConfigHistoryEntryV2> History() override {
+        std::vector<GameConfigHistoryEntryV2> history;
+        for (Query row = _database->Select("SELECT version, created_at, author FROM configs ORDER BY version");
+             row.Next();) {
+            history.push_back({Version(row.Int(0)), row.Time(1), row.String(2)});
+            for (Query part = _database->Select(
+                     "SELECT name, action, source FROM config_actions WHERE version = ? ORDER BY rowid", row.Int(0));
+                 part.Next();) {
+                history.back().Parts.push_back({part.String(0), static_cast<GameConfigPartActionType>(part.Int(1)),
+                                                part.IsNull(2) ? Maybe<std::string>() : part.String(2)});
+            }
+        }
+        return history;
+    }
+
+    void Append(const GameConfigWithParts& gameConfig, const GameConfigHistoryEntryV2& entry) override {
+        const std::int32_t version = entry.Version.Value;
+        _database->Atomically([&] {
+            _database->Run("INSERT INTO configs VALUES (?, ?, ?, ?)", version, entry.Timestamp.Ticks(), entry.Author,
+                           Encode(ModelToDtoConverter::CreateGameConfigDto(gameConfig.Config, true)));
+            for (const auto& [source, data, part] : gameConfig.Parts) {
+                _database->Run("INSERT INTO config_parts VALUES (?, ?, ?, ?, ?)", version, part.Name, source,
+                               Encode(data), Encode(ModelToDtoConverter::CreateGameConfigPartDto(part, true)));
+            }
+            for (const auto& [name, action, source] : entry.Parts) {
+                _database->Run("INSERT INTO config_actions VALUES (?, ?, ?, ?)", version, name,
+                               static_cast<int>(action), source);
+            }
+        });
+    }
+
+    const std::shared_ptr<Database> _database;
+    /// A stored version never changes. Used only while a query holds the connection.
+    std::map<Version, GameConfig> _decoded;
+};
+
+class SqliteSettingsRepository final : public ISettingsRepository {
+public:
+    explicit SqliteSettingsRepository(std::shared_ptr<Database> database) : _database(std::move(database)) {}
+
+private:
+    Maybe<Document> FindPlain(const std::string& name) override {
+        Query row = _database->Select("SELECT record FROM settings WHERE name = ?", name);
+        return row.Next() ? Some(row.Record<Document>(0)) : std::nullopt;
+    }
+
+    void SetPlain(const std::string& name, const Document& value) override {
+        _database->Run("REPLACE INTO settings VALUES (?, ?)", name, Encode(value));
+    }
+
+    std::vector<StoredSetting> VersionsOf(const std::string& name) override {
+        std::vector<StoredSetting> versions;
+        for (Query row = _database->Select(
+                 "SELECT version, created_at, author, record FROM setting_versions WHERE name = ? ORDER BY version",
+                 name);
+             row.Next();) {
+            versions.push_back({row.Int(0), row.Time(1), row.String(2),
+                                DtoToModelConverter::CreateBundleValueFromEntry(row.Record<BundleEntryDto>(3))});
+        }
+        return versions;
+    }
+
+    void Append(const std::string& name, const StoredSetting& setting) override {
+        _database->Run("INSERT INTO setting_versions VALUES (?, ?, ?, ?, ?)", name, setting.Version,
+                       setting.Timestamp.Ticks(), setting.Author,
+                       Encode(ModelToDtoConverter::CreateBundleEntryDto(setting.Value)));
+    }
+
+    const std::shared_ptr<Database> _database;
+};
+
+/// Keeps only salted hashes, so that a copy of the file logs nobody in.
+class SqliteAuthRepository final : public IAuthRepository {
+public:
+    SqliteAuthRepository(std::shared_ptr<Database> database, ISettingsRepository& settings)
+        : _database(std::move(database)) {
+        constexpr const char* SaltKey = "AuthFactorSalt";
+        _database->Atomically([&] {
+            if (!settings.GetByteArraySetting(SaltKey)) {
+                settings.SetByteArraySetting(SaltKey, Crypto::RandomBytes(Crypto::HmacSize));
+            }
+            _salt = *settings.GetByteArraySetting(SaltKey);
+        });
+    }
+
+    bool AddAuthFactors(const PlayerId& playerId, const AuthFactors& newAuthFactors) override {
+        bool areFree = false;
+        _database->Atomically([&] {
+            areFree = FindPlayersBy(newAuthFactors).empty();
+            for (const AuthFactor& factor : areFree ? newAuthFactors : AuthFactors()) {
+                _database->Run("INSERT OR IGNORE INTO auth_factors VALUES (?, ?, ?)", static_cast<int>(factor.Kind),
+                               Hash(factor), playerId.Value());
+            }
+        });
+        return areFree;
+    }
+
+    void DeleteAll() override { _database->Run("DELETE FROM auth_factors"); }
+
+private:
+    Maybe<PlayerId> FindOwner(const AuthFactor& factor) override {
+        Query row = _database->Select("SELECT player_id FROM auth_factors WHERE kind = ? AND hash = ?",
+                                      static_cast<int>(factor.Kind), Hash(factor));
+        return row.Next() ? PlayerId(row.String(0)) : Maybe<PlayerId>();
+    }
+
+    std::vector<AuthFactorKind> FactorKindsOf(const PlayerId& playerId) override {
+        std::vector<AuthFactorKind> kinds;
+        for (Query row = _database->Select("SELECT kind FROM auth_factors WHERE player_id = ?", playerId.Value());
+             row.Next();) {
+            kinds.push_back(static_cast<AuthFactorKind>(row.Int(0)));
+        }
+        return kinds;
+    }
+
+    Bytes Hash(const AuthFactor& factor) const { return Crypto::HmacSha256(_salt, Text::AsBytes(factor.Value)); }
+
+    const std::shared_ptr<Database> _database;
+    Bytes _salt;
+};
+
+/// The file holds the keys of session tokens, so only its owner may read it. SQLite's side files follow suit.
+void CreatePrivateFile(const std::filesystem::path& file) {
+    if (!std::filesystem::exists(file)) {
+        std::filesystem::create_directories(file.parent_path());
+        std::ofstream(file, std::ios::app).close();
+        std::filesystem::permissions(file, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    }
+}
+
+}
+
+MetaRepositories OpenSqliteRepositories(const std::filesystem::path& folder) {
+    const std::filesystem::path file = folder / FileName;
+    try {
+        CreatePrivateFile(file);
+        const auto database = std::make_shared<Database>(file);
+        const auto settings = std::make_shared<SqliteSettingsRepository>(database);
+        return {std::make_shared<SqlitePlayersRepository>(database),
+                std::make_shared<SqliteGameConfigRepository>(database), settings,
+                std::make_shared<SqliteAuthRepository>(database, *settings)};
+    } catch (const std::exception& error) {
+        throw IOException(Format("Can't open {0}: {1}", file.string(), error.what()));
+    }
+}
+
+}

@@ -1,0 +1,102 @@
+#include "meta_engine/server/lobby/lobby_logic.h"
+
+#include "meta_engine/commons/log.h"
+#include "meta_engine/model/wire/converters.h"
+
+namespace Qel::Meta::Engine {
+namespace {
+
+using DtoToModelConverter::CreateBundleEntries;
+using DtoToModelConverter::CreateBundleSnapshot;
+
+const Logger Log("LobbyLogic");
+
+BundleKey KeyOf(const LobbyDeleteDataRpc::Request& request) {
+    return DtoToModelConverter::CreateBundleKey(RequiredMember(request.Key, "key"));
+}
+
+}
+
+template <Rpc T, class TAnswer>
+void LobbyLogic::OnLobbyRequest(RpcRouter& router, TAnswer answer) {
+    router.On<T>([this, answer](const GatewayPeer& peer, const typename T::Request& request) {
+        return answer(GetLobby(request.LobbyId, peer.AuthorizedId()), peer.AuthorizedId(), request);
+    });
+}
+
+void LobbyLogic::AddAnswersTo(RpcRouter& router) {
+    router.On<LobbyCreateRpc>([this](const GatewayPeer& peer, const auto& request) {
+        return LobbyResponse{CreateLobby(peer.AuthorizedId(), request)};
+    });
+    OnLobbyRequest<LobbyJoinRpc>(router, [](Lobby& lobby, const PlayerId& caller, const auto& request) {
+        lobby.Join(caller, CreateBundleSnapshot(request.MemberData));
+        return LobbyResponse{lobby.CreateSnapshot()};
+    });
+    OnLobbyRequest<LobbyLeaveRpc>(router, [](Lobby& lobby, const PlayerId& caller, const auto&) {
+        lobby.Leave(caller);
+        return LobbyResponse{lobby.CreateSnapshot()};
+    });
+    OnLobbyRequest<LobbyKickRpc>(router, [](Lobby& lobby, const PlayerId& caller, const auto& request) {
+        lobby.Kick(caller, PlayerId(request.MemberId));
+        return LobbyResponse{lobby.CreateSnapshot()};
+    });
+    OnLobbyRequest<LobbySetDataRpc>(router, [](Lobby& lobby, const PlayerId& caller, const auto& request) {
+        lobby.SetLobbyData(caller, CreateBundleEntries(request.DataEntries));
+    });
+    OnLobbyRequest<LobbyDeleteDataRpc>(router, [](Lobby& lobby, const PlayerId& caller, const auto& request) {
+        lobby.DeleteLobbyData(caller, KeyOf(request));
+    });
+    OnLobbyRequest<LobbySetMemberDataRpc>(router, [](Lobby& lobby, const PlayerId& caller, const auto& request) {
+        lobby.SetMemberData(caller, CreateBundleEntries(request.DataEntries));
+    });
+    OnLobbyRequest<LobbyDeleteMemberDataRpc>(router, [](Lobby& lobby, const PlayerId& caller, const auto& request) {
+        lobby.DeleteMemberData(caller, KeyOf(request));
+    });
+    OnLobbyRequest<LobbySnapshotRpc>(router, [](Lobby& lobby, const PlayerId& caller, const auto& request) {
+        return request.LobbyVersion == lobby.Version().Value ? LobbyResponse()
+                                                             : LobbyResponse{lobby.CreateSnapshot(caller)};
+    });
+    OnLobbyRequest<LobbyInvitePlayerRpc>(router, [](Lobby& lobby, const PlayerId& caller, const auto& request) {
+        lobby.InvitePlayer(caller, PlayerId(request.PlayerId));
+    });
+}
+
+void LobbyLogic::ForgetClosedLobbies(DateTime createdBefore) {
+    std::erase_if(_lobbies, [&](const auto& entry) {
+        return entry.second.IsClosed() && entry.second.CreatedAt() < createdBefore;
+    });
+}
+
+LobbyDto LobbyLogic::CreateLobby(const PlayerId& ownerId, const LobbyCreateRpc::Request& request) {
+    const BundleSnapshot lobbyData = CreateBundleSnapshot(request.LobbyData);
+    const BundleSnapshot ownerData = CreateBundleSnapshot(request.OwnerData);
+    const LobbyId id =
+        _onlyLobbyId ? *_onlyLobbyId : LobbyId(request.LobbyId ? *request.LobbyId : Guid::NewGuid().ToString());
+
+    const auto [entry, isNew] =
+        _lobbies.try_emplace(id.Value(), id, ownerId, lobbyData, ownerData, _notifications, request.MembersLimit);
+    const Lobby& lobby = entry->second;
+    if (!isNew) {
+        const bool isRepeat = !lobby.IsClosed() && lobby.OwnerId() == ownerId &&
+                              lobby.GetLobbyDataSnapshot().HasSameEntries(lobbyData) &&
+                              lobby.GetMemberDataSnapshot(ownerId).HasSameEntries(ownerData);
+        if (!isRepeat) {
+            Log.E(Format("Can't create lobby because it already exists (lobby_id={0},owner_id={1})", id, ownerId));
+            throw InvalidOperationException("Can't create lobby because it already exists");
+        }
+        Log.D(Format("Register lobby request duplicate detected (lobby_id={0},owner_id={1})", id, ownerId));
+    }
+    return lobby.CreateSnapshot();
+}
+
+Lobby& LobbyLogic::GetLobby(const std::string& lobbyId, const PlayerId& memberId) {
+    const std::string& id = _onlyLobbyId ? _onlyLobbyId->Value() : lobbyId;
+    const auto found = _lobbies.find(id);
+    if (found == _lobbies.end()) {
+        Log.E(Format("Lobby not exists (lobby_id={0},member_id={1})", id, memberId));
+        throw MetaEngineException(ErrorCode::LobbyNotFound, "Lobby not found.");
+    }
+    return found->second;
+}
+
+}
