@@ -5,9 +5,23 @@
 
 #include <fmt/format.h>
 
+#include "backend/expressions/compile_tables.h"
 #include "platform/assets/assets.h"
 
 namespace Qel::Lumo {
+namespace {
+
+/// Tables refer to one another, so they are checked all together.
+void CheckTables(const std::filesystem::path& folder, std::set<std::string>& faults) {
+    try {
+        Backend::CompileTables(folder);
+    } catch (const std::exception& error) {
+        fmt::print(stderr, "{}\n", error.what());
+        std::ranges::copy(Text::Split(error.what(), '\n'), std::inserter(faults, faults.end()));
+    }
+}
+
+}
 
 bool CheckContent(Platform::Assets& assets, const std::string& path) {
     const std::vector<std::string> files = assets.Exists(path) ? std::vector{path} : assets.List(path);
@@ -16,7 +30,14 @@ bool CheckContent(Platform::Assets& assets, const std::string& path) {
     }
     // A fault in a much-used file comes up again with each of its users.
     std::set<std::string> faults;
+    const auto isTable = [](const std::string& file) { return file.starts_with("Tables/"); };
+    if (std::ranges::any_of(files, isTable)) {
+        CheckTables(assets.Folder() / "Tables", faults);
+    }
     for (const std::string& file : files) {
+        if (isTable(file)) {
+            continue;
+        }
         try {
             assets.Check(file);
         } catch (const std::exception& error) {

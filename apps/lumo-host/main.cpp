@@ -13,6 +13,7 @@
 #include "backend/host/meta_host.h"
 #include "base/files.h"
 #include "meta_engine/commons/log.h"
+#include "meta_model/config/meta_setup.h"
 
 namespace Qel::Lumo::Backend {
 namespace {
@@ -47,6 +48,7 @@ void Serve(const HostOptions& options) {
     const StopSignals stop;
     Engine::LogManager::SetFactory(std::make_shared<Engine::EngineDebugLogFactory>(LogLevel::Info));
 
+    Model::MetaSetup::AllowCheats = false;
     const GameMeta game = LoadGameMeta(options.contentFolder.empty() ? Files::ContentFolder() : options.contentFolder);
     MetaHost host(game.Rules, OpenMetaStore(options.dataFolder, game));
     const GatewayListener gateway(host, options.address, options.gatewayPort);

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "meta_engine/server/executors.h"
+#include "meta_model/economy/lumo_player.h"
+#include "meta_model/economy/rewards_granter.h"
+#include "shared/foundation/lumo_exception.h"
+
+namespace Qel::Lumo::Backend {
+
+/// Refuses the running command unless `condition` holds.
+template <class... TArguments>
+void Require(bool condition, std::string_view reason, const TArguments&... arguments) {
+    if (!condition) {
+        throw Shared::LumoException(Format(reason, arguments...));
+    }
+}
+
+/// Runs `rule`, and turns whatever it throws into a refusal. A client would take the meta engine's own exception,
+/// which many operations throw, for a lost connection.
+void AsRefusal(const std::function<void()>& rule);
+
+/// Registers handlers of the form `void Handler(Context&, LumoPlayer&, const TCommand&)`.
+class Handlers {
+public:
+    template <class TCommand>
+    using Handler = void (*)(Engine::Context&, Model::LumoPlayer&, const TCommand&);
+
+    explicit Handlers(Engine::CommandsExecutor& commands) : _commands(commands) {}
+
+    template <class TCommand>
+    void Add(Handler<TCommand> handler) {
+        Register(handler, false);
+    }
+
+    /// For developers and administrators: runs only while the process allows cheats.
+    template <class TCommand>
+    void AddPrivileged(Handler<TCommand> handler) {
+        Register(handler, true);
+    }
+
+private:
+    template <class TCommand>
+    void Register(Handler<TCommand> handler, bool privileged) {
+        _commands.RegisterCommand<TCommand>([handler, privileged](Engine::Context& context, const TCommand& command) {
+            Require(!privileged || Model::MetaSetup::AllowCheats, "Cheats are not allowed");
+            AsRefusal([&] { handler(context, Model::PlayerUtils::From(context), command); });
+        });
+    }
+
+    Engine::CommandsExecutor& _commands;
+};
+
+void AddPlayerHandlers(Handlers& handlers);
+void AddHangarHandlers(Handlers& handlers);
+void AddRewardHandlers(Handlers& handlers);
+void AddCheatHandlers(Handlers& handlers);
+
+/// Grants each quest's reward in that quest's name.
+Model::QuestGranterFactory QuestGranters(Model::LumoPlayer& player);
+
+/// Whether the calendar is open to all, or the player's subscription opens it.
+bool HasAccess(const Model::LumoPlayer& player, const Model::PlayerWeeklyCalendar& calendar);
+
+}

@@ -1,0 +1,63 @@
+#include "backend/support/meta_game.h"
+
+#include "backend/host/game_meta.h"
+#include "base/files.h"
+#include "base/random.h"
+#include "meta_engine/server/persistence/in_memory_repositories.h"
+#include "meta_model/commands/player_commands.h"
+#include "meta_model/support/shipped_config.h"
+#include "shared/foundation/lumo_exception.h"
+#include "support/throws.h"
+
+namespace Qel::Testing {
+
+using namespace Lumo::Model;
+
+namespace {
+
+std::shared_ptr<const MetaRules> GameRules() {
+    static const auto rules = Lumo::Backend::LoadGameMeta(Files::ContentFolder()).Rules;
+    return rules;
+}
+
+}
+
+MetaGame::MetaGame(std::string_view yaml)
+    : _server(GameRules(), MakeInMemoryRepositories(), {.InvalidateGameConfig = true}) {
+    Random::Reseed(1);
+    Publish(yaml);
+    Player();
+}
+
+std::shared_ptr<LumoPlayer> MetaGame::Player() {
+    const PlayerSnapshot snapshot = Session().GetPlayer(OperationSource::GameClient).Value;
+    const Version version = snapshot.GameConfigVersion;
+    return std::make_shared<LumoPlayer>(Player::ReadOnly(snapshot, {_config->Source, version}),
+                                        VersionedGameConfig{_config, version});
+}
+
+CommandResult MetaGame::Execute(const AnyCommand& command) {
+    // Through JSON, as every command travels.
+    const AnyCommand received =
+        command.Type().Read(Json::Parse(Json::Write(command.ToDocument(JsonFields))), JsonFields);
+    return Session().ExecuteCommand(OperationSource::GameClient, TransactionId::Generate(), received);
+}
+
+std::string MetaGame::Refusal(const AnyCommand& command) {
+    return ThrownMessage<Lumo::Shared::LumoException>([&] { return Execute(command); });
+}
+
+void MetaGame::Report(QuestStatisticModel statistics) {
+    statistics.playerId = Session().PlayerId().Value();
+    if (statistics.characterIdFromPlayerDropTeam.empty()) {
+        statistics.characterIdFromPlayerDropTeam = "spitfire";
+    }
+    Execute(SaveGameResultCommand{.GameStatistics = {statistics}});
+}
+
+void MetaGame::Publish(std::string_view yaml) {
+    _config = yaml.empty() ? ShippedConfig() : ShippedConfigWith(yaml);
+    _server.Repositories().GameConfigs->Publish({_config->Source, {}}, "test");
+}
+
+}
