@@ -35,7 +35,7 @@ void GameComponent::DescribeWire(WireLayout& wire) {
     wire("map", map);
     wire("metaDataReceived", metaDataReceived);
     wire("initialDataReceived", initialDataReceived);
-    wire("roomLeaguesDivisionIndex", roomLeaguesDivisionIndex).NotCompared().NotCopied();
+    wire("roomLeaguesDivisionIndex", roomLeaguesDivisionIndex).NotCompared();
 }
 
 } // namespace Qel::Lumo::Shared

@@ -1,0 +1,253 @@
+#include <gtest/gtest.h>
+
+#include "ecs_world/client_context.h"
+#include "ecs_world/collector.h"
+#include "ecs_world/contexts.h"
+#include "ecs_world/entity_index.h"
+#include "ecs_world/input_context.h"
+#include "ecs_world/meta_context.h"
+#include "ecs_world/server_context.h"
+#include "ecs_world/sparse_group.h"
+#include "shared/damage/health_components.h"
+#include "shared/simulation/core_components.h"
+#include "support/throws.h"
+
+namespace Qel::Lumo::Shared {
+namespace {
+
+using Qel::Testing::ThrownMessage;
+
+struct WorldTest : testing::Test {
+    ServerEntity& WithHealth(std::uint32_t health) {
+        ServerEntity& entity = server.CreateEntity();
+        entity.AddHealth({health});
+        return entity;
+    }
+
+    static std::vector<std::uint32_t> Healths(const auto& entities) {
+        std::vector<std::uint32_t> healths;
+        for (const ServerEntity& entity : entities) {
+            healths.push_back(entity.health().value);
+        }
+        return healths;
+    }
+
+    using Values = std::vector<std::uint32_t>;
+
+    Contexts contexts;
+    ServerContext& server = contexts.server();
+};
+
+// Slots travel on the wire, so a change here ends the compatibility with every running server.
+TEST_F(WorldTest, HasTheAgreedSlotsAndIndices) {
+    const auto census = [](const ContextBase& context) {
+        const auto types = context.Info().componentTypes;
+        return std::tuple(types.size(), std::ranges::count_if(types, &ComponentType::IsFlag),
+                          std::ranges::count_if(types, &ComponentType::IsReplicated));
+    };
+    EXPECT_EQ(census(server), std::tuple(263u, 34, 184));
+    EXPECT_EQ(census(contexts.client()), std::tuple(354u, 57, 147));
+    EXPECT_EQ(std::get<2>(census(contexts.meta())), 42);
+
+    int indices = 0;
+    for (const ContextBase* context : contexts.allContexts()) {
+        indices += context->EntityIndexCount();
+    }
+    EXPECT_EQ(indices, 73);
+}
+
+TEST_F(WorldTest, TheCheckSumFoldsTheSchemaOfTheReplicatedComponents) {
+    const std::string schema = contexts.GetContextsData();
+    EXPECT_TRUE(schema.starts_with("CClientContext{T2:ActorComponent{F:RukActorId:ActorId;}"));
+    EXPECT_TRUE(schema.ends_with("}CServiceLocatorContext{}"));
+    for (const char* entry :
+         {"CDebugContext{}CEventsContext{}CInputContext{}CMetaContext{T0:",
+          "T42:SpawnPointComponent{F:Int32:TeamBaseBeaconId;F:UInt32:value;}",
+          "T18:InputComponent{F:Boolean:Ability1Pressed;F:Boolean:ai;F:Vector2:MoveDirection;"
+          "F:Boolean:NextTargetPressed;F:InputComponent:None;F:Boolean:PreviousTargetPressed;F:Boolean:ReloadPressed;"
+          "F:Boolean:SwitchTargetLockModePressed;F:Boolean:TriggerPressed;F:Vector2:ViewDirection;}"}) {
+        EXPECT_NE(schema.find(entry), std::string::npos) << entry;
+    }
+    EXPECT_EQ(schema.find("F::"), std::string::npos)
+        << "untyped: " << schema.substr(std::min(schema.find("F::"), schema.size()), 60);
+    EXPECT_EQ(FoldCheckSum("abc"), "15250720");
+    EXPECT_EQ(Contexts().GetContextsCheckSum(), FoldCheckSum(schema));
+}
+
+TEST_F(WorldTest, MisuseOfAnEntityThrowsAndChangesNothing) {
+    ServerEntity& entity = WithHealth(5);
+    EXPECT_THROW(entity.AddHealth({6}), Exception);
+    EXPECT_THROW(entity.maxHealth(), Exception);
+    EXPECT_THROW(entity.RemoveMaxHealth(), Exception);
+    EXPECT_EQ(entity.health().value, 5u);
+
+    entity.Destroy();
+    EXPECT_THROW(entity.Destroy(), Exception);
+    EXPECT_THROW(entity.AddHealth({1}), Exception);
+}
+
+TEST_F(WorldTest, AUniqueComponentHasOneHolder) {
+    EXPECT_THROW(server.game(), Exception);
+    server.ReplaceGame({.map = "first"});
+    const std::string message = ThrownMessage([&] { return &server.SetGame({.map = "second"}); });
+    EXPECT_TRUE(message.starts_with("Could not set Game!\n")) << message;
+    EXPECT_TRUE(message.ends_with("has a gameEntity before setting it or use context.ReplaceGame().")) << message;
+    EXPECT_EQ(server.game().map, "first");
+    server.RemoveGame();
+    EXPECT_EQ(server.Count(), 0);
+
+    contexts.input().isTutorialFinishRequest(true);
+    contexts.input().isTutorialFinishRequest(true);
+    EXPECT_EQ(contexts.input().Count(), 1);
+    contexts.input().isTutorialFinishRequest(false);
+    EXPECT_EQ(contexts.input().Count(), 0);
+}
+
+TEST_F(WorldTest, TwoWorldsShareNothingAndAHandleSeesReuse) {
+    Contexts other;
+    ServerEntity& entity = WithHealth(1);
+    entity.AddActor({RukActorId(3)});
+    other.server().CreateEntity().AddActor({RukActorId(3)});
+    other.Reset();
+    EXPECT_EQ(server.FindActor(RukActorId(3)), &entity);
+    EXPECT_EQ(other.server().FindActor(RukActorId(3)), nullptr);
+
+    const Handle<ServerEntity> handle(entity);
+    entity.Destroy();
+    bool reused = false;
+    for (int i = 0; i < 5000 && !reused; ++i) {
+        ServerEntity& next = server.CreateEntity();
+        reused = &next == &entity;
+        if (!reused) {
+            next.Destroy();
+        }
+    }
+    ASSERT_TRUE(reused);
+    EXPECT_FALSE(entity.hasHealth());
+    EXPECT_FALSE(handle.IsAlive());
+    EXPECT_THROW(handle->IsEnabled(), Exception);
+}
+
+TEST_F(WorldTest, AGroupKeepsItsOrderAndCanBeWalkedWhileItChanges) {
+    auto& group = server.GetGroup(ServerMatcher::AllOf(ServerMatcher::Health).NoneOf(ServerMatcher::Immortal));
+    ServerEntity& first = WithHealth(1);
+    ServerEntity& second = WithHealth(2);
+    WithHealth(3);
+    first.isImmortal(true);
+    first.isImmortal(false);
+    second.ReplaceHealth({20});
+    EXPECT_EQ(Healths(group), (Values{20, 3, 1}));
+
+    Values seen;
+    for (ServerEntity& entity : group) {
+        seen.push_back(entity.health().value);
+        if (&entity == &second) {
+            first.Destroy();
+            WithHealth(4);
+            entity.Destroy();
+        }
+    }
+    EXPECT_EQ(seen, (Values{20, 3}));
+    EXPECT_EQ(Healths(group), (Values{3, 4}));
+}
+
+TEST_F(WorldTest, ACollectorHandsOverEachSurvivorOnceInOrder) {
+    ServerEntity& replaced = WithHealth(1);
+    ServerEntity& writtenInPlace = WithHealth(2);
+    Collector collector(server, ServerMatcher::Health.Added());
+    ServerEntity& added = WithHealth(3);
+    WithHealth(4).Destroy();
+    replaced.ReplaceHealth({1});
+    added.ReplaceHealth({30});
+    writtenInPlace.health().value = 5;
+
+    std::vector<Values> batches;
+    for (int run = 0; run < 3; ++run) {
+        collector.Drain([&](EntityBatch<ServerEntity> batch) {
+            batches.push_back(Healths(batch));
+            if (run == 0) {
+                WithHealth(6);
+            }
+        });
+    }
+    EXPECT_EQ(batches, (std::vector<Values>{{30, 1}, {6}}));
+}
+
+TEST_F(WorldTest, AContextReportsAnEntityEmptyAtItsBirthAndWholeAtItsEnd) {
+    std::vector<bool> hadHealth;
+    const auto note = [&](ServerEntity& entity) { hadHealth.push_back(entity.hasHealth()); };
+    const Subscription created = server.OnEntityCreated.Subscribe(note);
+    const Subscription destroyed = server.OnEntityWillBeDestroyed.Subscribe(note);
+    WithHealth(1).Destroy();
+    EXPECT_EQ(hadHealth, (std::vector{false, true}));
+}
+
+TEST_F(WorldTest, IndicesFollowTheKeys) {
+    const RukEntityId one(1);
+    const RukEntityId two(2);
+    ServerEntity& entity = server.CreateEntity();
+    entity.AddEntityIdentity({one});
+    entity.AddParent({one});
+    ServerEntity& rival = server.CreateEntity();
+    EXPECT_THROW(rival.AddEntityIdentity({one}), Exception);
+    EXPECT_FALSE(rival.hasEntityIdentity());
+
+    entity.ReplaceEntityIdentity({two});
+    entity.ReplaceParent({two});
+    rival.AddParent({two});
+    EXPECT_EQ(server.FindEntity(one), nullptr);
+    EXPECT_EQ(server.FindEntity(two), &entity);
+    EXPECT_TRUE(server.GetEntitiesWithParent(one).IsEmpty());
+    EXPECT_EQ(server.GetEntitiesWithParent(two).GetEntities(), (std::vector{&entity, &rival}));
+
+    entity.entityIdentity().value = one;
+    entity.Destroy();
+    EXPECT_EQ(server.FindEntity(two), nullptr) << "an entity leaves the key that it was filed under";
+}
+
+/// Opens the untyped side of any context.
+struct Inside : ContextBase {
+    static const EntityIndex& Index(const ContextBase& context, int number) {
+        return (context.*&Inside::IndexAt)(number);
+    }
+    static Entity& Create(ContextBase& context) { return (context.*&Inside::NewEntity)(); }
+};
+
+TEST_F(WorldTest, EveryIndexIsEmptyAfterADestroyAndAfterAReset) {
+    for (ContextBase* context : contexts.allContexts()) {
+        const auto indexed = [&](int expected) {
+            for (int number = 0; number < context->EntityIndexCount(); ++number) {
+                EXPECT_EQ(Inside::Index(*context, number).Count(), expected) << Inside::Index(*context, number).Name();
+            }
+        };
+        const auto populate = [&]() -> Entity& {
+            Entity& entity = Inside::Create(*context);
+            for (int number = 0; number < context->EntityIndexCount(); ++number) {
+                const int slot = Inside::Index(*context, number).Slot();
+                entity.ReplaceComponent(slot, context->Info().componentTypes[slot]->Create().get());
+            }
+            indexed(1);
+            return entity;
+        };
+        populate().Destroy();
+        indexed(0);
+        populate();
+        context->Reset();
+        indexed(0);
+    }
+}
+
+TEST_F(WorldTest, ASparseGroupTakesChangesBetweenWalksAndFillsGapsFromItsEnd) {
+    SparseGroup sparse(server.GetGroup(ServerMatcher::Health));
+    ServerEntity& first = WithHealth(1);
+    WithHealth(2);
+    WithHealth(3);
+    const auto& members = sparse.Members();
+    first.Destroy();
+    EXPECT_EQ(members.size(), 3u);
+    EXPECT_EQ(Healths(sparse.Members() | std::views::transform([](const auto& handle) -> auto& { return *handle; })),
+              (Values{3, 2}));
+}
+
+}
+}

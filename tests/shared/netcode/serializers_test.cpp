@@ -1,0 +1,93 @@
+#include <gtest/gtest.h>
+
+#include "shared/netcode/bit_buffer_serializer.h"
+#include "shared/netcode/mem_stream_serializer.h"
+#include "shared/netcode/wire_encodings.h"
+
+namespace Qel::Lumo::Shared {
+namespace {
+
+using Octets = std::vector<std::uint8_t>;
+
+Octets Packed(const std::function<void(IDataWriter&)>& write) {
+    BitBufferSerializer bits;
+    write(bits);
+    const auto bytes = bits.PrepareByteBuffer();
+    return {bytes.begin(), bytes.end()};
+}
+
+template <class... Values>
+void ExpectPacked(const Octets& expected, const Values&... values) {
+    EXPECT_EQ(Packed([&](IDataWriter& writer) { WriteValue(writer, values...); }), expected);
+
+    BitBufferSerializer reader(expected);
+    std::tuple<Values...> read;
+    std::apply([&](auto&... targets) { ReadValue(reader, targets...); }, read);
+    EXPECT_EQ(read, std::tuple(values...));
+}
+
+TEST(BitBufferSerializer, WritesTheAgreedBits) {
+    ExpectPacked({});
+    ExpectPacked({0x02}, false);
+    ExpectPacked({0x41}, std::uint8_t{0x41});
+    ExpectPacked({0xFF, 0x03}, true, std::uint8_t{0xFF});
+    ExpectPacked({0x03, 0x02}, true, 1u);
+    ExpectPacked({0xAC, 0x02, 0x7F, 0x80, 0x01}, 300u, 127u, 128u);
+    ExpectPacked({0x01, 0x02, 0xFF, 0xFF, 0xFF, 0xFF, 0x0F}, -1, 1, INT32_MIN);
+    ExpectPacked({0x80, 0x78, 0x00, 0x80, 0x80, 0x03}, 1.0F, 0.0F, -2.0F);
+    ExpectPacked({0x03, 'a', 'b', 'c', 0x00}, std::string("abc"), std::string());
+}
+
+TEST(BitBufferSerializer, FloatsComeBackAsFiniteHalves) {
+    const auto trip = [](float value) {
+        return BitBufferSerializer(Packed([&](IDataWriter& writer) { writer.WriteFloat(value); })).ReadFloat();
+    };
+    const float smallest = std::ldexp(1.0F, -24);
+    for (const auto [value, expected] : {std::pair(2049.0F, 2048.0F),
+                                         {2051.0F, 2052.0F},
+                                         {65504.0F, 65504.0F},
+                                         {100000.0F, 65536.0F},
+                                         {-INFINITY, -65536.0F},
+                                         {smallest, smallest},
+                                         {smallest / 2, 0.0F}}) {
+        EXPECT_EQ(trip(value), expected) << value;
+    }
+    EXPECT_TRUE(std::isfinite(trip(NAN)));
+}
+
+TEST(MemStreamSerializer, WritesLittleEndianBytesAndRefusesAnOverlongPayload) {
+    MemStreamSerializer stream;
+    stream.WriteUShort(0x0102);
+    WriteValue(stream, -2, true, 1.0F, std::string("ab"));
+    EXPECT_TRUE(
+        std::ranges::equal(stream.Bytes(), Octets{2, 1, 0xFE, 0xFF, 0xFF, 0xFF, 1, 0, 0, 0x80, 0x3F, 2, 'a', 'b'}));
+
+    stream.Clear();
+    EXPECT_THROW(stream.WriteBytes(Octets(65536)), Exception);
+    stream.WriteBytes(Octets(65535));
+    stream.WriteBytes(Octets(65535));
+    stream.WriteUShort(0);
+    EXPECT_THROW(stream.WriteByte(0), Exception);
+}
+
+template <class Serializer>
+void ExpectReadsToStopAtTheEnd() {
+    Serializer list;
+    list.WriteInt(INT32_MAX);
+    EXPECT_THROW(list.ReadCount(), EndOfStreamException);
+
+    const Octets hugeText{0xFF, 0xFF, 0xFF, 0xFF, 0x07, 'a'};
+    EXPECT_THROW(Serializer(hugeText).ReadString(), EndOfStreamException);
+
+    Serializer reused(Octets(64, 0xFF));
+    reused.Load(Octets{0x80});
+    EXPECT_THROW(reused.ReadUInt(), EndOfStreamException);
+}
+
+TEST(Serializers, RefuseToReadOrAllocateBeyondWhatArrived) {
+    ExpectReadsToStopAtTheEnd<BitBufferSerializer>();
+    ExpectReadsToStopAtTheEnd<MemStreamSerializer>();
+}
+
+}
+}
