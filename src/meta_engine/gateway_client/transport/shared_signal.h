@@ -11,13 +11,15 @@ namespace Qel::Meta::Engine {
 template <class... Args>
 class SharedSignal {
 public:
-    void Add(Action<Args...> handler) {
+    using Handler = Action<Args...>;
+
+    void Add(Handler handler) {
         const std::scoped_lock lock(_mutex);
         _signal.Add(std::move(handler));
     }
 
     /// Names the handler again: `Remove({this, &Squad::OnJoined})`.
-    void Remove(const Action<Args...>& handler) {
+    void Remove(const Handler& handler) {
         const std::scoped_lock lock(_mutex);
         _signal.Remove(handler);
     }

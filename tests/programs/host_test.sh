@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# `lumo-host` says when it is ready, stops when asked to, and says in one line what it cannot do.
+set -euo pipefail
+host=$1/lumo-host
+work=$(mktemp -d)
+trap 'kill $(jobs -p) 2>/dev/null || true; rm -rf "$work"' EXIT
+
+refuses() {
+    local message=$1
+    shift
+    if "$host" "$@" 2>"$work/said"; then
+        echo "should have failed: $*"
+        exit 1
+    fi
+    cat "$work/said"
+    grep -q -- "$message" "$work/said"
+    [ "$(wc -l <"$work/said")" -eq 1 ]
+}
+
+mkfifo "$work/output"
+"$host" --data "$work/data" --gateway-port 0 >"$work/output" &
+port=$(sed -n 's/^gateway port //p; /^ready$/q' "$work/output")
+
+touch "$work/file"
+refuses "--data" --gateway-port 0
+refuses "Can't listen on 127.0.0.1:$port" --data "$work/other" --gateway-port "$port"
+refuses "Can't open $work/file" --data "$work/file" --gateway-port 0
+
+kill -TERM $!
+wait $!
