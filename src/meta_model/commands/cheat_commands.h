@@ -2,6 +2,7 @@
 
 #include "base/maybe.h"
 #include "meta_engine/server/commands.h"
+#include "meta_model/items/faction.h"
 #include "meta_model/namespaces.h"
 
 // Developer commands. A server runs them only while it allows cheats.
@@ -26,6 +27,10 @@ struct GrantFactionExpCheatCommand : ICommand {
     std::string Faction;
     int Amount = 0;
     bool SkipLevelRewards = false;
+
+    static GrantFactionExpCheatCommand Create(Model::Faction faction, int amount, bool skipLevelRewards) {
+        return {{}, faction.Name(), amount, skipLevelRewards};
+    }
 
     void Describe(Fields& fields) {
         fields("Faction", Faction);

@@ -2,11 +2,16 @@
 
 #include "base/maybe.h"
 #include "meta_engine/server/commands.h"
+#include "meta_model/items/faction.h"
+#include "meta_model/items/slot_number.h"
 #include "meta_model/namespaces.h"
 
 // Buying, renting, equipping and upgrading. Items go by their numbers; a slot number counts from 1, an index from 0.
 
 namespace Qel::Lumo::Meta::Model {
+
+class PlayerDropTeamSlot;
+class UpgradableItem;
 
 /// With a slot number, also puts the robot there.
 struct BuyCharacterCommand : ICommand {
@@ -15,6 +20,7 @@ struct BuyCharacterCommand : ICommand {
     std::string CharacterDescriptionId;
     Maybe<int> SlotNumber;
 
+    static BuyCharacterCommand Create(const BlueprintId& descriptionId, Maybe<Model::SlotNumber> slot = {});
     void Describe(Fields& fields) {
         fields("CharacterDescriptionId", CharacterDescriptionId);
         fields("SlotNumber", SlotNumber);
@@ -29,6 +35,8 @@ struct BuyWeaponCommand : ICommand {
     Maybe<int> CharacterId;
     Maybe<int> WeaponSlotNumber;
 
+    static BuyWeaponCommand Create(const BlueprintId& descriptionId);
+    static BuyWeaponCommand Create(const BlueprintId& descriptionId, const ItemId& characterId, SlotNumber slot);
     void Describe(Fields& fields) {
         fields("WeaponDescriptionId", WeaponDescriptionId);
         fields("CharacterId", CharacterId);
@@ -42,6 +50,7 @@ struct RentCharacterCommand : ICommand {
     Maybe<int> SlotNumber;
     std::string DescriptionId;
 
+    static RentCharacterCommand Create(const BlueprintId& descriptionId, Maybe<Model::SlotNumber> slot = {});
     void Describe(Fields& fields) {
         fields("SlotNumber", SlotNumber);
         fields("DescriptionId", DescriptionId);
@@ -55,6 +64,8 @@ struct RentWeaponCommand : ICommand {
     Maybe<int> CharacterId;
     Maybe<int> WeaponSlotNumber;
 
+    static RentWeaponCommand Create(const BlueprintId& descriptionId);
+    static RentWeaponCommand Create(const BlueprintId& descriptionId, const ItemId& characterId, SlotNumber slot);
     void Describe(Fields& fields) {
         fields("DescriptionId", DescriptionId);
         fields("CharacterId", CharacterId);
@@ -67,6 +78,7 @@ struct BuyRentedItemCommand : ICommand {
 
     int ItemId = 0;
 
+    static BuyRentedItemCommand Create(const UpgradableItem& item);
     void Describe(Fields& fields) { fields("ItemId", ItemId); }
 };
 
@@ -76,6 +88,8 @@ struct EquipCharacterCommand : ICommand {
     int CharacterId = 0;
     int SlotNumber = 0;
 
+    static EquipCharacterCommand Create(const ItemId& characterId, Model::SlotNumber slot);
+    static EquipCharacterCommand Create(const ItemId& characterId, const PlayerDropTeamSlot& slot);
     void Describe(Fields& fields) {
         fields("CharacterId", CharacterId);
         fields("SlotNumber", SlotNumber);
@@ -97,6 +111,7 @@ struct EquipWeaponCommand : ICommand {
     int WeaponId = 0;
     int WeaponSlotNumber = 0;
 
+    static EquipWeaponCommand Create(const ItemId& characterId, const ItemId& weaponId, SlotNumber slot);
     void Describe(Fields& fields) {
         fields("CharacterId", CharacterId);
         fields("WeaponId", WeaponId);
@@ -110,6 +125,7 @@ struct UnEquipWeaponCommand : ICommand {
     int CharacterId = 0;
     int WeaponSlot = 0;
 
+    static UnEquipWeaponCommand Create(const ItemId& characterId, SlotNumber slot);
     void Describe(Fields& fields) {
         fields("CharacterId", CharacterId);
         fields("WeaponSlot", WeaponSlot);
@@ -121,6 +137,7 @@ struct DestroyItemCommand : ICommand {
 
     int ItemId = 0;
 
+    static DestroyItemCommand Create(const UpgradableItem& item);
     void Describe(Fields& fields) { fields("ItemId", ItemId); }
 };
 
@@ -159,6 +176,7 @@ struct UpgradeItemCommandV1 : ICommand {
     int ItemId = 0;
     Maybe<int> Branch;
 
+    static UpgradeItemCommandV1 Create(const UpgradableItem& item, Maybe<int> branch = {});
     void Describe(Fields& fields) {
         fields("ItemId", ItemId);
         fields("Branch", Branch);
@@ -178,6 +196,7 @@ struct UnlockFactionCommand : ICommand {
 
     std::string faction;
 
+    static UnlockFactionCommand Create(Faction faction);
     void Describe(Fields& fields) { fields("faction", faction); }
 };
 

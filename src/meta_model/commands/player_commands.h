@@ -14,6 +14,7 @@ struct TutorialStepMarkAsCompletedCommand : ICommand {
 
     std::vector<std::string> steps;
 
+    static TutorialStepMarkAsCompletedCommand Finish();
     void Describe(Fields& fields) { fields("steps", steps); }
 };
 

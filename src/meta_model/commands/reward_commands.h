@@ -2,17 +2,23 @@
 
 #include "base/maybe.h"
 #include "meta_engine/server/commands.h"
+#include "meta_model/items/faction.h"
 #include "meta_model/namespaces.h"
 
 // Shops, quests, calendars and offers.
 
 namespace Qel::Lumo::Meta::Model {
 
+class PlayerLootBoxShopSlot;
+struct ActiveOffer;
+struct ActivityRewardState;
+
 struct BuyCurrencyPackCommandV1 : ICommand {
     static constexpr std::string_view FullName = "Qel.Lumo.Meta.Model.Commands.BuyCurrencyPackCommandV1";
 
     std::string PackId;
 
+    static BuyCurrencyPackCommandV1 Create(std::string packId);
     void Describe(Fields& fields) { fields("PackId", PackId); }
 };
 
@@ -23,6 +29,8 @@ struct BuyLootBoxShopSlotCommand : ICommand {
     int Amount = 1;
     Maybe<std::string> VideoAdTrackId;
 
+    static BuyLootBoxShopSlotCommand Create(const PlayerLootBoxShopSlot& slot, int amount,
+                                            Maybe<std::string> videoAdTrackId = {});
     void Describe(Fields& fields) {
         fields("SlotId", SlotId);
         fields("Amount", Amount);
@@ -49,6 +57,7 @@ struct ClaimQuestActivityRewardCommand : ICommand {
     std::string Id;
     bool IsForgottenReward = false;
 
+    static ClaimQuestActivityRewardCommand Create(const ActivityRewardState& state, bool isForgottenReward);
     void Describe(Fields& fields) {
         fields("Id", Id);
         fields("IsForgottenReward", IsForgottenReward);
@@ -72,6 +81,7 @@ struct ClaimWeeklyCalendarRewardsCommand : ICommand {
 
     std::string CalendarId;
 
+    static ClaimWeeklyCalendarRewardsCommand Create(std::string calendarId);
     void Describe(Fields& fields) { fields("CalendarId", CalendarId); }
 };
 
@@ -82,6 +92,7 @@ struct ClaimContinuousWeeklyCalendarRewardsCommand : ICommand {
 
     std::string CalendarId;
 
+    static ClaimContinuousWeeklyCalendarRewardsCommand Create(std::string calendarId);
     void Describe(Fields& fields) { fields("CalendarId", CalendarId); }
 };
 
@@ -90,6 +101,7 @@ struct MarkOfferAsShowedCommand : ICommand {
 
     std::vector<std::string> Offers;
 
+    static MarkOfferAsShowedCommand Create(const std::vector<ActiveOffer>& offers);
     void Describe(Fields& fields) { fields("Offers", Offers); }
 };
 
@@ -100,6 +112,8 @@ struct SetLastViewedLevelUpCommand : ICommand {
     Maybe<std::string> Faction;
     int Level = 0;
 
+    static SetLastViewedLevelUpCommand ForAccount(int level);
+    static SetLastViewedLevelUpCommand ForFaction(Model::Faction faction, int level);
     void Describe(Fields& fields) {
         fields("Faction", Faction);
         fields("Level", Level);

@@ -7,7 +7,7 @@
 namespace Qel::Lumo::Shared {
 
 /// A matched game, as the matchmaker describes it to its players.
-class GameData : public StrongBundle {
+class GameData final : public StrongBundle {
 public:
     explicit GameData(const Engine::Bundle& bundle) : StrongBundle("GameData", bundle) {}
     explicit GameData(const Engine::BundleSnapshot& bundle) : StrongBundle("GameData", bundle) {}
@@ -43,7 +43,7 @@ private:
 };
 
 /// What a running room tells the matchmaker of itself when it wants more players.
-class GameExtensionRequestData : public StrongBundle {
+class GameExtensionRequestData final : public StrongBundle {
 public:
     explicit GameExtensionRequestData(const Engine::Bundle& bundle)
         : StrongBundle("GameExtensionRequestData", bundle) {}

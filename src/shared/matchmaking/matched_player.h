@@ -9,7 +9,7 @@
 namespace Qel::Lumo::Shared {
 
 /// One player or bot, as a battle room receives it.
-class MatchedPlayerData : public StrongBundle {
+class MatchedPlayerData final : public StrongBundle {
 public:
     explicit MatchedPlayerData(const Engine::Bundle& bundle) : StrongBundle("MatchedPlayerData", bundle) {}
     explicit MatchedPlayerData(const Engine::BundleSnapshot& bundle) : StrongBundle("MatchedPlayerData", bundle) {}

@@ -25,7 +25,7 @@ struct SquadData {
 };
 
 /// A player's matchmaking ticket.
-class PlayerMatchMakingData : public StrongBundle {
+class PlayerMatchMakingData final : public StrongBundle {
 public:
     explicit PlayerMatchMakingData(const Engine::Bundle& bundle) : StrongBundle("PlayerMatchMakingData", bundle) {}
     explicit PlayerMatchMakingData(const Engine::BundleSnapshot& bundle)

@@ -1,0 +1,81 @@
+#include <gmock/gmock.h>
+
+#include "meta_model/items/abilities/movement_abilities.h"
+#include "meta_model/items/attributes.h"
+#include "meta_model/support/shipped_config.h"
+
+namespace Qel::Lumo::Meta::Model {
+namespace {
+
+TEST(ItemAttributes, APerkOverridesALevelWhichOverridesTheBase) {
+    const auto config = Testing::ShippedConfigWith(R"(
+{id: stick, tags: [weapon, hermit], rows: [{weight: Light, damage: 10, power: 1}]}
+---
+id: stick_levels
+tags: [Progression]
+columns: [Unit, Level, TokenKind, TokenAmount, Currency, CurrencyAmount, Damage]
+rows: [[stick, 2, StatUp, 1, soft, 1, 20], [~, 3, Perk, 1, soft, 1, ~], [~, 4, StatUp, 1, soft, 1, 40]]
+---
+id: stick_perks
+tags: [PerkProgression]
+columns: [Unit, Branch, Level, Damage]
+rows: [[stick, 1, 1, ~], [~, 1, 2, 120], [~, 2, 1, 210], [~, 2, 2, ~]]
+)");
+    const auto damage = [&](int level, const PerkLevels& perks) {
+        return UpgradableItemDescriptionTraitLogic::GetActualValue(*config->FindItem(BlueprintId("stick")), level,
+                                                                   perks, AttributDefinition::Int("damage", -1));
+    };
+    EXPECT_EQ(damage(1, {}), 10);
+    EXPECT_EQ(damage(3, {}), 20);
+    EXPECT_EQ(damage(99, {}), 40);
+    EXPECT_EQ(damage(4, {{0, 1}}), 40);
+    EXPECT_EQ(damage(4, {{1, 9}}), 210);
+    EXPECT_EQ(damage(4, {{0, 2}, {1, 1}}), 120);
+}
+
+TEST(AbilityBalance, APerkLevelBeyondItsBranchReadsTheLastEntry) {
+    const auto config = Testing::ShippedConfigWith(R"(
+{id: hop, tags: [Jump], rows: [{level: 1, jump_height: 5}, {level: 2, jump_height: 6, sequential: false}]}
+---
+{id: hop_perks, rows: [{branch: 1, level: 1, jump_height: 0}, {branch: 2, level: 1, charge_count: 4}]}
+)");
+    const auto hop = config->Abilities.FindAbility(BlueprintId("hop"))->Get(Jump::Progression);
+    using Main = JumpConfigDto::MainEntry;
+    using Perk = JumpConfigDto::PerkEntry;
+    EXPECT_EQ(hop.For(2, {{1, 7}}).Get(&Main::JumpHeight, &Perk::JumpHeight), 6);
+    EXPECT_EQ(hop.For(2, {{1, 7}}).Get(&Main::ChargeCount, &Perk::ChargeCount), 4);
+    EXPECT_EQ(hop.For(2, {{0, 7}}).Get(&Main::JumpHeight, &Perk::JumpHeight), 0) << "a zero survives storing";
+    EXPECT_FALSE(hop.For(2, {}).Get(&Main::IsSequential, &Perk::IsSequential)) << "and so does a false";
+    EXPECT_THROW(hop.For(3, {}).Get(&Main::JumpHeight, &Perk::JumpHeight), InvalidOperationException);
+}
+
+TEST(ShippedRobots, HaveAnAbilityRowForEveryLevelAndTwoFullBranches) {
+    const auto config = Testing::ShippedConfig();
+    for (const auto& [id, robot] : config->Characters) {
+        SCOPED_TRACE(id.Value());
+        const auto& levels = robot->Progression;
+        const auto choices =
+            std::ranges::count(levels.Entries, UpgradeKind::Perk, &UpgradableItemDescription::Entry::Kind);
+        ASSERT_EQ(levels.PerksProgressions.size(), 2);
+        EXPECT_EQ(std::ssize(levels.PerksProgressions[0].Entries), choices);
+        for (const BlueprintId& abilityId : robot->Abilities) {
+            const std::string stored = config->Abilities.FindAbility(abilityId)->AbilityBlueprint["dto"].AsString();
+            EXPECT_THAT(stored, testing::HasSubstr(Format("\"level\":{0},", levels.MaxLevel)));
+        }
+    }
+}
+
+TEST(ShippedDropTeams, CarryOnlyWeaponsThatFit) {
+    const auto config = Testing::ShippedConfig();
+    for (const auto& [name, team] : config->PredefinedDropTeams) {
+        for (const auto& [slot, member] : MatchedPlayerDropTeam::Restore(team.DropTeam.Data).Members) {
+            const auto& robot = *config->Characters.at(member.Character.Id());
+            for (const auto& [weaponSlot, weapon] : member.Weapons) {
+                EXPECT_EQ(robot.FindAnySlot(weaponSlot)->Weight, config->Weapons.at(weapon.Id())->Weight) << name;
+            }
+        }
+    }
+}
+
+}
+}
