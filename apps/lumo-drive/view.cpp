@@ -2,6 +2,8 @@
 
 #include <chrono>
 
+#include "client/core/localization/content_text_tables.h"
+#include "client/gui/core/gui_view.h"
 #include "platform/assets/assets.h"
 #include "platform/audio/sound_engine.h"
 #include "platform/graphics/camera.h"
@@ -9,6 +11,9 @@
 #include "platform/graphics/mesh.h"
 #include "platform/graphics/studio.h"
 #include "platform/input/input.h"
+#include "platform/services/preferences.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/rect_transform.h"
 #include "platform/window/display.h"
 
 namespace Qel::Lumo {
@@ -67,8 +72,28 @@ void BuildStudio(SceneWorld& world, std::span<const Renderable* const> subjects,
     ground.SetCastsShadow(false);
 }
 
+/// Puts a view's template on a canvas, with its fixed texts in English. What its model would fill stays as authored.
+void ShowAsView(SceneObject& root) {
+    SceneWorld& world = root.World();
+    SceneObject& canvas = world.Create("Canvas");
+    canvas.Add<Canvas>();
+    root.SetParent(&canvas, Keep::LocalPose);
+
+    Preferences preferences;
+    Client::ManagerLocalization texts(Client::ContentTextTables(world.Get<Assets>()), preferences,
+                                      Client::SystemLanguage::English);
+    texts.Initialize();
+    for (auto* localizer : root.FindAllInChildren<Client::ITextLocalizer>(Inactive::Include)) {
+        localizer->Localize(texts);
+    }
+}
+
 void Stage(SceneWorld& world, const ViewOptions& options) {
-    const std::vector<const Renderable*> subjects = Subjects(world.Get<Assets>().Instantiate(options.path));
+    SceneObject& root = world.Get<Assets>().Instantiate(options.path);
+    if (root.Find<RectTransform>() != nullptr && root.Find<Canvas>() == nullptr) {
+        ShowAsView(root);
+    }
+    const std::vector<const Renderable*> subjects = Subjects(root);
     const Graphics& graphics = world.Get<Graphics>();
     const Viewpoint view = ChooseView(subjects, world.Get<Screen>().Size(), options);
     if (graphics.ScreenCamera() == nullptr || options.angles || options.from) {

@@ -45,6 +45,16 @@ void CanvasGroup::Describe(Fields& fields) {
     fields("blocksPointer", _blocksPointer);
 }
 
+std::optional<Vector4> CanvasGroup::AnimatedValue(std::string_view property) const {
+    return property == "alpha" ? std::optional(Vector4{_alpha}) : std::nullopt;
+}
+
+void CanvasGroup::SetAnimatedValue(std::string_view property, Vector4 value) {
+    if (property == "alpha") {
+        SetAlpha(value.x);
+    }
+}
+
 void CanvasGroup::PrepareDraw(Painter& painter) {
     painter.Tint({.alpha = _alpha});
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/animation/animatable.h"
 #include "platform/ui/ui_component.h"
 
 namespace Qel::Platform {
@@ -33,7 +34,8 @@ private:
 };
 
 /// Fades an element with everything inside it, and switches its controls and its blocking of the pointer.
-class CanvasGroup final : public UiComponent {
+/// Clips and tweens can drive its "alpha".
+class CanvasGroup final : public UiComponent, public IAnimatable {
 public:
     void Describe(Fields& fields) override;
 
@@ -43,6 +45,9 @@ public:
     void SetInteractable(bool interactable) { _interactable = interactable; }
     bool BlocksPointer() const { return _blocksPointer; }
     void SetBlocksPointer(bool blocks) { _blocksPointer = blocks; }
+
+    std::optional<Vector4> AnimatedValue(std::string_view property) const override;
+    void SetAnimatedValue(std::string_view property, Vector4 value) override;
 
     void PrepareDraw(Painter& painter) override;
     PointerVerdict JudgePointer(Vector2 localPoint) const override;

@@ -45,16 +45,6 @@ void GuiViewComponentContainer::Uninit() {
     _modelsComponentContainer = nullptr;
 }
 
-std::vector<std::string> GuiViewComponentContainer::UnboundIds() const {
-    std::vector<std::string> ids;
-    for (const IGuiViewComponent* component : Object().FindAll<IGuiViewComponent>()) {
-        if (!component->IsBound()) {
-            ids.push_back(component->ID());
-        }
-    }
-    return ids;
-}
-
 void GuiViewComponentContainer::PrintModel() const {
     std::string text;
     if (_modelsComponentContainer) {

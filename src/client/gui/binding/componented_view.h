@@ -14,8 +14,6 @@ public:
 
     /// Null while unbound.
     const SharedModels& Model() const { return _modelsComponentContainer; }
-    /// The ids that the template binds and the model lacks.
-    std::vector<std::string> UnboundIds() const;
     /// Writes the model's ids and their kinds to the debug log.
     void PrintModel() const;
 

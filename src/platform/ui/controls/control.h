@@ -15,6 +15,8 @@ public:
     void SetInteractable(bool interactable) { _interactable = interactable; }
     /// Running and interactable, and so are all groups around it.
     bool IsUsable() const;
+    bool IsHovered() const { return _hovered; }
+    bool IsPressed() const { return _pressed; }
 
     void OnPointerEnter(const PointerEvent&) override { _hovered = true; }
     void OnPointerExit(const PointerEvent&) override { _hovered = false; }

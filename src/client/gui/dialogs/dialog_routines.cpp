@@ -1,0 +1,69 @@
+#include "client/gui/dialogs/dialog_routines.h"
+
+#include "client/core/routines/wait_for_game_event.h"
+#include "client/gui/core/gui_manager_companion.h"
+#include "client/gui/dialogs/confirmation_dialogs.h"
+#include "client/gui/dialogs/disconnect_dialog.h"
+#include "client/gui/dialogs/pop_up_dialog.h"
+
+namespace Qel::Lumo::Client {
+namespace {
+
+using GuiManagerCompanion::CreateDialog;
+
+/// Yield it to wait for the first of a dialog's two answers.
+struct WaitForEither final : IYieldInstruction {
+    WaitForEither(GameEvent<>& firstAnswer, GameEvent<>& secondAnswer) : first(firstAnswer), second(secondAnswer) {}
+
+    bool KeepWaiting() override { return !first.Dispatched() && !second.Dispatched(); }
+
+    WaitForGameEvent<> first;
+    WaitForGameEvent<> second;
+};
+
+template <class... TArgs>
+void Finish(IGuiViewController& dialog, const Action<TArgs...>& onClose, TArgs... answer) {
+    if (onClose) {
+        onClose(answer...);
+    }
+    dialog.Close();
+}
+
+}
+
+Routine GuiManagerErrorDialogExtensions::ShowErrorDialog(IGuiManager& guiManager, std::string titleKey,
+                                                         std::string messageKey, std::string buttonKey,
+                                                         Action<> onClose) {
+    const auto dialog = CreateDialog<GuiControllerPopUpDialog>(guiManager, GuiMap::PopUpDialog, ErrorDialogOptions);
+    dialog->SetupWithLocalizationKey(titleKey, messageKey, buttonKey);
+    co_yield WaitForGameEvent(dialog->OnActionButtonClicked);
+    Finish(*dialog, onClose);
+}
+
+Routine GuiManagerErrorDialogExtensions::ShowDisconnectDialog(IGuiManager& guiManager, Action<> onClose) {
+    const auto dialog =
+        CreateDialog<GuiControllerDisconnectDialog>(guiManager, GuiMap::MetaDisconnectDialog, ErrorDialogOptions);
+    dialog->AllowClick();
+    co_yield WaitForGameEvent(dialog->OnClick);
+    Finish(*dialog, onClose);
+}
+
+Routine GuiManagerErrorDialogExtensions::ShowTutorNotFinishedDialog(IGuiManager& guiManager, Action<> onClose) {
+    const auto dialog =
+        CreateDialog<GuiControllerNonAllSlotsAssignedDialog>(guiManager, GuiMap::TutorialIsNotFinishedDialog);
+    dialog->SetDescriptionKey("lobby_tutor_doesnt_finished_dialog_description");
+    dialog->SetTitleKey("lobby_tutor_doesnt_finished_dialog_title");
+    co_yield WaitForEither(dialog->OnClickToBattle, dialog->OnClickToSlots);
+    Finish(*dialog, onClose);
+}
+
+Routine GuiManagerDestroyItemConfirmationExtensions::ShowDestroyItemConfirmationDialog(IGuiManager& guiManager,
+                                                                                       Action<bool> onClose) {
+    const auto dialog =
+        CreateDialog<GuiControllerDestroyItemConfirmationPopUp>(guiManager, GuiMap::DestroyItemConfirmationPopUp);
+    WaitForEither answer(dialog->OnDestroyClick, dialog->OnBackClick);
+    co_yield answer;
+    Finish(*dialog, onClose, answer.first.Dispatched());
+}
+
+}
