@@ -164,3 +164,11 @@ bool TaskCore::Suspend(std::coroutine_handle<> coroutine) {
 }
 
 }
+
+#if __has_feature(thread_sanitizer)
+/// Tasks share exceptions between threads. Their reference count lies inside the standard library, where the thread
+/// sanitizer cannot see it, so it would take the last release for a race with the readers before it.
+extern "C" const char* __tsan_default_suppressions() {
+    return "race:exception_ptr::_M_release\n";
+}
+#endif
