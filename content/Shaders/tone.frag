@@ -12,8 +12,11 @@ vec4 Shoulder(vec4 light) {
 
 void main() {
     vec4 texel = texelFetch(scene, ivec2(gl_FragCoord.xy), 0);
-    vec3 color = (max(texel.rgb, 0.0) + textureLod(bloom, vUv, 0.0).rgb * grade.y) * grade.x * 0.56;
     vec2 centred = vUv - 0.5;
+    // On a clear background the glow dies out before the picture's edge, which would show otherwise.
+    float inside = max(1.0 - 4.0 * dot(centred, centred), 0.0);
+    float glow = grade.y * mix(inside * inside, 1.0, clamp(texel.a, 0.0, 1.0));
+    vec3 color = (max(texel.rgb, 0.0) + textureLod(bloom, vUv, 0.0).rgb * glow) * grade.x * 0.56;
     color *= 1.0 - grade.z * dot(centred, centred) * 2.0;
     color = max(mix(vec3(dot(color, vec3(0.3, 0.59, 0.11))), color, grade.w), 0.0);
     // Each channel on its own would bleach orange to yellow and red to pink; scaling by the peak alone keeps the hue but

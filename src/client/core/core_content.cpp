@@ -3,6 +3,7 @@
 #include "client/core/localization/content_text_tables.h"
 #include "client/core/resources/cache_rules.h"
 #include "client/core/routines/scene_time_providers.h"
+#include "shared/foundation/resource_paths.h"
 
 namespace Qel::Lumo::Client {
 
@@ -11,6 +12,7 @@ void AddCoreContent(ContentTypes& types) {
     types.Add<ItemCacheConfigContainer>("ItemCacheConfigContainer");
     types.Add<NonCacheResourceComponent>("NonCacheResourceComponent");
     types.Add<ResourceBehaviour>("ResourceBehaviour");
+    types.Add<ResourcesGroupDescription>("ResourcesGroupDescription");
     types.Add<SceneComponentFixedStepTimeProvider>("SceneComponentFixedStepTimeProvider");
     types.Add<SceneComponentLateFrameTimeProvider>("SceneComponentLateFrameTimeProvider");
     types.Add<SceneComponentTimeProvider>("SceneComponentTimeProvider");

@@ -13,6 +13,26 @@ namespace {
 
 constexpr std::string_view PortraitPrefix = "model:";
 
+/// The side in pixels at which to draw each portrait that the UI shows. It goes by steps, so that one which is being
+/// scaled is seldom drawn again.
+std::map<std::string, int> PortraitSides(const UiDrawList& ui) {
+    constexpr int Step = 384;
+    constexpr int Largest = 5 * Step;
+    std::map<std::string, int> sides;
+    for (const UiBatch& batch : ui.batches) {
+        if (!batch.texture.starts_with(PortraitPrefix)) {
+            continue;
+        }
+        int& side = sides.try_emplace(batch.texture, Step).first->second;
+        for (std::uint32_t i = batch.firstIndex; i < batch.firstIndex + batch.indexCount; i += 3) {
+            const auto x = [&](std::uint32_t corner) { return ui.vertices[ui.indices[i + corner]].position.x; };
+            const auto [left, right] = std::minmax({x(0), x(1), x(2)});
+            side = std::clamp(CeilToInt(std::min(right - left, float{Largest}) / Step) * Step, side, Largest);
+        }
+    }
+    return sides;
+}
+
 float Brightness(const Light& light) {
     const Vector4 radiance = light.Radiance();
     return radiance.x + radiance.y + radiance.z;
@@ -44,9 +64,9 @@ Renderer::Renderer(SceneWorld& world, std::filesystem::path shaderFolder)
       _debugUi(_shaders) {}
 
 void Renderer::DrawFrame(const RenderTarget& screen, const UiDrawList& ui, const UiDrawList& debugUi) {
-    for (const UiBatch& batch : ui.batches) {
-        if (batch.texture.starts_with(PortraitPrefix) && !_named.contains(batch.texture)) {
-            RunGuarded("Drawing a portrait", [&] { DrawPortrait(batch.texture); });
+    for (const auto& [name, side] : PortraitSides(ui)) {
+        if (!_named.contains(name) || _named.at(name)->Layout() != TextureLayout{{side, side}}) {
+            RunGuarded("Drawing a portrait", [&] { DrawPortrait(name, Vector2::One * static_cast<float>(side)); });
         }
     }
     const Graphics& graphics = _world.Get<Graphics>();
@@ -89,13 +109,13 @@ void Renderer::DrawCamera(const Camera& camera, const RenderTarget& target) {
     _views.Paint(shot, target);
 }
 
-void Renderer::DrawPortrait(const std::string& name) {
-    constexpr Vector2 Size{384, 384};
+void Renderer::DrawPortrait(const std::string& name, Vector2 size) {
+    constexpr float Margin = 1.1F;
     // Made first, so that a portrait that fails stays empty and is not tried in every frame.
-    const RenderTarget& target = NamedTarget(name, Size);
+    const RenderTarget& target = NamedTarget(name, size);
     const auto model = _world.Get<Assets>().Load<SceneObject>(name.substr(PortraitPrefix.size()));
     const std::vector<const Renderable*> meshes = Studio::ShownMeshes(*model);
-    const Viewpoint view = Studio::Frame(meshes, Studio::ViewAngles, Size, 1);
+    const Viewpoint view = Studio::Frame(meshes, Studio::ViewAngles, size, Margin);
     Atmosphere air = Studio::AirFor(view);
     air.fogEnabled = false;
     _views.Paint({.view = view,

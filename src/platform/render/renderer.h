@@ -29,7 +29,7 @@ public:
 
 private:
     void DrawCamera(const Camera& camera, const RenderTarget& target);
-    void DrawPortrait(const std::string& name);
+    void DrawPortrait(const std::string& name, Vector2 size);
     const RenderTarget& NamedTarget(const std::string& name, Vector2 size);
     const Texture* FindTexture(const std::string& name) const;
 
