@@ -3,12 +3,14 @@
 #include "client/core/core_content.h"
 #include "client/gui/gui_content.h"
 #include "platform/content/platform_content.h"
+#include "shared/simulation/shared_content.h"
 
 namespace Qel::Lumo::Client {
 
 ContentTypes GameContent() {
     ContentTypes types = PlatformContent();
     AddCoreContent(types);
+    Shared::AddSharedContent(types);
     AddGuiContent(types);
     return types;
 }

@@ -12,11 +12,9 @@ namespace Qel::Platform {
 class SceneObject;
 }
 
-namespace Qel::Lumo::Client {
-class IResourceHolder;
-}
-
 namespace Qel::Lumo::Shared {
+
+class ResourceHolder;
 
 /// The identity of a description in the meta context.
 struct MetaIdComponent {
@@ -42,7 +40,7 @@ struct MetaPartOfComponent {
 /// A root description while it is being loaded: its scene object and what keeps that loaded.
 struct MetaRootComponent {
     Handle<SceneObject> source;
-    std::shared_ptr<Client::IResourceHolder> holder;
+    std::shared_ptr<const ResourceHolder> holder;
 };
 
 /// The description that the entity was made from.

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "ecs_world/fwd.h"
+#include "shared/namespaces.h"
+
+namespace Qel::Lumo::Meta::Model {
+struct LumoGameConfig;
+}
+
+namespace Qel::Lumo::Shared {
+
+namespace FactionAbilityUtils {
+
+/// Gives a new robot the descriptions of the faction perks that it has reached. Other systems fire them later.
+/// A perk whose numbers are missing is logged and left out; of two that give a speed boost, the later holds.
+void AttachFactionAbility(ServerEntity& character, const Model::LumoGameConfig& gameConfig);
+
+}
+
+}

@@ -1,0 +1,71 @@
+#include "shared/bots/ai_brains.h"
+
+#include "ecs_world/contexts.h"
+#include "ecs_world/server_context.h"
+#include "shared/bots/ai_components.h"
+#include "shared/foundation/log.h"
+#include "shared/simulation/core_components.h"
+#include "shared/simulation/log_utils.h"
+
+namespace Qel::Lumo::Shared {
+namespace {
+
+const Logger Log("Qel.Lumo.Shared.CoreGameplay.Ecs.Features.Ai.AiServerTransferControlToOnlinePlayerSystem");
+
+}
+
+AiServerBrainResolver::AiServerBrainResolver(Contexts& contexts)
+    : _onlinePlayerEntities(contexts.server().GetGroup(
+          ServerMatcher::AllOf(ServerMatcher::Actor, ServerMatcher::SrvClientPeer, ServerMatcher::Online))) {}
+
+void AiServerBrainResolver::UpdateOnlinePlayers() {
+    _onlinePlayers.clear();
+    for (const ServerEntity& player : _onlinePlayerEntities) {
+        _onlinePlayers.push_back(player.actor().ActorId);
+    }
+}
+
+Maybe<RukActorId> AiServerBrainResolver::ResolverAiBrain() {
+    return _onlinePlayers.empty() ? std::nullopt
+                                  : Some(_onlinePlayers[_random.Next(static_cast<int>(_onlinePlayers.size()))]);
+}
+
+AiServerTransferControlToOnlinePlayerSystem::AiServerTransferControlToOnlinePlayerSystem(Contexts& contexts,
+                                                                                         IAiBrainResolver& resolver)
+    : _server(contexts.server()),
+      _entities(_server.GetGroup(ServerMatcher::AnyOf(ServerMatcher::AiBrain, ServerMatcher::Bot))),
+      _resolver(resolver) {}
+
+void AiServerTransferControlToOnlinePlayerSystem::Execute() {
+    _brainsMap.clear();
+    for (ServerEntity& entity : _entities) {
+        const Maybe<RukActorId> brain = FindNewBrain(entity);
+        if (!brain) {
+            continue;
+        }
+        entity.ReplaceAiBrain({*brain});
+        if (Log.IsDebugEnabled()) {
+            const std::string name = entity.hasActor() ? Format("(actor_id={0})", entity.actor().ActorId)
+                                                       : Format("(entity_id={0})", entity.entityIdentity().value);
+            Log.Debug("Entity AI brain resolved: (ai_entity={0},ai_brain={1}){2}", name, *brain,
+                      LogUtils::DumpSignificantEntity(entity, _server));
+        }
+    }
+}
+
+Maybe<RukActorId> AiServerTransferControlToOnlinePlayerSystem::FindNewBrain(const ServerEntity& entity) {
+    if (!entity.hasAiBrain()) {
+        return _resolver.ResolverAiBrain();
+    }
+    const RukActorId brain = entity.aiBrain().ownerId;
+    if (const ServerEntity* player = _server.FindActor(brain); player != nullptr && player->isOnline()) {
+        return {};
+    }
+    Maybe<RukActorId>& heir = _brainsMap[brain];
+    if (!heir) {
+        heir = _resolver.ResolverAiBrain();
+    }
+    return heir;
+}
+
+}

@@ -1,0 +1,78 @@
+#include "shared/players/client_lifecycle_systems.h"
+
+#include "ecs_world/client_context.h"
+#include "ecs_world/contexts.h"
+#include "ecs_world/server_context.h"
+#include "shared/foundation/log.h"
+#include "shared/players/lifecycle_components.h"
+#include "shared/simulation/core_components.h"
+#include "shared/simulation/log_utils.h"
+#include "shared/simulation/twins.h"
+#include "shared/simulation/view_controller.h"
+
+namespace Qel::Lumo::Shared {
+namespace {
+
+const Logger Log("Qel.Lumo.Shared.CoreGameplay.Ecs.Features.Lifecycle.ClientReflectDeadToClientContextSystem");
+
+}
+
+bool TrackDistanceComponentCompanion::IsMaxDistanceReached(const DistanceLifecycleComponent& distance) {
+    constexpr double Tolerance = 0.001;
+    return std::abs(static_cast<double>(distance.MaxValue) - distance.TrackedValue) <= Tolerance;
+}
+
+ClientReflectDeadToClientContextSystem::ClientReflectDeadToClientContextSystem(Contexts& contexts)
+    : ReactiveSystem(contexts.server(),
+                     ServerMatcher::AllOf(ServerMatcher::Dead, ServerMatcher::EntityIdentity).Added()),
+      _contexts(contexts) {}
+
+void ClientReflectDeadToClientContextSystem::React(EntityBatch<ServerEntity> dead) {
+    for (const ServerEntity& mirror : dead) {
+        ClientEntity* entity = FindTwin(mirror, _contexts);
+        if (entity == nullptr || entity->hasDead()) {
+            continue;
+        }
+        entity->AddDead(mirror.dead());
+        if (Log.IsDebugEnabled()) {
+            Log.Debug("Client entity marked as dead {0}", LogUtils::DumpSignificantEntity(*entity, _contexts.client()));
+        }
+    }
+}
+
+ClientCleanupDeadCharactersSystem::ClientCleanupDeadCharactersSystem(Contexts& contexts)
+    : _contexts(contexts),
+      _deadCharacters(contexts.server().GetGroup(ServerMatcher::AllOf(ServerMatcher::Character, ServerMatcher::Dead))) {
+}
+
+void ClientCleanupDeadCharactersSystem::Execute() {
+    for (const ServerEntity& character : _deadCharacters) {
+        if (const RukEntityId id = character.entityIdentity().value; _processed.insert(id).second) {
+            RemovePhysics(id);
+            DisableWeapons(id);
+        }
+    }
+}
+
+void ClientCleanupDeadCharactersSystem::RemovePhysics(RukEntityId id) const {
+    for (const ServerEntity& child : _contexts.server().GetEntitiesWithParent(id)) {
+        if (child.hasEntityIdentity()) {
+            RemovePhysics(child.entityIdentity().value);
+        }
+    }
+    const ClientEntity* entity = _contexts.client().FindEntity(id);
+    if (auto* colliders =
+            entity != nullptr ? ViewControllerCompanion::FindViewAs<ICollidersController>(*entity) : nullptr) {
+        colliders->DisableColliders();
+    }
+}
+
+void ClientCleanupDeadCharactersSystem::DisableWeapons(RukEntityId id) const {
+    for (ClientEntity& child : _contexts.client().GetEntitiesWithParent(id)) {
+        if (child.hasWeapon()) {
+            child.isShoot(false);
+        }
+    }
+}
+
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "ecs_world/fwd.h"
+#include "meta_model/items/abilities/ability_kind.h"
+#include "shared/abilities/ability_id.h"
+#include "shared/abilities/cooldown_description.h"
+#include "shared/players/player_components.h"
+#include "shared/players/srv_actor.h"
+
+namespace Qel::Lumo::Meta::Model {
+struct LumoGameConfig;
+}
+
+namespace Qel::Lumo::Shared {
+
+namespace SrvCharacterCompanion {
+
+/// A robot at full health, with its faction's perks but without a place, weapons or abilities.
+ServerEntity& CreateCharacter(SrvActor owner, const Model::LumoGameConfig& gameConfig, RukEntityId id,
+                              const CharacterComponent& character, std::uint32_t hitPoints);
+
+}
+
+namespace SrvAbilityCompanion {
+
+/// An ability that no factory completes.
+ServerEntity& CreateCharacterAbility(ServerContext& server, const ServerEntity& character, RukEntityId id,
+                                     const AbilityId& abilityId, Model::AbilityKind abilityKind,
+                                     std::uint32_t slotNumber, const CooldownDescription& cooldown);
+
+}
+
+}

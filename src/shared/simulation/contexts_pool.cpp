@@ -1,0 +1,52 @@
+#include "shared/simulation/contexts_pool.h"
+
+#include <mutex>
+#include <vector>
+
+#include "ecs_world/context.h"
+#include "shared/foundation/log.h"
+
+namespace Qel::Lumo::Shared {
+namespace {
+
+const Logger Log("Qel.Lumo.Shared.CoreGameplay.Rooms.ContextsPool");
+
+struct Pool {
+    std::mutex mutex;
+    std::vector<std::unique_ptr<Contexts>> spare;
+};
+
+Pool& ThePool() {
+    static Pool pool;
+    return pool;
+}
+
+}
+
+std::unique_ptr<Contexts> ContextsPool::Get() {
+    auto& pool = ThePool();
+    const std::scoped_lock lock(pool.mutex);
+    if (pool.spare.empty()) {
+        return std::make_unique<Contexts>();
+    }
+    auto contexts = std::move(pool.spare.back());
+    pool.spare.pop_back();
+    return contexts;
+}
+
+void ContextsPool::Return(std::unique_ptr<Contexts> contexts) {
+    try {
+        for (ContextBase* context : contexts->allContexts()) {
+            context->RemoveAllEventHandlers();
+            context->Reset();
+        }
+    } catch (...) {
+        Log.Error(std::current_exception(), "Error on reset contexts");
+        return;
+    }
+    auto& pool = ThePool();
+    const std::scoped_lock lock(pool.mutex);
+    pool.spare.push_back(std::move(contexts));
+}
+
+}

@@ -1,0 +1,180 @@
+// The order of a server frame, for every game mode: one system a line.
+#include "ecs_world/contexts.h"
+#include "ecs_world/server_context.h"
+#include "meta_model/config/lumo_game_config.h"
+#include "shared/abilities/abilities_registry.h"
+#include "shared/abilities/cooldown.h"
+#include "shared/abilities/processes.h"
+#include "shared/abilities/server_activation.h"
+#include "shared/abilities/template_abilities.h"
+#include "shared/bots/ai_brains.h"
+#include "shared/netcode/message_handlers.h"
+#include "shared/netcode/replication_utils.h"
+#include "shared/physics/environment_modules.h"
+#include "shared/players/actors_manager.h"
+#include "shared/players/bot_systems.h"
+#include "shared/players/drop_team_systems.h"
+#include "shared/players/server_join_player_system.h"
+#include "shared/players/server_lifecycle_systems.h"
+#include "shared/players/server_spawn.h"
+#include "shared/players/spawn_points.h"
+#include "shared/simulation/event_processing.h"
+#include "shared/simulation/game_modes.h"
+#include "shared/simulation/room.h"
+#include "shared/simulation/server_execution_pipeline.h"
+#include "shared/simulation/team_managers.h"
+#include "shared/simulation/time_systems.h"
+
+namespace Qel::Lumo::Shared {
+namespace {
+
+using Model::GameMode;
+
+// Seconds.
+constexpr float DropTeamCooldownAfterDeath = 5;
+constexpr float MaxTimeInDeadState = 10;
+
+/// Makes a room's services, which its pipeline owns, and puts its systems in order.
+class GameModeBuilder {
+public:
+    GameModeBuilder(Room& room, Contexts& contexts, const RoomServices& services, ServerExecutionPipeline& frame)
+        : _room(room), _contexts(contexts), _services(services), _frame(frame) {}
+
+    void Build() {
+        AddScores();
+        RegisterGameModules();
+        AddCommonSystems();
+        AddSpawning();
+        AddCombat();
+        AddDeathAndRules();
+        AddEndOfFrame();
+    }
+
+private:
+    ITeamManager& MakeTeamManager() {
+        if (_mode == GameMode::FreeForAll) {
+            return _frame.Own<UniqueAssignTeamManager>(_room.MaxPlayersInRoom());
+        }
+        return _frame.Own<RoundRobinAssignTeamManager>(Team::PlayerTeamList);
+    }
+
+    ISpawnPointResolver& MakeSpawnPointResolver() {
+        if (_mode == GameMode::FreeForAll) {
+            return _frame.Own<SequentialSpawnPointResolver>();
+        }
+        return _frame.Own<SequentialTeamSpawnPointResolver>();
+    }
+
+    void AddScores() {
+        ServerEntity& game = *_contexts.server().gameEntity();
+        if (_mode == GameMode::TeamDeathMatch) {
+            game.AddTdmGameState({});
+            ReplicationUtils::AddReplication<TdmGameStateComponent>(game, ReplicationKind::Public);
+        } else if (GameModeExtensions::HasBeacons(_mode)) {
+            game.AddBeaconRushGameState({});
+        }
+    }
+
+    /// Features put their systems into the slots, which the steps below embed.
+    void RegisterGameModules() {
+        _slots.initPartOf.Add<InitClientOnlyBehaveAbilitiesSystem>(_contexts, _config, _entityIds);
+        EnvironmentServerModule::Init(_contexts, _time, _entityIds, _slots);
+        AnimationServerModule::Init(_contexts, _time, _slots);
+    }
+
+    void AddCommonSystems() {
+        _frame.Add<TimeSystem<ServerEntity>>(_contexts.server(), _time, RukActorId::System);
+        _frame.Add<ServerTickTimeSystem>(_contexts, _time);
+        _frame.Add<LifeTimeSystem<ServerEntity>>(_contexts, _time);
+        _frame.Add<GameTimeSystem>(_contexts, _time);
+
+        _frame.Add<CooldownSystem>(_contexts, _time);
+        _frame.Add<ServerInternalDeactivationRequestsSystem>(_contexts);
+        _frame.Add<ServerConfirmActivationSystem>(_contexts, _time);
+        _frame.Add<ServerAutoDeactivationAbilitySystem>(_contexts, _time);
+
+        _frame.Add<ServerJoinPlayerSystem>(_room, _services, _actors, MakeTeamManager(), _aiBrains);
+
+        _frame.Add<SpawnPointInitSystem>(_contexts, _entityIds);
+        _frame.Add<AiServerUpdateOnlinePlayersSystem>(_aiBrains);
+        _frame.Add<AiServerTransferControlToOnlinePlayerSystem>(_contexts, _aiBrains);
+
+        _frame.Add<ProcessExecuteSystem<ServerEntity>>(_contexts, _time, ProcessPass::Before);
+        _frame.Add<ProcessExecuteSystem<ServerEntity>>(_contexts, _time, ProcessPass::Main);
+        _frame.Add<ProcessExecuteSystem<ServerEntity>>(_contexts, _time, ProcessPass::After);
+    }
+
+    void AddSpawning() {
+        const SpawnServices spawning{_contexts, _config, _entityIds, _abilities, MakeSpawnPointResolver(), _time};
+        _frame.Add<DropTeamDefaultSystem>(_contexts, DropTeamCooldownAfterDeath);
+        if (_services.settings.AllowCheats) {
+            _frame.Add<ServerCheatSpawnBotCharacterSystem>(spawning, _actors, _aiBrains);
+        }
+        _frame.Add<ServerSpawnCharacterSystem>(spawning);
+        _frame.Add<ServerPreviousCharacterSaveSystem>(_contexts);
+        _frame.Add<ServerSpawnBotCharacterSystem>(spawning);
+        _frame.Add<ServerAssignPlayerHunterBehaviourSystem>(_contexts, _config);
+        _frame.Add<SpawnSystem>(_contexts, _slots);
+        _frame.Embed(_slots.initPartOf);
+    }
+
+    void AddCombat() {
+        _frame.Embed(_slots.execute);
+
+        _frame.Embed(_slots.dealDamage);
+
+        _frame.Embed(_slots.serviceAbility);
+
+        _frame.Embed(_slots.onDamage);
+
+        _frame.Embed(_slots.serviceZone);
+    }
+
+    void AddDeathAndRules() {
+        _frame.Add<ServerTrackTimeInDeadStateSystem>(_contexts, _time);
+        _frame.Add<ServerOnCharacterBecomeDeadSystem>(_contexts);
+        _frame.Add<ServerRemoveDeadCharactersSystem>(_contexts, MaxTimeInDeadState);
+        _frame.Embed(_slots.onDead);
+        _frame.Add<DropTeamCacheMembersCountSystem>(_contexts);
+    }
+
+    void AddEndOfFrame() {
+        _frame.Embed(_slots.cleanupOnDead);
+        _frame.Add<ServerDestroySystem>(_contexts, _time);
+        _frame.Add<DropTeamCacheMembersCountSystem>(_contexts);
+
+        _frame.Embed(_slots.cleanup);
+        _frame.Add<RecycleNetworkMessagesSystem>(_contexts);
+        _frame.Add<CleanupEventsSystem>(_contexts);
+        _frame.Add<ServerCleanupTicksSystem>(_contexts);
+        _frame.Add<ServerCleanupJustActivatedFlagSystem>(_contexts);
+
+        _frame.Embed(_slots.events);
+    }
+
+    Room& _room;
+    Contexts& _contexts;
+    const RoomServices& _services;
+    ServerExecutionPipeline& _frame;
+
+    const GameMode _mode = _room.GameMode();
+    const Model::LumoGameConfig& _config = _room.GameConfig();
+    const ITimeService& _time = _services.time;
+
+    ServerGamePipeline& _slots = _frame.Own<ServerGamePipeline>();
+    IEntityIdentityFactory& _entityIds = _frame.Own<DefaultEntityIdentityFactory>();
+    IActorsManager& _actors = _frame.Own<ActorsManager>(_contexts, _time);
+    AiServerBrainResolver& _aiBrains = _frame.Own<AiServerBrainResolver>(_contexts);
+    const IAbilitiesRegistry& _abilities = _frame.Own<AbilitiesRegistry>();
+};
+
+}
+
+std::unique_ptr<ServerExecutionPipeline> GameModesFactory::CreateGameMode(Room& room, Contexts& contexts,
+                                                                          const RoomServices& services) {
+    auto frame = std::make_unique<ServerExecutionPipeline>(contexts);
+    GameModeBuilder(room, contexts, services, *frame).Build();
+    return frame;
+}
+
+}

@@ -1,0 +1,41 @@
+#include "shared/simulation/shared_content.h"
+
+#include "platform/assets/content_types.h"
+#include "shared/abilities/ability_slots.h"
+#include "shared/physics/animatable_objects.h"
+#include "shared/physics/debug_shapes.h"
+#include "shared/physics/dynamic_environment.h"
+#include "shared/physics/strafe_move_controllers.h"
+#include "shared/physics/travolator_zone.h"
+#include "shared/players/drop_team_member.h"
+#include "shared/players/spawn_points.h"
+
+namespace Qel::Lumo::Shared {
+
+void AddSharedContent(ContentTypes& types) {
+    types.Add<NodeLocator>("NodeLocator");
+
+    types.Add<AnimatableObjectDescription>("AnimatableObjectDescription");
+    types.Add<AnimatorStateView>("AnimatorStateView");
+    types.Add<CharacterHoverWithStrafeMoveController>("CharacterHoverWithStrafeMoveController");
+    types.Add<CharacterWithStrafeMoveController>("CharacterWithStrafeMoveController");
+    types.Add<DynamicEnvironmentObject>("DynamicEnvironmentObject");
+    types.Add<EmbeddableAnimatorStateView>("EmbeddableAnimatorStateView");
+    types.Add<HexagonGrid>("HexagonGrid");
+    types.Add<IgnoreTravalatorZoneControllerPart>("IgnoreTravalatorZoneControllerPart");
+    types.Add<LocalEnvironmentObject>("LocalEnvironmentObject");
+    types.Add<TravolatorZone>("TravolatorZone");
+
+    types.Add<DropTeamDisabledForBots>("DropTeamDisabledForBots");
+    types.Add<DropTeamMember>("DropTeamMember");
+    types.Add<FactionTempDescription>("FactionTempDescription");
+    types.Add<SpawnPointViewController>("SpawnPointViewController");
+
+    types.Add<AbilityEngineSlotNumber>("AbilityEngineSlotNumber");
+    types.Add<CharacterAbilityEngineSlot>("CharacterAbilityEngineSlot");
+    types.Add<MultipleEngineCooldownDescription>("MultipleEngineCooldownDescription");
+    types.Add<SimpleEngineCooldownDescription>("SimpleEngineCooldownDescription");
+    types.Add<ToggleEngineCooldownDescription>("ToggleEngineCooldownDescription");
+}
+
+}

@@ -1,0 +1,64 @@
+#include "shared/simulation/view_controller.h"
+
+#include "base/format.h"
+#include "ecs_world/client_entity.h"
+#include "platform/scene/scene_object.h"
+#include "shared/foundation/ensure.h"
+#include "shared/simulation/view_components.h"
+
+namespace Qel::Lumo::Shared {
+
+ClientEntity& IViewController::Entity() const {
+    return *Ensure::NotNull(FindEntity(), "entity");
+}
+
+Contexts& ViewControllerBase::EcsContexts() const {
+    return *Ensure::NotNull(_contexts, "contexts");
+}
+
+const HierarchyLocator& ViewControllerBase::Locator() const {
+    return *Ensure::NotNull(_locator, "hierarchyLocator");
+}
+
+bool ViewControllerBase::IsActive() const {
+    return Object().IsActive();
+}
+
+void ViewControllerBase::SetActive(bool state) {
+    Object().SetActive(state);
+}
+
+void ViewControllerBase::InitializeView(std::shared_ptr<HierarchyLocator> hierarchyLocator, Contexts& contexts,
+                                        ClientEntity& entity) {
+    _locator = std::move(hierarchyLocator);
+    _contexts = &contexts;
+    _entity = entity;
+}
+
+void ViewControllerBase::DestroyView() {
+    Object().Destroy();
+}
+
+IViewController* ViewControllerCompanion::FindView(const ClientEntity& entity) {
+    return entity.hasView() ? entity.view().Controller.Get() : nullptr;
+}
+
+void ViewControllerCompanion::ThrowWrongNodeType(const IHierarchyNode& found, const std::type_info& required) {
+    throw InvalidOperationException(
+        Format("Found node type doesn't matched with required node type (found_node_type={0},required_node_type={1})",
+               ReadableName(typeid(found)), ReadableName(required)));
+}
+
+ClientEntity* ClientEntityUtil::FindViewEntityInParent(const SceneObject& transform,
+                                                       const std::function<bool(const ClientEntity&)>& filter) {
+    for (const SceneObject* object = &transform; object != nullptr; object = object->Parent()) {
+        const auto* view = object->Find<IViewController>();
+        ClientEntity* entity = view != nullptr ? view->FindEntity() : nullptr;
+        if (entity != nullptr && (!filter || filter(*entity))) {
+            return entity;
+        }
+    }
+    return nullptr;
+}
+
+}
