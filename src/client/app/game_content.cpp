@@ -1,5 +1,6 @@
 #include "client/app/game_content.h"
 
+#include "client/app/settings/settings_content.h"
 #include "client/core/core_content.h"
 #include "client/gui/gui_content.h"
 #include "platform/content/platform_content.h"
@@ -12,6 +13,7 @@ ContentTypes GameContent() {
     AddCoreContent(types);
     Shared::AddSharedContent(types);
     AddGuiContent(types);
+    AddSettingsContent(types);
     return types;
 }
 

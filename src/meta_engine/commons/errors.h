@@ -49,6 +49,9 @@ public:
     std::string_view TypeName() const override { return "PlayerWithSameNameAlreadyExist"; }
 };
 
+/// The request never reached a server that could judge it, so it may be sent again.
+QEL_EXCEPTION_KIND(ConnectionLostException, MetaEngineException);
+
 /// A failure of the engine's own machinery rather than of the game's rules.
 QEL_EXCEPTION_KIND(InfrastructureException, Exception);
 

@@ -17,6 +17,7 @@ struct RenderQuality {
     int pointLights = 8;
     int bloomDivisor = 2; ///< How much smaller than the picture its glow is.
     bool occlusion = true;
+    bool bloom = true;
 
     static constexpr RenderQuality Of(QualityLevel level) {
         switch (level) {

@@ -191,11 +191,13 @@ const RenderTarget& ViewPainter::PaintBloom() {
 
 void ViewPainter::Develop(const RenderTarget& destination) {
     const Atmosphere& air = _shot->atmosphere;
-    const RenderTarget& bloom = PaintBloom();
+    const bool glows = _shot->quality.bloom;
+    const RenderTarget& bloom = glows ? PaintBloom() : *_picture;
     const RenderTarget& toned = Temporary("Toned", {_picture->Size()});
     Shader& tone = _shaders.ForScreen("tone");
     tone.Set("scene", _picture->ColorTexture()).Set("bloom", bloom.ColorTexture());
-    DrawScreen(tone.Set("grade", {air.exposure, air.bloom, air.vignette, air.saturation}), toned, Blending::Replace);
+    DrawScreen(tone.Set("grade", {air.exposure, glows ? air.bloom : 0, air.vignette, air.saturation}), toned,
+               Blending::Replace);
     _picture = &toned;
     RunPasses(PassStage::AfterPostProcessing);
 

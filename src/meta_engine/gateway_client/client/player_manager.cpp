@@ -101,7 +101,7 @@ Task<Maybe<PlayerSnapshot>> PlayerManager::TryApply(TransactionId transactionId)
 AuthFactors PlayerManager::UsedFactors() const {
     const std::scoped_lock lock(_mutex);
     if (!_usedFactors) {
-        throw MetaEngineException("Can't reconnect on not authorized connection.");
+        throw ConnectionLostException("Can't reconnect on not authorized connection.");
     }
     return *_usedFactors;
 }
@@ -148,10 +148,21 @@ Task<GameConfig> PlayerManager::LoadChunkedConfig(Version version, int maxRetrie
     if (const Maybe<GameConfigDto> cached = co_await _configCache.FindGameConfig(version)) {
         co_return DtoToModelConverter::CreateGameConfig(*cached);
     }
-    const StoredChunks download = co_await DownloadChunks(version, maxRetries);
-    co_await _configCache.RemoveChunks();
-
-    auto dto = MsgPackSerializer::Instance().DeserializeWithCompression<GameConfigDto>(SpliceChunks(download.Chunks));
+    GameConfigDto dto;
+    // Chunks that an earlier run left on the disk may be damaged, so a first failure starts the download afresh.
+    for (bool isAfresh = false;; isAfresh = true) {
+        const StoredChunks download = co_await DownloadChunks(version, maxRetries);
+        co_await _configCache.RemoveChunks();
+        try {
+            dto =
+                MsgPackSerializer::Instance().DeserializeWithCompression<GameConfigDto>(SpliceChunks(download.Chunks));
+            break;
+        } catch (const Exception&) {
+            if (isAfresh) {
+                throw;
+            }
+        }
+    }
     GameConfig config = DtoToModelConverter::CreateGameConfig(dto);
     co_await _configCache.SaveGameConfig({std::move(dto), version});
     co_return config;

@@ -14,7 +14,7 @@ const Logger Log("GatewayTransport");
 constexpr std::chrono::milliseconds TimeoutScanPeriod(10);
 
 std::exception_ptr Disconnection() {
-    return std::make_exception_ptr(MetaEngineException("Client was disconnected."));
+    return std::make_exception_ptr(ConnectionLostException("Client was disconnected."));
 }
 
 /// Must be called without the lock, since continuations run at once.
@@ -128,7 +128,7 @@ Task<std::any> GatewayTransport::SendMessage(RpcCode code, ByteSpan body, const 
     const std::scoped_lock lock(_mutex);
     EnsureNotDisposed();
     if (_state != State::Connected) {
-        throw MetaEngineException("Can't send message. Client disconnected.");
+        throw ConnectionLostException("Can't send message. Client disconnected.");
     }
     _lastRequestId = WrappingAdd(_lastRequestId, 1);
     _connections.back().Send(MakeMessage({_lastRequestId, _options.Serializer->SerializationFormat(), code}, body));
