@@ -5,10 +5,27 @@
 
 namespace Qel::Lumo::Shared {
 
-void KillUtils::KillViaSystem(ServerEntity& target) {
+namespace {
+
+void MarkDead(Maybe<RukActorId> killerId, ServerEntity& target) {
     if (!target.hasDead()) {
-        target.AddDead({});
+        target.AddDead({.killerId = killerId});
     }
+}
+
+}
+
+void KillUtils::Kill(RukActorId killerId, ServerEntity& target) {
+    MarkDead(killerId, target);
+}
+
+void KillUtils::KillViaSystem(ServerEntity& target) {
+    MarkDead({}, target);
+}
+
+void KillUtils::DestroyObject(Maybe<RukActorId> killerId, ServerEntity& entity) {
+    MarkDead(killerId, entity);
+    entity.ReplaceDestroy({});
 }
 
 }

@@ -7,6 +7,7 @@
 #include "shared/physics/remote_move_systems.h"
 #include "shared/simulation/client_game_builder.h"
 #include "shared/simulation/execution_pipeline.h"
+#include "shared/weapons/projectiles/projectile_life.h"
 
 namespace Qel::Lumo::Shared {
 
@@ -20,6 +21,7 @@ void PhysicsSystemsModule::Init(ExecutionPipeline& pipeline, const ClientGameBui
     // Riders are carried before the ground is probed, and pushed before they make their own move.
     pipeline.Add<PhysicsMoveDynamicEnvironmentSystem>(contexts);
     pipeline.Add<PhysicsCheckGroundSystem>(contexts, time);
+    pipeline.Add<ProjectileDynamicSpeedSystem>(contexts);
     pipeline.Embed(gameBuilder.physicsExternalForces);
     pipeline.Add<PhysicsMoveWithExternalForcesSystem>(contexts, time);
     pipeline.Add<PhysicsRemoteRestoreRootForUnderExternalForcesSystem>(contexts);

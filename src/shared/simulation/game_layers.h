@@ -42,6 +42,12 @@ inline constexpr int TeamRed = 24;
 inline constexpr int TeamBlue = 25;
 inline constexpr int RenderObject = 31;
 
+namespace Mask {
+inline constexpr int Projectile = 1 << Default | 1 << HitBox | 1 << Character | 1 << Shield;
+inline constexpr int AdditionalMaskAllyObstacle = 1 << AllyObstacle;
+inline constexpr int AdditionalMaskEnemyObstacle = 1 << EnemyObstacle;
+}
+
 inline constexpr std::string_view HighEndTag = "HighEnd";
 
 /// Whether the hit is on the map's own geometry, on a face no steeper than `slope` degrees.

@@ -8,6 +8,11 @@
 #include "shared/abilities/server_activation.h"
 #include "shared/abilities/template_abilities.h"
 #include "shared/bots/ai_brains.h"
+#include "shared/damage/damage_utils.h"
+#include "shared/damage/deferred_damage_system.h"
+#include "shared/damage/dot_effects.h"
+#include "shared/damage/effect_states.h"
+#include "shared/damage/hit_report_systems.h"
 #include "shared/netcode/message_handlers.h"
 #include "shared/netcode/replication_utils.h"
 #include "shared/physics/environment_modules.h"
@@ -24,6 +29,7 @@
 #include "shared/simulation/server_execution_pipeline.h"
 #include "shared/simulation/team_managers.h"
 #include "shared/simulation/time_systems.h"
+#include "shared/weapons/server_weapon_creation.h"
 
 namespace Qel::Lumo::Shared {
 namespace {
@@ -77,9 +83,11 @@ private:
 
     /// Features put their systems into the slots, which the steps below embed.
     void RegisterGameModules() {
+        _slots.spawnChildren.Add<ServerWeaponCreatePipelineSystem>(_contexts, _config, _entityIds);
         _slots.initPartOf.Add<InitClientOnlyBehaveAbilitiesSystem>(_contexts, _config, _entityIds);
         EnvironmentServerModule::Init(_contexts, _time, _entityIds, _slots);
         AnimationServerModule::Init(_contexts, _time, _slots);
+        _slots.execute.Add<ProcessSetInvulnerableCommandSystem>(_contexts);
     }
 
     void AddCommonSystems() {
@@ -115,19 +123,27 @@ private:
         _frame.Add<ServerSpawnBotCharacterSystem>(spawning);
         _frame.Add<ServerAssignPlayerHunterBehaviourSystem>(_contexts, _config);
         _frame.Add<SpawnSystem>(_contexts, _slots);
+        _slots.events.Add<ServerWeaponCreateSystem>(_contexts, _config, _entityIds);
         _frame.Embed(_slots.initPartOf);
     }
 
     void AddCombat() {
+        _frame.Add<ServerCreateDotEffectSourcesSystem>(_contexts, _config, _entityIds);
         _frame.Embed(_slots.execute);
 
+        _frame.Add<ServerQuorumLessHitDamageSystem>(_contexts);
+        _frame.Add<ServerDotEffectDoDamageSystem>(_contexts);
+        _frame.Add<ServerDeferredDamageSystem>(_contexts, _time);
         _frame.Embed(_slots.dealDamage);
 
         _frame.Embed(_slots.serviceAbility);
 
+        _frame.Add<ServerDotEffectOnDamageTriggerSystem>(_contexts);
         _frame.Embed(_slots.onDamage);
 
         _frame.Embed(_slots.serviceZone);
+        _frame.Add<ServerDotEffectStateSystem>(_contexts);
+        _frame.Add<ServerHermitDotEffectStateSystem>(_contexts);
     }
 
     void AddDeathAndRules() {

@@ -9,11 +9,13 @@
 #include "shared/physics/travolator_zone.h"
 #include "shared/players/drop_team_member.h"
 #include "shared/players/spawn_points.h"
+#include "shared/weapons/weapon_content.h"
 
 namespace Qel::Lumo::Shared {
 
 void AddSharedContent(ContentTypes& types) {
     types.Add<NodeLocator>("NodeLocator");
+    AddWeaponContent(types);
 
     types.Add<AnimatableObjectDescription>("AnimatableObjectDescription");
     types.Add<AnimatorStateView>("AnimatorStateView");

@@ -11,7 +11,7 @@
 
 namespace Qel::Lumo::Shared {
 
-class IHitDescription;
+struct HitDescription;
 class IProjectileFactory;
 class IProjectileHitResolverFactory;
 class IProjectileLifeCycle;
@@ -19,7 +19,7 @@ class IProjectileLifeCycle;
 /// A weapon's numbers at its level and perks, in seconds and metres. The server leaves the projectile's empty.
 struct WeaponBalanceComponent {
     int damage = 0;
-    AnyRef<IHitDescription> hit;
+    std::shared_ptr<const HitDescription> hit;
     WeaponShootingSpeedSettings shootingSpeed;
     bool reloadAllowsShoot = false;
     float delayBeforeShot = 0;

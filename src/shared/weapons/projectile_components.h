@@ -19,7 +19,7 @@ class SceneObject;
 
 namespace Qel::Lumo::Shared {
 
-class IHitDescription;
+struct HitDescription;
 class IProjectileHitResolver;
 class IProjectileLifeCycle;
 class IProjectileSpawnResolver;
@@ -105,7 +105,7 @@ struct ProjectileShootingComponent {
 
 /// The rules for what the projectile's casts meet.
 struct HitDescriptionComponent {
-    AnyRef<IHitDescription> description;
+    std::shared_ptr<const HitDescription> description;
 };
 
 /// The entities that the projectile has hit; it hits each only once.

@@ -1,0 +1,105 @@
+#include "shared/damage/effect_states.h"
+
+#include "base/numbers.h"
+#include "ecs_world/client_context.h"
+#include "ecs_world/contexts.h"
+#include "ecs_world/meta_context.h"
+#include "ecs_world/server_context.h"
+#include "shared/abilities/perk_components.h"
+#include "shared/abilities/process_components.h"
+#include "shared/damage/damage_components.h"
+#include "shared/foundation/log.h"
+#include "shared/netcode/interpolation_manager.h"
+#include "shared/netcode/replication_components.h"
+#include "shared/netcode/replication_utils.h"
+#include "shared/players/lifecycle_components.h"
+#include "shared/simulation/core_components.h"
+#include "shared/simulation/log_utils.h"
+
+namespace Qel::Lumo::Shared {
+namespace {
+
+const Logger Log("Qel.Lumo.Shared.CoreGameplay.Ecs.Features.EffectState.ClientEffectStateSystem");
+
+ServerEntity& GetOrCreateEffectState(ServerContext& server, RukEntityId victimId, DamageKind damageKind,
+                                     float duration) {
+    for (ServerEntity& state : server.GetEntitiesWithEffectState(victimId)) {
+        if (state.effectState().damageKind == damageKind) {
+            return state;
+        }
+    }
+    ServerEntity& state = server.CreateEntity();
+    state.AddOwnerId({RukActorId::System});
+    state.AddEffectState({.victimId = victimId, .damageKind = damageKind, .duration = duration});
+    state.AddDestroy({duration});
+    ReplicationUtils::AddReplication<OwnerIdComponent>(state, ReplicationKind::Public);
+    ReplicationUtils::AddReplication<EffectStateComponent>(state, ReplicationKind::Public);
+    return state;
+}
+
+void SetTimeLeft(ServerEntity& state, float seconds) {
+    state.destroy().delay = seconds;
+    state.effectState().timeToDestroy = seconds;
+}
+
+}
+
+ServerDotEffectStateSystem::ServerDotEffectStateSystem(Contexts& contexts)
+    : _server(contexts.server()), _effects(_server.GetGroup(ServerMatcher::DotEffect)) {}
+
+void ServerDotEffectStateSystem::Execute() {
+    for (const ServerEntity& entity : _effects) {
+        const DotEffectSettings& settings = entity.dotEffect().settings;
+        ServerEntity& state =
+            GetOrCreateEffectState(_server, entity.dotEffect().victimId, settings.DamageKind, settings.Duration);
+        state.effectState().duration = std::max(state.effectState().duration, settings.Duration);
+        SetTimeLeft(state, std::max(state.destroy().delay, entity.hasDestroy() ? entity.destroy().delay : 0));
+    }
+}
+
+ServerHermitDotEffectStateSystem::ServerHermitDotEffectStateSystem(Contexts& contexts)
+    : _contexts(contexts), _stacks(contexts.server().GetGroup(ServerMatcher::HermitDotDelayedInstantDamage)) {}
+
+void ServerHermitDotEffectStateSystem::Execute() {
+    for (const ServerEntity& entity : _stacks) {
+        const HermitDotGlobalSettings& settings = _contexts.meta().hermitDotGlobalSettings();
+        const auto& [victimId, hits] = entity.hermitDotDelayedInstantDamage();
+        const float coefficient = At(settings.instantDamageCoefficients, std::ssize(hits) - 1);
+        float damage = 0;
+        for (const HermitDotInstantDamage& hit : hits) {
+            damage += coefficient * static_cast<float>(hit.Amount);
+        }
+
+        ServerEntity& state = GetOrCreateEffectState(_contexts.server(), victimId, DamageKind::Poison,
+                                                     settings.instantDamageDelaySeconds);
+        state.effectState().damageAmount = SaturatingCast<std::uint32_t>(damage);
+        state.effectState().stackAmount = static_cast<std::uint32_t>(hits.size());
+        SetTimeLeft(state, entity.hasProcessDelay() ? entity.processDelay().seconds : 0);
+    }
+}
+
+ClientEffectStateSystem::ClientEffectStateSystem(Contexts& contexts)
+    : ReactiveSystem(contexts.server(),
+                     ServerMatcher::AllOf(ServerMatcher::EffectState, ServerMatcher::ReplicationId).Added()),
+      _contexts(contexts) {}
+
+bool ClientEffectStateSystem::Filter(const ServerEntity& entity) const {
+    if (!entity.hasEffectState() || !entity.hasReplicationId()) {
+        Log.Error("[ClientEffectStateSystem] Entity without necessary parts (entity={0})",
+                  LogUtils::DumpSignificantEntity(entity, _contexts.server()));
+        return false;
+    }
+    return _contexts.client().GetEntityWithReplicationId(entity.replicationId().Value) == nullptr;
+}
+
+void ClientEffectStateSystem::React(EntityBatch<ServerEntity> entities) {
+    for (const ServerEntity& state : entities) {
+        ClientEntity& copy = _contexts.client().CreateEntity();
+        copy.AddReplicationId(state.replicationId());
+        copy.AddEffectState(state.effectState());
+        copy.AddOwnerId({RukActorId::System});
+        ClientInterpolationUtils::AddInterpolation(copy);
+    }
+}
+
+}

@@ -1,0 +1,43 @@
+#include "shared/weapons/projectiles/hit_description.h"
+
+#include "base/fields.h"
+#include "platform/scene/scene_object.h"
+#include "shared/simulation/game_layers.h"
+
+namespace Qel::Lumo::Shared {
+
+void RuleHitMaskDescription::Describe(Fields& fields) {
+    fields.Required("type", type);
+    fields.Required("mask", mask);
+}
+
+void HitDescription::Describe(Fields& fields) {
+    fields("rules", rules);
+    if (fields.IsReading()) {
+        commonMask = 0;
+        for (const RuleHitMaskDescription& rule : rules) {
+            commonMask = commonMask | rule.mask;
+        }
+    }
+}
+
+HitDescription HitDescription::WithTeamObstacles() const {
+    HitDescription widened{rules, ProjectileUtils::GetAdditionalObstacleMask(commonMask)};
+    for (RuleHitMaskDescription& rule : widened.rules) {
+        if (rule.type != HitActionType::Destroy) {
+            rule.mask = ProjectileUtils::GetAdditionalObstacleMask(rule.mask);
+        }
+    }
+    return widened;
+}
+
+LayerMask ProjectileUtils::GetAdditionalObstacleMask(LayerMask mask) {
+    return mask | GameLayers::Mask::AdditionalMaskAllyObstacle | GameLayers::Mask::AdditionalMaskEnemyObstacle;
+}
+
+bool ProjectileUtils::IsSkipObject(const SceneObject& object, bool isAlly) {
+    return object.Layer() == (isAlly ? GameLayers::AllyObstacle : GameLayers::EnemyObstacle) &&
+           object.Find<TeamObstacleAllowShoot>() != nullptr;
+}
+
+}

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <vector>
+
+#include "base/enum_names.h"
+#include "platform/scene/layers.h"
+#include "platform/scene/scene_component.h"
+#include "shared/namespaces.h"
+
+namespace Qel::Lumo::Shared {
+
+/// What a projectile does on meeting a layer: stop, register a hit and fly on, or both.
+enum class HitActionType : std::int32_t { Destroy, Hit, HitAndDestroy };
+QEL_ENUM_NAMES(HitActionType, Destroy, Hit, HitAndDestroy);
+
+struct RuleHitMaskDescription {
+    void Describe(Fields& fields);
+
+    HitActionType type{};
+    LayerMask mask;
+};
+
+/// The hit rules of a kind of projectile. The first rule that stops it ends the check.
+struct HitDescription {
+    void Describe(Fields& fields);
+
+    /// The same with team obstacles added to the casts, and to every rule that registers hits.
+    HitDescription WithTeamObstacles() const;
+
+    std::vector<RuleHitMaskDescription> rules;
+    /// What the casts look for; derived from the rules.
+    LayerMask commonMask;
+};
+
+/// Marks a team obstacle that its own team shoots through.
+class TeamObstacleAllowShoot final : public SceneComponent {};
+
+namespace ProjectileUtils {
+
+LayerMask GetAdditionalObstacleMask(LayerMask mask);
+
+/// Whether a projectile passes through the object. `isAlly` tells if it was fired by the local player's team.
+bool IsSkipObject(const SceneObject& object, bool isAlly);
+
+}
+
+}
