@@ -12,6 +12,14 @@ namespace {
 
 const Logger Log("Qel.Lumo.Shared.CoreGameplay.Ecs.Features.Ai.AiServerTransferControlToOnlinePlayerSystem");
 
+/// Some parts of a robot have a brain but no identity.
+std::string NameOf(const ServerEntity& entity) {
+    if (entity.hasActor()) {
+        return Format("(actor_id={0})", entity.actor().ActorId);
+    }
+    return entity.hasEntityIdentity() ? Format("(entity_id={0})", entity.entityIdentity().value) : "()";
+}
+
 }
 
 AiServerBrainResolver::AiServerBrainResolver(Contexts& contexts)
@@ -45,9 +53,7 @@ void AiServerTransferControlToOnlinePlayerSystem::Execute() {
         }
         entity.ReplaceAiBrain({*brain});
         if (Log.IsDebugEnabled()) {
-            const std::string name = entity.hasActor() ? Format("(actor_id={0})", entity.actor().ActorId)
-                                                       : Format("(entity_id={0})", entity.entityIdentity().value);
-            Log.Debug("Entity AI brain resolved: (ai_entity={0},ai_brain={1}){2}", name, *brain,
+            Log.Debug("Entity AI brain resolved: (ai_entity={0},ai_brain={1}){2}", NameOf(entity), *brain,
                       LogUtils::DumpSignificantEntity(entity, _server));
         }
     }

@@ -3,6 +3,7 @@
 #include "ecs_world/client_context.h"
 #include "ecs_world/contexts.h"
 #include "ecs_world/server_context.h"
+#include "platform/services/metrics.h"
 #include "shared/netcode/replication_components.h"
 #include "shared/players/destroy_companion.h"
 #include "shared/players/lifecycle_components.h"
@@ -79,6 +80,15 @@ void ServerDestroySystem::Execute() {
             DestroyCompanion::DestroyChildren(entity, _uploads);
             entity.Destroy();
         }
+    }
+}
+
+ServerCountCharactersSystem::ServerCountCharactersSystem(Contexts& contexts)
+    : _characters(contexts.server().GetGroup(ServerMatcher::Character)) {}
+
+void ServerCountCharactersSystem::Report(int count) {
+    if (const int change = count - std::exchange(_reported, count); change != 0) {
+        MetricsRegistry::Default().Gauge("characters_count", "Number of characters").Increment(change);
     }
 }
 

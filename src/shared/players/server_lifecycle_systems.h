@@ -58,4 +58,18 @@ private:
     const ITimeService& _time;
 };
 
+/// Keeps this room's share of the process's gauge of robots, dead ones included.
+class ServerCountCharactersSystem final : public IExecuteSystem, public ITearDownSystem {
+public:
+    explicit ServerCountCharactersSystem(Contexts& contexts);
+    void Execute() override { Report(_characters.Count()); }
+    void TearDown() override { Report(0); }
+
+private:
+    void Report(int count);
+
+    Group<ServerEntity>& _characters;
+    int _reported = 0;
+};
+
 }

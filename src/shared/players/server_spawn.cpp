@@ -5,7 +5,6 @@
 #include "ecs_world/server_context.h"
 #include "meta_model/config/lumo_game_config.h"
 #include "meta_model/items/attributes.h"
-#include "platform/services/metrics.h"
 #include "shared/abilities/abilities_registry.h"
 #include "shared/abilities/ability_components.h"
 #include "shared/abilities/ability_factory.h"

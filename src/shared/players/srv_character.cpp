@@ -4,7 +4,6 @@
 #include "ecs_world/meta_context.h"
 #include "ecs_world/server_context.h"
 #include "meta_model/config/lumo_game_config.h"
-#include "platform/services/metrics.h"
 #include "shared/abilities/ability_components.h"
 #include "shared/abilities/cooldown_components.h"
 #include "shared/abilities/faction_ability_utils.h"

@@ -157,6 +157,7 @@ private:
     void AddEndOfFrame() {
         _frame.Embed(_slots.cleanupOnDead);
         _frame.Add<ServerDestroySystem>(_contexts, _time);
+        _frame.Add<ServerCountCharactersSystem>(_contexts);
         _frame.Add<DropTeamCacheMembersCountSystem>(_contexts);
 
         _frame.Embed(_slots.cleanup);
