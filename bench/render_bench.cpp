@@ -3,24 +3,31 @@
 #include <benchmark/benchmark.h>
 
 #include "base/files.h"
+#include "client/app/game_content.h"
 #include "platform/assets/assets.h"
-#include "platform/content/platform_content.h"
+#include "platform/graphics/camera.h"
 #include "platform/window/display.h"
 
 namespace Qel::Platform {
 namespace {
 
-/// Whole frames of the showcase yard at 1280x720, with a crowd of robots in it. Reading the picture back waits for it.
-void DrawYard(benchmark::State& state, QualityLevel quality, int robots) {
+/// Whole frames of a map at 1280x720, seen along its length over twelve robots and some effects. Reading the picture
+/// back waits for it.
+void DrawMap(benchmark::State& state, const char* map, QualityLevel quality) {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     SceneWorld world;
-    Assets& assets = Assets::Install(world, Files::ContentFolder(), PlatformContent());
+    Assets& assets = Assets::Install(world, Files::ContentFolder(), Lumo::Client::GameContent());
     Display display(world, {.hidden = true});
     world.Get<RenderQuality>() = RenderQuality::Of(quality);
-    assets.Instantiate("Showcase/World");
-    for (int i = 0; i < robots; ++i) {
-        assets.Instantiate("Showcase/Walker")
-            .SetPosition({static_cast<float>(i % 6 * 6 - 12), 0, static_cast<float>(i / 6 * 6 + 14)});
+    assets.LoadScene(map);
+    SceneObject& eye = world.Create("Eye");
+    eye.SetPositionAndRotation({0, 8, -100}, Quaternion::Euler(6, 0, 0));
+    eye.Add<Camera>().priority = 1;
+    const std::vector<std::string> robots = assets.List("Characters");
+    for (std::size_t i = 0; i < 12; ++i) {
+        SceneObject& robot = assets.Instantiate(robots[i % robots.size()]);
+        robot.SetPosition({static_cast<float>(i % 4) * 7 - 10, 0, static_cast<float>(i / 4) * 10 - 87});
+        assets.Instantiate("Effects/Thruster", &robot);
     }
     const auto frame = [&] {
         world.Tick(0.05F);
@@ -41,10 +48,10 @@ void InWallTime(benchmark::internal::Benchmark* benchmark) {
     benchmark->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime()->Iterations(20);
 }
 
-BENCHMARK_CAPTURE(DrawYard, low, QualityLevel::Low, 9)->Apply(InWallTime);
-BENCHMARK_CAPTURE(DrawYard, low_crowd, QualityLevel::Low, 24)->Apply(InWallTime);
-BENCHMARK_CAPTURE(DrawYard, medium, QualityLevel::Medium, 9)->Apply(InWallTime);
-BENCHMARK_CAPTURE(DrawYard, high, QualityLevel::High, 9)->Apply(InWallTime);
+BENCHMARK_CAPTURE(DrawMap, terminal_low, "VezavidTerminal", QualityLevel::Low)->Apply(InWallTime);
+BENCHMARK_CAPTURE(DrawMap, suburb_low, "Suburb", QualityLevel::Low)->Apply(InWallTime);
+BENCHMARK_CAPTURE(DrawMap, terminal_medium, "VezavidTerminal", QualityLevel::Medium)->Apply(InWallTime);
+BENCHMARK_CAPTURE(DrawMap, terminal_high, "VezavidTerminal", QualityLevel::High)->Apply(InWallTime);
 
 } // namespace
 } // namespace Qel::Platform

@@ -1,6 +1,8 @@
 #include "client/app/game_content.h"
 
 #include "client/app/settings/settings_content.h"
+#include "client/battle/combat_views/map_content.h"
+#include "client/battle/movement_views/movement_content.h"
 #include "client/core/core_content.h"
 #include "client/gui/gui_content.h"
 #include "platform/content/platform_content.h"
@@ -14,6 +16,8 @@ ContentTypes GameContent() {
     Shared::AddSharedContent(types);
     AddGuiContent(types);
     AddSettingsContent(types);
+    AddMovementContent(types);
+    AddMapContent(types);
     return types;
 }
 

@@ -37,6 +37,19 @@ Vector3 IntegrateVelocity(const Contexts& contexts, const ClientEntity& entity, 
                : velocity;
 }
 
+void Brake(ClientEntity& entity, float brakeForce, float deltaTime) {
+    const Vector3 lateral = Vector3Utils::ToLateral(VelocityOf(entity));
+    const Vector3 braking = -brakeForce * lateral;
+    const bool wouldOvershoot = Dot(lateral, lateral + braking * deltaTime) < 0;
+    if (!entity.hasVelocity() || wouldOvershoot) {
+        EntityUtils::SafeRemoveComponent<VelocityComponent>(entity);
+        EntityUtils::SafeRemoveComponent<AccelerationComponent>(entity);
+    } else {
+        entity.ReplaceAcceleration({braking});
+        entity.ReplaceMaxLateralSpeed({Length(lateral)});
+    }
+}
+
 bool IsAtRest(Vector3 velocity) {
     constexpr double MaxSqrSpeed = 0.01;
     return LengthSquared(velocity) <= MaxSqrSpeed;

@@ -18,6 +18,9 @@ Vector3 VelocityOf(const ClientEntity& entity);
 /// The entity's velocity after one step of gravity and acceleration, under its speed factor and its lateral cap.
 Vector3 IntegrateVelocity(const Contexts& contexts, const ClientEntity& entity, PhysicsImmunityKind immunity,
                           float deltaTime);
+/// Slows the entity by a share of its speed each second, and stops it in the step that would overshoot.
+void Brake(ClientEntity& entity, float brakeForce, float deltaTime);
+
 /// Whether a body at this velocity counts as standing.
 bool IsAtRest(Vector3 velocity);
 

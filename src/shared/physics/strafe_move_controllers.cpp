@@ -66,7 +66,7 @@ void StrafeMoveControllerBase::Execute(Contexts&, ClientEntity& entity, const In
     constexpr float SqrDeadZone = 0.1F;
     if (LengthSquared(input.MoveDirection) < SqrDeadZone) {
         _deltaTurnAngle = 0;
-        Brake(entity, deltaTime);
+        PhysicsUtils::Brake(entity, _brakeForce, deltaTime);
     } else {
         const float viewAngle = entity.hasSight() ? SightComponentHelper::GetViewAngle(entity) : Body().EulerAngles().y;
         Accelerate(
@@ -98,19 +98,6 @@ void StrafeMoveControllerBase::Accelerate(ClientEntity& entity, Vector3 directio
     entity.ReplaceVelocity({steering.lateralVelocity.WithY(velocity.y)});
     entity.ReplaceAcceleration({direction * PhysicsUtils::GetAcceleration(limits, Length(velocity))});
     entity.ReplaceMaxLateralSpeed({steering.maxSpeed});
-}
-
-void StrafeMoveControllerBase::Brake(ClientEntity& entity, float deltaTime) const {
-    const Vector3 lateral = Vector3Utils::ToLateral(PhysicsUtils::VelocityOf(entity));
-    const Vector3 braking = -_brakeForce * lateral;
-    const bool wouldOvershoot = Dot(lateral, lateral + braking * deltaTime) < 0;
-    if (!entity.hasVelocity() || wouldOvershoot) {
-        EntityUtils::SafeRemoveComponent<VelocityComponent>(entity);
-        EntityUtils::SafeRemoveComponent<AccelerationComponent>(entity);
-    } else {
-        entity.ReplaceAcceleration({braking});
-        entity.ReplaceMaxLateralSpeed({Length(lateral)});
-    }
 }
 
 void StrafeMoveControllerBase::Rotate(float targetYaw, float deltaTime) {

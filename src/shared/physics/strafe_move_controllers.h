@@ -59,7 +59,6 @@ protected:
 
 private:
     void Accelerate(ClientEntity& entity, Vector3 direction, float deltaTime) const;
-    void Brake(ClientEntity& entity, float deltaTime) const;
     void Rotate(float targetYaw, float deltaTime);
 
     Ref<SceneObject> _body;

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "ecs_world/fwd.h"
+#include "platform/scene/ref.h"
+#include "shared/abilities/processes.h"
+#include "shared/namespaces.h"
+
+namespace Qel::Lumo::Client {
+
+/// The entity through which a part of a view runs every frame, in one pass or several.
+class ViewProcess {
+public:
+    /// `className` names the process for profiling.
+    void Start(Contexts& contexts, std::string_view className, AnyRef<IProcessHandler> handler);
+    void StartBefore(Contexts& contexts, std::string_view className, AnyRef<IProcessBeforeHandler> handler);
+    void StartAfter(Contexts& contexts, std::string_view className, AnyRef<IProcessAfterHandler> handler);
+    /// Ends all passes. May be called twice.
+    void Stop();
+
+private:
+    ClientEntity& EntityIn(Contexts& contexts);
+
+    Ref<ClientEntity> _entity;
+};
+
+}

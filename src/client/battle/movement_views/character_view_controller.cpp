@@ -1,0 +1,119 @@
+#include "client/battle/movement_views/character_view_controller.h"
+
+#include "base/fields.h"
+#include "ecs_world/client_context.h"
+#include "ecs_world/contexts.h"
+#include "platform/graphics/renderable.h"
+#include "platform/physics/character_controller.h"
+#include "platform/scene/scene_world.h"
+#include "shared/abilities/ability_slots.h"
+#include "shared/bots/visibility.h"
+#include "shared/foundation/ensure.h"
+#include "shared/physics/movement_components.h"
+#include "shared/physics/transform_components.h"
+
+namespace Qel::Lumo::Client {
+
+void CharacterViewControllerBase::Describe(Fields& fields) {
+    fields("hitPoints", _hitPoints);
+}
+
+const std::vector<CharacterAbilitySlot>& CharacterViewControllerBase::Abilities() const {
+    if (!_abilities) {
+        _abilities = AbilityEngineUtils::CollectDefinedAbilities(Object());
+    }
+    return *_abilities;
+}
+
+void CharacterViewControllerBase::InitializeView(std::shared_ptr<HierarchyLocator> hierarchyLocator, Contexts& contexts,
+                                                 ClientEntity& entity) {
+    ViewControllerBase::InitializeView(std::move(hierarchyLocator), contexts, entity);
+    _characterController = Ensure::NotNull(Object().Find<CharacterController>(), "CharacterController");
+    if (entity.hasPosition()) {
+        UpdatePositionWithoutCharacterController(entity.position().value);
+    }
+}
+
+void CharacterViewControllerBase::UpdateEntityWithDataFromView() {
+    Entity().ReplacePosition({Object().Position()});
+    Entity().ReplaceBodyRotation({Object().Rotation()});
+}
+
+void CharacterViewControllerBase::UpdateViewWithDataFromEntity(bool extrapolation) {
+    const ClientEntity& entity = Entity();
+    if (extrapolation) {
+        UpdatePositionWithoutCharacterController(entity.position().value);
+    } else {
+        UpdatePositionWithCharacterController(entity.position().value);
+    }
+    if (entity.hasBodyRotation()) {
+        Object().SetRotation(entity.bodyRotation().value);
+    }
+}
+
+Vector3 CharacterViewControllerBase::MoveTo(Vector3 newPosition) {
+    UpdatePositionWithCharacterController(newPosition);
+    return Object().Position();
+}
+
+void CharacterViewControllerBase::DisableColliders() {
+    _characterController->SetEnabled(false);
+}
+
+void CharacterViewControllerBase::UpdatePositionWithCharacterController(Vector3 newPosition) {
+    _characterController->Move(newPosition - Object().Position());
+    OnMoved();
+}
+
+void CharacterViewControllerBase::UpdatePositionWithoutCharacterController(Vector3 newPosition) {
+    Object().SetPosition(newPosition);
+    OnMoved();
+}
+
+void MechViewController::Describe(Fields& fields) {
+    CharacterViewControllerBase::Describe(fields);
+    fields("gravityForce", _gravityForce);
+    fields("legs", _legs);
+}
+
+void MechViewController::InitializeView(std::shared_ptr<HierarchyLocator> hierarchyLocator, Contexts& contexts,
+                                        ClientEntity& entity) {
+    _legsOffset = _legs ? Object().Position() - _legs->Position() : Vector3::Zero;
+    CharacterViewControllerBase::InitializeView(std::move(hierarchyLocator), contexts, entity);
+    if (entity.hasBodyRotation()) {
+        Object().SetRotation(entity.bodyRotation().value);
+    } else {
+        entity.AddBodyRotation({Object().Rotation()});
+    }
+    entity.ReplaceGravity({_gravityForce});
+}
+
+void MechViewController::OnMoved() {
+    if (_legs) {
+        _legs->SetPosition(Object().Position() - _legsOffset);
+    }
+}
+
+void DummyViewController::Describe(Fields& fields) {
+    fields("aimPoint", _aimPoint);
+    fields("mainVisibilityPivot", _mainVisibilityPivot);
+    fields("visibilityPivots", _visibilityPivots);
+}
+
+Vector3 DummyViewController::AimPoint() const {
+    if (_aimPoint) {
+        return _aimPoint->Position();
+    }
+    const Renderable* renderer = Object().Find<Renderable>();
+    return renderer != nullptr ? renderer->WorldBounds().center : Center();
+}
+
+Vector3 DummyViewController::Center() const {
+    return Object().Position();
+}
+
+void PredefinedBotViewController::Describe(Fields& fields) {
+    fields("team", team);
+}
+
+}

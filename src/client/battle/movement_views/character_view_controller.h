@@ -1,0 +1,87 @@
+#pragma once
+
+#include "client/battle/game/view_contracts.h"
+#include "shared/bots/visibility_components.h"
+#include "shared/physics/physics_view.h"
+#include "shared/players/character_description.h"
+
+namespace Qel::Platform {
+class CharacterController;
+class Renderable;
+}
+
+namespace Qel::Lumo::Client {
+
+/// The view of a robot: its description, and a body that the physics moves by its character controller.
+class CharacterViewControllerBase : public ViewControllerBase,
+                                    public ICharacterDescription,
+                                    public IResourceInitializer,
+                                    public IPhysicsViewController,
+                                    public ICollidersController {
+public:
+    void Describe(Fields& fields) override;
+
+    std::uint32_t HitPoints() const override { return _hitPoints; }
+    /// Also answers on a template.
+    const std::vector<CharacterAbilitySlot>& Abilities() const override;
+    void ResourceLoad() override { Abilities(); }
+
+    void InitializeView(std::shared_ptr<HierarchyLocator> hierarchyLocator, Contexts& contexts,
+                        ClientEntity& entity) override;
+    void UpdateEntityWithDataFromView() override;
+    void UpdateViewWithDataFromEntity(bool extrapolation) override;
+    Vector3 MoveTo(Vector3 newPosition) override;
+    void DisableColliders() override;
+
+protected:
+    virtual void OnMoved() {}
+
+private:
+    void UpdatePositionWithCharacterController(Vector3 newPosition);
+    void UpdatePositionWithoutCharacterController(Vector3 newPosition);
+
+    std::uint32_t _hitPoints = 0;
+    mutable std::optional<std::vector<CharacterAbilitySlot>> _abilities;
+    Ref<CharacterController> _characterController;
+};
+
+/// The view of a robot on legs.
+class MechViewController final : public CharacterViewControllerBase {
+public:
+    void Describe(Fields& fields) override;
+    void InitializeView(std::shared_ptr<HierarchyLocator> hierarchyLocator, Contexts& contexts,
+                        ClientEntity& entity) override;
+
+private:
+    void OnMoved() override;
+
+    float _gravityForce = 10;
+    Ref<SceneObject> _legs; ///< A rig that is no child of the robot, and is placed after every move.
+    Vector3 _legsOffset;
+};
+
+/// A training target that stands in a map.
+class DummyViewController final : public ViewControllerBase {
+public:
+    void Describe(Fields& fields) override;
+
+    Vector3 AimPoint() const;
+    SceneObject& Pivot() const { return *_mainVisibilityPivot; }
+    const std::vector<VisibilityPivot>& Pivots() const { return _visibilityPivots; }
+    Vector3 Center() const;
+
+private:
+    Ref<SceneObject> _aimPoint;
+    Ref<SceneObject> _mainVisibilityPivot;
+    std::vector<VisibilityPivot> _visibilityPivots;
+};
+
+/// Marks where a map wants a bot; the client asks for it when it joins.
+class PredefinedBotViewController final : public SceneComponent {
+public:
+    int team = 0;
+
+    void Describe(Fields& fields) override;
+};
+
+}

@@ -1,0 +1,69 @@
+#include "client/battle/movement_views/tower_view_controller_part.h"
+
+#include "base/fields.h"
+#include "ecs_world/client_context.h"
+#include "ecs_world/contexts.h"
+#include "ecs_world/server_context.h"
+#include "platform/scene/scene_world.h"
+#include "shared/bots/ai_components.h"
+#include "shared/bots/sight.h"
+#include "shared/physics/movement_components.h"
+#include "shared/physics/transform_components.h"
+#include "shared/simulation/core_components.h"
+#include "shared/simulation/twins.h"
+
+namespace Qel::Lumo::Client {
+namespace {
+
+bool IsControlledViaAi(const Contexts& contexts, const ClientEntity& entity) {
+    const ServerEntity* twin = FindTwin(entity, contexts);
+    return entity.hasAiLookTarget() && twin != nullptr && twin->hasAiBrain() && contexts.client().hasLocalPlayer() &&
+           twin->aiBrain().ownerId == contexts.client().localPlayer().Id;
+}
+
+}
+
+void TowerViewControllerPart::Describe(Fields& fields) {
+    fields.Required("tower", _tower);
+    fields("turnSpeed", _turnSpeed);
+    fields("localRotation", _localRotation);
+    fields("overrideTowerRotation", _overrideTowerRotation);
+}
+
+void TowerViewControllerPart::EmbedToEntity(Contexts&, ClientEntity& entity) {
+    entity.AddTower({_tower, *this});
+}
+
+void TowerViewControllerPart::DetachFromEntity(ClientEntity& entity) {
+    entity.RemoveTower();
+}
+
+void TowerViewControllerPart::Execute(Contexts& contexts, ClientEntity& entity, float deltaTime) {
+    if (entity.hasSight()) {
+        Rotate(SightComponentHelper::GetViewAngle(entity), deltaTime);
+    } else if (IsControlledViaAi(contexts, entity)) {
+        Rotate(YawOf(entity.aiLookTarget().lookPosition - entity.position().value), deltaTime);
+    }
+}
+
+void TowerViewControllerPart::SetRotation(Quaternion rotation) {
+    _tower->SetRotation(rotation);
+    if (_localRotation) {
+        _tower->SetLocalEulerAngles({0, _tower->LocalEulerAngles().y, 0});
+    }
+    _savedRotation = _tower->LocalRotation();
+}
+
+void TowerViewControllerPart::Rotate(float wantAngle, float deltaTime) {
+    UndoAnimation();
+    const float turn = MoveTowards(0, DeltaAngle(YawOf(_tower->Forward()), wantAngle), _turnSpeed * deltaTime);
+    SetRotation(Quaternion::AngleAxis(turn, _localRotation ? _tower->Up() : Vector3::Up) * _tower->Rotation());
+}
+
+void TowerViewControllerPart::UndoAnimation() const {
+    if (_overrideTowerRotation) {
+        _tower->SetLocalRotation(_savedRotation);
+    }
+}
+
+}

@@ -1,0 +1,90 @@
+#include "client/battle/combat_views/map_definitions.h"
+#include "client/support/robot_yard.h"
+#include "ecs_world/meta_context.h"
+#include "ecs_world/server_context.h"
+#include "platform/graphics/particle_system.h"
+#include "platform/navigation/navigation.h"
+#include "platform/physics/physics_world.h"
+#include "shared/physics/transform_components.h"
+#include "shared/rules/beacon_components.h"
+
+namespace Qel::Lumo::Client {
+namespace {
+
+class Maps : public Testing::RobotYard {
+protected:
+    void Describe() {
+        MetaIdProvider ids;
+        for (auto* provider : world.FindAll<IMetaRootDescriptionProvider>()) {
+            provider->CreateMetaObjects(contexts.meta(), ids);
+        }
+    }
+};
+
+class EveryMap : public Maps, public testing::WithParamInterface<std::string> {};
+
+INSTANTIATE_TEST_SUITE_P(Shipped, EveryMap,
+                         testing::Values("VezavidTerminal", "VezavidTerminal_TDM", "Suburb", "Suburb_TDM"),
+                         [](const auto& map) { return map.param; });
+
+TEST_P(EveryMap, EverySpawnPointHasRoomAndAWayToEveryBeacon) {
+    assets.LoadScene(GetParam());
+    Describe();
+    auto& beacons = contexts.meta().GetGroup(MetaMatcher::Beacon);
+    auto& spawnPoints = contexts.meta().GetGroup(MetaMatcher::SpawnPoint);
+    ASSERT_EQ(beacons.Count(), 5);
+    ASSERT_GE(spawnPoints.Count(), 22);
+    for (std::uint32_t id = 1; id <= 5; ++id) {
+        const Vector3 twin = contexts.meta().GetEntityWithBeacon(6 - id)->position().value;
+        EXPECT_LT(
+            Distance(contexts.meta().GetEntityWithBeacon(id)->position().value, Vector3{-twin.x, twin.y, -twin.z}),
+            0.01F)
+            << "the map favours a team";
+    }
+
+    auto& physics = world.Get<PhysicsWorld>();
+    for (const MetaEntity& spawnPoint : spawnPoints) {
+        const Vector3 at = spawnPoint.position().value;
+        SCOPED_TRACE(at);
+        EXPECT_TRUE(physics.Raycast(at + Vector3::Up, Vector3::Down, 1.1F, LayerMask::Of(0)));
+        EXPECT_TRUE(physics.OverlapSphere(at + Vector3::Up * 2.5F, 2.4F, LayerMask::All, Triggers::Ignore).empty());
+        for (const MetaEntity& beacon : beacons) {
+            EXPECT_EQ(world.Get<Navigation>().FindPath(at, beacon.position().value).status, PathStatus::Complete)
+                << "to " << beacon.position().value;
+        }
+    }
+}
+
+TEST_F(Maps, ABeaconShadesTowardsItsCaptorAsTheLocalPlayerSeesThem) {
+    const SceneObject& yard = Build("- {use: Kit/Map/Beacon, with: {letter: C}, BeaconEngineView: {neutral: white, "
+                                    "friend: [0, 0, 1], enemy: [1, 0, 0]}}\n");
+    Describe();
+    ServerEntity& beacon = contexts.server().CreateEntity();
+    beacon.AddBeacon({3});
+    const auto colorAt = [&](float points, Maybe<Team> owner) {
+        beacon.ReplaceBeaconState({points, owner, {}});
+        Run(FrameSeconds);
+        return yard.FindDescendant("Column")->Get<Renderable>().SharedMaterial()->GetColor(
+            MaterialProperty::ShapeColor);
+    };
+    const auto& wave = yard.FindDescendant("Wave")->Get<ParticleSystem>();
+    EXPECT_EQ(colorAt(-15, {}), (Color{1, 0.5F, 0.5F}));
+    EXPECT_EQ(colorAt(0, {}), Color::White);
+    EXPECT_FALSE(wave.IsAlive());
+    EXPECT_EQ(colorAt(30, Team::A), Color::Blue);
+    EXPECT_TRUE(wave.IsAlive());
+}
+
+TEST_F(Maps, BadBeaconNamesAndTwinDeathZonesAreRefused) {
+    for (const std::string letter : {"a", "AA"}) {
+        EXPECT_ANY_THROW(Build("- {use: Kit/Map/Beacon, with: {letter: " + letter + "}}\n"));
+    }
+    Build("- {name: Pit, DeathZoneEngineDefinition: {}}\n- {name: Pit, DeathZoneEngineDefinition: {}}\n- {name: Pit, "
+          "DeathZoneEngineDefinition: {idFromPath: true}}\n");
+    Describe();
+    EXPECT_EQ(log.TakeErrors("Found duplicate deathzone gameobject name Pit."), 1);
+    EXPECT_EQ(contexts.meta().GetGroup(MetaMatcher::DeathZone).Count(), 2);
+}
+
+}
+}
