@@ -26,6 +26,18 @@ Bytes Compress(ByteSpan raw) {
     return block;
 }
 
+Bytes DecompressAtMost(ByteSpan block, std::size_t maxLength) {
+    thread_local Bytes scratch;
+    scratch.resize(std::max(scratch.size(), maxLength));
+    const int decoded = LZ4_decompress_safe(AsChars(block), reinterpret_cast<char*>(scratch.data()),
+                                            static_cast<int>(block.size()), static_cast<int>(maxLength));
+    if (decoded < 0) {
+        throw SerializationException(
+            Format("Invalid LZ4 block (length={0},max_raw_length={1})", block.size(), maxLength));
+    }
+    return {scratch.begin(), scratch.begin() + decoded};
+}
+
 void Decompress(ByteSpan block, std::int64_t rawLength, Bytes& target) {
     if (block.empty() || rawLength < 0 || rawLength > LZ4_MAX_INPUT_SIZE || rawLength > std::ssize(block) * MaxRatio) {
         throw SerializationException(Format("Invalid LZ4 block (length={0},raw_length={1})", block.size(), rawLength));

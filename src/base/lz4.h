@@ -13,4 +13,7 @@ Bytes Compress(ByteSpan raw);
 /// before anything is allocated, and one that differs from the decoded length afterwards.
 void Decompress(ByteSpan block, std::int64_t rawLength, Bytes& target);
 
+/// For a block whose raw length is not known. Throws unless it decodes to `maxLength` bytes or fewer.
+Bytes DecompressAtMost(ByteSpan block, std::size_t maxLength);
+
 }

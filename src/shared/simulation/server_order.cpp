@@ -8,13 +8,18 @@
 #include "shared/abilities/server_activation.h"
 #include "shared/abilities/template_abilities.h"
 #include "shared/bots/ai_brains.h"
+#include "shared/damage/agro.h"
 #include "shared/damage/damage_utils.h"
 #include "shared/damage/deferred_damage_system.h"
 #include "shared/damage/dot_effects.h"
 #include "shared/damage/effect_states.h"
+#include "shared/damage/health_regeneration.h"
 #include "shared/damage/hit_report_systems.h"
 #include "shared/netcode/message_handlers.h"
+#include "shared/netcode/online_status.h"
 #include "shared/netcode/replication_utils.h"
+#include "shared/netcode/server_snapshots.h"
+#include "shared/netcode/server_uploads.h"
 #include "shared/physics/environment_modules.h"
 #include "shared/players/actors_manager.h"
 #include "shared/players/bot_systems.h"
@@ -23,6 +28,15 @@
 #include "shared/players/server_lifecycle_systems.h"
 #include "shared/players/server_spawn.h"
 #include "shared/players/spawn_points.h"
+#include "shared/rules/beacons.h"
+#include "shared/rules/cheats.h"
+#include "shared/rules/death_zones.h"
+#include "shared/rules/dpm_ttl_statistics_module.h"
+#include "shared/rules/finish_rules.h"
+#include "shared/rules/match_complete_system.h"
+#include "shared/rules/quest_send_statistic_system.h"
+#include "shared/rules/statistics_systems.h"
+#include "shared/rules/warm_up_systems.h"
 #include "shared/simulation/event_processing.h"
 #include "shared/simulation/game_modes.h"
 #include "shared/simulation/room.h"
@@ -39,6 +53,9 @@ using Model::GameMode;
 // Seconds.
 constexpr float DropTeamCooldownAfterDeath = 5;
 constexpr float MaxTimeInDeadState = 10;
+constexpr float BeaconTickDuration = 1;
+constexpr float KillDelay = 10;
+constexpr float FinishGameDelay = 2;
 
 /// Makes a room's services, which its pipeline owns, and puts its systems in order.
 class GameModeBuilder {
@@ -51,6 +68,7 @@ public:
         RegisterGameModules();
         AddCommonSystems();
         AddSpawning();
+        AddModeSystems();
         AddCombat();
         AddDeathAndRules();
         AddEndOfFrame();
@@ -88,6 +106,9 @@ private:
         EnvironmentServerModule::Init(_contexts, _time, _entityIds, _slots);
         AnimationServerModule::Init(_contexts, _time, _slots);
         _slots.execute.Add<ProcessSetInvulnerableCommandSystem>(_contexts);
+        DeathZoneServerModule::Init(_contexts, _slots);
+        AgroServerGameModule::Init(_contexts, _time, _slots);
+        DpmTtlStatisticsModule::Init(_contexts, _slots, _room.GameId(), _time, _services.dpmTtlStatisticsWriter);
     }
 
     void AddCommonSystems() {
@@ -102,10 +123,21 @@ private:
         _frame.Add<ServerAutoDeactivationAbilitySystem>(_contexts, _time);
 
         _frame.Add<ServerJoinPlayerSystem>(_room, _services, _actors, MakeTeamManager(), _aiBrains);
+        _frame.Add<WarmUpStateServerSystem>(_contexts, _config.TypedSettings.WarmUpSettings.MinWarmupTime,
+                                            _services.matchedPlayers, _time, _services.settings);
+        if (_services.settings.AllowCheats) {
+            AddCommonCheats(_contexts, _frame);
+        }
 
+        _frame.Add<ReflectMetaDataOnServerSystem>(_contexts);
+        _frame.Add<ReplicateClientStateOnServerSystem>(_contexts);
+        _frame.Add<BreakPipelineIfInitialDataNotReceivedSystem>(_contexts, _room, _time);
         _frame.Add<SpawnPointInitSystem>(_contexts, _entityIds);
+        _frame.Add<ServerTrackActorNetworkActivitySystem>(_contexts, _time);
+        _frame.Add<ServerUpdateOnlineStatusSystem>(_contexts, _time);
         _frame.Add<AiServerUpdateOnlinePlayersSystem>(_aiBrains);
         _frame.Add<AiServerTransferControlToOnlinePlayerSystem>(_contexts, _aiBrains);
+        _frame.Add<ServerClearOnStartGameSystem>(_contexts);
 
         _frame.Add<ProcessExecuteSystem<ServerEntity>>(_contexts, _time, ProcessPass::Before);
         _frame.Add<ProcessExecuteSystem<ServerEntity>>(_contexts, _time, ProcessPass::Main);
@@ -127,6 +159,15 @@ private:
         _frame.Embed(_slots.initPartOf);
     }
 
+    void AddModeSystems() {
+        if (GameModeExtensions::HasBeacons(_mode)) {
+            _frame.Add<BeaconsSystem>(_contexts, _time, _entityIds, BeaconTickDuration);
+            _frame.Add<CleanUpDeadInvadersSystem>(_contexts);
+        } else if (_mode == GameMode::TeamDeathMatch) {
+            _frame.Add<TdmUpdateKillStatisticsSystem>(_contexts);
+        }
+    }
+
     void AddCombat() {
         _frame.Add<ServerCreateDotEffectSourcesSystem>(_contexts, _config, _entityIds);
         _frame.Embed(_slots.execute);
@@ -144,6 +185,11 @@ private:
         _frame.Embed(_slots.serviceZone);
         _frame.Add<ServerDotEffectStateSystem>(_contexts);
         _frame.Add<ServerHermitDotEffectStateSystem>(_contexts);
+
+        _frame.Add<ServerHealthRegenerationUpdateSegmentsSystem>(_contexts);
+        _frame.Add<HealthRegenerationActivateBorderSystem>(_contexts);
+        _frame.Add<ServerHealthRegenerationSystem>(_contexts);
+        _frame.Add<ServerHealthRegenerationTargetSystem>(_contexts);
     }
 
     void AddDeathAndRules() {
@@ -152,6 +198,29 @@ private:
         _frame.Add<ServerRemoveDeadCharactersSystem>(_contexts, MaxTimeInDeadState);
         _frame.Embed(_slots.onDead);
         _frame.Add<DropTeamCacheMembersCountSystem>(_contexts);
+        AddFinishRules();
+
+        _frame.Add<GameStatisticsSystem>(_contexts);
+        _frame.Add<HpRegenStatisticsSystem>(_contexts);
+        _frame.Add<AbilityActivationStatisticsSystem>(_contexts);
+        _frame.Add<AbilityTimeStatisticsSystem>(_contexts, _time);
+        _slots.matchCompleted.Add<QuestSendStatisticSystem>(_contexts, _services.gameServerClient, _room, _time);
+        _frame.Add<ServerMatchCompleteSystem>(_contexts, _slots.matchCompleted);
+    }
+
+    /// The tutorial has none: its script ends it.
+    void AddFinishRules() {
+        if (_mode == GameMode::BeaconRush) {
+            _frame.Add<BeaconRushFinishGameByKillsSystem>(_contexts, _time, KillDelay, FinishGameDelay);
+            _frame.Add<BeaconRushFinishGameByWinPointsSystem>(_contexts);
+            _frame.Add<BeaconRushFinishGameByTimeoutSystem>(_contexts);
+        } else if (_mode == GameMode::TeamDeathMatch) {
+            _frame.Add<TdmFinishGameByKillsSystem>(_contexts, _time, KillDelay, FinishGameDelay);
+            _frame.Add<TdmFinishGameByTimeoutSystem>(_contexts);
+        } else if (_mode == GameMode::FreeForAll) {
+            _frame.Add<FfaFinishGameByKillsSystem>(_contexts, _time, KillDelay);
+            _frame.Add<FfaFinishGameByTimeoutSystem>(_contexts);
+        }
     }
 
     void AddEndOfFrame() {
@@ -159,6 +228,8 @@ private:
         _frame.Add<ServerDestroySystem>(_contexts, _time);
         _frame.Add<ServerCountCharactersSystem>(_contexts);
         _frame.Add<DropTeamCacheMembersCountSystem>(_contexts);
+
+        _frame.Add<ServerSendDeltaNetSyncSystem>(_contexts, _time, _services.network);
 
         _frame.Embed(_slots.cleanup);
         _frame.Add<RecycleNetworkMessagesSystem>(_contexts);

@@ -2,6 +2,8 @@
 
 #include "platform/assets/content_types.h"
 #include "shared/abilities/ability_slots.h"
+#include "shared/bots/bot_content.h"
+#include "shared/damage/agro.h"
 #include "shared/physics/animatable_objects.h"
 #include "shared/physics/debug_shapes.h"
 #include "shared/physics/dynamic_environment.h"
@@ -38,6 +40,9 @@ void AddSharedContent(ContentTypes& types) {
     types.Add<MultipleEngineCooldownDescription>("MultipleEngineCooldownDescription");
     types.Add<SimpleEngineCooldownDescription>("SimpleEngineCooldownDescription");
     types.Add<ToggleEngineCooldownDescription>("ToggleEngineCooldownDescription");
+
+    types.Add<AgroDescription>("AgroDescription");
+    AddBotContent(types);
 }
 
 }

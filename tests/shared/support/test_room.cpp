@@ -1,15 +1,13 @@
 #include "shared/support/test_room.h"
 
 #include "meta_model/config/lumo_game_config.h"
+#include "shared/netcode/cheat_messages.h"
 #include "shared/netcode/gameplay_messages.h"
 #include "shared/netcode/network_components.h"
 #include "shared/netcode/network_message_map.h"
 #include "shared/physics/transform_components.h"
 #include "shared/players/meta_components.h"
-#include "shared/rules/game_components.h"
-#include "shared/simulation/event_processing.h"
 #include "shared/simulation/server_execution_pipeline.h"
-#include "shared/simulation/time_components.h"
 #include "shared/weapons/weapon_components.h"
 
 namespace Qel::Lumo::Shared {
@@ -31,7 +29,7 @@ RoomOptions ToRoomOptions(const TestRoomOptions& options) {
 
 TestRoom::TestRoom(const TestRoomOptions& options)
     : matchedPlayers(MatchedPlayersCollection::Unlimited(TestGameId)), _network(RukMessageMapResolver::CollectFrom()),
-      _services{matchedPlayers, time, _network, *this, options.settings},
+      _services{matchedPlayers, time, _network, *this, options.settings, options.statisticsWriter},
       room(ToRoomOptions(options), matchedPlayers, _stateManager, time,
            [this](Room& made, Contexts& world) { return GameModesFactory::CreateGameMode(made, world, _services); }) {
     room.StartRoomTimer();
@@ -75,9 +73,7 @@ MetaEntity& TestRoom::Describe() {
 
 void TestRoom::Step() {
     for (ServerEntity& player : server.GetGroup(ServerMatcher::SrvClientPeer)) {
-        const SrvActor actor(player, contexts);
-        player.isOnline(actor.TryGetPeer()->Connected());
-        if (player.isOnline()) {
+        if (const SrvActor actor(player, contexts); actor.TryGetPeer()->Connected()) {
             actor.TrackActivity(TimeSpan::FromSeconds(time.TimeSinceStart()));
         }
     }
@@ -128,16 +124,17 @@ ServerEntity& TestRoom::Spawn(const TestPlayer& player, std::uint32_t slotNumber
 }
 
 void TestRoom::StartBattle() {
-    server.gameEntity()->ReplaceGameState({GameStates::Battle});
-    server.gameEntity()->ReplaceGameTime({0, static_cast<float>(_services.settings.GameDuration.TotalSeconds())});
-    CreateEvent(contexts, EnterGameStateComponent{GameStates::Battle});
+    const auto peer = std::make_shared<Qel::Testing::RecordingPeer>();
+    peer->TryBind(TestGameId, PlayerId("referee"));
+    room.Handle(peer, MakeMessage(CheatStartGameRequest{}));
     Step();
 }
 
-Task<> TestRoom::ExecutePlayerCommand(std::vector<Engine::PlayerId> playerIds, Engine::TransactionId,
+Task<> TestRoom::ExecutePlayerCommand(std::vector<Engine::PlayerId> playerIds, Engine::TransactionId transactionId,
                                       Engine::AnyCommand command) {
+    transactions.push_back(std::move(transactionId));
     commands.emplace_back(std::move(playerIds), std::move(command));
-    co_return;
+    return metaServerReply;
 }
 
 }

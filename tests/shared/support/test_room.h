@@ -28,6 +28,7 @@ struct TestRoomOptions {
     int maxPlayers = 2;
     GameServerSettings settings{.WarmupTime = TimeSpan::FromSeconds(60), .GameDuration = TimeSpan::FromSeconds(600)};
     std::shared_ptr<const Model::LumoGameConfig> config = Qel::Testing::ShippedConfig();
+    IDpmTtlStatisticsWriter* statisticsWriter = nullptr;
 };
 
 /// A player whom a `TestRoom` has let in.
@@ -78,6 +79,9 @@ public:
     MatchedPlayersCollection matchedPlayers;
     /// What the room has asked of the meta server, and for whom.
     std::vector<std::pair<std::vector<Engine::PlayerId>, Engine::AnyCommand>> commands;
+    std::vector<Engine::TransactionId> transactions;
+    /// What each of those commands is answered with.
+    Task<> metaServerReply = Task<>::FromResult();
 
 private:
     Task<> ExecutePlayerCommand(std::vector<Engine::PlayerId> playerIds, Engine::TransactionId transactionId,

@@ -1,0 +1,21 @@
+#include "shared/bots/bot_content.h"
+
+#include "shared/bots/ai_bot_controller.h"
+#include "shared/bots/ai_default_controller.h"
+#include "shared/bots/ai_task.h"
+
+namespace Qel::Lumo::Shared {
+
+void AddBotContent(ContentTypes& types) {
+    types.Add<AiDefaultController>("AiDefaultController");
+    types.Add<AiBotController>("AiBotController");
+    AddValueTasks(types);
+    AddTargetTasks(types);
+    AddAimTasks(types);
+    AddBeaconTasks(types);
+    AddMovementTasks(types);
+    AddEquipmentTasks(types);
+    AddScriptTasks(types);
+}
+
+}

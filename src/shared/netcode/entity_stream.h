@@ -1,0 +1,44 @@
+#pragma once
+
+#include "ecs_world/component_type.h"
+#include "ecs_world/fwd.h"
+#include "shared/netcode/replication_kind.h"
+#include "shared/netcode/wire_fwd.h"
+
+namespace Qel::Lumo::Shared {
+
+class ReplicationSet;
+struct ContextInfo;
+struct ReplicationEntityRule;
+
+/// The records in which entities travel: a replication id, then for each component its slot and its body, then an end.
+/// The slots are those of the writer's context.
+namespace EntityStream {
+
+inline constexpr int EndOfComponents = -1;
+
+/// Those components of the set that the entity has, and the end.
+void WriteEntityComponents(const Entity& entity, const ReplicationSet& components, IDataWriter& writer);
+
+/// The type in a slot that a peer has named. Throws unless there is one that travels.
+const ComponentType& TypeAt(const ContextInfo& context, int slot);
+LooseRecord ReadBody(const ComponentType& type, IDataReader& reader);
+
+/// Gives the entity a copy of a record's replicated state, and reports it as added or replaced.
+void Assign(Entity& entity, int slot, const ComponentType& type, const void* source);
+
+}
+
+/// Keeps the replication sets of the client's or the server's entities in line with the rules of their kinds.
+template <class E>
+class AutoReplication {
+public:
+    explicit AutoReplication(Context<E>& context);
+    void ApplyAutoReplications();
+
+private:
+    std::vector<std::pair<Group<E>*, const ReplicationEntityRule*>> _kinds;
+    std::vector<E*> _applied;
+};
+
+}

@@ -1,0 +1,148 @@
+#include "shared/netcode/server_uploads.h"
+
+#include "ecs_world/client_context.h"
+#include "ecs_world/contexts.h"
+#include "ecs_world/meta_context.h"
+#include "ecs_world/server_context.h"
+#include "shared/bots/ai_companion.h"
+#include "shared/netcode/bit_buffer_serializer.h"
+#include "shared/netcode/entity_stream.h"
+#include "shared/netcode/replication_components.h"
+#include "shared/netcode/replication_utils.h"
+#include "shared/simulation/core_components.h"
+#include "shared/simulation/room.h"
+#include "shared/simulation/time_service.h"
+
+namespace Qel::Lumo::Shared {
+namespace {
+
+/// Makes a new entity of each record: of all, or, should one clash with another, of none.
+template <class E>
+void CreateAll(Context<E>& context, auto records) {
+    std::vector<E*> created;
+    try {
+        for (const auto& record : records) {
+            E& entity = *created.emplace_back(&context.CreateEntity());
+            for (const auto& [type, component] : record.components) {
+                entity.ReplaceComponent(entity.IndexOf(*type), component.get());
+            }
+        }
+    } catch (...) {
+        std::ranges::for_each(created, &E::Destroy);
+        throw;
+    }
+}
+
+void TakeOver(const ClientEntity& uploaded, ServerEntity& entity) {
+    for (const ComponentType* type : entity.replication().Interpolation.Shortcuts()) {
+        if (uploaded.HasComponent(type->ClientIndex())) {
+            EntityStream::Assign(entity, type->ServerIndex(), *type, uploaded.GetComponent(type->ClientIndex()));
+        } else if (entity.HasComponent(type->ServerIndex())) {
+            entity.RemoveComponent(type->ServerIndex());
+        }
+    }
+}
+
+}
+
+void ReplicationReflectSystemBase::Handle(const PlayerId& playerId, const std::shared_ptr<INetworkPeer>& peer,
+                                          const NetSyncState& message) {
+    const auto kind = static_cast<ReplicationKind>(message.channel);
+    if (!Accepts(kind)) {
+        return;
+    }
+    // A player who comes back with a restarted game numbers its states from 0 again.
+    Sender& sender = _stateComposers[playerId];
+    if (sender.peer.lock() != peer) {
+        sender = {peer, {}};
+    }
+    if (const Maybe<NetSyncState> state = sender.composer.Add(message); state && state->entitiesCount > 0) {
+        std::vector<EntityRecord> records = Read(*state);
+        Apply(playerId, kind, records);
+    }
+}
+
+auto ReplicationReflectSystemBase::Read(const NetSyncState& state) const -> std::vector<EntityRecord> {
+    BitBufferSerializer reader(state.entitiesStateBytes);
+    std::vector<EntityRecord> records(reader.CheckCount(state.entitiesCount));
+    for (EntityRecord& record : records) {
+        record.replicationId = reader.ReadUInt();
+        for (int slot; (slot = reader.ReadInt()) != EntityStream::EndOfComponents;) {
+            const ComponentType& type = EntityStream::TypeAt(_target, slot);
+            record.components.emplace_back(&type, EntityStream::ReadBody(type, reader));
+        }
+    }
+    return records;
+}
+
+ReflectMetaDataOnServerSystem::ReflectMetaDataOnServerSystem(Contexts& contexts)
+    : ReplicationReflectSystemBase(contexts, MetaComponentsLookup::Info()) {}
+
+bool ReflectMetaDataOnServerSystem::Accepts(ReplicationKind kind) const {
+    return kind == ReplicationKind::Meta && !_contexts.server().game().metaDataReceived;
+}
+
+void ReflectMetaDataOnServerSystem::Apply(const PlayerId&, ReplicationKind, std::span<EntityRecord> records) {
+    CreateAll(_contexts.meta(), records);
+    _contexts.server().game().metaDataReceived = true;
+    Disable();
+}
+
+ReplicateClientStateOnServerSystem::ReplicateClientStateOnServerSystem(Contexts& contexts)
+    : ReplicationReflectSystemBase(contexts, ClientComponentsLookup::Info()) {}
+
+bool ReplicateClientStateOnServerSystem::Accepts(ReplicationKind kind) const {
+    return kind == ReplicationKind::Init ? !_contexts.server().game().initialDataReceived
+                                         : kind == ReplicationKind::Public || kind == ReplicationKind::Private;
+}
+
+void ReplicateClientStateOnServerSystem::Apply(const PlayerId& sender, ReplicationKind kind,
+                                               std::span<EntityRecord> records) {
+    if (kind == ReplicationKind::Init) {
+        CreateAll(_contexts.client(), records);
+        _contexts.server().game().initialDataReceived = true;
+        return;
+    }
+    for (EntityRecord& record : records) {
+        ServerEntity* target = _contexts.server().GetEntityWithReplicationId(record.replicationId);
+        if (target && target->hasReplication() && AiCompanion::ControlledBy(*target, _contexts, sender)) {
+            TakeOver(SyncUploadedEntity(record, kind), *target);
+        }
+    }
+}
+
+// A record lists all components of its kind, so one that the last record had and this one lacks is gone.
+ClientEntity& ReplicateClientStateOnServerSystem::SyncUploadedEntity(EntityRecord& record, ReplicationKind kind) const {
+    ClientEntity* entity = _contexts.client().GetEntityWithReplicationId(record.replicationId);
+    if (!entity) {
+        entity = &_contexts.client().CreateEntity();
+        entity->AddReplicationId({record.replicationId});
+    }
+    ReplicationComponent& sets = ReplicationUtils::AddReplication(*entity);
+    ReplicationSet& known = kind == ReplicationKind::Private ? sets.Private : sets.Public;
+    for (const auto& [type, component] : record.components) {
+        entity->ReplaceComponent(type->ClientIndex(), component.get());
+        known.Add(*type);
+    }
+    for (std::size_t i = known.Shortcuts().size(); i-- > 0;) {
+        const ComponentType& type = *known.Shortcuts()[i];
+        if (std::ranges::none_of(record.components, [&](const auto& component) { return component.first == &type; })) {
+            known.Remove(type);
+            entity->SetFlag(type.ClientIndex(), false);
+        }
+    }
+    return *entity;
+}
+
+void BreakPipelineIfInitialDataNotReceivedSystem::Execute() {
+    if (const GameComponent& game = _contexts.server().game(); game.initialDataReceived && game.metaDataReceived) {
+        return;
+    }
+    if ((_waitingTimeSeconds += _time.TimeSinceLastFrameSeconds()) >= MaxWaitingTimeSeconds) {
+        _room.GameFinished();
+    } else {
+        SetBreak(true);
+    }
+}
+
+}

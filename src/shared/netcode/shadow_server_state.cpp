@@ -1,0 +1,129 @@
+#include "shared/netcode/shadow_server_state.h"
+
+#include "ecs_world/client_context.h"
+#include "ecs_world/contexts.h"
+#include "ecs_world/server_context.h"
+#include "shared/foundation/log.h"
+#include "shared/netcode/bit_buffer_serializer.h"
+#include "shared/netcode/entity_stream.h"
+#include "shared/netcode/replication_components.h"
+#include "shared/players/destroy_companion.h"
+#include "shared/simulation/log_utils.h"
+
+namespace Qel::Lumo::Shared {
+namespace {
+
+const Logger Log("Qel.Lumo.Shared.CoreGameplay.Ecs.Features.DeltaCompression.ShadowServerState");
+
+void CopyComponents(const ShadowServerContext::Components& components, ServerEntity& mirror) {
+    const auto types = ServerComponentsLookup::Info().componentTypes;
+    const ComponentMask held = mirror.Components();
+    for (int slot = held.NextFrom(0); slot != ComponentMask::Capacity; slot = held.NextFrom(slot + 1)) {
+        if (types[slot]->IsReplicated() && !components.contains(slot)) {
+            mirror.RemoveComponent(slot);
+        }
+    }
+    for (const auto& [slot, record] : components) {
+        // A hit report cannot be compared; no honest server sends one.
+        if (slot != ServerComponentsLookup::HitsAccumulator &&
+            (!held.Has(slot) || !types[slot]->EqualsTo(mirror.GetComponent(slot), record.get()))) {
+            EntityStream::Assign(mirror, slot, *types[slot], record.get());
+        }
+    }
+}
+
+}
+
+void ShadowServerContext::CopyTo(Contexts& contexts) const {
+    ServerContext& server = contexts.server();
+    for (ServerEntity& mirror : server.GetEntities()) {
+        if (!mirror.hasReplicationId()) {
+            Log.Error("Unexpected server entity without replication ID: {0}\n{1}", mirror,
+                      LogUtils::DumpSignificantEntity(mirror, server));
+        } else if (!entities.contains(mirror.replicationId().Value)) {
+            DestroyCompanion::DestroyImmediately(mirror);
+            if (ClientEntity* twin = contexts.client().GetEntityWithReplicationId(mirror.replicationId().Value)) {
+                DestroyCompanion::DestroyImmediately(*twin);
+            }
+        }
+    }
+    for (const auto& [id, components] : entities) {
+        ServerEntity* mirror = server.GetEntityWithReplicationId(id);
+        if (!mirror) {
+            mirror = &server.CreateEntity();
+            mirror->AddReplicationId({id});
+        }
+        CopyComponents(*components, *mirror);
+    }
+}
+
+Maybe<ServerStateDelta> ShadowServerState::Receive(const NetSyncState& part) {
+    const Maybe<NetSyncState> state = _composer.Add(part);
+    return state ? UpdateWith(*state) : std::nullopt;
+}
+
+Maybe<ServerStateDelta> ShadowServerState::UpdateWith(const NetSyncState& message) {
+    const auto base = std::ranges::find(_states, message.deltaFrame, &ServerStateDelta::version);
+    if (message.deltaFrame != 0 && base == _states.end()) {
+        Log.Error("Base state not found (base_frame={0})", message.deltaFrame);
+        return {};
+    }
+    if (message.entitiesCount == 0) {
+        Log.Warn("Unexpected entities count was received: {0}", message.entitiesCount);
+        return {};
+    }
+
+    const auto context = message.deltaFrame != 0 ? std::make_shared<ShadowServerContext>(*base->context)
+                                                 : std::make_shared<ShadowServerContext>();
+    try {
+        ReadEntities(message, *context);
+    } catch (const Exception&) {
+        Log.Error(std::current_exception(), "Error on ReadDelta. Sequence of read components:{0}", DescribeSequence());
+        return {};
+    }
+    if (_states.size() == HistorySize) {
+        _states.pop_back();
+    }
+    return _states.emplace_front(ServerStateDelta{context, message.currentFrame});
+}
+
+void ShadowServerState::ReadEntities(const NetSyncState& message, ShadowServerContext& context) {
+    const bool isDelta = message.deltaFrame != 0;
+    BitBufferSerializer reader(message.entitiesStateBytes);
+    _componentsDebugSequence.clear();
+    for (std::uint32_t i = 0; i < message.entitiesCount; ++i) {
+        const std::uint32_t id = reader.ReadUInt();
+        if (isDelta && !reader.ReadBool()) {
+            context.entities.erase(id);
+            continue;
+        }
+        auto& entity = context.entities[id];
+        auto components = entity ? *entity : ShadowServerContext::Components();
+        ReadComponents(reader, isDelta, components);
+        entity = std::make_shared<ShadowServerContext::Components>(std::move(components));
+    }
+}
+
+void ShadowServerState::ReadComponents(IDataReader& reader, bool isDelta, ShadowServerContext::Components& components) {
+    for (int slot; (slot = _componentsDebugSequence.emplace_back(reader.ReadInt())) != EntityStream::EndOfComponents;) {
+        const ComponentType& type = EntityStream::TypeAt(ServerComponentsLookup::Info(), slot);
+        if (isDelta && !reader.ReadBool()) {
+            components.erase(slot);
+        } else {
+            components.insert_or_assign(slot, EntityStream::ReadBody(type, reader));
+        }
+    }
+}
+
+std::string ShadowServerState::DescribeSequence() const {
+    const auto types = ServerComponentsLookup::Info().componentTypes;
+    std::string text;
+    for (const int slot : _componentsDebugSequence) {
+        const bool isKnown = slot >= 0 && slot < std::ssize(types);
+        text += Format("\n  - {0} [{1}]",
+                       isKnown ? std::string(types[slot]->RecordName()) : Format("UNKNOWN_COMPONENT({0})", slot), slot);
+    }
+    return text;
+}
+
+}

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "ecs_world/fwd.h"
+#include "shared/netcode/state_parts.h"
+#include "shared/netcode/wire_fwd.h"
+
+namespace Qel::Lumo::Shared {
+
+/// One frame of the server's world as a client received it. It never changes, so frames share what they have in common
+/// and any thread may read one.
+struct ShadowServerContext {
+    /// By server slot.
+    using Components = std::map<int, std::shared_ptr<const void>>;
+
+    /// By replication id.
+    std::map<std::uint32_t, std::shared_ptr<const Components>> entities;
+
+    /// Makes the server context equal to this, reporting only what differs. Entities that this lacks, and their twins
+    /// in the client context, are marked for destruction.
+    void CopyTo(Contexts& contexts) const;
+};
+
+/// Hands a decoded frame from the connection to the game. It never travels.
+struct ServerStateDelta {
+    static constexpr std::string_view MessageName = "ServerStateDelta";
+
+    std::shared_ptr<const ShadowServerContext> context;
+    std::uint32_t version = 0; ///< the server's frame
+};
+
+/// Decodes the snapshots of one connection, and keeps the latest as bases for the deltas to come.
+class ShadowServerState {
+public:
+    static constexpr std::size_t HistorySize = 100;
+
+    /// Takes a part as it came from the wire, and gives the frame that it completes.
+    Maybe<ServerStateDelta> Receive(const NetSyncState& part);
+    /// Takes a whole, decompressed state. One that cannot be read is logged and changes nothing.
+    Maybe<ServerStateDelta> UpdateWith(const NetSyncState& message);
+
+private:
+    void ReadEntities(const NetSyncState& message, ShadowServerContext& context);
+    void ReadComponents(IDataReader& reader, bool isDelta, ShadowServerContext::Components& components);
+    std::string DescribeSequence() const;
+
+    NetSyncStateComposer _composer;
+    std::deque<ServerStateDelta> _states; // the newest first
+    std::vector<int> _componentsDebugSequence;
+};
+
+}

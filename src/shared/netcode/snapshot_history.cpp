@@ -1,0 +1,174 @@
+#include "shared/netcode/snapshot_history.h"
+
+#include "ecs_world/client_context.h"
+#include "ecs_world/contexts.h"
+#include "ecs_world/server_context.h"
+#include "shared/netcode/data_stream.h"
+#include "shared/netcode/entity_stream.h"
+#include "shared/netcode/replication_components.h"
+#include "shared/simulation/core_components.h"
+
+namespace Qel::Lumo::Shared {
+namespace {
+
+RukActorId OwnerOf(const ServerEntity& entity) {
+    if (entity.hasOwnerId()) {
+        return entity.ownerId().Value;
+    }
+    return entity.hasActor() ? entity.actor().ActorId : RukActorId();
+}
+
+}
+
+SnapshotHistory::SnapshotHistory(Contexts& contexts)
+    : _contexts(contexts), _syncEntities(contexts.server().GetGroup(ServerMatcher::Replication)) {}
+
+void SnapshotHistory::Capture() {
+    ++_frame;
+    for (ServerEntity& entity : _syncEntities) {
+        if (!entity.replication().Public.IsEmpty() || !entity.replication().Private.IsEmpty()) {
+            Track(entity);
+        }
+    }
+    ForgetMissing();
+}
+
+void SnapshotHistory::Track(ServerEntity& entity) {
+    if (!entity.hasReplicationId()) {
+        entity.AddReplicationId({_contexts.server().replicationManager().LastSyncId++});
+    }
+    Tracked& tracked = _entities[entity.replicationId().Value];
+    const bool isNew = std::exchange(tracked.entity, &entity) == nullptr;
+    tracked.seenAt = _frame;
+
+    const RukActorId owner = OwnerOf(entity);
+    const bool hasNewOwner = std::exchange(tracked.owner, owner) != owner && !isNew;
+    if (hasNewOwner) {
+        tracked.ownerChangedAt = tracked.changedAt = _frame;
+    }
+    if (isNew || tracked.listedCount != entity.replication().Public.Count() + entity.replication().Private.Count()) {
+        Relist(tracked);
+    }
+    for (Published& component : tracked.components) {
+        if (Refresh(component, entity) || isNew || (hasNewOwner && !component.isPublic)) {
+            tracked.changedAt = _frame;
+            component.changedAt = component.record || component.changedAt != 0 ? _frame : 0;
+        }
+    }
+}
+
+void SnapshotHistory::Relist(Tracked& tracked) const {
+    const ReplicationComponent& sets = tracked.entity->replication();
+    for (const ReplicationSet* set : {&sets.Public, &sets.Private}) {
+        for (const ComponentType* type : set->Shortcuts()) {
+            if (std::ranges::count(tracked.components, type, &Published::type) == 0) {
+                tracked.components.push_back({type, type->ServerIndex()});
+            }
+        }
+    }
+    for (Published& component : tracked.components) {
+        const bool isPublic = sets.Public.Contains(*component.type);
+        component.isListed = isPublic || sets.Private.Contains(*component.type);
+        if (component.isListed && std::exchange(component.isPublic, isPublic) != isPublic) {
+            component.record.reset();
+        }
+    }
+    tracked.listedCount = sets.Public.Count() + sets.Private.Count();
+    tracked.hasPublic = !sets.Public.IsEmpty();
+}
+
+// The copy is renewed only by a change that counts, so small changes add up until they do.
+bool SnapshotHistory::Refresh(Published& component, const ServerEntity& entity) const {
+    if (!component.isListed || !entity.HasComponent(component.slot)) {
+        return std::exchange(component.record, nullptr) != nullptr;
+    }
+    const void* live = entity.GetComponent(component.slot);
+    if (!component.record) {
+        component.record = component.type->Create();
+    } else if (component.type->EqualsTo(component.record.get(), live)) {
+        return false;
+    }
+    component.type->CopyTo(live, component.record.get());
+    return true;
+}
+
+void SnapshotHistory::ForgetMissing() {
+    for (auto entry = _entities.begin(); entry != _entities.end();) {
+        auto& [id, tracked] = *entry;
+        if (tracked.entity && tracked.seenAt != _frame) {
+            tracked.entity = nullptr;
+            tracked.components.clear();
+            tracked.changedAt = _frame;
+            if (ClientEntity* uploaded = _contexts.client().GetEntityWithReplicationId(id)) {
+                uploaded->Destroy();
+            }
+        }
+        entry = _frame - tracked.seenAt > HistorySize ? _entities.erase(entry) : std::next(entry);
+    }
+}
+
+std::uint32_t SnapshotHistory::WriteWholeState(RukActorId actorId, IDataWriter& writer) const {
+    std::uint32_t count = 0;
+    for (const auto& [id, tracked] : _entities) {
+        if (!tracked.entity || !tracked.IsVisibleTo(actorId)) {
+            continue;
+        }
+        writer.WriteUInt(id);
+        for (const Published& component : tracked.components) {
+            if (component.record && (component.isPublic || tracked.owner == actorId)) {
+                writer.WriteInt(component.slot);
+                component.type->WriteTo(writer, tracked.entity->GetComponent(component.slot));
+            }
+        }
+        writer.WriteInt(EntityStream::EndOfComponents);
+        ++count;
+    }
+    return count;
+}
+
+std::uint32_t SnapshotHistory::WriteDelta(RukActorId actorId, std::uint32_t baseFrame, IDataWriter& writer) const {
+    std::uint32_t count = 0;
+    std::vector<std::uint32_t> removed;
+    for (const auto& [id, tracked] : _entities) {
+        if (tracked.changedAt <= baseFrame) {
+            continue;
+        }
+        if (tracked.entity && tracked.IsVisibleTo(actorId)) {
+            count += WriteChanges(id, tracked, actorId, baseFrame, writer);
+        } else if (tracked.IsVisibleTo(actorId) || tracked.ownerChangedAt > baseFrame) {
+            removed.push_back(id);
+        }
+    }
+    for (const std::uint32_t id : removed) {
+        writer.WriteUInt(id);
+        writer.WriteBool(false);
+    }
+    return count + static_cast<std::uint32_t>(removed.size());
+}
+
+bool SnapshotHistory::WriteChanges(std::uint32_t id, const Tracked& tracked, RukActorId actorId,
+                                   std::uint32_t baseFrame, IDataWriter& writer) const {
+    bool hasBegun = false;
+    for (const Published& component : tracked.components) {
+        // A former owner is told that the private components are gone.
+        const bool isVisible = component.isPublic || tracked.owner == actorId;
+        if (component.changedAt <= baseFrame || (!isVisible && tracked.ownerChangedAt <= baseFrame)) {
+            continue;
+        }
+        if (!std::exchange(hasBegun, true)) {
+            writer.WriteUInt(id);
+            writer.WriteBool(true);
+        }
+        writer.WriteInt(component.slot);
+        writer.WriteBool(isVisible && component.record);
+        if (isVisible && component.record) {
+            component.type->WriteTo(writer, tracked.entity->GetComponent(component.slot));
+        }
+    }
+    if (hasBegun) {
+        writer.WriteInt(EntityStream::EndOfComponents);
+    }
+    return hasBegun;
+}
+
+}

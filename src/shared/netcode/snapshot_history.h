@@ -1,0 +1,65 @@
+#pragma once
+
+#include "ecs_world/component_type.h"
+#include "ecs_world/fwd.h"
+#include "shared/netcode/wire_fwd.h"
+#include "shared/simulation/identities.h"
+
+namespace Qel::Lumo::Shared {
+
+/// What the room has published of its world, and in which frame each piece of it last changed. From that it writes
+/// what an actor needs to get from any recent frame to the present, with one copy of the world however many those are.
+class SnapshotHistory {
+public:
+    /// How many frames back a delta may be based.
+    static constexpr std::uint32_t HistorySize = 50;
+
+    explicit SnapshotHistory(Contexts& contexts);
+
+    /// Begins the next frame by noting what has changed. Entities get their replication ids here.
+    void Capture();
+    /// The first is 1.
+    std::uint32_t Frame() const { return _frame; }
+    bool CanBeBase(std::uint32_t frame) const { return frame != 0 && frame < _frame && _frame - frame <= HistorySize; }
+
+    // Each returns the number of its records. The world must be as it was captured.
+    std::uint32_t WriteWholeState(RukActorId actorId, IDataWriter& writer) const;
+    std::uint32_t WriteDelta(RukActorId actorId, std::uint32_t baseFrame, IDataWriter& writer) const;
+
+private:
+    struct Published {
+        const ComponentType* type;
+        int slot;
+        bool isListed = false;
+        bool isPublic = false;
+        LooseRecord record{}; // null while the entity lacks the component
+        std::uint32_t changedAt = 0;
+    };
+
+    struct Tracked {
+        const ServerEntity* entity = nullptr; // null once it is gone
+        std::vector<Published> components;
+        int listedCount = 0;
+        bool hasPublic = false;
+        RukActorId owner;
+        std::uint32_t seenAt = 0;
+        std::uint32_t changedAt = 0;
+        std::uint32_t ownerChangedAt = 0;
+
+        bool IsVisibleTo(RukActorId actorId) const { return hasPublic || owner == actorId; }
+    };
+
+    void Track(ServerEntity& entity);
+    void Relist(Tracked& tracked) const;
+    bool Refresh(Published& component, const ServerEntity& entity) const;
+    void ForgetMissing();
+    bool WriteChanges(std::uint32_t id, const Tracked& tracked, RukActorId actorId, std::uint32_t baseFrame,
+                      IDataWriter& writer) const;
+
+    Contexts& _contexts;
+    Group<ServerEntity>& _syncEntities;
+    std::map<std::uint32_t, Tracked> _entities;
+    std::uint32_t _frame = 0;
+};
+
+}

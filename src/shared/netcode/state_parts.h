@@ -1,0 +1,35 @@
+#pragma once
+
+#include "base/maybe.h"
+#include "shared/netcode/net_sync_state.h"
+
+namespace Qel::Lumo::Shared {
+
+class BitBufferSerializer;
+
+/// Turns a written state into the messages that carry it.
+namespace StateParts {
+
+/// The most that a state may be, before and after compression.
+inline constexpr std::size_t MaxPayload = 65535;
+
+/// Compresses a long state and cuts it into parts that fit `mtu`; without one it stays whole. Each part is a copy of
+/// `header` with its share of the payload. Throws for a state that the fields of a message cannot describe.
+std::vector<NetSyncState> Cut(NetSyncState header, BitBufferSerializer& state, Maybe<int> mtu);
+
+}
+
+/// Joins the parts of one sender's states. It collects only the newest frame that it has heard of.
+class NetSyncStateComposer {
+public:
+    /// The whole, decompressed state, if this part completes it.
+    Maybe<NetSyncState> Add(const NetSyncState& message);
+
+private:
+    Maybe<NetSyncState> Collect(const NetSyncState& part);
+
+    std::vector<NetSyncState> _parts;
+    std::uint32_t _lastReceivedFrame = 0;
+};
+
+}

@@ -1,0 +1,86 @@
+#include "shared/rules/beacons_client_module.h"
+
+#include "ecs_world/client_context.h"
+#include "ecs_world/contexts.h"
+#include "ecs_world/meta_context.h"
+#include "ecs_world/server_context.h"
+#include "platform/physics/physics_world.h"
+#include "platform/scene/scene_world.h"
+#include "shared/netcode/replication_components.h"
+#include "shared/physics/transform_components.h"
+#include "shared/rules/beacon_components.h"
+#include "shared/simulation/client_game_builder.h"
+#include "shared/simulation/core_components.h"
+#include "shared/simulation/game_layers.h"
+#include "shared/simulation/team_utils.h"
+#include "shared/simulation/view_controller.h"
+
+namespace Qel::Lumo::Shared {
+namespace {
+
+class BeaconsClientResolveUnderContestSystem final : public IExecuteSystem {
+public:
+    BeaconsClientResolveUnderContestSystem(Contexts& contexts, SceneWorld& world)
+        : _contexts(contexts), _physics(world.Get<PhysicsWorld>()),
+          _beacons(
+              contexts.server().GetGroup(ServerMatcher::AllOf(ServerMatcher::Beacon, ServerMatcher::BeaconState))) {}
+
+    void Execute() override {
+        ClientContext& client = _contexts.client();
+        const ServerEntity* player =
+            client.hasLocalPlayer() ? _contexts.server().FindActor(client.localPlayer().Id) : nullptr;
+        if (!player || !player->hasTeam()) {
+            return;
+        }
+        const Team team = player->team().value;
+        for (const ServerEntity& beacon : _beacons) {
+            const MetaEntity* described = _contexts.meta().GetEntityWithBeacon(beacon.beacon().id);
+            if (!described) {
+                continue;
+            }
+            const BeaconStateComponent& state = beacon.beaconState();
+            ClientEntity& shown = TwinOf(beacon);
+            shown.ReplacePosition(described->position());
+            shown.ReplaceBeaconClientState({
+                .isAlly = state.owner == team,
+                .isEnemy = state.owner && state.owner != team,
+                .isUnderContest = state.invader || AreEnemiesAround(*described, team),
+            });
+        }
+    }
+
+private:
+    ClientEntity& TwinOf(const ServerEntity& beacon) const {
+        if (ClientEntity* twin = _contexts.client().GetEntityWithReplicationId(beacon.replicationId().Value)) {
+            return *twin;
+        }
+        ClientEntity& twin = _contexts.client().CreateEntity();
+        twin.AddEntityIdentity(beacon.entityIdentity());
+        twin.AddReplicationId(beacon.replicationId());
+        return twin;
+    }
+
+    bool AreEnemiesAround(const MetaEntity& beacon, Team team) const {
+        const auto colliders =
+            _physics.OverlapSphere(beacon.position().value, std::sqrt(beacon.beaconDescription().sqrRadius),
+                                   1 << GameLayers::HitBox | 1 << GameLayers::Character);
+        return std::ranges::any_of(colliders, [&](const Collider* collider) {
+            const auto* view = collider->Object().FindInParents<IViewController>();
+            const ClientEntity* entity = view ? view->FindEntity() : nullptr;
+            return entity && entity->hasOwnerId() && !entity->hasDead() &&
+                   EcsTeamExtensions::TryGetTeam(*entity, _contexts.server()).GetOrElse(team) != team;
+        });
+    }
+
+    Contexts& _contexts;
+    PhysicsWorld& _physics;
+    Group<ServerEntity>& _beacons;
+};
+
+}
+
+void BeaconsClientModule::Init(Contexts& contexts, ClientGameBuilder& builder, SceneWorld& world) {
+    builder.prepareFrame.Add<BeaconsClientResolveUnderContestSystem>(contexts, world);
+}
+
+}

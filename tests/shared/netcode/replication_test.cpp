@@ -1,0 +1,455 @@
+#include <gtest/gtest.h>
+
+#include "base/random.h"
+#include "ecs_world/client_context.h"
+#include "ecs_world/contexts.h"
+#include "ecs_world/meta_context.h"
+#include "ecs_world/network_context.h"
+#include "ecs_world/server_context.h"
+#include "shared/bots/ai_components.h"
+#include "shared/damage/health_components.h"
+#include "shared/netcode/client_snapshots.h"
+#include "shared/netcode/client_uploads.h"
+#include "shared/netcode/interpolation_manager.h"
+#include "shared/netcode/interpolation_systems.h"
+#include "shared/netcode/network_components.h"
+#include "shared/netcode/online_status.h"
+#include "shared/netcode/replication_utils.h"
+#include "shared/netcode/server_snapshots.h"
+#include "shared/netcode/server_uploads.h"
+#include "shared/netcode/srv_network_service.h"
+#include "shared/physics/transform_components.h"
+#include "shared/players/drop_team_components.h"
+#include "shared/players/meta_components.h"
+#include "shared/players/meta_load.h"
+#include "shared/players/player_components.h"
+#include "shared/rules/beacon_components.h"
+#include "shared/rules/game_components.h"
+#include "shared/simulation/core_components.h"
+#include "shared/simulation/time_service.h"
+#include "shared/simulation/twins.h"
+#include "shared/support/recording_peer.h"
+#include "support/log_guard.h"
+
+namespace Qel::Lumo::Shared {
+namespace {
+
+using Testing::RecordingPeer;
+
+constexpr float FrameSeconds = 0.05F;
+
+/// A client's end of the link. What it sends waits for the test to deliver it.
+struct Outbox final : IClientToServerConnection {
+    bool IsSimulation() const override { return true; }
+    std::string Address() const override { return "test"; }
+    Maybe<int> Mtu() const override { return 1200; }
+    Maybe<int> Ping() const override { return {}; }
+    ConnectionState State() const override { return ConnectionState::Connected; }
+    const ConnectionStatistics& Statistics() const override { return statistics; }
+    void EstablishConnection() override {}
+    void Disconnect(std::string_view) override {}
+    void SendReliable(const MessagePtr& message) override { sent.push_back(message); }
+    void SendUnreliable(const MessagePtr& message) override { sent.push_back(message); }
+    std::vector<MessagePtr> Service() override { return {}; }
+    void Dispose() override {}
+
+    ConnectionStatistics statistics;
+    std::vector<MessagePtr> sent;
+};
+
+/// The netcode of one client.
+struct Player {
+    Player(int number, const ITimeService& time) : id(Format("p{0}", number)), actorId(number) {
+        peer->mtu = 120;
+        world.client().SetLocalPlayer({actorId});
+        world.client().SetGame({}).AddNetworkStatus({.connected = true, .connectionsCount = 1});
+        applying.Add<ClientResetServerStateReceivedFlagSystem>(world);
+        applying.Add<ClientHandleDeltaNetSyncSystem>(world);
+        applying.Add<ClientRemoveObsoleteExtrapolationSystem>(world, time, 0.5F);
+        applying.Add<ClientInterpolationSystem>(world, time, 100, interpolation);
+        applying.Add<ClientCleanupDestroyedServerEntitiesSystem>(world);
+        applying.Add<RecycleNetworkMessagesSystem>(world);
+        uploading.Add<ClientToServerReplicationScope>(world, outbox, time, 0);
+    }
+
+    void Frame(const std::vector<MessagePtr>& arrived) {
+        for (const MessagePtr& part : arrived) {
+            if (const auto delta = shadow.Receive(*part->As<NetSyncState>())) {
+                world.network().CreateEntity().AddNetworkMessage({MakeMessage(*delta)});
+            }
+        }
+        applying.Execute();
+        if (const ServerEntity* mirror = world.server().FindActor(actorId);
+            mirror && !world.client().FindActor(actorId)) {
+            ClientEntity& actor = world.client().CreateEntity();
+            actor.AddActor({actorId});
+            actor.AddReplicationId(mirror->replicationId());
+        }
+        uploading.Execute();
+    }
+
+    ServerEntity* Mirror(const ServerEntity& entity) {
+        return world.server().GetEntityWithReplicationId(entity.replicationId().Value);
+    }
+
+    ClientEntity& Twin(const ServerEntity& robot) {
+        ClientEntity& twin = CreateTwin(*Mirror(robot), world);
+        twin.AddCharacter(robot.character());
+        return twin;
+    }
+
+    ClientEntity& Control(const ServerEntity& robot) {
+        ClientEntity& twin = Twin(robot);
+        ReplicationUtils::AddReplication(twin);
+        return twin;
+    }
+
+    PlayerId id;
+    RukActorId actorId;
+    std::shared_ptr<RecordingPeer> peer = std::make_shared<RecordingPeer>();
+    Outbox outbox;
+    Contexts world;
+    ShadowServerState shadow;
+    ClientInterpolationManager interpolation;
+    Systems applying;
+    Systems uploading;
+    std::vector<MessagePtr> late; // held back by the link, on their way down and up
+    std::vector<MessagePtr> lateUp;
+};
+
+struct ReplicationTest : testing::Test {
+    ReplicationTest() {
+        server.SetReplicationManager({1});
+        ReplicationUtils::AddReplication(server.SetGame({}));
+        AddActor(RukActorId::System);
+        for (Player* player : {&ann, &bob}) {
+            ServerEntity& actor = AddActor(player->actorId);
+            actor.AddSrvPlayerIdentity({player->id});
+            actor.AddSrvClientPeer({player->peer});
+            actor.AddSrvLastReceivedMessageTime({});
+        }
+        frame.Add<ReflectMetaDataOnServerSystem>(room);
+        frame.Add<ReplicateClientStateOnServerSystem>(room);
+        frame.Add<ServerTrackActorNetworkActivitySystem>(room, time);
+        frame.Add<ServerUpdateOnlineStatusSystem>(room, time);
+        frame.Add<ServerSendDeltaNetSyncSystem>(room, time, network);
+        frame.Add<RecycleNetworkMessagesSystem>(room);
+    }
+
+    ServerEntity& AddActor(RukActorId id) {
+        ServerEntity& actor = server.CreateEntity();
+        actor.AddActor({id});
+        ReplicationUtils::AddReplication(actor);
+        return actor;
+    }
+
+    ServerEntity& AddOwned(RukActorId owner) {
+        ServerEntity& entity = server.CreateEntity();
+        entity.AddOwnerId({owner});
+        ReplicationUtils::AddReplication(entity);
+        return entity;
+    }
+
+    ServerEntity& AddRobot(RukActorId owner) {
+        ServerEntity& robot = AddOwned(owner);
+        robot.AddEntityIdentity({ids.Next()});
+        robot.AddCharacter({.id = Engine::BlueprintId("scout")});
+        robot.AddHealth({100});
+        robot.AddPosition({});
+        return robot;
+    }
+
+    void Receive(const Player& sender, MessagePtr message) {
+        NetworkEntity& entity = room.network().CreateEntity();
+        entity.AddSrvNetworkMessage({sender.id, sender.peer});
+        entity.AddNetworkMessage({std::move(message)});
+    }
+
+    /// What arrives of the messages: on a bad link some are lost, doubled, or a frame late and out of order.
+    std::vector<MessagePtr> Carry(std::vector<MessagePtr>& sent, std::vector<MessagePtr>& late) {
+        std::vector<MessagePtr> arrived = std::exchange(late, {});
+        for (const MessagePtr& message : std::exchange(sent, {})) {
+            const int fate = isLinkBad ? random.Next(8) : 7;
+            arrived.insert(arrived.end(), fate < 3 ? 0 : fate == 3 ? 2 : 1, message);
+            late.insert(late.end(), fate == 2 ? 1 : 0, message);
+        }
+        if (isLinkBad) {
+            random.Shuffle(arrived);
+        }
+        return arrived;
+    }
+
+    void Run(int frames) {
+        for (; frames > 0; --frames) {
+            time.Advance(FrameSeconds);
+            for (Player* player : {&ann, &bob}) {
+                for (const MessagePtr& message : Carry(player->outbox.sent, player->lateUp)) {
+                    Receive(*player, message);
+                }
+            }
+            frame.Execute();
+            for (Player* player : {&ann, &bob}) {
+                player->Frame(Carry(player->peer->received, player->late));
+            }
+        }
+    }
+
+    /// An upload as a client of our own making would write it.
+    static MessagePtr Forge(ReplicationKind kind, std::uint32_t count, const std::function<void(IDataWriter&)>& write) {
+        BitBufferSerializer bits;
+        write(bits);
+        NetSyncState header;
+        header.channel = static_cast<std::uint8_t>(kind);
+        header.currentFrame = 1000;
+        header.entitiesCount = count;
+        return MakeMessage(StateParts::Cut(header, bits, {}).front());
+    }
+
+    static MessagePtr ForgeMove(const ServerEntity& robot, float x) {
+        return Forge(ReplicationKind::Public, 1, [&](IDataWriter& writer) {
+            const PositionComponent position{{x, 0, 0}};
+            writer.WriteUInt(robot.replicationId().Value);
+            writer.WriteInt(ClientComponentsLookup::Position);
+            ComponentType::Of<PositionComponent>().WriteTo(writer, &position);
+            writer.WriteInt(EntityStream::EndOfComponents);
+        });
+    }
+
+    Testing::LogGuard log;
+    TimeService time;
+    Contexts room;
+    ServerContext& server = room.server();
+    DefaultEntityIdentityFactory ids;
+    SrvNetworkService network{RukMessageMapResolver::CollectFrom()};
+    Systems frame;
+    Player ann{1, time};
+    Player bob{2, time};
+    Random random{7};
+    bool isLinkBad = false;
+};
+
+TEST_F(ReplicationTest, MirrorsConvergeOverABadLinkAndNobodyGetsAnothersPrivateState) {
+    ServerEntity& annsSlot = AddOwned(ann.actorId);
+    annsSlot.AddDropTeamSlot({1});
+    std::deque<ServerEntity*> robots;
+    isLinkBad = true;
+    for (int turn = 0; turn < 400; ++turn) {
+        if (turn % 10 == 0) {
+            robots.push_back(&AddRobot(RukActorId::System));
+        }
+        if (robots.size() > 12) {
+            robots.front()->Destroy();
+            robots.pop_front();
+        }
+        ServerEntity& robot = *robots[random.Next(static_cast<int>(robots.size()))];
+        robot.health().value = turn;
+        robot.isInvisible(!robot.isInvisible());
+        annsSlot.isDropTeamSlotBlocked(turn % 7 == 0);
+        Run(1);
+        ASSERT_TRUE(bob.world.server().GetGroup(ServerMatcher::DropTeamSlot).IsEmpty());
+    }
+    Run(40);
+
+    for (Player* player : {&ann, &bob}) {
+        EXPECT_EQ(player->world.server().GetGroup(ServerMatcher::Character).Count(), 12);
+        for (const ServerEntity* robot : robots) {
+            ASSERT_NE(player->Mirror(*robot), nullptr);
+            EXPECT_EQ(player->Mirror(*robot)->health().value, robot->health().value);
+            EXPECT_EQ(player->Mirror(*robot)->isInvisible(), robot->isInvisible());
+        }
+    }
+    EXPECT_TRUE(ann.Mirror(annsSlot)->isDropTeamSlotBlocked());
+}
+
+TEST_F(ReplicationTest, AnAcknowledgementOlderThanFiftyFramesBringsAWholeState) {
+    Run(5);
+    const std::uint32_t acknowledged =
+        room.client()
+            .GetEntityWithReplicationId(server.FindActor(ann.actorId)->replicationId().Value)
+            ->lastKnownServerState()
+            .value;
+    for (std::uint32_t age = 0; age <= 50;) {
+        frame.Execute();
+        const NetSyncState& state = *ann.peer->Last<NetSyncState>();
+        age = state.currentFrame - acknowledged;
+        EXPECT_EQ(state.deltaFrame, age <= 50 ? acknowledged : 0);
+    }
+}
+
+TEST_F(ReplicationTest, DeltasCarryLateMarksSmallChangesAndNewOwners) {
+    ServerEntity& game = *server.gameEntity();
+    game.AddBeaconRushGameState({});
+    game.AddTdmGameState({3, 4});
+    ServerEntity& slot = AddOwned(ann.actorId);
+    slot.AddDropTeamSlot({2});
+    Run(5);
+
+    ReplicationUtils::AddReplication<TdmGameStateComponent>(game, ReplicationKind::Public);
+    slot.ReplaceOwnerId({bob.actorId});
+    for (int step = 0; step < 100; ++step) {
+        game.beaconRushGameState().teamAPoints += 0.01F;
+        Run(1);
+    }
+    EXPECT_EQ(ann.Mirror(game)->tdmGameState().teamBPoints, 4);
+    EXPECT_NEAR(ann.Mirror(game)->beaconRushGameState().teamAPoints, 1, 0.1);
+    EXPECT_EQ(ann.Mirror(slot), nullptr);
+    EXPECT_EQ(bob.Mirror(slot)->dropTeamSlot().value, 2u);
+}
+
+TEST_F(ReplicationTest, AChangedKeyIsIndexedAgainAndARemovedEntityTakesItsTwinsAlong) {
+    ServerEntity& robot = AddRobot(ann.actorId);
+    Run(2);
+    ClientEntity& twin = ann.Control(robot);
+    Run(2);
+    robot.ReplaceOwnerId({bob.actorId});
+    Run(1);
+    EXPECT_TRUE(bob.world.server().GetEntitiesWithOwnerId(bob.actorId).Contains(*bob.Mirror(robot)));
+    EXPECT_TRUE(bob.world.server().GetEntitiesWithOwnerId(ann.actorId).IsEmpty());
+
+    const std::uint32_t id = robot.replicationId().Value;
+    robot.Destroy();
+    Run(1);
+    EXPECT_TRUE(twin.hasDestroy());
+    EXPECT_EQ(ann.world.server().GetEntityWithReplicationId(id), nullptr);
+    EXPECT_EQ(room.client().GetEntityWithReplicationId(id), nullptr);
+}
+
+TEST_F(ReplicationTest, OnlyTheControllingClientMovesARobot) {
+    ServerEntity& annsRobot = AddRobot(ann.actorId);
+    ServerEntity& bot = AddRobot(RukActorId(9));
+    bot.AddAiBrain({bob.actorId});
+    Run(2);
+
+    Receive(bob, ForgeMove(annsRobot, 5));
+    Receive(ann, ForgeMove(bot, 6));
+    Run(1);
+    EXPECT_EQ(annsRobot.position().value.x, 0);
+    EXPECT_EQ(bot.position().value.x, 0);
+
+    Receive(ann, ForgeMove(annsRobot, 7));
+    Receive(bob, ForgeMove(bot, 8));
+    Run(1);
+    EXPECT_EQ(annsRobot.position().value.x, 7);
+    EXPECT_EQ(ann.Mirror(bot)->position().value.x, 8);
+}
+
+TEST_F(ReplicationTest, AnUploadSetsAndRemovesOnlyWhatTheRulesHandOver) {
+    ServerEntity& robot = AddRobot(ann.actorId);
+    Run(2);
+    ClientEntity& twin = ann.Control(robot);
+    twin.AddVelocity({{1, 0, 0}});
+    twin.AddHealth({9999});
+    ReplicationUtils::AddReplication<HealthComponent>(twin, ReplicationKind::Public);
+    Run(2);
+    EXPECT_EQ(bob.Mirror(robot)->velocity().value.x, 1);
+    EXPECT_EQ(robot.health().value, 100u);
+
+    twin.RemoveVelocity();
+    Run(2);
+    EXPECT_FALSE(bob.Mirror(robot)->hasVelocity());
+}
+
+TEST_F(ReplicationTest, TheRoomTakesDescriptionsAndSettingsOnceAndSurvivesMalformedOnes) {
+    MetaIdProvider metaIds;
+    for (Player* player : {&ann, &bob}) {
+        CreateDescription(player->world.meta(), metaIds).AddBeacon({7});
+        ClientEntity& settings = player->world.client().CreateEntity();
+        settings.AddBeaconRushGameSettings({.winPoints = 500});
+        ReplicationUtils::AddReplication<BeaconRushGameSettingsComponent>(settings, ReplicationKind::Init);
+    }
+    Run(1);
+
+    const auto twoBeaconsOfOneId = [](IDataWriter& writer) {
+        for (int record = 0; record < 2; ++record) {
+            writer.WriteUInt(0);
+            writer.WriteInt(MetaComponentsLookup::Beacon);
+            writer.WriteUInt(1);
+            writer.WriteInt(EntityStream::EndOfComponents);
+        }
+    };
+    Receive(ann, Forge(ReplicationKind::Meta, 2, twoBeaconsOfOneId));
+    Receive(ann, Forge(ReplicationKind::Meta, 3, twoBeaconsOfOneId));
+    EXPECT_THROW(Run(1), Exception);
+    log.TakeErrors("");
+    EXPECT_EQ(room.meta().Count(), 1) << "the other player's message is taken in the same frame";
+    EXPECT_NE(room.meta().GetEntityWithBeacon(7), nullptr);
+
+    Run(3);
+    EXPECT_EQ(room.client().GetGroup(ClientMatcher::BeaconRushGameSettings).Count(), 1);
+    EXPECT_EQ(bob.outbox.sent.size(), 1u) << "once both are confirmed, only the state goes up";
+}
+
+TEST_F(ReplicationTest, ASilentPlayersRobotGoesToTheAiUntilThePlayerReturns) {
+    ServerEntity& actor = *server.FindActor(ann.actorId);
+    ServerEntity& robot = AddRobot(ann.actorId);
+    actor.AddSpawnedCharacter({robot.entityIdentity().value});
+    Run(3);
+    time.Advance(2.9F);
+    frame.Execute();
+    EXPECT_TRUE(actor.isOnline());
+    time.Advance(0.2F);
+    frame.Execute();
+    EXPECT_EQ(ann.peer->disconnectReason, "Switch player to offline mode by timeout");
+    EXPECT_TRUE(!actor.isOnline() && actor.hasAiBrain() && robot.hasAiBrain());
+
+    ann.peer->disconnectReason = {};
+    Run(1);
+    EXPECT_TRUE(actor.isOnline() && !actor.hasAiBrain() && !robot.hasAiBrain());
+}
+
+TEST_F(ReplicationTest, ARemoteRobotIsShownALittleInThePastAndThenExtrapolated) {
+    ServerEntity& robot = AddRobot(ann.actorId);
+    Run(2);
+    ClientEntity& own = ann.Control(robot);
+    ClientEntity& shown = bob.Twin(robot);
+    ClientInterpolationUtils::AddInterpolation(shown);
+    for (float x = 1; x <= 20; ++x) {
+        own.ReplacePosition({{x, 0, 0}});
+        Run(1);
+    }
+    // A frame for the way up, two for the delay, and half a frame on.
+    time.Advance(FrameSeconds / 2);
+    bob.applying.Execute();
+    EXPECT_NEAR(shown.position().value.x, 17.5F, 0.05F);
+    EXPECT_NEAR(bob.interpolation.TryGet<PositionComponent>(robot.entityIdentity().value)->Progress, 0.5F, 0.05F);
+    EXPECT_FALSE(shown.hasClientExtrapolation());
+
+    time.Advance(0.1F);
+    bob.applying.Execute();
+    EXPECT_EQ(shown.position().value.x, 19);
+    EXPECT_TRUE(shown.hasClientExtrapolation());
+    time.Advance(1);
+    bob.applying.Execute();
+    EXPECT_FALSE(shown.hasClientExtrapolation());
+}
+
+TEST_F(ReplicationTest, TwoStatesOfOneTimeShowTheLaterOne) {
+    ServerEntity& robot = AddRobot(RukActorId::System);
+    Run(2);
+    ClientEntity& shown = bob.Twin(robot);
+    ClientInterpolationUtils::AddInterpolation(shown);
+    for (const float x : {1.0F, 2.0F}) {
+        robot.position().value.x = x;
+        frame.Execute();
+        bob.Frame(std::exchange(bob.peer->received, {}));
+    }
+    time.Advance(0.1F);
+    bob.applying.Execute();
+    EXPECT_EQ(shown.position().value.x, 2);
+    EXPECT_FALSE(shown.hasClientExtrapolation());
+}
+
+TEST_F(ReplicationTest, ASnapshotThatCannotBeReadIsLoggedAndDropped) {
+    NetSyncState state = *Forge(ReplicationKind::Public, 1, [](IDataWriter& writer) {
+                              writer.WriteUInt(1);
+                              writer.WriteInt(263);
+                          })->As<NetSyncState>();
+    EXPECT_FALSE(ann.shadow.UpdateWith(state));
+    EXPECT_EQ(log.TakeErrors("UNKNOWN_COMPONENT(263)"), 1);
+    state.deltaFrame = state.currentFrame;
+    EXPECT_FALSE(ann.shadow.UpdateWith(state));
+    EXPECT_EQ(log.TakeErrors("Base state not found (base_frame=1000)"), 1);
+}
+
+}
+}
