@@ -2,6 +2,7 @@
 
 #include "client/app/settings/settings_content.h"
 #include "client/battle/combat_views/map_content.h"
+#include "client/battle/game/view_tasks.h"
 #include "client/battle/movement_views/movement_content.h"
 #include "client/core/core_content.h"
 #include "client/gui/gui_content.h"
@@ -18,6 +19,7 @@ ContentTypes GameContent() {
     AddSettingsContent(types);
     AddMovementContent(types);
     AddMapContent(types);
+    AddViewTasks(types);
     return types;
 }
 
