@@ -4,9 +4,12 @@
 #include "ecs_world/contexts.h"
 #include "ecs_world/server_context.h"
 #include "shared/foundation/log.h"
+#include "shared/players/destroy_companion.h"
 #include "shared/players/lifecycle_components.h"
+#include "shared/rules/client_match_systems.h"
 #include "shared/simulation/core_components.h"
 #include "shared/simulation/log_utils.h"
+#include "shared/simulation/time_components.h"
 #include "shared/simulation/twins.h"
 #include "shared/simulation/view_controller.h"
 
@@ -71,6 +74,31 @@ void ClientCleanupDeadCharactersSystem::DisableWeapons(RukEntityId id) const {
     for (ClientEntity& child : _contexts.client().GetEntitiesWithParent(id)) {
         if (child.hasWeapon()) {
             child.isShoot(false);
+        }
+    }
+}
+
+ClientDestroySystem::ClientDestroySystem(Contexts& contexts, IViewService& viewService,
+                                         IAiBehaviourFactory& aiBehaviourFactory)
+    : _client(contexts.client()),
+      _candidates(_client.GetGroup(ClientMatcher::AnyOf(ClientMatcher::Destroy, ClientMatcher::DistanceLifecycle))),
+      _viewService(viewService), _aiBehaviourFactory(aiBehaviourFactory) {}
+
+void ClientDestroySystem::Execute() {
+    // All are judged before any goes, so that a child's schedule does not start in this frame.
+    std::vector<Handle<ClientEntity>> targets;
+    for (ClientEntity& entity : _candidates) {
+        if (DestroyCompanion::CountDown(entity, _client.systemTime().Delta) ||
+            (entity.hasDistanceLifecycle() &&
+             TrackDistanceComponentCompanion::IsMaxDistanceReached(entity.distanceLifecycle()))) {
+            targets.emplace_back(entity);
+        }
+    }
+    for (const Handle<ClientEntity>& target : targets) {
+        if (target) {
+            DestroyCompanion::DestroyChildren(*target, _client);
+            ClientKillSystem::RemoveViews(*target, _client, _viewService, _aiBehaviourFactory);
+            target->Destroy();
         }
     }
 }

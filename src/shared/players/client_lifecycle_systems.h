@@ -46,4 +46,17 @@ private:
     std::unordered_set<RukEntityId> _processed;
 };
 
+/// Destroys the client entities whose time or range has run out, with their views. Their children follow a frame later.
+class ClientDestroySystem final : public IExecuteSystem {
+public:
+    ClientDestroySystem(Contexts& contexts, IViewService& viewService, IAiBehaviourFactory& aiBehaviourFactory);
+    void Execute() override;
+
+private:
+    ClientContext& _client;
+    Group<ClientEntity>& _candidates;
+    IViewService& _viewService;
+    IAiBehaviourFactory& _aiBehaviourFactory;
+};
+
 }

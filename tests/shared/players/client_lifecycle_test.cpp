@@ -1,0 +1,66 @@
+#include "ecs_world/client_context.h"
+#include "ecs_world/contexts.h"
+#include "platform/support/test_world.h"
+#include "shared/bots/ai_controller.h"
+#include "shared/players/client_lifecycle_systems.h"
+#include "shared/players/destroy_companion.h"
+#include "shared/players/lifecycle_components.h"
+#include "shared/simulation/core_components.h"
+#include "shared/simulation/time_components.h"
+#include "shared/simulation/view_components.h"
+#include "shared/simulation/view_controller.h"
+#include "shared/simulation/view_service.h"
+
+namespace Qel::Lumo::Shared {
+namespace {
+
+struct MockViews : IViewService {
+    MOCK_METHOD(IViewController&, CreateView, (Contexts&, ClientEntity&, SceneObject&, const std::string&));
+    MOCK_METHOD(IViewController&, CreateView, (Contexts&, ClientEntity&, const std::string&, const std::string&));
+    MOCK_METHOD(Task<Handle<IViewController>>, CreateViewAsync, (Contexts&, ClientEntity&, std::string, std::string));
+    MOCK_METHOD(IViewController&, CreateVfx,
+                (Contexts&, ClientEntity&, const std::string&, Vector3, Vector3, SceneObject*));
+    MOCK_METHOD(void, DestroyView, (ClientEntity&, IViewController&));
+    MOCK_METHOD(void, CleanupPools, ());
+};
+
+struct MockControllers : IAiBehaviourFactory {
+    MOCK_METHOD(IAiController&, CreateController, (const std::string&, ClientEntity&));
+    MOCK_METHOD(void, DestroyController, (IAiController&));
+};
+
+struct PlainView final : ViewControllerBase {};
+
+TEST(ClientDestroy, AnEntityGoesWithItsViewWhenItsTimeOrRangeIsUpAndItsChildAFrameLater) {
+    Qel::Testing::TestWorld scene;
+    Contexts contexts;
+    ClientContext& client = contexts.client();
+    client.SetSystemTime({.Delta = 0.1F});
+    testing::StrictMock<MockViews> views;
+    testing::StrictMock<MockControllers> controllers;
+    ClientDestroySystem system(contexts, views, controllers);
+
+    const Handle<ClientEntity> parent = client.CreateEntity();
+    parent->AddEntityIdentity({RukEntityId(1)});
+    parent->AddView({scene.world.Create("View").Add<PlainView>()});
+    DestroyCompanion::DestroyAfter(*parent, 0.15F);
+    const Handle<ClientEntity> child = client.CreateEntity();
+    child->AddParent({RukEntityId(1)});
+    const Handle<ClientEntity> projectile = client.CreateEntity();
+    projectile->AddDistanceLifecycle({90, 100});
+
+    system.Execute();
+    ASSERT_TRUE(parent && projectile);
+
+    projectile->distanceLifecycle().TrackedValue = 100;
+    EXPECT_CALL(views, DestroyView);
+    system.Execute();
+    EXPECT_FALSE(parent || projectile);
+    EXPECT_TRUE(child);
+
+    system.Execute();
+    EXPECT_FALSE(child);
+}
+
+}
+}
