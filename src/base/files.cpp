@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <memory>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include "base/exceptions.h"
@@ -79,6 +81,23 @@ Fs::path Files::DataFolder() {
         return Fs::path(home) / ".local/share/lumo";
     }
     throw IOException("Neither XDG_DATA_HOME nor HOME is set, so there is nowhere to save");
+}
+
+FolderLock::FolderLock(const Fs::path& folder) {
+    std::error_code ignored;
+    Fs::create_directories(folder, ignored);
+    _descriptor = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (_descriptor < 0) {
+        Fail("open", folder);
+    }
+    if (flock(_descriptor, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
+        close(_descriptor);
+        throw IOException(Format("{0} is in use by a game that is already running", folder.string()));
+    }
+}
+
+FolderLock::~FolderLock() {
+    close(_descriptor);
 }
 
 TemporaryFolder::TemporaryFolder() {

@@ -26,6 +26,19 @@ std::filesystem::path DataFolder();
 
 }
 
+/// Keeps other processes, and other locks in this one, out of a folder. The system lets go of it after a crash too.
+class FolderLock {
+public:
+    /// Makes the folder if it is missing. Throws `IOException` if it is taken.
+    explicit FolderLock(const std::filesystem::path& folder);
+    FolderLock(const FolderLock&) = delete;
+    FolderLock& operator=(const FolderLock&) = delete;
+    ~FolderLock();
+
+private:
+    int _descriptor;
+};
+
 /// A new empty folder, removed with its contents when this dies.
 class TemporaryFolder {
 public:

@@ -22,6 +22,11 @@ MatchedGame ToMatchedGame(const MatchPlayerRpc::PlayerMatchedResult& matched) {
 
 }
 
+MatchedGame MatchedGame::Local(std::string gameId, std::string_view host, Model::GameMode mode, std::string map) {
+    constexpr int BattlePort = 9050;
+    return {Shared::GameId(std::move(gameId)), {host, BattlePort}, mode, GameData::Readonly({}), std::move(map)};
+}
+
 /// One search, from its first join to a game or a stop.
 class MatchMakingService::Matching {
 public:

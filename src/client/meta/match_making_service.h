@@ -22,6 +22,9 @@ struct MatchedGame {
     Model::GameMode GameMode;
     GameData Data;
     std::string Map;
+
+    /// A game that no matchmaker made.
+    static MatchedGame Local(std::string gameId, std::string_view host, Model::GameMode mode, std::string map);
 };
 
 /// Who wants a battle, and of what kind.
@@ -37,7 +40,7 @@ struct MatchRequest {
     Maybe<std::string> requestedGameMode;
     /// Milliseconds by region.
     OrderedMap<std::string, int> roundTripTimes;
-    Model::MatchedPlayerDropTeam dropTeam;
+    Model::MatchedPlayerDropTeam dropTeam{};
 };
 
 /// A developer's choice of the next battles, blank for none: `world.Get<MatchMakingServiceCheat>()`.

@@ -2,8 +2,10 @@
 
 #include "platform/assets/content_types.h"
 #include "shared/abilities/ability_slots.h"
+#include "shared/abilities/passive_shield_settings.h"
 #include "shared/bots/bot_content.h"
 #include "shared/damage/agro.h"
+#include "shared/damage/dot_effect_template.h"
 #include "shared/physics/animatable_objects.h"
 #include "shared/physics/debug_shapes.h"
 #include "shared/physics/dynamic_environment.h"
@@ -42,6 +44,8 @@ void AddSharedContent(ContentTypes& types) {
     types.Add<ToggleEngineCooldownDescription>("ToggleEngineCooldownDescription");
 
     types.Add<AgroDescription>("AgroDescription");
+    types.Add<DotEffectOnDamageTemplate>("DotEffectOnDamageTemplate");
+    types.Add<PassiveShieldSettings>("PassiveShieldSettings");
     AddBotContent(types);
 }
 

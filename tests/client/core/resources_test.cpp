@@ -143,7 +143,7 @@ TEST_F(Resources, AFailedDownloadCanBeRepeated) {
     EXPECT_EQ(initialized->Status(), LoadingStatus::Success);
     EXPECT_EQ(failed->Status(), LoadingStatus::Failed);
 
-    for (const std::string robot : {"hoplite", "spitfire", "leaper"}) {
+    for (const std::string robot : {"brawler", "spitfire", "leaper"}) {
         Write("Characters/" + robot, "name: Robot");
     }
     const auto repeated = contexts->DownloadContext(Battle);

@@ -71,7 +71,7 @@ std::unique_ptr<IResourceContextManager> MakeGameResourceContexts(IResourceSyste
             std::make_unique<ResourcesContext>(id, std::move(requiredResources), resourceSystem, assets, aggregators));
     };
     add(ResourcesContextsMap::Battle,
-        {MakeCharacterPath("hoplite"), MakeCharacterPath("spitfire"), MakeCharacterPath("leaper")});
+        {MakeCharacterPath("brawler"), MakeCharacterPath("spitfire"), MakeCharacterPath("leaper")});
     add(ResourcesContextsMap::Lobby, {});
     add(ResourcesContextsMap::EmbeddedUi, {});
     add(ResourcesContextsMap::CommonUi, {});

@@ -1,0 +1,113 @@
+#include "client/app/application.h"
+
+#include <thread>
+
+#include "base/random.h"
+#include "client/app/application_initializer.h"
+#include "client/app/game_content.h"
+#include "client/app/settings/game_quality.h"
+#include "client/app/states/working_states.h"
+#include "platform/assets/assets.h"
+#include "platform/audio/sound_engine.h"
+#include "platform/services/application_lifetime.h"
+#include "platform/services/preferences.h"
+#include "platform/services/retry.h"
+#include "platform/services/url_opener.h"
+#include "platform/window/display.h"
+
+namespace Qel::Lumo::Client {
+
+Application::Application(ApplicationOptions options) : _options(std::move(options)), _dataLock(_options.dataFolder) {
+    if (_options.simulatesClock) {
+        _clockReplacement.emplace(_simulatedClock);
+    }
+    if (_options.seed) {
+        Random::Reseed(*_options.seed);
+    }
+    Assets::Install(_world, _options.contentFolder.empty() ? Files::ContentFolder() : _options.contentFolder,
+                    GameContent());
+    _world.Provide(std::make_shared<Preferences>(_options.dataFolder / "preferences.json"));
+    _world.Provide<IUrlOpener>(std::make_shared<DesktopUrlOpener>());
+    if (_options.window) {
+        OpenWindow();
+    }
+    if (_options.hasSound) {
+        _world.Get<SoundEngine>().SetDevice(SoundDevice::OpenSpeakers());
+    }
+    _initializer = std::make_unique<ApplicationInitializer>(_world, _options);
+}
+
+Application::~Application() {
+    _initializer->Stop();
+}
+
+bool Application::Frame(float seconds, bool draws) {
+    auto& lifetime = _world.Get<ApplicationLifetime>();
+    if (_display && !_display->BeginFrame(seconds)) {
+        lifetime.Quit();
+    }
+    if (lifetime.IsQuitRequested()) {
+        return false;
+    }
+    if (!std::exchange(_isStarted, true)) {
+        _initializer->Start();
+    }
+
+    _simulatedClock.Advance(TimeSpan::FromSeconds(seconds));
+    _world.Get<TaskTimers>().Poll();
+    _tasks.RunPending();
+    _world.Tick(seconds);
+    if (_display && draws) {
+        ApplyWindowWishes();
+        _display->Present();
+    }
+    return !lifetime.IsQuitRequested();
+}
+
+void Application::Run(const std::function<bool()>& isInterrupted) {
+    using Steady = std::chrono::steady_clock;
+    auto& lifetime = _world.Get<ApplicationLifetime>();
+    Steady::time_point frameStart = Steady::now();
+    Steady::time_point nextFrame = frameStart;
+    for (float seconds = 0; Frame(seconds);) {
+        if (lifetime.targetFrameRate > 0) {
+            // A late frame is not made up for.
+            nextFrame = std::max(nextFrame + Steady::duration(std::chrono::seconds(1)) / lifetime.targetFrameRate,
+                                 Steady::now());
+            std::this_thread::sleep_until(nextFrame);
+        }
+        if (isInterrupted()) {
+            lifetime.Quit();
+        }
+        const Steady::time_point now = Steady::now();
+        seconds = std::chrono::duration<float>(now - std::exchange(frameStart, now)).count();
+    }
+}
+
+std::string Application::StateName() const {
+    const IState* state = _initializer->StateMachine().Current();
+    if (const auto* working = dynamic_cast<const WorkingApplicationState*>(state)) {
+        state = working->InnerMachine().Current();
+    }
+    return state != nullptr ? ShortNameOf(typeid(*state)) : std::string();
+}
+
+void Application::OpenWindow() {
+    _display = std::make_unique<Display>(_world, *_options.window);
+    // Until the player chooses, a graphics card gets the best picture. Without a choice the level is the lowest.
+    if (auto& preferences = _world.Get<Preferences>();
+        !Renderer::IsSoftware() && !preferences.HasKey(GameQualityManager::QualityLevelParamName)) {
+        preferences.SetInt(GameQualityManager::QualityLevelParamName, GameQualityManager::QualityHigh);
+    }
+}
+
+void Application::ApplyWindowWishes() {
+    const auto& lifetime = _world.Get<ApplicationLifetime>();
+    if (_appliedVerticalSync != lifetime.verticalSync) {
+        _appliedVerticalSync = lifetime.verticalSync;
+        _display->GetWindow().SetVerticalSync(lifetime.verticalSync);
+    }
+    _display->GetWindow().KeepScreenAwake(lifetime.keepScreenAwake);
+}
+
+}

@@ -1,0 +1,93 @@
+#include "client/app/application_initializer.h"
+
+#include "client/analytics/app_events_tracker.h"
+#include "client/app/launch_options.h"
+#include "client/app/settings/game_settings.h"
+#include "client/app/settings/player_settings.h"
+#include "client/app/states/working_states.h"
+#include "client/core/routines/routine_manager.h"
+#include "client/core/utils/client_utils.h"
+#include "client/gui/core/gui_manager.h"
+#include "platform/assets/assets.h"
+#include "platform/input/screen.h"
+#include "platform/services/application_lifetime.h"
+#include "platform/services/preferences.h"
+
+namespace Qel::Lumo::Client {
+
+ApplicationInitializer::ApplicationInitializer(SceneWorld& world, LaunchOptions& options) : _world(world) {
+    _di.BindReference(options);
+    _di.BindReference(world);
+    _world.Lend(_di);
+}
+
+ApplicationInitializer::~ApplicationInitializer() {
+    _world.Withdraw<DiContainer>();
+}
+
+void ApplicationInitializer::Start() {
+    GameSettings& settings = _di.BindReference(GameSettings::Instance(_world)).As<IGameSettings>().Get();
+    InitializeLogging();
+    auto& lifetime = _world.Get<ApplicationLifetime>();
+    lifetime.keepScreenAwake = true;
+    _world.Get<Assets>().LoadScene("StartScene");
+
+    auto& device =
+        _app.Bind<ManagerPlayerSettings>(_world.Get<Preferences>(), _world.Get<Screen>(), settings.GetTargetFPS())
+            .Get();
+    if (_di.Resolve<LaunchOptions>().acceptsTerms) {
+        device.SetGdprAccept(true);
+    }
+    InitializeAnalytics();
+
+    _app.TrackAppInitStep("InitializeSettings");
+    lifetime.targetFrameRate = settings.GetTargetFPS();
+    _app.TrackAppInitStep("InitApplicationQuitEventProvider");
+    lifetime.OnQuitting.Add([&quit = _world.Get<ApplicationQuitEventProvider>()] { quit.AppQuit.Raise(); });
+    StartApplication();
+}
+
+void ApplicationInitializer::Stop() {
+    auto& lifetime = _world.Get<ApplicationLifetime>();
+    RunGuarded("Unexpected error on leaving the last state", [this] { _fsm.Stop(); });
+    RunGuarded("Unexpected error on quitting", [&lifetime] { lifetime.OnQuitting.Raise(); });
+    if (auto* gui = _di.TryResolve<IGuiManager>()) {
+        gui->CloseAll();
+    }
+    if (auto* routines = _di.TryResolve<IRoutineManager>()) {
+        routines->StopAllRoutines();
+    }
+    _world.ReplaceScenes("Quitting");
+    // One empty frame frees what was only marked.
+    _world.Tick(0);
+    lifetime.OnUnloading.Raise();
+}
+
+void ApplicationInitializer::InitializeLogging() const {
+    const bool isQuiet = _app.Resolve<GameSettings>().GetCurrentEnvironment().disableLogs;
+    const auto factory = std::make_shared<Engine::EngineDebugLogFactory>(isQuiet ? LogLevel::Info : LogLevel::Debug);
+    LogSetup::SetFactory(factory);
+    Engine::LogManager::SetFactory(factory);
+}
+
+void ApplicationInitializer::InitializeAnalytics() {
+    using namespace Analytics::Client;
+    const auto sinks = std::make_shared<CompositeAnalyticsEventStorage>(_di.Resolve<LaunchOptions>().analyticsSinks);
+    auto& analytics = _app.Bind<AnalyticsClient>(sinks).As<IAnalyticsClient>().Get();
+    AnalyticsCompanion::SetPlayerId(analytics, _di.Resolve<ManagerPlayerSettings>().Id());
+    SystemGlobalAnalytic::Setup(analytics, EnumName(_di.Resolve<GameSettings>().environment),
+                                InGameBuildInfo::Describe(_world));
+    _app.Bind<AnalyticsAppEventsTracker>(analytics, _world);
+    _app.Bind<SessionManager>();
+}
+
+void ApplicationInitializer::StartApplication() {
+    _app.TrackAppInitStep("CreateApplicationContainer");
+    _app.Initialize();
+    _app.TrackAppInitStep("InitializeApplicationPipeline");
+    _fsm.RegistryState<StartApplicationState>([this] { return std::make_shared<StartApplicationState>(_app); });
+    _fsm.RegistryState<WorkingApplicationState>([this] { return std::make_shared<WorkingApplicationState>(_app); });
+    _pipeline.Start();
+}
+
+}

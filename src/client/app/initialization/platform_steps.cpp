@@ -1,0 +1,164 @@
+#include "client/app/initialization/platform_steps.h"
+
+#include "base/log_sink.h"
+#include "client/analytics/notifications.h"
+#include "client/app/application_callbacks.h"
+#include "client/app/settings/game_settings.h"
+#include "client/app/settings/player_settings.h"
+#include "client/core/resources/resource_system.h"
+#include "client/gui/core/gui_manager_companion.h"
+#include "client/gui/dialogs/application_dialogs.h"
+#include "client/meta/social_network_manager.h"
+#include "meta_model/economy/lumo_player.h"
+#include "platform/services/url_opener.h"
+#include "shared/simulation/sound_service.h"
+
+namespace Qel::Lumo::Client {
+namespace {
+
+const Logger& Log = InitializationLog;
+
+Routine WaitForResources(std::shared_ptr<ILoadingOperation> operation, std::string stepName) {
+    co_yield WaitForOperation(operation);
+    if (operation->Status() == LoadingStatus::Failed) {
+        throw Exception(stepName + ". Init resource system failed");
+    }
+}
+
+}
+
+Routine InitializeResourceSystemState::InitializationProcess() {
+    return WaitForResources(App().Resolve<IResourceSystem>().Initialize(), FullName());
+}
+
+Routine DownloadUiResources::InitializationProcess() {
+    return WaitForResources(App().Resolve<IResourceContextManager>().DownloadContext(ResourcesContextsMap::CommonUi),
+                            FullName());
+}
+
+Routine InitialGdprState::InitializationProcess() {
+    auto& device = App().Resolve<ManagerPlayerSettings>();
+    if (device.GdprAccept()) {
+        co_return;
+    }
+    const auto& settings = App().Resolve<GameSettings>();
+    _dialog = GuiManagerCompanion::CreateDialog<GuiControllerGdprDialog>(App().GuiManager(), GuiMap::GdprDialog,
+                                                                         ShowDialogOptions::ScreenOptionWithInputBlock);
+    _subscriptions.ListenEvent(_dialog->OnNext, [&device] { device.SetGdprAccept(true); });
+    _subscriptions.ListenEvent(_dialog->OnGdprClick,
+                               [this, &settings] { World().Get<IUrlOpener>().Open(settings.gdprLink); });
+    _subscriptions.ListenEvent(_dialog->OnEulaClick,
+                               [this, &settings] { World().Get<IUrlOpener>().Open(settings.eulaLink); });
+    while (!device.GdprAccept()) {
+        co_yield NextFrame;
+    }
+}
+
+void InitialGdprState::Exit() {
+    GuiHelper::CloseDialog(_dialog);
+    _subscriptions.Unsubscribe();
+    InitializeAsyncApplicationStateBase::Exit();
+}
+
+InitializationResolution InitializeSocialNetworkState::Handle() {
+    auto& signIn = App().Resolve<ISocialNetworkManager>();
+    signIn.Activate();
+    _subscriptions.ListenEvent(signIn.OnAuthenticated(), [this] { GoToNextState(); });
+    signIn.Authenticate(true);
+    return InitializationResolution::Wait;
+}
+
+Routine InitializeSocialState::InitializationProcess() {
+    ISocialSdk& sdk = *World().Get<MobileServices>().social;
+    const auto isFinished = std::make_shared<bool>(false);
+    const auto onFinished = [&sdk, isFinished] {
+        *isFinished = true;
+        if (sdk.IsInitialized()) {
+            sdk.ActivateApp();
+        } else {
+            Log.Error("Failed to initialize the social SDK");
+        }
+    };
+    try {
+        if (sdk.IsInitialized()) {
+            onFinished();
+        } else {
+            sdk.Initialize(onFinished);
+        }
+    } catch (...) {
+        Log.Error(std::current_exception(), "Unexpected error on initializing the social SDK");
+        co_return;
+    }
+    while (!*isFinished) {
+        co_yield NextFrame;
+    }
+    Log.Info("The social SDK has been initialized");
+}
+
+Routine InitializeAdsState::InitializationProcess() {
+    constexpr float InitTimeout = 8;
+    IMobileSdk& ads = *World().Get<MobileServices>().ads;
+    ads.Initialize({});
+    for (float timeout = InitTimeout; !ads.IsInitialized() && timeout > 0; timeout -= Processes().DeltaTime()) {
+        co_yield NextFrame;
+    }
+    if (ads.IsInitialized()) {
+        Log.Info("Ads init: ok");
+    } else {
+        Log.Error("Ads init: timeout error");
+    }
+}
+
+InitializationResolution InitializeAttributionStep::Handle() {
+    Log.Info("Initializing Attribution plugin");
+    App().Di().BindInstance(World().Get<MobileServices>().attribution).Get().Initialize({});
+    return InitializationResolution::GoToNextState;
+}
+
+Routine InitializePushStep::InitializationProcess() {
+    IPushSdk& push = *World().Get<MobileServices>().push;
+    _subscriptions.ListenEvent(push.OnRegistered, [](const std::string&) { Log.Info("Received token"); });
+    _subscriptions.ListenEvent(push.OnRegistrationFailed, [](const std::string& error) {
+        Log.Error("Error occurred while registering to push notifications: \n{0}", error);
+    });
+    _subscriptions.ListenEvent(push.OnNotificationReceived, [](const std::string& payload) {
+        Log.Info("Received push notification: \n{0}", payload);
+    });
+    const auto& settings = App().Resolve<GameSettings>();
+    push.Register(settings.pushApplicationCode, settings.pushSenderNumber);
+    _subscriptions.ListenEvent(World().Get<ApplicationCallbacks>().OnPlayerAuthorized,
+                               [&push](const Model::LumoPlayer& player) { push.SetUserId(player.Id()); });
+
+    const std::string id = ReadLaunchNotificationId();
+    Log.Info("Launch notification id: `{0}`", id);
+    if (!Text::IsBlank(id)) {
+        App().Analytics().CreateEvent("push_notification_open")->Set("notification_id", id).Complete();
+        App().Analytics().Flush();
+    }
+    co_yield NextFrame;
+}
+
+std::string InitializePushStep::ReadLaunchNotificationId() const {
+    const auto& services = World().Get<MobileServices>();
+    try {
+        const std::string payload = services.push->LaunchPayload();
+        Log.Info("Launch notification payload: {0}", payload);
+        return PushNotificationPayloadParser::TryGetLaunchNotificationId(payload).GetOrElse(
+            [&services] { return services.notifications->LaunchId(); });
+    } catch (...) {
+        Log.Error(std::current_exception(), "Error during last notification payload deserialization");
+        return {};
+    }
+}
+
+InitializationResolution InitializeNotificationsState::Handle() {
+    App().Resolve<NotificationsScheduler>().RescheduleNotifications();
+    return InitializationResolution::GoToNextState;
+}
+
+InitializationResolution SoundInitializationState::Handle() {
+    App().Resolve<ISoundService>().SetVolume(App().Resolve<ManagerPlayerSettings>().SoundVolume());
+    return InitializationResolution::GoToNextState;
+}
+
+}

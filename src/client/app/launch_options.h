@@ -1,0 +1,27 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+#include "base/maybe.h"
+#include "client/analytics/analytics_client.h"
+#include "shared/namespaces.h"
+
+namespace Qel::Lumo::Client {
+
+/// What the program that starts the game decides. Every step and state can resolve it.
+struct LaunchOptions {
+    /// Preferences, caches and the saved player. It is made if it is missing.
+    std::filesystem::path dataFolder;
+    /// Empty for the game's own.
+    std::filesystem::path contentFolder;
+    /// Logs in with this identity in place of the device's.
+    Maybe<std::string> playerId;
+    /// For a run with nobody at the controls: the terms count as accepted.
+    bool acceptsTerms = false;
+    /// Without it the game rests once it has started.
+    bool goesToBattle = true;
+    Analytics::Client::AnalyticsSinks analyticsSinks;
+};
+
+}

@@ -1,0 +1,91 @@
+#include "client/app/states/game_state.h"
+
+#include "client/app/settings/game_quality.h"
+#include "client/app/states/game_container.h"
+#include "client/app/states/match_making_states.h"
+#include "client/app/states/working_states.h"
+#include "shared/simulation/sound_service.h"
+
+namespace Qel::Lumo::Client {
+namespace {
+
+constexpr float LightStepWeight = 10;
+constexpr float ReleaseWeight = 50;
+constexpr float DownloadWeight = 200;
+
+Routine ApplySceneAgnosticQuality(GameQualityManager& quality) {
+    quality.SetLocation(GameQualityLocation::Battle);
+    quality.ApplySceneAgnosticParams();
+    co_yield NextFrame;
+}
+
+Routine ApplySceneDependentQuality(GameQualityManager& quality) {
+    co_yield NextFrame;
+    quality.ApplySceneDependentParams();
+    co_yield NextFrame;
+}
+
+}
+
+GameState::GameState(ApplicationContainer& app) : BaseApplicationState(app) {}
+
+GameState::~GameState() = default;
+
+LoadingSteps GameState::GetUnloadSteps() {
+    LoadingSteps steps;
+    steps.push_back(std::make_unique<ReleaseAssetsLoadingStep>(
+        App().Resolve<IResourceContextManager>(), Processes(), App().World().Get<Assets>(),
+        std::vector<std::string>{ResourcesContextsMap::Battle}, ReleaseWeight));
+    return steps;
+}
+
+LoadingSteps GameState::GetStepsBeforeSceneActivation() {
+    LoadingSteps steps;
+    steps.push_back(std::make_unique<IEnumeratorLoadingStep>(
+        Processes(), ApplySceneAgnosticQuality(App().World().Get<GameQualityManager>()), LightStepWeight));
+    steps.push_back(std::make_unique<DownloadResourcesContextsLoading>(
+        App().Resolve<IResourceContextManager>(), Processes(), std::vector<std::string>{ResourcesContextsMap::Battle},
+        DownloadWeight));
+    return steps;
+}
+
+LoadingSteps GameState::GetStepsAfterSceneActivation() {
+    LoadingSteps steps;
+    steps.push_back(std::make_unique<IEnumeratorLoadingStep>(
+        Processes(), ApplySceneDependentQuality(App().World().Get<GameQualityManager>()), LightStepWeight));
+    return steps;
+}
+
+void GameState::CustomEnter() {
+    auto& sound = App().Resolve<ISoundService>();
+    sound.StopAll(nullptr);
+    sound.PlayMusic(UIMusicTypes::Battle);
+
+    _container = std::make_unique<GameContainer>(App());
+    _container->Initialize();
+    App().Resolve<ISceneLoader>().FinishLoading();
+    Processes().Register(WaitForExit());
+}
+
+void GameState::CustomExit() {
+    App().Resolve<ISoundService>().StopMusic(UIMusicTypes::Battle);
+    _container = nullptr;
+}
+
+void GameState::PostCustomExit() {
+    BaseApplicationState::PostCustomExit();
+    App().Resolve<SessionManager>().StartNextFunnel();
+}
+
+Routine GameState::WaitForExit() {
+    while (!_container->FinishGameService().ExistRequest()) {
+        co_yield NextFrame;
+    }
+    if (_container->FinishGameService().OneMoreGameRequested()) {
+        ChangeState<BattleMatchMakingState>();
+    } else {
+        ChangeState<HomeState>();
+    }
+}
+
+}

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <stop_token>
+
+#include "base/clock.h"
+#include "client/app/states/application_state.h"
+#include "client/meta/match_making_service.h"
+#include "meta_model/items/faction.h"
+
+namespace Qel::Lumo::Client {
+
+class GuiControllerWaitingPlayersScreen;
+class LoadingState;
+
+/// Asks for a battle: puts the player's side of it into `GameRoomInfo`.
+class GoToMatchController {
+public:
+    explicit GoToMatchController(ApplicationContainer& app) : _app(app) {}
+
+    void StartBattle(Model::Faction faction, Maybe<SquadData> squadData = {});
+
+    GameEvent<> GoToMatchMakingRequested;
+
+private:
+    ApplicationContainer& _app;
+};
+
+/// Shows the wait screen until there is a battle, and completes `GameRoomInfo` with it. A player's first battles are
+/// against bots in this process; later ones come from the matchmaker.
+class BaseMatchMakingState : public BaseApplicationState {
+public:
+    /// Raised with the battle's scene.
+    GameEvent<GameEventSimpleArg<std::string>> OnBattleRedirect;
+
+protected:
+    using BaseApplicationState::BaseApplicationState;
+
+    void CustomEnter() override;
+    void CustomExit() override;
+
+private:
+    virtual std::string ResourceContext() const = 0;
+    virtual void HandleExitRequested() = 0;
+
+    Routine MatchMakingProcess();
+    Routine BotsOnlyProcess();
+    void TransferToGameServer(const MatchedGame& game, bool isBotsOnly);
+    void ReportFailure(const std::exception_ptr& error);
+    void Cancel();
+    std::unique_ptr<Analytics::Client::IAnalyticsEventBuilder> CreateEventWithWaitTime(const std::string& name) const;
+
+    std::shared_ptr<GuiControllerWaitingPlayersScreen> _waitScreen;
+    std::stop_source _cancellation;
+    Stopwatch _sinceEntry;
+};
+
+/// Finds a battle for the last request, outside the lobby.
+class BattleMatchMakingState final : public BaseMatchMakingState {
+public:
+    BattleMatchMakingState(ApplicationContainer& app, LoadingState& loadingState)
+        : BaseMatchMakingState(app), _loadingState(loadingState) {}
+
+private:
+    void CustomEnter() override;
+    std::string ResourceContext() const override;
+    void HandleExitRequested() override;
+
+    LoadingState& _loadingState;
+};
+
+}

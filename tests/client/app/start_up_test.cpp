@@ -1,0 +1,217 @@
+#include <regex>
+
+#include <gmock/gmock.h>
+
+#include "base/files.h"
+#include "client/app/finish_game_service.h"
+#include "client/app/settings/game_quality.h"
+#include "client/app/settings/player_settings.h"
+#include "client/gui/registry/gui_map.h"
+#include "client/meta/locked_content.h"
+#include "client/meta/match_making_service.h"
+#include "client/support/running_game.h"
+#include "meta_model/commands/cheat_commands.h"
+#include "meta_model/economy/lumo_player.h"
+#include "platform/services/application_lifetime.h"
+#include "platform/services/console_commands.h"
+#include "platform/services/mobile_services.h"
+#include "platform/services/preferences.h"
+#include "platform/services/url_opener.h"
+#include "shared/simulation/game_room_info.h"
+#include "support/throws.h"
+
+namespace Qel::Lumo::Client {
+namespace {
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+
+class StartUp : public RunningGame {
+protected:
+    /// The shipped content, with copies in place of links so that a test may change it.
+    void UseOwnContent() {
+        std::filesystem::copy(Files::ContentFolder(), content.Path(), std::filesystem::copy_options::recursive);
+        options.contentFolder = content.Path();
+    }
+
+    TemporaryFolder content;
+};
+
+TEST_F(StartUp, PassesEveryStepInOrderAndFindsTheSamePlayerAgain) {
+    Start();
+    std::vector<std::string> steps = analytics->Values("loading_step", "step");
+    steps.erase(std::unique(steps.begin(), steps.end()), steps.end());
+    EXPECT_THAT(steps,
+                ElementsAre("InitializeResourceSystemState", "DownloadUiResources", "InitialGdprState",
+                            "InitializeSocialNetworkState", "IosAppTrackingTransparencyRequestState",
+                            "InitializeSocialState", "InitializeAdsState", "InitializeEnvironmentSettingsState",
+                            "InitializeAttributionStep", "InitializePushStep", "InitializeMetaDataFromAssetsState",
+                            "CheckClientVersionState", "InitializeMetaClientState", "InitializerFeaturesManagerState",
+                            "InitializeContentLocker", "InitializeTutorials", "AuthorizePlayerState",
+                            "InitializeNotificationsState", "ResolvePreferredGeoRegionsState",
+                            "SoundInitializationState", "InitializeAttentionMarkerServiceState",
+                            "StartApplicationState", "WorkingApplicationState", "HomeState"));
+    const SharedPlayer first = Await(Facade().ExecuteCommand(Model::SetBattlesCountCommand{{}, 7}));
+    EXPECT_EQ(analytics->Values("loading_step", "id").back(), first->Id());
+
+    Start();
+    EXPECT_EQ(Facade().PlayerState().Id(), first->Id());
+    EXPECT_EQ(Facade().PlayerState().BattlesCount(), 7);
+    EXPECT_EQ(Service<ManagerPlayerSettings>().NickName(), first->Name());
+    EXPECT_LT((Clock::UtcNow() - Facade().Now()).TotalSeconds(), 0.1);
+}
+
+TEST_F(StartUp, AsksForConsentOnce) {
+    struct Links final : IUrlOpener {
+        bool Open(const std::string& url) override { return !opened.emplace_back(url).empty(); }
+        std::vector<std::string> opened;
+    } links;
+    options.acceptsTerms = false;
+    Launch();
+    World().Lend<IUrlOpener>(links);
+    Click(GuiMap::GdprDialog, "Privacy");
+    EXPECT_THAT(links.opened, ElementsAre(Settings().gdprLink));
+    EXPECT_EQ(game->StateName(), "InitialGdprState");
+    Click(GuiMap::GdprDialog, "Accept");
+    EXPECT_TRUE(RunToState("HomeState"));
+    EXPECT_EQ(View(GuiMap::GdprDialog), nullptr);
+    Start();
+}
+
+TEST_F(StartUp, EditedTablesHoldFromTheNextStart) {
+    UseOwnContent();
+    Start();
+    const auto table = content.Path() / "Tables/tutorial.yaml";
+    Files::WriteAtomically(table, std::regex_replace(Files::ReadText(table), std::regex("MmTime: \\d+"), "MmTime: 77"));
+    Start();
+    EXPECT_EQ(Facade().PlayerState().Config.Value->Tutorial.BotsOnlyBattlesMmWaitTime, TimeSpan::FromSeconds(77));
+}
+
+TEST_F(StartUp, SurvivesDamagedPreferences) {
+    Start();
+    const std::string id = Facade().PlayerState().Id();
+    World().Get<Preferences>().SetString("Local_analytics_forwarder", "{\"Players\":[{");
+    Start();
+    EXPECT_EQ(log.TakeErrors("Damaged player record"), 1);
+
+    std::filesystem::resize_file(data.Path() / "preferences.json", 20);
+    Start();
+    EXPECT_EQ(Facade().PlayerState().Id(), id);
+}
+
+TEST_F(StartUp, CanBeEndedInAnyFrame) {
+    options.goesToBattle = true;
+    for (const char* state :
+         {"", "InitializeResourceSystemState", "InitializeMetaDataFromAssetsState", "InitializeMetaClientState",
+          "AuthorizePlayerState", "BattleMatchMakingState", "LoadingState"}) {
+        for (const int framesLater : {0, 2}) {
+            Launch();
+            ASSERT_TRUE(RunToState(state)) << state;
+            RunFor(static_cast<float>(framesLater) * FrameSeconds);
+            World().Get<ApplicationLifetime>().Quit();
+            EXPECT_FALSE(game->Frame(FrameSeconds));
+        }
+    }
+    game.reset();
+    EXPECT_THAT(analytics->Values("app_engine_player", "reason"), ElementsAre("wants_to_quit", "quiting", "unloading"));
+}
+
+TEST_F(StartUp, RefusesASecondGameOnItsFolder) {
+    Start();
+    EXPECT_THAT(Testing::ThrownMessage([this] { Application second(options); }), HasSubstr("already running"));
+    EXPECT_TRUE(Await(Facade().Get(true)));
+}
+
+TEST_F(StartUp, KeepsSecretsOutOfTheLogAndOutwaitsSilentServices) {
+    struct SignedIn final : IGameServices {
+        void Activate() override {}
+        bool IsSignedIn() const override { return true; }
+        std::string AccountId() const override { return "secret-account"; }
+        void SignIn(bool, SignInAnswer) override {}
+    };
+    struct Push final : IPushSdk {
+        void Register(const std::string&, const std::string&) override { OnRegistered.Raise("secret-token"); }
+        void SetUserId(const std::string& id) override { userId = id; }
+        std::string LaunchPayload() const override { return R"({"u": "{\"notification_id\": \"gift\"}"})"; }
+        std::string userId;
+    };
+    struct SilentAds final : IMobileSdk {
+        void Initialize(std::function<void()>) override {}
+        bool IsInitialized() const override { return false; }
+    };
+    Launch();
+    Settings().environments.front().disableLogs = false;
+    auto& services = World().Get<MobileServices>();
+    const auto push = std::make_shared<Push>();
+    services.gameServices = std::make_shared<SignedIn>();
+    services.push = push;
+    services.ads = std::make_shared<SilentAds>();
+
+    ASSERT_TRUE(RunToState("HomeState"));
+    EXPECT_EQ(log.TakeErrors("Ads init: timeout error"), 1);
+    EXPECT_TRUE(log.Contains("Received token"));
+    EXPECT_FALSE(log.Contains("secret"));
+    EXPECT_EQ(push->userId, Facade().PlayerState().Id());
+    EXPECT_THAT(analytics->Values("push_notification_open", "notification_id"), ElementsAre("gift"));
+}
+
+TEST_F(StartUp, ConsoleCommandsTakeTypedArguments) {
+    Start();
+    const auto& console = World().Get<ConsoleCommands>();
+    EXPECT_EQ(console.Execute("App.SetQualityLevel 2"), "");
+    EXPECT_EQ(World().Get<RenderQuality>().samples, 4);
+    EXPECT_EQ(console.Execute("App.SetQualityLevel 2"), "");
+    EXPECT_THAT(analytics->Values("settings_changed", "value_new"), ElementsAre("2"));
+    EXPECT_THAT(console.Execute("Common.Exception two words"), HasSubstr("two words"));
+    for (const char* wrong : {"App.SetQualityLevel", "App.SetQualityLevel high", "FpsGraph true 1", "Nothing", ""}) {
+        EXPECT_NE(console.Execute(wrong), "") << wrong;
+    }
+}
+
+class WayToBattle : public StartUp {
+protected:
+    WayToBattle() { options.goesToBattle = true; }
+};
+
+TEST_F(WayToBattle, LeadsFromOneBattleToTheNextAndThenOut) {
+    Start();
+    EXPECT_TRUE(Service<ILockedContentManager>().IsUnlocked(LockableContent::GoToNextBattle));
+    ASSERT_TRUE(RunToState("GameState"));
+    const auto& room = World().Get<GameRoomInfo>();
+    const std::string firstId = room.RoomId;
+    EXPECT_THAT(firstId, testing::MatchesRegex("SIM_[-_0-9A-Za-z]{22}"));
+    EXPECT_EQ(room.LocalNetworkSimulation, SimulationKind::FirstBattles);
+    EXPECT_TRUE(room.PcControls);
+    EXPECT_FALSE(room.DropTeam.Instance().Members.empty());
+    EXPECT_NE(World().FindScene(room.SceneName), nullptr);
+
+    Service<IFinishGameService>().SetOneMoreGameRequested(true);
+    Service<IFinishGameService>().Exit();
+    ASSERT_TRUE(RunToState("BattleMatchMakingState"));
+    ASSERT_TRUE(RunToState("GameState"));
+    EXPECT_NE(room.RoomId, firstId);
+
+    Service<IFinishGameService>().Exit();
+    ASSERT_TRUE(RunToState("HomeState"));
+    EXPECT_FALSE(game->Frame(FrameSeconds));
+}
+
+TEST_F(WayToBattle, TheWaitScreensButtonLeaves) {
+    Start();
+    Click(GuiMap::WaitScreen, "Back");
+    EXPECT_FALSE(game->Frame(FrameSeconds));
+    EXPECT_THAT(analytics->Values("matchmaking_cancel", "wait_time"), ElementsAre("1"));
+}
+
+TEST_F(WayToBattle, AFailedLoadEndsInTheErrorDialog) {
+    Launch();
+    World().Get<MatchMakingServiceCheat>() = {"Nowhere", "tdm"};
+    Click(GuiMap::PopUpDialog, "Action");
+    EXPECT_EQ(analytics->Values("loading_process_step_update", "reason").back(), "fail");
+    EXPECT_EQ(log.TakeErrors("Nowhere"), 3);
+    RunFor(1);
+    EXPECT_FALSE(game->Frame(FrameSeconds));
+}
+
+}
+}

@@ -1,0 +1,73 @@
+#include "client/support/running_game.h"
+
+#include <thread>
+
+#include "platform/assets/assets.h"
+
+namespace Qel::Lumo::Client {
+
+std::vector<std::string> RecordedAnalytics::Values(std::string_view eventName, const std::string& parameter) const {
+    std::vector<std::string> values;
+    for (const auto& event : events) {
+        if (event.Name == eventName) {
+            values.push_back(
+                std::visit([](const auto& value) { return ToText(value); }, event.Parameters.at(parameter)));
+        }
+    }
+    return values;
+}
+
+RunningGame::RunningGame() {
+    options.dataFolder = data.Path();
+    options.acceptsTerms = true;
+    options.goesToBattle = false;
+    options.analyticsSinks = {analytics};
+    options.simulatesClock = true;
+    options.seed = 1;
+}
+
+void RunningGame::Launch() {
+    game.reset();
+    analytics->events.clear();
+    game.emplace(options);
+}
+
+void RunningGame::Start() {
+    Launch();
+    ASSERT_TRUE(RunToState(options.goesToBattle ? "BattleMatchMakingState" : "HomeState")) << game->StateName();
+}
+
+bool RunningGame::RunUntil(const std::function<bool()>& condition, float seconds) {
+    for (int frames = RoundToInt(seconds / FrameSeconds); !condition(); --frames) {
+        if (frames == 0 || !game->Frame(FrameSeconds, false)) {
+            return condition();
+        }
+        if (waitsForPeers) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(4));
+        }
+    }
+    return true;
+}
+
+bool RunningGame::RunToState(std::string_view state, float seconds) {
+    return RunUntil([&] { return game->StateName() == state; }, seconds);
+}
+
+void RunningGame::RunFor(float seconds) {
+    static_cast<void>(RunUntil([] { return false; }, seconds));
+}
+
+SceneObject* RunningGame::View(std::string_view templatePath) {
+    return World().FindObject(World().Get<Assets>().Template(std::string(templatePath)).Name() +
+                              std::string(CloneSuffix));
+}
+
+void RunningGame::Click(std::string_view templatePath, std::string_view objectName) {
+    ASSERT_TRUE(RunUntil([&] { return View(templatePath) != nullptr; })) << templatePath << " is not shown";
+    RunFor(0.5F);
+    Testing::UiDriver(World(), [this] {
+        game->Frame(FrameSeconds, false);
+    }).Click(*Ref<SceneObject>(View(templatePath)->FindDescendant(objectName)));
+}
+
+}

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include "client/app/application.h"
+#include "client/app/settings/game_settings.h"
+#include "client/meta/player_facade.h"
+#include "platform/support/ui_driver.h"
+#include "support/log_guard.h"
+
+namespace Qel::Lumo::Client {
+
+/// Keeps every analytics event.
+struct RecordedAnalytics final : Analytics::Client::IAnalyticsEventsStorage {
+    void AddEvent(const Analytics::Client::AnalyticsEvent& event) override { events.push_back(event); }
+    void Flush() override {}
+
+    /// One parameter of each event of that name, as text.
+    std::vector<std::string> Values(std::string_view eventName, const std::string& parameter) const;
+
+    std::vector<Analytics::Client::AnalyticsEvent> events;
+};
+
+/// The whole game, headless, on a simulated clock and a data folder of its own. It rests after start-up unless
+/// `options.goesToBattle` is set.
+class RunningGame : public testing::Test {
+protected:
+    static constexpr float FrameSeconds = 1.0F / 60;
+
+    RunningGame();
+
+    /// Ends the game that runs, if any, and makes a new one that has not had its first frame.
+    void Launch();
+    /// Launches, and runs through start-up.
+    void Start();
+
+    /// False if it has not come true after that much game time. With `waitsForPeers`, frames also take real time.
+    [[nodiscard]] bool RunUntil(const std::function<bool()>& condition, float seconds = 30);
+    [[nodiscard]] bool RunToState(std::string_view state, float seconds = 30);
+    void RunFor(float seconds);
+    /// Runs until the task has ended, and gives its result or throws its error.
+    template <class T>
+    T Await(const Task<T>& task) {
+        if (!RunUntil([&task] { return task.IsCompleted(); })) {
+            throw TimeoutException("The task has not ended");
+        }
+        return task.Result();
+    }
+
+    /// The view made from that template, while it is shown.
+    SceneObject* View(std::string_view templatePath);
+    /// Waits for the view, and clicks its object of that name as a player would.
+    void Click(std::string_view templatePath, std::string_view objectName);
+
+    SceneWorld& World() { return game->World(); }
+    GameSettings& Settings() { return GameSettings::Instance(World()); }
+    template <class T>
+    T& Service() {
+        return game->Services().Resolve<T>();
+    }
+    IPlayerManagerHighLevel& Facade() { return Service<IPlayerManagerHighLevel>(); }
+
+    Testing::LogGuard log;
+    TemporaryFolder data;
+    const std::shared_ptr<RecordedAnalytics> analytics = std::make_shared<RecordedAnalytics>();
+    ApplicationOptions options;
+    bool waitsForPeers = false;
+    std::optional<Application> game;
+};
+
+}
