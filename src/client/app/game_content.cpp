@@ -1,6 +1,7 @@
 #include "client/app/game_content.h"
 
 #include "client/app/settings/settings_content.h"
+#include "client/battle/combat_views/combat_content.h"
 #include "client/battle/combat_views/map_content.h"
 #include "client/battle/game/view_tasks.h"
 #include "client/battle/movement_views/movement_content.h"
@@ -20,6 +21,7 @@ ContentTypes GameContent() {
     AddMovementContent(types);
     AddMapContent(types);
     AddViewTasks(types);
+    AddCombatContent(types);
     return types;
 }
 

@@ -1,0 +1,78 @@
+#include "client/battle/combat_views/combat_content.h"
+
+#include "client/battle/combat_views/effects/hit_actions.h"
+#include "client/battle/combat_views/effects/vfx_view_controller.h"
+#include "client/battle/combat_views/sounds/animator_sounds.h"
+#include "client/battle/combat_views/sounds/environment_sounds.h"
+#include "client/battle/combat_views/sounds/movement_trackers.h"
+#include "client/battle/combat_views/sounds/weapon_trackers.h"
+#include "client/battle/combat_views/weapons/bullet_view_controller.h"
+#include "client/battle/combat_views/weapons/projectile_descriptions.h"
+#include "client/battle/combat_views/weapons/shot_effects.h"
+#include "client/battle/combat_views/weapons/weapon_animations.h"
+#include "client/battle/combat_views/weapons/weapon_mounts.h"
+#include "client/battle/combat_views/weapons/weapon_template_settings.h"
+#include "client/battle/combat_views/weapons/weapon_view_controller.h"
+#include "client/battle/game/engine_view_service.h"
+
+namespace Qel::Lumo::Client {
+
+void AddCombatContent(ContentTypes& types) {
+    types.Add<PrewarmConfig>("PrewarmConfig");
+
+    types.Add<WeaponViewController>("WeaponViewController");
+    types.Add<BulletViewController>("BulletViewController");
+    types.Add<HomingProjectileDescription>("HomingProjectileDescription");
+    types.Add<SimpleProjectileDescription>("SimpleProjectileDescription");
+    types.Add<WeaponSettingsPart<ProjectileAoeDamageSettings>>("AoeDamageSettings");
+    types.Add<WeaponSettingsPart<BallisticTrajectorySettings>>("BallisticTrajectorySettings");
+    types.Add<WeaponSettingsPart<DynamicHeightTrajectorySettings>>("DynamicHeightTrajectorySettings");
+    types.Add<WeaponSettingsPart<GravityTrajectorySettings>>("GravityTrajectorySettings");
+    types.Add<WeaponSettingsPart<ParabolicTrajectorySettings>>("ParabolicTrajectorySettings");
+    types.Add<WeaponSettingsPart<ProjectileDynamicSpeedSettings>>("ProjectileDynamicSpeedSettings");
+    types.Add<WeaponSettingsPart<ConstantShootSpeedSettingsDescription>>("WeaponConstShootingSpeedSettings");
+    types.Add<WeaponSettingsPart<VariableShootSpeedSettingsDescription>>("WeaponShootingSpeedSettings");
+    types.Add<WeaponSettingsPart<DynamicStrayDescription>>("WeaponDynamicStraySettings");
+
+    types.Add<WeaponAnimation>("WeaponAnimation");
+    types.Add<WeaponAnimationV2>("WeaponAnimationV2");
+    types.Add<WeaponBarrelAnimation>("WeaponBarrelAnimation");
+    types.Add<WeaponReloadingAnimation>("WeaponReloadingAnimation");
+    types.Add<WeaponMountDevice>("WeaponMountDevice");
+    types.Add<WeaponMountSettings>("WeaponMountSettings");
+    types.Add<WeaponRotationProgress>("WeaponRotationProgress");
+    types.Add<WeaponSlotPositionByProgress>("WeaponSlotPositionByProgress");
+    types.Add<WeaponSlotRotationByProgress>("WeaponSlotRotationByProgress");
+
+    types.Add<AoeHitBoundsViewControllerPart>("AoeHitBoundsViewControllerPart");
+    types.Add<DeathExplosionViewControllerPart>("DeathExplosionViewControllerPart");
+    types.Add<ProjectileMultiplyHitActions>("ProjectileMultiplyHitActions");
+    types.Add<VfxLaserBeamControllerPart>("VfxLaserBeamControllerPart");
+    types.Add<VfxViewController>("VfxViewController");
+    types.Add<WeaponLaserBeamFXControllerPart>("WeaponLaserBeamFXControllerPart");
+    types.Add<WeaponPlayFXOnStartShooting>("WeaponPlayFXOnStartShooting");
+
+    types.Add<SoundMapControllerPart>("SoundMapControllerPart");
+    types.Add<BeaconSoundSubView>("BeaconSoundSubView");
+    types.Add<MoveCloseToCameraOnSoundSpline>("MoveCloseToCameraOnSoundSpline");
+    types.Add<SoundSpline>("SoundSpline");
+    types.Add<SoundTrackerAnimatorEvents>("SoundTrackerAnimatorEvents");
+    types.Add<SoundTrackerAnimatorStateBehaviour>("SoundTrackerAnimatorStateBehaviour");
+    types.Add<SoundTrackerEnvironmentMoving>("SoundTrackerEnvironmentMoving");
+    types.Add<SoundTrackerActiveSubViewController>("SoundTrackerActiveSubViewController");
+    types.Add<SoundTrackerExternalControlSubViewController>("SoundTrackerExternalControlSubViewController");
+    types.Add<SoundTrackerHoverSubViewController>("SoundTrackerHoverSubViewController");
+    types.Add<SoundTrackerInvisibleAbilitySubViewController>("SoundTrackerInvisibleAbilitySubViewController");
+    types.Add<SoundTrackerJumpAbilitySubViewController>("SoundTrackerJumpAbilitySubViewController");
+    types.Add<SoundTrackerLandingFromHeightSubViewController>("SoundTrackerLandingFromHeightSubViewController");
+    types.Add<SoundTrackerMoveSubViewController>("SoundTrackerMoveSubViewController");
+    types.Add<SoundTrackerProjectileSubViewController>("SoundTrackerProjectileSubViewController");
+    types.Add<SoundTrackerReloadingSubViewController>("SoundTrackerReloadingSubViewController");
+    types.Add<SoundTrackerShootingSubViewController>("SoundTrackerShootingSubViewController");
+    types.Add<SoundTrackerStepSubViewController>("SoundTrackerStepSubViewController");
+    types.Add<SoundTrackerTransportModeAbilitySubViewController>("SoundTrackerTransportModeAbilitySubViewController");
+    types.Add<SoundTrackerTurningSubViewController>("SoundTrackerTurningSubViewController");
+    types.Add<SoundTrackerUltraShieldAbilitySubViewController>("SoundTrackerUltraShieldAbilitySubViewController");
+}
+
+}

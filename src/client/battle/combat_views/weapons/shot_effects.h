@@ -1,0 +1,43 @@
+#pragma once
+
+#include "client/battle/combat_views/weapons/weapon_part.h"
+#include "ecs_world/fwd.h"
+#include "shared/simulation/view_variants.h"
+
+namespace Qel::Lumo::Client {
+
+/// Shows an effect when the weapon begins to wind up, or else a burst, or else to fire.
+class WeaponPlayFXOnStartShooting final : public WeaponPart {
+public:
+    WeaponPlayFXOnStartShooting() : WeaponPart("WeaponPlayFXOnStartShooting") {}
+    void Describe(Fields& fields) override;
+
+private:
+    void Begin() override { _isReady = true; }
+    void Watch(float deltaTime) override;
+    bool HasStarted() const;
+
+    ViewVariantSettings _chargingVariantView;
+    Ref<SceneObject> _fxParent;
+    float _timer = 1; ///< the least seconds between two effects
+    float _cooldown = 0;
+    bool _isReady = true;
+};
+
+/// Shows the beam of a beam weapon each time that it starts firing.
+class WeaponLaserBeamFXControllerPart final : public WeaponPart {
+public:
+    WeaponLaserBeamFXControllerPart() : WeaponPart("WeaponLaserBeamFXControllerPart") {}
+    void Describe(Fields& fields) override;
+
+    static bool IsBeaming(const ClientEntity& weapon);
+
+private:
+    void Watch(float deltaTime) override;
+
+    ViewVariantSettings _laserVariantView;
+    Ref<SceneObject> _fxParent;
+    bool _lastShootingState = false;
+};
+
+}

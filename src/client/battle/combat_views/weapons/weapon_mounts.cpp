@@ -1,0 +1,199 @@
+#include "client/battle/combat_views/weapons/weapon_mounts.h"
+
+#include "base/fields.h"
+#include "client/battle/movement_views/lod_level_tracker.h"
+#include "ecs_world/client_context.h"
+#include "ecs_world/contexts.h"
+#include "ecs_world/input_context.h"
+#include "platform/animation/inverse_kinematics.h"
+#include "platform/scene/scene_world.h"
+#include "shared/foundation/log.h"
+#include "shared/foundation/math_utils.h"
+#include "shared/players/character_utils.h"
+#include "shared/players/player_components.h"
+#include "shared/simulation/game_layers.h"
+#include "shared/simulation/input_components.h"
+#include "shared/weapons/weapon_components.h"
+#include "shared/weapons/weapon_utils.h"
+
+namespace Qel::Lumo::Client {
+namespace {
+
+const Logger Log("Qel.Lumo.Client.CoreGameplay.Features.Weapons.WeaponMountDevice");
+
+constexpr int CastBatchSize = 10;
+constexpr int MaxCorrectedLodLevel = 1;
+
+}
+
+void WeaponMountDevice::WeaponMountRotationParams::Describe(Fields& fields) {
+    fields.Required("tower", tower);
+    fields("offsetObject", offsetObject);
+    fields("speed", speed);
+}
+
+void WeaponMountDevice::WeaponMountRotationParams::Init() {
+    limit = tower->Find<HingeLimit>();
+    if (limit) {
+        limit->SetEnabled(false);
+    } else {
+        Log.Error("Cannot find rotation limit in {0}!", tower->Name());
+    }
+}
+
+void WeaponMountDevice::WeaponMountRotationParams::TurnTo(Vector3 point, float deltaTime) const {
+    if (!limit) {
+        return;
+    }
+    const Vector3 offset = offsetObject ? tower->Position() - offsetObject->Position() : Vector3::Zero;
+    // A joint ignores how far the point lies along its own axis.
+    const Vector3 inPlane = Scale(tower->InverseTransformPoint(point) + offset, Vector3::One - Abs(limit->Axis()));
+    tower->SetRotation(
+        RotateTowards(tower->Rotation(), Quaternion::LookRotation(tower->TransformVector(inPlane)), speed * deltaTime));
+    limit->Apply();
+}
+
+void WeaponMountDevice::Describe(Fields& fields) {
+    SubViewBehaviour::Describe(fields);
+    fields("weaponMountPointDirection", _direction);
+    fields("rotationParams", _rotationParams);
+    fields("correctors", _correctors);
+}
+
+void WeaponMountDevice::SetWeaponEntity(ClientEntity* weapon) {
+    _weapon = weapon;
+}
+
+void WeaponMountDevice::OnInit(Contexts& contexts, ClientEntity&) {
+    _client = &contexts.client();
+    _lodTracker = Object().FindInParents<LodLevelTrackerControllerPart>();
+    if (!_lodTracker) {
+        Log.Error("Cannot find LodLevelTrackerControllerPart for {0}", Object().Name());
+    }
+    for (WeaponMountRotationParams& joint : _rotationParams) {
+        joint.Init();
+    }
+    _hitScans.emplace(World().Get<PhysicsWorld>(), CastBatchSize, CastBatchSize);
+    for (const Ref<BaseCorrector>& corrector : _correctors) {
+        corrector->Init(&contexts, &*_hitScans);
+    }
+}
+
+void WeaponMountDevice::OnActivate(ClientEntity& entity) {
+    _owner = entity;
+    if (!_announcement) {
+        _announcement = _client->CreateEntity();
+        _announcement->AddWeaponMountDevice({this});
+    }
+}
+
+void WeaponMountDevice::OnDeactivate(ClientEntity&) {
+    if (_announcement) {
+        _announcement->Destroy();
+    }
+}
+
+void WeaponMountDevice::OnExecute(float deltaTime) {
+    const auto aim = _weapon && _owner ? WeaponUtils::TryGetWeaponAimPoint(*_client, *_weapon, *_owner,
+                                                                           _lockWeaponRotation, _aimSettings)
+                                       : std::nullopt;
+    if (!aim) {
+        return;
+    }
+    for (const WeaponMountRotationParams& joint : _rotationParams) {
+        joint.TurnTo(aim->position, deltaTime);
+    }
+    if (!_lodTracker || _lodTracker->LodLevel() <= MaxCorrectedLodLevel) {
+        for (const Ref<BaseCorrector>& corrector : _correctors) {
+            corrector->CustomUpdate(deltaTime);
+        }
+    }
+}
+
+void WeaponMountSettings::WeaponMountInfo::Describe(Fields& fields) {
+    fields("weaponMountPointDirection", weaponMountPointDirection);
+    fields.Required("mountPoint", mountPoint);
+    fields("scale", scale);
+    fields("localEulerRotation", localEulerRotation);
+}
+
+void WeaponMountSettings::Describe(Fields& fields) {
+    fields("weaponMountInfos", _weaponMountInfos);
+}
+
+void WeaponMountSettings::ApplySettings() const {
+    const auto* device = Object().FindInParents<WeaponMountDevice>(Inactive::Include);
+    const auto info = device != nullptr ? std::ranges::find(_weaponMountInfos, device->Direction(),
+                                                            &WeaponMountInfo::weaponMountPointDirection)
+                                        : _weaponMountInfos.end();
+    if (info != _weaponMountInfos.end()) {
+        const Vector3 scale = info->scale == Vector3::Zero ? Vector3::One : info->scale;
+        Object().SetLocalPose({Object().LocalPosition() - Scale(info->mountPoint->LocalPosition(), scale),
+                               Quaternion::Euler(info->localEulerRotation), scale});
+    }
+}
+
+void WeaponRotationProgress::Describe(Fields& fields) {
+    fields("curve", _curve);
+    fields("axis", _axis);
+}
+
+void WeaponRotationProgress::CustomUpdate(float) {
+    _progress = _curve.Evaluate(MathExt::ClampAngle360(Dot(Object().LocalEulerAngles(), _axis)) / 360);
+}
+
+void WeaponSlotByProgress::Describe(Fields& fields) {
+    fields.Required("weaponRotationProgress", _weaponRotationProgress);
+}
+
+void WeaponSlotByProgress::CustomUpdate(float) {
+    if (const float progress = _weaponRotationProgress->GetProgress();
+        std::abs(progress - _lastProgress) >= Constants::EpsilonT1) {
+        _lastProgress = progress;
+        Apply(progress);
+    }
+}
+
+void WeaponSlotPositionByProgress::Describe(Fields& fields) {
+    WeaponSlotByProgress::Describe(fields);
+    fields.Required("startPosition", _startPosition);
+    fields.Required("endPosition", _endPosition);
+}
+
+void WeaponSlotPositionByProgress::Apply(float progress) const {
+    Object().SetLocalPosition(Lerp(_startPosition->LocalPosition(), _endPosition->LocalPosition(), progress));
+}
+
+void WeaponSlotRotationByProgress::Describe(Fields& fields) {
+    WeaponSlotByProgress::Describe(fields);
+    fields("start", _start);
+    fields("end", _end);
+}
+
+void WeaponSlotRotationByProgress::Init(Contexts* contexts, HitScansService* hitScans) {
+    WeaponSlotByProgress::Init(contexts, hitScans);
+    _startRotation = Object().LocalEulerAngles();
+}
+
+void WeaponSlotRotationByProgress::Apply(float progress) const {
+    Object().SetLocalEulerAngles(_startRotation + Lerp(_start, _end, progress));
+}
+
+WeaponSwitchingSystem::WeaponSwitchingSystem(Contexts& contexts)
+    : _contexts(contexts), _inputs(contexts.input().GetGroup(InputMatcher::UpdatePlayerPetalsInputEvent)) {}
+
+void WeaponSwitchingSystem::Execute() {
+    const auto characterId = CharacterUtils::GetLocalPlayerCharacterEntityIdentity(_contexts);
+    if (!characterId || _inputs.IsEmpty()) {
+        return;
+    }
+    const auto switched =
+        static_cast<unsigned>(_inputs.GetSingleEntity()->updatePlayerPetalsInputEvent().SwitchedWeapons);
+    for (ClientEntity& child : _contexts.client().GetEntitiesWithParent(*characterId)) {
+        if (child.hasWeapon() && (switched >> (child.characterSlotNumber().value - 1) & 1U) != 0) {
+            child.isDisabledWeapon(!child.isDisabledWeapon());
+        }
+    }
+}
+
+}

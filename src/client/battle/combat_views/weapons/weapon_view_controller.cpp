@@ -1,0 +1,117 @@
+#include "client/battle/combat_views/weapons/weapon_view_controller.h"
+
+#include "base/fields.h"
+#include "client/battle/combat_views/weapons/weapon_mounts.h"
+#include "client/battle/combat_views/weapons/weapon_template_settings.h"
+#include "ecs_world/client_entity.h"
+#include "shared/foundation/math_utils.h"
+#include "shared/simulation/game_layers.h"
+#include "shared/weapons/projectiles/projectiles_factory.h"
+
+namespace Qel::Lumo::Client {
+namespace {
+
+constexpr float UnlimitedAimDistance = 1000;
+
+}
+
+void WeaponViewController::Describe(Fields& fields) {
+    fields("projectile", _projectile);
+    _points.Describe(fields);
+    fields("muzzleVariantView", _muzzleVariantView);
+    fields("damage", _defaults.damage);
+    fields("aimDistance", _defaults.aimDistance);
+    fields("customRange", _defaults.customRange);
+    _defaults.shooting.Describe(fields);
+    fields("dontShootWithoutTarget", _dontShootWithoutTarget);
+    _limits.Describe(fields);
+    fields("aimSpeedMillis", _aimSpeedMillis);
+    fields("hitDescription", _hitDescription);
+    fields("battleHudIcon", _battleHudIcon);
+    fields("lockRotation", _lockRotation);
+    fields("isEapEnabled", _isEapEnabled);
+    fields("projectileSystem", _eapSystems[static_cast<int>(WeaponEffect::Projectile)]);
+    fields("muzzleSystem", _eapSystems[static_cast<int>(WeaponEffect::Muzzle)]);
+    fields("hitSystem", _eapSystems[static_cast<int>(WeaponEffect::Hit)]);
+    fields("muzzleLifeTime", _muzzleLifeTime);
+}
+
+void WeaponViewController::InitializeView(std::shared_ptr<HierarchyLocator> hierarchyLocator, Contexts& contexts,
+                                          ClientEntity& entity) {
+    ViewControllerBase::InitializeView(std::move(hierarchyLocator), contexts, entity);
+    _isTurnedByMount = Object().Find<WeaponMountSettings>() != nullptr;
+    _points.Initialize();
+    if (_defaults.aimDistance <= Constants::EpsilonT1) {
+        _defaults.aimDistance = UnlimitedAimDistance;
+    }
+    if (const auto* stray = WeaponSettingsPart<DynamicStrayDescription>::Of(Object());
+        stray != nullptr && (stray->vertical.use || stray->horizontal.use)) {
+        entity.AddWeaponDynamicStray({{stray->vertical.CreateSettings(), stray->horizontal.CreateSettings()}});
+    }
+}
+
+void WeaponViewController::DestroyView() {
+    if (_mountDevice) {
+        _mountDevice->SetWeaponEntity(nullptr);
+    }
+    ViewControllerBase::DestroyView();
+}
+
+void WeaponViewController::OnMounted(IHierarchyNode& mountNode) {
+    if (const auto* restrictions = dynamic_cast<const IWeaponMoveRestrictions*>(&mountNode)) {
+        _limits = restrictions->DeviationLimits();
+    }
+    _mountDevice = Object().FindInParents<IMountDeviceViewController>();
+    if (ClientEntity* weapon = FindEntity(); weapon != nullptr && _mountDevice) {
+        _mountDevice->LockRotation(weapon->weaponBalance().lockRotation);
+        _mountDevice->SetWeaponEntity(weapon);
+    }
+}
+
+void WeaponViewController::UpdateTargetFocus(Vector3 point, float deltaTime) {
+    if (_isTurnedByMount) {
+        return;
+    }
+    const Vector3 before = Object().LocalEulerAngles();
+    Object().LookAt(point);
+    const Vector3 wanted = Object().LocalEulerAngles();
+    const Vector3 allowed{Clamp(MathExt::ClampAngle180(wanted.x), -_limits.top, _limits.bottom),
+                          Clamp(MathExt::ClampAngle180(wanted.y), -_limits.left, _limits.right), 0};
+    Object().SetLocalEulerAngles(Lerp(before, allowed, _aimSpeedMillis / deltaTime));
+}
+
+void WeaponViewController::RemoveTargetFocus() {
+    if (!_isTurnedByMount && Object().LocalRotation() != Quaternion::Identity) {
+        Object().SetLocalRotation(Quaternion::Identity);
+    }
+}
+
+std::string WeaponViewController::MuzzleVfx() const {
+    return (_projectile ? _projectile->muzzleVfxView : _muzzleVariantView).GetAssetVariant(World());
+}
+
+Maybe<std::string> WeaponViewController::TryGetEapSystemFor(WeaponEffect effect) const {
+    const AssetPath& system = At(_eapSystems, static_cast<int>(effect));
+    return _isEapEnabled && system ? Some(system.path) : std::nullopt;
+}
+
+WeaponClientTraits WeaponViewController::ClientTraits() {
+    AnyRef<IProjectileFactory> factory = Ref<IProjectileFactory>(Object().Find<IProjectileFactory>());
+    if (_projectile) {
+        factory = std::make_shared<ProjectilesFactory>(_projectile.Shared());
+    }
+    return {_lockRotation,
+            _dontShootWithoutTarget,
+            std::make_shared<HitDescription>(_projectile ? _projectile->hitRules : _hitDescription),
+            {factory}};
+}
+
+WeaponShootingSpeedSettings WeaponViewController::CreateShootingSpeed(const WeaponAttributes& attributes) {
+    return Client::CreateShootingSpeed(Object(), attributes);
+}
+
+Maybe<WeaponBurstModeDescription> WeaponViewController::CreateBurstSettings(const WeaponAttributes& attributes) {
+    return _defaults.shooting.CreateBurstSettings(attributes, Model::MetaPredefinedAttributes::Weapon);
+}
+
+}

@@ -1,0 +1,15 @@
+#pragma once
+
+namespace Qel::Lumo::Client {
+
+/// A view controller whose instances are kept and used again.
+class IPoolView {
+public:
+    virtual ~IPoolView() = default;
+
+    /// Before each use, the first included.
+    virtual void Restart() {}
+    virtual void PrepareReturnToPool() = 0;
+};
+
+}
