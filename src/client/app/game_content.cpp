@@ -3,6 +3,7 @@
 #include "client/app/settings/settings_content.h"
 #include "client/battle/combat_views/combat_content.h"
 #include "client/battle/combat_views/map_content.h"
+#include "client/battle/game/battle_content.h"
 #include "client/battle/game/view_tasks.h"
 #include "client/battle/movement_views/movement_content.h"
 #include "client/core/core_content.h"
@@ -18,6 +19,7 @@ ContentTypes GameContent() {
     Shared::AddSharedContent(types);
     AddGuiContent(types);
     AddSettingsContent(types);
+    AddBattleContent(types);
     AddMovementContent(types);
     AddMapContent(types);
     AddViewTasks(types);

@@ -12,24 +12,25 @@ int Draw(Random& random, const Model::Interval<int>& interval) {
     return Model::Rnd(interval, random, 0, std::numeric_limits<int>::max());
 }
 
-Model::MatchedPlayerDropTeamMember Strengthen(Random& random, const Model::MatchedPlayerDropTeamMember& member,
-                                              const MatchedPlayersSummary& summary, float lerp) {
+}
+
+Model::MatchedPlayerDropTeamMember BotGenerator::CreateMember(Random& random,
+                                                              const Model::MatchedPlayerDropTeamMember& member,
+                                                              const MatchedPlayersSummary& summary, float lerp) {
     Model::PerkLevelsByBranch perks;
     if (const int perkTotal = Draw(random, summary.PerksCounts); perkTotal != 0) {
         perks[random.Next(1, 3)] = perkTotal;
     }
-    const int level = Draw(random, BotGenerator::GetTunedLevel(summary.CharactersLevels, lerp));
+    const int level = Draw(random, GetTunedLevel(summary.CharactersLevels, lerp));
     const auto character =
         Model::MatchedPlayerDropTeamCharacter::Create(member.Character.Id(), Model::Keys::Items::None, level, perks);
 
-    const auto weaponLevels = BotGenerator::GetTunedLevel(summary.WeaponLevels, lerp);
+    const auto weaponLevels = GetTunedLevel(summary.WeaponLevels, lerp);
     Model::MatchedPlayerDropTeamMember::WeaponsBySlot weapons;
     for (const auto& [slot, weapon] : member.Weapons) {
         weapons.Add(slot, Model::MatchedPlayerDropTeamWeapon::Create(weapon.Id(), Draw(random, weaponLevels)));
     }
     return Model::MatchedPlayerDropTeamMember::Create(character, std::move(weapons));
-}
-
 }
 
 Maybe<MatchedPlayer> BotGenerator::TryCreateBot(Random& random, const Model::LumoGameConfig& gameConfig,
@@ -71,7 +72,7 @@ BotGenerator::CreateDropTeam(Random& random, const Model::MatchmakingSettings& s
     Model::MatchedPlayerDropTeam::MembersBySlot members;
     for (const auto& [slot, member] : selected->DropTeam.Members) {
         if (std::ssize(members) < size) {
-            members.Add(slot, Strengthen(random, member, summary, settings.BotLevelsLerp));
+            members.Add(slot, CreateMember(random, member, summary, settings.BotLevelsLerp));
         }
     }
     return {selected, Model::MatchedPlayerDropTeam::Create(std::move(members))};

@@ -29,6 +29,10 @@ std::pair<const Model::PredefinedDropTeam*, Model::MatchedPlayerDropTeam>
 CreateDropTeam(Random& random, const Model::MatchmakingSettings& settings, const Candidates& candidates,
                const MatchedPlayersSummary& summary);
 
+/// The same robot and weapons at levels drawn from the players', without the share `lerp` of the lower ones.
+Model::MatchedPlayerDropTeamMember CreateMember(Random& random, const Model::MatchedPlayerDropTeamMember& member,
+                                                const MatchedPlayersSummary& summary, float lerp);
+
 /// Both ends must be present, and are included.
 int GetRandomValue(Random& random, const Model::Interval<int>& interval);
 

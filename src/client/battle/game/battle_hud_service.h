@@ -1,0 +1,28 @@
+#pragma once
+
+#include "platform/scene/scene_component.h"
+#include "shared/namespaces.h"
+#include "shared/weapons/aiming/aim_interfaces.h"
+
+namespace Qel::Lumo::Client {
+
+/// Sits on the battle's HUD window, and lends the aiming systems its crosshair and its aim zones.
+class EngineBattleHudService final : public SceneComponent {
+public:
+    void Describe(Fields& fields) override;
+
+    /// Finds the crosshair below the window, shown or not.
+    void InitWith();
+    /// Both throw before `InitWith`.
+    ICrosshairUI& GetCrosshair() const;
+    IAimZoneResolver& GetAimZoneResolver() const;
+
+private:
+    void EnsureInitialized() const;
+
+    bool _initialized = false;
+    Ref<ICrosshairUI> _crosshair;
+    Ref<IAimZoneResolver> _screenZone;
+};
+
+}

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "client/battle/game/battle_services.h"
+#include "shared/simulation/identities.h"
+
+namespace Qel::Lumo::Shared {
+class ClientExecutionPipeline;
+class ISystemEventsService;
+class ITimeService;
+}
+
+namespace Qel::Lumo::Client {
+
+/// What a client knows once the room has let it in.
+struct JoinedGame {
+    GameId gameId;
+    RukActorId playerActorId;
+    const ITimeService& time;
+    ISystemEventsService& systemEvents;
+};
+
+/// The whole client frame of the battle's game mode, in the scene that is loaded.
+std::unique_ptr<ClientExecutionPipeline> CreateGameSystems(const BattleServices& services, const JoinedGame& game);
+
+}

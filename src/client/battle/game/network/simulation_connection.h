@@ -1,0 +1,29 @@
+#pragma once
+
+#include "client/battle/game/network/in_proc_connection.h"
+
+namespace Qel::Lumo::Meta::Model {
+class LumoPlayer;
+}
+namespace Qel::Lumo::Shared {
+struct GameRoomInfo;
+struct MatchedPlayer;
+}
+
+namespace Qel::Lumo::Client {
+
+class LumoPlayerManager;
+
+/// Hosts a battle in this process, with everything that a battle server would hold for it.
+namespace SimulationConnection {
+
+/// Makes the room that `battle` describes. Its results are executed on the player through `playerManager`.
+std::unique_ptr<InProcConnection> Create(const GameId& gameId, const GameRoomInfo& battle,
+                                         const Model::LumoPlayer& player, LumoPlayerManager& playerManager);
+
+/// The player, on team "a", and then, if the kind of battle has them, bots of the player's strength for both teams.
+std::vector<MatchedPlayer> MatchPlayers(const GameRoomInfo& battle, const Model::LumoPlayer& player);
+
+}
+
+}

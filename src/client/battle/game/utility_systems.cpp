@@ -1,0 +1,71 @@
+#include "client/battle/game/utility_systems.h"
+
+#include "ecs_world/client_context.h"
+#include "ecs_world/input_context.h"
+#include "ecs_world/server_context.h"
+#include "platform/input/input.h"
+#include "shared/damage/boss_components.h"
+#include "shared/netcode/cheat_messages.h"
+#include "shared/netcode/network_peer.h"
+#include "shared/players/lifecycle_components.h"
+#include "shared/rules/game_utils.h"
+#include "shared/simulation/core_components.h"
+#include "shared/simulation/event_processing.h"
+#include "shared/simulation/input_components.h"
+
+namespace Qel::Lumo::Client {
+
+ClientKillCharacterEventSystem::ClientKillCharacterEventSystem(Contexts& contexts)
+    : _contexts(contexts),
+      _deadCharacters(contexts.server().GetGroup(ServerMatcher::AllOf(ServerMatcher::Character, ServerMatcher::Dead))) {
+}
+
+void ClientKillCharacterEventSystem::Execute() {
+    for (const ServerEntity& victim : _deadCharacters) {
+        const Maybe<RukActorId>& killer = victim.dead().killerId;
+        if (killer && _killHistory.insert(victim.entityIdentity().value).second) {
+            CreateEvent(_contexts, KillEventComponent{*killer, victim.ownerId().Value, victim.entityIdentity().value});
+        }
+    }
+}
+
+CursorSystem::CursorSystem(Contexts& contexts, Input& input)
+    : _input(input), _controlledCharacters(contexts.client().GetGroup(ClientMatcher::ControlledCharacterStateRole)) {}
+
+void CursorSystem::Execute() {
+    SetHidden((_controlledCharacters.Count() > 0) != _invert);
+    _invert ^= _input.WasKeyPressed(KeyCode::K);
+}
+
+void CursorSystem::SetHidden(bool isHidden) {
+    _input.SetCursorVisible(!isHidden);
+    _input.SetCursorLock(isHidden ? CursorLockMode::Locked : CursorLockMode::None);
+}
+
+ClientCheatInputSystem::ClientCheatInputSystem(Contexts& contexts, IClientToServerConnection& connection,
+                                               Maybe<int> quickStartSlot)
+    : _contexts(contexts), _connection(connection),
+      _startRequests(contexts.input().GetGroup(InputMatcher::CheatStartGameInputEvent)),
+      _quickStartSlot(quickStartSlot) {}
+
+void ClientCheatInputSystem::Execute() {
+    if (!GameUtils::IsBattleState(_contexts)) {
+        if ((_quickStartSlot || _startRequests.Count() > 0) && !std::exchange(_startGameWasSent, true)) {
+            _connection.SendReliable(MakeMessage(CheatStartGameRequest{}));
+        }
+    } else if (_quickStartSlot && !std::exchange(_spawnCharacterWasSent, true)) {
+        _contexts.input().CreateEntity().AddSpawnCharacterFromDropTeamSlotEvent({.slotNumber = *_quickStartSlot});
+    }
+}
+
+void ClientHandleBossDamageRewardEventSystem::Handle(const BossDamageRewardRPC& message) {
+    CreateEvent(_contexts, BossDamagedRewardEventComponent{Team(message.TeamId)});
+}
+
+void ClientHandleBossDefeatedEventSystem::Handle(const BossDefeatedRPC& message) {
+    if (message.KillerId) {
+        CreateEvent(_contexts, BossDefeatedEventComponent{RukActorId::ValueOf(*message.KillerId)});
+    }
+}
+
+}

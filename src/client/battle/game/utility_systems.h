@@ -1,0 +1,85 @@
+#pragma once
+
+#include <unordered_set>
+
+#include "shared/netcode/gameplay_messages.h"
+#include "shared/netcode/message_handlers.h"
+#include "shared/simulation/client_execution_pipeline.h"
+#include "shared/simulation/identities.h"
+
+namespace Qel::Platform {
+class Input;
+}
+namespace Qel::Lumo::Shared {
+class IClientToServerConnection;
+}
+
+namespace Qel::Lumo::Client {
+
+/// Raises one kill event for each robot that the server shows as killed by someone.
+class ClientKillCharacterEventSystem final : public IExecuteSystem {
+public:
+    explicit ClientKillCharacterEventSystem(Contexts& contexts);
+    void Execute() override;
+
+private:
+    Contexts& _contexts;
+    Group<ServerEntity>& _deadCharacters;
+    std::unordered_set<RukEntityId> _killHistory;
+};
+
+/// Hides and locks the cursor while the player controls a robot. The K key turns that round.
+class CursorSystem final : public IExecuteSystem, public IMatchCompleteSystem, public ITearDownSystem {
+public:
+    CursorSystem(Contexts& contexts, Input& input);
+
+    void Execute() override;
+    void MatchComplete(const EndGameResult&) override { SetHidden(false); }
+    void TearDown() override { SetHidden(false); }
+
+private:
+    void SetHidden(bool isHidden);
+
+    Input& _input;
+    Group<ClientEntity>& _controlledCharacters;
+    bool _invert = false;
+};
+
+/// Cuts the warm-up short for a developer. A quick start, which names a drop-team slot, also drops that robot.
+class ClientCheatInputSystem final : public IExecuteSystem {
+public:
+    ClientCheatInputSystem(Contexts& contexts, IClientToServerConnection& connection, Maybe<int> quickStartSlot);
+    void Execute() override;
+
+private:
+    Contexts& _contexts;
+    IClientToServerConnection& _connection;
+    Group<InputEntity>& _startRequests;
+    Maybe<int> _quickStartSlot;
+    bool _startGameWasSent = false;
+    bool _spawnCharacterWasSent = false;
+};
+
+class ClientHandleBossDamageRewardEventSystem final : public NetworkMessageHandlerBase<BossDamageRewardRPC> {
+public:
+    explicit ClientHandleBossDamageRewardEventSystem(Contexts& contexts)
+        : NetworkMessageHandlerBase(contexts), _contexts(contexts) {}
+
+private:
+    void Handle(const BossDamageRewardRPC& message) override;
+
+    Contexts& _contexts;
+};
+
+class ClientHandleBossDefeatedEventSystem final : public NetworkMessageHandlerBase<BossDefeatedRPC> {
+public:
+    explicit ClientHandleBossDefeatedEventSystem(Contexts& contexts)
+        : NetworkMessageHandlerBase(contexts), _contexts(contexts) {}
+
+private:
+    void Handle(const BossDefeatedRPC& message) override;
+
+    Contexts& _contexts;
+};
+
+}
