@@ -1,6 +1,7 @@
 #include "client/app/game_content.h"
 
 #include "client/app/settings/settings_content.h"
+#include "client/battle/camera_render/camera_content.h"
 #include "client/battle/combat_views/combat_content.h"
 #include "client/battle/combat_views/map_content.h"
 #include "client/battle/game/battle_content.h"
@@ -20,6 +21,7 @@ ContentTypes GameContent() {
     AddGuiContent(types);
     AddSettingsContent(types);
     AddBattleContent(types);
+    AddCameraContent(types);
     AddMovementContent(types);
     AddMapContent(types);
     AddViewTasks(types);

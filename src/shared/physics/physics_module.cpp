@@ -1,6 +1,7 @@
 #include "shared/physics/physics_module.h"
 
 #include "platform/scene/frame.h"
+#include "shared/physics/camera_distance_system.h"
 #include "shared/physics/carrying_systems.h"
 #include "shared/physics/control_systems.h"
 #include "shared/physics/local_move_systems.h"
@@ -29,6 +30,7 @@ void PhysicsSystemsModule::Init(ExecutionPipeline& pipeline, const ClientGameBui
     pipeline.Add<PhysicsMoveSystem>(contexts, time, connectionQuality);
     pipeline.Add<PhysicsRemoteMoveSystem>(contexts, time, interpolationManager, maxExtrapolationTime);
     pipeline.Add<PhysicsUpdateTowerOrientationSystem>(contexts, time);
+    pipeline.Add<CharacterOrderedDistanceToCameraSystem>(contexts, time);
 }
 
 const ITimeService& PhysicsTickEngineCallback::SetTimeService(const ITimeService& gameTime) {

@@ -15,6 +15,25 @@ void Client::WatchCharacterCameraSettings::Describe(Fields& fields) {
     fields("verticalOffset", verticalOffset);
 }
 
+std::vector<Client::FloatAttribute> Client::WatchCharacterCameraSettings::Attributes() const {
+    using namespace CameraConstants::Attributes;
+    return {
+        {VerticalHeight, verticalHeight},
+        {BaseVerticalHeight, verticalHeight},
+        {BaseVerticalOffset, verticalOffset},
+        {VerticalOffset, verticalOffset},
+        {BaseLookAtAdditionalDistance, lookAtAdditionalDistance},
+        {LookAtAdditionalDistance, lookAtAdditionalDistance},
+        {BaseLookAtAdditionalYHigh, lookAtAdditionalYHigh},
+        {LookAtAdditionalYHigh, lookAtAdditionalYHigh},
+        {BaseCameraDistance, cameraDistance},
+        {CameraDistance, cameraDistance},
+        {BaseLookAtHighScrolling, lookAtHighScrolling},
+        {LookAtHighScrolling, lookAtHighScrolling},
+        {Fov, fov},
+    };
+}
+
 void Client::TweenPositionShakeConfig::Describe(Fields& fields) {
     fields("data", data);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "client/battle/camera_render/camera_attributes.h"
 #include "platform/assets/content_types.h"
 #include "shared/namespaces.h"
 #include "shared/simulation/camera_components.h"
@@ -18,6 +19,9 @@ struct WatchCharacterCameraSettings final : ContentRecord {
     float lookAtHighScrolling = -2;
     float verticalHeight = 10;
     float verticalOffset = 1;
+
+    /// The values as the camera's attributes, each with its base twin.
+    std::vector<FloatAttribute> Attributes() const;
 
     void Describe(Fields& fields) override;
 };

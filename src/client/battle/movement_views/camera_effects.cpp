@@ -1,11 +1,13 @@
 #include "client/battle/movement_views/camera_effects.h"
 
 #include "base/fields.h"
+#include "client/battle/camera_render/camera_influences.h"
 #include "ecs_world/client_context.h"
 #include "ecs_world/contexts.h"
 #include "ecs_world/events_context.h"
 #include "platform/scene/scene_world.h"
 #include "shared/players/character_utils.h"
+#include "shared/simulation/camera.h"
 
 namespace Qel::Lumo::Client {
 
@@ -39,6 +41,29 @@ void CharacterAnimationEventHandler::DetachFromEntity(ClientEntity&) {
 void CharacterAnimationEventHandler::Receive(std::string_view key) {
     if (_characterEntity) {
         OnEvent(*_contexts, *_characterEntity, key);
+    }
+}
+
+void CharacterAnimationEventCameraInfluenceMaker::EventKeyInfluenceDescription::Describe(Fields& fields) {
+    fields.Required("key", key);
+    fields("influences", influences);
+}
+
+void CharacterAnimationEventCameraInfluenceMaker::Describe(Fields& fields) {
+    fields("eventNameInfluencesMap", _eventNameInfluencesMap);
+}
+
+void CharacterAnimationEventCameraInfluenceMaker::OnEvent(Contexts& contexts, const ClientEntity& robot,
+                                                          std::string_view key) const {
+    if (CharacterUtils::GetLocalPlayerClientEntity(contexts) != &robot) {
+        return;
+    }
+    for (const EventKeyInfluenceDescription& event : _eventNameInfluencesMap) {
+        if (event.key == key) {
+            for (const Ref<ICameraInfluenceDescription>& influence : event.influences) {
+                contexts.client().camera().Camera->AddInfluence(*influence);
+            }
+        }
     }
 }
 

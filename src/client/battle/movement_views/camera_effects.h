@@ -6,6 +6,8 @@
 
 namespace Qel::Lumo::Client {
 
+class ICameraInfluenceDescription;
+
 /// A shake of the camera that fades from `max` at its source to `min` at `radius`.
 struct AreaShake {
     float radius = 0;
@@ -41,6 +43,24 @@ protected:
 private:
     Contexts* _contexts = nullptr;
     Ref<ClientEntity> _characterEntity;
+};
+
+/// Adds influences to the camera when the animation of the local player's robot says so.
+class CharacterAnimationEventCameraInfluenceMaker final : public CharacterAnimationEventHandler {
+public:
+    struct EventKeyInfluenceDescription {
+        std::string key;
+        std::vector<Ref<ICameraInfluenceDescription>> influences;
+
+        void Describe(Fields& fields);
+    };
+
+    void Describe(Fields& fields) override;
+
+private:
+    void OnEvent(Contexts& contexts, const ClientEntity& robot, std::string_view key) const override;
+
+    std::vector<EventKeyInfluenceDescription> _eventNameInfluencesMap;
 };
 
 /// Shakes the camera from a point of the robot when its animation says so.

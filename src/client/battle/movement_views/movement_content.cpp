@@ -63,10 +63,9 @@ void AddMovementContent(ContentTypes& types) {
     types.Add<CurveAnimation>("CurveAnimation");
     types.Add<RandomAnimator>("RandomAnimator");
 
+    types.Add<CharacterAnimationEventCameraInfluenceMaker>("CharacterAnimationEventCameraInfluenceMaker");
     types.Add<CharacterAnimationEventImpulseMaker>("CharacterAnimationEventImpulseMaker");
     types.Add<MechStepImpulseMaker>("MechStepImpulseMaker");
-    types.Add<TweenPositionShakeConfig>("TweenPositionShakeConfig");
-    types.Add<WatchCharacterCameraSettings>("WatchCharacterCameraSettings");
 
     types.Add<HorizontalRotationSuspension>("HorizontalRotationSuspension");
     types.Add<RollVehicleSuspension>("RollVehicleSuspension");

@@ -1,0 +1,48 @@
+#include "client/battle/camera_render/camera_content.h"
+
+#include "client/battle/camera_render/camera_behaviours.h"
+#include "client/battle/camera_render/camera_controller.h"
+#include "client/battle/camera_render/camera_influences.h"
+#include "client/battle/camera_render/camera_manager.h"
+#include "client/battle/camera_render/camera_systems.h"
+#include "client/battle/camera_render/hierarchy_controller.h"
+#include "client/battle/camera_render/rig_lighting.h"
+#include "client/battle/camera_render/showcase_controls.h"
+#include "client/battle/camera_render/watch_camera.h"
+
+namespace Qel::Lumo::Client {
+
+void AddCameraContent(ContentTypes& types) {
+    types.Add<CameraController>("CameraController");
+    types.Add<DefaultCameraSettings>("DefaultCameraSettings");
+    types.Add<DollyTrackExtensionSettings>("DollyTrackExtensionSettings");
+    types.Add<FreeCameraBehaviour>("FreeCameraBehaviour");
+    types.Add<HierarchyController>("HierarchyController");
+    types.Add<MapCameraSettings>("MapCameraSettings");
+    types.Add<MetaCamera>("MetaCamera");
+    types.Add<ObstacleAvoidanceCameraBehaviour>("ObstacleAvoidanceCameraBehaviour");
+    types.Add<VirtualCamDollyCameraBehaviour>("VirtualCamDollyCameraBehaviour");
+    types.Add<VirtualCamVirtualCameraBehaviour>("VirtualCamVirtualCameraBehaviour");
+    types.Add<WatchCharacterCameraBehaviour>("WatchCharacterCameraBehaviour");
+    types.Add<WatchCharacterCameraSettings>("WatchCharacterCameraSettings");
+
+    types.Add<CameraTweenLocalPositionInfluenceDescription>("CameraTweenLocalPositionInfluenceDescription");
+    types.Add<CreateImpulseCameraInfluenceDescription>("CreateImpulseCameraInfluenceDescription");
+    types.Add<CurveAttributeAnimatedCameraInfluenceDescription>("CurveAttributeAnimatedCameraInfluenceDescription");
+    types.Add<FovCameraInfluenceDescription>("FovCameraInfluenceDescription");
+    types.Add<TweenCameraShakeInfluenceDescription>("TweenCameraShakeInfluenceDescription");
+    types.Add<TweenCameraShakeRotationInfluenceDescription>("TweenCameraShakeRotationInfluenceDescription");
+    types.Add<TweenLocalPositionInfluenceConfig>("TweenLocalPositionInfluenceConfig");
+    types.Add<TweenPositionShakeConfig>("TweenPositionShakeConfig");
+
+    types.Add<ChangeLightSettingsVirtualCamExtenstion>("ChangeLightSettingsVirtualCamExtenstion");
+    types.Add<ChangeLightingSettingsVirtualCamExtenstion>("ChangeLightingSettingsVirtualCamExtenstion");
+    types.Add<VirtualCamDirectReferenceEntityGetter>("VirtualCamDirectReferenceEntityGetter");
+    types.Add<VirtualCamReferences>("VirtualCamReferences");
+    types.Add<VirtualCamSceneReferenceEntityGetter>("VirtualCamSceneReferenceEntityGetter");
+
+    types.Add<CameraAndLight>("CameraAndLight");
+    types.Add<RotateFocusCharacter>("RotateFocusCharacter");
+}
+
+}

@@ -1,0 +1,13 @@
+#include "shared/simulation/camera.h"
+
+#include "ecs_world/client_context.h"
+#include "shared/simulation/camera_components.h"
+
+namespace Qel::Lumo::Shared {
+
+Platform::Camera* CameraComponentHelper::GetCamera(ClientContext& client) {
+    const ICamera* camera = client.hasCamera() ? client.camera().Camera : nullptr;
+    return camera != nullptr ? &camera->Camera() : nullptr;
+}
+
+}
