@@ -100,11 +100,10 @@ Maybe<Model::Rarity> GetLootBoxRarity(const IPlayerManagerHighLevel& manager,
 }
 
 Task<> SafeDestroyCharacter(IPlayerManagerHighLevel& manager, Model::Character character) {
-    const SharedPlayer player = co_await manager.ExecuteCommand(Model::DestroyItemCommand{{}, character.Id().AsInt()});
+    const SharedPlayer player = co_await manager.ExecuteCommand(Model::DestroyItemCommand::Create(character));
     if (const auto replacement =
             character.Faction().FlatMap([&](Model::Faction faction) { return FindReplacement(*player, faction); })) {
-        co_await manager.ExecuteCommand(
-            Model::EquipCharacterCommand{{}, replacement->AsInt(), Model::SlotNumber::First.Number()});
+        co_await manager.ExecuteCommand(Model::EquipCharacterCommand::Create(*replacement, Model::SlotNumber::First));
     }
 }
 

@@ -13,9 +13,10 @@
 
 namespace Qel::Testing {
 
-HostProcess::HostProcess(const std::filesystem::path& dataFolder) {
+HostProcess::HostProcess(const std::filesystem::path& dataFolder, int gatewayPort) {
+    const std::string port = std::to_string(gatewayPort);
     const auto program = std::filesystem::read_symlink("/proc/self/exe").replace_filename("lumo-host");
-    const char* arguments[] = {program.c_str(), "--data", dataFolder.c_str(), "--gateway-port", "0", nullptr};
+    const char* arguments[] = {program.c_str(), "--data", dataFolder.c_str(), "--gateway-port", port.c_str(), nullptr};
 
     int output[2] = {};
     Meta::Engine::Ensure::That(pipe2(output, O_CLOEXEC) == 0, "Can't make a pipe");

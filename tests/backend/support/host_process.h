@@ -6,10 +6,10 @@
 
 namespace Qel::Testing {
 
-/// The built `lumo-host`, ready and listening on a free port. It is killed when this dies.
+/// The built `lumo-host`, ready and listening, on a free port unless one is given. It is killed when this dies.
 class HostProcess {
 public:
-    explicit HostProcess(const std::filesystem::path& dataFolder);
+    explicit HostProcess(const std::filesystem::path& dataFolder, int gatewayPort = 0);
     HostProcess(const HostProcess&) = delete;
     HostProcess& operator=(const HostProcess&) = delete;
     ~HostProcess() { Kill(); }

@@ -196,6 +196,26 @@ TEST_F(WayToBattle, LeadsFromOneBattleToTheNextAndThenOut) {
     EXPECT_FALSE(game->Frame(FrameSeconds));
 }
 
+TEST_F(WayToBattle, AMatchedBattleAfterTheFirstOnesIsNotHostedHere) {
+    UseOwnContent();
+    const auto table = content.Path() / "Tables/tutorial.yaml";
+    Files::WriteAtomically(
+        table, std::regex_replace(Files::ReadText(table), std::regex("BotsOnlyBattles: \\d+"), "BotsOnlyBattles: 1"));
+    Start();
+    ASSERT_TRUE(RunToState("GameState"));
+    const auto& room = World().Get<GameRoomInfo>();
+    EXPECT_EQ(room.LocalNetworkSimulation, SimulationKind::FirstBattles);
+
+    Await(Facade().ExecuteCommand(Model::SetBattlesCountCommand{{}, 1}));
+    Service<IMatchMakingService>().SwitchMatchingToConcreteGame(
+        MatchedGame::Local("", "192.0.2.1", room.GameMode, room.SceneName));
+    Service<IFinishGameService>().SetOneMoreGameRequested(true);
+    Service<IFinishGameService>().Exit();
+    ASSERT_TRUE(RunToState("LoadingState"));
+    EXPECT_EQ(room.LocalNetworkSimulation, SimulationKind::None);
+    EXPECT_EQ(room.ServerAddress, "192.0.2.1");
+}
+
 TEST_F(WayToBattle, TheWaitScreensButtonLeaves) {
     Start();
     Click(GuiMap::WaitScreen, "Back");

@@ -87,6 +87,7 @@ void InGameBuildInfo::Describe(Fields& fields) {
 std::string_view ClientSettings::GetCurrentPlatformId() {
     switch (PlatformHelper::CurrentPlatform) {
     case RuntimePlatform::WindowsPlayer:
+    case RuntimePlatform::LinuxPlayer:
         return PlatformId::PC;
     case RuntimePlatform::IPhonePlayer:
         return PlatformId::IOS;

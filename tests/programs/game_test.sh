@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# `lumo` starts in a window, keeps a second instance off its data folder, and ends at once when asked to.
+set -euo pipefail
+game=$1/lumo
+work=$(mktemp -d)
+pid=
+trap '[ -z "$pid" ] || kill -KILL "$pid"; rm -rf "$work"' EXIT
+export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
+
+"$game" --help | grep -q -- --data
+
+echo '{"gdprAcceptKey": 1}' >"$work/preferences.json"
+"$game" --data "$work" >"$work/log" 2>&1 &
+pid=$!
+for _ in $(seq 600); do
+    if grep -q idKey "$work/preferences.json"; then break; fi
+    sleep 0.1
+done
+
+if "$game" --data "$work" 2>"$work/said"; then
+    echo "a second instance started"
+    exit 1
+fi
+grep "already running" "$work/said"
+
+kill -TERM "$pid"
+timeout 5 tail --pid="$pid" -s 0.05 -f /dev/null
+wait "$pid"
+pid=
+cat "$work/log"
+if grep '^Error' "$work/log"; then exit 1; fi
