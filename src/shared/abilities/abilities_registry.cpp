@@ -1,8 +1,19 @@
 #include "shared/abilities/abilities_registry.h"
 
+#include "shared/abilities/energy_shield.h"
+#include "shared/abilities/jump_ability.h"
+#include "shared/abilities/ultra_shield.h"
+#include "shared/abilities/weapon_like_ability.h"
+
 namespace Qel::Lumo::Shared {
 
-AbilitiesRegistry::AbilitiesRegistry() = default;
+AbilitiesRegistry::AbilitiesRegistry() {
+    using Model::AbilityKind;
+    Register(AbilityKind::ActivatedEnergyShield, std::make_shared<ActivatedEnergyShieldAbilityFactory>());
+    Register(AbilityKind::Jump, std::make_shared<JumpAbilityFactory>());
+    Register(AbilityKind::UltraShield, std::make_shared<UltraShieldAbilityFactory>());
+    Register(AbilityKind::WeaponLike, std::make_shared<WeaponLikeAbilityFactory>());
+}
 
 const IAbilityFactory* AbilitiesRegistry::FindFactory(Model::AbilityKind abilityKind) const {
     const auto found = _factories.find(abilityKind.Code());

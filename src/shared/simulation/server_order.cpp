@@ -4,9 +4,14 @@
 #include "meta_model/config/lumo_game_config.h"
 #include "shared/abilities/abilities_registry.h"
 #include "shared/abilities/cooldown.h"
+#include "shared/abilities/energy_shield.h"
+#include "shared/abilities/jump_ability.h"
+#include "shared/abilities/passive_regeneration.h"
+#include "shared/abilities/passive_shields.h"
 #include "shared/abilities/processes.h"
 #include "shared/abilities/server_activation.h"
 #include "shared/abilities/template_abilities.h"
+#include "shared/abilities/ultra_shield.h"
 #include "shared/bots/ai_brains.h"
 #include "shared/damage/agro.h"
 #include "shared/damage/damage_utils.h"
@@ -103,6 +108,12 @@ private:
     void RegisterGameModules() {
         _slots.spawnChildren.Add<ServerWeaponCreatePipelineSystem>(_contexts, _config, _entityIds);
         _slots.initPartOf.Add<InitClientOnlyBehaveAbilitiesSystem>(_contexts, _config, _entityIds);
+        _slots.initPartOf.Add<ServerShieldInitAbilitySystem>(_contexts, _config, _entityIds);
+        _slots.initPartOf.Add<ServerCreateHealthRegenerationPassiveAbilitySystem>(_contexts, _config, _entityIds);
+        ServerSelfEnergyShieldGameModule::Init(_contexts, _config, _entityIds, _slots);
+        ServerPassiveShieldGameModule::Init(_contexts, _config, _entityIds, _time, _slots);
+        ServerJumpAbilityGameModule::Init(_contexts, _slots);
+        UltraShieldServerGameModule::Init(_contexts, _config, _entityIds, _slots);
         EnvironmentServerModule::Init(_contexts, _time, _entityIds, _slots);
         AnimationServerModule::Init(_contexts, _time, _slots);
         _slots.execute.Add<ProcessSetInvulnerableCommandSystem>(_contexts);
@@ -190,6 +201,8 @@ private:
         _frame.Add<HealthRegenerationActivateBorderSystem>(_contexts);
         _frame.Add<ServerHealthRegenerationSystem>(_contexts);
         _frame.Add<ServerHealthRegenerationTargetSystem>(_contexts);
+        _frame.Add<ServerShieldAbilitySystem>(_contexts);
+        _frame.Add<ServerShieldAbilitySpeedChangeSystem>(_contexts);
     }
 
     void AddDeathAndRules() {

@@ -2,7 +2,13 @@
 
 #include "platform/assets/content_types.h"
 #include "shared/abilities/ability_slots.h"
+#include "shared/abilities/energy_shield.h"
+#include "shared/abilities/jump_ability.h"
+#include "shared/abilities/passive_regeneration.h"
 #include "shared/abilities/passive_shield_settings.h"
+#include "shared/abilities/passive_shields.h"
+#include "shared/abilities/ultra_shield.h"
+#include "shared/abilities/weapon_like_ability.h"
 #include "shared/bots/bot_content.h"
 #include "shared/damage/agro.h"
 #include "shared/damage/dot_effect_template.h"
@@ -42,6 +48,13 @@ void AddSharedContent(ContentTypes& types) {
     types.Add<MultipleEngineCooldownDescription>("MultipleEngineCooldownDescription");
     types.Add<SimpleEngineCooldownDescription>("SimpleEngineCooldownDescription");
     types.Add<ToggleEngineCooldownDescription>("ToggleEngineCooldownDescription");
+
+    types.Add<DummyAbilityEngineDescription>("DummyAbilityEngineDescription");
+    types.Add<HealthRegenerationPassiveAbility>("HealthRegenerationPassiveAbility");
+    types.Add<JumpAbilityEngineDescription>("JumpAbilityEngineDescription");
+    types.Add<SelfEnergyShieldDescription>("SelfEnergyShieldDescription");
+    types.Add<ShieldAbilityDescription>("ShieldAbilityDescription");
+    types.Add<UltraShieldAbility>("UltraShieldAbility");
 
     types.Add<AgroDescription>("AgroDescription");
     types.Add<DotEffectOnDamageTemplate>("DotEffectOnDamageTemplate");

@@ -36,10 +36,6 @@ TestRoom::TestRoom(const TestRoomOptions& options)
     Upload();
 }
 
-TestRoom::~TestRoom() {
-    log.TakeErrors("Character ability specified, but it factory not found");
-}
-
 void TestRoom::Upload() {
     const auto addSpawnPoint = [this](std::uint32_t beaconId, Vector3 position) -> MetaEntity& {
         MetaEntity& point = Describe();

@@ -47,7 +47,6 @@ public:
     static constexpr float FrameSeconds = 0.05F;
 
     explicit TestRoom(const TestRoomOptions& options = {});
-    ~TestRoom() override;
 
     /// Runs one frame, in which every connected player has been heard of.
     void Step();
