@@ -29,7 +29,7 @@ struct TestWorld {
         return assets.Instantiate(path);
     }
 
-    void Run(float seconds) {
+    void Pass(float seconds) {
         for (long frames = std::lround(seconds / FrameSeconds); frames > 0; --frames) {
             world.Tick(FrameSeconds);
         }

@@ -31,7 +31,7 @@ TEST(HierarchyLocator, FindsLivingNodesByIdAndTagButNotInsideNestedViews) {
     EXPECT_EQ(locator->FindNode(HierarchyId::ValueOf("2"), Weapon), nullptr);
 
     mount.Object().Destroy();
-    scene.Run(0.1F);
+    scene.Pass(0.1F);
     EXPECT_EQ(locator->FindNode(first, Weapon), nullptr);
 
     AddNode(robot, "1", Ability);

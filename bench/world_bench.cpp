@@ -1,0 +1,92 @@
+#include <benchmark/benchmark.h>
+
+#include "base/files.h"
+#include "base/random.h"
+#include "client/app/game_content.h"
+#include "platform/assets/assets.h"
+#include "platform/navigation/navigation.h"
+#include "platform/physics/character_controller.h"
+#include "platform/physics/physics_world.h"
+
+namespace Qel::Platform {
+namespace {
+
+/// A floor of 200 m by 200 m, strewn with 400 turned boxes.
+void BuildField(SceneWorld& world) {
+    Random random(1);
+    auto& floor = world.Create("Floor").Add<BoxCollider>();
+    floor.SetSize({200, 2, 200});
+    floor.SetCenter(Vector3::Down);
+    for (int i = 0; i < 400; ++i) {
+        SceneObject& box = world.Create("Box");
+        box.SetPositionAndRotation({random.NextFloat(-100, 100), 0, random.NextFloat(-100, 100)},
+                                   Quaternion::Euler(0, random.NextFloat(0, 90), 0));
+        box.Add<BoxCollider>().SetSize({random.NextFloat(1, 6), random.NextFloat(2, 12), random.NextFloat(1, 6)});
+    }
+}
+
+Vector3 RandomHeading(Random& random) {
+    return Quaternion::Euler(0, random.NextFloat(0, 360), 0) * Vector3::Forward;
+}
+
+void WorldCastOf100Metres(benchmark::State& state, float radius) {
+    SceneWorld world;
+    BuildField(world);
+    auto& physics = world.Get<PhysicsWorld>();
+    Random random(2);
+    for (auto _ : state) {
+        const Vector3 origin{random.NextFloat(-80, 80), 3, random.NextFloat(-80, 80)};
+        benchmark::DoNotOptimize(physics.Cast({origin, RandomHeading(random), 100, radius}));
+    }
+}
+BENCHMARK_CAPTURE(WorldCastOf100Metres, Ray, 0)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(WorldCastOf100Metres, Sphere, 0.5F)->Unit(benchmark::kMicrosecond);
+
+/// A robot-sized capsule that blunders among the boxes.
+void WorldControllerMove(benchmark::State& state) {
+    SceneWorld world;
+    BuildField(world);
+    auto& walker = world.Create("Walker").Add<CharacterController>();
+    walker.SetRadius(1.6F);
+    walker.SetHeight(4.5F);
+    walker.SetCenter({0, 2.3F, 0});
+    Random random(2);
+    Vector3 heading;
+    for (int step = 0; auto _ : state) {
+        if (step++ % 200 == 0) {
+            heading = Length(walker.Object().Position()) < 60 ? RandomHeading(random)
+                                                              : -Normalized(walker.Object().Position());
+        }
+        walker.Move(heading * 0.15F + Vector3::Down * 0.1F);
+    }
+}
+BENCHMARK(WorldControllerMove)->Unit(benchmark::kMicrosecond);
+
+/// A shipped robot with all its components; the counter tells how many objects that is.
+void WorldInstantiateRobot(benchmark::State& state) {
+    SceneWorld world;
+    const SceneObject& robot =
+        Assets::Install(world, Files::ContentFolder(), Lumo::Client::GameContent()).Template("Characters/jumper");
+    for (auto _ : state) {
+        SceneObject& copy = world.Instantiate(robot);
+        state.PauseTiming();
+        copy.DestroyNow();
+        world.Tick(0);
+        state.ResumeTiming();
+    }
+    state.counters["objects"] = static_cast<double>(robot.Subtree().size());
+}
+BENCHMARK(WorldInstantiateRobot)->Unit(benchmark::kMillisecond);
+
+void WorldBakeNavigation(benchmark::State& state) {
+    SceneWorld world;
+    BuildField(world);
+    for (auto _ : state) {
+        world.Create("Surface").Add<NavigationSurface>().Mesh();
+    }
+}
+BENCHMARK(WorldBakeNavigation)->Unit(benchmark::kMillisecond);
+
+}
+
+}

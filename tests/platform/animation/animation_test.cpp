@@ -1,0 +1,112 @@
+#include <gtest/gtest.h>
+
+#include "platform/animation/animator.h"
+#include "platform/animation/clip_player.h"
+#include "platform/animation/inverse_kinematics.h"
+#include "platform/animation/tweens.h"
+#include "platform/support/test_world.h"
+
+namespace Qel::Platform {
+namespace {
+
+constexpr float Near = 0.01F;
+
+struct Animation : testing::Test, Testing::TestWorld {};
+
+struct Listener final : SceneComponent, IAnimationEventReceiver {
+    int heard = 0;
+    void OnAnimationEvent(std::string_view, std::string_view) override { ++heard; }
+};
+
+TEST_F(Animation, AClipWrapsAsItIsToldAndRaisesItsEventOnEachPass) {
+    const std::tuple<const char*, float, bool, int> modes[] = {
+        {"once", 4, false, 1}, {"hold", 4, true, 1}, {"loop", 1, true, 3}};
+    for (const auto& [wrap, x, isPlaying, events] : modes) {
+        SceneObject& door = Spawn(Format(
+            "ClipPlayer: {{autoPlay: Slide, clips: [{{name: Slide, wrap: {0}, events: [{{time: 0.1, name: creak}}],"
+            " tracks: [{{property: position.x, keys: [[0, 0], [1, 4]]}}]}}]}}",
+            wrap));
+        const Listener& listener = door.Add<Listener>();
+        Pass(2.25F);
+        EXPECT_NEAR(door.Position().x, x, Near) << wrap;
+        EXPECT_EQ(door.Get<ClipPlayer>().IsPlaying(), isPlaying) << wrap;
+        EXPECT_EQ(listener.heard, events) << wrap;
+    }
+}
+
+TEST_F(Animation, AnAnimatorBlendsFadesAndUsesATriggerOnce) {
+    SceneObject& robot = Spawn(R"(
+Animator:
+  enabled: false
+  graph:
+    parameters: {Speed: 0, Jump: trigger}
+    layers:
+      - states:
+          - name: Move
+            blendBy: Speed
+            blend:
+              - {at: 0, clip: {length: 1, wrap: loop, tracks: [{property: position.y, keys: [[0, 0]]}]}}
+              - {at: 10, clip: {length: 1, wrap: loop, tracks: [{property: position.y, keys: [[0, 2]]}]}}
+            transitions: [{to: Fly, when: [Jump, Speed > 1], fade: 0.2}]
+          - name: Fly
+            clip: {length: 1, tracks: [{property: position.y, keys: [[0, 9]]}]}
+            transitions: [{to: Move}]
+)");
+    auto& animator = robot.Get<Animator>();
+    const auto heightAfter = [&](float seconds) {
+        animator.Advance(seconds);
+        return robot.Position().y;
+    };
+    animator.SetTrigger("Jump");
+    EXPECT_NEAR(heightAfter(0.5F), 0, Near) << "too slow to jump";
+    animator.SetFloat("Speed", 5);
+    EXPECT_NEAR(heightAfter(0.1F), 5, Near) << "half way through the fade";
+    EXPECT_NEAR(heightAfter(0.5F), 9, Near);
+    EXPECT_NEAR(heightAfter(100), 1, Near);
+    EXPECT_EQ(animator.CurrentState().nameHash, AnimatorHash("Move"));
+}
+
+TEST_F(Animation, ASequenceRunsInOrderAndEndsExactly) {
+    auto& tweens = world.Get<Tweens>();
+    SceneObject& box = world.Create("Box");
+    int completions = 0;
+    const Ref<Tween> sequence = tweens.Sequence(&box)
+                                    .Append(tweens.Move(box, {4, 0, 0}, 1).SetEase(Ease::Linear))
+                                    .AppendInterval(1)
+                                    .Append(tweens.Move(box, {4, 2, 0}, 1).SetEase(Ease::OutElastic))
+                                    .OnComplete([&] { ++completions; });
+    Pass(0.5F);
+    EXPECT_NEAR(box.Position().x, 2, Near);
+    Pass(1.25F);
+    EXPECT_EQ(box.Position(), (Vector3{4, 0, 0}));
+    Pass(2);
+    EXPECT_TRUE(Identical(box.Position(), {4, 2, 0}));
+    EXPECT_EQ(completions, 1);
+    EXPECT_FALSE(sequence);
+}
+
+TEST_F(Animation, ATweenMayDestroyItsTargetAndDiesWithIt) {
+    auto& tweens = world.Get<Tweens>();
+    SceneObject& box = world.Create("Box");
+    tweens.DelayedCall(&box, 0.1F, [&] { box.DestroyNow(); });
+    const Ref<Tween> shake = tweens.ShakePosition(box, 1, {}).OnComplete([] { ADD_FAILURE(); });
+    Pass(2);
+    EXPECT_FALSE(shake);
+}
+
+TEST_F(Animation, ALegReachesItsTargetWithoutBendingItsKneeBackwards) {
+    const SceneObject& hip = Spawn(R"(
+name: Hip
+CcdSolver: {bones: ["@Hip", "@Knee", "@Foot"], maxIterations: 40}
+children:
+  - {name: Knee, position: [0, -2, 0], HingeLimit: {axis: [1, 0, 0], min: 5, max: 150}, children: [{name: Foot, position: [0, -2, 0]}]}
+)");
+    for (const Vector3 target : {Vector3{0, -3, 1}, Vector3{0, -2, -1}}) {
+        hip.Get<CcdSolver>().SolveFor(target);
+        EXPECT_LT(Distance(hip.FindDescendant("Foot")->Position(), target), 0.05F);
+        EXPECT_GT(SignedAngle(Vector3::Down, hip.Child(0).LocalRotation() * Vector3::Down, Vector3::Right), 4.9F);
+    }
+}
+
+}
+}

@@ -1,0 +1,119 @@
+#include <gtest/gtest.h>
+
+#include "platform/support/test_world.h"
+
+namespace Qel::Platform {
+namespace {
+
+/// Reports each of its callbacks by name.
+struct Probe final : SceneComponent {
+    std::function<void(std::string_view)> report = [](auto) {};
+
+    void OnCreated() override { report("created"); }
+    void OnEnabled() override { report("enabled"); }
+    void OnStart() override { report("start"); }
+    void OnFixedUpdate() override { report("fixed"); }
+    void OnUpdate() override { report("update"); }
+    void OnLateUpdate() override { report("late"); }
+    void OnDisabled() override { report("disabled"); }
+    void OnDestroyed() override { report("destroyed"); }
+};
+
+struct Scenes : testing::Test, Testing::TestWorld {
+    SceneObject& Probed(SceneObject* parent, std::function<void(std::string_view)> report) {
+        SceneObject& object = world.Create("Probed", parent);
+        object.SetActive(false);
+        object.Add<Probe>().report = std::move(report);
+        return object;
+    }
+};
+
+TEST_F(Scenes, CallbacksComeInOrderAndOnlyWhileActive) {
+    std::string heard;
+    SceneObject& parent = world.Create("Parent");
+    Probed(&parent, [&](std::string_view step) { heard += Format("{0} ", step); }).SetActive(true);
+    world.Tick(0.021F);
+    parent.SetActive(false);
+    world.Tick(0.021F);
+    parent.SetActive(true);
+    parent.Destroy();
+    world.Tick(0.001F);
+    EXPECT_EQ(heard, "created enabled start fixed update late disabled enabled update late disabled destroyed ");
+}
+
+TEST_F(Scenes, AnObjectMayEndItselfItsParentOrItsSceneInAnyCallback) {
+    const std::function<void(SceneObject&)> endings[] = {
+        [](SceneObject& self) { self.Destroy(); },
+        [](SceneObject& self) { self.DestroyNow(); },
+        [](SceneObject& self) { self.Root().Destroy(); },
+        [](SceneObject& self) { self.Root().DestroyNow(); },
+        [](SceneObject& self) { self.World().ReplaceScenes("Next"); },
+    };
+    for (const std::string_view moment :
+         {"created", "enabled", "start", "fixed", "update", "late", "disabled", "destroyed"}) {
+        for (const auto& end : endings) {
+            SCOPED_TRACE(Format("ending {0} in {1}", &end - endings, moment));
+            SceneObject& parent = world.Create("Parent");
+            SceneObject* self = nullptr;
+            int lastCalls = 0;
+            self = &Probed(&parent, [&](std::string_view step) {
+                lastCalls += step == "destroyed";
+                if (step == moment) {
+                    end(*self);
+                }
+            });
+            parent.AddChild("Sibling").Add<Probe>();
+            const Ref<SceneObject> watched = self;
+
+            self->SetActive(true);
+            world.Tick(0.021F);
+            if (moment == "disabled" || moment == "destroyed") {
+                watched->Destroy();
+            }
+            world.Tick(0.021F);
+            EXPECT_FALSE(watched);
+            EXPECT_EQ(lastCalls, 1);
+        }
+    }
+}
+
+TEST_F(Scenes, AThrowingComponentDoesNotStopTheFrame) {
+    int updates = 0;
+    Probed(nullptr, [](std::string_view step) {
+        if (step == "update") {
+            throw InvalidOperationException("jammed");
+        }
+    }).SetActive(true);
+    SceneObject& counter = Probed(nullptr, [&](std::string_view step) { updates += step == "update"; });
+    counter.SetActive(true);
+    Pass(2 * FrameSeconds);
+    counter.DestroyNow();
+    EXPECT_EQ(updates, 2);
+    EXPECT_EQ(log.TakeErrors("jammed"), 2);
+}
+
+TEST_F(Scenes, PosesFollowTheHierarchy) {
+    SceneObject& arm =
+        Spawn("{position: [1, 0, 0], rotation: [0, 90, 0], scale: 2, children: [{name: Hand, position: [0, 0, 1]}]}");
+    SceneObject& hand = arm.Child(0);
+    EXPECT_EQ(hand.Position(), (Vector3{3, 0, 0}));
+    arm.SetPosition({0, 5, 0});
+    EXPECT_EQ(hand.Position(), (Vector3{2, 5, 0}));
+
+    EXPECT_THROW(arm.SetParent(&hand), Exception);
+    hand.SetParent(nullptr);
+    EXPECT_EQ(hand.LocalPosition(), (Vector3{2, 5, 0}));
+    EXPECT_EQ(hand.LocalScale(), Vector3::One * 2);
+}
+
+TEST_F(Scenes, OnlyKeptObjectsSurviveAChangeOfScene) {
+    const Ref<SceneObject> kept = world.Create("Kept");
+    const Ref<SceneObject> lost = world.Create("Lost");
+    world.KeepAcrossScenes(*kept);
+    world.ReplaceScenes("Next");
+    EXPECT_TRUE(kept);
+    EXPECT_THROW(lost->Name(), Exception);
+}
+
+}
+}
