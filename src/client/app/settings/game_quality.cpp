@@ -5,6 +5,7 @@
 #include "platform/graphics/camera.h"
 #include "platform/services/preferences.h"
 #include "shared/foundation/log.h"
+#include "shared/simulation/view_variants.h"
 
 namespace Qel::Lumo::Client {
 namespace {
@@ -111,6 +112,7 @@ void GameQualityManager::ReloadQualityPreset() {
 void GameQualityManager::ApplySceneAgnosticParams() {
     const GameQualityPreset& preset = CurrentGameQualityPreset();
     preset.ApplyRenderFeatures(_world.Get<RenderQuality>() = RenderQuality::Of(preset.qualityIndex));
+    _world.Get<VfxQuality>().vfxLowQuality = preset.vfxLowQuality;
 }
 
 void GameQualityManager::ApplySceneDependentParams() {

@@ -1,5 +1,6 @@
 #include "client/battle/combat_views/combat_content.h"
 
+#include "client/battle/combat_views/effects/camera_influence_makers.h"
 #include "client/battle/combat_views/effects/hit_actions.h"
 #include "client/battle/combat_views/effects/vfx_view_controller.h"
 #include "client/battle/combat_views/sounds/animator_sounds.h"
@@ -46,7 +47,9 @@ void AddCombatContent(ContentTypes& types) {
 
     types.Add<AoeHitBoundsViewControllerPart>("AoeHitBoundsViewControllerPart");
     types.Add<DeathExplosionViewControllerPart>("DeathExplosionViewControllerPart");
+    types.Add<HitProjectileCameraInfluenceMaker>("HitProjectileCameraInfluenceMaker");
     types.Add<ProjectileMultiplyHitActions>("ProjectileMultiplyHitActions");
+    types.Add<WeaponShootCameraInfluenceMaker>("WeaponShootCameraInfluenceMaker");
     types.Add<VfxLaserBeamControllerPart>("VfxLaserBeamControllerPart");
     types.Add<VfxViewController>("VfxViewController");
     types.Add<WeaponLaserBeamFXControllerPart>("WeaponLaserBeamFXControllerPart");

@@ -98,8 +98,11 @@ void HitSoundSystem::Execute() {
         if (ClientEntity* target = hit.targetId ? _client.FindEntity(*hit.targetId) : nullptr) {
             const IViewController* view =
                 projectile != nullptr ? ViewControllerCompanion::FindView(*projectile) : nullptr;
+            // A projectile that makes no sound in flight is no emitter.
+            const bool isEmitter =
+                view != nullptr && _client.soundService().value->IsObjectRegistered(view->Transform());
             SoundMapComponentHelper::TrySendSoundEvent(_client, *target, SoundEvents::TakeHit,
-                                                       {view != nullptr ? &view->Transform() : nullptr});
+                                                       {isEmitter ? &view->Transform() : nullptr});
         }
     }
 }

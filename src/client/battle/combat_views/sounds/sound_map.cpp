@@ -25,7 +25,7 @@ ISoundService& SoundsOf(ClientContext& client) {
 /// Has the entity's view register its emitter, unless the entity is on its way out.
 bool InitSoundMap(ClientContext& client, ClientEntity& entity) {
     const IViewController* view = entity.IsEnabled() ? ViewControllerCompanion::FindView(entity) : nullptr;
-    if (view == nullptr || (entity.hasDestroy() && entity.destroy().delay <= 0) ||
+    if (view == nullptr || !client.hasSoundService() || (entity.hasDestroy() && entity.destroy().delay <= 0) ||
         (entity.hasDead() && entity.dead().time <= 0)) {
         return false;
     }

@@ -1,0 +1,155 @@
+#include <gtest/gtest.h>
+
+#include "client/support/firing_range.h"
+#include "meta_model/config/lumo_game_config.h"
+#include "meta_model/support/shipped_config.h"
+#include "platform/audio/sound_engine.h"
+#include "shared/physics/transform_components.h"
+#include "shared/players/lifecycle_components.h"
+#include "shared/simulation/twins.h"
+#include "shared/simulation/view_components.h"
+#include "shared/weapons/aiming/aim_utils.h"
+#include "shared/weapons/balance_components.h"
+
+namespace Qel::Lumo::Client {
+namespace {
+
+struct FirefightTest : testing::Test, FiringRange {
+    FirefightTest() { AddWall({0, -0.5F, 0}, {600, 1, 600}); }
+
+    ClientEntity& ArmAndFire(std::string_view weaponId) {
+        ClientEntity& weapon = Arm(shooter, weaponId);
+        AimAt(shooter, target);
+        HoldTrigger(shooter);
+        return weapon;
+    }
+
+    std::uint32_t Loss(const ClientEntity& robot) const { return Health - HealthOf(robot); }
+
+    static constexpr std::uint32_t Health = 20'000;
+    ClientEntity& shooter = Spawn(Player, {0, 0, 0});
+    ClientEntity& target = Spawn(Enemy, {0, 0, 40}, "spitfire");
+};
+
+struct EveryWeapon : FirefightTest, testing::WithParamInterface<const char*> {};
+
+TEST_P(EveryWeapon, HurtsByItsTableReloadsAndKills) {
+    std::set<std::string> heard;
+    const auto listening =
+        world.Get<SoundEngine>().Posted.Subscribe([&](const std::string& event, SceneObject&) { heard.insert(event); });
+    const ClientEntity& weapon = ArmAndFire(GetParam());
+
+    ASSERT_TRUE(RunUntil([&] { return Loss(target) > 0; }))
+        << HealthOf(target) << " left after " << weapon.shotsCount().value << " shots";
+    EXPECT_EQ(Loss(target) % Qel::Testing::ShippedConfig()->Weapons.at(weapon.weapon().id)->Damage, 0U);
+    bool hasReloaded = false;
+    ASSERT_TRUE(RunUntil([&] {
+        hasReloaded |= weapon.isWeaponClipReloading();
+        return FindTwin(target, contexts)->hasDead();
+    }));
+    EXPECT_TRUE(hasReloaded);
+    EXPECT_EQ(Loss(shooter), 0U);
+
+    HoldTrigger(shooter, false);
+    Pass(8);
+    EXPECT_EQ(Count(ClientMatcher::Projectile) + Count(ClientMatcher::Vfx) + Count(ClientMatcher::EffectId), 0);
+    EXPECT_TRUE(heard.contains("Play_Robot_Death") && heard.contains("Play_Hit_Metal"));
+    EXPECT_TRUE(std::ranges::any_of(heard, [](const std::string& event) { return event.ends_with("_Shot"); }));
+}
+
+TEST_P(EveryWeapon, IsStoppedByAWall) {
+    AddWall({0, 30, 25}, {100, 60, 1});
+    const ClientEntity& weapon = ArmAndFire(GetParam());
+    Pass(3);
+    EXPECT_GT(weapon.shotsCount().value, 0U);
+    EXPECT_EQ(Loss(target), 0U);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shipped, EveryWeapon,
+                         testing::Values("Vezavid_Chaingun", "Vezavid_HeavyChaingun", "Vezavid_FlakCannon",
+                                         "Vezavid_HomingStation", "Hermits_ARMG", "Hermits_AcidMortar",
+                                         "Hermits_RocketBurst", "Empyreals_AutoCannon", "Empyreals_Railgun",
+                                         "Empyreals_UnlimitedGun"),
+                         [](const auto& test) { return test.param; });
+
+TEST_F(FirefightTest, ABlastHurtsOnlyEnemiesInItsSight) {
+    const ClientEntity& open = Spawn(Enemy, {8, 0, 0});
+    const ClientEntity& covered = Spawn(Enemy, {-10, 0, 0});
+    const ClientEntity& ally = Spawn(Ally, {0, 0, -8});
+    AddWall({-5, 5, 0}, {1, 10, 20});
+    ArmAndFire("Ability_BrawlerPulse");
+
+    Pass(FrameSeconds);
+    HoldTrigger(shooter, false);
+    Pass(0.2F);
+    EXPECT_EQ(Loss(open), 3000U);
+    EXPECT_EQ(Loss(covered) + Loss(ally) + Loss(shooter) + Loss(target), 0U);
+}
+
+TEST_F(FirefightTest, AMortarShellClearsLowCover) {
+    const ClientEntity& far = Spawn(Enemy, {60, 0, 70});
+    AddWall({30, 4, 35}, {40, 8, 1});
+    ArmAndFire("Hermits_AcidMortar");
+    AimAt(shooter, far);
+    Pass(3);
+    EXPECT_GT(Loss(far), 0U);
+}
+
+TEST_F(FirefightTest, AMissileFollowsATargetThatMoves) {
+    ArmAndFire("Vezavid_HomingStation");
+    ASSERT_TRUE(RunUntil([&] { return Count(ClientMatcher::Projectile) > 0; }));
+    HoldTrigger(shooter, false);
+    target.ReplacePosition({{20, 0, 60}});
+    target.view().Controller->Transform().SetPosition(target.position().value);
+    Pass(3);
+    EXPECT_EQ(Loss(target), 540U);
+}
+
+TEST_F(FirefightTest, AMissileWithoutATargetFliesToTheAimPoint) {
+    ArmAndFire("Vezavid_HomingStation");
+    AimUtils::ClearAimTarget(shooter, client);
+    Pass(2);
+    EXPECT_GT(Loss(target), 0U);
+}
+
+TEST_F(FirefightTest, HeavyShotsAndBlastsShakeTheCamera) {
+    Arm(shooter, "Empyreals_Railgun", 1);
+    ArmAndFire("Hermits_AcidMortar");
+    Pass(FrameSeconds);
+    HoldTrigger(shooter, false);
+    EXPECT_EQ(cameraInfluences, 1);
+    Pass(2);
+    EXPECT_GT(cameraInfluences, 1);
+}
+
+TEST_F(FirefightTest, ViewsAreNamedAndUsedAgain) {
+    EXPECT_EQ(shooter.view().Controller->Transform().Name(), Format("Scout(actor_id=1,entity_id={0})", IdOf(shooter)));
+
+    ClientEntity& first = client.CreateEntity();
+    IViewController& view = views.CreateVfx(contexts, first, "Effects/Impact", {}, {}, nullptr);
+    views.DestroyView(first, view);
+    views.DestroyView(first, view);
+    EXPECT_FALSE(view.IsActive());
+    EXPECT_EQ(&views.CreateVfx(contexts, client.CreateEntity(), "Effects/Impact", {}, {}, nullptr), &view);
+    EXPECT_NE(&views.CreateVfx(contexts, client.CreateEntity(), "Effects/Impact", {}, {}, nullptr), &view);
+
+    EXPECT_THROW(views.CreateView(contexts, client.CreateEntity(), "Effects/Impact"), Exception);
+}
+
+TEST_F(FirefightTest, AnEffectWhoseOwnerIsGoneShowsWhereItWasAsked) {
+    SceneObject& owner = world.Create("Owner");
+    owner.SetPosition({0, 5, 10});
+    client.CreateEntity().AddVfxRequest({"Effects/Weapons/PlasmaHit", {1, 5, 10}, Vector3::Up, owner});
+    Pass(FrameSeconds);
+    owner.Destroy();
+    world.Tick(0);
+    Pass(2 * FrameSeconds);
+
+    ASSERT_EQ(Count(ClientMatcher::Vfx), 1);
+    for (const ClientEntity& effect : client.GetGroup(ClientMatcher::Vfx)) {
+        EXPECT_EQ(effect.view().Controller->Transform().Position(), Vector3(1, 5, 10));
+    }
+}
+
+}
+}
