@@ -6,9 +6,11 @@
 #include "client/battle/combat_views/map_content.h"
 #include "client/battle/game/battle_content.h"
 #include "client/battle/game/view_tasks.h"
+#include "client/battle/hud/minimap/minimap_manager.h"
 #include "client/battle/movement_views/movement_content.h"
 #include "client/core/core_content.h"
 #include "client/gui/gui_content.h"
+#include "client/lobby/flow/item_view_descriptions.h"
 #include "platform/content/platform_content.h"
 #include "shared/simulation/shared_content.h"
 
@@ -26,6 +28,8 @@ ContentTypes GameContent() {
     AddMapContent(types);
     AddViewTasks(types);
     AddCombatContent(types);
+    AddItemViewDescriptions(types);
+    AddMinimapContent(types);
     return types;
 }
 

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "base/maybe.h"
+#include "ecs_world/fwd.h"
+#include "ecs_world/systems.h"
+#include "shared/foundation/analytics_client.h"
+#include "shared/namespaces.h"
+
+namespace Qel::Lumo::Shared {
+struct EndGameResult;
+struct GameRoomInfo;
+}
+
+namespace Qel::Lumo::Client {
+
+/// What one battle reports about its local player.
+class AnalyticsHelper {
+public:
+    AnalyticsHelper(Contexts& contexts, Analytics::Client::IAnalyticsClient& client, GameRoomInfo& room)
+        : _contexts(contexts), _client(client), _room(room) {}
+
+    /// Does nothing before the battle's clock runs, and after the first report.
+    void ReportBattleStart();
+    /// What the robot that was spawned last has achieved, if there was one.
+    void ReportMechOnSpawn();
+    void ReportLeave(bool escape);
+    /// Nothing is sent for a result that does not list the player.
+    void ReportGameFinish(const EndGameResult& result, int leaguesMarksDiff, int fpsLimit);
+    void Flush() { _client.Flush(); }
+
+private:
+    const ServerEntity* LocalActor() const;
+    Maybe<int> TimeToEnd() const;
+    int SecondsInBattle() const;
+    int CountBots() const;
+    void AddSquad(Analytics::Client::IAnalyticsEventBuilder& event) const;
+
+    Contexts& _contexts;
+    Analytics::Client::IAnalyticsClient& _client;
+    GameRoomInfo& _room;
+    bool _isStartSent = false;
+    /// The counts at the report of the previous robot.
+    std::uint32_t _oldKills = 0;
+    std::uint32_t _oldBeacons = 0;
+};
+
+class ClientStartGameAnalyticSystem final : public IExecuteSystem {
+public:
+    explicit ClientStartGameAnalyticSystem(AnalyticsHelper& analytics) : _analytics(analytics) {}
+    void Execute() override { _analytics.ReportBattleStart(); }
+
+private:
+    AnalyticsHelper& _analytics;
+};
+
+}

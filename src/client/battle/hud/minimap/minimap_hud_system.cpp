@@ -1,0 +1,90 @@
+#include "client/battle/hud/minimap/minimap_hud_system.h"
+
+#include "client/battle/hud/minimap/minimap_screen.h"
+#include "client/gui/core/gui_manager_companion.h"
+#include "ecs_world/client_context.h"
+#include "ecs_world/contexts.h"
+#include "ecs_world/server_context.h"
+#include "platform/input/input.h"
+#include "shared/simulation/core_components.h"
+
+namespace Qel::Lumo::Client {
+namespace {
+
+constexpr Vector2 FullScreenCenter{2.75F, 26.25F};
+
+} // namespace
+
+MinimapHudSystem::MinimapHudSystem(Contexts& contexts, RukActorId playerId, IGuiManager& guiManager,
+                                   MinimapManager& minimapManager, const HierarchyLocator& hierarchyLocator,
+                                   const Input& input)
+    : _contexts(contexts), _playerId(playerId), _guiManager(guiManager), _minimapManager(minimapManager),
+      _hierarchyLocator(hierarchyLocator), _input(input),
+      _controlledRoles(contexts.client().GetGroup(ClientMatcher::ControlledCharacterStateRole)) {}
+
+void MinimapHudSystem::Execute() {
+    if (_isActive != ShouldBeActive()) {
+        _isActive = !_isActive;
+        _isActive ? CreateCornerMinimapScreen() : CloseScreens();
+    }
+    if (!_corner.screen) {
+        return;
+    }
+    if (_input.WasKeyPressed(KeyCode::M)) {
+        _isCornerMode ? ToFullScreenState() : ToMinimapState();
+    }
+    _corner.processors.Execute();
+    _fullScreen.processors.Execute();
+}
+
+bool MinimapHudSystem::ShouldBeActive() const {
+    const ClientEntity* player = _contexts.client().FindActor(_playerId);
+    return _controlledRoles.Count() > 0 || (player && player->isSpectatorState());
+}
+
+MinimapProcessors::Scope MinimapHudSystem::Open(Minimap& minimap, const char* view) {
+    minimap.screen = _guiManager.CreateDialog<GuiControllerMinimapScreen>(
+        view, ShowDialogOptions::DefaultScreenOption, ResourcesContextsMap::CommonUi,
+        {.controllerInitParams = GuiControllerMinimapScreen::MakeParams(_minimapManager)});
+    minimap.screen->Show();
+    minimap.screen->LoadMap(_contexts.server().game().map);
+    return {_contexts, *minimap.screen, _hierarchyLocator};
+}
+
+void MinimapHudSystem::CreateCornerMinimapScreen() {
+    _corner.processors = MinimapProcessors::ForCorner(Open(_corner, GuiMap::MiniMapScreen), _playerId);
+    _corner.subscriptions.ListenEvent(_corner.screen->OnClick, [this] { ToFullScreenState(); });
+}
+
+void MinimapHudSystem::CreateFullScreenMinimap() {
+    _fullScreen.processors = MinimapProcessors::ForFullScreen(Open(_fullScreen, GuiMap::MiniMapFullScreen), _playerId);
+    _fullScreen.screen->SetMinimapCenter(FullScreenCenter);
+    _fullScreen.subscriptions.ListenEvent(_fullScreen.screen->OnClick, [this] { ToMinimapState(); });
+    _fullScreen.subscriptions.ListenEvent(_fullScreen.screen->HideComplete, [this] { _fullScreen.Close(); });
+}
+
+void MinimapHudSystem::ToFullScreenState() {
+    _corner.screen->Hide();
+    _fullScreen.screen ? _fullScreen.screen->Show() : CreateFullScreenMinimap();
+    _isCornerMode = false;
+}
+
+void MinimapHudSystem::ToMinimapState() {
+    _fullScreen.screen->Hide();
+    _corner.screen->Show();
+    _isCornerMode = true;
+}
+
+void MinimapHudSystem::CloseScreens() {
+    _corner.Close();
+    _fullScreen.Close();
+    _isCornerMode = true;
+}
+
+void MinimapHudSystem::Minimap::Close() {
+    subscriptions.Unsubscribe();
+    processors = {};
+    GuiHelper::CloseDialog(screen);
+}
+
+}
