@@ -1,6 +1,5 @@
 #include "client/support/firing_range.h"
 
-#include "base/files.h"
 #include "client/app/game_content.h"
 #include "client/app/settings/game_settings.h"
 #include "client/battle/camera_render/camera_systems.h"
@@ -49,7 +48,7 @@
 namespace Qel::Lumo::Client {
 
 FiringRange::FiringRange()
-    : assets(Assets::Install(world, Files::ContentFolder(), GameContent())), _config(Qel::Testing::ShippedConfig()),
+    : assets(Assets::Install(world, content.Folder(), GameContent())), _config(Qel::Testing::ShippedConfig()),
       _resources(MakeGameResourceContexts(_resourceSystem, assets, _processes)),
       _hitScans(world.Get<PhysicsWorld>(), 1024, 256) {
     GameSettings::Instance(world);

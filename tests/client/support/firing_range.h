@@ -8,6 +8,7 @@
 #include "client/core/routines/routine_manager.h"
 #include "client/core/routines/time_provider_manual.h"
 #include "platform/scene/scene_world.h"
+#include "platform/support/content_sandbox.h"
 #include "shared/bots/ai_controller.h"
 #include "shared/foundation/resources.h"
 #include "shared/netcode/interpolation_manager.h"
@@ -50,6 +51,7 @@ public:
     /// False when that has not come about in a minute.
     bool RunUntil(const std::function<bool()>& isDone);
 
+    Qel::Testing::ContentSandbox content;
     SceneWorld world;
     Assets& assets;
     SceneObject& eye = world.Create("Eye");

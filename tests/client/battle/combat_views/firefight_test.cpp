@@ -24,6 +24,17 @@ struct FirefightTest : testing::Test, FiringRange {
         return weapon;
     }
 
+    /// Gives a weapon another template, written in place over the kit's, with the numbers of its own table.
+    void Refit(ClientEntity& weapon, const std::string& yaml) {
+        SceneObject* mount = weapon.view().Controller->Transform().Parent();
+        views.DestroyView(weapon, *weapon.view().Controller);
+        weapon.RemoveView();
+        weapon.RemoveWeaponBalance();
+        weapon.RemoveWeaponVisualDefinitions();
+        views.CreateView(contexts, weapon,
+                         assets.Instantiate(content.Add("Gun", "use: Kit/Weapon/Base\n" + yaml), mount));
+    }
+
     std::uint32_t Loss(const ClientEntity& robot) const { return Health - HealthOf(robot); }
 
     static constexpr std::uint32_t Health = 20'000;
@@ -84,6 +95,49 @@ TEST_F(FirefightTest, ABlastHurtsOnlyEnemiesInItsSight) {
     Pass(0.2F);
     EXPECT_EQ(Loss(open), 3000U);
     EXPECT_EQ(Loss(covered) + Loss(ally) + Loss(shooter) + Loss(target), 0U);
+}
+
+TEST_F(FirefightTest, ABlastCanBeSetToIgnoreCover) {
+    AddWall({0, 30, 36}, {100, 60, 1});
+    Refit(ArmAndFire("Hermits_AcidMortar"), "components: [WeaponConstShootingSpeedSettings, "
+                                            "SimpleProjectileDescription, AoeDamageSettings: {ignoreObstacles: true}]");
+    Pass(1);
+    EXPECT_EQ(Loss(target), 1800U);
+}
+
+TEST_F(FirefightTest, AProjectileFiresOthersInFlight) {
+    const std::string rules = "type: ProjectileSettings\nhitRules: {rules: [{type: HitAndDestroy, mask: [HitBox]}]}\n";
+    content.Add("Dart", rules + "name: Dart\nlifeCycle: {distance: 200}\nspeedSettings: {constant: 300}");
+    content.Add("Drone", "components:\n  - BulletViewController: {projectileSpawnPoints: ['@']}");
+    content.Add("Darts", "type: ShootingSettingsDescription\nbalancePrefix: dart\nclipCapacity: 9\nshootSpeed: "
+                         "{constant: {timeBetweenShots: 0.05}}\nprojectiles: [Test/Dart]");
+    content.Add("Carrier", rules + R"(name: Carrier
+modelReference: Test/Drone
+shootingSettings:
+  - {trigger: {always: {}}, aim: {characterTarget: {}}, shootingSettings: Test/Darts, shootingLimit: {destroyAfter: 3}})");
+    Refit(ArmAndFire("Empyreals_UnlimitedGun"),
+          "with: {projectile: Test/Carrier}\ncomponents: [WeaponConstShootingSpeedSettings]");
+    Pass(FrameSeconds);
+    HoldTrigger(shooter, false);
+    Pass(2);
+    EXPECT_EQ(Loss(target), 3 * 190U);
+    EXPECT_EQ(Count(ClientMatcher::Projectile) + Count(ClientMatcher::ProjectileShooting), 0);
+}
+
+TEST_F(FirefightTest, AClipMayHoldMoreRoundsThanTheWeaponShows) {
+    ClientEntity& weapon = ArmAndFire("Empyreals_AutoCannon");
+    content.Add(
+        "Out",
+        "type: AnimationClip\nname: Out\nlength: 0.1\ntracks: [{property: position.z, keys: [[0, 0], [0.1, 1]]}]");
+    Refit(weapon, R"(components:
+  - WeaponConstShootingSpeedSettings
+  - SimpleProjectileDescription
+  - WeaponReloadingAnimation: {reloadingObjects: ["@Round"], fireAnimation: Out, reloadingAnimation: Out}
+children:
+  - {name: Round, ClipPlayer: {clips: [Test/Out]}})");
+    ASSERT_TRUE(RunUntil([&] { return weapon.isWeaponClipReloading(); }));
+    Pass(0.2F);
+    EXPECT_FLOAT_EQ(weapon.view().Controller->Transform().FindDescendant("Round")->LocalPosition().z, 1);
 }
 
 TEST_F(FirefightTest, AMortarShellClearsLowCover) {
