@@ -7,6 +7,7 @@
 #include <fmt/format.h>
 
 #include "base/files.h"
+#include "battle.h"
 #include "client/app/game_content.h"
 #include "content_check.h"
 #include "platform/assets/assets.h"
@@ -29,6 +30,21 @@ CLI::App* AddViewCommand(CLI::App& app, ViewOptions& options) {
     return view;
 }
 
+CLI::App* AddBattleCommand(CLI::App& app, BattleOptions& options) {
+    CLI::App* battle = app.add_subcommand("battle", "Play a battle against bots, as a new player, and say how it went");
+    battle->add_option("--mode", options.mode)->required()->check(CLI::IsMember({"tdm", "br", "ffa"}));
+    battle->add_option("--map", options.map, "Such as Suburb or VezavidTerminal_TDM")->required();
+    battle->add_option("--seed", options.seed, "Without a window, one seed always gives the same battle");
+    battle->add_option("--seconds", options.seconds, "Stop after this much of the battle")->check(CLI::PositiveNumber);
+    battle->add_flag("--autopilot", options.autopilot, "Play the local player too");
+    battle->add_flag("--window", options.window, "Show it in real time, in place of simulating it at full speed");
+    battle->add_flag("--verbose", options.verbose, "Print the whole log");
+    battle->add_option("--shot", options.shots, "Write a picture at that second")->type_name("SECONDS:FILE.png");
+    battle->add_option("--size", options.size, "WxH in pixels")->delimiter('x')->check(CLI::Range(16, 8192));
+    battle->add_option("--report", options.report, "Write the figures to this JSON file");
+    return battle;
+}
+
 int Drive(int argumentCount, char** arguments) {
     CLI::App app("The developer's driver of Lumo.", "lumo-drive");
     app.require_subcommand(1)->fallthrough();
@@ -43,7 +59,14 @@ int Drive(int argumentCount, char** arguments) {
     ViewOptions viewOptions;
     CLI::App* view = AddViewCommand(app, viewOptions);
 
+    BattleOptions battleOptions;
+    CLI::App* battle = AddBattleCommand(app, battleOptions);
+
     CLI11_PARSE(app, argumentCount, arguments);
+    if (battle->parsed()) {
+        battleOptions.contentFolder = contentFolder;
+        return DriveBattle(battleOptions) ? EXIT_SUCCESS : EXIT_FAILURE;
+    }
 
     SceneWorld world;
     Assets& assets =

@@ -169,7 +169,6 @@ void ApplicationContainer::BindNotifications() {
 void ApplicationContainer::BindHelpers() {
     Bind<PlayerIconColorProvider>(_world.Get<Assets>()).As<IPlayerIconProvider>();
     _di.BindSingle<MenuHelper>();
-    _di.BindReference(_world);
 }
 
 void ApplicationContainer::InitMatchMaking() {

@@ -6,6 +6,7 @@
 #include "client/battle/combat_views/map_content.h"
 #include "client/battle/game/battle_content.h"
 #include "client/battle/game/view_tasks.h"
+#include "client/battle/hud/hud_content.h"
 #include "client/battle/hud/minimap/minimap_manager.h"
 #include "client/battle/movement_views/movement_content.h"
 #include "client/core/core_content.h"
@@ -29,6 +30,7 @@ ContentTypes GameContent() {
     AddViewTasks(types);
     AddCombatContent(types);
     AddItemViewDescriptions(types);
+    AddHudContent(types);
     AddMinimapContent(types);
     return types;
 }

@@ -1,10 +1,50 @@
 #include "client/app/states/game_container.h"
 
+#include "base/random.h"
+#include "client/app/settings/game_settings.h"
 #include "client/app/settings/player_settings.h"
+#include "client/battle/camera_render/camera_manager.h"
+#include "client/battle/game/battle_hud_service.h"
+#include "client/battle/game/battle_settings.h"
+#include "client/battle/game/client_bots.h"
+#include "client/battle/game/common_meta_data.h"
+#include "client/battle/game/engine_view_service.h"
+#include "client/battle/game/game_manager.h"
+#include "client/battle/game/input_manager.h"
+#include "client/battle/game/network/simulation_connection.h"
+#include "client/battle/hud/window/battle_hud_window.h"
 #include "client/gui/core/gui_manager.h"
+#include "client/meta/player_facade.h"
+#include "ecs_world/client_context.h"
+#include "ecs_world/contexts.h"
+#include "meta_model/economy/lumo_player.h"
+#include "platform/assets/assets.h"
 #include "platform/services/application_lifetime.h"
+#include "shared/foundation/log.h"
+#include "shared/foundation/lumo_exception.h"
+#include "shared/foundation/resources.h"
+#include "shared/rules/client_match_systems.h"
+#include "shared/simulation/game_room_info.h"
+#include "shared/simulation/service_components.h"
 
 namespace Qel::Lumo::Client {
+namespace {
+
+const Logger Log("Qel.Lumo.Client.SceneManagement.GameContainer");
+
+void EmptyContexts(const Contexts& contexts) {
+    for (ContextBase* context : contexts.allContexts()) {
+        Log.Debug("Destroying context: {0}", *context);
+        try {
+            context->RemoveAllEventHandlers();
+            context->Reset();
+        } catch (...) {
+            Log.Error(std::current_exception(), "Error on destroy context: {0}", *context);
+        }
+    }
+}
+
+}
 
 GameContainer::GameContainer(ApplicationContainer& app) : _app(app), _di(&app.Di()) {
     _app.GuiManager().SetOverrideContainer(_di);
@@ -12,17 +52,90 @@ GameContainer::GameContainer(ApplicationContainer& app) : _app(app), _di(&app.Di
 }
 
 GameContainer::~GameContainer() {
+    // Systems end while their views exist, and views while their entities do. Only then is anything freed.
+    if (_gameManager != nullptr) {
+        _gameManager->Dispose();
+    }
+    _viewService = nullptr;
+    WindowManager::Instance(_app.World()).CloseAndDestroyAllWindows();
+    _app.World().ReplaceScenes("AfterBattle");
+    if (const auto* contexts = _di.TryResolve<Contexts>()) {
+        EmptyContexts(*contexts);
+    }
     _services.Dispose();
+
     _app.World().Lend(_app.Di());
     _app.GuiManager().ClearOverrideContainer();
 }
 
 void GameContainer::Initialize() {
-    _di.BindReference<IFinishGameService>(_finishGameService);
+    SceneWorld& world = _app.World();
+    auto& battle = world.Get<GameRoomInfo>();
+    const SharedPlayer player =
+        _services.Bind<SharedPlayer>(_app.Resolve<IPlayerManagerHighLevel>().SharedPlayerState());
+    const InputConfig inputConfig{battle.PcControls ? InputType::Computer : InputType::Mobile};
 
-    auto& lifetime = _app.World().Get<ApplicationLifetime>();
+    _di.BindReference<IFinishGameService>(_finishGameService);
+    _di.BindReference(_inputEvents);
+    Contexts& contexts = CreateContexts();
+    _viewService = std::make_unique<EngineViewService>(
+        _app.Resolve<IResourceContextManager>(), _app.Resolve<IProcessAggregatorsFactory>(), *player->Config.Value);
+    _viewService->Preload();
+
+    _gameManager =
+        &Bind<GameManager>(BattleServices{
+                               .world = world,
+                               .container = _di,
+                               .battle = battle,
+                               .playerId = PlayerId(player->Id()),
+                               .playerName = player->Name(),
+                               .gameConfig = player->Config,
+                               .gameSettings = _app.Resolve<GameSettings>(),
+                               .aimSettings = _services.Bind(world.Get<Assets>().Load<AimSettings>(AimSettings::Path)),
+                               .contexts = contexts,
+                               .connection = CreateConnection(),
+                               .views = *_viewService,
+                               .hud = ShowHud(),
+                               .camera = Bind<CameraManager>(world, contexts, inputConfig).Get(),
+                               .input = Bind<InputManager>(inputConfig, contexts).Get(),
+                               .inputEvents = _inputEvents,
+                               .bots = Bind<ManagerClientBots>(contexts.client()).As<IBotManager>().Get(),
+                               .playerActor = Bind<PlayerActorReceiver>().As<IPlayerActorReceiver>().Get(),
+                               .warmUp = Bind<ClientWarmUpService>().As<IClientWarmUpService>().Get(),
+                               .finishGame = _finishGameService,
+                           })
+             .Get();
+
+    auto& lifetime = world.Get<ApplicationLifetime>();
     lifetime.verticalSync = false;
     lifetime.targetFrameRate = _app.Resolve<ManagerPlayerSettings>().InGameFps();
+}
+
+Contexts& GameContainer::CreateContexts() {
+    Contexts& contexts = Bind<Contexts>().Get();
+    _app.Resolve<ICommonMetaData>().CopyTo(contexts);
+    contexts.client().SetAnalyticsClient({&_app.Analytics()});
+    return contexts;
+}
+
+IClientToServerConnection& GameContainer::CreateConnection() {
+    const auto& battle = _app.World().Get<GameRoomInfo>();
+    const GameId gameId(Text::IsBlank(battle.RoomId) ? Guid::NewGuid().ToString("N") : battle.RoomId);
+    auto connection = SimulationConnection::Create(
+        gameId, battle, _app.Resolve<IPlayerManagerHighLevel>().PlayerState(), _app.Resolve<LumoPlayerManager>());
+    return _di.BindReference(_services.Bind<InProcConnection>(std::shared_ptr(std::move(connection))))
+        .As<IClientToServerConnection>()
+        .Get();
+}
+
+EngineBattleHudService& GameContainer::ShowHud() {
+    const auto* window = WindowManager::Instance(_app.World()).ShowWindow<BattleHudWindow>();
+    if (window == nullptr) {
+        throw LumoException("The battle's windows pack has no HUD window");
+    }
+    auto& hud = window->Object().Get<EngineBattleHudService>();
+    hud.InitWith();
+    return hud;
 }
 
 }

@@ -2,13 +2,22 @@
 
 #include "client/app/containers.h"
 #include "client/app/finish_game_service.h"
+#include "ecs_world/fwd.h"
+#include "shared/netcode/network_peer.h"
+#include "shared/simulation/input_events.h"
 
 namespace Qel::Lumo::Client {
 
-/// Puts one battle together. While it lives, screens and scene components take their services from its child container.
+class EngineBattleHudService;
+class EngineViewService;
+class GameManager;
+
+/// Puts one battle together. While it lives, screens and scene components take their services from its child container,
+/// which also has the battle's `Contexts` and the `InputEventsComposition` that tools add their requests to.
 class GameContainer {
 public:
     explicit GameContainer(ApplicationContainer& app);
+    /// Also unloads the battle's scene, whose objects refer to the battle.
     ~GameContainer();
 
     /// Builds the battle that `GameRoomInfo` describes, in the loaded scene.
@@ -17,10 +26,23 @@ public:
     IFinishGameService& FinishGameService() { return _finishGameService; }
 
 private:
+    /// Makes a service that ends with the battle, and binds it.
+    template <class T, class... TArgs>
+    DiContainer::Binding<T> Bind(TArgs&&... arguments) {
+        return _di.BindReference(_services.Bind<T>(std::forward<TArgs>(arguments)...));
+    }
+
+    Contexts& CreateContexts();
+    IClientToServerConnection& CreateConnection();
+    EngineBattleHudService& ShowHud();
+
     ApplicationContainer& _app;
     Client::FinishGameService _finishGameService;
+    InputEventsComposition _inputEvents;
     DiContainer _di;
     BaseContainer _services;
+    std::unique_ptr<EngineViewService> _viewService;
+    GameManager* _gameManager = nullptr;
 };
 
 }

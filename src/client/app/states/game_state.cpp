@@ -4,6 +4,7 @@
 #include "client/app/states/game_container.h"
 #include "client/app/states/match_making_states.h"
 #include "client/app/states/working_states.h"
+#include "client/gui/registry/window_manager.h"
 #include "shared/simulation/sound_service.h"
 
 namespace Qel::Lumo::Client {
@@ -43,6 +44,9 @@ LoadingSteps GameState::GetStepsBeforeSceneActivation() {
     LoadingSteps steps;
     steps.push_back(std::make_unique<IEnumeratorLoadingStep>(
         Processes(), ApplySceneAgnosticQuality(App().World().Get<GameQualityManager>()), LightStepWeight));
+    steps.push_back(std::make_unique<IEnumeratorLoadingStep>(
+        Processes(), WindowManager::Instance(App().World()).LoadWindowsPackWithDelay(WindowManager::Battle, false),
+        LightStepWeight));
     steps.push_back(std::make_unique<DownloadResourcesContextsLoading>(
         App().Resolve<IResourceContextManager>(), Processes(), std::vector<std::string>{ResourcesContextsMap::Battle},
         DownloadWeight));

@@ -25,6 +25,7 @@ struct GameRoomInfo;
 
 namespace Qel::Lumo::Client {
 
+class CameraManager;
 class EngineBattleHudService;
 class InputManager;
 
@@ -33,7 +34,7 @@ struct BattleServices {
     SceneWorld& world;
     /// The battle's container, through which the application's own services are reached too.
     DiContainer& container;
-    const GameRoomInfo& battle;
+    GameRoomInfo& battle;
     PlayerId playerId;
     std::string playerName;
     Engine::Versioned<std::shared_ptr<const Model::LumoGameConfig>> gameConfig;
@@ -44,6 +45,7 @@ struct BattleServices {
     IClientToServerConnection& connection;
     IViewService& views;
     EngineBattleHudService& hud;
+    CameraManager& camera;
     InputManager& input;
     IInputEventsProvider& inputEvents;
     IBotManager& bots;

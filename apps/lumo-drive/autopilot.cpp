@@ -1,0 +1,138 @@
+#include "autopilot.h"
+
+#include "ecs_world/client_context.h"
+#include "ecs_world/contexts.h"
+#include "ecs_world/input_context.h"
+#include "ecs_world/server_context.h"
+#include "platform/input/input.h"
+#include "platform/navigation/navigation.h"
+#include "platform/scene/scene_world.h"
+#include "shared/bots/sight.h"
+#include "shared/physics/transform_components.h"
+#include "shared/players/drop_team_components.h"
+#include "shared/players/player_components.h"
+#include "shared/rules/beacon_components.h"
+#include "shared/rules/game_utils.h"
+#include "shared/simulation/core_components.h"
+#include "shared/simulation/input_components.h"
+#include "shared/simulation/team_utils.h"
+
+namespace Qel::Lumo {
+namespace {
+
+using namespace Shared;
+
+constexpr float FightingDistance = 55; // metres
+constexpr float CloseEnough = 3;
+
+void KeepNearer(Maybe<Vector3>& nearest, Vector3 candidate, Vector3 from) {
+    if (!nearest || Distance(candidate, from) < Distance(*nearest, from)) {
+        nearest = candidate;
+    }
+}
+
+}
+
+Autopilot::Autopilot(SceneWorld& world, Contexts& contexts)
+    : _world(world), _input(world.Get<Input>()), _contexts(contexts) {}
+
+void Autopilot::Steer() {
+    const ClientEntity* robot = Robot();
+    if (robot == nullptr || !robot->hasPosition()) {
+        _input.ReleaseAll();
+        return;
+    }
+    const Vector3 here = robot->position().value;
+    const float viewYaw = SightComponentHelper::GetViewAngle(*robot);
+    const Maybe<Vector3> enemy = NearestEnemy(here);
+    const bool isFighting = enemy && Distance(*enemy, here) < FightingDistance;
+    const Vector3 way = WayTo(NearestBeaconToTake(here).GetOrElse(enemy.GetOrElse(here)), here);
+
+    Walk(way, viewYaw);
+    Look(isFighting ? *enemy - here : way, viewYaw);
+    _input.FeedButton(MouseButton::Left, robot->hasAimTarget());
+    _input.FeedKey(KeyCode::Space, isFighting && IsTimeFor(4));
+}
+
+void Autopilot::PollEventsTo(InputContext& input) {
+    if (Actor() == nullptr || Actor()->hasSpawnedCharacter() || !GameUtils::IsBattleState(_contexts) || !IsTimeFor(1)) {
+        return;
+    }
+    for (const ServerEntity& slot : _contexts.server().GetGroup(ServerMatcher::DropTeamSlot)) {
+        if (!slot.isDropTeamSlotBlocked()) {
+            input.CreateEntity().AddSpawnCharacterFromDropTeamSlotEvent(
+                {.slotNumber = static_cast<int>(slot.dropTeamSlot().value)});
+            return;
+        }
+    }
+}
+
+const ServerEntity* Autopilot::Actor() const {
+    return _contexts.client().hasLocalPlayer() ? _contexts.server().FindActor(_contexts.client().localPlayer().Id)
+                                               : nullptr;
+}
+
+const ClientEntity* Autopilot::Robot() const {
+    const ServerEntity* actor = Actor();
+    return actor != nullptr && actor->hasSpawnedCharacter()
+               ? _contexts.client().FindEntity(actor->spawnedCharacter().CharacterId)
+               : nullptr;
+}
+
+Maybe<Vector3> Autopilot::NearestEnemy(Vector3 from) const {
+    Maybe<Vector3> nearest;
+    for (const ClientEntity& robot : _contexts.client().GetGroup(
+             ClientMatcher::AllOf(ClientMatcher::Character, ClientMatcher::Position).NoneOf(ClientMatcher::Dead))) {
+        if (!EcsTeamExtensions::IsUnionToLocalPlayer(robot, _contexts)) {
+            KeepNearer(nearest, robot.position().value, from);
+        }
+    }
+    return nearest;
+}
+
+Maybe<Vector3> Autopilot::NearestBeaconToTake(Vector3 from) const {
+    Maybe<Vector3> nearest;
+    for (const ServerEntity& beacon :
+         _contexts.server().GetGroup(ServerMatcher::AllOf(ServerMatcher::BeaconState, ServerMatcher::Position))) {
+        if (beacon.beaconState().owner != Actor()->team().value) {
+            KeepNearer(nearest, beacon.position().value, from);
+        }
+    }
+    return nearest;
+}
+
+Vector3 Autopilot::WayTo(Vector3 goal, Vector3 from) {
+    if (IsTimeFor(0.5F)) {
+        _corners = _world.Get<Navigation>().FindPath(from, goal).corners;
+    }
+    while (!_corners.empty() && Distance(_corners.front().WithY(from.y), from) < CloseEnough) {
+        _corners.erase(_corners.begin());
+    }
+    const Vector3 way = ((_corners.empty() ? goal : _corners.front()) - from).WithY(0);
+    return Length(way) < CloseEnough ? Vector3::Zero : way;
+}
+
+void Autopilot::Walk(Vector3 way, float viewYaw) {
+    // The sine of half the angle between two of the keys' eight directions.
+    constexpr float Threshold = 0.38F;
+    const Vector3 stick = Quaternion::Euler(0, -viewYaw, 0) * Normalized(way);
+    _input.FeedKey(KeyCode::W, stick.z > Threshold);
+    _input.FeedKey(KeyCode::S, stick.z < -Threshold);
+    _input.FeedKey(KeyCode::D, stick.x > Threshold);
+    _input.FeedKey(KeyCode::A, stick.x < -Threshold);
+}
+
+void Autopilot::Look(Vector3 direction, float viewYaw) {
+    constexpr float PixelsPerDegreeOff = 0.6F;
+    constexpr float MaxPixels = 10;
+    if (direction != Vector3::Zero) {
+        _input.FeedMouseMotion(
+            {Clamp(DeltaAngle(viewYaw, YawOf(direction)) * PixelsPerDegreeOff, -MaxPixels, MaxPixels), 0});
+    }
+}
+
+bool Autopilot::IsTimeFor(float period) const {
+    return std::fmod(_world.Time().now, period) < 2 * _world.Time().delta;
+}
+
+}

@@ -1,0 +1,231 @@
+#include "battle.h"
+
+#include <sys/resource.h>
+
+#include "autopilot.h"
+#include "base/files.h"
+#include "base/log_sink.h"
+#include "base/random.h"
+#include "base/scope_exit.h"
+#include "battle_report.h"
+#include "client/app/application.h"
+#include "client/app/settings/game_quality.h"
+#include "client/meta/match_making_service.h"
+#include "ecs_world/contexts.h"
+#include "platform/assets/assets.h"
+#include "platform/services/application_lifetime.h"
+#include "platform/services/preferences.h"
+#include "platform/window/display.h"
+#include "shared/foundation/log.h"
+#include "shared/rules/game_results.h"
+
+namespace Qel::Lumo {
+namespace {
+
+using namespace Client;
+using Steady = std::chrono::steady_clock;
+
+constexpr float FrameSeconds = 1.0F / 60;
+constexpr double MaxStartSeconds = 60;
+
+/// Counts the errors of the run. Unless it is verbose it prints only warnings and errors, and each text once.
+class LogWatch {
+public:
+    explicit LogWatch(bool verbose)
+        : _previous(LogSink::Replace([this, verbose](LogLevel level, std::string_view line) {
+              const std::scoped_lock lock(_mutex);
+              _errors += level == LogLevel::Error ? 1 : 0;
+              if (verbose || (level >= LogLevel::Warning && _printed.emplace(line).second)) {
+                  fmt::print(stderr, "{}: {}\n", EnumName(level), line);
+              }
+          })) {}
+    ~LogWatch() { LogSink::Replace(std::move(_previous)); }
+
+    int Errors() const { return _errors; }
+
+private:
+    std::mutex _mutex;
+    std::atomic<int> _errors = 0;
+    std::set<std::string> _printed;
+    LogSink::Writer _previous;
+};
+
+/// Files by the second of the battle at which they are due.
+std::multimap<double, std::string> ParseShots(const std::vector<std::string>& texts) {
+    std::multimap<double, std::string> shots;
+    for (const std::string& text : texts) {
+        char* end = nullptr;
+        const double seconds = std::strtod(text.c_str(), &end);
+        if (end == text.c_str() || *end != ':' || !std::isfinite(seconds)) {
+            throw ArgumentException(Format("'{0}' is not SECONDS:FILE.png", text));
+        }
+        shots.emplace(seconds, end + 1);
+    }
+    return shots;
+}
+
+/// One run of the game, from its start to the end of its first battle.
+class BattleRun {
+public:
+    BattleRun(const BattleOptions& options, const std::filesystem::path& dataFolder)
+        : _options(options), _shots(ParseShots(options.shots)), _game(GameOptions(options, dataFolder)) {
+        if (!_game.World().Get<Assets>().Exists("Scenes/" + options.map)) {
+            throw ArgumentException(Format("there is no map '{0}'", options.map));
+        }
+        _game.World().Get<MatchMakingServiceCheat>() = {options.map, options.mode};
+        if (!_shots.empty()) {
+            _game.World().Get<Preferences>().SetInt(GameQualityManager::QualityLevelParamName,
+                                                    GameQualityManager::QualityHigh);
+        }
+    }
+
+    BattleReport Play() {
+        EnterBattle();
+        auto& contexts = _game.Services().Resolve<Contexts>();
+        PlayersRecorder recorder(contexts);
+        if (_options.autopilot) {
+            _game.Services().Resolve<InputEventsComposition>().Add(_autopilot.emplace(_game.World(), contexts));
+        }
+
+        for (bool goesOn = true; goesOn;) {
+            if (_autopilot) {
+                _autopilot->Steer();
+            }
+            _report.simulatedSeconds += Pace();
+            if (!TimedFrame() || !IsInBattle()) {
+                break;
+            }
+            recorder.Record();
+            RecordResult();
+            TakeShots();
+            goesOn = !IsOver();
+        }
+        _report.players = recorder.Players();
+        RecordFrameTimes();
+        return _report;
+    }
+
+private:
+    static ApplicationOptions GameOptions(const BattleOptions& options, const std::filesystem::path& dataFolder) {
+        ApplicationOptions game;
+        game.dataFolder = dataFolder;
+        game.contentFolder = options.contentFolder;
+        game.acceptsTerms = true;
+        game.hasSound = options.window;
+        game.simulatesClock = true;
+        game.seed = options.seed;
+        if (options.window || !options.shots.empty()) {
+            game.window = WindowOptions{"Lumo", options.size[0], options.size[1], !options.window};
+        }
+        return game;
+    }
+
+    bool IsInBattle() const { return _game.StateName() == "GameState"; }
+
+    void EnterBattle() {
+        for (double seconds = 0; !IsInBattle(); seconds += Pace()) {
+            if (seconds > MaxStartSeconds || !_game.Frame(_frameSeconds, _options.window)) {
+                throw TimeoutException(Format("the game got no further than {0}", _game.StateName()));
+            }
+        }
+    }
+
+    /// Sets the length of the next frame. In a window, that is the time that the last one took.
+    float Pace() {
+        if (_options.window) {
+            std::this_thread::sleep_until(_frameStart + std::chrono::duration<float>(FrameSeconds));
+            const Steady::time_point now = Steady::now();
+            _frameSeconds = std::chrono::duration<float>(now - std::exchange(_frameStart, now)).count();
+        }
+        return _frameSeconds;
+    }
+
+    bool TimedFrame() {
+        const Steady::time_point start = Steady::now();
+        const bool goesOn = _game.Frame(_frameSeconds, _options.window);
+        _frameMilliseconds.push_back(std::chrono::duration<double, std::milli>(Steady::now() - start).count());
+        return goesOn;
+    }
+
+    void RecordResult() {
+        const EndGameResult& result = _game.Services().Resolve<IFinishGameService>().GameResult();
+        _report.finished = result.GameResult != MatchResult::InProgress && result.Reason == FinishMatchReason::GameEnd;
+        if (result.WinnerTeam != Team::None) {
+            _report.winner = result.WinnerTeam.Name();
+        }
+    }
+
+    void TakeShots() {
+        while (!_shots.empty() && _shots.begin()->first <= _report.simulatedSeconds) {
+            _game.GetDisplay()->Photograph().SavePng(_shots.extract(_shots.begin()).mapped());
+        }
+    }
+
+    bool IsOver() const {
+        if (_options.seconds && _report.simulatedSeconds >= *_options.seconds) {
+            return true;
+        }
+        // A person at a window stays for the results, and leaves by their buttons.
+        const bool isAttended = _options.window && !_options.autopilot;
+        return _report.finished && _shots.empty() && !isAttended;
+    }
+
+    void RecordFrameTimes() {
+        std::ranges::sort(_frameMilliseconds);
+        const std::size_t count = _frameMilliseconds.size();
+        _report.frameMsMean =
+            std::reduce(_frameMilliseconds.begin(), _frameMilliseconds.end()) / static_cast<double>(count);
+        _report.frameMsP99 = _frameMilliseconds[count * 99 / 100];
+    }
+
+    const BattleOptions& _options;
+    std::multimap<double, std::string> _shots;
+    std::optional<Autopilot> _autopilot;
+    Application _game;
+    BattleReport _report;
+    std::vector<double> _frameMilliseconds;
+    float _frameSeconds = FrameSeconds;
+    Steady::time_point _frameStart = Steady::now();
+};
+
+double PeakMegabytes() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_maxrss) / 1024;
+}
+
+void PrintSummary(const BattleReport& report) {
+    constexpr std::string_view Row = "{:<24} {:>4} {:>8} {:>6} {:>8} {:>5} {:>6} {:>8} {:>9}\n";
+    fmt::print(Row, "player", "team", "distance", "shots", "damage", "kills", "deaths", "captures", "abilities");
+    for (const PlayerReport& player : report.players) {
+        fmt::print(Row, player.name + (player.bot ? "" : " (you)"), player.team, RoundToInt(player.distance),
+                   player.shots, player.damage, player.kills, player.deaths, player.captures, player.abilitiesUsed);
+    }
+    const std::string outcome = !report.finished        ? "unfinished"
+                                : report.winner.empty() ? "no team won"
+                                                        : "team " + report.winner + " won";
+    fmt::print("{} after {:.0f} s, {} errors, {:.2f} ms a frame (99% under {:.2f}), {:.0f} MB\n", outcome,
+               report.simulatedSeconds, report.errorsLogged, report.frameMsMean, report.frameMsP99, report.peakRssMb);
+}
+
+}
+
+bool DriveBattle(const BattleOptions& options) {
+    const auto dataFolder = std::filesystem::temp_directory_path() / ("lumo-drive-" + Guid::NewGuid().ToString("N"));
+    const ScopeExit removeData([&dataFolder] {
+        std::error_code ignored;
+        std::filesystem::remove_all(dataFolder, ignored);
+    });
+    const LogWatch log(options.verbose);
+
+    BattleReport report = BattleRun(options, dataFolder).Play();
+    report.errorsLogged = log.Errors();
+    report.peakRssMb = PeakMegabytes();
+    PrintSummary(report);
+    if (!options.report.empty()) {
+        Files::WriteAtomically(options.report, ToJson(report, {}));
+    }
+    return report.errorsLogged == 0;
+}
+
+}

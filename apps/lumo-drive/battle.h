@@ -1,0 +1,31 @@
+#pragma once
+
+#include <array>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace Qel::Lumo {
+
+struct BattleOptions {
+    std::string mode;
+    std::string map;
+    int seed = 1;
+    std::optional<double> seconds;
+    bool autopilot = false;
+    bool window = false;
+    bool verbose = false;
+    std::array<int, 2> size{1280, 720};
+    /// Each is "SECONDS:FILE.png".
+    std::vector<std::string> shots;
+    std::filesystem::path report;
+    /// Empty for the game's own.
+    std::filesystem::path contentFolder;
+};
+
+/// Starts the game for a new player and plays one battle against bots, until it has a result and every picture is
+/// taken, or its time is up. False if an error was logged.
+bool DriveBattle(const BattleOptions& options);
+
+}

@@ -1,0 +1,90 @@
+#include "battle_report.h"
+
+#include "base/fields.h"
+#include "ecs_world/client_context.h"
+#include "ecs_world/contexts.h"
+#include "ecs_world/events_context.h"
+#include "ecs_world/server_context.h"
+#include "shared/physics/transform_components.h"
+#include "shared/players/player_components.h"
+#include "shared/rules/statistic_components.h"
+#include "shared/simulation/core_components.h"
+#include "shared/weapons/weapon_components.h"
+
+namespace Qel::Lumo {
+
+using namespace Shared;
+
+void PlayerReport::Describe(Fields& fields) {
+    fields("name", name);
+    fields("team", team);
+    fields("bot", bot);
+    fields("distance", distance);
+    fields("shots", shots);
+    fields("damage", damage);
+    fields("kills", kills);
+    fields("deaths", deaths);
+    fields("captures", captures);
+    fields("abilities_used", abilitiesUsed);
+}
+
+void BattleReport::Describe(Fields& fields) {
+    fields("finished", finished);
+    fields("winner", winner);
+    fields("simulated_seconds", simulatedSeconds);
+    fields("errors_logged", errorsLogged);
+    fields("frame_ms_mean", frameMsMean);
+    fields("frame_ms_p99", frameMsP99);
+    fields("peak_rss_mb", peakRssMb);
+    fields("players", players);
+}
+
+PlayersRecorder::PlayersRecorder(Contexts& contexts) : _contexts(contexts) {
+    _subscriptions.push_back(contexts.events()
+                                 .GetGroup(EventsMatcher::WeaponShootEvent)
+                                 .OnEntityAdded()
+                                 .Subscribe([this](const EventsEntity& shot) {
+                                     if (const ClientEntity* weapon =
+                                             _contexts.client().FindEntity(shot.weaponShootEvent().weaponId)) {
+                                         ++_players[weapon->ownerId().Value].shots;
+                                     }
+                                 }));
+}
+
+void PlayersRecorder::Record() {
+    for (const ServerEntity& actor : _contexts.server().GetGroup(
+             ServerMatcher::AllOf(ServerMatcher::Actor, ServerMatcher::PlayerName, ServerMatcher::Team))) {
+        RecordActor(actor);
+    }
+    for (const ClientEntity& robot : _contexts.client().GetGroup(
+             ClientMatcher::AllOf(ClientMatcher::Character, ClientMatcher::Position, ClientMatcher::OwnerId))) {
+        const Vector3 position = robot.position().value;
+        Vector3& last = _lastPositions.try_emplace(robot.entityIdentity().value, position).first->second;
+        _players[robot.ownerId().Value].distance += Distance(std::exchange(last, position), position);
+    }
+}
+
+void PlayersRecorder::RecordActor(const ServerEntity& actor) {
+    const auto totalOf = [&actor]<class Statistic>(std::type_identity<Statistic>) {
+        return actor.Has<Statistic>() ? static_cast<int>(actor.Get<Statistic>().total) : 0;
+    };
+    PlayerReport& player = _players[actor.actor().ActorId];
+    player.name = actor.playerName().name;
+    player.team = actor.team().value.Name();
+    player.bot = actor.hasBot();
+    player.damage = totalOf(std::type_identity<TotalDamageStatisticComponent>());
+    player.kills = totalOf(std::type_identity<KillsComponent>());
+    player.deaths = totalOf(std::type_identity<DeathsComponent>());
+    player.captures = totalOf(std::type_identity<BeaconCapturedStatisticComponent>());
+    player.abilitiesUsed = totalOf(std::type_identity<AbilityActivationStatisticComponent>());
+}
+
+std::vector<PlayerReport> PlayersRecorder::Players() const {
+    std::vector<PlayerReport> players;
+    for (const auto& [id, player] : _players) {
+        players.push_back(player);
+    }
+    return players;
+}
+
+}

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <map>
+#include <vector>
+
+#include "base/signal.h"
+#include "ecs_world/fwd.h"
+#include "platform/math/vector.h"
+#include "shared/namespaces.h"
+#include "shared/simulation/identities.h"
+
+namespace Qel::inline Base {
+class Fields;
+}
+
+namespace Qel::Lumo {
+
+/// What one participant did.
+struct PlayerReport {
+    std::string name;
+    std::string team;
+    bool bot = false;
+    float distance = 0; ///< Metres.
+    int shots = 0;
+    int damage = 0;
+    int kills = 0;
+    int deaths = 0;
+    int captures = 0;
+    int abilitiesUsed = 0;
+
+    void Describe(Fields& fields);
+};
+
+/// How a driven battle went.
+struct BattleReport {
+    bool finished = false;
+    std::string winner; ///< Empty when no team has won.
+    double simulatedSeconds = 0;
+    int errorsLogged = 0;
+    double frameMsMean = 0;
+    double frameMsP99 = 0;
+    double peakRssMb = 0;
+    std::vector<PlayerReport> players;
+
+    void Describe(Fields& fields);
+};
+
+/// Watches the participants of a battle from its client.
+class PlayersRecorder {
+public:
+    explicit PlayersRecorder(Shared::Contexts& contexts);
+
+    /// After each frame.
+    void Record();
+    std::vector<PlayerReport> Players() const;
+
+private:
+    void RecordActor(const Shared::ServerEntity& actor);
+
+    Shared::Contexts& _contexts;
+    std::map<Shared::RukActorId, PlayerReport> _players;
+    std::map<Shared::RukEntityId, Vector3> _lastPositions;
+    std::vector<Subscription> _subscriptions;
+};
+
+}
