@@ -1,7 +1,6 @@
 #include "base/text.h"
 #include "ecs_world/service_locator_context.h"
 #include "platform/animation/animator_graph.h"
-#include "platform/scene/scene_world.h"
 #include "shared/bots/ai_components.h"
 #include "shared/bots/ai_task.h"
 #include "shared/bots/scenario_components.h"
@@ -13,7 +12,6 @@
 #include "shared/physics/animatable_objects.h"
 #include "shared/simulation/view_components.h"
 #include "shared/simulation/view_controller.h"
-#include "shared/simulation/view_systems.h"
 
 namespace Qel::Lumo::Shared {
 
@@ -160,29 +158,6 @@ class AiNetworkSyncNode final : public AiEcsActionBase {
         Bot().ReplaceAiNetworkSync({Id(), agent});
         return TaskStatus::Failure;
     }
-};
-
-/// Lets a developer try the hand-over of the boss without a second client.
-class AiNetworkSyncTest final : public SceneComponent, public ISceneSubView {
-public:
-    void Embed(Contexts& contexts) override { _contexts = &contexts; }
-    void Detach() override { _contexts = nullptr; }
-
-    void ResetAi() const {
-        constexpr int AnotherAgent = 1000;
-        if (!_contexts) {
-            return;
-        }
-        for (const ClientEntity& entity : _contexts->client().GetGroup(ClientMatcher::AiNetworkSync)) {
-            entity.aiNetworkSync().lastControllingAgent = AnotherAgent;
-        }
-        if (const SceneObject* boss = World().FindObject("NewBossAi(Clone)")) {
-            boss->Get<BehaviourTree>().Restart();
-        }
-    }
-
-private:
-    Contexts* _contexts = nullptr;
 };
 
 }
