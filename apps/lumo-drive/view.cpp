@@ -15,6 +15,7 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/window/display.h"
+#include "client/battle/camera_render/camera_content.h"
 
 namespace Qel::Lumo {
 namespace {
@@ -148,7 +149,8 @@ void ShowInWindow(SceneWorld& world, Display& display) {
 void View(SceneWorld& world, const ViewOptions& options) {
     const bool toFile = !options.shot.empty();
     Display display(world, {"Lumo: " + options.path, options.size[0], options.size[1], toFile});
-    if (options.quality || toFile) {
+    Client::AddRenderFeatures(world.Get<Renderer>());
+if (options.quality || toFile) {
         world.Get<RenderQuality>() = RenderQuality::Of(options.quality.value_or(QualityLevel::High));
     }
     Stage(world, options);

@@ -13,6 +13,9 @@ layout(std140) uniform Frame {
     vec4 zenith;          // w: cloud cover
     vec4 horizon;         // w: brightness of the stars
     vec4 fog;             // w: density per metre
+    vec4 detailReach;     // where patterns end on terrain and on props; 1 / the length of their fade
+    vec4 wetness;         // of terrain, of props
+    vec4 waterPlane;      // wetness at the water, the height where it ends, 1 / that height above the water
     vec4 pointPositions[MaxPointLights];  // w: 1 / range squared
     vec4 pointColors[MaxPointLights];
 };

@@ -3,6 +3,12 @@
 
 uniform sampler2DShadow shadowMap;
 
+#if defined(STYLE_TILES) || defined(STYLE_ROCK)
+const int Kind = 0;  // terrain
+#else
+const int Kind = 1;  // a prop
+#endif
+
 float Sunlight(vec3 n) {
 #if SHADOW_TAPS == 0
     return 1.0;
@@ -87,10 +93,13 @@ void main() {
     vec3 albedo = vColor.rgb;
     vec3 glow = vEmission.rgb;
     Paint(n, albedo, glow);
+    albedo = mix(vColor.rgb, albedo, Saturate((detailReach[Kind] - range) * detailReach.z));
     // Normals shorten only where they turn sharply, across a bevel: such edges are worn bright.
     albedo += (albedo * 0.5 + 0.03) * Saturate((0.97 - shortened) * 6.0);
 
-    float gloss = vFinish.x;
+    float wet = max(wetness[Kind] * Saturate(n.y + 0.5), waterPlane.x * Saturate((waterPlane.y - vWorld.y) * waterPlane.z));
+    albedo *= 1.0 - 0.4 * wet;
+    float gloss = mix(vFinish.x, 0.85, wet);
     float metal = vFinish.y;
     vec3 sun = sunColor.rgb * Saturate(dot(n, toSun.xyz)) * Sunlight(n);
     // Faces turned from the sun catch its bounce, which keeps shapes readable in the shade.

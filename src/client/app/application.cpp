@@ -14,6 +14,7 @@
 #include "platform/services/retry.h"
 #include "platform/services/url_opener.h"
 #include "platform/window/display.h"
+#include "client/battle/camera_render/camera_content.h"
 
 namespace Qel::Lumo::Client {
 
@@ -94,7 +95,8 @@ std::string Application::StateName() const {
 
 void Application::OpenWindow() {
     _display = std::make_unique<Display>(_world, *_options.window);
-    // Until the player chooses, a graphics card gets the best picture. Without a choice the level is the lowest.
+    AddRenderFeatures(_world.Get<Renderer>());
+// Until the player chooses, a graphics card gets the best picture. Without a choice the level is the lowest.
     if (auto& preferences = _world.Get<Preferences>();
         !Renderer::IsSoftware() && !preferences.HasKey(GameQualityManager::QualityLevelParamName)) {
         preferences.SetInt(GameQualityManager::QualityLevelParamName, GameQualityManager::QualityHigh);

@@ -25,6 +25,7 @@
 #include "client/meta/platform_games_sign_in.h"
 #include "platform/services/preferences.h"
 #include "shared/foundation/lumo_exception.h"
+#include "client/battle/camera_render/shader_prewarm.h"
 
 namespace Qel::Lumo::Client {
 
@@ -139,6 +140,7 @@ void ApplicationContainer::BindResourceSystem() {
     auto& aggregators = Resolve<IProcessAggregatorsFactory>();
     auto& resourceSystem = Bind<ResourceSystem>(assets, aggregators).As<IResourceSystem>().Get();
     _di.BindInstance<IResourceContextManager>(MakeGameResourceContexts(resourceSystem, assets, aggregators));
+    Bind<ShaderPrewarmTool>(_world, Resolve<IResourceContextManager>());
 }
 
 void ApplicationContainer::InitGui() {

@@ -5,6 +5,7 @@
 
 #include "platform/graphics/renderable.h"
 #include "platform/scene/scene_object.h"
+#include "platform/graphics/scene_properties.h"
 
 namespace Qel::Platform {
 namespace {
@@ -25,12 +26,34 @@ struct FrameUniforms {
     Vector4 zenith;
     Vector4 horizon;
     Vector4 fog;
+    Vector4 detailReach;
+    Vector4 wetness;
+    Vector4 waterPlane;
     std::array<Vector4, MaxPointLights> pointPositions;
     std::array<Vector4, MaxPointLights> pointColors;
 };
 
 Vector4 Pack(const auto& xyz, float w) {
     return {xyz.x, xyz.y, xyz.z, w};
+}
+
+void ReadSceneProperties(const MaterialValues& globals, FrameUniforms& frame) {
+    using namespace SceneProperty;
+    constexpr float Unlimited = 10000;
+    constexpr float ShortestFade = 0.001F;
+    frame.detailReach = {Unlimited, Unlimited, 1};
+    if (globals.HasKeyword(LimitDetailDistance)) {
+        frame.detailReach = {globals.GetFloat(TerrainDetailRenderDistanceId), globals.GetFloat(PropsDetailRenderDistanceId),
+                             1 / std::max(globals.GetFloat(DetailFadeDistanceId), ShortestFade)};
+    }
+    if (globals.HasKeyword(Wetness)) {
+        frame.wetness = {globals.GetFloat(WetnessAmountTerrainId), globals.GetFloat(WetnessAmountPropsId)};
+    }
+    if (globals.HasKeyword(MainWaterPlaneInfluenceKeyword)) {
+        const float reach = globals.GetFloat(WaterPlaneReachId);
+        frame.waterPlane = {globals.GetFloat(WaterPlaneAmountId), reach,
+                            1 / std::max(reach - globals.GetFloat(WaterPlaneLevelId), ShortestFade)};
+    }
 }
 
 PixelSize Scaled(PixelSize size, float factor) {
@@ -290,7 +313,8 @@ void ViewPainter::SetView(const Viewpoint& view) {
         .horizon = Pack(ToLinear(air.horizon), air.stars),
         .fog = Pack(ToLinear(air.fogColor), air.fogEnabled ? air.fogDensity : 0),
     };
-    for (std::size_t i = 0; i < lamps; ++i) {
+    ReadSceneProperties(_globals, frame);
+for (std::size_t i = 0; i < lamps; ++i) {
         const Light& lamp = *_shot->lamps[i];
         frame.pointPositions[i] = Pack(lamp.Object().Position(), 1 / (lamp.range * lamp.range));
         frame.pointColors[i] = lamp.Radiance();

@@ -6,6 +6,7 @@
 #include "platform/services/preferences.h"
 #include "shared/foundation/log.h"
 #include "shared/simulation/view_variants.h"
+#include "client/battle/camera_render/auto_exposure.h"
 
 namespace Qel::Lumo::Client {
 namespace {
@@ -118,7 +119,10 @@ void GameQualityManager::ApplySceneAgnosticParams() {
 void GameQualityManager::ApplySceneDependentParams() {
     const GameQualityPreset& preset = CurrentGameQualityPreset();
     preset.ApplyVolumeFeatures(_world.Get<RenderQuality>());
-    preset.ApplyAntiAliasing(_world.Get<RenderQuality>());
+    for (AutoExposure* exposure : _world.FindAll<AutoExposure>(Inactive::Include)) {
+        exposure->SetEnabled(preset.enableAutoExposure);
+    }
+preset.ApplyAntiAliasing(_world.Get<RenderQuality>());
     for (const CameraQualitySettingsReceiver* receiver : _receivers) {
         preset.ApplyCameraClipPlanes(receiver->Object().Find<Camera>());
     }

@@ -6,13 +6,20 @@
 #include "client/app/states/working_states.h"
 #include "client/gui/registry/window_manager.h"
 #include "shared/simulation/sound_service.h"
+#include "client/battle/camera_render/shader_prewarm.h"
 
 namespace Qel::Lumo::Client {
 namespace {
 
 constexpr float LightStepWeight = 10;
 constexpr float ReleaseWeight = 50;
+constexpr float PrewarmWeight = 100;
 constexpr float DownloadWeight = 200;
+
+Routine StartInBackground(IProcessAggregator& processes, Routine routine) {
+    processes.Register(std::move(routine));
+    co_yield NextFrame;
+}
 
 Routine ApplySceneAgnosticQuality(GameQualityManager& quality) {
     quality.SetLocation(GameQualityLocation::Battle);
@@ -42,6 +49,7 @@ LoadingSteps GameState::GetUnloadSteps() {
 
 LoadingSteps GameState::GetStepsBeforeSceneActivation() {
     LoadingSteps steps;
+    steps.push_back(std::make_unique<IEnumeratorLoadingStep>(Processes(), StartInBackground(Processes(), App().Resolve<ShaderPrewarmTool>().PreloadData(ResourcesContextsMap::Battle)), LightStepWeight));
     steps.push_back(std::make_unique<IEnumeratorLoadingStep>(
         Processes(), ApplySceneAgnosticQuality(App().World().Get<GameQualityManager>()), LightStepWeight));
     steps.push_back(std::make_unique<IEnumeratorLoadingStep>(
@@ -57,6 +65,7 @@ LoadingSteps GameState::GetStepsAfterSceneActivation() {
     LoadingSteps steps;
     steps.push_back(std::make_unique<IEnumeratorLoadingStep>(
         Processes(), ApplySceneDependentQuality(App().World().Get<GameQualityManager>()), LightStepWeight));
+    steps.push_back(std::make_unique<IEnumeratorLoadingStep>(Processes(), App().Resolve<ShaderPrewarmTool>().Prewarm(ResourcesContextsMap::Battle), PrewarmWeight));
     return steps;
 }
 

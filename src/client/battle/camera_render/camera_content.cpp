@@ -9,8 +9,18 @@
 #include "client/battle/camera_render/rig_lighting.h"
 #include "client/battle/camera_render/showcase_controls.h"
 #include "client/battle/camera_render/watch_camera.h"
+#include "client/battle/camera_render/auto_exposure.h"
+#include "client/battle/camera_render/scene_settings.h"
+#include "client/battle/camera_render/shader_prewarm.h"
+#include "client/battle/camera_render/outline.h"
+#include "platform/render/renderer.h"
 
 namespace Qel::Lumo::Client {
+
+void AddRenderFeatures(Renderer& renderer) {
+    renderer.AddFeature(std::make_unique<AutoExposureRenderFeature>());
+    renderer.AddFeature(std::make_unique<OutlineRendererFeature>(LayerMask::Of(OutlineRendererFeature::Layer), OutlineRendererFeature::BlurSettings{}));
+}
 
 void AddCameraContent(ContentTypes& types) {
     types.Add<CameraController>("CameraController");
@@ -43,6 +53,12 @@ void AddCameraContent(ContentTypes& types) {
 
     types.Add<CameraAndLight>("CameraAndLight");
     types.Add<RotateFocusCharacter>("RotateFocusCharacter");
+
+    types.Add<AutoExposure>("AutoExposure");
+    types.Add<BatchAttributes>("BatchAttributes");
+    types.Add<SceneSettingsDetailDistance>("SceneSettingsDetailDistance");
+    types.Add<SceneSettingsWetness>("SceneSettingsWetness");
+    types.Add<ShaderPrewarmData>("ShaderPrewarmData");
 }
 
 }

@@ -4,10 +4,13 @@
 
 namespace Qel::Platform {
 class ContentTypes;
+class Renderer;
 }
 
 namespace Qel::Lumo::Client {
 
 void AddCameraContent(ContentTypes& types);
+/// The game's own passes: automatic exposure, and the outline.
+void AddRenderFeatures(Renderer& renderer);
 
 }

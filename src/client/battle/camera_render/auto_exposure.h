@@ -1,0 +1,70 @@
+#pragma once
+
+#include "base/enum_names.h"
+#include "platform/math/curve.h"
+#include "platform/math/vector.h"
+#include "platform/render/render_pass.h"
+#include "platform/scene/ref.h"
+#include "platform/scene/scene_component.h"
+#include "shared/namespaces.h"
+
+namespace Qel::Lumo::Client {
+
+enum class AutoExposureMode { Off, On };
+QEL_ENUM_NAMES(AutoExposureMode, Off, On);
+
+enum class AutoExposureAdaptationMode { Progressive, Instant };
+QEL_ENUM_NAMES(AutoExposureAdaptationMode, Progressive, Instant);
+
+/// How the eye adapts to the light of a scene. Of several, the one enabled last holds.
+///
+/// A picture whose mean luminance is 1/8 has the exposure value (EV) 0, and twice the light is one more. At EV 1 the
+/// picture is left as it is; each step above that halves it.
+class AutoExposure final : public SceneComponent {
+public:
+    AutoExposureMode mode = AutoExposureMode::Off;
+    float evMin = 0;
+    float evMax = 12;
+    float evCompensation = 0; ///< Added to the measured value,
+    Curve compensationCurveParameter; ///< as is this, by where that value lies from `evMin` (0) to `evMax` (1).
+    AutoExposureAdaptationMode adaptationMode = AutoExposureAdaptationMode::Progressive;
+    float darkToLightSpeed = 3;
+    float lightToDarkSpeed = 1;
+    /// The part of the screen that is metered, in fractions of it, and how sharply the rest counts less.
+    float falloffPower = 2;
+    float areaSizeX = 1;
+    float areaSizeY = 1;
+    Vector2 areaCenterPos{0.5F, 0.5F};
+
+    void Describe(Fields& fields) override;
+
+private:
+    void OnEnabled() override;
+    void OnDisabled() override;
+};
+
+/// Measures each camera's picture on the graphics card, and scales it by an exposure that follows the measure.
+class AutoExposureRenderFeature final : public RenderFeature, private RenderPass {
+public:
+    void AddPasses(const Camera& camera, std::vector<RenderPass*>& passes) override;
+
+private:
+    /// The exposure of this frame and of the last, which take turns.
+    struct PerCameraData {
+        static constexpr TextureLayout TexDesc{{1, 1}, PixelFormat::Rg32F, false};
+
+        Ref<const Camera> camera;
+        std::array<RenderTarget, 2> evTex{RenderTarget(TexDesc), RenderTarget(TexDesc)};
+        std::size_t frameIdx = 0;
+    };
+
+    void Execute(PassContext& context) override;
+    /// Down to at most 3 by 3 texels, each a sum of weighted values and the sum of their weights.
+    const RenderTarget& Reduce(PassContext& context) const;
+    const RenderTarget& Adapt(PassContext& context, const RenderTarget& sums);
+
+    const AutoExposure* _autoExposureParams = nullptr; ///< While a camera is drawn.
+    std::list<PerCameraData> _perCameraData;
+};
+
+}

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "platform/math/color.h"
+#include "platform/render/render_pass.h"
+#include "shared/namespaces.h"
+
+namespace Qel::Lumo::Client {
+
+/// Draws a soft line round the solid things on some layers, also where walls hide them.
+class OutlineRendererFeature final : public RenderFeature {
+public:
+    struct BlurSettings {
+        int DownSample = 1; ///< The mask is halved so many times before it is blurred.
+        int PassesCount = 2;
+    };
+
+    /// The layer that the game outlines.
+    static constexpr int Layer = 24;
+/// Of every outline, in every camera.
+    static inline Color OutlineColor{1, 0, 1, 1};
+
+    OutlineRendererFeature(LayerMask layerMask, BlurSettings blurSettings,
+                           PassStage renderPassEvent = PassStage::AfterPostProcessing);
+    void AddPasses(const Camera& camera, std::vector<RenderPass*>& passes) override;
+
+private:
+    /// Draws the mask, and blurs it.
+    struct MaskPass final : RenderPass {
+        void Execute(PassContext& context) override;
+
+        LayerMask layers;
+        BlurSettings blur;
+        const RenderTarget* sharp = nullptr;
+        const RenderTarget* blurred = nullptr; ///< Null while there is nothing to outline.
+    };
+
+    /// Paints where the blurred mask reaches beyond the sharp one.
+    struct OutlinePass final : RenderPass {
+        explicit OutlinePass(const MaskPass& mask, PassStage stage) : mask(mask), stage(stage) {}
+        PassStage Stage() const override { return stage; }
+        void Execute(PassContext& context) override;
+
+        const MaskPass& mask;
+        PassStage stage;
+    };
+
+    MaskPass _maskPass;
+    OutlinePass _outlinePass;
+};
+
+}

@@ -1,0 +1,126 @@
+#include "client/battle/camera_render/shader_prewarm.h"
+
+#include "base/fields.h"
+#include "base/scope_exit.h"
+#include "platform/graphics/camera.h"
+#include "platform/graphics/particle_system.h"
+#include "platform/scene/scene_world.h"
+#include "shared/foundation/log.h"
+
+namespace Qel::Lumo::Client {
+namespace {
+
+const Logger Log("Qel.Lumo.Client.TA.ShaderPrewarm.ShaderPrewarmTool");
+
+constexpr int ParticlesEmitCount = 5;
+/// The frames for which a batch stands before the camera.
+constexpr int PrewarmStepCount = 3;
+
+void AddCamera(SceneObject& stage) {
+    constexpr float CameraOffset = 50;
+    const Vector3 position{CameraOffset, CameraOffset, 0};
+    SceneObject& eye = stage.AddChild("ShaderPrewarmCamera");
+    eye.SetLocalPose({position, Quaternion::LookRotation(-position)});
+    auto& camera = eye.Add<Camera>();
+    camera.texture = eye.Name();
+    camera.textureSize = {128, 128};
+    camera.layers = LayerMask::Of(ShaderPrewarmTool::Layer);
+    camera.lens = {.nearClip = 0.1F, .farClip = 1000};
+}
+
+}
+
+void ShaderPrewarmData::PrewarmBatch::Describe(Fields& fields) {
+    fields("isRequired", isRequired);
+    fields.Required("assetPath", assetPath);
+}
+
+void ShaderPrewarmData::Describe(Fields& fields) {
+    fields("batchAddresses", batchAddresses);
+}
+
+void BatchAttributes::Describe(Fields& fields) {
+    fields("particleSystems", particleSystems);
+}
+
+Routine ShaderPrewarmTool::PreloadData(std::string resourcesContext) {
+    ClearData();
+    if (!LoadData()) {
+        co_return;
+    }
+    while (!_resourceContextManager.ContextIsDownload(resourcesContext)) {
+        co_yield NextFrame;
+    }
+    for (std::size_t id = 0; id < _shaderPrewarmData->batchAddresses.size(); ++id) {
+        if (_shaderPrewarmData->batchAddresses[id].isRequired) {
+            Request(id, resourcesContext);
+        }
+    }
+}
+
+Routine ShaderPrewarmTool::Prewarm(std::string resourcesContext) {
+    if (!LoadData()) {
+        Log.Error("Data load failed");
+        co_return;
+    }
+    const Ref<SceneObject> stage = _world.Create("ShaderPrewarm");
+    const ScopeExit removeStage([&stage] {
+        if (stage) {
+            stage->Destroy();
+        }
+    });
+    AddCamera(*stage);
+
+    const float deadline = _world.Time().unscaledNow + PrewarmTimeBudget;
+    for (std::size_t id = 0; id < _shaderPrewarmData->batchAddresses.size(); ++id) {
+        const ShaderPrewarmData::PrewarmBatch& batch = _shaderPrewarmData->batchAddresses[id];
+        const auto isAwaited = [&] { return batch.isRequired || _world.Time().unscaledNow <= deadline; };
+        while (isAwaited() && Request(id, resourcesContext).Status() == LoadingStatus::Loading) {
+            co_yield NextFrame;
+        }
+        if (isAwaited() && _handles.at(id).Status() == LoadingStatus::Success) {
+            SceneObject& shown = PreWarmAsset(_handles.at(id).Value(), *stage);
+            for (int step = 0; step < PrewarmStepCount; ++step) {
+                co_yield NextFrame;
+            }
+            shown.Destroy();
+        }
+    }
+    ClearData();
+}
+
+bool ShaderPrewarmTool::LoadData() {
+    if (auto& assets = _world.Get<Assets>(); !_shaderPrewarmData && assets.Exists(ShaderPrewarmData::Path)) {
+        _shaderPrewarmData = assets.Load<ShaderPrewarmData>(ShaderPrewarmData::Path);
+    }
+    if (!_shaderPrewarmData) {
+        Log.Error("Failed to load ShaderPrewarmData");
+    }
+    return _shaderPrewarmData != nullptr;
+}
+
+const AsyncResourceRequestHandle<SceneObject>& ShaderPrewarmTool::Request(std::size_t batchId, const std::string& resourcesContext) {
+    AsyncResourceRequestHandle<SceneObject>& handle = _handles[batchId];
+    if (!handle) {
+        handle = _resourceContextManager.LoadAsset<SceneObject>(_shaderPrewarmData->batchAddresses[batchId].assetPath, resourcesContext);
+    }
+    return handle;
+}
+
+SceneObject& ShaderPrewarmTool::PreWarmAsset(const SceneObject& batch, SceneObject& stage) const {
+    SceneObject& instance = _world.Instantiate(batch, &stage);
+    if (const auto* attributes = instance.Find<BatchAttributes>()) {
+        for (const Ref<ParticleSystem>& particles : attributes->particleSystems) {
+            particles->Emit(ParticlesEmitCount);
+        }
+    }
+    return instance;
+}
+
+void ShaderPrewarmTool::ClearData() {
+    for (const auto& [id, handle] : std::exchange(_handles, {})) {
+        _resourceContextManager.ReleaseAssetHolder(handle);
+    }
+}
+
+}

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "platform/scene/ref.h"
+#include "platform/scene/scene_component.h"
+#include "shared/foundation/resources.h"
+
+namespace Qel::Platform {
+class ParticleSystem;
+}
+
+namespace Qel::Lumo::Client {
+
+/// The templates that between them need every shader, in the order in which they are drawn.
+struct ShaderPrewarmData final : ContentRecord {
+    struct PrewarmBatch {
+        bool isRequired = false; ///< Drawn however long it takes.
+        AssetPath assetPath;
+
+        void Describe(Fields& fields);
+    };
+
+    static inline const std::string Path = "ShaderPrewarmData";
+
+    std::vector<PrewarmBatch> batchAddresses;
+
+    void Describe(Fields& fields) override;
+};
+
+/// On the root of a batch whose particle systems must emit to be drawn.
+struct BatchAttributes final : SceneComponent {
+    std::vector<Ref<ParticleSystem>> particleSystems;
+
+    void Describe(Fields& fields) override;
+};
+
+/// Draws the batches with a hidden camera while a battle loads, so that the driver compiles their shaders then, and not
+/// at the first shot.
+class ShaderPrewarmTool {
+public:
+    /// "ShaderPrewarm" in content.
+    static constexpr int Layer = 30;
+    /// Seconds after which no optional batch is started or waited for.
+    static constexpr float PrewarmTimeBudget = 2;
+
+    ShaderPrewarmTool(SceneWorld& world, IResourceContextManager& resourceContextManager)
+        : _world(world), _resourceContextManager(resourceContextManager) {}
+
+    /// Starts loading the required batches, as soon as the context is downloaded.
+    Routine PreloadData(std::string resourcesContext);
+    /// The context must be downloaded. Faulty data is logged, and holds nothing up.
+    Routine Prewarm(std::string resourcesContext);
+
+private:
+    bool LoadData();
+    const AsyncResourceRequestHandle<SceneObject>& Request(std::size_t batchId, const std::string& resourcesContext);
+    SceneObject& PreWarmAsset(const SceneObject& batch, SceneObject& stage) const;
+    void ClearData();
+
+    SceneWorld& _world;
+    IResourceContextManager& _resourceContextManager;
+    std::shared_ptr<const ShaderPrewarmData> _shaderPrewarmData;
+    std::map<std::size_t, AsyncResourceRequestHandle<SceneObject>> _handles;
+};
+
+}

@@ -1,0 +1,166 @@
+#include <cstdlib>
+
+#include "client/battle/camera_render/auto_exposure.h"
+#include "client/battle/camera_render/camera_content.h"
+#include "client/battle/camera_render/outline.h"
+#include "client/battle/camera_render/shader_prewarm.h"
+#include "client/core/core_content.h"
+#include "client/core/resources/resources_context_manager.h"
+#include "client/support/runtime.h"
+#include "platform/graphics/camera.h"
+#include "platform/graphics/graphics.h"
+#include "platform/graphics/mesh.h"
+#include "platform/support/stage.h"
+#include "platform/window/display.h"
+
+namespace Qel::Lumo::Client {
+namespace {
+
+constexpr int Side = 256;
+
+WindowOptions Offscreen() {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    return {.width = Side, .height = Side, .hidden = true};
+}
+
+/// Sees 16 m by 16 m of grey ground from above.
+class RenderFeatures : public Testing::Stage {
+protected:
+    RenderFeatures() {
+        AddCameraContent(assets.Types());
+        Show(R"(children:
+  - {name: Eye, position: [0, 40, 0], rotation: [90, 0, 0], Camera: {orthographicSize: 8}}
+  - {Sky: {fog: false, vignette: 0}}
+  - {name: Sun, rotation: [90, 0, 0], Light: {kind: sun, intensity: 2, shadowStrength: 0}}
+  - {name: Ground, Mesh: {shape: quad, size: 100, tint: "#808080"}})");
+        world.Get<RenderQuality>() = {.samples = 1, .occlusion = false, .bloom = false};
+        AddRenderFeatures(world.Get<Renderer>());
+    }
+
+    /// The ground's brightness after so many frames of a fifth of a second.
+    float Shoot(int frames = 1) {
+        for (; frames > 0; --frames) {
+            world.Tick(0.2F);
+            picture = display.Photograph();
+        }
+        return At(0, 6).g;
+    }
+
+    Color At(float x, float z) const {
+        const auto pixel = [](float metres) { return static_cast<std::size_t>((metres + 8) / 16 * Side); };
+        const auto channel = [&](std::size_t i) { return picture.bytes.at((pixel(z) * Side + pixel(x)) * 4 + i) / 255.0F; };
+        return {channel(0), channel(1), channel(2)};
+    }
+
+    Display display{world, Offscreen()};
+    Bitmap picture;
+};
+
+TEST_F(RenderFeatures, OnlyTheRimOfWhatIsOnTheOutlineLayerTakesTheColour) {
+    Show("children: [{layer: Outline, position: [-4, 1, 0], Mesh: {size: 2}}, {position: [4, 1, 0], Mesh: {size: 2}}]");
+    for (const Color color : {Color::Red, Color::Green}) {
+        OutlineRendererFeature::OutlineColor = color;
+        Shoot();
+        EXPECT_NEAR(At(-2.95F, 0).r - At(-2.95F, 0).g, color.r - color.g, 0.3);
+        EXPECT_NEAR(At(-4, 0).r, At(4, 0).r, 0.02);
+        EXPECT_NEAR(At(5.05F, 0).r, At(0, 6).r, 0.02);
+    }
+}
+
+TEST_F(RenderFeatures, TheEyeAdaptsSlowlyToShadeQuicklyToSunAndOnlyWithinItsLimits) {
+    float& sun = Part<Light>("Sun").intensity;
+    const float unadapted = Shoot();
+    auto& exposure = Show("AutoExposure: {evMin: -4}").Get<AutoExposure>();
+    EXPECT_EQ(Shoot(), unadapted);
+
+    exposure.mode = AutoExposureMode::On;
+    const float adapted = Shoot();
+    sun = 0;
+    EXPECT_LT(Shoot(), adapted - 0.15F);
+    EXPECT_LT(Shoot(5), adapted - 0.04F);
+    EXPECT_NEAR(Shoot(25), adapted, 0.03);
+    sun = 2;
+    EXPECT_GT(Shoot(), adapted + 0.1F);
+    EXPECT_NEAR(Shoot(5), adapted, 0.03);
+
+    exposure.adaptationMode = AutoExposureAdaptationMode::Instant;
+    exposure.evCompensation = 1;
+    const float compensated = Shoot();
+    EXPECT_LT(compensated, adapted - 0.1F);
+    exposure.evCompensation = 0;
+    exposure.compensationCurveParameter = Curve::Constant(1);
+    EXPECT_NEAR(Shoot(), compensated, 0.01);
+    exposure.evMin = exposure.evMax = 1;
+    EXPECT_NEAR(Shoot(), unadapted, 0.01);
+}
+
+TEST_F(RenderFeatures, OnlyTheImportantAreaIsMeteredAndANewCameraStartsAdapted) {
+    Show("{position: [-6, 1, 0], Mesh: {size: [8, 1, 20], tint: '#202020'}}");
+    auto& exposure = Show("AutoExposure: {mode: On, evMin: -8, falloffPower: 8, areaSizeX: 0.2, areaCenterPos: [0.9, 0.5]}").Get<AutoExposure>();
+    const float meteredInLight = Shoot();
+    exposure.areaCenterPos.x = 0.1F;
+    Show("{position: [0, 40, 0], rotation: [90, 0, 0], Camera: {orthographicSize: 8}}");
+    EXPECT_GT(Shoot(), meteredInLight + 0.3F);
+}
+
+TEST_F(RenderFeatures, SceneSettingsWetSurfacesAndFadePatterns) {
+    const float dry = Shoot();
+    for (const auto& [settings, isWet] : {std::pair("enableWetness: true, wetnessAmountProps: 1", true),
+                                          {"wetnessAmountProps: 1", false},
+                                          {"enableWetness: true, wetnessAmountTerrain: 1", false},
+                                          {"enableWaterPlaneInfluence: true, mainWaterInflAmount: 1, waterPlaneLevel: 1", true},
+                                          {"enableWaterPlaneInfluence: true, mainWaterInflAmount: 1, waterPlaneLevel: -1", false}}) {
+        Show(Format("SceneSettingsWetness: {{{0}}}", settings));
+        EXPECT_EQ(Shoot() != dry, isWet) << settings;
+    }
+
+    Shoot();
+    const Bitmap plain = picture;
+    Part<Mesh>("Ground").OwnMaterial()->SetStyle(Style::Tiles);
+    Shoot();
+    EXPECT_NE(picture.bytes, plain.bytes);
+    Show("SceneSettingsDetailDistance: {limitDetailDistance: true, terrainDetailRenderDistance: 30}");
+    Shoot();
+    EXPECT_EQ(picture.bytes, plain.bytes);
+}
+
+class ShaderPrewarm : public Testing::Stage, public Testing::Runtime {
+protected:
+    ShaderPrewarm() {
+        AddCoreContent(assets.Types());
+        AddCameraContent(assets.Types());
+        contexts = MakeGameResourceContexts(system, assets, aggregators);
+    }
+
+    /// The styles that the hidden camera saw, each with whether it was dissolving.
+    std::set<std::pair<Style, bool>> Prewarm(float frameSeconds) {
+        ShaderPrewarmTool tool(world, *contexts);
+const auto processes = aggregators.Create();
+        processes->RegisterIEnumerateProcessor(tool.PreloadData(ResourcesContextsMap::EmbeddedUi));
+        processes->RegisterIEnumerateProcessor(tool.Prewarm(ResourcesContextsMap::EmbeddedUi));
+        std::set<std::pair<Style, bool>> seen;
+        for (int frame = 0; frame < 30; ++frame) {
+            Tick(1);
+            world.Tick(frameSeconds);
+            for (const Renderable* thing : world.Get<Graphics>().Renderables()) {
+                if (const Material& material = *thing->SharedMaterial(); thing->IsVisible()) {
+                    seen.emplace(material.GetStyle(), material.GetFloat(MaterialProperty::Cutoff) > 0);
+                }
+            }
+        }
+        EXPECT_TRUE(world.Get<Graphics>().Cameras().empty());
+        EXPECT_TRUE(world.Get<Graphics>().Renderables().empty());
+        return seen;
+    }
+
+    ResourceSystem system{assets, aggregators};
+    std::unique_ptr<IResourceContextManager> contexts;
+};
+
+TEST_F(ShaderPrewarm, ShowsEveryStyleButOnlyTheRequiredOnesOnASlowMachine) {
+    EXPECT_EQ(Prewarm(0.02F).size(), 2 * StyleCount);
+    EXPECT_EQ(Prewarm(1).size(), StyleCount);
+}
+
+}
+}
