@@ -2,6 +2,7 @@
 
 #include <chrono>
 
+#include "client/battle/camera_render/camera_content.h"
 #include "client/core/localization/content_text_tables.h"
 #include "client/gui/core/gui_view.h"
 #include "platform/assets/assets.h"
@@ -15,7 +16,6 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/window/display.h"
-#include "client/battle/camera_render/camera_content.h"
 
 namespace Qel::Lumo {
 namespace {
@@ -150,7 +150,7 @@ void View(SceneWorld& world, const ViewOptions& options) {
     const bool toFile = !options.shot.empty();
     Display display(world, {"Lumo: " + options.path, options.size[0], options.size[1], toFile});
     Client::AddRenderFeatures(world.Get<Renderer>());
-if (options.quality || toFile) {
+    if (options.quality || toFile) {
         world.Get<RenderQuality>() = RenderQuality::Of(options.quality.value_or(QualityLevel::High));
     }
     Stage(world, options);

@@ -7,6 +7,7 @@
 #include "client/app/game_content.h"
 #include "client/app/settings/game_quality.h"
 #include "client/app/states/working_states.h"
+#include "client/battle/camera_render/camera_content.h"
 #include "platform/assets/assets.h"
 #include "platform/audio/sound_engine.h"
 #include "platform/services/application_lifetime.h"
@@ -14,7 +15,6 @@
 #include "platform/services/retry.h"
 #include "platform/services/url_opener.h"
 #include "platform/window/display.h"
-#include "client/battle/camera_render/camera_content.h"
 
 namespace Qel::Lumo::Client {
 
@@ -96,7 +96,7 @@ std::string Application::StateName() const {
 void Application::OpenWindow() {
     _display = std::make_unique<Display>(_world, *_options.window);
     AddRenderFeatures(_world.Get<Renderer>());
-// Until the player chooses, a graphics card gets the best picture. Without a choice the level is the lowest.
+    // Until the player chooses, a graphics card gets the best picture. Without a choice the level is the lowest.
     if (auto& preferences = _world.Get<Preferences>();
         !Renderer::IsSoftware() && !preferences.HasKey(GameQualityManager::QualityLevelParamName)) {
         preferences.SetInt(GameQualityManager::QualityLevelParamName, GameQualityManager::QualityHigh);

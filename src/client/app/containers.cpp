@@ -9,6 +9,7 @@
 #include "client/app/loading/scene_loader.h"
 #include "client/app/settings/game_settings.h"
 #include "client/app/settings/player_settings.h"
+#include "client/battle/camera_render/shader_prewarm.h"
 #include "client/battle/game/event_audio_sound_service.h"
 #include "client/core/errors/error_handler.h"
 #include "client/core/localization/content_text_tables.h"
@@ -25,7 +26,6 @@
 #include "client/meta/platform_games_sign_in.h"
 #include "platform/services/preferences.h"
 #include "shared/foundation/lumo_exception.h"
-#include "client/battle/camera_render/shader_prewarm.h"
 
 namespace Qel::Lumo::Client {
 

@@ -4,8 +4,8 @@
 #include <glm/ext/matrix_transform.hpp>
 
 #include "platform/graphics/renderable.h"
-#include "platform/scene/scene_object.h"
 #include "platform/graphics/scene_properties.h"
+#include "platform/scene/scene_object.h"
 
 namespace Qel::Platform {
 namespace {
@@ -43,7 +43,8 @@ void ReadSceneProperties(const MaterialValues& globals, FrameUniforms& frame) {
     constexpr float ShortestFade = 0.001F;
     frame.detailReach = {Unlimited, Unlimited, 1};
     if (globals.HasKeyword(LimitDetailDistance)) {
-        frame.detailReach = {globals.GetFloat(TerrainDetailRenderDistanceId), globals.GetFloat(PropsDetailRenderDistanceId),
+        frame.detailReach = {globals.GetFloat(TerrainDetailRenderDistanceId),
+                             globals.GetFloat(PropsDetailRenderDistanceId),
                              1 / std::max(globals.GetFloat(DetailFadeDistanceId), ShortestFade)};
     }
     if (globals.HasKeyword(Wetness)) {
@@ -314,7 +315,7 @@ void ViewPainter::SetView(const Viewpoint& view) {
         .fog = Pack(ToLinear(air.fogColor), air.fogEnabled ? air.fogDensity : 0),
     };
     ReadSceneProperties(_globals, frame);
-for (std::size_t i = 0; i < lamps; ++i) {
+    for (std::size_t i = 0; i < lamps; ++i) {
         const Light& lamp = *_shot->lamps[i];
         frame.pointPositions[i] = Pack(lamp.Object().Position(), 1 / (lamp.range * lamp.range));
         frame.pointColors[i] = lamp.Radiance();

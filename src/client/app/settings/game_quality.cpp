@@ -1,12 +1,12 @@
 #include "client/app/settings/game_quality.h"
 
 #include "client/app/application_callbacks.h"
+#include "client/battle/camera_render/auto_exposure.h"
 #include "platform/assets/assets.h"
 #include "platform/graphics/camera.h"
 #include "platform/services/preferences.h"
 #include "shared/foundation/log.h"
 #include "shared/simulation/view_variants.h"
-#include "client/battle/camera_render/auto_exposure.h"
 
 namespace Qel::Lumo::Client {
 namespace {
@@ -122,7 +122,7 @@ void GameQualityManager::ApplySceneDependentParams() {
     for (AutoExposure* exposure : _world.FindAll<AutoExposure>(Inactive::Include)) {
         exposure->SetEnabled(preset.enableAutoExposure);
     }
-preset.ApplyAntiAliasing(_world.Get<RenderQuality>());
+    preset.ApplyAntiAliasing(_world.Get<RenderQuality>());
     for (const CameraQualitySettingsReceiver* receiver : _receivers) {
         preset.ApplyCameraClipPlanes(receiver->Object().Find<Camera>());
     }

@@ -4,9 +4,9 @@
 #include "client/app/states/game_container.h"
 #include "client/app/states/match_making_states.h"
 #include "client/app/states/working_states.h"
+#include "client/battle/camera_render/shader_prewarm.h"
 #include "client/gui/registry/window_manager.h"
 #include "shared/simulation/sound_service.h"
-#include "client/battle/camera_render/shader_prewarm.h"
 
 namespace Qel::Lumo::Client {
 namespace {
@@ -49,7 +49,10 @@ LoadingSteps GameState::GetUnloadSteps() {
 
 LoadingSteps GameState::GetStepsBeforeSceneActivation() {
     LoadingSteps steps;
-    steps.push_back(std::make_unique<IEnumeratorLoadingStep>(Processes(), StartInBackground(Processes(), App().Resolve<ShaderPrewarmTool>().PreloadData(ResourcesContextsMap::Battle)), LightStepWeight));
+    steps.push_back(std::make_unique<IEnumeratorLoadingStep>(
+        Processes(),
+        StartInBackground(Processes(), App().Resolve<ShaderPrewarmTool>().PreloadData(ResourcesContextsMap::Battle)),
+        LightStepWeight));
     steps.push_back(std::make_unique<IEnumeratorLoadingStep>(
         Processes(), ApplySceneAgnosticQuality(App().World().Get<GameQualityManager>()), LightStepWeight));
     steps.push_back(std::make_unique<IEnumeratorLoadingStep>(
@@ -65,7 +68,8 @@ LoadingSteps GameState::GetStepsAfterSceneActivation() {
     LoadingSteps steps;
     steps.push_back(std::make_unique<IEnumeratorLoadingStep>(
         Processes(), ApplySceneDependentQuality(App().World().Get<GameQualityManager>()), LightStepWeight));
-    steps.push_back(std::make_unique<IEnumeratorLoadingStep>(Processes(), App().Resolve<ShaderPrewarmTool>().Prewarm(ResourcesContextsMap::Battle), PrewarmWeight));
+    steps.push_back(std::make_unique<IEnumeratorLoadingStep>(
+        Processes(), App().Resolve<ShaderPrewarmTool>().Prewarm(ResourcesContextsMap::Battle), PrewarmWeight));
     return steps;
 }
 

@@ -76,7 +76,9 @@ const RenderTarget& AutoExposureRenderFeature::Reduce(PassContext& context) cons
         level = &context.Temporary(name, layout);
         context.DrawScreen(shader, *level, Blending::Replace);
     };
-    const auto program = [&](const std::string& step) -> Shader& { return context.Shaders().ForScreen("exposure_reduce", {step}); };
+    const auto program = [&](const std::string& step) -> Shader& {
+        return context.Shaders().ForScreen("exposure_reduce", {step});
+    };
 
     PixelSize size = level->Size();
     int number = 0;
@@ -92,11 +94,13 @@ const RenderTarget& AutoExposureRenderFeature::Reduce(PassContext& context) cons
 
     const AutoExposure& params = *_autoExposureParams;
     Shader& weigh = program("EVALUATE_IMPORTANCE").Set("falloffPower", std::max(params.falloffPower, 0.0F));
-    weigh.Set("importanceAreaParams", {params.areaCenterPos.x, params.areaCenterPos.y, 1 / params.areaSizeX, 1 / params.areaSizeY});
+    weigh.Set("importanceAreaParams",
+              {params.areaCenterPos.x, params.areaCenterPos.y, 1 / params.areaSizeX, 1 / params.areaSizeY});
     number = 0;
     do {
         size = Halved(size);
-        shrink(number == 0 ? weigh : program("SUM_REDUCE"), Format("_WeightedLumTex_{0}", number), {size, PixelFormat::Rg32F, false});
+        shrink(number == 0 ? weigh : program("SUM_REDUCE"), Format("_WeightedLumTex_{0}", number),
+               {size, PixelFormat::Rg32F, false});
         ++number;
     } while (std::max(size.width, size.height) > 3);
     return *level;
@@ -104,7 +108,8 @@ const RenderTarget& AutoExposureRenderFeature::Reduce(PassContext& context) cons
 
 const RenderTarget& AutoExposureRenderFeature::Adapt(PassContext& context, const RenderTarget& sums) {
     const Camera& camera = context.CurrentCamera();
-    auto data = std::ranges::find(_perCameraData, &camera, [](const PerCameraData& known) { return known.camera.Get(); });
+    auto data =
+        std::ranges::find(_perCameraData, &camera, [](const PerCameraData& known) { return known.camera.Get(); });
     const bool isFirstFrame = data == _perCameraData.end();
     if (isFirstFrame) {
         data = _perCameraData.emplace(data);

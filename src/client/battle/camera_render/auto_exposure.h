@@ -25,7 +25,7 @@ public:
     AutoExposureMode mode = AutoExposureMode::Off;
     float evMin = 0;
     float evMax = 12;
-    float evCompensation = 0; ///< Added to the measured value,
+    float evCompensation = 0;         ///< Added to the measured value,
     Curve compensationCurveParameter; ///< as is this, by where that value lies from `evMin` (0) to `evMax` (1).
     AutoExposureAdaptationMode adaptationMode = AutoExposureAdaptationMode::Progressive;
     float darkToLightSpeed = 3;

@@ -1,25 +1,26 @@
 #include "client/battle/camera_render/camera_content.h"
 
+#include "client/battle/camera_render/auto_exposure.h"
 #include "client/battle/camera_render/camera_behaviours.h"
 #include "client/battle/camera_render/camera_controller.h"
 #include "client/battle/camera_render/camera_influences.h"
 #include "client/battle/camera_render/camera_manager.h"
 #include "client/battle/camera_render/camera_systems.h"
 #include "client/battle/camera_render/hierarchy_controller.h"
+#include "client/battle/camera_render/outline.h"
 #include "client/battle/camera_render/rig_lighting.h"
-#include "client/battle/camera_render/showcase_controls.h"
-#include "client/battle/camera_render/watch_camera.h"
-#include "client/battle/camera_render/auto_exposure.h"
 #include "client/battle/camera_render/scene_settings.h"
 #include "client/battle/camera_render/shader_prewarm.h"
-#include "client/battle/camera_render/outline.h"
+#include "client/battle/camera_render/showcase_controls.h"
+#include "client/battle/camera_render/watch_camera.h"
 #include "platform/render/renderer.h"
 
 namespace Qel::Lumo::Client {
 
 void AddRenderFeatures(Renderer& renderer) {
     renderer.AddFeature(std::make_unique<AutoExposureRenderFeature>());
-    renderer.AddFeature(std::make_unique<OutlineRendererFeature>(LayerMask::Of(OutlineRendererFeature::Layer), OutlineRendererFeature::BlurSettings{}));
+    renderer.AddFeature(std::make_unique<OutlineRendererFeature>(LayerMask::Of(OutlineRendererFeature::Layer),
+                                                                 OutlineRendererFeature::BlurSettings{}));
 }
 
 void AddCameraContent(ContentTypes& types) {

@@ -2,7 +2,8 @@
 
 namespace Qel::Lumo::Client {
 
-OutlineRendererFeature::OutlineRendererFeature(LayerMask layerMask, BlurSettings blurSettings, PassStage renderPassEvent)
+OutlineRendererFeature::OutlineRendererFeature(LayerMask layerMask, BlurSettings blurSettings,
+                                               PassStage renderPassEvent)
     : _outlinePass(_maskPass, renderPassEvent) {
     _maskPass.layers = layerMask;
     _maskPass.blur = blurSettings;
@@ -28,7 +29,8 @@ void OutlineRendererFeature::MaskPass::Execute(PassContext& context) {
     blurred = sharp;
     for (int pass = 0; pass < std::max(blur.PassesCount, 1); ++pass) {
         blurShader.Set("source", blurred->ColorTexture());
-        blurred = &context.Temporary(pass % 2 == 0 ? "_TempOutlineBlurTexture1" : "_TempOutlineBlurTexture2", {reduced, PixelFormat::R8});
+        blurred = &context.Temporary(pass % 2 == 0 ? "_TempOutlineBlurTexture1" : "_TempOutlineBlurTexture2",
+                                     {reduced, PixelFormat::R8});
         context.DrawScreen(blurShader, *blurred, Blending::Replace);
     }
 }

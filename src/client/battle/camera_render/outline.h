@@ -16,7 +16,7 @@ public:
 
     /// The layer that the game outlines.
     static constexpr int Layer = 24;
-/// Of every outline, in every camera.
+    /// Of every outline, in every camera.
     static inline Color OutlineColor{1, 0, 1, 1};
 
     OutlineRendererFeature(LayerMask layerMask, BlurSettings blurSettings,

@@ -99,10 +99,12 @@ bool ShaderPrewarmTool::LoadData() {
     return _shaderPrewarmData != nullptr;
 }
 
-const AsyncResourceRequestHandle<SceneObject>& ShaderPrewarmTool::Request(std::size_t batchId, const std::string& resourcesContext) {
+const AsyncResourceRequestHandle<SceneObject>& ShaderPrewarmTool::Request(std::size_t batchId,
+                                                                          const std::string& resourcesContext) {
     AsyncResourceRequestHandle<SceneObject>& handle = _handles[batchId];
     if (!handle) {
-        handle = _resourceContextManager.LoadAsset<SceneObject>(_shaderPrewarmData->batchAddresses[batchId].assetPath, resourcesContext);
+        handle = _resourceContextManager.LoadAsset<SceneObject>(_shaderPrewarmData->batchAddresses[batchId].assetPath,
+                                                                resourcesContext);
     }
     return handle;
 }

@@ -48,7 +48,9 @@ protected:
 
     Color At(float x, float z) const {
         const auto pixel = [](float metres) { return static_cast<std::size_t>((metres + 8) / 16 * Side); };
-        const auto channel = [&](std::size_t i) { return picture.bytes.at((pixel(z) * Side + pixel(x)) * 4 + i) / 255.0F; };
+        const auto channel = [&](std::size_t i) {
+            return picture.bytes.at((pixel(z) * Side + pixel(x)) * 4 + i) / 255.0F;
+        };
         return {channel(0), channel(1), channel(2)};
     }
 
@@ -96,7 +98,9 @@ TEST_F(RenderFeatures, TheEyeAdaptsSlowlyToShadeQuicklyToSunAndOnlyWithinItsLimi
 
 TEST_F(RenderFeatures, OnlyTheImportantAreaIsMeteredAndANewCameraStartsAdapted) {
     Show("{position: [-6, 1, 0], Mesh: {size: [8, 1, 20], tint: '#202020'}}");
-    auto& exposure = Show("AutoExposure: {mode: On, evMin: -8, falloffPower: 8, areaSizeX: 0.2, areaCenterPos: [0.9, 0.5]}").Get<AutoExposure>();
+    auto& exposure =
+        Show("AutoExposure: {mode: On, evMin: -8, falloffPower: 8, areaSizeX: 0.2, areaCenterPos: [0.9, 0.5]}")
+            .Get<AutoExposure>();
     const float meteredInLight = Shoot();
     exposure.areaCenterPos.x = 0.1F;
     Show("{position: [0, 40, 0], rotation: [90, 0, 0], Camera: {orthographicSize: 8}}");
@@ -105,11 +109,12 @@ TEST_F(RenderFeatures, OnlyTheImportantAreaIsMeteredAndANewCameraStartsAdapted) 
 
 TEST_F(RenderFeatures, SceneSettingsWetSurfacesAndFadePatterns) {
     const float dry = Shoot();
-    for (const auto& [settings, isWet] : {std::pair("enableWetness: true, wetnessAmountProps: 1", true),
-                                          {"wetnessAmountProps: 1", false},
-                                          {"enableWetness: true, wetnessAmountTerrain: 1", false},
-                                          {"enableWaterPlaneInfluence: true, mainWaterInflAmount: 1, waterPlaneLevel: 1", true},
-                                          {"enableWaterPlaneInfluence: true, mainWaterInflAmount: 1, waterPlaneLevel: -1", false}}) {
+    for (const auto& [settings, isWet] :
+         {std::pair("enableWetness: true, wetnessAmountProps: 1", true),
+          {"wetnessAmountProps: 1", false},
+          {"enableWetness: true, wetnessAmountTerrain: 1", false},
+          {"enableWaterPlaneInfluence: true, mainWaterInflAmount: 1, waterPlaneLevel: 1", true},
+          {"enableWaterPlaneInfluence: true, mainWaterInflAmount: 1, waterPlaneLevel: -1", false}}) {
         Show(Format("SceneSettingsWetness: {{{0}}}", settings));
         EXPECT_EQ(Shoot() != dry, isWet) << settings;
     }
@@ -135,7 +140,7 @@ protected:
     /// The styles that the hidden camera saw, each with whether it was dissolving.
     std::set<std::pair<Style, bool>> Prewarm(float frameSeconds) {
         ShaderPrewarmTool tool(world, *contexts);
-const auto processes = aggregators.Create();
+        const auto processes = aggregators.Create();
         processes->RegisterIEnumerateProcessor(tool.PreloadData(ResourcesContextsMap::EmbeddedUi));
         processes->RegisterIEnumerateProcessor(tool.Prewarm(ResourcesContextsMap::EmbeddedUi));
         std::set<std::pair<Style, bool>> seen;
