@@ -20,11 +20,17 @@
 #include "client/battle/game/load_map_system.h"
 #include "client/battle/game/spectator_mode.h"
 #include "client/battle/game/utility_systems.h"
+#include "client/battle/hud/bars/hp_bars_hud_system.h"
+#include "client/battle/hud/common/common_hud_system.h"
+#include "client/battle/hud/common/outline_target_system.h"
 #include "client/battle/hud/controls/control_systems.h"
 #include "client/battle/hud/controls/movement_input.h"
+#include "client/battle/hud/messages/game_messages_hud_system.h"
 #include "client/battle/hud/minimap/minimap_hud_system.h"
 #include "client/battle/hud/minimap/minimap_manager.h"
+#include "client/battle/hud/score/top_hud_systems.h"
 #include "client/battle/hud/spawn/spawn_systems.h"
+#include "client/battle/hud/weapons/weapon_group_hud_system.h"
 #include "client/core/utils/platform_helper.h"
 #include "client/gui/core/gui_manager.h"
 #include "client/meta/player_facade.h"
@@ -73,6 +79,7 @@
 #include "shared/simulation/client_game_builder.h"
 #include "shared/simulation/debug_drawing.h"
 #include "shared/simulation/event_processing.h"
+#include "shared/simulation/game_modes.h"
 #include "shared/simulation/game_room_info.h"
 #include "shared/simulation/game_settings.h"
 #include "shared/simulation/random_service.h"
@@ -192,12 +199,20 @@ private:
     }
 
     void AddControlsHud() {
+        _frame.Add<BossHudVisibilitySystem>(_contexts);
+        if (GameModeExtensions::HasBeacons(_mode)) {
+            _frame.Add<BeaconsTopHudSystem>(_contexts, _gui);
+        } else if (_mode == Model::GameMode::TeamDeathMatch) {
+            _frame.Add<TdmTopHudSystem>(_contexts, _gui);
+        }
         _frame.Add<GameDisconnectHudSystem>(*_connectionQuality, _gui, _services.finishGame, _assets);
         _frame.Add<GameMenuHudSystem>(_contexts, _gui, *_connectionQuality);
+        _frame.Add<HpBarsHudSystem>(_contexts, _player, _gui, _resources);
         if (!_isTutorial) {
             _frame.Add<MinimapHudSystem>(_contexts, _player, _gui, _minimap, *_sceneNodes, _world.Get<Input>());
         }
         _frame.Add<MoveAndRotationInputHudSystem>(_contexts, _world, _gui, _services.input);
+        _frame.Add<WeaponGroupHudSystem>(_contexts, _world, _gui, _services.input, App<ManagerPlayerSettings>());
     }
 
     void AddInput() {
@@ -336,9 +351,12 @@ private:
         _frame.Add<CameraSystem>(_services.camera, _time, App<ManagerPlayerSettings>(), _services.input.Config());
         _frame.Add<ShootHandleWeaponSystem>(_contexts);
         _frame.Add<WatchImpulseCameraSystem>(_contexts);
+        _frame.Add<CommonHudSystem>(_contexts, _player, _gui, _resources, _time, _aimSettings);
         if (!_isTutorial) {
             _frame.Add<BattleControlPanelHudSystem>(_contexts, _player, _gui, _services.finishGame, _time, _analytics);
         }
+        _frame.Add<OutlineTargetSystem>(_contexts, _resources);
+        _frame.Add<GameMessagesHudSystem>(_contexts, _gui, App<ILocalizationManager>(), _settings, _services.battle);
         _frame.Add<KillVisualizerSystem>(_contexts, _crosshair);
         if (!PlatformHelper::IsMobilePlatform()) {
             _frame.Add<CursorSystem>(_contexts, _world.Get<Input>());

@@ -1,14 +1,32 @@
 #include "client/battle/hud/hud_content.h"
 
+#include "client/battle/hud/common/hit_directions.h"
+#include "client/battle/hud/common/outline_target_system.h"
+#include "client/battle/hud/messages/game_messages_screen.h"
+#include "client/battle/hud/score/match_info_panels.h"
+#include "client/battle/hud/weapons/ability_joystick.h"
+#include "client/battle/hud/weapons/ability_ui_processors.h"
 #include "client/battle/hud/window/battle_hud_window.h"
-#include "platform/assets/content_types.h"
+#include "client/battle/hud/window/hud_widgets.h"
 
 namespace Qel::Lumo::Client {
 
 void AddHudContent(ContentTypes& types) {
+    types.Add<AbilityJoystick>("AbilityJoystick");
     types.Add<BattleHudWindow>("BattleHudWindow");
+    types.Add<BeaconHudItem>("BeaconHudItem");
+    types.Add<BeaconsTopHudViewAsDataProvider>("BeaconsTopHudViewAsDataProvider");
     types.Add<CrosshairView>("CrosshairView");
+    types.Add<GuiViewComponentAbilityJoystick>("GuiViewComponentAbilityJoystick");
+    types.Add<GuiViewControllerMessageScreenRootOffset>("GuiViewControllerMessageScreenRootOffset");
+    types.Add<MultiChargeAbilityUIDescription>("MultiChargeAbilityUIDescription");
+    types.Add<RectScreenHitVisualizerConfig>("RectScreenHitVisualizerConfig");
     types.Add<ScreenZoneEngine>("ScreenZoneEngine");
+    types.Add<SelectCharacterClickHandler>("SelectCharacterClickHandler");
+    types.Add<SwitchableAbilityUIDescription>("SwitchableAbilityUIDescription");
+    types.Add<TargetSelectorSettings>("TargetSelectorSettings");
+    types.Add<TimeLastingAbilityUIDescription>("TimeLastingAbilityUIDescription");
+    types.Add<WeaponInfoView>("WeaponInfoView");
 }
 
 }

@@ -8,7 +8,7 @@ namespace Qel::Platform {
 
 /// An on-screen stick, operated anywhere in its element. A floating one appears under the finger and hides when it
 /// is let go.
-class Joystick final : public PointerTarget {
+class Joystick : public PointerTarget {
 public:
     void Describe(Fields& fields) override;
 

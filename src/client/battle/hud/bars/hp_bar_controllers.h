@@ -1,0 +1,98 @@
+#pragma once
+
+#include "client/battle/hud/bars/hp_bar_ui_data.h"
+#include "client/battle/hud/number_text.h"
+#include "client/gui/binding/model_components.h"
+#include "shared/damage/damage_types.h"
+#include "shared/foundation/resources.h"
+
+namespace Qel::Lumo::Client {
+
+struct HpBarSettings;
+
+/// A segmented bar with its number, in a nested view: health, or an energy shield.
+class ControllerCommonHpBar {
+public:
+    struct Ids {
+        const char* bar;
+        const char* subView;
+        const char* isActive;
+    };
+
+    ControllerCommonHpBar(const Ids& ids, IResourceContextManager& resources, ModelsComponentContainer& carrier);
+
+    /// Each also shows the bar. The number counts extra health in, and then has a colour of its own.
+    void SetHealthBarData(const HpBarUiData& data);
+    void SetEnergyShieldBarData(const HpBarUiData& data, bool isDisabled);
+    void ChangeActive(bool isActive) { _isActive.Value.Set(isActive); }
+    void Reset() { _bar.ResetView(); }
+
+private:
+    std::shared_ptr<const HpBarSettings> _settings;
+    SharedModels _model = std::make_shared<ModelsComponentContainer>();
+    ModelComponentSegmentedHpBar& _bar;
+    ModelComponentBool& _isActive;
+    NumberText _hpText{*_model, "hpText"};
+    ModelComponentColor& _hpTextColor = _model->Color("hpTextColor");
+    ModelComponentBool& _disable = _model->Bool("disable");
+};
+
+/// Health and a passive shield together, in one nested view.
+class ControllerHpBarWithShield {
+public:
+    explicit ControllerHpBarWithShield(ModelsComponentContainer& carrier);
+
+    /// Also shows the bar.
+    void SetData(const HpBarUiData& health, const HpBarUiData& shield);
+    void ChangeActive(bool isActive) { _isActive.Value.Set(isActive); }
+    void Reset();
+
+private:
+    SharedModels _model = std::make_shared<ModelsComponentContainer>();
+    ModelComponentSegmentedHpBar& _hpBar = _model->Registry<ModelComponentSegmentedHpBar>("hpBar");
+    ModelComponentSegmentedHpBar& _shieldBar = _model->Registry<ModelComponentSegmentedHpBar>("shieldBar");
+    ModelComponentBool& _isActive = _model->Bool("barIsActive");
+    ModelComponentBool& _shieldAvailable = _model->Bool("shieldAvailable");
+    NumberText _hpText{*_model, "hpText"};
+    NumberText _shieldText{*_model, "shieldText"};
+};
+
+/// One icon for each kind of lasting effect on an entity.
+class GuiControllerStatusEffect {
+public:
+    GuiControllerStatusEffect(ModelComponentDictionaryComponentsContainer& entries, IResourceContextManager& resources)
+        : _entries(entries), _resources(resources) {}
+
+    void Sync(const Contexts& contexts, RukEntityId entityId);
+    void ClearAllEffects();
+
+private:
+    struct Effect {
+        SharedModels model = std::make_shared<ModelsComponentContainer>();
+        ModelComponentFloat& shareLeft = model->Float("effectValue");
+        ModelComponentText& stackText = model->Text("stackAmount", "");
+        std::uint32_t stack = 0;
+        bool isSeen = false;
+    };
+
+    Effect& GetOrAdd(DamageKind kind);
+
+    ModelComponentDictionaryComponentsContainer& _entries;
+    IResourceContextManager& _resources;
+    std::map<DamageKind, Effect> _effects;
+};
+
+/// The three bars and the effect icons, registered in the view model of whatever carries them.
+struct HpBars {
+    HpBars(ModelsComponentContainer& carrier, IResourceContextManager& resources);
+
+    /// Makes ready for another entity.
+    void Reset();
+
+    ControllerCommonHpBar CommonHpBar;
+    ControllerCommonHpBar EnergyShieldHpBar;
+    ControllerHpBarWithShield EnergyShieldAndHpBar;
+    GuiControllerStatusEffect StatusEffect;
+};
+
+}

@@ -1,0 +1,168 @@
+#include "client/battle/hud/bars/info_widgets.h"
+
+#include "client/battle/hud/hud_queries.h"
+#include "client/lobby/flow/item_view_descriptions.h"
+#include "ecs_world/client_context.h"
+#include "ecs_world/contexts.h"
+#include "ecs_world/server_context.h"
+#include "platform/graphics/camera.h"
+#include "shared/bots/visibility.h"
+#include "shared/damage/health_components.h"
+#include "shared/foundation/resource_paths.h"
+#include "shared/physics/transform_components.h"
+#include "shared/simulation/camera.h"
+#include "shared/simulation/camera_components.h"
+#include "shared/simulation/core_components.h"
+#include "shared/simulation/view_components.h"
+#include "shared/weapons/aim_components.h"
+
+namespace Qel::Lumo::Client {
+namespace {
+
+/// An entity without an owner, or whose owner has no team, is an enemy.
+Union UnionOf(const ServerEntity& entity, Maybe<Team> myTeam, const ServerContext& server) {
+    const ServerEntity* owner = entity.hasOwnerId() ? server.FindActor(entity.ownerId().Value) : nullptr;
+    return owner && owner->hasTeam() && myTeam == owner->team().value ? Union::Union : Union::Enemy;
+}
+
+}
+
+bool RobotIcons::Show(const ClientEntity& entity, IResourceContextManager& resources) {
+    if (!entity.hasCharacter()) {
+        _character.Img.Set({});
+        _ability.Img.Set({});
+        return false;
+    }
+    const auto asset = resources.GetAsset<SceneObject>(ResourcesPathUtils::MakeCharacterViewDescriptionPath(entity),
+                                                       ResourcesContextsMap::Battle);
+    _character.Img.Set(asset.Value().Get<ViewCharacterDescription>().CharacterIcon);
+    _ability.Img.Set(asset.Value().Get<ViewAbilityDescription>().Icon);
+    resources.ReleaseAssetHolder(asset);
+    return true;
+}
+
+GuiInfoWidget::GuiInfoWidget(Union relation, IResourceContextManager& resources)
+    : _union(relation), _bars(*_model, resources) {
+    _model->Bool("unionState", relation == Union::Union);
+    _model->Bool("enemyState", relation == Union::Enemy);
+}
+
+void GuiInfoWidget::Sync(const HpBarSubject& subject) {
+    const ClientEntity& observer = *subject.observer;
+    const RukEntityId id = subject.server.entityIdentity().value;
+    const Camera& camera = subject.contexts.client().camera().Camera->Camera();
+    const Vector3 point = camera.WorldToScreen(subject.client.visibilityMarker().positionProvider->Pivot().Position());
+    _screenPosition.Value.Set(point.z < 0 ? HidePosition : point);
+    _bars.StatusEffect.Sync(subject.contexts, id);
+    if (_union != Union::Union) {
+        const bool isFocused = observer.isAimPointFocused() && HudQueries::AimsAt(observer, id);
+        _inRange.Value.Set(HudQueries::IsInRange(subject.contexts, observer, subject.client));
+        _focused.Value.Set(isFocused);
+        _focusedAndVisible.Value.Set(isFocused && observer.hasVisibilityTracker() &&
+                                     VisibilityTrackerComponentExtensions::IsVisible(observer.visibilityTracker(), id));
+    }
+    SyncDetails(subject);
+}
+
+GuiPlayerInfoWidget::GuiPlayerInfoWidget(const ClientEntity& entity, const std::string& name, Union relation,
+                                         IResourceContextManager& resources)
+    : GuiInfoWidget(relation, resources), _hasIcon(RobotIcons(*ComponentContainer()).Show(entity, resources)) {
+    ComponentContainer()->Text("nickName", name);
+}
+
+void GuiPlayerInfoWidget::SyncDetails(const HpBarSubject& subject) {
+    _distance.Show(RoundToInt(Distance(subject.observer->position().value, subject.client.position().value)));
+    _iconAndFocused.Value.Set(_hasIcon && IsFocused());
+    HpBarProcessors::ShowAll(Bars(), subject);
+}
+
+void GuiHealingStationInfoWidget::SyncDetails(const HpBarSubject& subject) {
+    if (subject.server.hasHealthRegenerationPool()) {
+        const HealthRegenerationPoolComponent& pool = subject.server.healthRegenerationPool();
+        const float share = InverseLerp(0, static_cast<float>(pool.size), static_cast<float>(pool.amount));
+        _unionPoolAmount.Value.Set(share);
+        _enemyPoolAmount.Value.Set(share);
+    }
+    HpBarProcessors::SegmentedHpBarProcessor(Bars(), subject);
+}
+
+void GuiControllerComponentPlayersInfo::UpdateEntities(const Contexts& contexts, const ClientEntity& myCharacter,
+                                                       const Group<ClientEntity>& marked, Maybe<Team> myTeam) {
+    for (const ClientEntity& entity : marked) {
+        const RukEntityId id = entity.entityIdentity().value;
+        const ServerEntity* twin = contexts.server().FindEntity(id);
+        if (!twin || &entity == &myCharacter || entity.visibilityMarker().visibilityMarkerType != _markerType) {
+            continue;
+        }
+        const HpBarSubject subject{contexts, entity, *twin, &myCharacter};
+        if (!_entries.contains(id)) {
+            auto widget = CreateWidget(subject, myTeam);
+            _model.Model.Add(id.ToString(), widget->ComponentContainer());
+            _entries[id].widget = std::move(widget);
+        }
+        Entry& entry = _entries.at(id);
+        entry.isSeen = true;
+        entry.widget->Sync(subject);
+    }
+    for (auto entry = _entries.begin(); entry != _entries.end();) {
+        if (std::exchange(entry->second.isSeen, false)) {
+            ++entry;
+        } else {
+            _model.Model.Remove(entry->first.ToString());
+            entry = _entries.erase(entry);
+        }
+    }
+}
+
+void GuiControllerComponentPlayersInfo::RemoveAllEntities() {
+    _model.Model.Clear();
+    _entries.clear();
+}
+
+std::unique_ptr<GuiInfoWidget> GuiControllerComponentPlayersInfo::CreateWidget(const HpBarSubject& subject,
+                                                                               Maybe<Team> myTeam) const {
+    const Union relation = UnionOf(subject.server, myTeam, subject.contexts.server());
+    if (_markerType == VisibilityMarkerTypes::HealingStation) {
+        return std::make_unique<GuiHealingStationInfoWidget>(relation, _resources);
+    }
+    return std::make_unique<GuiPlayerInfoWidget>(
+        subject.client, GuiNameUtils::GetLocalizedName(subject.contexts, subject.server, _localization), relation,
+        _resources);
+}
+
+GuiTargetPlayerInfoWidget::GuiTargetPlayerInfoWidget(ModelsComponentContainer& model,
+                                                     IResourceContextManager& resources,
+                                                     const ILocalizationManager& localization)
+    : _resources(resources), _localization(localization), _nickName(model.Text("nickName")),
+      _inRange(model.Bool("inRange")), _active(model.Bool("active")), _icons(model), _bars(model, resources) {}
+
+void GuiTargetPlayerInfoWidget::Sync(const Contexts& contexts, const ClientEntity& character) {
+    const RukEntityId id = character.hasAimTarget() ? character.aimTarget().id : RukEntityId();
+    const ClientEntity* target = contexts.client().FindEntity(id);
+    const ServerEntity* twin = contexts.server().FindEntity(id);
+    if (!target || !twin) {
+        Hide();
+        return;
+    }
+    if (_lastTargetId != id) {
+        Hide();
+        if (!_icons.Show(*target, _resources)) {
+            return;
+        }
+        _nickName.Text.Set(GuiNameUtils::GetLocalizedName(contexts, *twin, _localization));
+        _active.Value.Set(true);
+        _lastTargetId = id;
+    }
+    HpBarProcessors::ShowAll(_bars, {contexts, *target, *twin, &character});
+    _bars.StatusEffect.Sync(contexts, id);
+    _inRange.Value.Set(HudQueries::IsInRange(contexts, character, *target));
+}
+
+void GuiTargetPlayerInfoWidget::Hide() {
+    if (std::exchange(_lastTargetId, {})) {
+        _bars.Reset();
+        _active.Value.Set(false);
+    }
+}
+
+}

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "client/battle/hud/bars/hp_bar_controllers.h"
+#include "client/battle/hud/hud_system.h"
+
+namespace Qel::Lumo::Shared {
+class IAimSettings;
+class ITimeService;
+struct HitComponent;
+}
+
+namespace Qel::Lumo::Client {
+
+class GuiControllerCommonHudScreen;
+class IGuiManager;
+
+/// Feeds the common HUD screen while the player controls a robot or spectates. It runs after the camera has moved, so
+/// that markers keep to their robots.
+class CommonHudSystem final : public HudSystem {
+public:
+    CommonHudSystem(Contexts& contexts, RukActorId playerId, IGuiManager& guiManager,
+                    IResourceContextManager& resources, const ITimeService& timeService,
+                    const IAimSettings& aimSettings);
+
+private:
+    void Update() override;
+    void Close() override;
+    void Open();
+    void UpdatePlayerStatistics(const ServerEntity& actor, bool animateKills);
+    void UpdatePlayersInfo(const ServerEntity& actor, const ClientEntity& robot);
+    void VisualizeHits(const ServerEntity& actor, const ClientEntity& robot);
+    /// The enemy that dealt the hit, where it can be pointed at; else null.
+    const ClientEntity* FindAttacker(const HitComponent& hit, const ServerEntity& actor) const;
+    void UpdateAimFrame();
+
+    Contexts& _contexts;
+    RukActorId _playerId;
+    IGuiManager& _guiManager;
+    IResourceContextManager& _resources;
+    const ITimeService& _timeService;
+    const IAimSettings& _aimSettings;
+    Group<ClientEntity>& _marked;
+    Group<ClientEntity>& _hits;
+    std::shared_ptr<GuiControllerCommonHudScreen> _screen;
+};
+
+}
