@@ -3,7 +3,9 @@
 #include "client/core/localization/content_text_tables.h"
 #include "client/core/resources/cache_rules.h"
 #include "client/core/routines/scene_time_providers.h"
+#include "client/core/utils/scene_utils.h"
 #include "shared/foundation/resource_paths.h"
+#include "shared/foundation/test_environment.h"
 
 namespace Qel::Lumo::Client {
 
@@ -16,6 +18,8 @@ void AddCoreContent(ContentTypes& types) {
     types.Add<SceneComponentFixedStepTimeProvider>("SceneComponentFixedStepTimeProvider");
     types.Add<SceneComponentLateFrameTimeProvider>("SceneComponentLateFrameTimeProvider");
     types.Add<SceneComponentTimeProvider>("SceneComponentTimeProvider");
+    types.Add<ScrollBordersController>("ScrollBordersController");
+    types.Add<TestEnvironment>("TestEnvironment");
     types.AddFormat(std::string(ManagerLocalization::LocalizationFolder), CheckLocalizationFile);
 }
 

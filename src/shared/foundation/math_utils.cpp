@@ -58,11 +58,18 @@ Maybe<Vector3> MathUtils::InterceptDirection(Vector3 targetPosition, Vector3 sou
 
     // The law of cosines, solved for the length of the projectile's path.
     const float ratio = Length(targetVelocity) / projectileSpeed;
-    const float cosine = std::cos(Angle(toSource, targetVelocity) * RadiansPerDegree);
-    const QuadraticRoots path = SolveQuadratic(1 - ratio * ratio, 2 * distance * ratio * cosine, -distance * distance);
-    const Vector3 point =
-        targetPosition + targetVelocity * ((path.root1 > path.root2 ? path.root1 : path.root2) / projectileSpeed);
-    return path.count > 0 && IsFinite(point) ? Some(point) : std::nullopt;
+    const float cosine = Dot(Normalized(toSource), Normalized(targetVelocity));
+    const float a = 1 - ratio * ratio;
+    const float b = 2 * distance * ratio * cosine;
+    const float c = -distance * distance;
+    const QuadraticRoots roots = SolveQuadratic(a, b, c);
+    // At equal speeds the equation is linear.
+    const float path = MathExt::IsZero(a) ? -c / b : std::max(roots.root1, roots.root2);
+    const float time = path / projectileSpeed;
+    if (!std::isfinite(time) || time < 0) {
+        return {};
+    }
+    return targetPosition + targetVelocity * time;
 }
 
 float MathUtils::CalcAverageSpeed(Vector3 startPosition, Vector3 targetPosition, float startSpeed, float endSpeed,

@@ -1,34 +1,14 @@
 #include "shared/rules/contest_zone_settings.h"
 
-#include <array>
-
 #include "base/fields.h"
+#include "shared/foundation/engine_json_converters.h"
 #include "shared/netcode/data_stream.h"
 
 namespace Qel::Lumo::Shared {
 
-namespace {
-
-/// A vector as the JSON text has it: {"v": [x, y, z]}.
-struct JsonVector {
-    std::array<float, 3> v{};
-
-    void Describe(Fields& fields) { fields("v", v); }
-};
-
-void DescribeVector(Fields& fields, std::string_view name, Vector3& vector) {
-    JsonVector json{{vector.x, vector.y, vector.z}};
-    fields(name, json);
-    if (fields.IsReading()) {
-        vector = {json.v[0], json.v[1], json.v[2]};
-    }
-}
-
-} // namespace
-
 void ContestZoneSettings::SpawnPointDescription::Describe(Fields& fields) {
-    DescribeVector(fields, "pos", pos);
-    DescribeVector(fields, "dir", dir);
+    EngineJsonConverters::Describe(fields, "pos", pos);
+    EngineJsonConverters::Describe(fields, "dir", dir);
 }
 
 void ContestZoneSettings::BlockedAreaMap::Describe(Fields& fields) {
@@ -37,7 +17,7 @@ void ContestZoneSettings::BlockedAreaMap::Describe(Fields& fields) {
     fields("beacons", beacons);
     fields("spawnPoints", spawnPoints);
     fields("areaId", areaId);
-    DescribeVector(fields, "position", position);
+    EngineJsonConverters::Describe(fields, "position", position);
 }
 
 void ContestZoneSettings::Describe(Fields& fields) {

@@ -3,6 +3,9 @@
 #include "base/files.h"
 #include "client/core/core_content.h"
 #include "client/core/localization/content_text_tables.h"
+#include "client/core/localization/localization_extensions.h"
+#include "meta_model/config/meta_setup.h"
+#include "meta_model/liveops/leagues_config.h"
 #include "platform/services/preferences.h"
 #include "support/log_guard.h"
 #include "support/throws.h"
@@ -72,6 +75,43 @@ TEST_F(Localization, ArgumentsMustFitThePlaceholders) {
     EXPECT_EQ(texts->GetTranslate("score", 3, "five"), "3 of five");
     EXPECT_EQ(ThrownMessage<ArgumentException>([&] { texts->GetTranslate("score", 3); }),
               "Localize getTranslate exception key:score params:params count: 1i:0 param:3");
+}
+
+TEST_F(Localization, TimersRoundUpInTheLargestUnitThatTheyFill) {
+    Write("English", "{timer_d: '{0}d', timer_h: '{0}h', timer_m: '{0}m', timer_s: '{0}s', timer_days: '{0} days'}");
+    const auto texts = Start(English);
+    const std::pair<const char*, const char*> cases[] = {
+        {"1.00:00:01", "2d"}, {"23:30:00", "24h"}, {"00:59:30", "60m"}, {"00:00:29.5", "30s"}, {"00:00:00", "0s"}};
+    for (const auto& [span, text] : cases) {
+        EXPECT_EQ(LocalizationExtensions::GetTimerText(*texts, *TimeSpan::TryParse(span)), text);
+    }
+    EXPECT_EQ(LocalizationExtensions::GetTimerText(*texts, TimeSpan::FromDays(3), true), "3 days");
+}
+
+TEST_F(Localization, ThingsAreNamedByTheirKeysOrByAFallback) {
+    using namespace LocalizationExtensions;
+    Write("English", "{month_2: February, date_period_format: '{0} to {1}', top_division: Champions}");
+    const auto texts = Start(English);
+    EXPECT_EQ(GetFactionName(*texts, FactionType::Hermit), "faction_hermit");
+    EXPECT_EQ(GetWeaponClass(*texts, WeaponClass::Gun), "weapon_class_Gun");
+    EXPECT_EQ(GetWeaponClass(*texts, WeaponClass::None), "");
+    EXPECT_EQ(LocalizeDatePeriod(*texts, DateTime(2030, 2, 3), DateTime(2030, 2, 28)),
+              "February 3, 2030 to February 28, 2030");
+
+    Model::LeaguesDivision division{.LeagueId = Model::LeaguesLeagueId("gold"),
+                                    .DivisionId = Model::LeaguesDivisionId("gold_8"),
+                                    .DivisionRank = 8};
+    EXPECT_EQ(GetDivisionName(*texts, division), "GOLD VIII");
+    division.LocalizationKeyForName = "top_division";
+    EXPECT_EQ(GetDivisionName(*texts, division), "Champions");
+}
+
+TEST_F(Localization, AServersTextShowsEvenWhenItsArgumentsDoNotFit) {
+    using LocalizationExtensions::GetLocalizableText;
+    const auto texts = Start(English);
+    EXPECT_EQ(GetLocalizableText(*texts, {"score", {"yes_key", "5"}}), "Aye of 5");
+    EXPECT_EQ(GetLocalizableText(*texts, {"score", {"yes_key"}}), "Aye of {1}");
+    EXPECT_EQ(log.TakeErrors("Can't properly format LocalizableText. Key: score, Args: yes_key"), 1);
 }
 
 TEST_F(Localization, FaultyTablesAreReported) {

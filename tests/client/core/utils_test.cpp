@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include "client/battle/combat_views/weapons/weapon_mounts.h"
+#include "client/core/core_content.h"
 #include "client/core/utils/client_utils.h"
+#include "client/core/utils/scene_utils.h"
+#include "platform/physics/colliders.h"
+#include "platform/support/test_world.h"
 
 namespace Qel::Lumo::Client {
 namespace {
@@ -16,6 +21,56 @@ TEST(ClientUtils, TheLastItemFillsTheGapOfARemovedOne) {
     std::vector list{1, 2, 3, 4};
     EXPECT_EQ(ListExtensions::FastRemoveReorder(list, 1), 2);
     EXPECT_EQ(list, (std::vector{1, 4, 3}));
+}
+
+TEST(SceneUtils, RectanglesAreInsideWithinHalfAPixelAndDoNotOverlapByTouching) {
+    Testing::TestWorld scene;
+    const auto square = [&](float x, float side) -> RectTransform& {
+        auto& rect = RectTransform::Of(scene.world.Create("Square"));
+        rect.SetSize({side, side});
+        rect.SetAnchoredPosition({x, 0});
+        return rect;
+    };
+    const RectTransform& outer = square(0, 100);
+    const std::tuple<float, bool, bool> cases[] = {
+        {40.4F, true, true}, {40.6F, false, true}, {-59, false, true}, {-60, false, false}};
+    for (const auto& [x, isInside, overlaps] : cases) {
+        EXPECT_EQ(RectExtensions::IsInside(square(x, 20), outer), isInside) << x;
+        EXPECT_EQ(RectTransformUtils::Overlap(square(x, 20), outer), overlaps) << x;
+    }
+}
+
+TEST(SceneUtils, ScrollBordersShowOnlyWhereTheContentDoesNotFit) {
+    Testing::TestWorld scene;
+    AddCoreContent(scene.assets.Types());
+    const SceneObject& list = scene.Spawn(R"(
+name: List
+components:
+  - Rect: {size: [100, 100]}
+  - ScrollView: {content: "@Content"}
+  - ScrollBordersController: {rect: "@List", horizontalBorders: ["@Side"], verticalBorders: ["@Top", ~]}
+children:
+  - {name: Content, components: [{Rect: {size: [100, 300]}}]}
+  - {name: Side}
+  - {name: Top, active: false}
+)");
+    scene.Pass(0.05F);
+    EXPECT_FALSE(list.FindChild("Side")->IsActive());
+    EXPECT_TRUE(list.FindChild("Top")->IsActive());
+}
+
+TEST(SceneUtils, ADisplayPieceKeepsItsShapeAndMountSettingsOnly) {
+    struct BattleLogic final : SceneComponent {};
+    Testing::TestWorld scene;
+    SceneObject& weapon = scene.world.Create("Weapon");
+    weapon.Add<WeaponMountSettings>();
+    weapon.Add<BoxCollider>();
+    weapon.AddChild("Barrel").Add<BattleLogic>();
+
+    SceneObjectExtensions::DestroySceneComponentsInChildren(weapon);
+    scene.Pass(0.05F);
+    EXPECT_EQ(weapon.Components().size(), 2U);
+    EXPECT_EQ(weapon.FindInChildren<BattleLogic>(), nullptr);
 }
 
 }

@@ -1,5 +1,7 @@
 #include "platform/support/test_world.h"
+#include "shared/foundation/engine_json_converters.h"
 #include "shared/foundation/hierarchy.h"
+#include "shared/foundation/job_raycasts.h"
 #include "shared/foundation/math_utils.h"
 #include "shared/simulation/view_controller.h"
 
@@ -23,11 +25,13 @@ TEST(HierarchyLocator, FindsLivingNodesByIdAndTagButNotInsideNestedViews) {
     NodeLocator& slot = AddNode(robot, "1", Ability);
     slot.Object().SetActive(false);
     AddNode(mount.Object().AddChild("Turret").Add<NestedView>().Object(), "2", Weapon);
+    NodeLocator& afterNestedView = AddNode(mount.Object(), "3", Weapon);
 
     const auto locator = HierarchyLocator::CreateFrom(robot);
     const HierarchyId first = HierarchyId::ValueOf("1");
     EXPECT_EQ(locator->FindNode(first, Weapon), &mount);
     EXPECT_EQ(locator->FindNode(first, Ability), &slot);
+    EXPECT_EQ(locator->FindNode(HierarchyId::ValueOf("3"), Weapon), &afterNestedView);
     EXPECT_EQ(locator->FindNode(HierarchyId::ValueOf("2"), Weapon), nullptr);
 
     mount.Object().Destroy();
@@ -54,6 +58,47 @@ TEST(MathUtils, AProjectileLeadsItsTargetAsFarAsItMayAndCan) {
     EXPECT_LT(Distance(*intercept({30, 0, 0}, 0.5F), Vector3(16.18F, 0, 40)), 0.01F)
         << "as if it moved at 25/40 of its speed";
     EXPECT_FALSE(intercept({60, 0, 0}, 0));
+    EXPECT_FALSE(intercept({0, 0, 60}, 0)) << "it flees faster than the projectile flies";
+    EXPECT_FALSE(intercept({0, 0, 50}, 0));
+    EXPECT_FALSE(intercept({50, 0, 0}, 0));
+    EXPECT_LT(Distance(*intercept({0, 0, -50}, 0), Vector3(0, 0, 20)), 0.001F) << "equal speeds meet half way";
+    EXPECT_EQ(intercept({}, 0), Vector3(0, 0, 40));
+}
+
+TEST(JobRaycasts, EachRequestAppendsABlockOfFixedSize) {
+    Qel::Testing::TestWorld scene;
+    scene.Spawn("{position: [0, 0, 5], components: [{BoxCollider: {size: [2, 2, 2]}}]}");
+    scene.Spawn("{position: [0, 0, 9], components: [{BoxCollider: {size: [2, 2, 2]}}]}");
+    const CastQuery requests[] = {{{1.2F, 0, 0}, Vector3::Forward, 20, 0.5F}, {{}, Vector3::Forward, 20, 0.5F}};
+
+    std::vector<CastHit> hits;
+    JobRaycasts::Raycast(scene.world.Get<PhysicsWorld>(), requests, 3, hits);
+    JobRaycasts::Spherecast(scene.world.Get<PhysicsWorld>(), requests, hits);
+    std::vector<int> distances;
+    for (const CastHit& hit : hits) {
+        distances.push_back(hit.collider ? RoundToInt(hit.distance * 10) : -1);
+    }
+    EXPECT_EQ(distances, (std::vector{-1, -1, -1, 40, 80, -1, 35, 35}));
+}
+
+struct Placed {
+    Vector3 position;
+    Matrix4 matrix{1};
+
+    void Describe(Fields& fields) {
+        EngineJsonConverters::Describe(fields, "position", position);
+        EngineJsonConverters::Describe(fields, "matrix", matrix);
+    }
+};
+
+TEST(EngineJsonConverters, WriteListsOfNumbersAndReadGapsAsZero) {
+    const Document written = Json::Parse(ToJson(Placed{{1, 2, 3}, ToMatrix({.position = {7, 8, 9}})}));
+    using Lists = std::map<std::string, std::map<std::string, std::vector<float>>>;
+    EXPECT_EQ(FromDocument<Lists>(written),
+              (Lists{{"position", {{"v", {1, 2, 3}}}},
+                     {"matrix", {{"m", {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 7, 8, 9, 1}}}}}));
+    EXPECT_EQ(MultiplyPoint(FromDocument<Placed>(written).matrix, {}), Vector3(7, 8, 9));
+    EXPECT_EQ(FromJson<Placed>(R"({"position": {"v": [null, 5]}})").position, Vector3(0, 5, 0));
 }
 
 }

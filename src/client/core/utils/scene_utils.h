@@ -1,0 +1,44 @@
+#pragma once
+
+#include "platform/ui/controls/scroll_view.h"
+#include "platform/ui/rect_transform.h"
+#include "shared/namespaces.h"
+
+namespace Qel::Lumo::Client {
+
+namespace SceneObjectExtensions {
+
+/// Turns a weapon into a display piece: it keeps its looks, its shape and its mount settings, and loses the game's
+/// logic. Inactive children are left alone.
+void DestroySceneComponentsInChildren(SceneObject& object);
+
+}
+
+namespace RectExtensions {
+
+/// The inner rectangle may stick out by half a pixel.
+bool IsInside(const RectTransform& innerRect, const RectTransform& outsideRect);
+
+}
+
+namespace RectTransformUtils {
+
+/// Rectangles that only touch do not overlap.
+bool Overlap(const RectTransform& a, const RectTransform& b);
+
+}
+
+/// Shows the edges of a scroll view only along the axes on which its content does not fit.
+class ScrollBordersController final : public SceneComponent {
+public:
+    void Describe(Fields& fields) override;
+
+private:
+    void OnUpdate() override;
+
+    Ref<ScrollView> _rect;
+    std::vector<Ref<SceneObject>> _horizontalBorders;
+    std::vector<Ref<SceneObject>> _verticalBorders;
+};
+
+}
