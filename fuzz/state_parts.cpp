@@ -1,0 +1,23 @@
+// Any run of state parts is either dropped or joined into states that fit a message.
+#include "shared/netcode/state_parts.h"
+
+#include "base/exceptions.h"
+#include "shared/netcode/mem_stream_serializer.h"
+#include "shared/netcode/network_message.h"
+
+using namespace Qel::Lumo::Shared;
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    MemStreamSerializer reader({data, size});
+    NetSyncStateComposer composer;
+    try {
+        while (true) {
+            const auto state = composer.Add(ReadRecord<NetSyncState>(reader));
+            if (state && (state->IsLzCompressed() || state->entitiesStateBytes.size() > StateParts::MaxPayload)) {
+                std::abort();
+            }
+        }
+    } catch (const Qel::EndOfStreamException&) {
+        return 0;
+    }
+}
