@@ -17,11 +17,17 @@ const BundleKey CharacterKey{"MetaTutorialCharacter"};
 constexpr int DefaultWaitSeconds = 3;
 
 TutorialSettings Read(RowReader& row) {
-    const auto asId = [](const std::string& text) { return BlueprintId(text); };
+    // A cell that is no text is reported by the check of what it names.
+    const auto idAt = [&row](const BundleKey& key) {
+        return row.Table()
+            .Find(key)
+            .FlatMap(&BundleValue::TryGetAsString)
+            .FlatMap(MaybeExtensions::AsMaybe)
+            .Map([](const std::string& text) { return BlueprintId(text); });
+    };
     return {row.String(DropTeamKey), row.IntOpt(BotsOnlyBattlesKey),
-            TimeSpan::FromSeconds(row.IntOpt(WaitTimeKey).GetOrElse(DefaultWaitSeconds)),
-            row.Table().FindAsString(WeaponKey).FlatMap(MaybeExtensions::AsMaybe).Map(asId),
-            row.Table().FindAsString(CharacterKey).FlatMap(MaybeExtensions::AsMaybe).Map(asId)};
+            TimeSpan::FromSeconds(row.IntOpt(WaitTimeKey).GetOrElse(DefaultWaitSeconds)), idAt(WeaponKey),
+            idAt(CharacterKey)};
 }
 
 }

@@ -39,12 +39,25 @@ std::string DailyHunt(std::string_view groupColumns = "") {
            Gift("bounty", "Currency", "hard", 7);
 }
 
+/// A quest of the bag `bag` that counts kills and may always be granted.
+std::string Chore(std::string_view id, std::string_view bag, std::string_view columns = "") {
+    return Format(R"(
+---
+{{id: {0}, tags: [quest, {1}], rows: [{{grant/condition: "true", activate/condition: "true", grant/trigger: Any,
+  counter/source: Kills(), counter/target: 5, reward: main_reward, icon: kill, loc/key: hunt{2}}}]}})",
+                  id, bag, columns);
+}
+
 QuestStatisticModel Kills(std::uint32_t count, GameResultKind kind = GameResultKind::BattleFinished) {
     return {.kills = {{.character = "spitfire", .value = count}}, .gameResultKind = kind};
 }
 
 PlayerQuest Quest(MetaGame& game, const std::string& id) {
     return game.Player()->QuestsManager.GetQuest(id);
+}
+
+std::vector<std::string> QuestsIn(MetaGame& game, const std::string& groupId) {
+    return Mapped(game.Player()->QuestsManager.Quests().InGroup(groupId), &PlayerQuest::Id);
 }
 
 /// One attribute of each analytics event of that name, oldest first.
@@ -56,6 +69,11 @@ std::vector<std::string> Tracked(MetaGame& game, std::string_view name, const Bu
         }
     }
     return values;
+}
+
+/// Writable, and known to no server.
+Player BlankPlayer() {
+    return {PlayerId("blank"), {}, std::make_shared<EventsRegistry>(false)};
 }
 
 void GrantExp(MetaGame& game, int amount) {
@@ -193,6 +211,57 @@ TEST(Quests, ADayHasOneReRollAndItsClaimsEarnThePredictedActivityReward) {
     EXPECT_EQ(game.Refusal(ClaimQuestRewardCommand{.QuestId = "daily_premium_battles"}), "No subscription");
 }
 
+TEST(Quests, ARecyclingGroupRefillsAtOnceWithAnotherQuest) {
+    MetaGame game(
+        "{id: chores, tags: [quest_group], rows: [{behavior: Recycling, bag/quests: chore, bag/capacity: 1}]}" +
+        Chore("sweep", "chore") + Chore("dust", "chore"));
+    for (int round = 0; round < 4; ++round) {
+        const std::string done = QuestsIn(game, "chores").at(0);
+        game.Report(Kills(5));
+        game.Execute(ClaimQuestRewardCommand{.QuestId = done});
+        EXPECT_THAT(QuestsIn(game, "chores"), ElementsAre(testing::Ne(done)));
+    }
+    game.Clock.Advance(TimeSpan::FromMinutes(6));
+    EXPECT_EQ(QuestsIn(game, "chores").size(), 1) << "a full bag takes no more";
+}
+
+TEST(Quests, AUniquenessGroupHoldsOrdinaryQuestsOrOneForSubscribers) {
+    const auto grantedFrom = [](std::string_view firstBag, std::string_view secondBag) {
+        MetaGame game(Format("{{id: chores, tags: [quest_group], rows: [{{schedule/period: Daily, bag/quests: {0}, "
+                             "bag/capacity: 2}}, {{bag/quests: {1}, bag/capacity: 2}}]}}",
+                             firstBag, secondBag) +
+                      Chore("sweep", "plain", ", uniquenessGroup: 77") +
+                      Chore("dust", "plain", ", uniquenessGroup: 77") +
+                      Chore("gild", "fancy", ", uniquenessGroup: 77, subscription: true") +
+                      Chore("gloss", "fancy", ", uniquenessGroup: 77, subscription: true"));
+        // The second day shows that the first one's quests gave up their places.
+        game.Clock.Advance(TimeSpan::FromDays(1));
+        return QuestsIn(game, "chores");
+    };
+    EXPECT_THAT(grantedFrom("plain", "fancy"), ElementsAre("sweep", "dust"));
+    EXPECT_THAT(grantedFrom("fancy", "plain"), ElementsAre(testing::AnyOf("gild", "gloss")));
+}
+
+TEST(Quests, AnEventGrantsAllItsQuestsOnceAndPaysTheCompletedOnesAtItsEnd) {
+    MetaGame game(R"(
+{id: fair, tags: [event], rows: [{start: !utc 2026-01-06, end: !utc 2026-01-07}]}
+---
+{id: fair_quests, tags: [quest_group], rows: [{eventId: fair, bag/quests: stall, bag/capacity: 0}]})" +
+                  Chore("claimed", "stall") + Chore("forgotten", "stall") + Chore("ignored", "stall"));
+    EXPECT_THAT(QuestsIn(game, "fair_quests"), ElementsAre());
+    game.Clock.SetUtcNow(DateTime(2026, 1, 6));
+    game.Player();
+    game.Execute(CompleteQuestCheatCommand{.QuestId = "claimed"});
+    game.Execute(CompleteQuestCheatCommand{.QuestId = "forgotten"});
+    game.Execute(ClaimQuestRewardCommand{.QuestId = "claimed"});
+    EXPECT_THAT(QuestsIn(game, "fair_quests"), ElementsAre("forgotten", "ignored"));
+
+    game.Clock.SetUtcNow(DateTime(2026, 1, 7));
+    EXPECT_THAT(QuestsIn(game, "fair_quests"), ElementsAre());
+    EXPECT_THAT(Mapped(game.Player()->QuestsManager.GetUnclaimedQuests(), &QuestDescription::Id),
+                ElementsAre("forgotten"));
+}
+
 TEST(Quests, OnlyTheServerClearsAwayADisabledGroup) {
     MetaGame game(DailyHunt());
     const auto stale = game.Player();
@@ -297,6 +366,46 @@ TEST(Offers, ComeWithTheirConditionAndRunOutForGood) {
     EXPECT_EQ(offered(), 0);
     game.Execute(ResetOffersCheatCommand{});
     EXPECT_EQ(offered(), 1);
+}
+
+TEST(RateUs, StartsAfreshOncePerCampaignWhenTheLastShowingIsOldEnough) {
+    const Player player = BlankPlayer();
+    const RateUs rateUs(player);
+    const DateTime shownAt(2026, 1, 1);
+    RateUsSettings settings;
+    const auto showsAfter = [&](int days) {
+        rateUs.TryReactivate(settings, shownAt.AddDays(days));
+        return rateUs.ShowCount();
+    };
+    rateUs.IncShowsCount(12, shownAt);
+    rateUs.Complete(settings);
+    EXPECT_EQ(showsAfter(60), 1);
+
+    ++settings.ReactivationVersion;
+    EXPECT_EQ(showsAfter(29), 1);
+    EXPECT_EQ(showsAfter(30), 0);
+    EXPECT_FALSE(rateUs.Completed());
+    rateUs.IncShowsCount(12, shownAt);
+    EXPECT_EQ(showsAfter(60), 1);
+}
+
+TEST(Compensation, IsKeptUntilConfirmedAndReadWithoutWriting) {
+    EXPECT_FALSE(MetaGame().Player()->Migration098Compensation());
+
+    const Player player = BlankPlayer();
+    V098Compensation::Set(player, V098Compensation::Amounts{{Currencies::Soft, 100}});
+    EXPECT_EQ(V098Compensation::Get(player)->at(Currencies::Soft), 100);
+    V098Compensation::Set(player, {});
+    EXPECT_FALSE(V098Compensation::Get(player));
+}
+
+TEST(Retention, IsTrackedOnceOnEachSignificantDay) {
+    MetaGame game;
+    for (int halfDay = 0; halfDay < 16; ++halfDay) {
+        game.Clock.Advance(TimeSpan::FromHours(12));
+        game.Player();
+    }
+    EXPECT_THAT(Tracked(game, "ret", "day"), ElementsAre("1", "3", "7"));
 }
 
 TEST(Quests, ExpressionsThatNameUnknownThingsDoNotCompile) {

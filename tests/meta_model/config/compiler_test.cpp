@@ -77,6 +77,8 @@ TEST(ConfigCompiler, RefusesTablesThatWouldFailLater) {
         {R"({id: subscriptions_shop, rows: [{subscriptionId: premium, duration: 1d, sku: day},
              {subscriptionId: premium, duration: 2d, sku: DAY}]})",
          "Sku already in use: DAY"},
+        {"{id: Tutorial, rows: [{dropteam: tutorial_dropteam, MetaTutorialWeapon: 5}]}",
+         "Key=metatutorialweapon: Value is not a string"},
         {"{id: hop, tags: [Jump], rows: [{level: 1}, {level: 3}]}", "hole or duplicate"},
         {"{id: post, tags: [Turret], rows: [{level: 1, weapons: stick}]}", "GameConfig: Parser"},
         {"{id: Settings, rows: [{name: TDM.Duration, value: 5m}]}", "migration.v0.98.bonus.hard"},

@@ -1,8 +1,11 @@
 #include <gmock/gmock.h>
 
+#include "meta_model/items/abilities/drop_item_abilities.h"
+#include "meta_model/items/abilities/life_steal.h"
 #include "meta_model/items/abilities/movement_abilities.h"
 #include "meta_model/items/attributes.h"
 #include "meta_model/support/shipped_config.h"
+#include "support/throws.h"
 
 namespace Qel::Lumo::Meta::Model {
 namespace {
@@ -47,6 +50,56 @@ TEST(AbilityBalance, APerkLevelBeyondItsBranchReadsTheLastEntry) {
     EXPECT_EQ(hop.For(2, {{0, 7}}).Get(&Main::JumpHeight, &Perk::JumpHeight), 0) << "a zero survives storing";
     EXPECT_FALSE(hop.For(2, {}).Get(&Main::IsSequential, &Perk::IsSequential)) << "and so does a false";
     EXPECT_THROW(hop.For(3, {}).Get(&Main::JumpHeight, &Perk::JumpHeight), InvalidOperationException);
+}
+
+TEST(AbilityBalance, EachKindIsFoundByItsTagAndFillsInItsDefaults) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"Invisibility", R"("secondDuration":5)"}, {"Daruvi", R"("hitVfx":"DaruviAbilityHit")"},
+        {"TransportMode", R"("maxSpeed":25)"},     {"Hank", R"("temporaryHp":100000)"},
+        {"WallShield", R"("hitPoints":85000)"},    {"HealingStation", R"("poolAmount":100000)"},
+    };
+    std::string yaml;
+    for (const auto& [kind, stored] : cases) {
+        yaml += Format("---\n{{id: plain_{0}, tags: [{0}], rows: [{{level: 1}}]}}\n", kind);
+    }
+    const auto config = Testing::ShippedConfigWith(yaml);
+    for (const auto& [kind, stored] : cases) {
+        const auto ability = config->Abilities.FindAbility(BlueprintId("plain_" + kind));
+        ASSERT_TRUE(ability) << kind;
+        EXPECT_EQ(ability->AbilityKind, AbilityKind::GetByName(kind));
+        EXPECT_THAT(ability->AbilityBlueprint["dto"].AsString(), testing::HasSubstr(stored));
+    }
+}
+
+TEST(AbilityBalance, APerkReplacesATurretsWeapons) {
+    const auto config = Testing::ShippedConfigWith(R"(
+{id: post, tags: [Turret], rows: [{level: 1, weapons: "Vezavid_Chaingun;Vezavid_FlakCannon"}]}
+---
+{id: post_perks, rows: [{branch: 1, level: 1, weapons: Vezavid_HeavyChaingun}, {branch: 2, level: 1, life_time: 9}]}
+)");
+    const auto post = config->Abilities.FindAbility(BlueprintId("post"))->Get(TurretAbility::Progression);
+    const auto weapons = [&post](const PerkLevels& perks) {
+        return post.For(1, perks).Get(&TurretConfigDto::MainEntry::Weapons, &TurretConfigDto::PerkEntry::Weapons);
+    };
+    EXPECT_EQ(weapons({{1, 1}}), (IdList{"Vezavid_Chaingun", "Vezavid_FlakCannon"}));
+    EXPECT_EQ(weapons({{0, 1}}), IdList{"Vezavid_HeavyChaingun"});
+}
+
+TEST(AbilityBalance, ADestructionPerkOfLifeStealNeedsAllItsValues) {
+    const auto compile = [](std::string_view lastColumn) {
+        return Testing::ShippedConfigWith(Format(R"(
+{{id: leech, tags: [LifeSteal], rows: [{{level: 1, life_steal_percent: 0.1}}]}}
+---
+{{id: leech_perks, rows: [{{branch: 1, level: 1, specialization: Destruction, additional_damage_percent: 0.5,
+  additional_damage_delay: 2{0}}}]}})",
+                                                 lastColumn));
+    };
+    EXPECT_THAT(Testing::ThrownMessage([&] { return compile(""); }), testing::HasSubstr("no disable life attribute"));
+
+    const auto config = compile(", disable_life_steal: false");
+    const auto leech = config->Abilities.FindAbility(BlueprintId("leech"))->Get(LifeStealAbility::Progression);
+    EXPECT_EQ(leech.For(1, {{0, 1}}).GetFromBranches(&LifeStealPerkValues::AdditionalDamagePercent), 0.5F);
+    EXPECT_FALSE(leech.For(1, {{0, 1}}).GetFromBranches(&LifeStealPerkValues::DisableLifeSteal));
 }
 
 TEST(ShippedRobots, HaveAnAbilityRowForEveryLevelAndTwoFullBranches) {

@@ -82,7 +82,7 @@ private:
             return {};
         }
         auto rows = std::move(parsed).Model();
-        std::ranges::sort(rows, {}, &Row<TEntry>::first);
+        std::ranges::stable_sort(rows, {}, &Row<TEntry>::first);
         std::vector<ProgressionPosition> positions(rows.size());
         std::ranges::transform(rows, positions.begin(), &Row<TEntry>::first);
         return ValidationHelpers::StripErrorsOrDefault(UnlessFailed(checkSequence(table, positions), std::move(rows)),
