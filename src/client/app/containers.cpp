@@ -12,6 +12,7 @@
 #include "client/battle/camera_render/shader_prewarm.h"
 #include "client/battle/game/event_audio_sound_service.h"
 #include "client/core/errors/error_handler.h"
+#include "client/core/events/meta_tutorial_events.h"
 #include "client/core/localization/content_text_tables.h"
 #include "client/core/resources/resource_system.h"
 #include "client/core/resources/resources_context_manager.h"
@@ -20,6 +21,7 @@
 #include "client/gui/core/gui_setup.h"
 #include "client/gui/core/resources_aggregator.h"
 #include "client/gui/registry/player_icon_provider.h"
+#include "client/lobby/main/currencies.h"
 #include "client/meta/auth_factor_manager.h"
 #include "client/meta/match_making_service.h"
 #include "client/meta/meta_api.h"
@@ -171,6 +173,8 @@ void ApplicationContainer::BindNotifications() {
 void ApplicationContainer::BindHelpers() {
     Bind<PlayerIconColorProvider>(_world.Get<Assets>()).As<IPlayerIconProvider>();
     _di.BindSingle<MenuHelper>();
+    _di.BindSingle<MetaTutorialEventsAggregator>();
+    _di.BindSingle<CurrenciesViewService, IGuiManager, IPlayerManagerHighLevel>();
 }
 
 void ApplicationContainer::InitMatchMaking() {

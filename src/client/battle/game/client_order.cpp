@@ -28,6 +28,7 @@
 #include "client/battle/hud/messages/game_messages_hud_system.h"
 #include "client/battle/hud/minimap/minimap_hud_system.h"
 #include "client/battle/hud/minimap/minimap_manager.h"
+#include "client/battle/hud/results/match_complete_system.h"
 #include "client/battle/hud/score/top_hud_systems.h"
 #include "client/battle/hud/spawn/spawn_systems.h"
 #include "client/battle/hud/weapons/weapon_group_hud_system.h"
@@ -372,6 +373,9 @@ private:
         _frame.Add<AiAbilityTargetCleanupSystem>(_contexts);
         _frame.Embed(_slots.cleanup);
         _frame.Add<SceneSubViewInitSystem>(_contexts, _world);
+        _frame.Add<MatchCompleteSystem>(_contexts, _world, _services.gameConfig.Value, _services.finishGame,
+                                        App<IProcessAggregatorsFactory>(), _gui, App<IPlayerManagerHighLevel>(),
+                                        _analytics);
     }
 
     const BattleServices& _services;

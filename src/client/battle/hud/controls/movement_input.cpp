@@ -1,5 +1,6 @@
 #include "client/battle/hud/controls/movement_input.h"
 
+#include "client/battle/hud/tutorial/tutorial_hud_controller.h"
 #include "client/gui/core/gui_manager_companion.h"
 #include "ecs_world/client_context.h"
 #include "ecs_world/contexts.h"
@@ -63,6 +64,9 @@ std::shared_ptr<IInputService> MoveAndRotationInputHudSystem::CreateBehaviour() 
     case InputType::Mobile:
         _screen =
             GuiManagerCompanion::CreateScreen<GuiControllerMobileInputScreen>(_guiManager, GuiMap::MobileInputScreen);
+        if (auto* tutorial = TutorialHudController::Find(_contexts)) {
+            tutorial->SetMobileInputScreen(_screen);
+        }
         return std::make_shared<MoveAndRotationMobileInputBehaviour>(_contexts, _world, _screen);
     }
     throw ArgumentOutOfRangeException("InputType");

@@ -3,6 +3,7 @@
 #include "client/battle/hud/beacons_dashboard.h"
 #include "client/battle/hud/hud_queries.h"
 #include "client/battle/hud/score/match_info_panels.h"
+#include "client/battle/hud/tutorial/tutorial_hud_controller.h"
 #include "client/gui/core/gui_manager_companion.h"
 #include "ecs_world/client_context.h"
 #include "ecs_world/contexts.h"
@@ -102,6 +103,9 @@ std::shared_ptr<GuiControllerMatchInfo> BeaconsTopHudSystem::Open(IGuiManager& g
         GuiManagerCompanion::CreateScreen<GuiControllerBeaconsMatchInfo>(guiManager, GuiMap::BeaconsTopPanelScreen);
     // The tutorial shows it when its time has come.
     panel->SetVisible(_contexts.server().game().gameMode != Model::GameMode::Tutorial.Code());
+    if (auto* tutorial = TutorialHudController::Find(_contexts)) {
+        tutorial->SetBeaconsInfoScreen(panel);
+    }
     return panel;
 }
 

@@ -1,5 +1,7 @@
 #include "client/battle/hud/weapons/weapon_group_hud_system.h"
 
+#include "client/battle/hud/tutorial/tutorial_hud_controller.h"
+#include "client/battle/hud/tutorial/tutorial_screens.h"
 #include "client/gui/core/gui_manager_companion.h"
 #include "ecs_world/client_context.h"
 #include "ecs_world/contexts.h"
@@ -49,6 +51,12 @@ void WeaponGroupHudSystem::Open(const ClientEntity& robot) {
         add(std::make_shared<WeaponGroupPCInputBehaviour>(_contexts, _world, _playerSettings));
         add(std::make_shared<AbilityPCInputBehavior>(_contexts, _world));
     }
+    if (auto* tutorial = TutorialHudController::Find(_contexts)) {
+        _guides =
+            GuiManagerCompanion::CreateScreen<GuiControllerTutorialHudGuides>(_guiManager, GuiMap::TutorialHudGuides);
+        tutorial->SetWeaponGroup(_panel);
+        tutorial->SetTutorialHudGuides(_guides);
+    }
 }
 
 void WeaponGroupHudSystem::Close() {
@@ -56,6 +64,7 @@ void WeaponGroupHudSystem::Close() {
         _inputManager.RemoveInputService(id);
     }
     GuiHelper::CloseDialog(_panel);
+    GuiHelper::CloseDialog(_guides);
 }
 
 void WeaponGroupHudSystem::UpdateWeapons(const ClientEntity& robot) {

@@ -6,6 +6,7 @@
 namespace Qel::Lumo::Client {
 
 class IGuiManager;
+class GuiControllerTutorialHudGuides;
 
 /// While the player controls a robot: shows its weapons and abilities, and lets the controls reach them.
 class WeaponGroupHudSystem final : public HudSystem {
@@ -29,6 +30,7 @@ private:
     IInputManager& _inputManager;
     const ManagerPlayerSettings& _playerSettings;
     std::shared_ptr<GuiControllerHudWeaponGroup> _panel;
+    std::shared_ptr<GuiControllerTutorialHudGuides> _guides;
     std::vector<int> _inputIds;
     std::vector<AbilityEntities> _abilities;
 };

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "client/core/events/subscribe_aggregator.h"
+#include "client/meta/changed_quests_tracker.h"
+#include "client/meta/wallet_cache.h"
+#include "ecs_world/fwd.h"
+#include "shared/foundation/processes.h"
+#include "shared/rules/game_results.h"
+#include "shared/simulation/client_execution_pipeline.h"
+
+namespace Qel::Platform {
+class SceneWorld;
+}
+
+namespace Qel::Lumo::Client {
+
+class AnalyticsHelper;
+class GuiControllerEmpty;
+class GuiControllerMatchResultsScreen;
+class IEndMatchScreenController;
+class IGuiManager;
+
+/// Takes the player from the end of a battle to its exit: shows the title while the meta server settles the battle,
+/// then the results, and claims the finished quests on the way out. What a battle pays is among those quests.
+class MatchCompleteSystem final : public IMatchCompleteSystem, public ITearDownSystem {
+public:
+    MatchCompleteSystem(Contexts& contexts, SceneWorld& world, std::shared_ptr<const Model::LumoGameConfig> gameConfig,
+                        IFinishGameService& finishGameService, IProcessAggregatorsFactory& aggregators,
+                        IGuiManager& guiManager, IPlayerManagerHighLevel& playerManager, AnalyticsHelper& analytics);
+
+    /// A player who has walked out of a running battle is shown nothing.
+    void MatchComplete(const EndGameResult& result) override;
+    void TearDown() override;
+
+private:
+    Routine LoadingDialog(EndGameResult result);
+    Routine ShowTitle(MatchResult result, bool isTutorial);
+    Routine WaitMatchResults(Task<SharedPlayer> applying);
+    int LeaguesMarks() const;
+    void SaveQuestsInfo();
+    void ShowPlayerPostBattleScreen(const EndGameResult& result, bool hasLeft);
+    void HandleClickClaimAll();
+    void HandleClickToNextBattle();
+    Routine ClaimAllProcess();
+
+    Contexts& _contexts;
+    SceneWorld& _world;
+    std::shared_ptr<const Model::LumoGameConfig> _gameConfig;
+    IFinishGameService& _finishGameService;
+    IGuiManager& _guiManager;
+    IPlayerManagerHighLevel& _playerManager;
+    AnalyticsHelper& _analytics;
+    std::unique_ptr<IProcessAggregator> _processAggregator;
+    SubscribeAggregator _subscriptions;
+    ChangedQuestsTracker _changedQuestsTracker;
+
+    std::shared_ptr<IEndMatchScreenController> _titleScreen;
+    std::shared_ptr<GuiControllerEmpty> _throbber;
+    std::shared_ptr<GuiControllerMatchResultsScreen> _resultsScreen;
+    std::vector<std::string> _questsForCollection;
+    bool _isClaiming = false;
+};
+
+}

@@ -1,0 +1,157 @@
+#include "client/battle/hud/tutorial/tutorial_hud_controller.h"
+
+#include "client/battle/hud/controls/movement_input.h"
+#include "client/battle/hud/score/match_info_panels.h"
+#include "client/battle/hud/tutorial/tutorial_screens.h"
+#include "client/battle/hud/weapons/weapon_group_panel.h"
+#include "ecs_world/client_context.h"
+#include "ecs_world/contexts.h"
+#include "ecs_world/service_locator_context.h"
+#include "shared/bots/scenario_components.h"
+#include "shared/players/character_utils.h"
+#include "shared/simulation/entity_utils.h"
+
+namespace Qel::Lumo::Client {
+
+using EntityUtils::SafeRemoveComponent;
+
+TutorialHudController::TutorialHudController(Contexts& contexts)
+    : _contexts(contexts), _inputBlocks(contexts.client().CreateEntity()) {}
+
+TutorialHudController* TutorialHudController::Find(const Contexts& contexts) {
+    ServiceLocatorContext& services = contexts.serviceLocator();
+    return services.hasHudElementsController()
+               ? dynamic_cast<TutorialHudController*>(services.hudElementsController().controller.Get())
+               : nullptr;
+}
+
+void TutorialHudController::SetWeaponGroup(std::shared_ptr<GuiControllerHudWeaponGroup> panel) {
+    _weaponGroup = std::move(panel);
+    RunDeferredHides();
+}
+
+void TutorialHudController::SetMobileInputScreen(std::shared_ptr<GuiControllerMobileInputScreen> screen) {
+    _mobileInputScreen = std::move(screen);
+    RunDeferredHides();
+}
+
+void TutorialHudController::SetBeaconsInfoScreen(std::shared_ptr<GuiControllerBeaconsMatchInfo> panel) {
+    _beaconsInfoScreen = std::move(panel);
+    RunDeferredHides();
+}
+
+void TutorialHudController::RunDeferredHides() {
+    for (const HudElement element : std::exchange(_deferredHides, {})) {
+        HasScreenFor(element) ? Hide(element) : _deferredHides.push_back(element);
+    }
+}
+
+bool TutorialHudController::HasScreenFor(HudElement element) const {
+    switch (element) {
+    case HudElement::CameraControls:
+        return true;
+    case HudElement::Movement:
+        return _mobileInputScreen != nullptr;
+    case HudElement::Weapons:
+    case HudElement::Ability:
+        return _weaponGroup != nullptr;
+    case HudElement::BeaconsInfo:
+        return _beaconsInfoScreen != nullptr;
+    }
+    throw ArgumentOutOfRangeException("element");
+}
+
+template <class Block>
+void TutorialHudController::BlockInput() {
+    if (!_inputBlocks->Has<Block>()) {
+        _inputBlocks->Replace<Block>({*CharacterUtils::GetLocalPlayerCharacterEntityIdentity(_contexts)});
+    }
+}
+
+void TutorialHudController::Show(HudElement element, bool withAnimation) {
+    const bool hasScreen = HasScreenFor(element);
+    std::erase(_deferredHides, element);
+    switch (element) {
+    case HudElement::CameraControls:
+        SafeRemoveComponent<BlockLookInputOfComponent>(*_inputBlocks);
+        break;
+    case HudElement::Movement:
+        SafeRemoveComponent<BlockMovementInputOfComponent>(*_inputBlocks);
+        if (hasScreen) {
+            _mobileInputScreen->SetVisible(true);
+            if (withAnimation) {
+                _mobileInputScreen->ShowJoystickPreviewAnimation(true);
+            }
+        }
+        break;
+    case HudElement::Weapons:
+        SafeRemoveComponent<BlockWeaponInputOfComponent>(*_inputBlocks);
+        if (hasScreen) {
+            _weaponGroup->SetWeaponGroupVisible(true);
+            if (withAnimation) {
+                _weaponGroup->TriggerWeaponGroupAnimation();
+            }
+        }
+        break;
+    case HudElement::Ability:
+        SafeRemoveComponent<BlockAbilityInputOfComponent>(*_inputBlocks);
+        if (hasScreen) {
+            _weaponGroup->SetAbilityGroupVisible(true);
+            if (withAnimation) {
+                _weaponGroup->AbilitiesController().TriggerAnimationsForAllAbilities();
+            }
+        }
+        break;
+    case HudElement::BeaconsInfo:
+        if (hasScreen) {
+            _beaconsInfoScreen->SetTimerVisible(false);
+            _beaconsInfoScreen->SetVisible(true);
+        }
+        break;
+    }
+}
+
+void TutorialHudController::Hide(HudElement element) {
+    // A keyboard has no screen to wait for.
+    if (element == HudElement::Movement) {
+        BlockInput<BlockMovementInputOfComponent>();
+    }
+    if (!HasScreenFor(element)) {
+        _deferredHides.push_back(element);
+        return;
+    }
+    switch (element) {
+    case HudElement::CameraControls:
+        BlockInput<BlockLookInputOfComponent>();
+        break;
+    case HudElement::Movement:
+        _mobileInputScreen->ShowJoystickPreviewAnimation(false);
+        _mobileInputScreen->SetVisible(false);
+        break;
+    case HudElement::Weapons:
+        BlockInput<BlockWeaponInputOfComponent>();
+        _weaponGroup->SetWeaponGroupVisible(false);
+        break;
+    case HudElement::Ability:
+        BlockInput<BlockAbilityInputOfComponent>();
+        _weaponGroup->SetAbilityGroupVisible(false);
+        break;
+    case HudElement::BeaconsInfo:
+        _beaconsInfoScreen->SetVisible(false);
+        break;
+    }
+}
+
+void TutorialHudController::ShowGuide(HudElement element) {
+    if (_guides) {
+        _guides->ShowGuides(element);
+    }
+}
+
+void TutorialHudController::HideGuide(HudElement element) {
+    if (_guides) {
+        _guides->HideGuides(element);
+    }
+}
+
+}
