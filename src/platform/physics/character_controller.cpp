@@ -13,6 +13,9 @@ constexpr float ShortestMove = 1e-4F;
 /// Overlaps up to this depth are rounding errors, and are left alone.
 constexpr float HarmlessOverlap = 0.005F;
 
+/// In metres a second.
+constexpr float SlipSpeed = 6;
+
 /// The shortest way along an axis that takes `body` out of `obstacle`.
 Vector3 WayOut(const Bounds& body, const Bounds& obstacle) {
     const Vector3 apart = body.center - obstacle.center;
@@ -33,6 +36,15 @@ public:
 
     Vector3 Offset() const { return _offset; }
     bool IsGrounded() const { return _grounded; }
+
+    /// What the move came down on, if anything.
+    const Shapes::Shape* Support() const { return _support; }
+
+    void SlipOff(float length) {
+        const Vector3 away = Normalized((_capsule.start + _offset - Shapes::BoundsOf(*_support).center).WithY(0));
+        Slide((away != Vector3::Zero ? away : Vector3::Forward) * length, &CapsuleMove::AsWall);
+        _grounded = false;
+    }
 
     void Run(Vector3 motion) {
         PushOutOfOverlaps();
@@ -84,6 +96,7 @@ private:
     }
 
     std::optional<Vector3> AsSlide(const Hit& hit) {
+        _support = hit.shape;
         _grounded = CanStandOn(hit);
         return _grounded ? std::nullopt : std::optional(hit.contact.normal);
     }
@@ -162,6 +175,7 @@ private:
     float _walkableNormalY;
     float _stepOffset;
     Vector3 _offset;
+    const Shapes::Shape* _support = nullptr;
     bool _grounded = false;
 };
 
@@ -186,7 +200,9 @@ Vector3 CharacterController::Move(Vector3 motion) {
     Bounds reach = Shapes::BoundsOf(capsule);
     reach.extents += Vector3::One * (Length(motion.WithY(0)) + std::abs(motion.y) + _stepOffset + capsule.radius);
     std::vector<const Shapes::Shape*> obstacles;
-    for (const Collider* other : World().Get<PhysicsWorld>().CollidersNear(reach, ~_ignoredLayers, Triggers::Ignore)) {
+    const std::vector<Collider*> near =
+        World().Get<PhysicsWorld>().CollidersNear(reach, ~_ignoredLayers, Triggers::Ignore);
+    for (const Collider* other : near) {
         if (!other->Object().IsWithin(Object())) {
             obstacles.push_back(&other->WorldShape());
         }
@@ -194,6 +210,12 @@ Vector3 CharacterController::Move(Vector3 motion) {
 
     CapsuleMove move(capsule, std::move(obstacles), _slopeLimit, _stepOffset);
     move.Run(motion);
+    // Nobody stays on another's head.
+    if (std::ranges::any_of(near, [&](const Collider* other) {
+            return &other->WorldShape() == move.Support() && dynamic_cast<const CharacterController*>(other) != nullptr;
+        })) {
+        move.SlipOff(SlipSpeed * Time().delta);
+    }
     _grounded = move.IsGrounded();
     _velocity = Time().delta > 0 ? move.Offset() / Time().delta : Vector3::Zero;
     Object().SetPosition(Object().Position() + move.Offset());

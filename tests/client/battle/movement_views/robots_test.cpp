@@ -107,6 +107,14 @@ TEST_P(EveryRobot, ClimbsARampAndFallsOffTheLedgeBehindIt) {
     ExpectStandsAt(robot, 0);
 }
 
+TEST_P(EveryRobot, SlipsOffAnothersHead) {
+    Build(Ground);
+    Spawn("brawler", {});
+    const ClientEntity& robot = Spawn(GetParam().id, {0, 9, 0});
+    Run(3);
+    ExpectStandsAt(robot, 0);
+}
+
 TEST_P(EveryRobot, RidesTheLiftAndTheConveyorWithItsFeetAtRest) {
     Build(Ground + "- {use: Kit/Map/Lift, with: {height: 7}}\n- {use: Kit/Map/Conveyor, with: {length: 120, speed: 7}, "
                    "position: [30, 0, 50]}\n");
