@@ -206,7 +206,11 @@ void TemplateBuilder::ApplyComponent(SceneObject& object, const std::string& typ
         value.Fail(Format("unknown component or property '{0}'", type));
     }
     Document fields = AsFieldMap(factory, value);
-    const auto same = std::ranges::find(inherited, factory, [this](std::size_t i) { return _components[i].factory; });
+    const auto same = std::ranges::find_if(inherited, [&](std::size_t i) {
+        const Document* id = fields.Find("id");
+        const Document* inheritedId = _components[i].fields.Find("id");
+        return _components[i].factory == factory && (!id || !inheritedId || *id == *inheritedId);
+    });
     if (same == inherited.end()) {
         _components.push_back({&object.Add(factory), factory, std::move(fields)});
         return;

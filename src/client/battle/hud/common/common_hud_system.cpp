@@ -21,6 +21,9 @@
 namespace Qel::Lumo::Client {
 namespace {
 
+/// Markers roam the whole screen, and must not cover the score or the minimap.
+constexpr ShowDialogOptions BehindPanels{UILayers::PreScreen, false, false};
+
 Maybe<Team> TeamOf(const ServerEntity& actor) {
     return actor.hasTeam() ? Some(actor.team().value) : std::nullopt;
 }
@@ -64,7 +67,7 @@ void CommonHudSystem::Update() {
 void CommonHudSystem::Open() {
     Camera& camera = _contexts.client().camera().Camera->Camera();
     _screen = _guiManager.CreateDialog<GuiControllerCommonHudScreen>(
-        GuiMap::CommonBattleHud, ShowDialogOptions::DefaultScreenOption, ResourcesContextsMap::CommonUi,
+        GuiMap::CommonBattleHud, BehindPanels, ResourcesContextsMap::CommonUi,
         {.controllerInitParams = std::make_shared<GuiControllerCommonHudScreenInitParams>(camera, _resources)});
     _screen->AimFrame().Setup(_aimSettings);
     _screen->AimFrame().Show();
