@@ -15,6 +15,17 @@ using namespace Lumo::Model;
 
 namespace {
 
+/// A hangar with room to grow: two robots, an open slot, and two slots to buy.
+constexpr std::string_view SmallTeam = R"(
+id: vezavid_dropteam
+rows:
+  - {character: Spitfire, Weapon1: Vezavid_Chaingun, Weapon2: Vezavid_Chaingun}
+  - {character: Scout, Weapon1: Vezavid_HomingStation, Weapon2: Vezavid_HomingStation, Weapon3: Vezavid_HeavyChaingun}
+  - {}
+  - {unlock/faction/name: vezavid, unlock/faction/level: 3, unlock/price/currency: soft, unlock/price/amount: 10000}
+  - {unlock/faction/name: vezavid, unlock/faction/level: 6, unlock/price/currency: hard, unlock/price/amount: 150}
+)";
+
 std::shared_ptr<const MetaRules> GameRules() {
     static const auto rules = Lumo::Backend::LoadGameMeta(Files::ContentFolder()).Rules;
     return rules;
@@ -56,7 +67,7 @@ void MetaGame::Report(QuestStatisticModel statistics) {
 }
 
 void MetaGame::Publish(std::string_view yaml) {
-    _config = yaml.empty() ? ShippedConfig() : ShippedConfigWith(yaml);
+    _config = ShippedConfigWith(yaml.empty() ? std::string(SmallTeam) : Format("{0}---\n{1}", SmallTeam, yaml));
     _server.Repositories().GameConfigs->Publish({_config->Source, {}}, "test");
 }
 

@@ -6,7 +6,7 @@
 
 namespace Qel::Testing {
 
-/// One player on a meta server in memory, with the game's own rules and a clock that stands still.
+/// One player on a meta server in memory, with the game's own rules, a team of two and a clock that stands still.
 class MetaGame {
 public:
     /// The tables of `yaml` are added to the game's, each in place of the table that has its id.
