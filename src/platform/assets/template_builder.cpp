@@ -10,7 +10,8 @@ namespace Qel::Platform {
 namespace {
 
 /// The keys of a node that are neither a property of the object nor a component.
-constexpr std::array<std::string_view, 7> StructureKeys{"use", "with", "if", "slot", "components", "children", "edit"};
+constexpr std::array<std::string_view, 8> StructureKeys{"use",        "with", "if",       "slot",
+                                                        "components", "add",  "children", "edit"};
 
 const std::string& FileOf(const Document& document) {
     static const std::string none;
@@ -188,14 +189,17 @@ void TemplateBuilder::ApplySettings(SceneObject& object, const Document& node) {
             ApplyComponent(object, key, value, inherited);
         }
     }
-    for (const Document& entry : ListIn(node, "components")) {
-        if (entry.IsText()) {
-            ApplyComponent(object, entry.AsText(), Document({}, entry.Location()), inherited);
-            continue;
+    for (const char* list : {"components", "add"}) {
+        for (const Document& entry : ListIn(node, list)) {
+            if (entry.IsText()) {
+                ApplyComponent(object, entry.AsText(), Document({}, entry.Location()), inherited);
+                continue;
+            }
+            for (const auto& [type, value] : entry.AsMap()) {
+                ApplyComponent(object, type, value, inherited);
+            }
         }
-        for (const auto& [type, value] : entry.AsMap()) {
-            ApplyComponent(object, type, value, inherited);
-        }
+        inherited.clear(); // what is added never changes a component that is there
     }
 }
 

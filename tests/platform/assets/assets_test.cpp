@@ -21,7 +21,7 @@ children:
     const SceneObject& robot = Spawn(R"(
 layer: 8
 children:
-  - {use: Kit/Leg, name: Left, children: [{name: Spur}]}
+  - {use: Kit/Leg, name: Left, children: [{name: Spur}], edit: {Foot: {add: [SphereCollider]}}}
   - {use: Kit/Leg, name: Right, with: {length: 3, armoured: true}, edit: {Foot: {SphereCollider: {radius: 1}}}}
 )");
     const SceneObject& foot = *robot.FindChild("Right/Foot");
@@ -32,6 +32,7 @@ children:
     EXPECT_NE(robot.FindChild("Right/Plate"), nullptr);
     EXPECT_EQ(robot.FindChild("Left/Plate"), nullptr);
     EXPECT_NE(robot.FindChild("Left/Foot/Spur"), nullptr);
+    EXPECT_EQ(robot.FindChild("Left/Foot")->FindAll<SphereCollider>().size(), 2U);
     EXPECT_EQ(foot.Parent()->Get<CcdSolver>().Target().Get(), &foot) << "each copy refers to its own objects";
 }
 
