@@ -46,7 +46,7 @@ void Autopilot::Steer() {
     const float viewYaw = SightComponentHelper::GetViewAngle(*robot);
     const Maybe<Vector3> enemy = NearestEnemy(here);
     const bool isFighting = enemy && Distance(*enemy, here) < FightingDistance;
-    const Vector3 way = WayTo(NearestBeaconToTake(here).GetOrElse(enemy.GetOrElse(here)), here);
+    const Vector3 way = WayTo(NearestBeaconToTake(here).GetOrElse(enemy.GetOrElse(Vector3::Zero)), here);
 
     Walk(way, viewYaw);
     Look(isFighting ? *enemy - here : way, viewYaw);

@@ -5,6 +5,7 @@
 #include "ecs_world/contexts.h"
 #include "ecs_world/events_context.h"
 #include "ecs_world/server_context.h"
+#include "shared/abilities/activation_components.h"
 #include "shared/physics/transform_components.h"
 #include "shared/players/player_components.h"
 #include "shared/rules/statistic_components.h"
@@ -40,18 +41,25 @@ void BattleReport::Describe(Fields& fields) {
 }
 
 PlayersRecorder::PlayersRecorder(Contexts& contexts) : _contexts(contexts) {
-    _subscriptions.push_back(contexts.events()
-                                 .GetGroup(EventsMatcher::WeaponShootEvent)
-                                 .OnEntityAdded()
-                                 .Subscribe([this](const EventsEntity& shot) {
-                                     if (const ClientEntity* weapon =
-                                             _contexts.client().FindEntity(shot.weaponShootEvent().weaponId)) {
-                                         ++_players[weapon->ownerId().Value].shots;
-                                     }
-                                 }));
+    _onShot =
+        contexts.events()
+            .GetGroup(EventsMatcher::WeaponShootEvent)
+            .OnEntityAdded()
+            .Subscribe([this](const EventsEntity& shot) {
+                if (const ClientEntity* weapon = _contexts.client().FindEntity(shot.weaponShootEvent().weaponId)) {
+                    ++_players[weapon->ownerId().Value].shots;
+                }
+            });
 }
 
 void PlayersRecorder::Record() {
+    for (const ServerEntity& ability :
+         _contexts.server().GetGroup(ServerMatcher::AllOf(ServerMatcher::Activation, ServerMatcher::OwnerId))) {
+        const std::uint32_t number = ability.activation().activationNumber;
+        if (std::exchange(_lastActivations[ability.entityIdentity().value], number) != number) {
+            ++_players[ability.ownerId().Value].abilitiesUsed;
+        }
+    }
     for (const ServerEntity& actor : _contexts.server().GetGroup(
              ServerMatcher::AllOf(ServerMatcher::Actor, ServerMatcher::PlayerName, ServerMatcher::Team))) {
         RecordActor(actor);
@@ -76,7 +84,6 @@ void PlayersRecorder::RecordActor(const ServerEntity& actor) {
     player.kills = totalOf(std::type_identity<KillsComponent>());
     player.deaths = totalOf(std::type_identity<DeathsComponent>());
     player.captures = totalOf(std::type_identity<BeaconCapturedStatisticComponent>());
-    player.abilitiesUsed = totalOf(std::type_identity<AbilityActivationStatisticComponent>());
 }
 
 std::vector<PlayerReport> PlayersRecorder::Players() const {

@@ -60,7 +60,8 @@ private:
     Shared::Contexts& _contexts;
     std::map<Shared::RukActorId, PlayerReport> _players;
     std::map<Shared::RukEntityId, Vector3> _lastPositions;
-    std::vector<Subscription> _subscriptions;
+    std::map<Shared::RukEntityId, std::uint32_t> _lastActivations;
+    Subscription _onShot;
 };
 
 }

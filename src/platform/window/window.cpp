@@ -77,16 +77,17 @@ void FeedFinger(Input& input, const SDL_TouchFingerEvent& finger, TouchPhase pha
 
 } // namespace
 
-Window::Video::Video() {
+Window::Video::Video(bool isHidden) {
     // Fingers and the mouse reach the game as they are; neither may pose as the other.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         Fail("There is no display to open a window on");
     }
-    // With no display SDL falls back on a driver that shows nothing, which is wanted only when asked for.
+    // With no display SDL falls back on a driver that shows nothing, which is wanted only when asked for, or for
+    // a window that nobody is to see.
     const std::string_view driver = SDL_GetCurrentVideoDriver();
-    if ((driver == "offscreen" || driver == "dummy") && SDL_getenv("SDL_VIDEODRIVER") == nullptr) {
+    if ((driver == "offscreen" || driver == "dummy") && !isHidden && SDL_getenv("SDL_VIDEODRIVER") == nullptr) {
         SDL_Quit();
         throw InvalidOperationException("There is no display to open a window on");
     }
@@ -97,7 +98,7 @@ Window::Video::~Video() {
 }
 
 Window::Window(const WindowOptions& options)
-    : _window(nullptr, SDL_DestroyWindow), _context(nullptr, SDL_GL_DeleteContext) {
+    : _video(options.hidden), _window(nullptr, SDL_DestroyWindow), _context(nullptr, SDL_GL_DeleteContext) {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);

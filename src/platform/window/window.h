@@ -47,7 +47,7 @@ public:
 private:
     /// Keeps the video system running.
     struct Video {
-        Video();
+        explicit Video(bool isHidden);
         ~Video();
     };
 

@@ -13,6 +13,7 @@
 #include "client/battle/game/input_manager.h"
 #include "client/battle/game/network/simulation_connection.h"
 #include "client/battle/hud/window/battle_hud_window.h"
+#include "client/core/utils/platform_helper.h"
 #include "client/gui/core/gui_manager.h"
 #include "client/meta/player_facade.h"
 #include "ecs_world/client_context.h"
@@ -31,6 +32,9 @@ namespace Qel::Lumo::Client {
 namespace {
 
 const Logger Log("Qel.Lumo.Client.SceneManagement.GameContainer");
+
+constexpr TimeSpan PoolCleanupTimeout =
+    TimeSpan::FromSeconds(PlatformHelper::CurrentPlatform == RuntimePlatform::IPhonePlayer ? 15 : 120);
 
 void EmptyContexts(const Contexts& contexts) {
     for (ContextBase* context : contexts.allContexts()) {
@@ -78,8 +82,9 @@ void GameContainer::Initialize() {
     _di.BindReference<IFinishGameService>(_finishGameService);
     _di.BindReference(_inputEvents);
     Contexts& contexts = CreateContexts();
-    _viewService = std::make_unique<EngineViewService>(
-        _app.Resolve<IResourceContextManager>(), _app.Resolve<IProcessAggregatorsFactory>(), *player->Config.Value);
+    _viewService = std::make_unique<EngineViewService>(_app.Resolve<IResourceContextManager>(),
+                                                       _app.Resolve<IProcessAggregatorsFactory>(),
+                                                       *player->Config.Value, PoolCleanupTimeout);
     _viewService->Preload();
 
     _gameManager =

@@ -61,7 +61,10 @@ Vector3 GetTargetAimPoint(const ClientContext& client, const ClientEntity& targe
     if (target.hasAimPointProvider()) {
         return target.aimPointProvider().provider->GetAimPoint(aimTarget.aimPointIndex).Position();
     }
-    Log.Warn("Target without aim point provider:\r\n{0}", LogUtils::DumpSignificantEntity(target, client));
+    // A robot loses its view as it dies, a moment before those who aim at it let go.
+    if (!target.hasDead()) {
+        Log.Warn("Target without aim point provider:\r\n{0}", LogUtils::DumpSignificantEntity(target, client));
+    }
     return target.position().value;
 }
 

@@ -1,0 +1,129 @@
+#include "base/files.h"
+#include "client/app/game_content.h"
+#include "client/app/settings/player_settings.h"
+#include "client/battle/game/input_behaviours.h"
+#include "ecs_world/client_context.h"
+#include "ecs_world/contexts.h"
+#include "ecs_world/input_context.h"
+#include "platform/assets/assets.h"
+#include "platform/input/input.h"
+#include "platform/input/screen.h"
+#include "platform/services/preferences.h"
+#include "shared/players/player_components.h"
+#include "shared/simulation/core_components.h"
+#include "shared/weapons/weapon_components.h"
+
+namespace Qel::Lumo::Client {
+namespace {
+
+namespace {
+
+struct TouchScreen final : IMobileInputScreen, IWeaponGroupControls {
+    void ProcessTouches() override {}
+    Vector2 MoveInput() const override { return stick; }
+    Vector2 RotationInput() const override { return drag; }
+    bool IsRotationTouched() const override { return isLookTouched; }
+    void ClearRotationInput() override { drag = {}; }
+    WeaponGroupButtons HeldButtons() const override { return buttons; }
+    bool TakeWeaponClick(const ClientEntity&) override { return std::exchange(isWeaponClicked, false); }
+
+    Vector2 stick;
+    Vector2 drag;
+    bool isLookTouched = false;
+    bool isWeaponClicked = false;
+    WeaponGroupButtons buttons;
+};
+
+class BattleInput : public testing::Test {
+protected:
+    BattleInput() {
+        Assets::Install(world, Files::ContentFolder(), GameContent());
+        settings.SetWeaponsSwitch(true);
+    }
+
+    UpdatePlayerInputEvent Frame() {
+        manager.Execute();
+        const InputEntity& input = *contexts.input().GetGroup(InputMatcher::UpdatePlayerInputEvent).GetSingleEntity();
+        const UpdatePlayerInputEvent event = input.updatePlayerInputEvent();
+        switched = input.updatePlayerPetalsInputEvent().SwitchedWeapons;
+        manager.Cleanup();
+        ClientDestroyInputEventsSystem(contexts).Cleanup();
+        world.Tick(0.25F);
+        return event;
+    }
+
+    SceneWorld world;
+    Input& keys = world.Get<Input>();
+    Contexts contexts;
+    Preferences preferences;
+    ManagerPlayerSettings settings{preferences, world.Get<Screen>(), 60};
+    InputManager manager{{}, contexts};
+    SwitchedWeaponsInputsEvent switched{};
+};
+
+TEST_F(BattleInput, KeysAreHeldOrPressedOnceUntilTheirBehaviourIsRemoved) {
+    const int id =
+        manager.RegisterInputService(std::make_shared<WeaponGroupPCInputBehaviour>(contexts, world, settings));
+    keys.FeedButton(MouseButton::Left, true);
+    for (const KeyCode key : {KeyCode::Tab, KeyCode::Q, KeyCode::Digit3}) {
+        keys.FeedKey(key, true);
+    }
+    const UpdatePlayerInputEvent first = Frame();
+    EXPECT_TRUE(first.Fire && first.SwitchTargetLockMode && first.PreviousTarget && !first.NextTarget);
+    EXPECT_EQ(switched, SwitchedWeaponsInputsEvent::Weapon3);
+
+    settings.SetWeaponsSwitch(false);
+    keys.FeedKey(KeyCode::Digit1, true);
+    const UpdatePlayerInputEvent second = Frame();
+    EXPECT_TRUE(second.Fire && !second.SwitchTargetLockMode && !second.PreviousTarget);
+    EXPECT_EQ(switched, SwitchedWeaponsInputsEvent::None);
+
+    manager.RemoveInputService(id);
+    EXPECT_FALSE(Frame().Fire);
+}
+
+TEST_F(BattleInput, ATouchScreenGoesOnFiringWhileTheFingerLooksAround) {
+    const auto screen = std::make_shared<TouchScreen>();
+    const RukEntityId robot(7);
+    manager.RegisterInputService(std::make_shared<MoveAndRotationMobileInputBehaviour>(contexts, world, screen));
+    manager.RegisterInputService(
+        std::make_shared<WeaponGroupMobileInputBehaviour>(contexts, world, settings, screen, robot));
+    ClientEntity& weapon = contexts.client().CreateEntity();
+    weapon.AddWeapon({});
+    weapon.AddParent({robot});
+    weapon.AddCharacterSlotNumber({2});
+
+    screen->drag = {0.1F, 0};
+    screen->isWeaponClicked = screen->buttons.fire = screen->buttons.lockTarget = true;
+    keys.FeedKey(KeyCode::W, true);
+    const UpdatePlayerInputEvent first = Frame();
+    EXPECT_TRUE(first.Fire && first.SwitchTargetLockMode && first.Move.y > 0 && first.Look.x > 0);
+    EXPECT_EQ(switched, SwitchedWeaponsInputsEvent::Weapon2);
+
+    screen->buttons.fire = false;
+    const UpdatePlayerInputEvent second = Frame();
+    EXPECT_TRUE(!second.Fire && !second.SwitchTargetLockMode && second.Look.x == 0);
+    for (const auto& [isTouched, frames, fires] : {std::tuple(true, 8, true), {false, 8, false}, {true, 1, false}}) {
+        screen->isLookTouched = isTouched;
+        for (int i = 0; i < frames; ++i) {
+            EXPECT_EQ(Frame().Fire, fires);
+        }
+    }
+}
+
+TEST(AbilityButton, ACancelledPressStaysCancelledUntilTheNext) {
+    using enum AbilityInputEvent;
+    ActivationInputTrigger trigger;
+    const std::tuple<bool, bool, AbilityInputEvent> frames[] = {
+        {false, false, Cancel}, {true, false, Down}, {true, false, Down},  {false, false, Up},
+        {false, false, None},   {true, false, Down}, {true, true, Cancel}, {true, false, Cancel},
+        {false, false, Cancel}, {true, false, Down}};
+    for (const auto& [isHeld, isCancelHeld, expected] : frames) {
+        EXPECT_EQ(trigger.UpdateState(isHeld, isCancelHeld), expected);
+    }
+}
+
+}
+
+}
+}

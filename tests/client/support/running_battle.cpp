@@ -1,0 +1,98 @@
+#include "client/support/running_battle.h"
+
+#include "client/battle/game/network/in_proc_connection.h"
+#include "client/gui/registry/gui_map.h"
+#include "client/meta/match_making_service.h"
+#include "meta_model/economy/lumo_player.h"
+#include "platform/graphics/camera.h"
+#include "shared/damage/kill_utils.h"
+#include "shared/netcode/cheat_messages.h"
+#include "shared/netcode/gameplay_messages.h"
+#include "shared/players/player_components.h"
+#include "shared/rules/game_results.h"
+#include "shared/rules/game_utils.h"
+#include "shared/simulation/camera.h"
+#include "shared/simulation/core_components.h"
+#include "shared/simulation/room.h"
+
+namespace Qel::Lumo::Client {
+
+void RunningBattle::Enter(const TestBattle& battle) {
+    options.goesToBattle = true;
+    Launch();
+    RunToSpawnPanel(battle);
+}
+
+void RunningBattle::EnterNext(const TestBattle& battle) {
+    Service<IFinishGameService>().SetOneMoreGameRequested(true);
+    Service<IFinishGameService>().Exit();
+    RunToSpawnPanel(battle);
+}
+
+void RunningBattle::RunToSpawnPanel(const TestBattle& battle) {
+    World().Get<MatchMakingServiceCheat>() = {battle.map, battle.mode};
+    if (!RunToState("LoadingState")) {
+        throw TimeoutException("No battle was found");
+    }
+    auto& room = World().Get<GameRoomInfo>();
+    if (!battle.hasBots) {
+        room.LocalNetworkSimulation = SimulationKind::WithoutGeneratedBots;
+    }
+    if (!battle.dropTeam.empty()) {
+        room.DropTeam = StartDropTeam::Create(*Facade().PlayerState().Config.Value, battle.dropTeam);
+    }
+    if (!RunUntil([this] { return View(GuiMap::SpawnScreen) != nullptr; })) {
+        throw TimeoutException("The spawn panel has not opened");
+    }
+}
+
+void RunningBattle::StartBattle() {
+    Service<IClientToServerConnection>().SendReliable(MakeMessage(CheatStartGameRequest{}));
+    EXPECT_TRUE(RunUntil([this] { return GameUtils::IsBattleState(Ecs()); }));
+}
+
+ClientEntity& RunningBattle::Spawn(int slotNumber) {
+    for (int attempts = 20; attempts > 0 && Robot() == nullptr; --attempts) {
+        Service<IClientToServerConnection>().SendReliable(
+            MakeMessage(SpawnRequest{.SlotNumber = static_cast<std::uint32_t>(slotNumber)}));
+        RunFor(1);
+    }
+    if (Robot() == nullptr) {
+        throw TimeoutException("The room refused to spawn the robot");
+    }
+    return *Robot();
+}
+
+void RunningBattle::Kill(const ClientEntity& robot) {
+    KillUtils::KillViaSystem(*HostedRoom().World().server().FindEntity(robot.entityIdentity().value));
+    RunFor(0.2F);
+}
+
+void RunningBattle::Press(KeyCode key) {
+    Devices().FeedKey(key, true);
+    RunFor(FrameSeconds);
+    Devices().FeedKey(key, false);
+    RunFor(FrameSeconds);
+}
+
+Room& RunningBattle::HostedRoom() {
+    return Service<InProcConnection>().HostedRoom();
+}
+
+ServerEntity* RunningBattle::Actor() {
+    ClientContext& client = Ecs().client();
+    return client.hasLocalPlayer() ? Ecs().server().FindActor(client.localPlayer().Id) : nullptr;
+}
+
+ClientEntity* RunningBattle::Robot() {
+    const ServerEntity* actor = Actor();
+    return actor != nullptr && actor->hasSpawnedCharacter()
+               ? Ecs().client().FindEntity(actor->spawnedCharacter().CharacterId)
+               : nullptr;
+}
+
+SceneObject& RunningBattle::Eye() {
+    return CameraComponentHelper::GetCamera(Ecs().client())->Object();
+}
+
+}

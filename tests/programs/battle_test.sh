@@ -1,0 +1,51 @@
+#!/usr/bin/env bash
+# `lumo-drive battle` plays whole matches without a logged error, and the same seed gives the same match.
+set -euo pipefail
+drive=$1/lumo-drive
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+play() {
+    "$drive" battle --autopilot --report "$work/report.json" "$@"
+}
+
+# The report must meet a condition, in which `r` is the report and `p` its players.
+expect() {
+    python3 -c "import json, sys; r = json.load(open(sys.argv[1])); p = r['players']; sys.exit(not ($1))" \
+        "$work/report.json" || { echo "does not hold: $1"; exit 1; }
+}
+
+expect_a_fought_match() {
+    expect "r['finished'] and r['errors_logged'] == 0 and r['winner'] in ('A', 'B')"
+    expect "len(p) == 10 and sum(x['bot'] for x in p) == 9 and sum(x['team'] == 'A' for x in p) == 5"
+    expect "all(x['distance'] > 50 and x['shots'] > 0 and x['damage'] > 0 for x in p)"
+    expect "10 < sum(x['kills'] for x in p) <= sum(x['deaths'] for x in p)"
+    expect "sum(x['abilities_used'] for x in p) > 10"
+}
+
+play --mode tdm --map Suburb_TDM
+expect_a_fought_match
+play --mode br --map VezavidTerminal
+expect_a_fought_match
+expect "all(sum(x['captures'] for x in p if x['team'] == team) > 0 for team in 'AB')"
+
+# The first line of figures has the new player's name, and the last the frame times.
+figures() {
+    play --mode tdm --map VezavidTerminal_TDM --seconds 30 --seed "$1" | sed '1,2d;$d'
+}
+first=$(figures 7)
+[ "$first" = "$(figures 7)" ]
+[ "$first" != "$(figures 8)" ]
+
+play --mode ffa --map Suburb --seconds 10 --size 320x180 --shot "9:$work/shot.png"
+expect "not r['finished'] and len(p) == 1 and p[0]['distance'] > 10"
+# A blank picture packs into far less.
+[ "$(stat -c %s "$work/shot.png")" -gt 15000 ]
+
+for wrong in "--map Nowhere" "--map Suburb --shot soon"; do
+    if "$drive" battle --mode br $wrong 2>"$work/said"; then
+        echo "should have failed: $wrong"
+        exit 1
+    fi
+    [ "$(wc -l <"$work/said")" -eq 1 ]
+done
