@@ -209,7 +209,8 @@ void ServerShieldAbilitySpeedChangeSystem::Execute() {
     for (const ServerEntity& shield : _shields) {
         const RukEntityId robotId = shield.parent().Value;
         const RukEntityId shieldId = shield.entityIdentity().value;
-        if (shield.hasDeactivatedInThisFrame() || shield.health().value == 0) {
+        const ServerEntity* robot = _server.FindEntity(robotId);
+        if (shield.hasDeactivatedInThisFrame() || shield.health().value == 0 || robot == nullptr || robot->hasDead()) {
             RemoveSpeedFactor(_server, robotId, shieldId);
         } else if (shield.hasActivatedInThisFrame()) {
             AddSpeedFactor(_server, robotId, shieldId, shield.shield().speedFactor);

@@ -1,5 +1,6 @@
 #include "shared/abilities/faction_ability_utils.h"
 
+#include "ecs_world/server_context.h"
 #include "ecs_world/server_entity.h"
 #include "meta_model/config/lumo_game_config.h"
 #include "meta_model/items/attributes.h"
@@ -9,6 +10,7 @@
 #include "shared/foundation/math_utils.h"
 #include "shared/foundation/maybe_extensions.h"
 #include "shared/players/player_components.h"
+#include "shared/simulation/core_components.h"
 
 namespace Qel::Lumo::Shared {
 namespace {
@@ -17,6 +19,15 @@ const Logger Log("Qel.Lumo.Shared.CoreGameplay.Ecs.Features.Abilities.FactionAbi
 
 namespace Attributes = Model::MetaPredefinedAttributes;
 namespace Values = Model::UpgradableItemDescriptionTraitLogic;
+
+template <class Perk>
+ServerEntity* FindUpwards(const ServerContext& server, RukEntityId id) {
+    ServerEntity* entity = server.FindEntity(id);
+    while (entity != nullptr && !entity->Has<Perk>()) {
+        entity = entity->hasParent() ? server.FindEntity(entity->parent().Value) : nullptr;
+    }
+    return entity;
+}
 
 /// The perks of one faction at one robot's level.
 class FactionPerks {
@@ -80,6 +91,14 @@ private:
     const Model::FactionAbilityDescription& _description;
 };
 
+}
+
+ServerEntity* GetEntityWithSupportPerkDescription(const ServerContext& serverContext, RukEntityId id) {
+    return FindUpwards<SupportPerkDescriptionComponent>(serverContext, id);
+}
+
+ServerEntity* GetEntityWithAnnihilationPerkDescription(const ServerContext& serverContext, RukEntityId id) {
+    return FindUpwards<AnnihilationPerkDescriptionComponent>(serverContext, id);
 }
 
 void FactionAbilityUtils::AttachFactionAbility(ServerEntity& character, const Model::LumoGameConfig& gameConfig) {

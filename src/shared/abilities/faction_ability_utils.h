@@ -2,12 +2,17 @@
 
 #include "ecs_world/fwd.h"
 #include "shared/namespaces.h"
+#include "shared/simulation/identities.h"
 
 namespace Qel::Lumo::Meta::Model {
 struct LumoGameConfig;
 }
 
 namespace Qel::Lumo::Shared {
+
+/// The nearest entity that has the perk, from the one with `id` up through its parents; else null.
+ServerEntity* GetEntityWithSupportPerkDescription(const ServerContext& serverContext, RukEntityId id);
+ServerEntity* GetEntityWithAnnihilationPerkDescription(const ServerContext& serverContext, RukEntityId id);
 
 namespace FactionAbilityUtils {
 

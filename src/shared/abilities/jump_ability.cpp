@@ -34,14 +34,11 @@ namespace Qel::Lumo::Shared {
 namespace {
 
 namespace MoveBehaviours = PhysicsMoveBehaviourCollectionComponentCompanion;
+using PhysicsUtils::VelocityOf;
 
 JumpDirection ConvertStringToJumpDirection(const std::string& text) {
     const auto direction = TryParseEnum<JumpDirection>(text);
     return direction && EnumName(*direction) == text ? *direction : JumpDirection::Velocity;
-}
-
-Vector3 VelocityOf(const ClientEntity& character) {
-    return character.hasVelocity() ? character.velocity().value : Vector3::Zero;
 }
 
 /// A player's sight is the camera; a bot has one of its own.

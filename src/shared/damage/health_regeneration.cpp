@@ -105,7 +105,7 @@ ServerHealthRegenerationSystem::ServerHealthRegenerationSystem(Contexts& context
     : _contexts(contexts),
       _regenerating(contexts.server().GetGroup(
           ServerMatcher::AllOf(ServerMatcher::HealthRegeneration, ServerMatcher::Health, ServerMatcher::MaxHealth)
-              .NoneOf(ServerMatcher::HealthRegenerationTarget))) {}
+              .NoneOf(ServerMatcher::HealthRegenerationTarget, ServerMatcher::Dead))) {}
 
 void ServerHealthRegenerationSystem::Execute() {
     for (ServerEntity& entity : _regenerating) {

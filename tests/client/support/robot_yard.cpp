@@ -28,6 +28,10 @@ namespace {
 
 const RukActorId LocalActor{1};
 
+bool IsEnabled(const IViewControllerPart& part) {
+    return dynamic_cast<const SceneComponent&>(part).IsEnabled();
+}
+
 }
 
 RobotYard::RobotYard() : assets(Assets::Install(world, content.Folder(), GameContent())) {
@@ -86,14 +90,18 @@ ClientEntity& RobotYard::Spawn(const std::string& id, Vector3 position, const st
     view.InitializeView(HierarchyLocator::CreateFrom(body), contexts, robot);
     robot.AddView({view});
     for (IViewControllerPart* part : body.FindAll<IViewControllerPart>()) {
-        part->EmbedToEntity(contexts, robot);
+        if (IsEnabled(*part)) {
+            part->EmbedToEntity(contexts, robot);
+        }
     }
     return robot;
 }
 
 void RobotYard::Remove(ClientEntity& robot) {
     for (IViewControllerPart* part : BodyOf(robot).FindAll<IViewControllerPart>()) {
-        part->DetachFromEntity(robot);
+        if (IsEnabled(*part)) {
+            part->DetachFromEntity(robot);
+        }
     }
     robot.view().Controller->DestroyView();
     robot.sight().transform->Destroy();

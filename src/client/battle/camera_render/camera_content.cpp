@@ -1,5 +1,6 @@
 #include "client/battle/camera_render/camera_content.h"
 
+#include "client/battle/camera_render/ability_camera_influences.h"
 #include "client/battle/camera_render/auto_exposure.h"
 #include "client/battle/camera_render/camera_behaviours.h"
 #include "client/battle/camera_render/camera_controller.h"
@@ -44,6 +45,12 @@ void AddCameraContent(ContentTypes& types) {
     types.Add<TweenCameraShakeInfluenceDescription>("TweenCameraShakeInfluenceDescription");
     types.Add<TweenCameraShakeRotationInfluenceDescription>("TweenCameraShakeRotationInfluenceDescription");
     types.Add<TweenLocalPositionInfluenceConfig>("TweenLocalPositionInfluenceConfig");
+
+    types.Add<ActivationLogicCameraInfluenceForAbility>("ActivationLogicCameraInfluenceForAbility");
+    types.Add<EndAbilityDeactivationBehaviour>("EndAbilityDeactivationBehaviour");
+    types.Add<ImmediatelyActivationInfluenceBehaviour>("ImmediatelyActivationInfluenceBehaviour");
+    types.Add<ImpulseActivationBehaviour>("ImpulseActivationBehaviour");
+    types.Add<TimerDeactivationBehaviour>("TimerDeactivationBehaviour");
     types.Add<TweenPositionShakeConfig>("TweenPositionShakeConfig");
 
     types.Add<ChangeLightSettingsVirtualCamExtenstion>("ChangeLightSettingsVirtualCamExtenstion");

@@ -1,5 +1,10 @@
 #include "client/battle/combat_views/combat_content.h"
 
+#include "client/battle/combat_views/abilities/ability_energy_shield_controller.h"
+#include "client/battle/combat_views/abilities/ability_guidelines.h"
+#include "client/battle/combat_views/abilities/jump_view_parts.h"
+#include "client/battle/combat_views/abilities/robot_ability_parts.h"
+#include "client/battle/combat_views/effects/bezier_line_renderer_effect.h"
 #include "client/battle/combat_views/effects/camera_influence_makers.h"
 #include "client/battle/combat_views/effects/hit_actions.h"
 #include "client/battle/combat_views/effects/vfx_view_controller.h"
@@ -54,6 +59,17 @@ void AddCombatContent(ContentTypes& types) {
     types.Add<VfxViewController>("VfxViewController");
     types.Add<WeaponLaserBeamFXControllerPart>("WeaponLaserBeamFXControllerPart");
     types.Add<WeaponPlayFXOnStartShooting>("WeaponPlayFXOnStartShooting");
+
+    types.Add<AbilityEnergyShieldController>("AbilityEnergyShieldController");
+    types.Add<AbilityGuidelineRegistrator>("AbilityGuidelineRegistrator");
+    types.Add<BezierLineRendererEffect>("BezierLineRendererEffect");
+    types.Add<BrawlerAnimationControllerPart>("BrawlerAnimationControllerPart");
+    types.Add<EnergyShieldController>("EnergyShieldController");
+    types.Add<HoverAnimationControllerPart>("HoverAnimationControllerPart");
+    types.Add<JumpAbilityAnimationControllerPart>("JumpAbilityAnimationControllerPart");
+    types.Add<SpitfireAnimationControllerPart>("SpitfireAnimationControllerPart");
+    types.Add<SpitterAnimationControllerPart>("SpitterAnimationControllerPart");
+    types.Add<WeaponAbilityGuidelineRegistrator>("WeaponAbilityGuidelineRegistrator");
 
     types.Add<SoundMapControllerPart>("SoundMapControllerPart");
     types.Add<BeaconSoundSubView>("BeaconSoundSubView");

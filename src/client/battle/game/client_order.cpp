@@ -2,8 +2,10 @@
 
 #include "client/analytics/battle_analytics.h"
 #include "client/app/settings/player_settings.h"
+#include "client/battle/camera_render/ability_camera_influences.h"
 #include "client/battle/camera_render/camera_manager.h"
 #include "client/battle/camera_render/camera_systems.h"
+#include "client/battle/combat_views/abilities/ability_guidelines.h"
 #include "client/battle/combat_views/effects/hit_actions.h"
 #include "client/battle/combat_views/effects/vfx_client_system.h"
 #include "client/battle/combat_views/sounds/hit_sound_system.h"
@@ -219,6 +221,8 @@ private:
     void AddInput() {
         const int maxShootFrameDiff = 2 * static_cast<int>(_settings.NetworkFPS());
         _frame.Add<ClientPollInputEventsSystem>(_contexts, _services.inputEvents);
+        const auto& guidelineParent = _frame.Add<AbilityGuidelineParent>(_world);
+        _frame.Add<AbilityGuidelineSystem>(_contexts, _config, _time, guidelineParent);
         if (CanSwitchWeapons()) {
             _frame.Add<WeaponSwitchingSystem>(_contexts);
         }
@@ -329,6 +333,7 @@ private:
         _frame.Add<HitClientVisualizeSystem>(_contexts, _effects);
         _frame.Add<HitServerVisualizeSystem>(_contexts, _assets.Load<VfxSettings>(VfxSettings::Path));
         _frame.Add<ClientMaterialFloatSystem>(_contexts, _time);
+        _frame.Add<CameraInfluenceSystem>(_contexts);
         _frame.Add<ProcessExecuteSystem<ClientEntity>>(_contexts, _time, ProcessPass::Before);
         _frame.Add<ProcessExecuteSystem<ClientEntity>>(_contexts, _time, ProcessPass::Main);
         _frame.Add<ProcessExecuteSystem<ClientEntity>>(_contexts, _time, ProcessPass::After);

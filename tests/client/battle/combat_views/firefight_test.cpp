@@ -90,7 +90,7 @@ TEST_F(FirefightTest, ABlastHurtsOnlyEnemiesInItsSight) {
     AddWall({-5, 5, 0}, {1, 10, 20});
     ArmAndFire("Ability_BrawlerPulse");
 
-    Pass(FrameSeconds);
+    Pass(1.1F); // its delay, and one shot
     HoldTrigger(shooter, false);
     Pass(0.2F);
     EXPECT_EQ(Loss(open), 3000U);
