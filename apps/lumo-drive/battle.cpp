@@ -27,6 +27,8 @@ using Steady = std::chrono::steady_clock;
 
 constexpr float FrameSeconds = 1.0F / 60;
 constexpr double MaxStartSeconds = 60;
+/// Long enough for the match to be saved and its results to come up.
+constexpr double SecondsAfterFinish = 10;
 
 /// Counts the errors of the run. Unless it is verbose it prints only warnings and errors, and each text once.
 class LogWatch {
@@ -91,7 +93,7 @@ public:
             if (_autopilot) {
                 _autopilot->Steer();
             }
-            _report.simulatedSeconds += Pace();
+            _seconds += Pace();
             if (!TimedFrame() || !IsInBattle()) {
                 break;
             }
@@ -143,7 +145,10 @@ private:
     bool TimedFrame() {
         const Steady::time_point start = Steady::now();
         const bool goesOn = _game.Frame(_frameSeconds, _options.window);
-        _frameMilliseconds.push_back(std::chrono::duration<double, std::milli>(Steady::now() - start).count());
+        if (!_report.finished) {
+            _frameMilliseconds.push_back(std::chrono::duration<double, std::milli>(Steady::now() - start).count());
+            _report.simulatedSeconds = _seconds;
+        }
         return goesOn;
     }
 
@@ -156,18 +161,19 @@ private:
     }
 
     void TakeShots() {
-        while (!_shots.empty() && _shots.begin()->first <= _report.simulatedSeconds) {
+        while (!_shots.empty() && _shots.begin()->first <= _seconds) {
             _game.GetDisplay()->Photograph().SavePng(_shots.extract(_shots.begin()).mapped());
         }
     }
 
     bool IsOver() const {
-        if (_options.seconds && _report.simulatedSeconds >= *_options.seconds) {
+        if (_options.seconds && _seconds >= *_options.seconds) {
             return true;
         }
         // A person at a window stays for the results, and leaves by their buttons.
         const bool isAttended = _options.window && !_options.autopilot;
-        return _report.finished && _shots.empty() && !isAttended;
+        return _report.finished && _seconds >= _report.simulatedSeconds + SecondsAfterFinish && _shots.empty() &&
+               !isAttended;
     }
 
     void RecordFrameTimes() {
@@ -184,6 +190,7 @@ private:
     Application _game;
     BattleReport _report;
     std::vector<double> _frameMilliseconds;
+    double _seconds = 0; ///< Since the battle was entered.
     float _frameSeconds = FrameSeconds;
     Steady::time_point _frameStart = Steady::now();
 };

@@ -24,7 +24,7 @@ struct BattleOptions {
     std::filesystem::path contentFolder;
 };
 
-/// Starts the game for a new player and plays one battle against bots, until it has a result and every picture is
+/// Starts the game for a new player and plays one battle against bots, until its results are up and every picture is
 /// taken, or its time is up. False if an error was logged.
 bool DriveBattle(const BattleOptions& options);
 
