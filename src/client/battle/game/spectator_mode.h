@@ -4,6 +4,7 @@
 #include "ecs_world/fwd.h"
 #include "ecs_world/systems.h"
 #include "shared/namespaces.h"
+#include "shared/simulation/client_execution_pipeline.h"
 
 namespace Qel::Lumo::Client {
 
@@ -26,12 +27,15 @@ private:
 };
 
 /// Has a spectator's camera follow a living robot of the player's team, and shows the buttons that choose which.
-class ClientSpectatorBehaviourModeSystem final : public IExecuteSystem, public ITearDownSystem {
+class ClientSpectatorBehaviourModeSystem final : public IExecuteSystem,
+                                                 public ITearDownSystem,
+                                                 public IMatchCompleteSystem {
 public:
     ClientSpectatorBehaviourModeSystem(Contexts& contexts, IGuiManager& guiManager);
 
     void Execute() override;
     void TearDown() override { CloseScreen(); }
+    void MatchComplete(const EndGameResult&) override { CloseScreen(); }
 
 private:
     std::vector<ClientEntity*> AvailableCharacters() const;

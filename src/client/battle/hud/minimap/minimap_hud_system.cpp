@@ -1,8 +1,8 @@
 #include "client/battle/hud/minimap/minimap_hud_system.h"
 
+#include "client/battle/hud/hud_queries.h"
 #include "client/battle/hud/minimap/minimap_screen.h"
 #include "client/gui/core/gui_manager_companion.h"
-#include "ecs_world/client_context.h"
 #include "ecs_world/contexts.h"
 #include "ecs_world/server_context.h"
 #include "platform/input/input.h"
@@ -19,11 +19,10 @@ MinimapHudSystem::MinimapHudSystem(Contexts& contexts, RukActorId playerId, IGui
                                    MinimapManager& minimapManager, const HierarchyLocator& hierarchyLocator,
                                    const Input& input)
     : _contexts(contexts), _playerId(playerId), _guiManager(guiManager), _minimapManager(minimapManager),
-      _hierarchyLocator(hierarchyLocator), _input(input),
-      _controlledRoles(contexts.client().GetGroup(ClientMatcher::ControlledCharacterStateRole)) {}
+      _hierarchyLocator(hierarchyLocator), _input(input) {}
 
 void MinimapHudSystem::Execute() {
-    if (_isActive != ShouldBeActive()) {
+    if (_isActive != HudQueries::IsWatchingRobot(_contexts)) {
         _isActive = !_isActive;
         _isActive ? CreateCornerMinimapScreen() : CloseScreens();
     }
@@ -35,11 +34,6 @@ void MinimapHudSystem::Execute() {
     }
     _corner.processors.Execute();
     _fullScreen.processors.Execute();
-}
-
-bool MinimapHudSystem::ShouldBeActive() const {
-    const ClientEntity* player = _contexts.client().FindActor(_playerId);
-    return _controlledRoles.Count() > 0 || (player && player->isSpectatorState());
 }
 
 MinimapProcessors::Scope MinimapHudSystem::Open(Minimap& minimap, const char* view) {

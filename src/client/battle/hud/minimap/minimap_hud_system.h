@@ -34,7 +34,6 @@ private:
         void Close();
     };
 
-    bool ShouldBeActive() const;
     MinimapProcessors::Scope Open(Minimap& minimap, const char* view);
     void CreateCornerMinimapScreen();
     void CreateFullScreenMinimap();
@@ -48,7 +47,6 @@ private:
     MinimapManager& _minimapManager;
     const HierarchyLocator& _hierarchyLocator;
     const Input& _input;
-    Group<ClientEntity>& _controlledRoles;
     Minimap _corner;
     Minimap _fullScreen;
     bool _isActive = false;

@@ -72,7 +72,7 @@ protected:
     Maybe<Team> LocalTeam() const { return _client.hasLocalPlayer() ? TeamOf(_client.localPlayer().Id) : std::nullopt; }
 
     const ServerEntity* SpectatedRobot() const {
-        const ClientEntity* player = _client.hasLocalPlayer() ? _client.FindActor(_client.localPlayer().Id) : nullptr;
+        const ClientEntity* player = _client.localPlayerEntity();
         return player && player->isSpectatorState() && player->hasSpectatorWatchTarget()
                    ? _server.FindEntity(player->spectatorWatchTarget().watchTarget)
                    : nullptr;

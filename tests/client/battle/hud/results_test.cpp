@@ -1,0 +1,210 @@
+#include "client/battle/hud/results/match_statistics.h"
+#include "client/battle/hud/results/results_screen.h"
+#include "client/gui/core/gui_manager_companion.h"
+#include "client/support/battle_screens.h"
+#include "meta_model/economy/lumo_player.h"
+#include "platform/ui/canvas.h"
+#include "shared/players/player_components.h"
+#include "shared/rules/game_components.h"
+#include "shared/rules/statistic_components.h"
+#include "shared/simulation/core_components.h"
+
+namespace Qel::Lumo::Client {
+namespace {
+
+using testing::ElementsAre;
+
+constexpr const char* Results = GuiMap::MatchResultsScreen;
+
+class MatchEnd : public BattleScreens {
+protected:
+    void WaitForPage() {
+        ASSERT_TRUE(RunUntil([this] { return Shows(Results) && !Shows(Results, "Blocker"); }, 10));
+        RunFor(0.5F);
+        ExpectFinishedLook();
+    }
+
+    void GoTo(SceneObject& button) {
+        ClickOn(button);
+        WaitForPage();
+    }
+
+    int Silver() { return Facade().Wallet().Get(Model::Currencies::Soft); }
+
+    void ExpectScoreboardAgreesWithRoom() {
+        std::map<std::string, std::string> shown;
+        for (const char* table : {"Allies/Rows", "Enemies/Rows"}) {
+            for (const SceneObject* row : Part(Results, table).Children()) {
+                const std::string name = TextIn(*row, "Name");
+                shown[name.substr(0, name.find(" <b>"))] = TextIn(*row, "Kda");
+                EXPECT_EQ(row->FindDescendant("Pivot")->Get<CanvasGroup>().Alpha(), 1);
+            }
+        }
+        std::map<std::string, std::string> counted;
+        for (const ServerEntity& actor : RoomState().GetGroup(ServerMatcher::Scores)) {
+            counted[actor.playerName().name] = Format("{0} / {1} / {2}", actor.hasKills() ? actor.kills().total : 0,
+                                                      actor.hasDeaths() ? actor.deaths().total : 0,
+                                                      actor.hasAssistsStatistic() ? actor.assistsStatistic().total : 0);
+        }
+        EXPECT_GE(counted.size(), 6U);
+        EXPECT_EQ(shown, counted);
+    }
+};
+
+TEST_F(MatchEnd, TheResultsFollowAndOneMoreGameStartsAnotherThatPaysToo) {
+    Enter();
+    for (const Team winner : {Team::A, Team::B}) {
+        const int silverBefore = Silver();
+        StartBattle();
+        Deploy();
+        RunFor(winner == Team::A ? 50 : 1);
+        EndMatch(winner);
+        ASSERT_TRUE(RunUntil([this] { return Shows(GuiMap::EndMatchTitleScreen); }, 5));
+        RunFor(1);
+        ExpectFinishedLook();
+        EXPECT_TRUE(Shows(GuiMap::EndMatchTitleScreen, winner == Team::A ? "Victory" : "Defeat"));
+        EXPECT_TRUE(Devices().CursorVisible());
+
+        WaitForPage();
+        EXPECT_EQ(TextOf(Results, "Score/Ours/Points"),
+                  ToText(SaturatingCast(RoomState().gameEntity()->beaconRushGameState().teamAPoints)));
+        EXPECT_EQ(Part(Results, "Cards").ChildCount(), 5);
+        EXPECT_EQ(TextIn(Part(Results, "Cards").Child(2), "Title"), "MVP");
+        GoTo(Part(Results, "Next"));
+        ExpectScoreboardAgreesWithRoom();
+        GoTo(Part(Results, "Next"));
+        EXPECT_TRUE(Shows(GuiMap::Currencies));
+
+        ClickOn(Part(Results, "NextBattle"));
+        ASSERT_TRUE(RunUntil([this] { return Shows(GuiMap::SpawnScreen); }, 60));
+        EXPECT_FALSE(Shows(Results) || Shows(GuiMap::Currencies));
+        EXPECT_GT(Silver(), silverBefore);
+    }
+    EXPECT_THAT(analytics->Values("player_battle_finish", "player_result"), ElementsAre("Win", "Defeat"));
+}
+
+TEST_F(MatchEnd, WithoutAnMvpTheResultsComeWithoutHighlightsAndStillLeadOut) {
+    Enter();
+    StartBattle();
+    RunFor(1);
+    EndGameResult result{.GameResult = MatchResult::Draw};
+    PlayerGameResults& player =
+        result.PlayerStatistics.emplace_back(PlayerGameResults{.PlayerName = "Ёж", .Team = Team::A});
+    for (const auto type : {StatisticType::Kill, StatisticType::Death, StatisticType::Assist, StatisticType::Damage,
+                            StatisticType::Capture}) {
+        player.Stats.Add(type, {});
+    }
+    EndMatch(Team::None);
+    Service<IFinishGameService>().MatchComplete(result);
+
+    WaitForPage();
+    ASSERT_EQ(Part(Results, "Tabs").ChildCount(), 2);
+    EXPECT_FALSE(Shows(Results, "Cards") || Shows(Results, "Tables"));
+    GoTo(Part(Results, "Tabs").Child(0));
+    EXPECT_EQ(TextOf(Results, "Allies/Rows/Letter"), "Ё");
+    GoTo(Part(Results, "Next"));
+    ClickOn(Part(Results, "ClaimAll"));
+    EXPECT_TRUE(RunToState("HomeState", 5));
+}
+
+struct Numbers {
+    std::uint32_t kills = 0, assists = 0, damage = 0, captures = 0;
+    int score = 0;
+    Team team = Team::B;
+};
+
+/// The first player is the MVP, and team A has won. A kill, an assist, a capture and 100 damage each count the same.
+PlayersMatchStatisticModel
+Highlight(const std::vector<Numbers>& players, const std::function<void(PlayerGameResults&)>& editMvp = [](auto&) {}) {
+    MatchInfoModel match;
+    match.GameResult.WinnerTeam = Team::A;
+    auto& lines = match.GameResult.PlayerStatistics;
+    for (const Numbers& numbers : players) {
+        using enum StatisticType;
+        lines.push_back({.ActorId = RukActorId(static_cast<int>(lines.size())),
+                         .PlayerName = ToText(lines.size()),
+                         .Team = numbers.team,
+                         .IsMvp = lines.empty(),
+                         .Score = numbers.score,
+                         .Stats = {{Kill, {numbers.kills}},
+                                   {Death, {99}},
+                                   {Assist, {numbers.assists}},
+                                   {Damage, {numbers.damage}},
+                                   {Capture, {numbers.captures}}}});
+    }
+    editMvp(lines.front());
+    Model::GameResultScoresSettings worth;
+    worth.Kills = worth.Assists = worth.Beacons = worth.Deaths = 100;
+    worth.Damage = 1;
+    return PlayersMatchStatisticModel::GatherInformation({}, match, worth);
+}
+
+TEST(Highlights, EachCategoryGoesToOnePlayerAndTiesHaveAnOrder) {
+    const std::pair<std::vector<Numbers>, const char*> cases[] = {
+        {{{.kills = 9}, {.kills = 3}, {.kills = 5, .assists = 4}, {.damage = 900}, {.captures = 1}, {.assists = 2}},
+         "3 Damage, 2 Kill, 5 Assist, 4 Capture"},
+        {{{}, {.kills = 2, .captures = 2}}, "1 Capture"},
+        {{{}, {.kills = 2}, {.kills = 2, .score = 1}}, "2 Kill, 1 Capture"},
+        {{{}, {.kills = 2}, {.kills = 2, .team = Team::A}}, "2 Kill, 1 Capture"},
+        {{{}, {.kills = 2}, {.kills = 2}}, "1 Kill, 2 Capture"},
+    };
+    for (const auto& [players, expected] : cases) {
+        std::vector<std::string> titles;
+        for (const ModelPlayerStatistics& best : Highlight(players).BestPlayers) {
+            titles.push_back(Format("{0} {1}", best.GameResults.PlayerName, *best.TitleCategory));
+        }
+        EXPECT_EQ(Join(", ", titles), expected);
+    }
+}
+
+TEST(Highlights, TheMvpIsShownWithTheRobotThatEarnedMost) {
+    const Engine::BlueprintId scout("Scout");
+    const Engine::BlueprintId leaper("Leaper");
+    const auto robotAfter = [&](std::uint32_t leaperDamage) {
+        return Highlight({{}},
+                         [&](PlayerGameResults& mvp) {
+                             mvp.Stats.at(StatisticType::Kill).CharacterStats = {{scout, 3}, {leaper, 1}};
+                             mvp.Stats.at(StatisticType::Damage).CharacterStats = {{leaper, leaperDamage}};
+                         })
+            .Mvp->TitleCharacter;
+    };
+    EXPECT_EQ(robotAfter(200), scout);
+    EXPECT_EQ(robotAfter(201), leaper);
+    EXPECT_EQ(Highlight({{}}).Mvp->TitleCharacter, Engine::BlueprintId("Brawler"));
+}
+
+Routine NoteSwitch(std::vector<std::string>& switches, std::string text) {
+    switches.push_back(std::move(text));
+    co_return;
+}
+
+TEST_F(MatchEnd, APageAnimatesAtItsFirstVisitOnlyAndCanBeHurried) {
+    Start();
+    const auto screen = Service<IGuiManager>().CreateDialog<GuiControllerMatchResultsScreen>(
+        Results, ShowDialogOptions::DefaultScreenOption, ResourcesContextsMap::CommonUi,
+        {.controllerInitParams = std::make_shared<GuiControllerMatchResultsScreen::InitParams>(true, false)});
+    std::vector<std::string> switches;
+    screen->SetTabSwitchedListener(
+        [&switches](const auto& info) { return NoteSwitch(switches, info.PreviousTab + ">" + info.NewTab); });
+    screen->SetAnimationSkipButtonState(true);
+    screen->Sync({.Mode = Model::GameMode::TeamDeathMatch, .Map = "Suburb", .Duration = TimeSpan::FromSeconds(3725)});
+    // So many that their rows take seconds to come in.
+    screen->Scoreboard()->AddPlayers(Highlight(std::vector<Numbers>(60)).PlayersStats, false);
+    WaitForPage();
+
+    ClickOn(Part(Results, "Tabs").Child(0));
+    RunFor(1);
+    ASSERT_TRUE(Shows(Results, "Blocker"));
+    ClickOn(Part(Results, "Skip"));
+    EXPECT_FALSE(Shows(Results, "Blocker") || Shows(Results, "Heading/Beacons"));
+    EXPECT_EQ(TextOf(Results, "Duration"), "02:05");
+
+    GoTo(Part(Results, "Next"));
+    ClickOn(Part(Results, "Tabs").Child(0));
+    RunFor(0.5F);
+    EXPECT_FALSE(Shows(Results, "Blocker"));
+    EXPECT_THAT(switches, ElementsAre("quests>scoreboard", "scoreboard>quests", "quests>scoreboard"));
+}
+
+}
+}

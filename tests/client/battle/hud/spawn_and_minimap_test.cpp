@@ -1,0 +1,206 @@
+#include "client/battle/hud/minimap/minimap_manager.h"
+#include "client/support/battle_screens.h"
+#include "ecs_world/meta_context.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/rect_transform.h"
+#include "shared/physics/transform_components.h"
+#include "shared/players/drop_team_components.h"
+#include "shared/players/player_components.h"
+#include "shared/rules/beacon_components.h"
+#include "shared/rules/game_results.h"
+#include "shared/simulation/camera_components.h"
+#include "shared/simulation/core_components.h"
+#include "shared/simulation/room.h"
+#include "shared/simulation/team_utils.h"
+
+namespace Qel::Lumo::Client {
+namespace {
+
+using testing::ElementsAre;
+
+constexpr const char* Panel = GuiMap::SpawnScreen;
+constexpr const char* Corner = GuiMap::MiniMapScreen;
+constexpr const char* FullMap = GuiMap::MiniMapFullScreen;
+
+class Screens : public BattleScreens {
+protected:
+    SceneObject& BeaconOn(const char* view, const std::string& letter) {
+        const auto& markers = Part(view, "Beacons").Children();
+        return **std::ranges::find(markers, letter,
+                                   [](const SceneObject* marker) { return TextIn(*marker, "Letter"); });
+    }
+
+    bool IsChosen(const std::string& letter) { return BeaconOn(Panel, letter).FindDescendant("Chosen")->IsActive(); }
+
+    /// The room's beacon 1, which is A.
+    void GiveBeacon(Team team) {
+        const float capacity = Ecs().meta().GetEntityWithBeacon(1)->beaconDescription().pointsCapacity;
+        RoomState().GetEntityWithBeacon(1)->ReplaceBeaconState({team == Team::A ? capacity : -capacity, team, {}});
+        RunFor(0.2F);
+    }
+
+    /// Where a marker stands in the world, by the picture's scale.
+    static Vector2 PlaceOf(const SceneObject& marker) { return marker.Get<RectTransform>().AnchoredPosition() / 4; }
+
+    Vector2 PlaceInRoom(const ClientEntity& robot) {
+        return MinimapManager::OnGround(RoomState().FindEntity(robot.entityIdentity().value)->position().value);
+    }
+
+    void LoseEveryRobot() {
+        for (int left = Part(Panel, "Cards").ChildCount(); left > 0; --left) {
+            Deploy();
+            Kill(*Robot());
+        }
+    }
+};
+
+TEST_F(Screens, TheSpawnPanelDropsTheChosenRobotAtTheChosenBeacon) {
+    Enter({.map = "VezavidTerminal"});
+    RunFor(1);
+    ExpectFinishedLook();
+    EXPECT_TRUE(Shows(Panel, "Waiting"));
+    Press(KeyCode::Return);
+    StartBattle();
+    RunFor(1);
+    EXPECT_EQ(Robot(), nullptr) << "a click during the countdown is dropped";
+
+    ClickOn(BeaconOn(Panel, "A"));
+    EXPECT_TRUE(IsChosen("X")) << "the team does not hold it";
+    GiveBeacon(Team::A);
+    ClickOn(BeaconOn(Panel, "A"));
+    EXPECT_TRUE(IsChosen("A"));
+    GiveBeacon(Team::B);
+    EXPECT_TRUE(IsChosen("X")) << "a lost beacon gives the choice back";
+    GiveBeacon(Team::A);
+    ClickOn(BeaconOn(Panel, "A"));
+
+    const int last = Part(Panel, "Cards").ChildCount() - 1;
+    const auto isSelected = [this](int card) {
+        return Part(Panel, "Cards").Child(card).FindDescendant("Selected")->IsActive();
+    };
+    EXPECT_TRUE(isSelected(last));
+    ClickOn(Part(Panel, "Cards").Child(0));
+    Deploy();
+    const ServerEntity& robot = *RoomState().FindEntity(Robot()->entityIdentity().value);
+    EXPECT_EQ(robot.characterDropTeamSlotNumber().slotNumber, 1U);
+    EXPECT_LT(Distance(robot.position().value, Ecs().meta().GetEntityWithBeacon(1)->position().value), 20);
+
+    Kill(*Robot());
+    RunFor(1);
+    EXPECT_FALSE(Shows(Panel)) << "the death is shown first";
+    ASSERT_TRUE(RunUntil([this] { return Shows(Panel, "Spawn"); }));
+    RunFor(0.5F);
+    ClickOn(Part(Panel, "Cards").Child(0));
+    EXPECT_TRUE(isSelected(last)) << "a lost robot cannot be chosen";
+    EXPECT_TRUE(Shows(Panel, "Cards/Lost"));
+    EXPECT_EQ(analytics->Values("mech_spawn_result", "kills").size(), 1U);
+}
+
+TEST_F(Screens, TheMinimapAgreesWithTheRoom) {
+    Enter();
+    StartBattle();
+    Deploy();
+    const Vector2 start = PlaceInRoom(*Robot());
+    Devices().FeedKey(KeyCode::W, true);
+    RunFor(3);
+    Devices().FeedKey(KeyCode::W, false);
+    EXPECT_GT(Distance(start, PlaceInRoom(*Robot())), 10) << "the keys walk the robot";
+
+    int enemiesShown = 0;
+    for (int second = 0; second < 25 && Robot(); ++second, RunFor(1)) {
+        EXPECT_LT(Distance(PlaceOf(Part(Corner, "Me")), PlaceInRoom(*Robot())), 3);
+        EXPECT_LT(Distance(Testing::UiDriver::CenterOf(Part(Corner, "Me")),
+                           Testing::UiDriver::CenterOf(Part(Corner, "Frame"))),
+                  3);
+        for (const auto& [layer, team] : {std::pair{"Allies", Team::A}, {"Enemies", Team::B}}) {
+            for (const SceneObject* marker : Part(Corner, layer).Children()) {
+                EXPECT_TRUE(std::ranges::any_of(RoomState().GetGroup(ServerMatcher::Character),
+                                                [&](const ServerEntity& robot) {
+                                                    return TeamUtils::GetTeam(robot, HostedRoom().World()) == team &&
+                                                           Distance(MinimapManager::OnGround(robot.position().value),
+                                                                    PlaceOf(*marker)) < 6;
+                                                }))
+                    << layer << " at second " << second;
+            }
+        }
+        enemiesShown += Part(Corner, "Enemies").ChildCount();
+        for (const ServerEntity& beacon : Ecs().server().GetGroup(ServerMatcher::BeaconState)) {
+            const SceneObject& marker = BeaconOn(Corner, beacon.name().name);
+            EXPECT_LT(
+                Distance(PlaceOf(marker), MinimapManager::OnGround(
+                                              Ecs().meta().GetEntityWithBeacon(beacon.beacon().id)->position().value)),
+                0.1F);
+            EXPECT_EQ(marker.FindDescendant("Ours")->IsActive(), beacon.beaconState().owner == Team::A);
+            EXPECT_EQ(marker.FindDescendant("Theirs")->IsActive(), beacon.beaconState().owner == Team::B);
+        }
+    }
+    EXPECT_GT(enemiesShown, 0);
+    ExpectFinishedLook();
+}
+
+TEST_F(Screens, TheMapKeySwapsTheMinimapsAlsoAfterADeathWithTheLargeOneOpen) {
+    Enter();
+    StartBattle();
+    Deploy();
+    Press(KeyCode::M);
+    RunFor(0.5F);
+    ExpectFinishedLook();
+    EXPECT_EQ(Part(Corner, "Frame").Get<CanvasGroup>().Alpha(), 0);
+    Press(KeyCode::M);
+    Press(KeyCode::M);
+    RunFor(1.5F);
+    EXPECT_TRUE(Shows(FullMap)) << "it was shown again while it hid";
+
+    Kill(*Robot());
+    EXPECT_FALSE(Shows(FullMap) || Shows(Corner));
+    Deploy();
+    Press(KeyCode::M);
+    EXPECT_TRUE(Shows(FullMap));
+    Press(KeyCode::M);
+    RunFor(1.5F);
+    EXPECT_FALSE(Shows(FullMap));
+    EXPECT_EQ(Part(Corner, "Frame").Get<CanvasGroup>().Alpha(), 1);
+}
+
+TEST_F(Screens, LosingTheLastRobotLeadsToSpectatingAndOffersOnceToLeave) {
+    Enter();
+    StartBattle();
+    LoseEveryRobot();
+    EXPECT_FALSE(Shows(GuiMap::LeaveBattleNormalDialog));
+    ASSERT_TRUE(RunUntil([this] { return Shows(GuiMap::LeaveBattleNormalDialog); }, 4));
+    RunFor(0.5F);
+    ExpectFinishedLook();
+    Click(GuiMap::LeaveBattleNormalDialog, "Stay");
+    RunFor(5);
+    EXPECT_FALSE(Shows(GuiMap::LeaveBattleNormalDialog) || Shows(Panel));
+    EXPECT_TRUE(Shows(GuiMap::SpectatorScreen));
+    const RukEntityId watched = Ecs().client().localPlayerEntity()->spectatorWatchTarget().watchTarget;
+    EXPECT_LT(Distance(PlaceOf(Part(Corner, "Me")), PlaceInRoom(*Ecs().client().FindEntity(watched))), 3);
+
+    // Alone among bots, the player gets the results without a title, and is paid.
+    Click(GuiMap::BattleCommonControlPanelScreen, "Leave");
+    Click(GuiMap::LeaveBattleNormalDialog, "Leave");
+    ASSERT_TRUE(RunUntil([this] { return Shows(GuiMap::MatchResultsScreen); }, 2));
+    RunFor(1);
+    ExpectFinishedLook();
+    EXPECT_TRUE(Shows(GuiMap::MatchResultsScreen, "Left/Large") && Shows(GuiMap::MatchResultsScreen, "ClaimAll"));
+    EXPECT_FALSE(Shows(GuiMap::MatchResultsScreen, "Tabs") || Shows(GuiMap::MatchResultsScreen, "Tables") ||
+                 Shows(GuiMap::SpectatorScreen));
+    EXPECT_THAT(analytics->Values("player_leave_battle", "escape"), ElementsAre("False"));
+}
+
+TEST_F(Screens, LeavingWithRobotsLeftIsWarnedOfAndEndsTheBattleAtOnce) {
+    Enter();
+    Click(GuiMap::BattleCommonControlPanelScreen, "Leave");
+    Click(GuiMap::LeaveBattleWarningDialog, "Close");
+    EXPECT_FALSE(Service<IFinishGameService>().Finished());
+
+    Click(GuiMap::BattleCommonControlPanelScreen, "Leave");
+    ExpectFinishedLook();
+    Click(GuiMap::LeaveBattleWarningDialog, "Leave");
+    EXPECT_TRUE(RunToState("HomeState", 5));
+    EXPECT_THAT(analytics->Values("player_leave_battle", "escape"), ElementsAre("True"));
+}
+
+}
+}
