@@ -39,17 +39,19 @@ public:
 
     /// The result of any other validator.
     template <class T>
-    T Take(Parsed<T> cell) {
-        return ValidationHelpers::StripErrorsOrDefault(std::move(cell), _errors);
+    T Take(const Parsed<T>& cell, std::type_identity_t<T> fallback = {}) {
+        return cell.CollectErrorsTo(_errors) ? fallback : cell.Model();
     }
 
     /// Whether a cell of this row was bad.
     bool Failed() const { return _errors.size() > _earlierErrors; }
 
-private:
+protected:
     const Blueprint& _table;
     const IBundleValueProvider& _row;
     Errors& _errors;
+
+private:
     std::size_t _earlierErrors = _errors.size();
 };
 

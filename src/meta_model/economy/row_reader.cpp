@@ -62,26 +62,6 @@ void RowReader::Fail(const BundleKey& key, std::string message) {
     _errors.push_back(ErrorAt(_table, key, std::move(message)));
 }
 
-std::string RowReader::String(const BundleKey& key) {
-    return Take(ValidatedNotEmptyString(_row, _table, key));
-}
-
-Maybe<std::string> RowReader::StringOpt(const BundleKey& key) {
-    return Take(ValidatedStringOpt(_row, _table, key));
-}
-
-int RowReader::Int(const BundleKey& key, Maybe<int> min, Maybe<int> max) {
-    return Take(ValidatedInt(_row, _table, key, min, max));
-}
-
-Maybe<int> RowReader::IntOpt(const BundleKey& key, Maybe<int> min, Maybe<int> max) {
-    return Take(ValidatedIntOpt(_row, _table, key, min, max));
-}
-
-bool RowReader::Flag(const BundleKey& key) {
-    return Take(ValidatedBoolOpt(_row, _table, key)).GetOrElse(false);
-}
-
 TimeSpan RowReader::Duration(const BundleKey& key) {
     return Take(ValidatedTimeSpan(_row, _table, key));
 }

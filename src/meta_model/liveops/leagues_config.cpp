@@ -29,7 +29,7 @@ LeaguesConfigDto::Division ParseLeagueDivision(RowReader row, RewardsIntermediat
     LeaguesConfigDto::Division division;
     division.LeagueId = row.String(LeagueKey);
     division.DivisionId = row.String(DivisionKey);
-    division.MarksCount = row.Int(MarksKey, MinMarksInDivision, MaxMarksInDivision);
+    division.MarksCount = row.Int(MarksKey, {}, MinMarksInDivision, MaxMarksInDivision);
     division.MarksPerWin = row.IntOpt(MarksPerWinKey).GetOrElse(0);
     division.MarksPerLose = row.IntOpt(MarksPerLoseKey).GetOrElse(0);
     division.MarksPerDraw = row.IntOpt(MarksPerDrawKey).GetOrElse(0);
@@ -151,7 +151,7 @@ Parsed<Maybe<Blueprint>> LeaguesConfigParser::Parse(const GameConfig& source,
         ladder.Divisions.push_back(ParseLeagueDivision({cells, *table, errors}, rewardsConfig, ladder.Divisions));
     }
     const BundleSnapshot firstRow = table->DataList().empty() ? BundleSnapshot() : table->Data();
-    ladder.UnlockFactionLevel = RowReader(firstRow, *table, errors).Int(UnlockFactionLevelKey, 0);
+    ladder.UnlockFactionLevel = RowReader(firstRow, *table, errors).Int(UnlockFactionLevelKey, {}, 0);
     const Bundle data = BundleCompanion::SetDto(Bundle(), LeaguesConfigKeys::LeaguesData, ladder);
     return UnlessFailed(errors, Some(Blueprint(table->Id(), data.CreateSnapshot(), {})));
 }

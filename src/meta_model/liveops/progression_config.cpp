@@ -35,7 +35,7 @@ struct LevelsParser {
             TEntry entry;
             entry.Level = static_cast<int>(entries.size());
             if constexpr (HasExp<TEntry>) {
-                entry.Exp = row.Int(Columns::Exp, 1);
+                entry.Exp = row.Int(Columns::Exp, {}, 1);
             }
             entry.Rewards = ParseReward({cells, table, errors}, entry.Level);
             entry.IconTemplate = row.StringOpt(Columns::IconTemplate);

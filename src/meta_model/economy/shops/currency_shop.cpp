@@ -15,7 +15,7 @@ namespace Stored = Keys::CurrencyShop::IntermediateConfig;
 BundleSnapshot WithLooks(RowReader& row, const BundleSnapshot& pack) {
     const Bundle data(pack);
     const auto appeal = row.StringOpt(Raw::AppealLocalizedKey);
-    data.Set(Stored::HasHighlight, row.Flag(Raw::HasHighlight));
+    data.Set(Stored::HasHighlight, row.Bool(Raw::HasHighlight, false));
     BundleCompanion::SetIfPresent(data, Stored::AppealLocalizedKey, appeal);
     return data.CreateSnapshot();
 }

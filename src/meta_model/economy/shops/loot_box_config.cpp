@@ -70,7 +70,7 @@ Parsed<LootBoxShopDescription> LootBoxShopConfig::RawToModel(const GameConfig& r
                 .Reward = row.Reward(RewardKey, rewards),
                 .FirstReward =
                     row.Take(ValidationHelpers::ValidatedRewardsContainerOpt(cells, table, FirstRewardKey, rewards)),
-                .MaxAmountPerOnePurchase = row.Int(MaxAmountKey, 1),
+                .MaxAmountPerOnePurchase = row.Int(MaxAmountKey, {}, 1),
                 .BuyXGetOneFree = row.IntOpt(BuyXGetOneFreeKey, 1),
                 .Price = row.PriceOpt("price/currency", "price/amount"),
                 .DailyLimit = ParseLimit(row),

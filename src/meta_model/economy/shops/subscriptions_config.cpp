@@ -150,8 +150,11 @@ Parsed<SubscriptionsShop> SubscriptionsShopParser::Parse(const GameConfig& rawGa
                 shop.MaxDuration = row.DurationOpt(MaxDurationKey);
             }
             const std::string id = row.String(SubscriptionIdKey);
-            SubscriptionsShop::Entry product{
-                {}, row.Duration(DurationKey), row.String(SkuKey), row.Flag(IsOfferKey), row.StringOpt(ValueKey)};
+            SubscriptionsShop::Entry product{{},
+                                             row.Duration(DurationKey),
+                                             row.String(SkuKey),
+                                             row.Bool(IsOfferKey, false),
+                                             row.StringOpt(ValueKey)};
             if (const auto* subscription = subscriptions.FindById(id)) {
                 product.Subscription = *subscription;
                 shop.Entries.push_back(std::move(product));

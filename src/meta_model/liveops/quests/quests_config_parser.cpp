@@ -45,7 +45,7 @@ Bags ReadBags(const Blueprint& table, Errors& errors) {
     Bags bags;
     for (const BundleSnapshot& cells : table.DataList()) {
         RowReader row(cells, table, errors);
-        const int capacity = row.Int(Raw::BagCapacity, 0);
+        const int capacity = row.Int(Raw::BagCapacity, {}, 0);
         const std::string tag = row.String(Raw::BagQuestsTag);
         if (!row.Failed()) {
             bags.push_back({capacity, Tag(tag)});
@@ -120,7 +120,7 @@ Parsed<QuestDescription> ParseQuest(const Blueprint& table, RewardsIntermediateC
         .IsUnlimited = row.Take(ValidatedBoolOpt(table, QuestKeys::IsUnlimited)),
         .CounterAccumulateType = row.EnumOpt<CounterAccumulateType>(QuestKeys::CounterAccumulateType),
         .CounterSource = ScriptDescriptor(row.String(QuestKeys::CounterSource)),
-        .CounterTarget = row.Int(QuestKeys::CounterTarget, 1),
+        .CounterTarget = row.Int(QuestKeys::CounterTarget, {}, 1),
         .Rewards = {row.String(QuestKeys::RewardsContainerId)},
         .Icon = row.String(QuestKeys::Icon),
         .Faction = row.FactionOpt(QuestKeys::Faction),
@@ -142,7 +142,7 @@ Parsed<ActivityRewardDescription> ParseActivityReward(const Blueprint& table, Re
     std::vector<Entry> entries;
     for (const BundleSnapshot& cells : table.DataList()) {
         RowReader row(cells, table, errors);
-        entries.push_back({row.Int(QuestKeys::Points, 1), row.Reward(QuestKeys::RewardsContainerId, rewards)});
+        entries.push_back({row.Int(QuestKeys::Points, {}, 1), row.Reward(QuestKeys::RewardsContainerId, rewards)});
     }
     if (!errors.empty()) {
         return errors;
