@@ -29,6 +29,15 @@ constexpr float FrameSeconds = 1.0F / 60;
 constexpr double MaxStartSeconds = 60;
 /// Long enough for the match to be saved and its results to come up.
 constexpr double SecondsAfterFinish = 10;
+constexpr std::size_t FramesPerMeasuredPicture = 30;
+
+double MillisecondsSince(Steady::time_point start) {
+    return std::chrono::duration<double, std::milli>(Steady::now() - start).count();
+}
+
+double MeanOf(const std::vector<double>& values) {
+    return values.empty() ? 0 : std::reduce(values.begin(), values.end()) / static_cast<double>(values.size());
+}
 
 /// Counts the errors of the run. Unless it is verbose it prints only warnings and errors, and each text once.
 class LogWatch {
@@ -75,9 +84,9 @@ public:
             throw ArgumentException(Format("there is no map '{0}'", options.map));
         }
         _game.World().Get<MatchMakingServiceCheat>() = {options.map, options.mode};
-        if (!_shots.empty()) {
+        if (options.drawnQuality || !_shots.empty()) {
             _game.World().Get<Preferences>().SetInt(GameQualityManager::QualityLevelParamName,
-                                                    GameQualityManager::QualityHigh);
+                                                    options.drawnQuality.value_or(GameQualityManager::QualityHigh));
         }
     }
 
@@ -100,6 +109,7 @@ public:
             recorder.Record();
             RecordResult();
             TakeShots();
+            MeasurePicture();
             goesOn = !IsOver();
         }
         _report.players = recorder.Players();
@@ -116,7 +126,7 @@ private:
         game.hasSound = options.window;
         game.simulatesClock = true;
         game.seed = options.seed;
-        if (options.window || !options.shots.empty()) {
+        if (options.window || options.drawnQuality || !options.shots.empty()) {
             game.window = WindowOptions{"Lumo", options.size[0], options.size[1], !options.window};
         }
         return game;
@@ -146,7 +156,7 @@ private:
         const Steady::time_point start = Steady::now();
         const bool goesOn = _game.Frame(_frameSeconds, _options.window);
         if (!_report.finished) {
-            _frameMilliseconds.push_back(std::chrono::duration<double, std::milli>(Steady::now() - start).count());
+            _frameMilliseconds.push_back(MillisecondsSince(start));
             _report.simulatedSeconds = _seconds;
         }
         return goesOn;
@@ -166,6 +176,16 @@ private:
         }
     }
 
+    /// A photograph waits until the driver has finished drawing, which showing a frame need not.
+    void MeasurePicture() {
+        if (_options.drawnQuality && !_report.finished && _frameMilliseconds.size() % FramesPerMeasuredPicture == 0) {
+            const Steady::time_point start = Steady::now();
+            _game.GetDisplay()->Photograph();
+            _pictureMilliseconds.push_back(MillisecondsSince(start));
+            _report.drawCallsMax = std::max(_report.drawCallsMax, _game.World().Get<Renderer>().Stats().drawCalls);
+        }
+    }
+
     bool IsOver() const {
         if (_options.seconds && _seconds >= *_options.seconds) {
             return true;
@@ -178,10 +198,10 @@ private:
 
     void RecordFrameTimes() {
         std::ranges::sort(_frameMilliseconds);
-        const std::size_t count = _frameMilliseconds.size();
-        _report.frameMsMean =
-            std::reduce(_frameMilliseconds.begin(), _frameMilliseconds.end()) / static_cast<double>(count);
-        _report.frameMsP99 = _frameMilliseconds[count * 99 / 100];
+        _report.frameMsMean = MeanOf(_frameMilliseconds);
+        _report.frameMsP99 = _frameMilliseconds[_frameMilliseconds.size() * 99 / 100];
+        _report.frameMsMax = _frameMilliseconds.back();
+        _report.pictureMsMean = MeanOf(_pictureMilliseconds);
     }
 
     const BattleOptions& _options;
@@ -190,6 +210,7 @@ private:
     Application _game;
     BattleReport _report;
     std::vector<double> _frameMilliseconds;
+    std::vector<double> _pictureMilliseconds;
     double _seconds = 0; ///< Since the battle was entered.
     float _frameSeconds = FrameSeconds;
     Steady::time_point _frameStart = Steady::now();
@@ -211,8 +232,13 @@ void PrintSummary(const BattleReport& report) {
     const std::string outcome = !report.finished        ? "unfinished"
                                 : report.winner.empty() ? "no team won"
                                                         : "team " + report.winner + " won";
-    fmt::print("{} after {:.0f} s, {} errors, {:.2f} ms a frame (99% under {:.2f}), {:.0f} MB\n", outcome,
-               report.simulatedSeconds, report.errorsLogged, report.frameMsMean, report.frameMsP99, report.peakRssMb);
+    fmt::print("{} after {:.0f} s, {} errors, {:.2f} ms a frame (99% under {:.2f}, worst {:.1f}), {:.0f} MB\n", outcome,
+               report.simulatedSeconds, report.errorsLogged, report.frameMsMean, report.frameMsP99, report.frameMsMax,
+               report.peakRssMb);
+    if (report.drawCallsMax > 0) {
+        fmt::print("{:.1f} ms a picture ({:.0f} frames a second), at most {} draw calls\n", report.pictureMsMean,
+                   1000 / (report.pictureMsMean + report.frameMsMean), report.drawCallsMax);
+    }
 }
 
 }

@@ -19,6 +19,8 @@ struct BattleOptions {
     std::array<int, 2> size{1280, 720};
     /// Each is "SECONDS:FILE.png".
     std::vector<std::string> shots;
+    /// Draws two pictures in each second of the battle at this quality level, and reports what they cost.
+    std::optional<int> drawnQuality;
     std::filesystem::path report;
     /// Empty for the game's own.
     std::filesystem::path contentFolder;

@@ -36,6 +36,9 @@ void BattleReport::Describe(Fields& fields) {
     fields("errors_logged", errorsLogged);
     fields("frame_ms_mean", frameMsMean);
     fields("frame_ms_p99", frameMsP99);
+    fields("frame_ms_max", frameMsMax);
+    fields("picture_ms_mean", pictureMsMean);
+    fields("draw_calls_max", drawCallsMax);
     fields("peak_rss_mb", peakRssMb);
     fields("players", players);
 }

@@ -39,6 +39,9 @@ struct BattleReport {
     int errorsLogged = 0;
     double frameMsMean = 0;
     double frameMsP99 = 0;
+    double frameMsMax = 0;
+    double pictureMsMean = 0; ///< 0 when none was measured, like the draw calls.
+    int drawCallsMax = 0;
     double peakRssMb = 0;
     std::vector<PlayerReport> players;
 

@@ -9,6 +9,7 @@
 #include "base/files.h"
 #include "battle.h"
 #include "client/app/game_content.h"
+#include "client/app/settings/game_quality.h"
 #include "content_check.h"
 #include "platform/assets/assets.h"
 #include "view.h"
@@ -31,6 +32,9 @@ CLI::App* AddViewCommand(CLI::App& app, ViewOptions& options) {
 }
 
 CLI::App* AddBattleCommand(CLI::App& app, BattleOptions& options) {
+    const std::map<std::string, int> qualities{{"low", Client::GameQualityManager::QualityLow},
+                                               {"medium", Client::GameQualityManager::QualityMid},
+                                               {"high", Client::GameQualityManager::QualityHigh}};
     CLI::App* battle = app.add_subcommand("battle", "Play a battle against bots, as a new player, and say how it went");
     battle->add_option("--mode", options.mode)->required()->check(CLI::IsMember({"tdm", "br", "ffa"}));
     battle->add_option("--map", options.map, "Such as Suburb or VezavidTerminal_TDM")->required();
@@ -40,6 +44,8 @@ CLI::App* AddBattleCommand(CLI::App& app, BattleOptions& options) {
     battle->add_flag("--window", options.window, "Show it in real time, in place of simulating it at full speed");
     battle->add_flag("--verbose", options.verbose, "Print the whole log");
     battle->add_option("--shot", options.shots, "Write a picture at that second")->type_name("SECONDS:FILE.png");
+    battle->add_option("--draw", options.drawnQuality, "Measure two pictures a second, at this quality")
+        ->transform(CLI::CheckedTransformer(qualities));
     battle->add_option("--size", options.size, "WxH in pixels")->delimiter('x')->check(CLI::Range(16, 8192));
     battle->add_option("--report", options.report, "Write the figures to this JSON file");
     return battle;

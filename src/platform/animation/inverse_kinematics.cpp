@@ -78,9 +78,10 @@ void CcdSolver::TurnBone(std::size_t index, Vector3 goal) {
         toGoal = ProjectOnPlane(toGoal, axis);
     }
     const float weight = index < _boneWeights.size() ? _boneWeights[index] : 1;
-    bone.SetRotation(Lerp(Quaternion::Identity, Quaternion::FromTo(toTip, toGoal), weight) * bone.Rotation());
+    const Quaternion turn = Quaternion::FromTo(toTip, toGoal);
+    bone.SetRotation((weight < 1 ? Lerp(Quaternion::Identity, turn, weight) : turn) * bone.Rotation());
     if (hinge != nullptr) {
-        hinge->Apply();
+        bone.SetLocalRotation(hinge->Limited(bone.LocalRotation()));
     }
 }
 

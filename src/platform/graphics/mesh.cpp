@@ -18,6 +18,9 @@ constexpr std::array<std::array<Vector3, 3>, 3> AxisFrames{{{Vector3::Forward, V
                                                             {Vector3::Right, Vector3::Up, Vector3::Forward},
                                                             {Vector3::Left, Vector3::Forward, Vector3::Up}}};
 
+/// Whether each of a mesh's two images is the mirrored one.
+constexpr std::array Sides{false, true};
+
 const std::array<Vector3, 3>& FrameOf(const MeshForm& form) {
     return AxisFrames.at(static_cast<std::size_t>(form.axis));
 }
@@ -70,12 +73,12 @@ void Mesh::Describe(Fields& fields) {
     fields("center", _form.center);
     fields("rotation", _form.rotation);
     fields("mirror", _form.mirror);
-    _stale = true;
+    _formStale = _stale = true;
 }
 
 void Mesh::SetForm(const MeshForm& form) {
     _form = form;
-    _stale = true;
+    _formStale = _stale = true;
 }
 
 Bounds Mesh::LocalBounds() const {
@@ -112,19 +115,27 @@ void Mesh::OnEnabled() {
     _stale = true;
 }
 
+void Mesh::RefreshForm() const {
+    _localBounds = LocalBounds();
+    _placed.fill(Stretch(_form));
+    const Quaternion turn = Quaternion::Euler(_form.rotation);
+    std::ranges::transform(FrameOf(_form), _localAxes.begin(), [turn](Vector3 axis) { return turn * axis; });
+}
+
 void Mesh::Refresh() const {
     if (!_stale && IsRunning()) {
         return;
     }
     _stale = false;
+    if (std::exchange(_formStale, false)) {
+        RefreshForm();
+    }
     const Pose& pose = Object().WorldPose();
-    _bounds = LocalBounds().Transformed(pose);
-    const Quaternion turn = Quaternion::Euler(_form.rotation);
-    _placed.fill(Stretch(_form));
-    for (const bool mirrored : {false, true}) {
-        std::array<Vector3, 3> axes = FrameOf(_form);
+    _bounds = _localBounds.Transformed(pose);
+    for (const bool mirrored : std::span(Sides).first(_form.mirror ? 2 : 1)) {
+        std::array<Vector3, 3> axes = _localAxes;
         for (Vector3& axis : axes) {
-            axis = pose.TransformVector(Flipped(turn * axis, mirrored));
+            axis = pose.TransformVector(Flipped(axis, mirrored));
         }
         // Every primitive is its own mirror image, so turning x round undoes a mirroring of the triangles' winding.
         const auto [x, y, z] = axes;

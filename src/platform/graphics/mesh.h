@@ -40,12 +40,18 @@ public:
 private:
     void OnEnabled() override;
     void OnPlacementChanged() override { _stale = true; }
+    void RefreshForm() const;
     void Refresh() const;
 
     MeshForm _form;
     mutable std::array<PieceShape, 2> _placed; ///< Itself and its mirror image.
     mutable Bounds _bounds;
     mutable bool _stale = true;
+
+    // What follows from the form alone, kept since a robot's meshes move in every frame.
+    mutable Bounds _localBounds;
+    mutable std::array<Vector3, 3> _localAxes;
+    mutable bool _formStale = true;
 };
 
 /// A flat mark that lies on the ground at its object: a ring, a scorch, a painted line.

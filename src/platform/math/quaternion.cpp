@@ -55,6 +55,11 @@ Quaternion Quaternion::LookRotation(Vector3 forward, Vector3 up) {
 Quaternion Quaternion::FromTo(Vector3 from, Vector3 to) {
     from = Normalized(from);
     to = Normalized(to);
+    // Up to a right angle this is exact enough, and spares inverse kinematics the trigonometry.
+    if (const float cosine = Dot(from, to); cosine > 0) {
+        const Vector3 sine = Cross(from, to);
+        return Normalized(Quaternion{sine.x, sine.y, sine.z, 1 + cosine});
+    }
     const Vector3 axis = Normalized(Cross(from, to));
     if (axis == Vector3::Zero && Dot(from, to) < 0) {
         return AngleAxis(180, AnyPerpendicular(from));

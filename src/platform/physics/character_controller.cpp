@@ -218,7 +218,10 @@ Vector3 CharacterController::Move(Vector3 motion) {
     }
     _grounded = move.IsGrounded();
     _velocity = Time().delta > 0 ? move.Offset() / Time().delta : Vector3::Zero;
-    Object().SetPosition(Object().Position() + move.Offset());
+    // A move makes the poses of all that hangs below stale, so one that went nowhere is spared.
+    if (!Identical(move.Offset(), Vector3::Zero)) {
+        Object().SetPosition(Object().Position() + move.Offset());
+    }
     return Object().Position();
 }
 

@@ -79,7 +79,7 @@ void Collider::OnDisabled() {
 
 void Collider::OnPlacementChanged() {
     _shapeStale = true;
-    if (IsRunning() && !_queued) {
+    if (IsRunning() && (!_queued || _filedLayer != Object().Layer())) {
         World().Get<PhysicsWorld>().QueueUpdate(*this);
     }
 }

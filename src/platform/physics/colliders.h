@@ -54,6 +54,7 @@ private:
     mutable Shapes::Shape _shape;
     mutable bool _shapeStale = true;
     bool _queued = false;
+    int _filedLayer = 0;       ///< The layer whose tree and queue it is in.
     std::uint64_t _serial = 0; ///< Orders colliders where nothing else does, so that runs repeat exactly.
     btDbvtNode* _leaf = nullptr;
 };

@@ -17,7 +17,7 @@ constexpr float LongestCast = 1e5F;
 constexpr float MovementMargin = 0.25F;
 
 /// After this many arrivals at once (a map), the tree is rebuilt from the top, which makes it much better.
-constexpr int RebuildThreshold = 128;
+constexpr int RebuildThreshold = 64;
 
 btVector3 ToBullet(Vector3 v) {
     return {v.x, v.y, v.z};
@@ -25,10 +25,6 @@ btVector3 ToBullet(Vector3 v) {
 
 btDbvtVolume ToVolume(const Bounds& bounds) {
     return btDbvtVolume::FromCE(ToBullet(bounds.center), ToBullet(bounds.extents));
-}
-
-bool Accepts(const Collider& collider, LayerMask layers, Triggers triggers) {
-    return layers.Contains(collider.Object().Layer()) && (triggers == Triggers::Hit || !collider.IsTrigger());
 }
 
 /// Calls `visit` for each collider below `node` whose volume `reaches` accepts.
@@ -90,9 +86,28 @@ CastHit ToHit(Collider& collider, const Shapes::Contact& contact) {
 
 } // namespace
 
-PhysicsWorld::PhysicsWorld() : _tree(std::make_unique<btDbvt>()) {}
+/// Each layer has a tree of its own, brought up to date only when it is asked. So a probe for the ground neither wades
+/// through the hit boxes around it nor has to place them first.
+struct PhysicsWorld::Layer {
+    btDbvt tree;
+    std::vector<Collider*> queued;
+};
+
+PhysicsWorld::PhysicsWorld() : _layers(LayerCount) {}
 
 PhysicsWorld::~PhysicsWorld() = default;
+
+void PhysicsWorld::Search(LayerMask layers, Triggers triggers, const auto& reaches, const auto& visit) {
+    for (auto left = static_cast<std::uint32_t>(layers & _usedLayers); left != 0; left &= left - 1) {
+        Layer& layer = _layers[std::countr_zero(left)];
+        UpdateTree(layer);
+        Walk(layer.tree.m_root, reaches, [&](Collider& collider) {
+            if (triggers == Triggers::Hit || !collider.IsTrigger()) {
+                visit(collider);
+            }
+        });
+    }
+}
 
 std::optional<CastHit> PhysicsWorld::Cast(const CastQuery& query) {
     FindHits(query, Wanted::Nearest);
@@ -127,16 +142,11 @@ std::vector<Collider*> PhysicsWorld::OverlapSphere(Vector3 center, float radius,
 }
 
 std::vector<Collider*> PhysicsWorld::CollidersNear(const Bounds& region, LayerMask layers, Triggers triggers) {
-    UpdateTree();
     const btDbvtVolume wanted = ToVolume(region);
     std::vector<Collider*> found;
-    Walk(
-        _tree->m_root, [&](const btDbvtVolume& volume) { return Intersect(volume, wanted); },
-        [&](Collider& collider) {
-            if (Accepts(collider, layers, triggers)) {
-                found.push_back(&collider);
-            }
-        });
+    Search(
+        layers, triggers, [&](const btDbvtVolume& volume) { return Intersect(volume, wanted); },
+        [&](Collider& collider) { found.push_back(&collider); });
     std::ranges::sort(found, {}, &Collider::_serial);
     return found;
 }
@@ -168,22 +178,33 @@ void PhysicsWorld::Add(Collider& collider) {
 
 void PhysicsWorld::Remove(Collider& collider) {
     std::erase(_colliders, &collider);
-    if (std::exchange(collider._queued, false)) {
-        std::erase(_queued, &collider);
-    }
-    if (collider._leaf != nullptr) {
-        _tree->remove(std::exchange(collider._leaf, nullptr));
-    }
+    Unfile(collider);
 }
 
 void PhysicsWorld::QueueUpdate(Collider& collider) {
+    const int layer = collider.Object().Layer();
+    if (collider._filedLayer != layer) {
+        Unfile(collider);
+        collider._filedLayer = layer;
+    }
     collider._queued = true;
-    _queued.push_back(&collider);
+    _layers[layer].queued.push_back(&collider);
+    _usedLayers = _usedLayers | LayerMask::Of(layer);
 }
 
-void PhysicsWorld::UpdateTree() {
+void PhysicsWorld::Unfile(Collider& collider) {
+    Layer& layer = _layers[collider._filedLayer];
+    if (std::exchange(collider._queued, false)) {
+        std::erase(layer.queued, &collider);
+    }
+    if (collider._leaf != nullptr) {
+        layer.tree.remove(std::exchange(collider._leaf, nullptr));
+    }
+}
+
+void PhysicsWorld::UpdateTree(Layer& layer) {
     int arrivals = 0;
-    for (Collider* collider : _queued) {
+    for (Collider* collider : layer.queued) {
         collider->_queued = false;
         Bounds bounds = collider->WorldBounds();
         if (!IsFinite(bounds.center) || !IsFinite(bounds.extents)) {
@@ -192,16 +213,16 @@ void PhysicsWorld::UpdateTree() {
         }
         btDbvtVolume volume = ToVolume(bounds);
         if (collider->_leaf != nullptr) {
-            _tree->update(collider->_leaf, volume, MovementMargin);
+            layer.tree.update(collider->_leaf, volume, MovementMargin);
         } else {
-            collider->_leaf = _tree->insert(volume, collider);
+            collider->_leaf = layer.tree.insert(volume, collider);
             ++arrivals;
         }
     }
-    _queued.clear();
+    layer.queued.clear();
     if (arrivals >= RebuildThreshold) {
         constexpr int BottomUpLeaves = 16;
-        _tree->optimizeTopDown(BottomUpLeaves);
+        layer.tree.optimizeTopDown(BottomUpLeaves);
     }
 }
 
@@ -211,16 +232,12 @@ void PhysicsWorld::FindHits(const CastQuery& query, Wanted wanted) {
     if (ray.direction == Vector3::Zero || !IsFinite(ray.origin + ray.direction) || !(query.distance >= 0)) {
         return;
     }
-    UpdateTree();
     const float radius = std::max(0.0F, query.radius);
     const PathTest path(ray, radius);
     float length = std::min(query.distance, LongestCast);
-    Walk(
-        _tree->m_root, [&](const btDbvtVolume& volume) { return path.Reaches(volume, length); },
+    Search(
+        query.layers, query.triggers, [&](const btDbvtVolume& volume) { return path.Reaches(volume, length); },
         [&](Collider& collider) {
-            if (!Accepts(collider, query.layers, query.triggers)) {
-                return;
-            }
             if (const auto contact = CastAgainst(collider.WorldShape(), ray, radius, length, wanted == Wanted::All)) {
                 _candidates.push_back({&collider, *contact});
                 length = wanted == Wanted::Nearest ? contact->distance : length;

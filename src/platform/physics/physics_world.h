@@ -1,14 +1,11 @@
 #pragma once
 
-#include <memory>
 #include <optional>
 #include <span>
 #include <vector>
 
 #include "platform/physics/colliders.h"
 #include "platform/scene/scene_object.h"
-
-struct btDbvt;
 
 namespace Qel::Platform {
 
@@ -103,21 +100,27 @@ private:
         bool operator==(const Touch&) const = default;
     };
 
+    struct Layer;
+
     enum class Wanted { Nearest, All };
 
     void Add(Collider& collider);
     void Remove(Collider& collider);
     void QueueUpdate(Collider& collider);
-    void UpdateTree();
+    void Unfile(Collider& collider);
+    void UpdateTree(Layer& layer);
+
+    /// Calls `visit` for each collider of these layers whose volume `reaches` accepts.
+    void Search(LayerMask layers, Triggers triggers, const auto& reaches, const auto& visit);
 
     /// Leaves the hits in `_candidates`, nearest first.
     void FindHits(const CastQuery& query, Wanted wanted);
     std::vector<Touch> FindTouches();
     void Deliver(const Touch& touch, void (ITriggerListener::*callback)(Collider&));
 
-    std::unique_ptr<btDbvt> _tree;
+    std::vector<Layer> _layers;
+    LayerMask _usedLayers;
     std::vector<Collider*> _colliders;
-    std::vector<Collider*> _queued;
     std::vector<Candidate> _candidates;
     std::vector<Touch> _touches;
     std::uint64_t _lastSerial = 0;

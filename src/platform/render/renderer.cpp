@@ -75,7 +75,7 @@ void Renderer::DrawFrame(const RenderTarget& screen, const UiDrawList& ui, const
             DrawCamera(*camera, NamedTarget(camera->texture, camera->PixelSize()));
         }
     }
-    if (const Camera* camera = graphics.ScreenCamera()) {
+    if (const Camera* camera = ui.hidesWorld ? nullptr : graphics.ScreenCamera()) {
         DrawCamera(*camera, screen);
     } else {
         screen.Clear({0, 0, 0, 1});
@@ -123,7 +123,7 @@ void Renderer::DrawPortrait(const std::string& name, Vector2 size) {
                   .drawsSky = false,
                   .atmosphere = air,
                   .sun = {Quaternion::Euler(Studio::SunAngles), ToLinear(Studio::SunColor) * Studio::SunIntensity, 1},
-                  .quality = {.shadowMapSize = 2048, .shadowTaps = 2}},
+                  .quality = {.shadowMapSize = std::min(target.Size().width * 2, 2048), .shadowTaps = 2}},
                  target);
 }
 

@@ -159,7 +159,11 @@ void SceneWorld::KeepAcrossScenes(SceneObject& object) {
 }
 
 void* SceneWorld::FindService(std::type_index type) const {
-    const auto found = std::ranges::find(_services, type, &Service::type);
+    // Comparing two different types compares their names letter by letter, so first look for the very same name.
+    auto found = std::ranges::find(_services, type.name(), [](const Service& service) { return service.type.name(); });
+    if (found == _services.end()) {
+        found = std::ranges::find(_services, type, &Service::type);
+    }
     return found != _services.end() ? found->instance.get() : nullptr;
 }
 

@@ -38,6 +38,14 @@ struct UiDrawList {
     std::vector<std::uint32_t> indices;
     std::vector<UiBatch> batches;
     const UiAtlasImage* atlas = nullptr;
+    bool hidesWorld = false; ///< nothing shows through, as with a loading screen
+
+    void Clear() {
+        vertices.clear();
+        indices.clear();
+        batches.clear();
+        hidesWorld = false;
+    }
 };
 
 } // namespace Qel::Platform

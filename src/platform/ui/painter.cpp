@@ -17,6 +17,10 @@ float CrossProduct(Vector2 a, Vector2 b) {
     return a.x * b.y - a.y * b.x;
 }
 
+std::size_t NextAround(std::size_t index, std::size_t count) {
+    return index + 1 < count ? index + 1 : 0;
+}
+
 Vector2 Rounded(Vector2 v) {
     return {std::nearbyint(v.x), std::nearbyint(v.y)};
 }
@@ -63,7 +67,7 @@ Color Paint::At(Vector2 point) const {
 }
 
 Painter::Painter(UiDrawList& list, GlyphAtlas& atlas, const Rect& screen)
-    : _list(list), _atlas(atlas), _state{{}, {}, screen} {}
+    : _list(list), _atlas(atlas), _screen(screen), _state{{}, {}, screen} {}
 
 void Painter::ClipTo(const Rect& rect) {
     _state.clip = _state.clip.Intersection(_state.placement.ToScreen(rect));
@@ -91,11 +95,12 @@ Rect Painter::Snap(const Rect& rect) const {
 }
 
 void Painter::Fill(std::span<const Vector2> outline, const Paint& paint) {
+    if (CoversScreen(outline, paint)) {
+        _list.Clear();
+        _list.hidesWorld = true;
+    }
     const float half = PixelSize() / 2;
-    UseTexture({});
-    Trace(outline, {-half, 1}, paint, _inner);
-    Emit(_inner);
-    EmitBands(outline, {{-half, 1}, {half, 0}}, paint);
+    EmitBands(outline, {{-half, 1}, {half, 0}}, paint, Middle::Filled);
 }
 
 void Painter::Stroke(std::span<const Vector2> outline, float width, const Paint& paint) {
@@ -149,31 +154,61 @@ void Painter::DrawTexture(const std::string& texture, const Rect& rect, const Re
     Emit(quad);
 }
 
-void Painter::Trace(std::span<const Vector2> outline, Contour contour, const Paint& paint,
-                    std::vector<Corner>& corners) const {
-    corners.clear();
+bool Painter::CoversScreen(std::span<const Vector2> outline, const Paint& paint) const {
+    if (std::min({paint.from.a, paint.to.a, _state.shade.alpha}) < 1 || !_edges.empty()) {
+        return false;
+    }
+    return std::ranges::all_of(CornersOf(_screen), [&](Vector2 corner) {
+        const Vector2 pixelCentre = corner + Vector2{corner.x > 0 ? -0.5f : 0.5f, corner.y > 0 ? -0.5f : 0.5f};
+        const Vector2 point = _state.placement.ToLocal(pixelCentre);
+        bool isInside = _state.clip.Contains(pixelCentre);
+        for (std::size_t i = 0; isInside && i < outline.size(); ++i) {
+            isInside = CrossProduct(outline[NextAround(i, outline.size())] - outline[i], point - outline[i]) >= 0;
+        }
+        return isInside;
+    });
+}
+
+void Painter::Trace(std::span<const Vector2> outline, std::initializer_list<Contour> contours, const Paint& paint) {
+    _rings.resize(outline.size() * contours.size());
     Vector2 before = OutwardNormal(outline.back(), outline.front());
     for (std::size_t i = 0; i < outline.size(); ++i) {
-        const Vector2 after = OutwardNormal(outline[i], outline[(i + 1) % outline.size()]);
+        const Vector2 after = OutwardNormal(outline[i], outline[NextAround(i, outline.size())]);
         const Vector2 mitre = (before + after) / std::max(1 + Dot(before, after), MinMitreCosine);
-        const Vector2 point = outline[i] + mitre * contour.offset;
-        const Color color = paint.At(point);
-        corners.push_back(
-            {_state.placement.ToScreen(point), GlyphAtlas::SolidTexel, color.WithAlpha(color.a * contour.alpha)});
+        std::size_t place = i;
+        for (const Contour contour : contours) {
+            const Vector2 point = outline[i] + mitre * contour.offset;
+            const Color color = paint.At(point);
+            _rings[place] = {_state.placement.ToScreen(point), GlyphAtlas::SolidTexel,
+                             color.WithAlpha(color.a * contour.alpha)};
+            place += outline.size();
+        }
         before = after;
     }
 }
 
-void Painter::EmitBands(std::span<const Vector2> outline, std::initializer_list<Contour> contours, const Paint& paint) {
+void Painter::EmitBands(std::span<const Vector2> outline, std::initializer_list<Contour> contours, const Paint& paint,
+                        Middle middle) {
     UseTexture({});
-    _inner.clear();
-    for (const Contour contour : contours) {
-        Trace(outline, contour, paint, _outer);
-        for (std::size_t i = 0; i < _inner.size(); ++i) {
-            const std::size_t next = (i + 1) % _inner.size();
-            Emit(std::array{_inner[i], _outer[i], _outer[next], _inner[next]});
+    Trace(outline, contours, paint);
+    const std::size_t count = outline.size();
+
+    // Neighbours share their vertices, unless each has to be cut on its own.
+    const bool isCut = !_edges.empty();
+    const std::size_t first = isCut ? 0 : AddVertices(_rings);
+    if (middle == Middle::Filled) {
+        isCut ? Emit(std::span(_rings).first(count)) : AddFan(first, count);
+    }
+    for (std::size_t inner = 0, outer = count; outer < _rings.size(); inner += count, outer += count) {
+        for (std::size_t i = 0; i < count; ++i) {
+            const std::size_t next = NextAround(i, count);
+            if (isCut) {
+                Emit(std::array{_rings[inner + i], _rings[outer + i], _rings[outer + next], _rings[inner + next]});
+            } else {
+                AddTriangle(first + inner + i, first + outer + i, first + outer + next);
+                AddTriangle(first + inner + i, first + outer + next, first + inner + next);
+            }
         }
-        std::swap(_inner, _outer);
     }
 }
 
@@ -185,14 +220,28 @@ void Painter::Emit(std::span<const Corner> polygon) {
         }
         polygon = _clipped;
     }
-    const auto first = static_cast<std::uint32_t>(_list.vertices.size());
-    for (const Corner& corner : polygon) {
+    AddFan(AddVertices(polygon), polygon.size());
+}
+
+std::size_t Painter::AddVertices(std::span<const Corner> corners) {
+    const std::size_t first = _list.vertices.size();
+    for (const Corner& corner : corners) {
         _list.vertices.push_back(ToVertex(corner));
     }
-    for (std::uint32_t i = 2; i < polygon.size(); ++i) {
-        _list.indices.insert(_list.indices.end(), {first, first + i - 1, first + i});
-        _list.batches.back().indexCount += 3;
+    return first;
+}
+
+void Painter::AddFan(std::size_t first, std::size_t count) {
+    for (std::size_t i = 2; i < count; ++i) {
+        AddTriangle(first, first + i - 1, first + i);
     }
+}
+
+inline void Painter::AddTriangle(std::size_t a, std::size_t b, std::size_t c) {
+    for (const std::size_t vertex : {a, b, c}) {
+        _list.indices.push_back(static_cast<std::uint32_t>(vertex));
+    }
+    _list.batches.back().indexCount += 3;
 }
 
 void Painter::CutAlong(const Edge& edge) {
@@ -201,7 +250,7 @@ void Painter::CutAlong(const Edge& edge) {
     const auto side = [&edge](const Corner& c) { return CrossProduct(edge.to - edge.from, c.position - edge.from); };
     for (std::size_t i = 0; i < _uncut.size(); ++i) {
         const Corner& from = _uncut[i];
-        const Corner& to = _uncut[(i + 1) % _uncut.size()];
+        const Corner& to = _uncut[NextAround(i, _uncut.size())];
         if (side(from) >= 0) {
             _clipped.push_back(from);
         }

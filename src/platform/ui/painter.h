@@ -89,6 +89,8 @@ private:
         float offset;
         float alpha;
     };
+    /// What lies within the innermost contour.
+    enum class Middle { Empty, Filled };
     struct State {
         Placement placement;
         Shade shade;
@@ -96,19 +98,26 @@ private:
     };
 
     float PixelSize() const { return 1 / _state.placement.PixelsPerUnit(); }
-    void Trace(std::span<const Vector2> outline, Contour contour, const Paint& paint,
-               std::vector<Corner>& corners) const;
-    void EmitBands(std::span<const Vector2> outline, std::initializer_list<Contour> contours, const Paint& paint);
+    bool CoversScreen(std::span<const Vector2> outline, const Paint& paint) const;
+    /// Leaves one ring of corners for each contour in `_rings`.
+    void Trace(std::span<const Vector2> outline, std::initializer_list<Contour> contours, const Paint& paint);
+    void EmitBands(std::span<const Vector2> outline, std::initializer_list<Contour> contours, const Paint& paint,
+                   Middle middle = Middle::Empty);
     void Emit(std::span<const Corner> polygon);
+    /// Returns the index of the first.
+    std::size_t AddVertices(std::span<const Corner> corners);
+    void AddFan(std::size_t first, std::size_t count);
+    void AddTriangle(std::size_t a, std::size_t b, std::size_t c);
     void CutAlong(const Edge& edge);
     void UseTexture(const std::string& texture);
     UiVertex ToVertex(const Corner& corner) const;
 
     UiDrawList& _list;
     GlyphAtlas& _atlas;
+    Rect _screen;
     State _state;
     std::vector<Edge> _edges;
-    std::vector<Corner> _inner, _outer, _clipped, _uncut;
+    std::vector<Corner> _rings, _clipped, _uncut;
 };
 
 class Painter::Scope {

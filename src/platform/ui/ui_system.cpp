@@ -88,9 +88,7 @@ int UiSystem::UpdateLayout() {
 
 const UiDrawList& UiSystem::Draw() {
     UpdateLayout();
-    _drawList.vertices.clear();
-    _drawList.indices.clear();
-    _drawList.batches.clear();
+    _drawList.Clear();
     _atlas.BeginFrame();
     _drawList.atlas = &_atlas.Image();
     Painter painter(_drawList, _atlas, Rect::FromMinMax({}, _world.Get<Screen>().Size()));

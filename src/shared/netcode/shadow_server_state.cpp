@@ -15,11 +15,28 @@ namespace {
 
 const Logger Log("Qel.Lumo.Shared.CoreGameplay.Ecs.Features.DeltaCompression.ShadowServerState");
 
+constexpr auto KeyOf = [](const auto& entry) { return entry.first; };
+
+/// The value under a key of a table, which is added empty if the key is new.
+auto& ValueAt(auto& table, auto key) {
+    const auto place = std::ranges::lower_bound(table, key, {}, KeyOf);
+    return (place != table.end() && place->first == key ? place : table.emplace(place, key, nullptr))->second;
+}
+
+void Erase(auto& table, auto key) {
+    const auto found = std::ranges::equal_range(table, key, {}, KeyOf);
+    table.erase(found.begin(), found.end());
+}
+
 void CopyComponents(const ShadowServerContext::Components& components, ServerEntity& mirror) {
     const auto types = ServerComponentsLookup::Info().componentTypes;
     const ComponentMask held = mirror.Components();
-    for (int slot = held.NextFrom(0); slot != ComponentMask::Capacity; slot = held.NextFrom(slot + 1)) {
-        if (types[slot]->IsReplicated() && !components.contains(slot)) {
+    ComponentMask surplus = held;
+    for (const auto& [slot, record] : components) {
+        surplus.Remove(slot);
+    }
+    for (int slot = surplus.NextFrom(0); slot != ComponentMask::Capacity; slot = surplus.NextFrom(slot + 1)) {
+        if (types[slot]->IsReplicated()) {
             mirror.RemoveComponent(slot);
         }
     }
@@ -40,7 +57,7 @@ void ShadowServerContext::CopyTo(Contexts& contexts) const {
         if (!mirror.hasReplicationId()) {
             Log.Error("Unexpected server entity without replication ID: {0}\n{1}", mirror,
                       LogUtils::DumpSignificantEntity(mirror, server));
-        } else if (!entities.contains(mirror.replicationId().Value)) {
+        } else if (!std::ranges::binary_search(entities, mirror.replicationId().Value, {}, KeyOf)) {
             DestroyCompanion::DestroyImmediately(mirror);
             if (ClientEntity* twin = contexts.client().GetEntityWithReplicationId(mirror.replicationId().Value)) {
                 DestroyCompanion::DestroyImmediately(*twin);
@@ -94,10 +111,10 @@ void ShadowServerState::ReadEntities(const NetSyncState& message, ShadowServerCo
     for (std::uint32_t i = 0; i < message.entitiesCount; ++i) {
         const std::uint32_t id = reader.ReadUInt();
         if (isDelta && !reader.ReadBool()) {
-            context.entities.erase(id);
+            Erase(context.entities, id);
             continue;
         }
-        auto& entity = context.entities[id];
+        auto& entity = ValueAt(context.entities, id);
         auto components = entity ? *entity : ShadowServerContext::Components();
         ReadComponents(reader, isDelta, components);
         entity = std::make_shared<ShadowServerContext::Components>(std::move(components));
@@ -108,9 +125,9 @@ void ShadowServerState::ReadComponents(IDataReader& reader, bool isDelta, Shadow
     for (int slot; (slot = _componentsDebugSequence.emplace_back(reader.ReadInt())) != EntityStream::EndOfComponents;) {
         const ComponentType& type = EntityStream::TypeAt(ServerComponentsLookup::Info(), slot);
         if (isDelta && !reader.ReadBool()) {
-            components.erase(slot);
+            Erase(components, slot);
         } else {
-            components.insert_or_assign(slot, EntityStream::ReadBody(type, reader));
+            ValueAt(components, slot) = EntityStream::ReadBody(type, reader);
         }
     }
 }

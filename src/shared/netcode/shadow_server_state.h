@@ -9,11 +9,15 @@ namespace Qel::Lumo::Shared {
 /// One frame of the server's world as a client received it. It never changes, so frames share what they have in common
 /// and any thread may read one.
 struct ShadowServerContext {
+    /// Sorted by key. A flat list, since every frame begins as a copy of another.
+    template <class Key, class Value>
+    using Table = std::vector<std::pair<Key, std::shared_ptr<const Value>>>;
+
     /// By server slot.
-    using Components = std::map<int, std::shared_ptr<const void>>;
+    using Components = Table<int, void>;
 
     /// By replication id.
-    std::map<std::uint32_t, std::shared_ptr<const Components>> entities;
+    Table<std::uint32_t, Components> entities;
 
     /// Makes the server context equal to this, reporting only what differs. Entities that this lacks, and their twins
     /// in the client context, are marked for destruction.

@@ -32,10 +32,11 @@ bool AreIdentical(const OrderedSet<T>& a, const OrderedSet<T>& b) {
 
 template <class Key, class Value>
 bool AreIdentical(const OrderedMap<Key, Value>& a, const OrderedMap<Key, Value>& b) {
-    return a.size() == b.size() && std::ranges::all_of(a, [&](const auto& entry) {
-               const Value* other = b.Find(entry.first);
-               return other != nullptr && *other == entry.second;
-           });
+    // A copy has the same order, and walking both is much quicker than searching.
+    return a == b || (a.size() == b.size() && std::ranges::all_of(a, [&](const auto& entry) {
+                          const Value* other = b.Find(entry.first);
+                          return other != nullptr && *other == entry.second;
+                      }));
 }
 
 /// Whether they differ by at most the tolerance.

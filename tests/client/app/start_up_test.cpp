@@ -217,6 +217,9 @@ TEST_F(WayToBattle, AMatchedBattleAfterTheFirstOnesIsNotHostedHere) {
 }
 
 TEST_F(WayToBattle, TheWaitScreensButtonLeaves) {
+    UseOwnContent();
+    const auto table = content.Path() / "Tables/tutorial.yaml";
+    Files::WriteAtomically(table, std::regex_replace(Files::ReadText(table), std::regex("MmTime: \\d+"), "MmTime: 2"));
     Start();
     Click(GuiMap::WaitScreen, "Back");
     EXPECT_FALSE(game->Frame(FrameSeconds));

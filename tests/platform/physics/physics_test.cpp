@@ -49,6 +49,11 @@ children:
     };
     EXPECT_EQ(names(LayerMask::All, Triggers::Hit), "ZoneRobotFar");
     EXPECT_EQ(names(LayerMask::Of(0), Triggers::Ignore), "Far");
+    // Its move is still pending on the old layer when it gets the new one.
+    row.FindChild("Robot")->SetPosition({0, 0, 21});
+    row.FindChild("Robot")->SetLayer(0);
+    EXPECT_EQ(names(LayerMask::Of(0), Triggers::Ignore), "RobotFar");
+    EXPECT_EQ(names(LayerMask::Of(8), Triggers::Ignore), "");
     row.SetEulerAngles({0, 180, 0});
     EXPECT_EQ(names(LayerMask::All, Triggers::Hit), "");
     EXPECT_EQ(physics.OverlapSphere({0, 0, -25}, 5).size(), 2U);

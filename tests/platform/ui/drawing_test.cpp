@@ -42,6 +42,22 @@ TEST_F(Drawing, FillsMasksAndGroupsCoverTheRightShare) {
     }
 }
 
+TEST_F(Drawing, OnlyAnOpaqueCoverOfTheWholeScreenHidesTheWorld) {
+    const std::pair<std::string, bool> cases[] = {
+        {"Image: white", true},
+        {"Image: {color: white, gradient: [white, 0.9]}", false},
+        {"Image: white, CanvasGroup: 0.5", false},
+        {"Image: {corner: 10}", false},
+        {"Image: {amount: 0.9, fill: Down}", false},
+        {"Rect: 200, Image: white", false},
+        {"Rect: 200, Mask: {}, children: [{name: Inside, Rect: 9000, Image: white}]", false},
+    };
+    for (const auto& [parts, hides] : cases) {
+        Show("- {name: Cover, " + parts + "}");
+        EXPECT_EQ(ui.Draw().hidesWorld, hides) << parts;
+    }
+}
+
 TEST_F(Drawing, MarkupNestsAndWhatIsNotMarkupStaysText) {
     const auto runs = ParseRichText(
         "a<br><color=accent><b>b<size=50%>c</size></b></color></color><icon=gold><3 <size=x>", 20, ui.CurrentTheme());
