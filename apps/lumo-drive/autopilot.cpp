@@ -55,11 +55,13 @@ void Autopilot::Steer() {
 }
 
 void Autopilot::PollEventsTo(InputContext& input) {
-    if (Actor() == nullptr || Actor()->hasSpawnedCharacter() || !GameUtils::IsBattleState(_contexts) || !IsTimeFor(1)) {
+    if (Actor() == nullptr || Actor()->hasSpawnedCharacter() || !GameUtils::IsBattleState(_contexts) ||
+        _world.Time().now < _nextSpawnRequest) {
         return;
     }
     for (const ServerEntity& slot : _contexts.server().GetGroup(ServerMatcher::DropTeamSlot)) {
         if (!slot.isDropTeamSlotBlocked()) {
+            _nextSpawnRequest = _world.Time().now + 1;
             input.CreateEntity().AddSpawnCharacterFromDropTeamSlotEvent(
                 {.slotNumber = static_cast<int>(slot.dropTeamSlot().value)});
             return;

@@ -41,6 +41,7 @@ private:
     Input& _input;
     Shared::Contexts& _contexts;
     std::vector<Vector3> _corners;
+    double _nextSpawnRequest = 0;
 };
 
 }

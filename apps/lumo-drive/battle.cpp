@@ -12,6 +12,7 @@
 #include "client/app/settings/game_quality.h"
 #include "client/meta/match_making_service.h"
 #include "ecs_world/contexts.h"
+#include "online_battle.h"
 #include "platform/assets/assets.h"
 #include "platform/services/application_lifetime.h"
 #include "platform/services/preferences.h"
@@ -84,6 +85,9 @@ public:
             throw ArgumentException(Format("there is no map '{0}'", options.map));
         }
         _game.World().Get<MatchMakingServiceCheat>() = {options.map, options.mode};
+        if (IsOnline(options)) {
+            OnlineBattle::UseGateway(options.online, _game.World());
+        }
         if (options.drawnQuality || !_shots.empty()) {
             _game.World().Get<Preferences>().SetInt(GameQualityManager::QualityLevelParamName,
                                                     options.drawnQuality.value_or(GameQualityManager::QualityHigh));
@@ -94,6 +98,9 @@ public:
         EnterBattle();
         auto& contexts = _game.Services().Resolve<Contexts>();
         PlayersRecorder recorder(contexts);
+        if (IsOnline(_options)) {
+            _online.emplace(_options.online, _game.Services());
+        }
         if (_options.autopilot) {
             _game.Services().Resolve<InputEventsComposition>().Add(_autopilot.emplace(_game.World(), contexts));
         }
@@ -108,6 +115,9 @@ public:
             }
             recorder.Record();
             RecordResult();
+            if (_online) {
+                FollowOnlineBattle(recorder);
+            }
             TakeShots();
             MeasurePicture();
             goesOn = !IsOver();
@@ -124,14 +134,19 @@ private:
         game.contentFolder = options.contentFolder;
         game.acceptsTerms = true;
         game.hasSound = options.window;
-        game.simulatesClock = true;
-        game.seed = options.seed;
+        if (IsOnline(options)) {
+            game.quickStart = OnlineBattle::QuickStartOf(options);
+        } else {
+            game.simulatesClock = true;
+            game.seed = options.seed;
+        }
         if (options.window || options.drawnQuality || !options.shots.empty()) {
             game.window = WindowOptions{"Lumo", options.size[0], options.size[1], !options.window};
         }
         return game;
     }
 
+    static bool IsOnline(const BattleOptions& options) { return !options.online.battleServer.empty(); }
     bool IsInBattle() const { return _game.StateName() == "GameState"; }
 
     void EnterBattle() {
@@ -142,9 +157,9 @@ private:
         }
     }
 
-    /// Sets the length of the next frame. In a window, that is the time that the last one took.
+    /// Sets the length of the next frame. In a window or online, that is the time that the last one took.
     float Pace() {
-        if (_options.window) {
+        if (_options.window || IsOnline(_options)) {
             std::this_thread::sleep_until(_frameStart + std::chrono::duration<float>(FrameSeconds));
             const Steady::time_point now = Steady::now();
             _frameSeconds = std::chrono::duration<float>(now - std::exchange(_frameStart, now)).count();
@@ -167,6 +182,15 @@ private:
         _report.finished = result.GameResult != MatchResult::InProgress && result.Reason == FinishMatchReason::GameEnd;
         if (result.WinnerTeam != Team::None) {
             _report.winner = result.WinnerTeam.Name();
+        }
+    }
+
+    void FollowOnlineBattle(const PlayersRecorder& recorder) {
+        _online->Follow(_report);
+        if (!_options.report.empty() && _seconds >= _nextReportSeconds) {
+            _nextReportSeconds = _seconds + 1;
+            _report.players = recorder.Players();
+            _report.Save(_options.report);
         }
     }
 
@@ -193,7 +217,7 @@ private:
         // A person at a window stays for the results, and leaves by their buttons.
         const bool isAttended = _options.window && !_options.autopilot;
         return _report.finished && _seconds >= _report.simulatedSeconds + SecondsAfterFinish && _shots.empty() &&
-               !isAttended;
+               !isAttended && !(_online && _online->AwaitsResults());
     }
 
     void RecordFrameTimes() {
@@ -208,7 +232,9 @@ private:
     std::multimap<double, std::string> _shots;
     std::optional<Autopilot> _autopilot;
     Application _game;
+    std::optional<OnlineBattle> _online;
     BattleReport _report;
+    double _nextReportSeconds = 0;
     std::vector<double> _frameMilliseconds;
     std::vector<double> _pictureMilliseconds;
     double _seconds = 0; ///< Since the battle was entered.
@@ -226,7 +252,7 @@ void PrintSummary(const BattleReport& report) {
     constexpr std::string_view Row = "{:<24} {:>4} {:>8} {:>6} {:>8} {:>5} {:>6} {:>8} {:>9}\n";
     fmt::print(Row, "player", "team", "distance", "shots", "damage", "kills", "deaths", "captures", "abilities");
     for (const PlayerReport& player : report.players) {
-        fmt::print(Row, player.name + (player.bot ? "" : " (you)"), player.team, RoundToInt(player.distance),
+        fmt::print(Row, player.name + (player.local ? " (you)" : ""), player.team, RoundToInt(player.distance),
                    player.shots, player.damage, player.kills, player.deaths, player.captures, player.abilitiesUsed);
     }
     const std::string outcome = !report.finished        ? "unfinished"
@@ -238,6 +264,11 @@ void PrintSummary(const BattleReport& report) {
     if (report.drawCallsMax > 0) {
         fmt::print("{:.1f} ms a picture ({:.0f} frames a second), at most {} draw calls\n", report.pictureMsMean,
                    1000 / (report.pictureMsMean + report.frameMsMean), report.drawCallsMax);
+    }
+    if (report.bytesReceived > 0) {
+        fmt::print("{:.0f} bytes a second received, {:.0f} sent\n",
+                   static_cast<double>(report.bytesReceived) / report.simulatedSeconds,
+                   static_cast<double>(report.bytesSent) / report.simulatedSeconds);
     }
 }
 
@@ -256,7 +287,7 @@ bool DriveBattle(const BattleOptions& options) {
     report.peakRssMb = PeakMegabytes();
     PrintSummary(report);
     if (!options.report.empty()) {
-        Files::WriteAtomically(options.report, ToJson(report, {}));
+        report.Save(options.report);
     }
     return report.errorsLogged == 0;
 }

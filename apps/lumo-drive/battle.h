@@ -8,9 +8,18 @@
 
 namespace Qel::Lumo {
 
+/// Where to meet others. Endpoints are "HOST:PORT".
+struct OnlineOptions {
+    std::string battleServer; ///< Empty for a battle in this process.
+    std::string gateway;
+    std::string room;
+    /// Ends the warm-up as soon as this many players are in the room.
+    std::optional<int> startWith;
+};
+
 struct BattleOptions {
-    std::string mode;
-    std::string map;
+    std::string mode = "br";
+    std::string map = "VezavidTerminal";
     int seed = 1;
     std::optional<double> seconds;
     bool autopilot = false;
@@ -22,6 +31,7 @@ struct BattleOptions {
     /// Draws two pictures in each second of the battle at this quality level, and reports what they cost.
     std::optional<int> drawnQuality;
     std::filesystem::path report;
+    OnlineOptions online;
     /// Empty for the game's own.
     std::filesystem::path contentFolder;
 };

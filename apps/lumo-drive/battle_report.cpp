@@ -1,11 +1,13 @@
 #include "battle_report.h"
 
 #include "base/fields.h"
+#include "base/files.h"
 #include "ecs_world/client_context.h"
 #include "ecs_world/contexts.h"
-#include "ecs_world/events_context.h"
 #include "ecs_world/server_context.h"
 #include "shared/abilities/activation_components.h"
+#include "shared/bots/ai_companion.h"
+#include "shared/damage/hit_components.h"
 #include "shared/physics/transform_components.h"
 #include "shared/players/player_components.h"
 #include "shared/rules/statistic_components.h"
@@ -19,9 +21,14 @@ using namespace Shared;
 void PlayerReport::Describe(Fields& fields) {
     fields("name", name);
     fields("team", team);
+    fields("actor", actor);
     fields("bot", bot);
+    fields("local", local);
+    fields("online", online);
+    fields("run_here", runHere);
     fields("distance", distance);
     fields("shots", shots);
+    fields("hits", hits);
     fields("damage", damage);
     fields("kills", kills);
     fields("deaths", deaths);
@@ -40,19 +47,24 @@ void BattleReport::Describe(Fields& fields) {
     fields("picture_ms_mean", pictureMsMean);
     fields("draw_calls_max", drawCallsMax);
     fields("peak_rss_mb", peakRssMb);
+    fields("bytes_sent", bytesSent);
+    fields("bytes_received", bytesReceived);
+    fields("experience_gained", experienceGained);
     fields("players", players);
 }
 
+void BattleReport::Save(const std::filesystem::path& file) const {
+    Files::WriteAtomically(file, ToJson(*this, {}));
+}
+
 PlayersRecorder::PlayersRecorder(Contexts& contexts) : _contexts(contexts) {
-    _onShot =
-        contexts.events()
-            .GetGroup(EventsMatcher::WeaponShootEvent)
-            .OnEntityAdded()
-            .Subscribe([this](const EventsEntity& shot) {
-                if (const ClientEntity* weapon = _contexts.client().FindEntity(shot.weaponShootEvent().weaponId)) {
-                    ++_players[weapon->ownerId().Value].shots;
-                }
-            });
+    _onHit = contexts.client().GetGroup(ClientMatcher::Hit).OnEntityAdded().Subscribe([this](const ClientEntity& hit) {
+            RecordHit(hit);
+        });
+    auto& projectiles =
+        contexts.client().GetGroup(ClientMatcher::AllOf(ClientMatcher::Projectile, ClientMatcher::OwnerId));
+    _onShot = projectiles.OnEntityAdded().Subscribe(
+        [this](const ClientEntity& projectile) { ++_players[projectile.ownerId().Value].shots; });
 }
 
 void PlayersRecorder::Record() {
@@ -75,6 +87,13 @@ void PlayersRecorder::Record() {
     }
 }
 
+void PlayersRecorder::RecordHit(const ClientEntity& hit) {
+    const ClientEntity* source = _contexts.client().FindEntity(hit.hit().sourceId);
+    if (hit.hit().targetId && source != nullptr && source->hasOwnerId()) {
+        ++_players[source->ownerId().Value].hits;
+    }
+}
+
 void PlayersRecorder::RecordActor(const ServerEntity& actor) {
     const auto totalOf = [&actor]<class Statistic>(std::type_identity<Statistic>) {
         return actor.Has<Statistic>() ? static_cast<int>(actor.Get<Statistic>().total) : 0;
@@ -82,7 +101,11 @@ void PlayersRecorder::RecordActor(const ServerEntity& actor) {
     PlayerReport& player = _players[actor.actor().ActorId];
     player.name = actor.playerName().name;
     player.team = actor.team().value.Name();
+    player.actor = actor.actor().ActorId.Value();
     player.bot = actor.hasBot();
+    player.local = actor.actor().ActorId == _contexts.client().localPlayer().Id;
+    player.online = actor.isOnline();
+    player.runHere = AiCompanion::ControlledBy(actor, _contexts.client().localPlayer().Id);
     player.damage = totalOf(std::type_identity<TotalDamageStatisticComponent>());
     player.kills = totalOf(std::type_identity<KillsComponent>());
     player.deaths = totalOf(std::type_identity<DeathsComponent>());

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <filesystem>
 #include <map>
 #include <vector>
 
@@ -19,9 +21,14 @@ namespace Qel::Lumo {
 struct PlayerReport {
     std::string name;
     std::string team;
+    int actor = 0;
     bool bot = false;
-    float distance = 0; ///< Metres.
-    int shots = 0;
+    bool local = false;
+    bool online = false;
+    bool runHere = false; ///< This client moves its robot.
+    float distance = 0;   ///< Metres.
+    int shots = 0;        ///< Projectiles that flew on this client.
+    int hits = 0;         ///< As this client saw them land.
     int damage = 0;
     int kills = 0;
     int deaths = 0;
@@ -43,9 +50,14 @@ struct BattleReport {
     double pictureMsMean = 0; ///< 0 when none was measured, like the draw calls.
     int drawCallsMax = 0;
     double peakRssMb = 0;
+    // Only online.
+    std::int64_t bytesSent = 0;
+    std::int64_t bytesReceived = 0;
+    int experienceGained = 0; ///< By the results that the meta server holds.
     std::vector<PlayerReport> players;
 
     void Describe(Fields& fields);
+    void Save(const std::filesystem::path& file) const;
 };
 
 /// Watches the participants of a battle from its client.
@@ -58,6 +70,7 @@ public:
     std::vector<PlayerReport> Players() const;
 
 private:
+    void RecordHit(const Shared::ClientEntity& hit);
     void RecordActor(const Shared::ServerEntity& actor);
 
     Shared::Contexts& _contexts;
@@ -65,6 +78,7 @@ private:
     std::map<Shared::RukEntityId, Vector3> _lastPositions;
     std::map<Shared::RukEntityId, std::uint32_t> _lastActivations;
     Subscription _onShot;
+    Subscription _onHit;
 };
 
 }

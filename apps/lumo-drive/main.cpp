@@ -36,8 +36,8 @@ CLI::App* AddBattleCommand(CLI::App& app, BattleOptions& options) {
                                                {"medium", Client::GameQualityManager::QualityMid},
                                                {"high", Client::GameQualityManager::QualityHigh}};
     CLI::App* battle = app.add_subcommand("battle", "Play a battle against bots, as a new player, and say how it went");
-    battle->add_option("--mode", options.mode)->required()->check(CLI::IsMember({"tdm", "br", "ffa"}));
-    battle->add_option("--map", options.map, "Such as Suburb or VezavidTerminal_TDM")->required();
+    battle->add_option("--mode", options.mode)->capture_default_str()->check(CLI::IsMember({"tdm", "br", "ffa"}));
+    battle->add_option("--map", options.map, "Such as Suburb or VezavidTerminal_TDM")->capture_default_str();
     battle->add_option("--seed", options.seed, "Without a window, one seed always gives the same battle");
     battle->add_option("--seconds", options.seconds, "Stop after this much of the battle")->check(CLI::PositiveNumber);
     battle->add_flag("--autopilot", options.autopilot, "Play the local player too");
@@ -47,7 +47,16 @@ CLI::App* AddBattleCommand(CLI::App& app, BattleOptions& options) {
     battle->add_option("--draw", options.drawnQuality, "Measure two pictures a second, at this quality")
         ->transform(CLI::CheckedTransformer(qualities));
     battle->add_option("--size", options.size, "WxH in pixels")->delimiter('x')->check(CLI::Range(16, 8192));
-    battle->add_option("--report", options.report, "Write the figures to this JSON file");
+    battle->add_option("--report", options.report, "Write the figures to this JSON file; online, every second");
+
+    OnlineOptions& online = options.online;
+    CLI::Option* connect = battle->add_option("--connect", online.battleServer, "Play on this lumo-host, in real time")
+                               ->type_name("HOST:PORT");
+    connect->needs(
+        battle->add_option("--gateway", online.gateway, "Its meta server")->type_name("HOST:PORT")->needs(connect));
+    connect->needs(battle->add_option("--room", online.room, "The room to make or join")->needs(connect));
+    battle->add_option("--start-with", online.startWith, "End the warm-up once this many players are there")
+        ->needs(connect);
     return battle;
 }
 

@@ -8,12 +8,14 @@
 #include <CLI/CLI.hpp>
 #include <fmt/format.h>
 
+#include "backend/host/battle_host.h"
 #include "backend/host/game_meta.h"
 #include "backend/host/gateway_listener.h"
 #include "backend/host/meta_host.h"
 #include "base/files.h"
 #include "meta_engine/commons/log.h"
 #include "meta_model/config/meta_setup.h"
+#include "shared/foundation/log.h"
 
 namespace Qel::Lumo::Backend {
 namespace {
@@ -23,6 +25,7 @@ struct HostOptions {
     std::filesystem::path contentFolder;
     std::string address = "127.0.0.1";
     int gatewayPort = 0;
+    std::optional<int> battlePort;
 };
 
 /// Must be made before any thread starts, so that none of them takes the signals.
@@ -46,14 +49,29 @@ private:
 
 void Serve(const HostOptions& options) {
     const StopSignals stop;
-    Engine::LogManager::SetFactory(std::make_shared<Engine::EngineDebugLogFactory>(LogLevel::Info));
+    const auto logs = std::make_shared<Engine::EngineDebugLogFactory>(LogLevel::Info);
+    Engine::LogManager::SetFactory(logs);
+    Shared::LogSetup::SetFactory(logs);
 
     Model::MetaSetup::AllowCheats = false;
     const GameMeta game = LoadGameMeta(options.contentFolder.empty() ? Files::ContentFolder() : options.contentFolder);
     MetaHost host(game.Rules, OpenMetaStore(options.dataFolder, game));
-    const GatewayListener gateway(host, options.address, options.gatewayPort);
+    GatewayListener gateway(host, options.address, options.gatewayPort);
+    fmt::print("gateway port {}\n", gateway.Port());
 
-    fmt::print("gateway port {}\nready\n", gateway.Port());
+    BattleMetaClient metaClient(host, gateway);
+    std::optional<BattleHost> battles;
+    std::jthread battlesThread;
+    if (options.battlePort) {
+        battles.emplace(metaClient, UdpEndpoint{options.address, *options.battlePort});
+        fmt::print("battle port {}\n", battles->Port());
+        battlesThread = std::jthread([&battles](const std::stop_token& stopped) {
+            Engine::NameCurrentThread("battles");
+            battles->Run(stopped);
+        });
+    }
+
+    fmt::print("ready\n");
     std::fflush(stdout);
     stop.Wait();
 }
@@ -66,6 +84,8 @@ int Host(int argumentCount, char** arguments) {
     app.add_option("--data", options.dataFolder, "The folder of saved players; made if it is missing")->required();
     app.add_option("--gateway-port", options.gatewayPort, "The meta server's TCP port; 0 takes a free one")
         ->required()
+        ->check(CLI::Range(0, 65535));
+    app.add_option("--battle-port", options.battlePort, "Host battles too, on this UDP port; 0 takes a free one")
         ->check(CLI::Range(0, 65535));
     app.add_option("--bind", options.address, "The address to listen on")->capture_default_str();
     app.add_option("--content", options.contentFolder, "A content folder to use in place of the game's")

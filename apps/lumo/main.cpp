@@ -4,9 +4,18 @@
 #include <CLI/CLI.hpp>
 
 #include "client/app/application.h"
+#include "client/app/settings/game_settings.h"
 
 namespace Qel::Lumo::Client {
 namespace {
+
+constexpr const char* QuickStartHelp = R"(A Beacon Rush battle on a lumo-host, with whoever else names the same room:
+  --room NAME --dropteam NAME The room, and a predefined drop team such as vezavid_rookies
+  --server ADDRESS            The host, whose gateway must listen on port 10111; this machine by default
+  --port N                    Its battle port; 9050 by default
+  --map NAME                  VezavidTerminal by default
+  --character N               Spawn this slot's robot at once
+  --frame 1..9                Use a ninth of the display)";
 
 std::atomic<bool> isInterrupted = false;
 
@@ -22,7 +31,16 @@ int Play(int argumentCount, char** arguments) {
     app.add_option("--data", options.dataFolder,
                    "Keep the saved player in this folder in place of ~/.local/share/lumo");
     app.add_option("--playerId", playerId, "Log in to a meta server with this identity in place of the device's");
-    CLI11_PARSE(app, argumentCount, arguments);
+    app.footer(QuickStartHelp);
+
+    std::vector<std::string> words(arguments + 1, arguments + argumentCount);
+    options.quickStart = QuickStart::TakeFrom(words);
+    std::ranges::reverse(words); // the parser takes them from the back
+    try {
+        app.parse(words);
+    } catch (const CLI::ParseError& error) {
+        return app.exit(error);
+    }
     options.playerId = playerId;
     if (options.dataFolder.empty()) {
         options.dataFolder = Files::DataFolder();
@@ -31,7 +49,14 @@ int Play(int argumentCount, char** arguments) {
     for (const int number : {SIGINT, SIGTERM}) {
         std::signal(number, [](int) { isInterrupted = true; });
     }
-    Application(std::move(options)).Run([] { return isInterrupted.load(); });
+    Application game(options);
+    if (auto& settings = GameSettings::Instance(game.World());
+        options.quickStart.IsRequested() && settings.inProcessGateway) {
+        // A host admits only the players of its own meta server.
+        settings.inProcessGateway = false;
+        settings.localServerHost = options.quickStart.server.GetOrElse(settings.localServerHost);
+    }
+    game.Run([] { return isInterrupted.load(); });
     return EXIT_SUCCESS;
 }
 

@@ -175,8 +175,14 @@ int GatewayListener::Port() const {
     return _loop->Port();
 }
 
-void GatewayListener::Post(std::function<void()> work) {
-    _loop->Post(std::move(work));
+void GatewayListener::Submit(Work work) {
+    _loop->Post([work = std::move(work)] {
+        try {
+            work.run();
+        } catch (...) {
+            work.fail(std::current_exception());
+        }
+    });
 }
 
 }

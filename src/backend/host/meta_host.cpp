@@ -59,6 +59,13 @@ MetaHost::MetaHost(std::shared_ptr<const MetaRules> rules, MetaRepositories repo
     AddAnswers();
 }
 
+void MetaHost::WithPlayer(const PlayerId& playerId, const std::function<void(PlayerSession&)>& work) {
+    const ScopeExit endSession([&] { EndSessionIfOffline(playerId); });
+    if (PlayerSession& session = _server.Session(playerId); session.IsExistPlayer()) {
+        work(session);
+    }
+}
+
 void MetaHost::OnDisconnected(HostPeer& peer) {
     _peers.erase(&peer);
     LogOut(peer);
@@ -145,14 +152,13 @@ void MetaHost::EndSessionIfOffline(const PlayerId& playerId) {
 }
 
 Maybe<GetPlayerPublicProfileRpc::Player> MetaHost::FindProfile(const PlayerId& playerId) {
-    const ScopeExit endSession([&] { EndSessionIfOffline(playerId); });
-    PlayerSession& session = _server.Session(playerId);
-    if (!session.IsExistPlayer()) {
-        return {};
-    }
-    const auto [name, data] = session.GetPlayerPublicProfile();
-    return GetPlayerPublicProfileRpc::Player{playerId.Value(), name, IsOnline(playerId),
-                                             ModelToDtoConverter::CreateBundleSnapshotDto(data)};
+    Maybe<GetPlayerPublicProfileRpc::Player> profile;
+    WithPlayer(playerId, [&](PlayerSession& session) {
+        const auto [name, data] = session.GetPlayerPublicProfile();
+        profile = GetPlayerPublicProfileRpc::Player{playerId.Value(), name, IsOnline(playerId),
+                                                    ModelToDtoConverter::CreateBundleSnapshotDto(data)};
+    });
+    return profile;
 }
 
 GetConfigChunkRpc::Response MetaHost::GetChunk(const GetConfigChunkRpc::Request& request) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -35,8 +36,10 @@ public:
     MetaHost(std::shared_ptr<const Engine::MetaRules> rules, Engine::MetaRepositories repositories,
              std::size_t configChunkLength = DefaultChunkLength);
 
-    /// For further answers, and for commands that come from battles.
+    /// For further answers.
     Engine::MetaServer& Server() { return _server; }
+    /// Runs `work` on the session of a stored player, online or not. For a stranger nothing happens.
+    void WithPlayer(const Engine::PlayerId& playerId, const std::function<void(Engine::PlayerSession&)>& work);
 
     /// A peer must stay alive until it is disconnected.
     void OnConnected(HostPeer& peer) { _peers.insert(&peer); }

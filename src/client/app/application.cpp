@@ -58,6 +58,9 @@ bool Application::Frame(float seconds, bool draws) {
     _world.Get<TaskTimers>().Poll();
     _tasks.RunPending();
     _world.Tick(seconds);
+    if (lifetime.Failure()) {
+        std::rethrow_exception(lifetime.Failure());
+    }
     if (_display && draws) {
         ApplyWindowWishes();
         _display->Present();

@@ -5,6 +5,7 @@
 
 #include "base/maybe.h"
 #include "client/analytics/analytics_client.h"
+#include "client/app/quick_start.h"
 #include "shared/namespaces.h"
 
 namespace Qel::Lumo::Client {
@@ -21,6 +22,7 @@ struct LaunchOptions {
     bool acceptsTerms = false;
     /// Without it the game rests once it has started.
     bool goesToBattle = true;
+    QuickStart quickStart;
     Analytics::Client::AnalyticsSinks analyticsSinks;
 };
 

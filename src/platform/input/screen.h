@@ -35,6 +35,10 @@ public:
     Rect SafeArea() const { return _safeArea.value_or(Rect::FromMinMax({}, Size())); }
     void SetSafeArea(std::optional<Rect> area) { _safeArea = area; }
 
+    /// The full size of the display that the window is on.
+    DisplayMode Desktop() const { return _desktop; }
+    void SetDesktop(DisplayMode desktop) { _desktop = desktop; }
+
     /// The sizes that the display offers, smallest first.
     const std::vector<DisplayMode>& SupportedModes() const { return _supportedModes; }
     void SetSupportedModes(std::vector<DisplayMode> modes) { _supportedModes = std::move(modes); }
@@ -45,6 +49,7 @@ public:
 
 private:
     DisplayMode _mode{1920, 1080};
+    DisplayMode _desktop = _mode;
     std::optional<Rect> _safeArea;
     std::vector<DisplayMode> _supportedModes{{1280, 720}, {1920, 1080}};
     std::optional<DisplayMode> _request;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <exception>
+
 #include "base/signal.h"
 
 namespace Qel::Platform {
@@ -26,7 +28,15 @@ public:
     }
     bool IsQuitRequested() const { return _isQuitRequested; }
 
+    /// Quits for a reason that whoever started the program has to hear: the loop throws it.
+    void Fail(std::exception_ptr reason) {
+        _failure = std::move(reason);
+        Quit();
+    }
+    const std::exception_ptr& Failure() const { return _failure; }
+
 private:
+    std::exception_ptr _failure;
     bool _isQuitRequested = false;
 };
 

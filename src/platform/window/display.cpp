@@ -11,6 +11,7 @@ Display::Display(SceneWorld& world, const WindowOptions& options)
     : _world(world), _window(options), _renderer(world, Files::ContentFolder() / "Shaders") {
     world.Get<RenderQuality>() = RenderQuality::Of(Renderer::IsSoftware() ? QualityLevel::Low : QualityLevel::High);
     world.Get<Screen>().SetMode(_window.Mode());
+    world.Get<Screen>().SetDesktop(_window.Desktop());
     world.Get<Screen>().SetSupportedModes(_window.SupportedModes());
     world.Lend(_renderer);
     world.Lend(_debugUi);

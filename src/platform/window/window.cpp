@@ -200,16 +200,20 @@ float Window::PixelsPerUnit() const {
     return Size().x / static_cast<float>(std::max(width, 1));
 }
 
+DisplayMode Window::Desktop() const {
+    SDL_DisplayMode desktop{};
+    SDL_GetDesktopDisplayMode(SDL_GetWindowDisplayIndex(_window.get()), &desktop);
+    const Vector2 size = Vector2{static_cast<float>(desktop.w), static_cast<float>(desktop.h)} * PixelsPerUnit();
+    return {static_cast<int>(size.x), static_cast<int>(size.y)};
+}
+
 std::vector<DisplayMode> Window::SupportedModes() const {
     constexpr auto Usual =
         std::to_array<DisplayMode>({{1280, 720}, {1600, 900}, {1920, 1080}, {2560, 1440}, {3840, 2160}});
-    SDL_DisplayMode desktop{};
-    SDL_GetDesktopDisplayMode(SDL_GetWindowDisplayIndex(_window.get()), &desktop);
-    const Vector2 room = Vector2{static_cast<float>(desktop.w), static_cast<float>(desktop.h)} * PixelsPerUnit();
+    const DisplayMode desktop = Desktop();
     std::vector<DisplayMode> modes{Usual.front()};
-    std::copy_if(Usual.begin() + 1, Usual.end(), std::back_inserter(modes), [&](const DisplayMode& mode) {
-        return static_cast<float>(mode.width) <= room.x && static_cast<float>(mode.height) <= room.y;
-    });
+    std::copy_if(Usual.begin() + 1, Usual.end(), std::back_inserter(modes),
+                 [&](const DisplayMode& mode) { return mode.width <= desktop.width && mode.height <= desktop.height; });
     return modes;
 }
 

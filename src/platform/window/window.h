@@ -39,6 +39,7 @@ public:
     /// The size of the picture in real pixels, the unit of every position that `Input` is fed.
     DisplayMode Mode() const;
     void SetMode(DisplayMode mode);
+    DisplayMode Desktop() const;
     std::vector<DisplayMode> SupportedModes() const;
 
     void SetVerticalSync(bool wait);

@@ -2,8 +2,10 @@
 
 #include <string>
 
+#include "base/text.h"
 #include "meta_engine/model/keys.h"
 #include "meta_model/items/faction.h"
+#include "shared/foundation/faction_type.h"
 #include "shared/foundation/ids.h"
 #include "shared/foundation/results.h"
 
@@ -23,6 +25,15 @@ inline std::string GetDropTeamName(const PlayerId& playerId,
                                    const Either<std::string, Model::Faction>& predefinedOrPlayerDropTeam) {
     return predefinedOrPlayerDropTeam.IsLeft() ? NormalizeDropTeamName(predefinedOrPlayerDropTeam.GetLeft())
                                                : playerId.Value;
+}
+
+}
+
+namespace ScenarioDropTeamHelper {
+
+/// The predefined drop team of a scenario's bots.
+inline std::string GetDropTeamForFaction(FactionType faction) {
+    return "scenario_" + Text::ToLower(EnumName(faction));
 }
 
 }

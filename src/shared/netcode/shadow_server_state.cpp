@@ -74,6 +74,15 @@ void ShadowServerContext::CopyTo(Contexts& contexts) const {
     }
 }
 
+MessagePtr ShadowServerState::Pass(MessagePtr message) {
+    const auto* part = message->As<NetSyncState>();
+    if (part == nullptr) {
+        return message;
+    }
+    Maybe<ServerStateDelta> state = Receive(*part);
+    return state ? MakeMessage(std::move(*state)) : nullptr;
+}
+
 Maybe<ServerStateDelta> ShadowServerState::Receive(const NetSyncState& part) {
     const Maybe<NetSyncState> state = _composer.Add(part);
     return state ? UpdateWith(*state) : std::nullopt;

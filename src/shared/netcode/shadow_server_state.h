@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ecs_world/fwd.h"
+#include "shared/netcode/network_message.h"
 #include "shared/netcode/state_parts.h"
 #include "shared/netcode/wire_fwd.h"
 
@@ -37,6 +38,9 @@ class ShadowServerState {
 public:
     static constexpr std::size_t HistorySize = 100;
 
+    /// What the game gets for a received message: the message itself, or for a state part the frame that it completes,
+    /// or else null.
+    MessagePtr Pass(MessagePtr message);
     /// Takes a part as it came from the wire, and gives the frame that it completes.
     Maybe<ServerStateDelta> Receive(const NetSyncState& part);
     /// Takes a whole, decompressed state. One that cannot be read is logged and changes nothing.

@@ -4,13 +4,13 @@
 
 #include "backend/expressions/compile_tables.h"
 #include "backend/support/meta_game.h"
+#include "base/files.h"
 #include "meta_model/commands/cheat_commands.h"
 #include "meta_model/commands/hangar_commands.h"
 #include "meta_model/commands/player_commands.h"
 #include "meta_model/commands/reward_commands.h"
 #include "meta_model/config/lumo_game_config.h"
 #include "meta_model/economy/sequences.h"
-#include "support/temporary_folder.h"
 #include "support/throws.h"
 
 namespace Qel::Lumo::Backend {
@@ -409,7 +409,7 @@ TEST(Retention, IsTrackedOnceOnEachSignificantDay) {
 }
 
 TEST(Quests, ExpressionsThatNameUnknownThingsDoNotCompile) {
-    Testing::TemporaryFolder folder;
+    TemporaryFolder folder;
     std::filesystem::copy(RawTables::ShippedFolder(), folder.Path(), std::filesystem::copy_options::recursive);
     std::ofstream(folder.Path() / "odd.yaml")
         << R"lua({id: odd, tags: [quest], rows: [{grant/condition: "HasContent('ghost')",

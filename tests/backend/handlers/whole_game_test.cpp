@@ -11,7 +11,6 @@
 #include "meta_model/commands/player_commands.h"
 #include "meta_model/commands/reward_commands.h"
 #include "support/log_guard.h"
-#include "support/temporary_folder.h"
 
 namespace Qel::Lumo::Backend {
 namespace {
@@ -53,7 +52,7 @@ TEST(WholeGame, AFirstEveningIsReplayedOnTheClientAndSurvivesARestart) {
     const Testing::LogGuard log;
     const ManualClock clock;
     const ScopedClock scopedClock(clock);
-    const Testing::TemporaryFolder folder;
+    const TemporaryFolder folder;
     auto game = std::make_unique<LocalClient>(folder.Path());
 
     for (int battle = 0; battle < 3; ++battle) {

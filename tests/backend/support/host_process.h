@@ -2,26 +2,23 @@
 
 #include <filesystem>
 
-#include <sys/types.h>
+#include "backend/support/child_process.h"
 
 namespace Qel::Testing {
 
-/// The built `lumo-host`, ready and listening, on a free port unless one is given. It is killed when this dies.
-class HostProcess {
+/// The built `lumo-host`, ready and listening, on free ports unless one is given.
+class HostProcess : public ChildProcess {
 public:
-    explicit HostProcess(const std::filesystem::path& dataFolder, int gatewayPort = 0);
-    HostProcess(const HostProcess&) = delete;
-    HostProcess& operator=(const HostProcess&) = delete;
-    ~HostProcess() { Kill(); }
+    /// Without a content folder it has the game's.
+    explicit HostProcess(const std::filesystem::path& dataFolder, int gatewayPort = 0,
+                         const std::filesystem::path& contentFolder = {});
 
     int GatewayPort() const { return _gatewayPort; }
-
-    /// With SIGKILL.
-    void Kill();
+    int BattlePort() const { return _battlePort; }
 
 private:
-    pid_t _pid = 0;
     int _gatewayPort = 0;
+    int _battlePort = 0;
 };
 
 }

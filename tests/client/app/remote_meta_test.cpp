@@ -68,11 +68,7 @@ protected:
         PointAt(host->GatewayPort());
     }
 
-    ~RemoteMeta() override {
-        game.reset();
-        // No battle server has reported to this host.
-        log.TakeErrors("Can't resolve geo regions");
-    }
+    ~RemoteMeta() override { game.reset(); }
 
     void PointAt(int gatewayPort, int status = 200, std::string_view more = {}) {
         settings.Answer(status,

@@ -118,8 +118,8 @@ Task<EnvironmentSettings> EnvironmentSettingsProvider::Obtain() {
     }
     if (_gameSettings.environment == GameEnvironmentKind::Local) {
         EnvironmentSettings local;
-        local.metaGatewayHost = "127.0.0.1";
-        local.metaGatewayPort = LocalGatewayPort;
+        local.metaGatewayHost = _gameSettings.localServerHost;
+        local.metaGatewayPort = _gameSettings.localGatewayPort;
         co_return local;
     }
 

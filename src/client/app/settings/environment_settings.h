@@ -86,8 +86,6 @@ struct CheckVersionDialogOptions {
 /// Downloads the current environment's settings. Those of `Local` and `Simulation` need no server.
 class EnvironmentSettingsProvider {
 public:
-    static constexpr int LocalGatewayPort = 10111;
-
     EnvironmentSettingsProvider(const GameSettings& gameSettings, TaskTimers& timers)
         : _gameSettings(gameSettings), _timers(timers) {}
 

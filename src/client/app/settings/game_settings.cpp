@@ -43,6 +43,8 @@ void GameSettings::Describe(Fields& fields) {
     fields("environment", environment);
     fields("environments", environments);
     fields("inProcessGateway", inProcessGateway);
+    fields("localServerHost", localServerHost);
+    fields("localGatewayPort", localGatewayPort);
     fields("configurationServerHost", configurationServerHost);
     fields("configurationServerPort", configurationServerPort);
     fields("simulationHost", simulationHost);

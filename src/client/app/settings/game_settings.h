@@ -19,6 +19,9 @@ struct GameSettings final : ContentRecord, IGameSettings {
 
     /// The meta server runs in this process, over the data folder, and no connection is made.
     bool inProcessGateway = true;
+    /// Where the servers of the `Local` environment are, and those of a quick start that names none.
+    std::string localServerHost = "127.0.0.1";
+    int localGatewayPort = 10111;
     std::string configurationServerHost;
     int configurationServerPort = 8080;
     /// Only named in the logs of bots-only battles.

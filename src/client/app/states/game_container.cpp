@@ -12,6 +12,7 @@
 #include "client/battle/game/game_manager.h"
 #include "client/battle/game/input_manager.h"
 #include "client/battle/game/network/simulation_connection.h"
+#include "client/battle/game/network/udp_connection.h"
 #include "client/battle/hud/window/battle_hud_window.h"
 #include "client/core/utils/platform_helper.h"
 #include "client/gui/core/gui_manager.h"
@@ -125,6 +126,11 @@ Contexts& GameContainer::CreateContexts() {
 
 IClientToServerConnection& GameContainer::CreateConnection() {
     const auto& battle = _app.World().Get<GameRoomInfo>();
+    if (battle.LocalNetworkSimulation == SimulationKind::None) {
+        return Bind<UdpClientToServerConnection>(UdpEndpoint{battle.ServerAddress, battle.ServerPort})
+            .As<IClientToServerConnection>()
+            .Get();
+    }
     const GameId gameId(Text::IsBlank(battle.RoomId) ? Guid::NewGuid().ToString("N") : battle.RoomId);
     auto connection = SimulationConnection::Create(
         gameId, battle, _app.Resolve<IPlayerManagerHighLevel>().PlayerState(), _app.Resolve<LumoPlayerManager>());

@@ -4,10 +4,12 @@
 #include "client/app/states/game_state.h"
 #include "client/app/states/loading_state.h"
 #include "client/app/states/match_making_states.h"
+#include "client/gui/registry/gui_map.h"
 #include "client/meta/locked_content.h"
 #include "client/meta/player_facade.h"
 #include "meta_model/economy/lumo_player.h"
 #include "platform/services/application_lifetime.h"
+#include "shared/simulation/game_room_info.h"
 
 namespace Qel::Lumo::Client {
 
@@ -22,7 +24,25 @@ void WorkingApplicationState::CustomEnter() {
     _innerFsm->RegistryState(std::make_shared<HomeState>(App()));
     _innerFsm->RegistryState(std::make_shared<BattleMatchMakingState>(App(), loadingState));
     _innerFsm->RegistryState(std::make_shared<GameState>(App()));
-    _innerFsm->ToState<HomeState>();
+    if (TryQuickStart()) {
+        loadingState.Setup<GameState>(App().World().Get<GameRoomInfo>().SceneName,
+                                      GuiMap::LoadingScreens::InitializationLoadingScreen);
+        _innerFsm->ToState<LoadingState>();
+    } else {
+        _innerFsm->ToState<HomeState>();
+    }
+}
+
+bool WorkingApplicationState::TryQuickStart() const {
+    const Model::LumoPlayer& player = App().Resolve<IPlayerManagerHighLevel>().PlayerState();
+    try {
+        return StartGameWithCommandLine::Do(App().Resolve<LaunchOptions>().quickStart, App().World(),
+                                            *player.Config.Value);
+    } catch (const ArgumentException&) {
+        // Only now is there a configuration to check the switches against.
+        App().World().Get<ApplicationLifetime>().Fail(std::current_exception());
+        return false;
+    }
 }
 
 void WorkingApplicationState::CustomExit() {
@@ -30,7 +50,7 @@ void WorkingApplicationState::CustomExit() {
 }
 
 void HomeState::CustomEnter() {
-    if (std::exchange(_wasVisited, true)) {
+    if (std::exchange(_wasVisited, true) || App().Resolve<LaunchOptions>().quickStart.IsRequested()) {
         App().World().Get<ApplicationLifetime>().Quit();
     } else if (App().Resolve<LaunchOptions>().goesToBattle) {
         App().Resolve<ITutorialLockedContentManager>().UnlockAll();

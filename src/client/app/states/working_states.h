@@ -24,6 +24,8 @@ private:
     void CustomEnter() override;
     void CustomExit() override;
 
+    bool TryQuickStart() const;
+
     std::unique_ptr<Fsm> _innerFsm;
 };
 

@@ -1,6 +1,5 @@
 #include "client/battle/game/network/in_proc_connection.h"
 
-#include "shared/netcode/net_sync_state.h"
 #include "shared/simulation/room.h"
 
 namespace Qel::Lumo::Client {
@@ -60,10 +59,8 @@ std::vector<MessagePtr> InProcConnection::Service() {
 
     std::vector<MessagePtr> received;
     for (const MessagePtr& message : std::exchange(_peer->messagesToClient, {})) {
-        if (const auto* part = message->As<NetSyncState>(); part == nullptr) {
-            received.push_back(message);
-        } else if (Maybe<ServerStateDelta> state = _serverState.Receive(*part)) {
-            received.push_back(MakeMessage(std::move(*state)));
+        if (MessagePtr finished = _serverState.Pass(message)) {
+            received.push_back(std::move(finished));
         }
     }
     return received;

@@ -4,18 +4,12 @@
 #include "client/meta/player_manager.h"
 #include "meta_model/config/lumo_game_config.h"
 #include "meta_model/economy/lumo_player.h"
-#include "shared/foundation/drop_team_name.h"
 #include "shared/matchmaking/bot_generator.h"
 #include "shared/matchmaking/bot_name_generator.h"
-#include "shared/matchmaking/matched_players_collection.h"
-#include "shared/netcode/srv_network_service.h"
+#include "shared/matchmaking/describe_player.h"
 #include "shared/rules/game_server_client.h"
-#include "shared/simulation/game_modes.h"
 #include "shared/simulation/game_room_info.h"
-#include "shared/simulation/game_server_state_manager.h"
-#include "shared/simulation/room.h"
-#include "shared/simulation/server_execution_pipeline.h"
-#include "shared/simulation/time_service.h"
+#include "shared/simulation/hosted_room.h"
 
 namespace Qel::Lumo::Client {
 namespace {
@@ -25,7 +19,6 @@ using Model::LumoGameConfig;
 
 constexpr TimeSpan RoomTimeToLive = TimeSpan::FromHours(24);
 constexpr TimeSpan OpenToJoinTime = TimeSpan::FromSeconds(30);
-constexpr TimeSpan DefaultGameDuration = TimeSpan::FromMinutes(10);
 
 /// Runs a room's meta commands on the local player, whoever they name.
 class FakeGameServerClient : public IGameServerClient {
@@ -56,25 +49,6 @@ public:
     }
 };
 
-MatchedPlayerData DescribePlayer(const StartDropTeam& start, const Model::LumoPlayer& player) {
-    MatchedPlayerData data{Engine::Bundle()};
-    data.SetPlayerName(player.Name());
-    data.SetPlayerTeam("a");
-    data.SetDivisionIndex(
-        player.Leagues.Division().Map([](const auto& place) { return place.Division.DivisionIndex; }));
-    data.SetPlayerBattlesCount(player.BattlesCount());
-    if (start.IsDropTeam()) {
-        data.SetDropTeam(start.Instance());
-        data.SetPlayerFactionLevel(player.AccountProgression[start.Faction()].Level());
-    } else {
-        const std::string name = DropTeamName::NormalizeDropTeamName(start.Reference());
-        data.SetDropTeamName(name);
-        data.SetDropTeam(StartDropTeam::Create(*player.Config.Value, name).Instance());
-        data.SetPlayerFactionLevel(1);
-    }
-    return data;
-}
-
 /// A predefined drop team that suits the players, at their levels. If none does, any as it is configured.
 MatchedPlayerData CreateBot(int number, Random& random, const LumoGameConfig& config,
                             const MatchedPlayersSummary& players) {
@@ -104,21 +78,18 @@ MatchedPlayerData CreateBot(int number, Random& random, const LumoGameConfig& co
     return data;
 }
 
-TimeSpan GetWarmupTime(SimulationKind kind, const MatchedPlayersCollection& players,
-                       const Model::WarmUpSettings& settings) {
-    if (players.IsMaxMembersCountReached()) {
+TimeSpan GetWarmupTime(SimulationKind kind, bool isFull, const Model::WarmUpSettings& settings) {
+    if (isFull) {
         return settings.MinWarmupTime;
     }
     return kind == SimulationKind::FirstBattles ? settings.EarlyBotOnlyBattlesWarmUpTime
                                                 : settings.RegularBattlesWarmUpTime;
 }
 
-GameServerSettings ChooseSettings(const GameRoomInfo& battle, const MatchedPlayersCollection& players,
-                                  const LumoGameConfig& config) {
-    const bool isTdm = battle.GameMode == GameMode::TeamDeathMatch;
+GameServerSettings ChooseSettings(const GameRoomInfo& battle, bool isFull, const LumoGameConfig& config) {
     return {.AllowCheats = battle.GameMode == GameMode::Tutorial,
-            .WarmupTime = GetWarmupTime(battle.LocalNetworkSimulation, players, config.TypedSettings.WarmUpSettings),
-            .GameDuration = isTdm ? config.TdmDuration().GetOrElse(DefaultGameDuration) : DefaultGameDuration,
+            .WarmupTime = GetWarmupTime(battle.LocalNetworkSimulation, isFull, config.TypedSettings.WarmUpSettings),
+            .GameDuration = HostedRoom::GameDuration(battle.GameMode, config),
             .StartGameAutomatically = battle.LocalNetworkSimulation != SimulationKind::WithoutGeneratedBots,
             .IsTutorialBattle = true};
 }
@@ -130,25 +101,16 @@ std::unique_ptr<IGameServerClient> ChooseGameServerClient(SimulationKind kind, L
     return std::make_unique<FakeGameServerClient>(playerManager);
 }
 
-/// A room, and what it borrows.
+/// A room, and its way to the player.
 struct Host {
-    Host(RoomOptions options, const GameRoomInfo& battle, const Model::LumoPlayer& player,
+    Host(const RoomOptions& options, const GameRoomInfo& battle, const std::vector<MatchedPlayer>& players,
          LumoPlayerManager& playerManager)
-        : players(options.gameId, options.maxPlayersInRoom, SimulationConnection::MatchPlayers(battle, player)),
-          gameServerClient(ChooseGameServerClient(battle.LocalNetworkSimulation, playerManager)),
-          services{players, time, network, *gameServerClient, ChooseSettings(battle, players, *player.Config.Value)},
-          room(std::move(options), players, stateManager, time, [this](Room& made, Contexts& contexts) {
-              return GameModesFactory::CreateGameMode(made, contexts, services);
-          }) {}
+        : gameServerClient(ChooseGameServerClient(battle.LocalNetworkSimulation, playerManager)),
+          room(options, players, *gameServerClient,
+               ChooseSettings(battle, std::ssize(players) >= options.maxPlayersInRoom, *options.gameConfig.Value)) {}
 
-    TimeService time;
-    NetworkMessageMap messageMap = RukMessageMapResolver::CollectFrom();
-    SrvNetworkService network{messageMap};
-    NullGameServerStateManager stateManager;
-    MatchedPlayersCollection players;
     std::unique_ptr<IGameServerClient> gameServerClient;
-    RoomServices services;
-    Room room;
+    HostedRoom room;
 };
 
 }
@@ -165,9 +127,9 @@ std::unique_ptr<InProcConnection> SimulationConnection::Create(const GameId& gam
                         .ttl = RoomTimeToLive,
                         .prolongOnClientActivity = true,
                         .openToJoinTime = OpenToJoinTime};
-    const auto host = std::make_shared<Host>(std::move(options), battle, player, playerManager);
-    return std::make_unique<InProcConnection>(PlayerId(player.Id()), std::shared_ptr<Room>(host, &host->room),
-                                              host->messageMap);
+    const auto host = std::make_shared<Host>(options, battle, MatchPlayers(battle, player), playerManager);
+    return std::make_unique<InProcConnection>(PlayerId(player.Id()), std::shared_ptr<Room>(host, &host->room.Get()),
+                                              RukMessageMapResolver::CollectFrom());
 }
 
 std::vector<MatchedPlayer> SimulationConnection::MatchPlayers(const GameRoomInfo& battle,

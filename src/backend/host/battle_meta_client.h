@@ -1,0 +1,32 @@
+#pragma once
+
+#include "base/task.h"
+#include "meta_engine/commons/work_queue.h"
+#include "meta_model/config/lumo_game_config.h"
+#include "shared/matchmaking/matched_player.h"
+#include "shared/rules/game_server_client.h"
+
+namespace Qel::Lumo::Backend {
+
+class MetaHost;
+
+/// What battles need of the meta server in their own process. The work is done on the meta server's thread.
+class BattleMetaClient final : public Shared::IGameServerClient {
+public:
+    BattleMetaClient(MetaHost& host, Engine::IWorkQueue& hostThread) : _host(host), _hostThread(hostThread) {}
+
+    Task<Model::VersionedGameConfig> GetGameConfig();
+    /// With the stored drop team of the player's current faction. None for a stranger.
+    Task<Maybe<Shared::MatchedPlayerData>> FindPlayer(const Shared::PlayerId& playerId);
+    /// A player for whom it fails does not keep it from the others.
+    Task<> ExecutePlayerCommand(std::vector<Engine::PlayerId> playerIds, Engine::TransactionId transactionId,
+                                Engine::AnyCommand command) override;
+    /// Names this endpoint to the clients that ask where battles are, so that they can ping it.
+    Task<> AnnounceGameServer(const std::string& address, int pingPort);
+
+private:
+    MetaHost& _host;
+    Engine::IWorkQueue& _hostThread;
+};
+
+}

@@ -1,0 +1,136 @@
+#include "backend/host/battle_rooms.h"
+
+#include <algorithm>
+
+#include "base/random.h"
+#include "ecs_world/contexts.h"
+#include "ecs_world/server_context.h"
+#include "shared/foundation/log.h"
+#include "shared/rules/game_components.h"
+
+namespace Qel::Lumo::Backend {
+
+using namespace Shared;
+
+namespace {
+
+const Logger Log("BattleRooms");
+
+constexpr char GameIdSeparator = '#';
+constexpr std::size_t MaxNameLength = 64;
+/// A room that has heard from nobody for this long is given up.
+constexpr TimeSpan RoomTimeToLive = TimeSpan::FromMinutes(2);
+/// The most that the first player can ask for, of waiting for others and of staying open to them.
+constexpr int MaxWaitSeconds = 600;
+
+template <class... TArguments>
+void RefuseUnless(bool condition, std::string_view reason, const TArguments&... arguments) {
+    if (!condition) {
+        throw JoinRefusedException(Format(reason, arguments...));
+    }
+}
+
+TimeSpan RequestedWait(int seconds) {
+    return TimeSpan::FromSeconds(std::clamp(seconds, 0, MaxWaitSeconds));
+}
+
+std::string_view NameOf(const Room& room) {
+    const std::string_view id = room.GameId().Value;
+    return id.substr(0, id.find(GameIdSeparator));
+}
+
+bool IsOver(const Room& room) {
+    const ServerEntity& game = *room.World().server().gameEntity();
+    return game.hasGameState() && game.gameState().state == GameStates::EndBattle;
+}
+
+bool Offers(const Model::LumoGameConfig& config, const std::string& mapName, Model::GameMode mode) {
+    return std::ranges::any_of(config.Maps, [&](const Model::Map& map) {
+        return map.Name == mapName && std::ranges::count(map.AvailableGameModes, mode) > 0;
+    });
+}
+
+}
+
+Room* BattleRooms::Find(const GameId& gameId) {
+    const auto found =
+        std::ranges::find_if(_rooms, [&](HostedRoom& hosted) { return hosted.Get().GameId() == gameId; });
+    return found != _rooms.end() ? &found->Get() : nullptr;
+}
+
+Room& BattleRooms::Admit(const JoinRequest& request, MatchedPlayerData player) {
+    RefuseUnless(request.GameConfigVersion == _config.Version.Value, "the configuration's version is {0}, not {1}",
+                 _config.Version, request.GameConfigVersion);
+    MatchedPlayer member{PlayerId(request.PlayerId), std::move(player)};
+    HostedRoom* hosted = FindRequested(request.GameId);
+    if (hosted == nullptr) {
+        return Create(request, member).Get();
+    }
+
+    Room& room = hosted->Get();
+    RefuseUnless(room.GameMode() == request.GameMode && room.GameMap() == request.GameMap, "the room plays {0} on {1}",
+                 room.GameMode(), room.GameMap());
+    const MatchedPlayersCollection& members = hosted->Players();
+    if (!members.TryGetPlayer(member.PlayerId) && room.IsOpenToJoin(0)) {
+        member.MatchedPlayerData.SetPlayerTeam(2 * members.FirstTeamPlayersCount() > members.MembersCount() ? "b"
+                                                                                                            : "a");
+        room.ExtendRoom({member});
+    }
+    RefuseUnless(members.TryGetPlayer(member.PlayerId).HasValue(), "the room takes no more players");
+    return room;
+}
+
+void BattleRooms::Service() {
+    std::erase_if(_rooms, [](HostedRoom& hosted) {
+        Room& room = hosted.Get();
+        try {
+            room.Service();
+            if (room.IsAlive()) {
+                return false;
+            }
+        } catch (...) {
+            Log.Error(std::current_exception(), "Unexpected error on servicing a room (game_id={0})", room.GameId());
+        }
+        Log.Info("Room stopped (game_id={0})", room.GameId());
+        return true;
+    });
+}
+
+HostedRoom* BattleRooms::FindRequested(const std::string& gameId) {
+    const auto found = std::ranges::find_if(_rooms, [&](HostedRoom& hosted) {
+        const Room& room = hosted.Get();
+        return room.GameId().Value == gameId || (NameOf(room) == gameId && !IsOver(room));
+    });
+    return found != _rooms.end() ? &*found : nullptr;
+}
+
+HostedRoom& BattleRooms::Create(const JoinRequest& request, const MatchedPlayer& firstPlayer) {
+    const Model::LumoGameConfig& config = *_config.Value;
+    const std::string& name = request.GameId;
+    const Maybe<Model::GameMode> mode = Model::GameMode::TryParse(request.GameMode);
+    RefuseUnless(name.find(GameIdSeparator) == std::string::npos, "there is no such game");
+    RefuseUnless(!Text::IsBlank(name) && name.size() <= MaxNameLength, "a room's name has 1 to {0} bytes",
+                 MaxNameLength);
+    RefuseUnless(mode && Offers(config, request.GameMap, *mode), "no map of that name has that mode");
+    RefuseUnless(_rooms.size() < MaxRooms, "the host is full");
+
+    const RoomOptions options{.gameId = GameId(name + GameIdSeparator + Guid::NewGuid().ToString("N")),
+                              .gameMode = *mode,
+                              .gameMap = request.GameMap,
+                              .gameConfig = _config,
+                              .maxPlayersInRoom = Model::GameModeUtils::GetMaxPlayerCount(*mode, config),
+                              .ttl = RoomTimeToLive,
+                              .prolongOnClientActivity = true,
+                              .openToJoinTime = RequestedWait(request.OpenToJoinTime)};
+    const GameServerSettings settings{.WarmupTime =
+                                          std::max(config.TypedSettings.WarmUpSettings.RegularBattlesWarmUpTime,
+                                                   RequestedWait(request.WaitPlayersTime)),
+                                      .GameDuration = HostedRoom::GameDuration(*mode, config),
+                                      .StartGameAutomatically = true};
+    HostedRoom& hosted = _rooms.emplace_back(options, std::span(&firstPlayer, 1), _metaServer, settings);
+    hosted.Get().StartRoomTimer();
+    Log.Info("Room created (game_id={0},mode={1},map={2})", options.gameId, *mode, options.gameMap);
+    return hosted;
+}
+
+}

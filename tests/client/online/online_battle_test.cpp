@@ -1,0 +1,235 @@
+#include <csignal>
+
+#include "base/random.h"
+#include "client/online/online_match.h"
+#include "ecs_world/client_context.h"
+#include "platform/support/udp_relay.h"
+#include "shared/damage/hit_components.h"
+#include "shared/netcode/bit_buffer_serializer.h"
+#include "shared/netcode/entity_stream.h"
+#include "shared/netcode/state_parts.h"
+
+namespace Qel::Lumo::Client {
+namespace {
+
+using namespace std::chrono_literals;
+using testing::HasSubstr;
+using testing::Not;
+using Testing::UdpRelay;
+
+struct WholeMatch : OnlineMatch {
+    WholeMatch() {
+        SetDuration("45s");
+        SetPlayersHealth(100);
+        StartHost();
+    }
+
+    void Play(DrivenClient& ann, DrivenClient& bob) {
+        ASSERT_TRUE(WaitUntil([&] { return ann.ExitCode() && bob.ExitCode(); }));
+        for (const auto& [client, other] : {std::pair(&ann, &bob), std::pair(&bob, &ann)}) {
+            client->Refresh();
+            other->Refresh();
+            EXPECT_EQ(client->ExitCode(), 0) << "it has logged errors";
+            EXPECT_TRUE(client->Report().At("finished").AsBool());
+            EXPECT_EQ(client->Report().At("winner").AsText(), other->Report().At("winner").AsText());
+            EXPECT_GT(client->Report().At("experience_gained").AsInteger(), 0);
+            EXPECT_EQ(client->Actors("bot").size(), 8U);
+            for (const char* figure : {"distance", "shots", "deaths"}) {
+                EXPECT_GT(client->Sees(other->Actor(), figure), 0) << figure;
+            }
+        }
+        EXPECT_THAT(host->Output(), Not(HasSubstr("---Exception---")));
+    }
+};
+
+TEST_F(WholeMatch, OverLoopback) {
+    DrivenClient& ann = StartClient(host->BattlePort());
+    Play(ann, StartClient(host->BattlePort()));
+}
+
+TEST_F(WholeMatch, OverSlowAndLossyLinks) {
+    constexpr UdpRelay::Faults Faults{.delay = 150ms, .jitter = 40ms, .loss = 0.25};
+    const UdpRelay annsLink(host->BattlePort(), Faults);
+    const UdpRelay bobsLink(host->BattlePort(), Faults);
+    DrivenClient& ann = StartClient(annsLink.Port());
+    Play(ann, StartClient(bobsLink.Port()));
+}
+
+/// A battle that the players' robots survive.
+struct Trouble : OnlineMatch {
+    Trouble() {
+        SetPlayersHealth(5'000'000);
+        StartHost();
+    }
+};
+
+TEST_F(Trouble, AClientWhoseLinkWasCutComesBackAsTheSameActor) {
+    UdpRelay link(host->BattlePort(), {});
+    DrivenClient& ann = StartClient(host->BattlePort());
+    DrivenClient& bob = StartClient(link.Port());
+    ASSERT_TRUE(Meet(ann, bob));
+    const int actor = bob.Actor();
+
+    link.Cut();
+    const auto end = std::chrono::steady_clock::now() + 15s;
+    ASSERT_TRUE(WaitUntil([&] { return ann.Sees(actor, "run_here") && std::chrono::steady_clock::now() > end; }));
+    link.Restore();
+    ASSERT_TRUE(WaitUntil([&] { return ann.Sees(actor, "online") && !ann.Sees(actor, "run_here"); }));
+    EXPECT_TRUE(SeesMove(ann, {actor}));
+    EXPECT_TRUE(SeesMove(bob, ann.Actors("run_here")));
+    EXPECT_EQ(bob.Actor(), actor);
+    EXPECT_EQ(ann.Actors("online").size(), 2U);
+}
+
+TEST_F(Trouble, AKilledClientIsTakenOverAndASilentHostIsGivenUp) {
+    DrivenClient& ann = StartClient(host->BattlePort());
+    DrivenClient& bob = StartClient(host->BattlePort());
+    ASSERT_TRUE(Meet(ann, bob));
+    // Bots are dealt out by chance; the one with more goes.
+    const bool annRunsMore = ann.Actors("run_here").size() > bob.Actors("run_here").size();
+    DrivenClient& killed = annRunsMore ? ann : bob;
+    const DrivenClient& survivor = annRunsMore ? bob : ann;
+    std::vector<int> orphanedBots = killed.Actors("run_here");
+    std::erase(orphanedBots, killed.Actor());
+    ASSERT_GE(orphanedBots.size(), 4U);
+
+    killed.Kill();
+    ASSERT_TRUE(WaitUntil([&] { return survivor.Actors("run_here").size() == 10; }));
+    EXPECT_TRUE(SeesMove(survivor, {killed.Actor()}));
+    EXPECT_TRUE(SeesMove(survivor, orphanedBots));
+
+    host->Signal(SIGSTOP);
+    EXPECT_TRUE(WaitUntil([&] { return survivor.HasSaid("Client peer was disconnected (reason=Bad connection)"); }));
+}
+
+TEST_F(Trouble, AClientWithAnotherSchemaIsRefused) {
+    tap.emplace(host->BattlePort()).rewrite = [](const MessagePtr& message) {
+        JoinRequest request = *message->As<JoinRequest>();
+        request.CheckSum += "1";
+        request.MsgCheckSum = JoinRequestCheckSum::Calc(request);
+        return MakeMessage(request);
+    };
+    const DrivenClient& client = StartClient(tap->Port());
+    EXPECT_TRUE(WaitUntil([&] { return client.HasSaid("WRONG_CHECK_SUM"); }));
+    EXPECT_FALSE(host->HasSaid("Room created"));
+}
+
+/// The same upload, whole and uncompressed, without its report of hits.
+NetSyncState WithoutHits(NetSyncState upload) {
+    BitBufferSerializer reader(upload.entitiesStateBytes);
+    BitBufferSerializer writer;
+    for (std::uint32_t i = 0; i < upload.entitiesCount; ++i) {
+        writer.WriteUInt(reader.ReadUInt());
+        for (int slot; (slot = reader.ReadInt()) != EntityStream::EndOfComponents;) {
+            const ComponentType& type = EntityStream::TypeAt(ClientComponentsLookup::Info(), slot);
+            const LooseRecord record = EntityStream::ReadBody(type, reader);
+            if (slot != ClientComponentsLookup::HitsAccumulator) {
+                writer.WriteInt(slot);
+                type.WriteTo(writer, record.get());
+            }
+        }
+        writer.WriteInt(EntityStream::EndOfComponents);
+    }
+    const ByteSpan bytes = writer.PrepareByteBuffer();
+    upload.entitiesStateBytes.assign(bytes.begin(), bytes.end());
+    return upload;
+}
+
+bool IsRegularUpload(const MessagePtr& message) {
+    const auto* part = message->As<NetSyncState>();
+    return part != nullptr && static_cast<ReplicationKind>(part->channel) == ReplicationKind::Public;
+}
+
+TEST_F(Trouble, ShotsReplayedForARemotePlayerDealNoDamage) {
+    // Bob's own reports never arrive, so any damage in his name would come from Ann's replay of his shots.
+    tap.emplace(host->BattlePort()).rewrite = [composer = NetSyncStateComposer()](MessagePtr message) mutable {
+        if (!IsRegularUpload(message)) {
+            return message;
+        }
+        const Maybe<NetSyncState> upload = composer.Add(*message->As<NetSyncState>());
+        return upload ? MakeMessage(WithoutHits(*upload)) : nullptr;
+    };
+    const DrivenClient& ann = StartClient(host->BattlePort());
+    const DrivenClient& bob = StartClient(tap->Port());
+    ASSERT_TRUE(Meet(ann, bob));
+
+    ASSERT_TRUE(WaitUntil([&] { return ann.Sees(bob.Actor(), "hits") > 50 && ann.Sees(ann.Actor(), "damage") > 0; }));
+    EXPECT_EQ(ann.Sees(bob.Actor(), "damage"), 0);
+}
+
+void Mutate(Bytes& bytes, Random& random) {
+    for (int edits = random.Next(1, 5); edits > 0 && !bytes.empty(); --edits) {
+        const auto place = bytes.begin() + random.Next(static_cast<int>(bytes.size()));
+        switch (random.Next(8)) {
+        case 0:
+            bytes.erase(place, bytes.end());
+            break;
+        case 1:
+            bytes.insert(place, random.NextUInt());
+            break;
+        case 2:
+            *place = 0xFF;
+            break;
+        default:
+            *place ^= 1 << random.Next(8);
+        }
+    }
+}
+
+/// Any code, or one just beyond the last, and any bytes.
+Bytes RandomDatagram(Random& random) {
+    Bytes bytes{static_cast<std::uint8_t>(random.Next(24)), 0};
+    std::generate_n(std::back_inserter(bytes), random.Next(64),
+                    [&random] { return random.Next(2) * random.Next(256); });
+    return bytes;
+}
+
+TEST_F(Trouble, AFloodOfBadDatagramsHarmsNeitherTheHostNorTheOtherPlayer) {
+    std::vector<NetSyncState> uploads;
+    tap.emplace(host->BattlePort()).rewrite = [&uploads,
+                                               composer = NetSyncStateComposer()](MessagePtr message) mutable {
+        if (IsRegularUpload(message)) {
+            std::ranges::copy(composer.Add(*message->As<NetSyncState>()), std::back_inserter(uploads));
+        }
+        return message;
+    };
+    DrivenClient& ann = StartClient(host->BattlePort());
+    DrivenClient& bob = StartClient(tap->Port());
+    ASSERT_TRUE(Meet(ann, bob));
+    bob.Kill();
+
+    // First Bob's uploads with a damaged content, which get deep into the room. Then nothing is spared.
+    constexpr int Total = 100'000;
+    Random random(18);
+    std::uint32_t frame = uploads.back().currentFrame + 1000;
+    const auto nextDatagram = [&](int number) {
+        NetSyncState upload = uploads[random.Next(static_cast<int>(uploads.size()))];
+        upload.currentFrame = ++frame;
+        if (number < Total / 2) {
+            Mutate(upload.entitiesStateBytes, random);
+            return tap->Frame(MakeMessage(upload));
+        }
+        Bytes datagram = number % 2 == 0 ? RandomDatagram(random) : tap->Frame(MakeMessage(upload));
+        Mutate(datagram, random);
+        return datagram;
+    };
+    for (int sent = 0; sent < Total;) {
+        // Paced by the host's own frames, so that none is dropped unread.
+        const std::uint32_t hostFrame = tap->HostFrame();
+        for (int i = 0; i < 200; ++i) {
+            tap->Send(nextDatagram(sent++));
+        }
+        ASSERT_TRUE(Testing::RepeatUntil([&] { tap->Pump(); },
+                                         [&] { return tap->HostFrame() > hostFrame || !tap->IsConnectedToHost(); }));
+        ASSERT_TRUE(tap->IsConnectedToHost()) << sent;
+    }
+
+    ann.Refresh();
+    const std::int64_t received = ann.Report().At("bytes_received").AsInteger();
+    EXPECT_TRUE(WaitUntil([&] { return ann.Report().At("bytes_received").AsInteger() > received + 20'000; }));
+    EXPECT_THAT(ann.Output(), Not(HasSubstr("Client peer was disconnected")));
+    EXPECT_FALSE(ann.ExitCode());
+}
+
+}
+}

@@ -1,0 +1,58 @@
+#include "platform/support/test_socket.h"
+#include "platform/support/udp_relay.h"
+
+namespace Qel::Platform {
+namespace {
+
+using namespace std::chrono_literals;
+using namespace Testing;
+
+struct ReliableUdp : testing::Test {
+    [[nodiscard]] bool PollUntil(const std::function<bool()>& condition) {
+        return RepeatUntil([this] { server.Poll(), client.Poll(); }, condition);
+    }
+
+    TestSocket server;
+    TestSocket client;
+    const int port = server.Listen("key");
+};
+
+TEST_F(ReliableUdp, OnlyTheRightKeyOpensAConnection) {
+    client.Connect(port, "other");
+    ASSERT_TRUE(PollUntil([&] { return client.disconnection.HasValue(); }));
+    EXPECT_EQ(client.disconnection, DisconnectReason::ConnectionRejected);
+    EXPECT_EQ(server.peer, nullptr);
+
+    client.Connect(port, "key");
+    ASSERT_TRUE(PollUntil([&] { return server.peer != nullptr; }));
+    client.manager.Stop();
+    ASSERT_TRUE(PollUntil([&] { return server.disconnection.HasValue(); }));
+    EXPECT_EQ(server.disconnection, DisconnectReason::RemoteConnectionClose);
+    EXPECT_FALSE(server.peer->IsConnected());
+    server.Send(Bytes(10)); // a peer outlives its connection harmlessly
+}
+
+TEST_F(ReliableUdp, ALossyLinkLosesOnlyUnreliableDatagrams) {
+    UdpRelay relay(port, {.delay = 5ms, .jitter = 20ms, .loss = 0.25});
+    client.Connect(relay.Port(), "key");
+    ASSERT_TRUE(PollUntil([&] { return server.peer && client.peer; }));
+
+    constexpr std::size_t Count = 100;
+    std::vector<Bytes> reliable;
+    for (std::uint8_t i = 0; i < Count; ++i) {
+        client.Send(reliable.emplace_back(i == 50 ? 60000 : 20, i));
+        server.peer->Send(Bytes(NetPeer::Mtu, i), DeliveryMethod::Unreliable);
+        server.Poll();
+        client.Poll();
+    }
+    ASSERT_TRUE(PollUntil([&] { return server.received.size() == Count; }));
+    EXPECT_EQ(server.received, reliable);
+    EXPECT_THAT(client.received.size(), testing::AllOf(testing::Gt(Count / 3), testing::Lt(Count)));
+
+    relay.Cut();
+    ASSERT_TRUE(PollUntil([&] { return client.disconnection && server.disconnection; }));
+    EXPECT_EQ(client.disconnection, DisconnectReason::Timeout);
+}
+
+}
+}
