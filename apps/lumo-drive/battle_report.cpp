@@ -59,8 +59,8 @@ void BattleReport::Save(const std::filesystem::path& file) const {
 
 PlayersRecorder::PlayersRecorder(Contexts& contexts) : _contexts(contexts) {
     _onHit = contexts.client().GetGroup(ClientMatcher::Hit).OnEntityAdded().Subscribe([this](const ClientEntity& hit) {
-            RecordHit(hit);
-        });
+        RecordHit(hit);
+    });
     auto& projectiles =
         contexts.client().GetGroup(ClientMatcher::AllOf(ClientMatcher::Projectile, ClientMatcher::OwnerId));
     _onShot = projectiles.OnEntityAdded().Subscribe(

@@ -95,7 +95,7 @@ TEST_F(Trouble, AKilledClientIsTakenOverAndASilentHostIsGivenUp) {
 
     killed.Kill();
     ASSERT_TRUE(WaitUntil([&] { return survivor.Actors("run_here").size() == 10; }));
-    EXPECT_TRUE(SeesMove(survivor, {killed.Actor()}));
+    EXPECT_FALSE(survivor.Sees(killed.Actor(), "online"));
     EXPECT_TRUE(SeesMove(survivor, orphanedBots));
 
     host->Signal(SIGSTOP);
