@@ -1,5 +1,6 @@
 #include "client/battle/hud/hud_content.h"
 
+#include "client/battle/hud/bars/depth_fade.h"
 #include "client/battle/hud/common/hit_directions.h"
 #include "client/battle/hud/common/outline_target_system.h"
 #include "client/battle/hud/messages/game_messages_screen.h"
@@ -18,6 +19,7 @@ void AddHudContent(ContentTypes& types) {
     types.Add<BeaconsTopHudViewAsDataProvider>("BeaconsTopHudViewAsDataProvider");
     types.Add<CrosshairView>("CrosshairView");
     types.Add<GuiViewComponentAbilityJoystick>("GuiViewComponentAbilityJoystick");
+    types.Add<GuiViewComponentDepthFade>("GuiViewComponentDepthFade");
     types.Add<GuiViewControllerMessageScreenRootOffset>("GuiViewControllerMessageScreenRootOffset");
     types.Add<MultiChargeAbilityUIDescription>("MultiChargeAbilityUIDescription");
     types.Add<RectScreenHitVisualizerConfig>("RectScreenHitVisualizerConfig");

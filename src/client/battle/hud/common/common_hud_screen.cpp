@@ -31,12 +31,6 @@ void GuiControllerCommonHudScreen::CustomInit() {
     _isSpectatorMode = &model.Bool("isSpectatorMode");
 }
 
-void GuiControllerCommonHudScreen::SetDead(int deadCount, bool withAnimation) {
-    if (deadCount != 0) {
-        Count(*_deaths, deadCount, withAnimation);
-    }
-}
-
 void GuiControllerCommonHudScreen::Count(Counter& counter, int count, bool withAnimation) {
     if (std::exchange(counter.count, count) == count) {
         return;

@@ -21,8 +21,7 @@ class GuiControllerCommonHudScreen final : public GuiControllerShooterBase<Model
 public:
     /// With animation the number follows "statIncreaseDelay" seconds later, and is then the latest one.
     void SetKills(int kills, bool withAnimation) { Count(*_kills, kills, withAnimation); }
-    /// The same, but 0 is ignored.
-    void SetDead(int deadCount, bool withAnimation);
+    void SetDead(int deadCount, bool withAnimation) { Count(*_deaths, deadCount, withAnimation); }
     void SetSpectatorMode(bool isSpectatorMode) { _isSpectatorMode->Value.Set(isSpectatorMode); }
 
     GuiControllerComponentPlayersInfo& PlayersInfoComponent() { return *_playersInfo; }
