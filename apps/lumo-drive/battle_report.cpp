@@ -99,11 +99,12 @@ void PlayersRecorder::RecordActor(const ServerEntity& actor) {
         return actor.Has<Statistic>() ? static_cast<int>(actor.Get<Statistic>().total) : 0;
     };
     PlayerReport& player = _players[actor.actor().ActorId];
-    player.name = actor.playerName().name;
     player.team = actor.team().value.Name();
     player.actor = actor.actor().ActorId.Value();
     player.bot = actor.hasBot();
     player.local = actor.actor().ActorId == _contexts.client().localPlayer().Id;
+    // A new player's name is made up afresh, whatever the seed.
+    player.name = player.local ? "You" : actor.playerName().name;
     player.online = actor.isOnline();
     player.runHere = AiCompanion::ControlledBy(actor, _contexts.client().localPlayer().Id);
     player.damage = totalOf(std::type_identity<TotalDamageStatisticComponent>());

@@ -29,9 +29,9 @@ play --mode br --map VezavidTerminal
 expect_a_fought_match
 expect "all(sum(x['captures'] for x in p if x['team'] == team) > 0 for team in 'AB')"
 
-# The first line of figures has the new player's name, and the last the frame times.
+# The last line has the frame times.
 figures() {
-    play --mode tdm --map VezavidTerminal_TDM --seconds 30 --seed "$1" | sed '1,2d;$d'
+    play --mode tdm --map VezavidTerminal_TDM --seconds 30 --seed "$1" | sed '$d'
 }
 first=$(figures 7)
 [ "$first" = "$(figures 7)" ]

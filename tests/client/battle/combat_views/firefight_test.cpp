@@ -35,6 +35,10 @@ struct FirefightTest : testing::Test, FiringRange {
                          assets.Instantiate(content.Add("Gun", "use: Kit/Weapon/Base\n" + yaml), mount));
     }
 
+    static std::uint32_t DamageOf(const char* weapon) {
+        return Qel::Testing::ShippedConfig()->Weapons.at(Engine::BlueprintId(weapon))->Damage;
+    }
+
     std::uint32_t Loss(const ClientEntity& robot) const { return Health - HealthOf(robot); }
 
     static constexpr std::uint32_t Health = 20'000;
@@ -93,7 +97,7 @@ TEST_F(FirefightTest, ABlastHurtsOnlyEnemiesInItsSight) {
     Pass(1.1F); // its delay, and one shot
     HoldTrigger(shooter, false);
     Pass(0.2F);
-    EXPECT_EQ(Loss(open), 3000U);
+    EXPECT_EQ(Loss(open), DamageOf("ability_brawlerpulse"));
     EXPECT_EQ(Loss(covered) + Loss(ally) + Loss(shooter) + Loss(target), 0U);
 }
 
@@ -102,7 +106,7 @@ TEST_F(FirefightTest, ABlastCanBeSetToIgnoreCover) {
     Refit(ArmAndFire("Hermits_AcidMortar"), "components: [WeaponConstShootingSpeedSettings, "
                                             "SimpleProjectileDescription, AoeDamageSettings: {ignoreObstacles: true}]");
     Pass(1);
-    EXPECT_EQ(Loss(target), 1800U);
+    EXPECT_EQ(Loss(target), DamageOf("hermits_acidmortar"));
 }
 
 TEST_F(FirefightTest, AProjectileFiresOthersInFlight) {
@@ -120,7 +124,7 @@ shootingSettings:
     Pass(FrameSeconds);
     HoldTrigger(shooter, false);
     Pass(2);
-    EXPECT_EQ(Loss(target), 3 * 190U);
+    EXPECT_EQ(Loss(target), 3 * DamageOf("empyreals_unlimitedgun"));
     EXPECT_EQ(Count(ClientMatcher::Projectile) + Count(ClientMatcher::ProjectileShooting), 0);
 }
 
@@ -156,7 +160,7 @@ TEST_F(FirefightTest, AMissileFollowsATargetThatMoves) {
     target.ReplacePosition({{20, 0, 60}});
     target.view().Controller->Transform().SetPosition(target.position().value);
     Pass(3);
-    EXPECT_EQ(Loss(target), 540U);
+    EXPECT_EQ(Loss(target), DamageOf("vezavid_homingstation"));
 }
 
 TEST_F(FirefightTest, AMissileWithoutATargetFliesToTheAimPoint) {
