@@ -252,8 +252,8 @@ void PrintSummary(const BattleReport& report) {
     constexpr std::string_view Row = "{:<24} {:>4} {:>8} {:>6} {:>8} {:>5} {:>6} {:>8} {:>9}\n";
     fmt::print(Row, "player", "team", "distance", "shots", "damage", "kills", "deaths", "captures", "abilities");
     for (const PlayerReport& player : report.players) {
-        fmt::print(Row, player.name, player.team, RoundToInt(player.distance),
-                   player.shots, player.damage, player.kills, player.deaths, player.captures, player.abilitiesUsed);
+        fmt::print(Row, player.name, player.team, RoundToInt(player.distance), player.shots, player.damage,
+                   player.kills, player.deaths, player.captures, player.abilitiesUsed);
     }
     const std::string outcome = !report.finished        ? "unfinished"
                                 : report.winner.empty() ? "no team won"
