@@ -1,76 +1,20 @@
 #pragma once
 
-#include <optional>
 #include <vector>
 
-#include "shared/physics/hit_scans_service.h"
-#include "shared/physics/move_behaviour.h"
-#include "shared/physics/speed_settings.h"
-#include "shared/simulation/view_controller.h"
+#include "shared/physics/move_behaviour_parts.h"
 
 namespace Qel::Lumo::Shared {
 
 /// Moves a robot where the stick points, relative to where it looks, while its body turns towards the aim.
-/// The configuration overrides the limits that the template gives.
-class StrafeMoveControllerBase : public SceneComponent,
-                                 public IViewControllerPart,
-                                 public IPhysicsMoveBehaviour,
-                                 public IMetaDataSlave,
-                                 public IDeltaTurnAngle,
-                                 public IMaxSpeedProvider,
-                                 public IAiMoveDataProvider {
+class StrafeMoveControllerBase : public GroundMoveBehaviour {
 public:
+    StrafeMoveControllerBase() : GroundMoveBehaviour({}, 180) {}
+
     void Describe(Fields& fields) override;
-    void Prepare(const Model::LumoGameConfig& config, const Engine::BlueprintId& sourceId,
-                 ClientEntity& entity) override;
-    void EmbedToEntity(Contexts& contexts, ClientEntity& entity) override;
-    void DetachFromEntity(ClientEntity& entity) override;
-
-    PhysicsImmunityKind Immunity() const override { return _immunity; }
-    void Execute(Contexts& contexts, ClientEntity& entity, const InputComponent& input, float deltaTime) override;
-
-    float GetDeltaTurnAngle() const override { return _deltaTurnAngle; }
-    float MaxSpeed() const override { return _forward.maxSpeed; }
-    float AiMoveSpeed() const override { return _forward.maxSpeed; }
-    float AiMoveAcceleration() const override { return _forward.maxAcceleration; }
-    float AiTurnSpeed() const override { return _turnSpeed; }
-
-protected:
-    /// Factors on the speed and acceleration of each direction.
-    struct LimitFactors {
-        float forward = 1;
-        float reverse = 1;
-        float side = 1;
-    };
-
-    /// What a step towards a direction makes of the horizontal velocity, and the cap on it.
-    struct Steering {
-        Vector3 lateralVelocity;
-        float maxSpeed = 0;
-    };
-
-    const SceneObject& Body() const { return _body ? *_body : Object(); }
-
-    virtual LimitFactors CurrentFactors() const { return {}; }
-    /// `wanted` is the present speed turned into the new direction, under that direction's cap.
-    virtual Steering Steer(const ClientEntity& /*entity*/, const Steering& wanted, float /*deltaTime*/) const {
-        return wanted;
-    }
 
 private:
-    void Accelerate(ClientEntity& entity, Vector3 direction, float deltaTime) const;
-    void Rotate(float targetYaw, float deltaTime);
-
-    Ref<SceneObject> _body;
-    SpeedSettings _forward = SpeedSettings::Of(100, 10);
-    SpeedSettings _reverse = SpeedSettings::Of(50, 5);
-    SpeedSettings _side = SpeedSettings::Of(75, 7);
-    float _brakeForce = 10; ///< per second
-    float _turnSpeed = 180; ///< degrees per second
-    PhysicsImmunityKind _immunity = PhysicsImmunityKind::None;
-
-    float _deltaTurnAngle = 0;
-    std::optional<HitScansService> _hitScansService;
+    void Steer(ClientEntity& entity, Vector2 stick, float deltaTime) final;
 };
 
 /// A walker, which changes direction at once.
@@ -100,7 +44,7 @@ public:
 
 private:
     LimitFactors CurrentFactors() const override;
-    Steering Steer(const ClientEntity& entity, const Steering& wanted, float deltaTime) const override;
+    Redirection Redirect(const ClientEntity& entity, const Redirection& wanted, float deltaTime) const override;
     std::size_t MeasureHeightBand() const;
 
     float _changeDirectionSpeed = 0.1F;     ///< share of the speed cap per second

@@ -34,38 +34,23 @@ Vector3 FacingOf(const ClientEntity& entity) {
 
 }
 
-using namespace PhysicsMoveBehaviourCollectionComponentCompanion;
-
 void FreeFallController::Describe(Fields& fields) {
-    fields("freeFallForwardSpeed", _freeFallForwardSpeed);
-    fields("freeFallReverseSpeed", _freeFallReverseSpeed);
-    fields("freeFallSideSpeed", _freeFallSideSpeed);
+    MoveBehaviourPart::Describe(fields);
+    fields("freeFallForwardSpeed", _speeds.forward);
+    fields("freeFallReverseSpeed", _speeds.reverse);
+    fields("freeFallSideSpeed", _speeds.side);
     fields("turnSpeed", _turnSpeed);
-    fields("immunity", _immunity);
 }
 
-void FreeFallController::Prepare(const Model::LumoGameConfig& config, const Engine::BlueprintId& sourceId,
-                                 ClientEntity& entity) {
-    const auto attributes = CharacterAttributes::Find(config, sourceId, entity);
-    if (!attributes) {
-        return;
-    }
+void FreeFallController::ReadAttributes(const CharacterAttributes& attributes) {
     const auto& keys = Model::MetaPredefinedAttributes::Character;
-    attributes->Read(keys.FreeFallForwardMaxAcceleration, _freeFallForwardSpeed.maxAcceleration);
-    attributes->Read(keys.FreeFallForwardMaxSpeed, _freeFallForwardSpeed.maxSpeed);
-    attributes->Read(keys.FreeFallReverseMaxAcceleration, _freeFallReverseSpeed.maxAcceleration);
-    attributes->Read(keys.FreeFallReverseMaxSpeed, _freeFallReverseSpeed.maxSpeed);
-    attributes->Read(keys.FreeFallSideMaxAcceleration, _freeFallSideSpeed.maxAcceleration);
-    attributes->Read(keys.FreeFallSideMaxSpeed, _freeFallSideSpeed.maxSpeed);
-    attributes->Read(keys.FreeFallTurnSpeed, _turnSpeed);
-}
-
-void FreeFallController::EmbedToEntity(Contexts&, ClientEntity& entity) {
-    DefinePhysicsBehaviour(entity, PhysicsMoveBehaviourKind::FreeFall, *this);
-}
-
-void FreeFallController::DetachFromEntity(ClientEntity& entity) {
-    RemovePhysicsBehaviourDefinition(entity, PhysicsMoveBehaviourKind::FreeFall);
+    attributes.Read(keys.FreeFallForwardMaxAcceleration, _speeds.forward.maxAcceleration);
+    attributes.Read(keys.FreeFallForwardMaxSpeed, _speeds.forward.maxSpeed);
+    attributes.Read(keys.FreeFallReverseMaxAcceleration, _speeds.reverse.maxAcceleration);
+    attributes.Read(keys.FreeFallReverseMaxSpeed, _speeds.reverse.maxSpeed);
+    attributes.Read(keys.FreeFallSideMaxAcceleration, _speeds.side.maxAcceleration);
+    attributes.Read(keys.FreeFallSideMaxSpeed, _speeds.side.maxSpeed);
+    attributes.Read(keys.FreeFallTurnSpeed, _turnSpeed);
 }
 
 void FreeFallController::Execute(Contexts&, ClientEntity& entity, const InputComponent& input, float deltaTime) {
@@ -78,8 +63,8 @@ void FreeFallController::Execute(Contexts&, ClientEntity& entity, const InputCom
     }
     const Vector3 facing = Vector3Utils::ToLateralNormalized(FacingOf(entity));
     const Vector3 direction = Quaternion::AngleAxis(YawOf({stick.x, 0, stick.y}), Vector3::Up) * facing;
-    const MoveRestrictions limits = PhysicsUtils::ChooseSpeedSettings(stick, facing, direction, _freeFallForwardSpeed,
-                                                                      _freeFallReverseSpeed, _freeFallSideSpeed);
+    const MoveRestrictions limits =
+        PhysicsUtils::ChooseSpeedSettings(stick, facing, direction, _speeds.forward, _speeds.reverse, _speeds.side);
     entity.ReplaceAcceleration(
         {direction * PhysicsUtils::GetAcceleration(limits, Dot(PhysicsUtils::VelocityOf(entity), direction))});
     entity.ReplaceMaxLateralSpeed({limits.maxSpeed});

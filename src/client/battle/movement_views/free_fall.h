@@ -1,36 +1,26 @@
 #pragma once
 
 #include "platform/physics/character_controller.h"
-#include "shared/physics/move_behaviour.h"
+#include "shared/physics/move_behaviour_parts.h"
 #include "shared/physics/physics_view.h"
-#include "shared/physics/speed_settings.h"
 #include "shared/simulation/view_controller.h"
 
 namespace Qel::Lumo::Client {
 
 /// Steering in the air, relative to where the robot faces.
-class FreeFallController final : public SceneComponent,
-                                 public IViewControllerPart,
-                                 public IPhysicsMoveBehaviour,
-                                 public IMetaDataSlave {
+class FreeFallController final : public MoveBehaviourPart {
 public:
-    void Describe(Fields& fields) override;
-    void Prepare(const Model::LumoGameConfig& config, const Engine::BlueprintId& sourceId,
-                 ClientEntity& entity) override;
-    void EmbedToEntity(Contexts& contexts, ClientEntity& entity) override;
-    void DetachFromEntity(ClientEntity& entity) override;
+    FreeFallController() : MoveBehaviourPart(PhysicsMoveBehaviourKind::FreeFall) {}
 
-    PhysicsImmunityKind Immunity() const override { return _immunity; }
+    void Describe(Fields& fields) override;
     void Execute(Contexts& contexts, ClientEntity& entity, const InputComponent& input, float deltaTime) override;
 
 private:
+    void ReadAttributes(const CharacterAttributes& attributes) override;
     void Turn(ClientEntity& entity, Vector2 stick, float deltaTime) const;
 
-    SpeedSettings _freeFallForwardSpeed = SpeedSettings::Of(100, 10);
-    SpeedSettings _freeFallReverseSpeed = SpeedSettings::Of(50, 5);
-    SpeedSettings _freeFallSideSpeed = SpeedSettings::Of(75, 7);
+    DirectionalSpeeds _speeds;
     float _turnSpeed = 0; ///< Degrees a second; 0 for a robot that cannot turn in the air.
-    PhysicsImmunityKind _immunity = PhysicsImmunityKind::None;
 };
 
 /// A robot's ground probe: a sphere cast down from `center`, and a ray that tells when the robot overhangs a ledge.

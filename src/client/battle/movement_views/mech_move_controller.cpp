@@ -3,14 +3,12 @@
 #include "base/fields.h"
 #include "ecs_world/client_context.h"
 #include "ecs_world/contexts.h"
-#include "meta_model/items/attributes.h"
 #include "platform/scene/scene_world.h"
 #include "shared/foundation/log.h"
 #include "shared/foundation/math_utils.h"
 #include "shared/physics/movement_components.h"
 #include "shared/physics/physics_utils.h"
 #include "shared/physics/transform_components.h"
-#include "shared/players/character_attributes.h"
 
 namespace Qel::Lumo::Client {
 namespace {
@@ -31,26 +29,16 @@ void MechMoveController::Describe(Fields& fields) {
     fields("turnSpeed", _turnSpeed);
     fields("useStickInTurnSpeed", _useStickInTurnSpeed);
     fields("isEnableReverse", _isEnableReverse);
-    fields("groundSpeed", _forward);
-    fields("reverseSpeed", _reverse);
+    fields("groundSpeed", _speeds.forward);
+    fields("reverseSpeed", _speeds.reverse);
 }
 
-void MechMoveController::Prepare(const Model::LumoGameConfig& config, const Engine::BlueprintId& sourceId,
-                                 ClientEntity& entity) {
-    const auto attributes = CharacterAttributes::Find(config, sourceId, entity);
-    if (!attributes) {
-        return;
-    }
-    const auto& keys = Model::MetaPredefinedAttributes::Character;
-    attributes->Read(keys.BrakeForce, _brakeForce);
-    attributes->Read(keys.TurnSpeed, _turnSpeed);
-    attributes->Read(keys.TurnSpeedInPlace, _turnSpeedInPlace);
-    attributes->Read(keys.MaxAcceleration, _forward.maxAcceleration);
-    attributes->Read(keys.MaxSpeed, _forward.maxSpeed);
-    if (_isEnableReverse) {
-        attributes->Read(keys.ReverseMaxAcceleration, _reverse.maxAcceleration);
-        attributes->Read(keys.ReverseMaxSpeed, _reverse.maxSpeed);
-        attributes->Read(keys.VehicleReverseAngle, _bodyReverseAngle);
+void MechMoveController::ReadAttributes(const CharacterAttributes& attributes) {
+    const SpeedSettings authoredReverse = _speeds.reverse;
+    BodyMoveBehaviour::ReadAttributes(attributes);
+    // One that cannot back up by itself may still be steered backwards by its body's direction.
+    if (!_isEnableReverse) {
+        _speeds.reverse = authoredReverse;
     }
 }
 
@@ -78,7 +66,7 @@ void MechMoveController::UpdateMoveDirection(ClientEntity& entity, Vector2 moveS
         return;
     }
     const float targetYaw = ViewAngle(entity) + YawOf({moveStick.x, 0, moveStick.y});
-    const float currentYaw = YawOf(_body->Forward());
+    const float currentYaw = YawOf(Body().Forward());
     const Vector3 velocity = PhysicsUtils::VelocityOf(entity);
 
     const bool isReverse =
@@ -89,8 +77,7 @@ void MechMoveController::UpdateMoveDirection(ClientEntity& entity, Vector2 moveS
     }
 
     const float maxTurn = TurnRate(moveStick) * deltaTime * (_useStickInTurnSpeed ? std::abs(moveStick.x) : 1);
-    _deltaTurnAngle = Clamp(DeltaAngle(currentYaw, isReverse ? targetYaw + 180 : targetYaw), -maxTurn, maxTurn);
-    _body->SetRotation(Quaternion::AngleAxis(_deltaTurnAngle, Vector3::Up) * _body->Rotation());
+    Turn(Body(), Clamp(DeltaAngle(currentYaw, isReverse ? targetYaw + 180 : targetYaw), -maxTurn, maxTurn));
 
     constexpr float StandingSpeed = 0.01F;
     if (const float speed = Length(velocity.XZ()); speed > StandingSpeed) {
@@ -99,7 +86,7 @@ void MechMoveController::UpdateMoveDirection(ClientEntity& entity, Vector2 moveS
 }
 
 void MechMoveController::UpdateAcceleration(ClientEntity& entity, Vector2 moveStick) const {
-    const SpeedSettings& settings = _isReverse ? _reverse : _forward;
+    const SpeedSettings& settings = _isReverse ? _speeds.reverse : _speeds.forward;
     const Vector3 lateral = Vector3Utils::ToLateral(PhysicsUtils::VelocityOf(entity));
     entity.ReplaceMaxLateralSpeed({settings.maxSpeed});
 
@@ -119,7 +106,7 @@ void MechMoveController::UpdateAcceleration(ClientEntity& entity, Vector2 moveSt
 }
 
 Vector3 MechMoveController::Heading() const {
-    return _isReverse ? -_body->Forward() : _body->Forward();
+    return _isReverse ? -Body().Forward() : Body().Forward();
 }
 
 }

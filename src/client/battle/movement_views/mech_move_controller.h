@@ -7,14 +7,14 @@ namespace Qel::Lumo::Client {
 /// Walking. The robot only ever moves along its body, and turns or backs up to follow the stick.
 class MechMoveController final : public BodyMoveBehaviour {
 public:
-    MechMoveController() : BodyMoveBehaviour(SpeedSettings::Of(5, 10), SpeedSettings::Of(5, 10), 200) {}
+    MechMoveController()
+        : BodyMoveBehaviour({.forward = SpeedSettings::Of(5, 10), .reverse = SpeedSettings::Of(5, 10)}, 200) {}
 
     void Describe(Fields& fields) override;
-    void Prepare(const Model::LumoGameConfig& config, const Engine::BlueprintId& sourceId,
-                 ClientEntity& entity) override;
     void EmbedToEntity(Contexts& contexts, ClientEntity& entity) override;
 
 private:
+    void ReadAttributes(const CharacterAttributes& attributes) override;
     void Steer(ClientEntity& entity, Vector2 stick, float deltaTime) override;
     void UpdateMoveDirection(ClientEntity& entity, Vector2 moveStick, float deltaTime);
     void UpdateAcceleration(ClientEntity& entity, Vector2 moveStick) const;

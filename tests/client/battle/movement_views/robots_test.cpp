@@ -144,6 +144,28 @@ TEST_P(EveryRobot, LeavesNothingBehind) {
     EXPECT_EQ(contexts.client().Count(), entities);
 }
 
+using Strafing = RobotYard;
+
+TEST_F(Strafing, AWalkerSidestepsAtOnceAndAHoverDriftsIntoItWhileBothFaceTheirSight) {
+    Build(Ground);
+    for (const auto& [id, drifts] : {std::pair("Brawler", false), {"Jumper", true}}) {
+        SCOPED_TRACE(id);
+        ClientEntity& robot = Spawn(id, {});
+        Push(robot, Vector2::Up);
+        Run(3);
+        const float topSpeed = Length(PhysicsUtils::VelocityOf(robot));
+
+        Push(robot, Vector2::Right);
+        Run(2 * FrameSeconds);
+        EXPECT_EQ(PhysicsUtils::VelocityOf(robot).z > 1, drifts);
+        Run(3);
+        EXPECT_NEAR(YawOf(PhysicsUtils::VelocityOf(robot)), 90, 1);
+        EXPECT_LT(Length(PhysicsUtils::VelocityOf(robot)), topSpeed - 0.5F);
+        EXPECT_GT(BodyOf(robot).Forward().z, 0.99F);
+        Remove(robot);
+    }
+}
+
 using Legs = RobotYard;
 
 TEST_F(Legs, APlantedFootHoldsItsPlaceWhicheverWayTheRobotRuns) {
