@@ -4,11 +4,13 @@
 #include "ecs_world/client_context.h"
 #include "ecs_world/contexts.h"
 #include "ecs_world/server_context.h"
+#include "shared/foundation/math_utils.h"
 #include "shared/players/player_components.h"
 #include "shared/rules/game_results.h"
 #include "shared/rules/statistic_components.h"
 #include "shared/simulation/core_components.h"
 #include "shared/simulation/game_room_info.h"
+#include "shared/simulation/input_components.h"
 #include "shared/simulation/team_utils.h"
 #include "shared/simulation/time_components.h"
 #include "shared/weapons/weapon_components.h"
@@ -30,6 +32,19 @@ struct PlayerCounts {
     std::uint32_t kills, deaths, assists, objectives;
 };
 
+/// Null for no actor, and for one without a robot on the field.
+const ServerEntity* RobotOf(const ServerEntity* actor, const ServerContext& server) {
+    return actor && actor->hasSpawnedCharacter() ? server.FindEntity(actor->spawnedCharacter().CharacterId) : nullptr;
+}
+
+void AddPlayerStatistics(Analytics::Client::IAnalyticsEventBuilder& event, const ServerEntity* actor) {
+    const PlayerCounts counts(actor);
+    event.Set("kills", static_cast<int>(counts.kills))
+        .Set("deaths", static_cast<int>(counts.deaths))
+        .Set("assists", static_cast<int>(counts.assists))
+        .Set("objectives", static_cast<int>(counts.objectives));
+}
+
 /// The robot's weapons and their levels, as JSON.
 std::string EquipOf(const ServerEntity& robot, const ServerContext& server) {
     std::multimap<std::string, int> weapons;
@@ -46,6 +61,15 @@ std::string EquipOf(const ServerEntity& robot, const ServerContext& server) {
 }
 
 } // namespace
+
+void AnalyticsHelper::InputFrames::Count(const InputComponent& input) {
+    constexpr float AtRest = 0.001F;
+    move += Vector3Utils::IsAlmostZero(input.MoveDirection, AtRest) ? 0 : 1;
+    look += Vector3Utils::IsAlmostZero(input.ViewDirection, AtRest) ? 0 : 1;
+    fire += input.TriggerPressed ? 1 : 0;
+    reload += input.ReloadPressed ? 1 : 0;
+    ability += input.Ability1Pressed ? 1 : 0;
+}
 
 const ServerEntity* AnalyticsHelper::LocalActor() const {
     ClientContext& client = _contexts.client();
@@ -101,35 +125,70 @@ void AnalyticsHelper::ReportBattleStart() {
 }
 
 void AnalyticsHelper::ReportMechOnSpawn() {
-    const ServerEntity* actor = LocalActor();
-    if (!actor || !actor->hasLastSpawnedCharacter()) {
-        return;
+    if (const ServerEntity* actor = LocalActor(); actor && actor->hasLastSpawnedCharacter()) {
+        const auto& last = actor->lastSpawnedCharacter();
+        ReportMech(*actor, last.characterMetaId, _contexts.server().FindEntity(last.characterEntityId));
     }
-    const PlayerCounts counts(actor);
+}
+
+void AnalyticsHelper::ReportMechOnGameFinish() {
+    const ServerEntity* actor = LocalActor();
+    if (const ServerEntity* robot = RobotOf(actor, _contexts.server())) {
+        ReportMech(*actor, robot->character().id, robot);
+    } else {
+        ReportMechOnSpawn();
+    }
+}
+
+void AnalyticsHelper::ReportMech(const ServerEntity& actor, const Engine::BlueprintId& mechId,
+                                 const ServerEntity* robot) {
+    const PlayerCounts counts(&actor);
     const auto event = _client.CreateEvent("mech_spawn_result");
     event->Set("battle_id", _contexts.server().game().id.Value)
         .Set("kills", static_cast<double>(counts.kills - std::exchange(_oldKills, counts.kills)))
         .Set("objectives", static_cast<double>(counts.objectives - std::exchange(_oldBeacons, counts.objectives)))
-        .Set("mech_name", actor->lastSpawnedCharacter().characterMetaId.ToString());
-    if (const ServerEntity* robot = _contexts.server().FindEntity(actor->lastSpawnedCharacter().characterEntityId)) {
+        .Set("mech_name", mechId.ToString());
+    if (robot) {
         event->Set("mech_level", robot->character().level).Set("equip", EquipOf(*robot, _contexts.server()));
     }
     event->Complete();
 }
 
+void AnalyticsHelper::ReportPlayTime(int seconds, const InputFrames& input) {
+    const std::string& battleId = _contexts.client().game().id.Value;
+    const auto progress = _client.CreateEvent("player_in_battle");
+    progress->Set("battle_id", battleId)
+        .Set("time_in_battle_seconds", seconds)
+        .Set("faction", _room.DropTeam.Faction().Name())
+        .Set("team", _room.Team.ToShortString())
+        .Set("bot_amount", _room.StartBotCount);
+    AddPlayerStatistics(*progress, LocalActor());
+    progress->Set("map", _room.SceneName);
+    if (const ServerEntity* robot = RobotOf(LocalActor(), _contexts.server())) {
+        progress->Set("mech_name", robot->character().id.ToString());
+    }
+    progress->Complete();
+
+    _client.CreateEvent("player_in_battle_input")
+        ->Set("battle_id", battleId)
+        .Set("time_in_battle_seconds", seconds)
+        .Set("move", input.move)
+        .Set("look", input.look)
+        .Set("fire", input.fire)
+        .Set("reload", input.reload)
+        .Set("ability", input.ability)
+        .Complete();
+    _client.Flush();
+}
+
 void AnalyticsHelper::ReportLeave(bool escape) {
-    const PlayerCounts counts(LocalActor());
-    _client.CreateEvent("player_leave_battle")
-        ->Set("battle_id", _contexts.client().game().id.Value)
+    const auto event = _client.CreateEvent("player_leave_battle");
+    event->Set("battle_id", _contexts.client().game().id.Value)
         .Set("time_in_battle_seconds", SecondsInBattle())
         .Set("map", _room.SceneName)
-        .Set("bot_amount", _room.StartBotCount)
-        .Set("kills", static_cast<int>(counts.kills))
-        .Set("deaths", static_cast<int>(counts.deaths))
-        .Set("assists", static_cast<int>(counts.assists))
-        .Set("objectives", static_cast<int>(counts.objectives))
-        .Set("escape", escape)
-        .Complete();
+        .Set("bot_amount", _room.StartBotCount);
+    AddPlayerStatistics(*event, LocalActor());
+    event->Set("escape", escape).Complete();
 }
 
 void AnalyticsHelper::ReportGameFinish(const EndGameResult& result, int leaguesMarksDiff, int fpsLimit) {
@@ -175,6 +234,22 @@ void AnalyticsHelper::ReportGameFinish(const EndGameResult& result, int leaguesM
         .Set("fps_limit", fpsLimit)
         .Complete();
     _client.Flush();
+}
+
+ClientPlayTimeAnalyticsSystem::ClientPlayTimeAnalyticsSystem(Contexts& contexts, AnalyticsHelper& analytics)
+    : _analytics(analytics),
+      _steered(contexts.client().GetGroup(
+          ClientMatcher::AllOf(ClientMatcher::Input).NoneOf(ClientMatcher::Actor, ClientMatcher::Dead))) {}
+
+void ClientPlayTimeAnalyticsSystem::Execute() {
+    constexpr int ReportPeriod = 30;
+    for (const ClientEntity& entity : _steered) {
+        _input.Count(entity.input());
+    }
+    const int seconds = static_cast<int>(_time.Elapsed().TotalSeconds()) / ReportPeriod * ReportPeriod;
+    if (std::exchange(_reportedSeconds, seconds) != seconds) {
+        _analytics.ReportPlayTime(seconds, std::exchange(_input, {}));
+    }
 }
 
 }

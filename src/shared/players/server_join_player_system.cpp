@@ -216,6 +216,10 @@ void ServerJoinPlayerSystem::GenerateBots() const {
             humans.push_back(member.MatchedPlayerData);
         }
     }
+    // Bots are made to the measure of the matched players, and a room of strangers has none.
+    if (humans.empty()) {
+        return;
+    }
     const auto summary =
         MatchedPlayersSummary::Collect(humans, &MatchedPlayerData::PlayerFactionLevel,
                                        &MatchedPlayerData::PlayerBattlesCount, &MatchedPlayerData::DropTeam);

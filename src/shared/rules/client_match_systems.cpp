@@ -8,6 +8,7 @@
 #include "shared/bots/ai_controller.h"
 #include "shared/foundation/log.h"
 #include "shared/players/player_components.h"
+#include "shared/rules/analytics_helper.h"
 #include "shared/rules/game_utils.h"
 #include "shared/rules/statistic_components.h"
 #include "shared/simulation/core_components.h"
@@ -153,6 +154,7 @@ void TeamsFinishGameOnClientSystem::Execute() {
     if (winner != Team::None) {
         result = winner == TeamOf(_contexts.client().localPlayer().Id) ? MatchResult::Win : MatchResult::Defeat;
     }
+    _analytics.ReportMechOnGameFinish();
     _finishGameService.MatchComplete({result, winner, FinishMatchReason::GameEnd, ListPlayers("Player ({0})")});
 }
 

@@ -12,6 +12,7 @@
 namespace Qel::Lumo::Shared {
 
 class IAiBehaviourFactory;
+class IAnalyticsHelper;
 class IViewService;
 
 /// Raises the events of the game state as this client sees it change. One that joins late sees no earlier state end.
@@ -90,8 +91,14 @@ protected:
 
 class TeamsFinishGameOnClientSystem final : public FinishGameOnClientSystem {
 public:
-    using FinishGameOnClientSystem::FinishGameOnClientSystem;
+    TeamsFinishGameOnClientSystem(Contexts& contexts, std::shared_ptr<const Model::LumoGameConfig> gameConfig,
+                                  IFinishGameService& finishGameService, IAnalyticsHelper& analytics)
+        : FinishGameOnClientSystem(contexts, std::move(gameConfig), finishGameService), _analytics(analytics) {}
+
     void Execute() override;
+
+private:
+    IAnalyticsHelper& _analytics;
 };
 
 /// A free-for-all knows no draw: whoever has not won has lost.

@@ -12,6 +12,7 @@
 #include "shared/netcode/replication_components.h"
 #include "shared/physics/transform_components.h"
 #include "shared/players/meta_components.h"
+#include "shared/rules/analytics_helper.h"
 #include "shared/rules/beacon_components.h"
 #include "shared/rules/client_match_systems.h"
 #include "shared/rules/death_zones.h"
@@ -167,6 +168,30 @@ TEST(FreeForAll, GoesToTheLastPlayerStandingOrToTheMostKills) {
     }
 }
 
+TEST(FreeForAll, StrangersEachGetATeamOfTheirOwnAndFightUntilOneIsLeft) {
+    TestRoom match({.mode = GameMode::FreeForAll, .maxPlayers = 3, .settings = Lasting(600)});
+    std::vector<TestPlayer> players;
+    std::set<Team> teams;
+    for (const char* name : {"ann", "bob", "cat"}) {
+        const auto peer = match.RequestJoin(name, {.DropTeam = "empyreal_assault"});
+        players.push_back({PlayerId(name), peer, SrvActor::GetPlayerActor(match.contexts, PlayerId(name))});
+        teams.insert(players.back().actor.Entity().team().value);
+    }
+    EXPECT_EQ(teams.size(), 3u);
+
+    match.StartBattle();
+    for (const TestPlayer& player : players) {
+        match.Spawn(player);
+    }
+    const ServerEntity& game = *match.server.gameEntity();
+    for (const TestPlayer& loser : {players[0], players[2]}) {
+        EXPECT_FALSE(game.hasFfaGameFinished());
+        KillUtils::KillViaSystem(Duel::RobotOf(loser));
+        match.Run(11);
+    }
+    EXPECT_EQ(game.ffaGameFinished().winner, players[1].actor.GetActorId());
+}
+
 TEST(Statistics, CountDamageKillsAndAssistsFromAQuarterOfTheHealth) {
     Duel duel({.maxPlayers = 2});
     const TestPlayer cat = duel.match.Join("cat", "a");
@@ -229,6 +254,19 @@ TEST(Results, OfAPlayerWhoIsOutOfRobotsGoEarlyAndHoldBackTheFinalOnes) {
     EXPECT_TRUE(duel.EndsInAMinute());
 }
 
+TEST(Results, MayBeAnsweredAfterTheRoomIsGone) {
+    const TaskSource<> answer;
+    std::optional<Duel> duel(std::in_place, TestRoomOptions{.settings = Lasting(5)});
+    duel->match.metaServerReply = answer.GetTask();
+    duel->match.Run(6);
+    ASSERT_EQ(duel->match.commands.size(), 1u);
+    EXPECT_FALSE(duel->EndsInAMinute());
+    duel.reset();
+
+    const Qel::Testing::LogGuard log;
+    answer.TrySetResult();
+}
+
 TEST(Results, ThatCannotBeMadeStillLetTheRoomFinish) {
     GameServerSettings settings = Lasting(600);
     settings.AllowCheats = true;
@@ -240,7 +278,7 @@ TEST(Results, ThatCannotBeMadeStillLetTheRoomFinish) {
 }
 
 TEST(Results, AreListedForTheClientsScreens) {
-    struct Outcome final : IFinishGameService {
+    struct Outcome final : IFinishGameService, IAnalyticsHelper {
         const EndGameResult& GameResult() const override { return *kept; }
         bool Finished() const override { return kept.HasValue(); }
         bool ExistRequest() const override { return false; }
@@ -248,6 +286,7 @@ TEST(Results, AreListedForTheClientsScreens) {
         void SetOneMoreGameRequested(bool) override {}
         void MatchComplete(EndGameResult result) override { kept = std::move(result); }
         void Exit() override {}
+        void ReportMechOnGameFinish() override {}
 
         Maybe<EndGameResult> kept;
     } outcome;
@@ -255,7 +294,7 @@ TEST(Results, AreListedForTheClientsScreens) {
     // The room's server context stands in for a mirror of it.
     Duel duel({.settings = Lasting(5)});
     duel.match.contexts.client().SetLocalPlayer({duel.ann.actor.GetActorId()});
-    TeamsFinishGameOnClientSystem system(duel.match.contexts, nullptr, outcome);
+    TeamsFinishGameOnClientSystem system(duel.match.contexts, nullptr, outcome, outcome);
     duel.Kill(duel.bob, duel.ann);
     system.Execute();
     EXPECT_FALSE(outcome.Finished());
@@ -347,6 +386,15 @@ TEST(Beacons, AreNeutralizedThenCapturedAndHeldStillByEqualForces) {
     EXPECT_EQ(duel.Update(5).owner, Team::B);
     EXPECT_EQ(duel.bob.actor.Entity().beaconNeutralizedStatistic().total, 1u);
     EXPECT_EQ(duel.bob.actor.Entity().beaconCapturedStatistic().total, 1u);
+}
+
+TEST(Beacons, ThatAnUploadGivesToNoRealTeamBeginNeutral) {
+    BeaconRush duel(Team(7), Team::Evil);
+    for (const std::uint32_t id : {1u, 2u}) {
+        const BeaconStateComponent& state = duel.match.server.GetEntityWithBeacon(id)->beaconState();
+        EXPECT_EQ(state.owner, std::nullopt);
+        EXPECT_EQ(state.points, 0);
+    }
 }
 
 TEST(Beacons, AnOwnerLosesOneWhosePointsPassThroughExactlyZero) {

@@ -1,6 +1,7 @@
 #include "client/battle/game/client_order.h"
 
 #include "client/analytics/battle_analytics.h"
+#include "client/analytics/battle_performance.h"
 #include "client/app/settings/player_settings.h"
 #include "client/battle/camera_render/ability_camera_influences.h"
 #include "client/battle/camera_render/camera_manager.h"
@@ -251,7 +252,8 @@ private:
         _frame.Add<DeathExplosionSystem>(_contexts);
         _frame.Add<ClientKillSystem>(_contexts, _views, _aiBehaviours);
         _frame.Add<FfaFinishGameOnClientSystem>(_contexts, _services.gameConfig.Value, _services.finishGame);
-        _frame.Add<TeamsFinishGameOnClientSystem>(_contexts, _services.gameConfig.Value, _services.finishGame);
+        _frame.Add<TeamsFinishGameOnClientSystem>(_contexts, _services.gameConfig.Value, _services.finishGame,
+                                                  _analytics);
     }
 
     void AddSpawnSelection() {
@@ -334,9 +336,9 @@ private:
         _frame.Add<HitServerVisualizeSystem>(_contexts, _assets.Load<VfxSettings>(VfxSettings::Path));
         _frame.Add<ClientMaterialFloatSystem>(_contexts, _time);
         _frame.Add<CameraInfluenceSystem>(_contexts);
-        _frame.Add<ProcessExecuteSystem<ClientEntity>>(_contexts, _time, ProcessPass::Before);
-        _frame.Add<ProcessExecuteSystem<ClientEntity>>(_contexts, _time, ProcessPass::Main);
-        _frame.Add<ProcessExecuteSystem<ClientEntity>>(_contexts, _time, ProcessPass::After);
+        _frame.Add<ProcessExecuteSystem<ClientEntity>>(_contexts, _time, ProcessPass::Before, _deepProfile);
+        _frame.Add<ProcessExecuteSystem<ClientEntity>>(_contexts, _time, ProcessPass::Main, _deepProfile);
+        _frame.Add<ProcessExecuteSystem<ClientEntity>>(_contexts, _time, ProcessPass::After, _deepProfile);
         _frame.Add<ProjectileClientUpdateRotationSystem>(_contexts, _time);
         _frame.Add<VfxClientSystem>(_contexts, _views);
         _frame.Add<ClientEffectStateSystem>(_contexts);
@@ -345,6 +347,7 @@ private:
     void AddUpload() {
         const float timeBetweenSends = 1 / static_cast<float>(_settings.NetworkFPS());
         _frame.Add<ClientStartGameAnalyticSystem>(_analytics);
+        _frame.Add<ClientPlayTimeAnalyticsSystem>(_contexts, _analytics);
         _frame.Add<ClientDestroySystem>(_contexts, _views, _aiBehaviours);
         _frame.Add<DebugDestroySystem>(_contexts, _time);
         _frame.Add<ClientCleanupDestroyedServerEntitiesSystem>(_contexts);
@@ -397,6 +400,8 @@ private:
     const bool _isTutorial = _mode == Model::GameMode::Tutorial;
     const RukActorId _player = _game.playerActorId;
     const ITimeService& _time = _game.time;
+    IPerformanceService* const _deepProfile =
+        _game.performance != nullptr && _services.battle.TrackPerformance->deepProfile ? _game.performance : nullptr;
     IViewService& _views = _services.views;
     ICrosshairUI& _crosshair = _services.hud.GetCrosshair();
     IGuiManager& _gui = App<IGuiManager>();
@@ -415,13 +420,18 @@ private:
     const std::shared_ptr<GameConnectionQualityWatchSystem> _connectionQuality =
         std::make_shared<GameConnectionQualityWatchSystem>(
             _contexts, _services.connection,
-            *_assets.Load<GameConnectionQualityConfig>(GameConnectionQualityConfig::Path));
+            *_assets.Load<GameConnectionQualityConfig>(GameConnectionQualityConfig::Path), _game.performance);
 };
 
 }
 
 std::unique_ptr<ClientExecutionPipeline> CreateGameSystems(const BattleServices& services, const JoinedGame& game) {
-    auto frame = std::make_unique<ClientExecutionPipeline>(game.gameId.Value, services.contexts);
+    std::vector<std::shared_ptr<IExecutionPipelineModule>> modules;
+    if (game.performance != nullptr) {
+        modules.push_back(
+            std::make_shared<PerformanceModule>(*game.performance, game.time, *services.battle.TrackPerformance));
+    }
+    auto frame = std::make_unique<ClientExecutionPipeline>(game.gameId.Value, services.contexts, std::move(modules));
     ClientOrder(services, game, *frame).Build();
     return frame;
 }

@@ -5,6 +5,7 @@
 
 namespace Qel::Lumo::Shared {
 class ClientExecutionPipeline;
+class IPerformanceService;
 class ISystemEventsService;
 class ITimeService;
 }
@@ -17,6 +18,7 @@ struct JoinedGame {
     RukActorId playerActorId;
     const ITimeService& time;
     ISystemEventsService& systemEvents;
+    IPerformanceService* performance; ///< Null unless the battle's performance is tracked.
 };
 
 /// The whole client frame of the battle's game mode, in the scene that is loaded.

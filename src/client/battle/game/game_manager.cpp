@@ -1,5 +1,6 @@
 #include "client/battle/game/game_manager.h"
 
+#include "client/analytics/battle_performance.h"
 #include "client/battle/game/client_order.h"
 #include "client/gui/core/gui_manager.h"
 #include "ecs_world/client_context.h"
@@ -46,6 +47,10 @@ RukNetworkGame::RukNetworkGame(const BattleServices& services)
     : _services(services), _eventsProvider(DescribeJoin(services), services.connection,
                                            services.container.Resolve<IGuiManager>(), services.finishGame) {
     services.contexts.client().SetSoundService({&services.container.Resolve<ISoundService>()});
+    if (services.battle.TrackPerformance) {
+        _performance =
+            std::make_unique<PerformanceService>(services.contexts, services.container.Resolve<IAnalyticsClient>());
+    }
 }
 
 void RukNetworkGame::Service() {
@@ -76,6 +81,9 @@ void RukNetworkGame::MatchComplete(const EndGameResult& result) {
 }
 
 void RukNetworkGame::Destroy() {
+    if (_performance) {
+        _performance->Flush();
+    }
     if (_game) {
         _game->Destroy();
     }
@@ -111,7 +119,7 @@ void RukNetworkGame::CreateGame(const RukClientConnected& join, std::vector<RukS
     Log.Info("Create new game (game_id={0},player_actor_id={1})", join.GameId, join.ActorId);
     _systemEvents.emplace(_eventsProvider, std::move(eventsSinceConnection));
     const auto createSystems = [&](Contexts&) {
-        return CreateGameSystems(_services, {join.GameId, join.ActorId, _time, *_systemEvents});
+        return CreateGameSystems(_services, {join.GameId, join.ActorId, _time, *_systemEvents, _performance.get()});
     };
     _game.emplace(join.GameId.Value, _services.battle.GameMode, _services.battle.SceneName, join.ActorId, createSystems,
                   _time, _statistics, _services.contexts);

@@ -4,6 +4,7 @@
 #include "client/battle/game/frame_services.h"
 #include "client/battle/game/network/network_events_provider.h"
 #include "shared/foundation/time_provider.h"
+#include "shared/simulation/performance_service.h"
 #include "shared/simulation/time_service.h"
 
 namespace Qel::Lumo::Client {
@@ -30,6 +31,7 @@ private:
     StatisticsService _statistics;
     TimeService _time;
     RukNetworkEventsProvider _eventsProvider;
+    std::unique_ptr<IPerformanceService> _performance; ///< Null unless the battle's performance is tracked.
     std::optional<NetworkGameSystemEventsService> _systemEvents;
     std::optional<Shared::Game> _game;
 };
