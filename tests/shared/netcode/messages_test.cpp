@@ -55,6 +55,7 @@ TEST(Messages, SurviveTheWireAndAreRefusedWhenCutShort) {
 }
 
 TEST(Messages, HostileOnesAreRefused) {
+    ASSERT_EQ(Map().GetMessageCode("ServerStateDelta"), 21U) << "it has a code, though it never travels";
     const Bytes serverStateDelta{21, 0};
     const Bytes unknownCode{99, 0};
     const Bytes twoBillionZones{16, 0, 255, 255, 255, 127};

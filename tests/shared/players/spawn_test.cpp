@@ -1,5 +1,7 @@
+#include "meta_model/config/lumo_game_config.h"
 #include "platform/services/metrics.h"
 #include "shared/abilities/cooldown.h"
+#include "shared/bots/ai_components.h"
 #include "shared/damage/health_components.h"
 #include "shared/damage/kill_utils.h"
 #include "shared/netcode/cheat_messages.h"
@@ -99,6 +101,46 @@ TEST_F(Spawning, AWreckGoesAfterTenSecondsWithItsPartsAndItsUpload) {
     EXPECT_EQ(test.server.FindEntity(id), nullptr);
     EXPECT_EQ(test.server.GetEntitiesWithParent(partId).First(), nullptr);
     EXPECT_EQ(test.contexts.client().FindEntity(id), nullptr);
+}
+
+TEST(BotHunter, IsTheBotFarthestFromThePlayerForAsLongAsThePlayerHasRobots) {
+    for (const auto& [probabilities, hunts] : {std::pair("100", true), {"0;0,0", false}}) {
+        const auto config =
+            Qel::Testing::ShippedConfigWith(fmt::format(R"({{id: Settings, columns: [name, value], rows: [
+            [bot_hunter_probability, "{}"], [migration.v0.98.bonus.hard, 0], [migration.v0.98.resultSilverDivisor, 1],
+            [migration.v0.98.tokenToSilverExchange.perk, 1], [migration.v0.98.tokenToSilverExchange.statUp, 1]]}})",
+                                                        probabilities));
+        TestRoom test({.maxPlayers = 6, .config = config});
+        const TestPlayer ann = test.Join("ann", "a");
+        test.StartBattle();
+        ServerEntity& robot = test.Spawn(ann);
+        const auto hunters = [&] {
+            std::vector<ServerEntity*> bots = test.server.GetGroup(ServerMatcher::AiAssignBehaviour).GetEntities();
+            std::erase_if(bots, [](const ServerEntity* bot) {
+                return bot->hasDead() || bot->aiAssignBehaviour().behaviour != "AiPlayerHunter";
+            });
+            return bots;
+        };
+        ASSERT_EQ(hunters().size(), hunts ? 1u : 0u);
+        if (!hunts) {
+            continue;
+        }
+
+        std::vector<ServerEntity*> enemies = test.server.GetGroup(ServerMatcher::AiAssignBehaviour).GetEntities();
+        std::erase_if(enemies,
+                      [&](const ServerEntity* bot) { return bot->team().value == Team::A || bot == hunters()[0]; });
+        enemies.at(1)->ReplacePosition({{100, 0, 120}});
+        KillUtils::KillViaSystem(*hunters()[0]);
+        test.Step();
+        EXPECT_EQ(hunters(), std::vector{enemies[1]});
+
+        for (ServerEntity* member : ann.actor.GetDropTeamMembers()) {
+            member->isDropTeamSlotBlocked(true);
+        }
+        KillUtils::KillViaSystem(robot);
+        test.Run(0.2F);
+        EXPECT_TRUE(hunters().empty());
+    }
 }
 
 TEST(CheatBots, AreMadeOnlyInARoomThatAllowsCheats) {

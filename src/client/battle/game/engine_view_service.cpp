@@ -208,8 +208,8 @@ Task<Handle<IViewController>> EngineViewService::CreateViewAsync(Contexts& conte
 
 Routine EngineViewService::Load(Contexts& contexts, Ref<ClientEntity> entity, std::string assetName, std::string group,
                                 TaskSource<Handle<IViewController>> result) {
-    const std::string path = GetAssetPath(*entity, assetName);
-    if (!_templates.contains(path)) {
+    // The entity may be gone even before the routine's first step.
+    if (const std::string path = entity ? GetAssetPath(*entity, assetName) : ""; entity && !_templates.contains(path)) {
         const auto load = _resources.LoadAsset<SceneObject>(path, ResourcesContextsMap::Battle);
         _loads.push_back(load);
         co_yield Wait(load);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "client/battle/movement_views/camera_effects.h"
 #include "client/support/firing_range.h"
 #include "meta_model/config/lumo_game_config.h"
 #include "meta_model/support/shipped_config.h"
@@ -178,6 +179,22 @@ TEST_F(FirefightTest, HeavyShotsAndBlastsShakeTheCamera) {
     EXPECT_EQ(cameraInfluences, 1);
     Pass(2);
     EXPECT_GT(cameraInfluences, 1);
+}
+
+TEST_F(FirefightTest, AnAnimationEventShakesTheCameraOnlyOnThePlayersOwnRobot) {
+    auto& maker = assets
+                      .Instantiate(content.Add("Stomper", R"(components:
+  - TweenCameraShakeInfluenceDescription: {shakeConfig: {data: {strength: 1}}}
+  - CharacterAnimationEventCameraInfluenceMaker: {eventNameInfluencesMap: [{key: stomp, influences: ["@"]}]})"))
+                      .Get<CharacterAnimationEventCameraInfluenceMaker>();
+    for (ClientEntity* robot : {&target, &shooter}) {
+        maker.EmbedToEntity(contexts, *robot);
+        maker.Receive("stomp");
+        maker.Receive("wave");
+        maker.DetachFromEntity(*robot);
+        maker.Receive("stomp");
+        EXPECT_EQ(cameraInfluences, robot == &shooter ? 1 : 0);
+    }
 }
 
 TEST_F(FirefightTest, ViewsAreNamedAndUsedAgain) {

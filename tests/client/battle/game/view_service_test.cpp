@@ -1,0 +1,83 @@
+#include <gtest/gtest.h>
+
+#include "client/battle/game/engine_view_service.h"
+#include "client/support/running_battle.h"
+#include "ecs_world/client_context.h"
+#include "ecs_world/contexts.h"
+#include "meta_model/economy/lumo_player.h"
+#include "shared/foundation/processes.h"
+#include "shared/foundation/resource_paths.h"
+#include "shared/foundation/resources.h"
+
+namespace Qel::Lumo::Client {
+namespace {
+
+/// A view service beside that of a running battle, whose requests for assets are counted.
+class ViewService : public RunningBattle, IResourceContextManager {
+protected:
+    ViewService() {
+        Enter({.hasBots = false});
+        views.emplace(static_cast<IResourceContextManager&>(*this), Service<IProcessAggregatorsFactory>(),
+                      *Facade().PlayerState().Config.Value);
+    }
+
+    /// By the holder's id: how often it was acquired, less how often it was released.
+    std::map<int, int> held;
+    Contexts contexts;
+    std::optional<EngineViewService> views;
+
+private:
+    IResourceContextManager& Real() { return Service<IResourceContextManager>(); }
+
+    ResourceHolder Request(const AssetQuery& query, std::string_view contextName) override {
+        ResourceHolder holder = Real().Request(query, contextName);
+        ++held[holder.Id()];
+        return holder;
+    }
+    void ReleaseAssetHolder(const ResourceHolder& holder) override {
+        --held[holder.Id()];
+        Real().ReleaseAssetHolder(holder);
+    }
+    void RegisterContext(std::unique_ptr<IResourcesContext>) override {}
+    std::shared_ptr<ILoadingOperation> DownloadContext(std::string_view) override { return nullptr; }
+    void ReleaseContext(std::string_view) override {}
+    bool ContextIsDownload(std::string_view) const override { return true; }
+};
+
+TEST_F(ViewService, ReusingAViewTakesNothingMoreAndAllIsGivenBackOnce) {
+    const auto showEffect = [this] {
+        ClientEntity& entity = contexts.client().CreateEntity();
+        views->DestroyView(entity, views->CreateVfx(contexts, entity, "Effects/Impact", {}, {}, nullptr));
+    };
+    showEffect();
+    const std::map<int, int> afterTheFirst = held;
+    showEffect();
+    showEffect();
+    EXPECT_EQ(held, afterTheFirst);
+
+    ClientEntity& wreck = contexts.client().CreateEntity();
+    views->DestroyView(wreck, *Await(views->CreateViewAsync(contexts, wreck, "Explosions/Robot")));
+    views.reset();
+    EXPECT_GT(held.size(), 1U);
+    for (const auto& [id, count] : held) {
+        EXPECT_EQ(count, 0) << id;
+    }
+}
+
+TEST_F(ViewService, MakesNoViewForAnEntityThatIsGoneWhenItsTemplateArrives) {
+    for (const bool loadHasBegun : {false, true}) {
+        ClientEntity& entity = contexts.client().CreateEntity();
+        const auto view = views->CreateViewAsync(contexts, entity, "Explosions/Robot");
+        if (loadHasBegun) {
+            const std::size_t requests = held.size();
+            ASSERT_TRUE(RunUntil([&] { return held.size() > requests; }));
+        }
+        ASSERT_FALSE(view.IsCompleted());
+        entity.Destroy();
+        EXPECT_THROW(Await(view), OperationCanceledException);
+        EXPECT_EQ(World().FindObject("Robot(Clone)"), nullptr);
+    }
+}
+
+}
+}
