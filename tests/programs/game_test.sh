@@ -8,6 +8,8 @@ trap '[ -z "$pid" ] || kill -KILL "$pid"; rm -rf "$work"' EXIT
 export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
 
 "$game" --help | grep -q -- --data
+said=$("$game" --room arena --port http 2>&1) && exit 1
+[ "$said" = "lumo: --port: 'http' is not an integer" ]
 
 echo '{"gdprAcceptKey": 1}' >"$work/preferences.json"
 "$game" --data "$work" >"$work/log" 2>&1 &

@@ -18,12 +18,13 @@ refuses() {
 }
 
 mkfifo "$work/output"
-"$host" --data "$work/data" --gateway-port 0 >"$work/output" &
-port=$(sed -n 's/^gateway port //p; /^ready$/q' "$work/output")
+"$host" --data "$work/data" --gateway-port 0 --battle-port 0 >"$work/output" &
+read -r port battle_port < <(sed -n 's/^.* port //p; /^ready$/q' "$work/output" | xargs)
 
 touch "$work/file"
 refuses "--data" --gateway-port 0
 refuses "Can't listen on 127.0.0.1:$port" --data "$work/other" --gateway-port "$port"
+refuses "Can't listen on 127.0.0.1:$battle_port" --data "$work/other" --gateway-port 0 --battle-port "$battle_port"
 refuses "Can't open $work/file" --data "$work/file" --gateway-port 0
 
 kill -TERM $!

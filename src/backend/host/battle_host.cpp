@@ -37,12 +37,16 @@ void BattleHost::Run(const std::stop_token& stop) {
     TaskContext tasks;
     for (Steady::time_point nextFrame = Steady::now(); !stop.stop_requested();) {
         const auto left = std::chrono::ceil<std::chrono::milliseconds>(nextFrame - Steady::now());
-        Poll(TimeSpan::FromMilliseconds(static_cast<double>(left.count())));
-        if (const Steady::time_point now = Steady::now(); now >= nextFrame) {
-            // A late frame is not made up for.
-            nextFrame = std::max(nextFrame + FrameTime, now);
-            tasks.RunPending();
-            Service();
+        try {
+            Poll(TimeSpan::FromMilliseconds(static_cast<double>(left.count())));
+            if (const Steady::time_point now = Steady::now(); now >= nextFrame) {
+                // A late frame is not made up for.
+                nextFrame = std::max(nextFrame + FrameTime, now);
+                tasks.RunPending();
+                Service();
+            }
+        } catch (...) {
+            Log.Error(std::current_exception(), "Unexpected error in the battle host");
         }
     }
 }

@@ -74,6 +74,8 @@ void ShowInterpolated(ClientEntity& entity) {
         ClientInterpolationUtils::AddInterpolation(entity);
     }
     EntityUtils::SafeRemoveComponent<ReplicationComponent>(entity);
+    // A bot that was run here until now would keep its last trigger pulled.
+    EntityUtils::SafeRemoveComponent<InputComponent>(entity);
 }
 
 Vector3 WalkDirection(const ClientEntity& bot) {

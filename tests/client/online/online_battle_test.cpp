@@ -114,25 +114,44 @@ TEST_F(Trouble, AClientWithAnotherSchemaIsRefused) {
     EXPECT_FALSE(host->HasSaid("Room created"));
 }
 
-/// The same upload, whole and uncompressed, without its report of hits.
-NetSyncState WithoutHits(NetSyncState upload) {
+/// One entity of an upload.
+struct UploadedEntity {
+    std::uint32_t id = 0;
+    std::map<int, LooseRecord> components; ///< By slot.
+};
+
+/// The same whole, uncompressed upload with only the entities that `keep` wants, as it leaves them.
+MessagePtr Edited(NetSyncState upload, const std::function<bool(UploadedEntity&)>& keep) {
+    const auto typeAt = [](int slot) { return &EntityStream::TypeAt(ClientComponentsLookup::Info(), slot); };
     BitBufferSerializer reader(upload.entitiesStateBytes);
     BitBufferSerializer writer;
-    for (std::uint32_t i = 0; i < upload.entitiesCount; ++i) {
-        writer.WriteUInt(reader.ReadUInt());
+    for (std::uint32_t left = std::exchange(upload.entitiesCount, 0); left > 0; --left) {
+        UploadedEntity entity{reader.ReadUInt()};
         for (int slot; (slot = reader.ReadInt()) != EntityStream::EndOfComponents;) {
-            const ComponentType& type = EntityStream::TypeAt(ClientComponentsLookup::Info(), slot);
-            const LooseRecord record = EntityStream::ReadBody(type, reader);
-            if (slot != ClientComponentsLookup::HitsAccumulator) {
-                writer.WriteInt(slot);
-                type.WriteTo(writer, record.get());
-            }
+            entity.components.emplace(slot, EntityStream::ReadBody(*typeAt(slot), reader));
         }
-        writer.WriteInt(EntityStream::EndOfComponents);
+        if (keep(entity)) {
+            ++upload.entitiesCount;
+            writer.WriteUInt(entity.id);
+            for (const auto& [slot, record] : entity.components) {
+                writer.WriteInt(slot);
+                typeAt(slot)->WriteTo(writer, record.get());
+            }
+            writer.WriteInt(EntityStream::EndOfComponents);
+        }
     }
     const ByteSpan bytes = writer.PrepareByteBuffer();
     upload.entitiesStateBytes.assign(bytes.begin(), bytes.end());
-    return upload;
+    return MakeMessage(std::move(upload));
+}
+
+bool DropHits(UploadedEntity& entity) {
+    entity.components.erase(ClientComponentsLookup::HitsAccumulator);
+    return true;
+}
+
+bool IsActor(const UploadedEntity& entity) {
+    return entity.components.contains(ClientComponentsLookup::ClientRemoteTime);
 }
 
 bool IsRegularUpload(const MessagePtr& message) {
@@ -147,7 +166,7 @@ TEST_F(Trouble, ShotsReplayedForARemotePlayerDealNoDamage) {
             return message;
         }
         const Maybe<NetSyncState> upload = composer.Add(*message->As<NetSyncState>());
-        return upload ? MakeMessage(WithoutHits(*upload)) : nullptr;
+        return upload ? Edited(*upload, DropHits) : nullptr;
     };
     const DrivenClient& ann = StartClient(host->BattlePort());
     const DrivenClient& bob = StartClient(tap->Port());
@@ -186,24 +205,26 @@ Bytes RandomDatagram(Random& random) {
 
 TEST_F(Trouble, AFloodOfBadDatagramsHarmsNeitherTheHostNorTheOtherPlayer) {
     std::vector<NetSyncState> uploads;
-    tap.emplace(host->BattlePort()).rewrite = [&uploads,
-                                               composer = NetSyncStateComposer()](MessagePtr message) mutable {
+    bool isFlooding = false;
+    tap.emplace(host->BattlePort()).rewrite = [&, composer = NetSyncStateComposer()](MessagePtr message) mutable {
         if (IsRegularUpload(message)) {
             std::ranges::copy(composer.Add(*message->As<NetSyncState>()), std::back_inserter(uploads));
         }
-        return message;
+        return isFlooding ? nullptr : message;
     };
     DrivenClient& ann = StartClient(host->BattlePort());
     DrivenClient& bob = StartClient(tap->Port());
     ASSERT_TRUE(Meet(ann, bob));
-    bob.Kill();
+    isFlooding = true;
+    // From before the first hit, so that no damaged report of one ends the battle.
+    const std::vector<NetSyncState> originals = uploads;
 
     // First Bob's uploads with a damaged content, which get deep into the room. Then nothing is spared.
     constexpr int Total = 100'000;
     Random random(18);
     std::uint32_t frame = uploads.back().currentFrame + 1000;
     const auto nextDatagram = [&](int number) {
-        NetSyncState upload = uploads[random.Next(static_cast<int>(uploads.size()))];
+        NetSyncState upload = originals[random.Next(static_cast<int>(originals.size()))];
         upload.currentFrame = ++frame;
         if (number < Total / 2) {
             Mutate(upload.entitiesStateBytes, random);
@@ -219,6 +240,10 @@ TEST_F(Trouble, AFloodOfBadDatagramsHarmsNeitherTheHostNorTheOtherPlayer) {
         for (int i = 0; i < 200; ++i) {
             tap->Send(nextDatagram(sent++));
         }
+        // His actor alone, as it really is. With a sound clock, Ann shows whatever has become of his robots.
+        NetSyncState latest = uploads.back();
+        latest.currentFrame = ++frame;
+        tap->Send(tap->Frame(Edited(latest, IsActor)));
         ASSERT_TRUE(Testing::RepeatUntil([&] { tap->Pump(); },
                                          [&] { return tap->HostFrame() > hostFrame || !tap->IsConnectedToHost(); }));
         ASSERT_TRUE(tap->IsConnectedToHost()) << sent;

@@ -31,6 +31,7 @@
 #include "shared/simulation/client_game_builder.h"
 #include "shared/simulation/connection_quality.h"
 #include "shared/simulation/input_components.h"
+#include "shared/simulation/input_utils.h"
 #include "shared/simulation/shared_content.h"
 #include "shared/simulation/time_components.h"
 #include "shared/simulation/time_service.h"
@@ -221,8 +222,10 @@ TEST_F(AiTest, AChangeOfBrainFlipsWhoUploadsAndWhoInterpolates) {
     ClientEntity& bot = AddBot(Tree("Idle", "{type: Idle}"));
     AiClientConfigureReplication configure(contexts);
     for (const int brain : {1, 2, 1}) {
+        InputUtils::SetInputFire(bot, true);
         FindTwin(bot, contexts)->ReplaceAiBrain({RukActorId(brain)});
         configure.Execute();
+        EXPECT_EQ(bot.hasInput(), brain == 1) << "it would go on firing here";
         EXPECT_EQ(bot.hasReplication(), brain == 1);
         EXPECT_EQ(bot.hasClientInterpolation(), brain != 1);
     }
