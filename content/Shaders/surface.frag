@@ -73,12 +73,15 @@ void Paint(vec3 n, inout vec3 albedo, inout vec3 glow) {
 
 vec3 PointLights(vec3 n) {
     vec3 sum = vec3(0);
+    // On a software renderer even an empty loop adds half to the cost of this stage.
+#ifdef POINT_LIGHTS
     for (int i = 0; i < int(skyAmbient.w); ++i) {
         vec3 toLight = pointPositions[i].xyz - vWorld;
         float squared = dot(toLight, toLight) + 1e-4;
         float reach = Saturate(1.0 - squared * pointPositions[i].w);
         sum += pointColors[i].rgb * reach * reach * reach * Saturate(dot(n, toLight) * inversesqrt(squared) * 0.85 + 0.15);
     }
+#endif
     return sum;
 }
 

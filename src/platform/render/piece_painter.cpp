@@ -65,13 +65,16 @@ void PiecePainter::Draw(const PieceBatch& batch) {
                                       range.baseVertex);
 }
 
-Shader& PiecePainter::ShaderFor(const BatchKey& key, int shadowTaps) {
-    Shader*& shader = _styled[{key.style, key.dissolves, shadowTaps}];
+Shader& PiecePainter::ShaderFor(const BatchKey& key, int shadowTaps, bool pointLights) {
+    Shader*& shader = _styled[{key.style, key.dissolves, shadowTaps, pointLights}];
     if (shader == nullptr) {
         std::vector<std::string> defines{StyleDefines.at(static_cast<std::size_t>(key.style)),
                                          "SHADOW_TAPS " + std::to_string(shadowTaps)};
         if (key.style >= Style::Ribs && key.style <= Style::Windows) {
             defines.emplace_back("FITTED_PATTERN");
+        }
+        if (pointLights) {
+            defines.emplace_back("POINT_LIGHTS");
         }
         if (key.dissolves) {
             defines.emplace_back("DISSOLVES");

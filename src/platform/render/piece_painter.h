@@ -21,7 +21,7 @@ public:
     void Draw(const PieceBatch& batch);
 
     /// The program that shows a batch in its own style.
-    Shader& ShaderFor(const BatchKey& key, int shadowTaps);
+    Shader& ShaderFor(const BatchKey& key, int shadowTaps, bool pointLights);
 
 private:
     struct IndexRange {
@@ -31,7 +31,7 @@ private:
     };
 
     ShaderLibrary& _shaders;
-    std::map<std::tuple<Style, bool, int>, Shader*> _styled;
+    std::map<std::tuple<Style, bool, int, bool>, Shader*> _styled;
     VertexLayout _layout;
     GpuBuffer _vertices;
     GpuBuffer _indices;

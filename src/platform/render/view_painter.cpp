@@ -163,7 +163,8 @@ void ViewPainter::PaintBatches(const std::vector<PieceBatch>& batches, const Dra
     state.Apply();
     for (const PieceBatch& batch : batches) {
         const bool shadowed = _shadowMap != nullptr && IsLit(batch.key.style);
-        Shader& shader = _pieces.ShaderFor(batch.key, shadowed ? _shot->quality.shadowTaps : 0);
+        Shader& shader = _pieces.ShaderFor(batch.key, shadowed ? _shot->quality.shadowTaps : 0,
+                                           IsLit(batch.key.style) && _shot->quality.pointLights > 0);
         shader.Use();
         if (shadowed) {
             shader.Set("shadowMap", _shadowMap->DepthTexture());

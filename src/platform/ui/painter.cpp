@@ -17,7 +17,7 @@ float CrossProduct(Vector2 a, Vector2 b) {
     return a.x * b.y - a.y * b.x;
 }
 
-std::size_t NextAround(std::size_t index, std::size_t count) {
+std::uint32_t NextAround(std::uint32_t index, std::uint32_t count) {
     return index + 1 < count ? index + 1 : 0;
 }
 
@@ -41,10 +41,22 @@ float RasterSize(float pixels) {
 }
 
 std::uint8_t ToByte(float channel) {
-    return channel > 0 ? static_cast<std::uint8_t>(std::min(channel, 1.0f) * 255 + 0.5f) : 0;
+    return static_cast<std::uint8_t>(std::min(std::max(0.0f, channel), 1.0f) * 255 + 0.5f);
+}
+
+std::array<std::uint8_t, 4> ToBytes(const Color& color, const Shade& shade) {
+    const float grey = 0.3f * color.r + 0.59f * color.g + 0.11f * color.b;
+    const auto channel = [&](float value) {
+        return ToByte(LerpUnclamped(grey, value, shade.saturation) * shade.brightness);
+    };
+    return {channel(color.r), channel(color.g), channel(color.b), ToByte(color.a * shade.alpha)};
 }
 
 } // namespace
+
+float Painter::Edge::SideOf(const Corner& corner) const {
+    return CrossProduct(to - from, corner.position - from);
+}
 
 Rect Placement::ToScreen(const Rect& rect) const {
     Vector2 low = ToScreen(rect.Min());
@@ -191,29 +203,34 @@ void Painter::EmitBands(std::span<const Vector2> outline, std::initializer_list<
                         Middle middle) {
     UseTexture({});
     Trace(outline, contours, paint);
-    const std::size_t count = outline.size();
+    const auto count = static_cast<std::uint32_t>(outline.size());
 
     // Neighbours share their vertices, unless each has to be cut on its own.
-    const bool isCut = !_edges.empty();
-    const std::size_t first = isCut ? 0 : AddVertices(_rings);
+    const bool isCut = IsCut(_rings);
+    const std::uint32_t first = isCut ? 0 : AddVertices(_rings);
     if (middle == Middle::Filled) {
         isCut ? Emit(std::span(_rings).first(count)) : AddFan(first, count);
     }
-    for (std::size_t inner = 0, outer = count; outer < _rings.size(); inner += count, outer += count) {
-        for (std::size_t i = 0; i < count; ++i) {
-            const std::size_t next = NextAround(i, count);
-            if (isCut) {
+    for (std::uint32_t inner = 0, outer = count; outer < _rings.size(); inner += count, outer += count) {
+        if (isCut) {
+            for (std::uint32_t i = 0; i < count; ++i) {
+                const std::uint32_t next = NextAround(i, count);
                 Emit(std::array{_rings[inner + i], _rings[outer + i], _rings[outer + next], _rings[inner + next]});
-            } else {
-                AddTriangle(first + inner + i, first + outer + i, first + outer + next);
-                AddTriangle(first + inner + i, first + outer + next, first + inner + next);
             }
+        } else {
+            AddBand(first + inner, first + outer, count);
         }
     }
 }
 
+bool Painter::IsCut(std::span<const Corner> corners) const {
+    return std::ranges::any_of(_edges, [&](const Edge& edge) {
+        return std::ranges::any_of(corners, [&](const Corner& corner) { return edge.SideOf(corner) < 0; });
+    });
+}
+
 void Painter::Emit(std::span<const Corner> polygon) {
-    if (!_edges.empty()) {
+    if (IsCut(polygon)) {
         _clipped.assign(polygon.begin(), polygon.end());
         for (const Edge& edge : _edges) {
             CutAlong(edge);
@@ -223,39 +240,52 @@ void Painter::Emit(std::span<const Corner> polygon) {
     AddFan(AddVertices(polygon), polygon.size());
 }
 
-std::size_t Painter::AddVertices(std::span<const Corner> corners) {
+std::uint32_t Painter::AddVertices(std::span<const Corner> corners) {
     const std::size_t first = _list.vertices.size();
-    for (const Corner& corner : corners) {
-        _list.vertices.push_back(ToVertex(corner));
-    }
-    return first;
+    _list.vertices.resize(first + corners.size());
+    std::ranges::transform(corners, _list.vertices.data() + first, [shade = _state.shade](const Corner& corner) {
+        return UiVertex{
+            {corner.position.x, corner.position.y}, {corner.uv.x, corner.uv.y}, ToBytes(corner.color, shade)};
+    });
+    return static_cast<std::uint32_t>(first);
 }
 
-void Painter::AddFan(std::size_t first, std::size_t count) {
-    for (std::size_t i = 2; i < count; ++i) {
-        AddTriangle(first, first + i - 1, first + i);
+std::uint32_t* Painter::AddTriangles(std::uint32_t count) {
+    _list.batches.back().indexCount += 3 * count;
+    _list.indices.resize(_list.indices.size() + 3 * count);
+    return _list.indices.data() + _list.indices.size() - 3 * count;
+}
+
+void Painter::AddFan(std::uint32_t first, std::uint32_t count) {
+    std::uint32_t* out = AddTriangles(std::max(count, 2U) - 2);
+    for (std::uint32_t i = 2; i < count; ++i) {
+        out = std::ranges::copy(std::array{first, first + i - 1, first + i}, out).out;
     }
 }
 
-inline void Painter::AddTriangle(std::size_t a, std::size_t b, std::size_t c) {
-    for (const std::size_t vertex : {a, b, c}) {
-        _list.indices.push_back(static_cast<std::uint32_t>(vertex));
+void Painter::AddBand(std::uint32_t inner, std::uint32_t outer, std::uint32_t count) {
+    std::uint32_t* out = AddTriangles(2 * count);
+    for (std::uint32_t i = 0; i < count; ++i) {
+        const std::uint32_t next = NextAround(i, count);
+        out = std::ranges::copy(std::array{inner + i, outer + i, outer + next, inner + i, outer + next, inner + next},
+                                out)
+                  .out;
     }
-    _list.batches.back().indexCount += 3;
 }
 
 void Painter::CutAlong(const Edge& edge) {
     std::swap(_clipped, _uncut);
     _clipped.clear();
-    const auto side = [&edge](const Corner& c) { return CrossProduct(edge.to - edge.from, c.position - edge.from); };
     for (std::size_t i = 0; i < _uncut.size(); ++i) {
         const Corner& from = _uncut[i];
         const Corner& to = _uncut[NextAround(i, _uncut.size())];
-        if (side(from) >= 0) {
+        const float fromSide = edge.SideOf(from);
+        const float toSide = edge.SideOf(to);
+        if (fromSide >= 0) {
             _clipped.push_back(from);
         }
-        if ((side(from) >= 0) != (side(to) >= 0)) {
-            const float t = side(from) / (side(from) - side(to));
+        if ((fromSide >= 0) != (toSide >= 0)) {
+            const float t = fromSide / (fromSide - toSide);
             _clipped.push_back(
                 {Lerp(from.position, to.position, t), Lerp(from.uv, to.uv, t), Lerp(from.color, to.color, t)});
         }
@@ -269,18 +299,6 @@ void Painter::UseTexture(const std::string& texture) {
     if (_list.batches.empty() || _list.batches.back().clip != clip || _list.batches.back().texture != texture) {
         _list.batches.push_back({texture, clip, static_cast<std::uint32_t>(_list.indices.size()), 0});
     }
-}
-
-UiVertex Painter::ToVertex(const Corner& corner) const {
-    const Shade& shade = _state.shade;
-    const Color& color = corner.color;
-    const float grey = 0.3f * color.r + 0.59f * color.g + 0.11f * color.b;
-    const auto channel = [&](float value) {
-        return ToByte(LerpUnclamped(grey, value, shade.saturation) * shade.brightness);
-    };
-    return {{corner.position.x, corner.position.y},
-            {corner.uv.x, corner.uv.y},
-            {channel(color.r), channel(color.g), channel(color.b), ToByte(color.a * shade.alpha)}};
 }
 
 } // namespace Qel::Platform

@@ -83,6 +83,9 @@ private:
     struct Edge {
         Vector2 from;
         Vector2 to;
+
+        /// Negative to its right, which is cut away.
+        float SideOf(const Corner& corner) const;
     };
     /// A copy of an outline, grown by `offset` and faded by `alpha`.
     struct Contour {
@@ -104,13 +107,16 @@ private:
     void EmitBands(std::span<const Vector2> outline, std::initializer_list<Contour> contours, const Paint& paint,
                    Middle middle = Middle::Empty);
     void Emit(std::span<const Corner> polygon);
+    bool IsCut(std::span<const Corner> corners) const;
     /// Returns the index of the first.
-    std::size_t AddVertices(std::span<const Corner> corners);
-    void AddFan(std::size_t first, std::size_t count);
-    void AddTriangle(std::size_t a, std::size_t b, std::size_t c);
+    std::uint32_t AddVertices(std::span<const Corner> corners);
+    /// Returns where their indices go.
+    std::uint32_t* AddTriangles(std::uint32_t count);
+    void AddFan(std::uint32_t first, std::uint32_t count);
+    /// Joins two rings of vertices.
+    void AddBand(std::uint32_t inner, std::uint32_t outer, std::uint32_t count);
     void CutAlong(const Edge& edge);
     void UseTexture(const std::string& texture);
-    UiVertex ToVertex(const Corner& corner) const;
 
     UiDrawList& _list;
     GlyphAtlas& _atlas;
