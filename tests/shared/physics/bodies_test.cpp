@@ -8,6 +8,7 @@
 #include "shared/netcode/join_messages.h"
 #include "shared/netcode/network_components.h"
 #include "shared/netcode/replication_components.h"
+#include "shared/physics/environment_components.h"
 #include "shared/physics/move_behaviour.h"
 #include "shared/physics/movement_components.h"
 #include "shared/physics/physics_module.h"
@@ -116,6 +117,26 @@ TEST_F(Bodies, AreMovedByTheClientThatHasTheirBrain) {
     mirror.AddAiBrain({Player});
     Run(0.5F);
     EXPECT_LT(view.Object().Position().y, 1);
+}
+
+TEST_F(Bodies, OfOthersStandOnALiftWhereItIsNowAndStepOffItGradually) {
+    mirror.ReplaceOwnerId({Other});
+    ClientEntity& lift = contexts.client().CreateEntity();
+    lift.AddEntityIdentity({RukEntityId(2)});
+    lift.AddPosition({{0, 6, 0}});
+    const PositionComponent start{{1, 4, 0}};
+    const PositionComponent end{{3, 4, 0}};
+    const DynamicEnvironmentLinkComponent startLink{.dynamicObjectId = RukEntityId(2), .offset = {1, 0, 0}};
+    const DynamicEnvironmentLinkComponent endLink{.dynamicObjectId = RukEntityId(2), .offset = {3, 0, 0}};
+
+    for (const bool stepsOff : {false, true}) {
+        interpolation.Clear();
+        interpolation.Add(RukEntityId(1), ClientComponentsLookup::Position, 0.5F, &start, &end);
+        interpolation.Add(RukEntityId(1), ClientComponentsLookup::DynamicEnvironmentLink, 0.5F, &startLink,
+                          stepsOff ? nullptr : &endLink);
+        Run(0.01F);
+        EXPECT_EQ(view.Object().Position(), Vector3(2, stepsOff ? 5 : 6, 0));
+    }
 }
 
 TEST_F(Bodies, OfOthersCoastForALimitedTimeWhenTheirStatesStop) {
