@@ -23,7 +23,10 @@ namespace {
 using namespace Shared;
 
 constexpr float FightingDistance = 55; // metres
+constexpr float CirclingDistance = 26;
 constexpr float CloseEnough = 3;
+/// Degrees from the enemy to the way of a robot that circles it and backs away.
+constexpr float CirclingAngle = 115;
 
 void KeepNearer(Maybe<Vector3>& nearest, Vector3 candidate, Vector3 from) {
     if (!nearest || Distance(candidate, from) < Distance(*nearest, from)) {
@@ -48,7 +51,8 @@ void Autopilot::Steer() {
     const bool isFighting = enemy && Distance(*enemy, here) < FightingDistance;
     const Vector3 way = WayTo(NearestBeaconToTake(here).GetOrElse(enemy.GetOrElse(Vector3::Zero)), here);
 
-    Walk(way, viewYaw);
+    const bool isTooClose = enemy && Distance(*enemy, here) < CirclingDistance;
+    Walk(isTooClose ? Quaternion::Euler(0, CirclingAngle, 0) * (*enemy - here).WithY(0) : way, viewYaw);
     Look(isFighting ? *enemy - here : way, viewYaw);
     _input.FeedButton(MouseButton::Left, robot->hasAimTarget());
     _input.FeedKey(KeyCode::Space, isFighting && IsTimeFor(4));
