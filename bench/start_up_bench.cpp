@@ -1,6 +1,9 @@
 #include <benchmark/benchmark.h>
 
 #include "client/app/application.h"
+#include "client/gui/registry/gui_map.h"
+#include "platform/assets/assets.h"
+#include "platform/support/virtual_desktop.h"
 
 namespace Qel::Lumo::Client {
 namespace {
@@ -19,6 +22,34 @@ void StartUp(benchmark::State& state) {
     }
 }
 BENCHMARK(StartUp)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+/// The same for the game in a window, until its spawn panel has been shown; the budget is 4 s. Closing it again, which
+/// is not counted, has a budget of 1 s.
+void StartUpToSpawnPanel(benchmark::State& state) {
+    const Testing::VirtualDesktop desktop;
+    for (auto _ : state) {
+        const TemporaryFolder data;
+        ApplicationOptions options;
+        options.dataFolder = data.Path();
+        options.acceptsTerms = true;
+        options.window = WindowOptions{"Lumo", 1280, 720};
+
+        Stopwatch watch = Stopwatch::StartNew();
+        std::optional<Application> game(options);
+        game->Run([&game] {
+            SceneWorld& world = game->World();
+            return game->StateName() == "GameState" &&
+                   world.FindObject(world.Get<Assets>().Template(GuiMap::SpawnScreen).Name() +
+                                    std::string(CloneSuffix));
+        });
+        state.SetIterationTime(watch.Elapsed().TotalSeconds());
+
+        watch.Restart();
+        game.reset();
+        state.counters["exit_ms"] = watch.Elapsed().TotalMilliseconds();
+    }
+}
+BENCHMARK(StartUpToSpawnPanel)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 
 }
 

@@ -118,12 +118,16 @@ void Renderer::DrawPortrait(const std::string& name, Vector2 size) {
     const Viewpoint view = Studio::Frame(meshes, Studio::ViewAngles, size, Margin);
     Atmosphere air = Studio::AirFor(view);
     air.fogEnabled = false;
+    // Otherwise as the world is drawn, so that both use the same shaders.
+    RenderQuality quality = _world.Get<RenderQuality>();
+    quality.renderScale = 1;
+    quality.shadowMapSize = std::min(target.Size().width * 2, 2048);
     _views.Paint({.view = view,
                   .things = meshes,
                   .drawsSky = false,
                   .atmosphere = air,
                   .sun = {Quaternion::Euler(Studio::SunAngles), ToLinear(Studio::SunColor) * Studio::SunIntensity, 1},
-                  .quality = {.shadowMapSize = std::min(target.Size().width * 2, 2048), .shadowTaps = 2}},
+                  .quality = quality},
                  target);
 }
 
