@@ -25,6 +25,9 @@ using namespace Shared;
 constexpr float FightingDistance = 55; // metres
 constexpr float CirclingDistance = 26;
 constexpr float CloseEnough = 3;
+/// It fires in bursts, so that it is worth about as much to its team as a bot.
+constexpr float BurstSeconds = 2.5F;
+constexpr float BurstPeriod = 5;
 /// Degrees from the enemy to the way of a robot that circles it and backs away.
 constexpr float CirclingAngle = 115;
 
@@ -54,7 +57,8 @@ void Autopilot::Steer() {
     const bool isTooClose = enemy && Distance(*enemy, here) < CirclingDistance;
     Walk(isTooClose ? Quaternion::Euler(0, CirclingAngle, 0) * (*enemy - here).WithY(0) : way, viewYaw);
     Look(isFighting ? *enemy - here : way, viewYaw);
-    _input.FeedButton(MouseButton::Left, robot->hasAimTarget());
+    _input.FeedButton(MouseButton::Left,
+                      robot->hasAimTarget() && std::fmod(_world.Time().now, BurstPeriod) < BurstSeconds);
     _input.FeedKey(KeyCode::Space, isFighting && IsTimeFor(4));
 }
 

@@ -26,9 +26,9 @@ TEST_F(Registry, ALoadingStepEndsAsItsRoutineDoes) {
     IEnumeratorLoadingStep broken(*processes, Work(0.2, true), 10);
     const auto succeeding = sound.Loading();
     const auto failing = broken.Loading();
-    Pass(0.1F);
+    Run(0.1F);
     EXPECT_EQ(succeeding->Status(), LoadingStatus::Loading);
-    Pass(0.2F);
+    Run(0.2F);
     EXPECT_EQ(succeeding->Status(), LoadingStatus::Success);
     EXPECT_EQ(failing->Status(), LoadingStatus::Failed);
     EXPECT_EQ(log.TakeErrors("no shaders"), 1);
