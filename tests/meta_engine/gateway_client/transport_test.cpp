@@ -15,9 +15,9 @@ constexpr auto Plain = ChannelCompression::None;
 
 /// A real transport whose server the test plays.
 struct Transport : testing::Test {
-    RawSocket Connect() {
+    const RawSocket& Connect() {
         Await(transport->Connect());
-        RawSocket server = *listener.Accept();
+        const RawSocket& server = accepted.emplace_back(*listener.Accept());
         EXPECT_EQ(server.Read(8), Hex("71 65 6c 00 00 00 00 00"));
         return server;
     }
@@ -46,6 +46,7 @@ struct Transport : testing::Test {
     ManualClock clock;
     ScopedClock scopedClock{clock};
     RawSocket listener = RawSocket::Listen();
+    std::deque<RawSocket> accepted; ///< They outlive the transport, which would report their closing.
     std::shared_ptr<GatewayTransport> transport =
         std::make_shared<GatewayTransport>(GatewayTransportOptions{"127.0.0.1", listener.Port(), Plain});
     GatewayClient client{transport};
@@ -53,7 +54,7 @@ struct Transport : testing::Test {
 
 TEST_F(Transport, AnswersFindTheirRequestsInAnyOrder) {
     EXPECT_EQ(ThrownMessage([&] { return transport->Ping(); }), "Can't send message. Client disconnected.");
-    const RawSocket server = Connect();
+    const RawSocket& server = Connect();
     const auto time = client.Player.GetSystemDateTime();
     const auto lobby = client.Lobby.Leave(LobbyId("L"));
     const auto online = client.OtherPlayers.GetOnlinePlayerStatus(PlayerId("P"));
@@ -72,7 +73,7 @@ TEST_F(Transport, AnswersFindTheirRequestsInAnyOrder) {
 }
 
 TEST_F(Transport, ARequestTimesOutAndItsLateAnswerIsDropped) {
-    const RawSocket server = Connect();
+    const RawSocket& server = Connect();
     const Task<> ping = transport->Ping();
     server.ReadMessage(Plain);
     clock.Advance(TimeSpan::FromSeconds(5));
@@ -91,7 +92,7 @@ TEST_F(Transport, EveryEndOfAConnectionFailsWhatIsPending) {
          [](const RawSocket& server) { server.Write(Hex("ff ff ff ff")); }},
     };
     for (const auto& [reason, end] : ends) {
-        const RawSocket server = Connect();
+        const RawSocket& server = Connect();
         const Task<> ping = transport->Ping();
         server.ReadMessage(Plain);
         end(server);
@@ -118,12 +119,12 @@ TEST_F(Transport, AFailingOldConnectionLeavesANewerOneAlone) {
         Await(mayFail.GetTask());
         throw InvalidOperationException("Late failure");
     });
-    const RawSocket old = Connect();
+    const RawSocket& old = Connect();
     Push(old, LobbyInviteRejectedNotification{LobbyId("L"), PlayerId("P")}, {});
     Await(isHandling.GetTask());
 
     client.Disconnect();
-    const RawSocket newer = Connect();
+    const RawSocket& newer = Connect();
     mayFail.TrySetResult();
     EXPECT_TRUE(old.Read(1).empty());
     PingPong(newer);
@@ -132,7 +133,7 @@ TEST_F(Transport, AFailingOldConnectionLeavesANewerOneAlone) {
 TEST_F(Transport, AnInviteKeepsItsAgeOnTheLocalClock) {
     const TaskSource<DateTime> createdAt;
     client.Lobby.OnLobbyInviteReceived.Add([=](const auto& invite) { createdAt.TrySetResult(invite.CreatedAt); });
-    const RawSocket server = Connect();
+    const RawSocket& server = Connect();
     const DateTime serverNoon(2030, 1, 1, 12);
     Push(server, LobbyInvitePlayerNotification{LobbyId("L"), PlayerId("P"), {}, serverNoon}, serverNoon.AddSeconds(10));
     EXPECT_EQ(Await(createdAt.GetTask()), clock.UtcNow().AddSeconds(-10));
