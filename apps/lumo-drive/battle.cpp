@@ -14,6 +14,7 @@
 #include "ecs_world/contexts.h"
 #include "online_battle.h"
 #include "platform/assets/assets.h"
+#include "platform/audio/sound_recorder.h"
 #include "platform/services/application_lifetime.h"
 #include "platform/services/preferences.h"
 #include "platform/window/display.h"
@@ -92,6 +93,9 @@ public:
             _game.World().Get<Preferences>().SetInt(GameQualityManager::QualityLevelParamName,
                                                     options.drawnQuality.value_or(GameQualityManager::QualityHigh));
         }
+        if (!options.recording.empty()) {
+            _sound.emplace(_game.World());
+        }
     }
 
     BattleReport Play() {
@@ -113,6 +117,9 @@ public:
             if (!TimedFrame() || !IsInBattle()) {
                 break;
             }
+            if (_sound) {
+                _sound->Record(_frameSeconds);
+            }
             recorder.Record();
             RecordResult();
             if (_online) {
@@ -121,6 +128,9 @@ public:
             TakeShots();
             MeasurePicture();
             goesOn = !IsOver();
+        }
+        if (_sound) {
+            _sound->SaveWav(_options.recording);
         }
         _report.players = recorder.Players();
         RecordFrameTimes();
@@ -233,6 +243,7 @@ private:
     std::optional<Autopilot> _autopilot;
     Application _game;
     std::optional<OnlineBattle> _online;
+    std::optional<SoundRecorder> _sound;
     BattleReport _report;
     double _nextReportSeconds = 0;
     std::vector<double> _frameMilliseconds;

@@ -32,6 +32,7 @@ struct BattleOptions {
     std::optional<int> drawnQuality;
     std::filesystem::path report;
     OnlineOptions online;
+    std::filesystem::path recording;
     /// Empty for the game's own.
     std::filesystem::path contentFolder;
 };

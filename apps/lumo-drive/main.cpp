@@ -47,6 +47,7 @@ CLI::App* AddBattleCommand(CLI::App& app, BattleOptions& options) {
     battle->add_option("--draw", options.drawnQuality, "Measure two pictures a second, at this quality")
         ->transform(CLI::CheckedTransformer(qualities));
     battle->add_option("--size", options.size, "WxH in pixels")->delimiter('x')->check(CLI::Range(16, 8192));
+    battle->add_option("--record", options.recording, "Write the sound to this WAV file")->excludes("--window");
     battle->add_option("--report", options.report, "Write the figures to this JSON file; online, every second");
 
     OnlineOptions& online = options.online;

@@ -1,7 +1,5 @@
 #include "platform/audio/sound_device.h"
 
-#include <array>
-
 #define AL_ALEXT_PROTOTYPES
 #include <AL/al.h>
 #include <AL/alc.h>
@@ -12,20 +10,21 @@
 namespace Qel::Platform {
 
 std::unique_ptr<SoundDevice> SoundDevice::OpenSpeakers() {
-    return Adopt(alcOpenDevice(nullptr), nullptr);
+    return Adopt(alcOpenDevice(nullptr), {});
 }
 
 std::unique_ptr<SoundDevice> SoundDevice::OpenLoopback() {
-    constexpr std::array Stereo{
-        ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_FLOAT_SOFT, ALC_FREQUENCY, SampleRate, 0};
-    return Adopt(alcLoopbackOpenDeviceSOFT(nullptr), Stereo.data());
+    return Adopt(alcLoopbackOpenDeviceSOFT(nullptr), {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT,
+                                                      ALC_FLOAT_SOFT, ALC_FREQUENCY, SampleRate});
 }
 
-std::unique_ptr<SoundDevice> SoundDevice::Adopt(ALCdevice* device, const int* attributes) {
+std::unique_ptr<SoundDevice> SoundDevice::Adopt(ALCdevice* device, std::vector<int> attributes) {
     if (device == nullptr) {
         return nullptr;
     }
-    ALCcontext* context = alcCreateContext(device, attributes);
+    // Without the limiter, which is off by default for float output, several blasts at once would clip.
+    attributes.insert(attributes.end(), {ALC_OUTPUT_LIMITER_SOFT, ALC_TRUE, 0});
+    ALCcontext* context = alcCreateContext(device, attributes.data());
     if (context == nullptr) {
         alcCloseDevice(device);
         return nullptr;
@@ -39,10 +38,13 @@ SoundDevice::SoundDevice(ALCdevice* device, ALCcontext* context)
     // The listener stays at the origin: distance is already in each voice's gain.
     alDistanceModel(AL_NONE);
     alGenSources(VoiceCount, _sources.data());
+    alGenFilters(1, &_lowPass);
+    alFilteri(_lowPass, AL_FILTER_TYPE, AL_FILTER_LOWPASS);
 }
 
 SoundDevice::~SoundDevice() {
     alDeleteSources(VoiceCount, _sources.data());
+    alDeleteFilters(1, &_lowPass);
     alDeleteBuffers(static_cast<ALsizei>(_clips.size()), _clips.data());
     alcMakeContextCurrent(nullptr);
     alcDestroyContext(_context);
@@ -69,6 +71,8 @@ void SoundDevice::Adjust(std::size_t voice, const VoiceMix& mix) {
     const unsigned source = _sources.at(voice);
     alSourcef(source, AL_GAIN, mix.gain);
     alSourcef(source, AL_PITCH, mix.pitch);
+    alFilterf(_lowPass, AL_LOWPASS_GAINHF, mix.treble);
+    alSourcei(source, AL_DIRECT_FILTER, static_cast<ALint>(_lowPass));
     // OpenAL is right-handed.
     alSource3f(source, AL_POSITION, mix.direction.x, mix.direction.y, -mix.direction.z);
 }

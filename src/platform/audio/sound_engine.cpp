@@ -156,7 +156,7 @@ void SoundEngine::Start(const SoundEvent& event, SoundEmitter& emitter) {
         if (const auto known = _table.switches.find(group);
             known != _table.switches.end() && known->second.contains(value)) {
             voice.variation.gain *= known->second.at(value).gain;
-            voice.variation.placed &= known->second.at(value).placed;
+            voice.variation.placed &= known->second.at(value).placed || event.alwaysPlaced;
         }
     }
     const VoiceMix mix = Hear(voice);
@@ -203,7 +203,10 @@ VoiceMix SoundEngine::Hear(Voice& voice) const {
     const Camera* ears = _world.Get<Graphics>().ScreenCamera();
     if (ears != nullptr && voice.event->range > 0 && voice.variation.placed) {
         mix.direction = ears->Object().InverseTransformDirection(voice.position - ears->Object().Position());
-        mix.gain *= Attenuation(Length(mix.direction), voice.event->range);
+        const float share = Attenuation(Length(mix.direction), voice.event->range);
+        mix.gain *= share;
+        // Far sounds are dull as well as faint, which lets near ones stand out of a fight.
+        mix.treble = share;
     }
     voice.gain = mix.gain;
     return mix;

@@ -23,6 +23,7 @@ void SoundEvent::Describe(Fields& fields) {
     fields("pitch", pitch);
     fields("variety", variety);
     fields("range", range);
+    fields("alwaysPlaced", alwaysPlaced);
     fields("limit", limit);
     fields("stops", stops);
     fields("parameters", parameters);

@@ -33,6 +33,7 @@ struct SoundEvent {
     float pitch = 1;
     float variety = 0;              ///< The share by which the pitch differs at random.
     float range = 0;                ///< Metres at which it has faded out; 0 for a sound without a place.
+    bool alwaysPlaced = false;      ///< It is heard from its place, whatever the emitter's switches say.
     int limit = 6;                  ///< Voices at once; a further one takes the place of the faintest.
     std::vector<std::string> stops; ///< Events that it ends on its emitter.
     std::map<std::string, SoundResponse> parameters;

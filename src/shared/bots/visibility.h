@@ -50,7 +50,8 @@ public:
 class IVisibilityMarkerUI {
 public:
     virtual ~IVisibilityMarkerUI() = default;
-    virtual void Move(Vector2 screenPosition) = 0;
+    /// In pixels, with the depth as z.
+    virtual void Move(Vector3 screenPosition) = 0;
     virtual void SetUnion(Union relation) = 0;
     virtual void SetName(const std::string& name) = 0;
 };

@@ -1,5 +1,7 @@
 #include "client/support/running_battle.h"
 
+#include <fstream>
+
 #include "client/battle/game/network/in_proc_connection.h"
 #include "client/gui/registry/gui_map.h"
 #include "client/meta/match_making_service.h"
@@ -16,6 +18,20 @@
 #include "shared/simulation/room.h"
 
 namespace Qel::Lumo::Client {
+
+void RunningBattle::Edit(const std::filesystem::path& file, const std::function<std::string(std::string)>& change) {
+    if (!_editedContent) {
+        options.contentFolder = _editedContent.emplace().Folder();
+    }
+    const std::filesystem::path folder = *file.begin();
+    if (std::filesystem::is_symlink(options.contentFolder / folder)) {
+        std::filesystem::remove(options.contentFolder / folder);
+        std::filesystem::copy(Files::ContentFolder() / folder, options.contentFolder / folder,
+                              std::filesystem::copy_options::recursive);
+    }
+    std::ifstream original(options.contentFolder / file);
+    Files::WriteAtomically(options.contentFolder / file, change({std::istreambuf_iterator<char>(original), {}}));
+}
 
 void RunningBattle::Enter(const TestBattle& battle) {
     options.goesToBattle = true;

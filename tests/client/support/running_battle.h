@@ -5,6 +5,7 @@
 #include "ecs_world/contexts.h"
 #include "ecs_world/server_context.h"
 #include "platform/input/input.h"
+#include "platform/support/content_sandbox.h"
 #include "shared/simulation/game_room_info.h"
 
 namespace Qel::Lumo::Shared {
@@ -25,6 +26,8 @@ struct TestBattle {
 /// The whole game in a battle that it hosts itself.
 class RunningBattle : public RunningGame {
 protected:
+    /// Changes a content file for this test, before the game is launched. A new file starts out empty.
+    void Edit(const std::filesystem::path& file, const std::function<std::string(std::string)>& change);
     /// Launches the game, and runs until the spawn panel of the warm-up is up.
     void Enter(const TestBattle& battle = {});
     /// Leaves by "one more game", and runs as far again.
@@ -48,6 +51,8 @@ protected:
 
 private:
     void RunToSpawnPanel(const TestBattle& battle);
+
+    std::optional<Qel::Testing::ContentSandbox> _editedContent;
 };
 
 }

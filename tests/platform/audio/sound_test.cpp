@@ -53,7 +53,7 @@ TEST_F(Sounds, WithoutADeviceSoundsStillStartAndEnd) {
     SceneObject& robot = EmitterAt({});
     SceneObject& other = EmitterAt({});
     engine.Post("Play_Jet_LP", robot);
-    engine.Post("Play_Beam_LP", robot);
+    engine.Post("Play_Beacon_LP", robot);
     engine.Post("Play_Gun_Shot", robot);
     engine.Post("Stop_Jet_LP", other);
     Run(3);
@@ -65,7 +65,7 @@ TEST_F(Sounds, WithoutADeviceSoundsStillStartAndEnd) {
     engine.Post("Play_Explosion", robot);
     robot.Destroy();
     Run(0.1F);
-    EXPECT_FALSE(engine.IsPlaying("Play_Beam_LP"));
+    EXPECT_FALSE(engine.IsPlaying("Play_Beacon_LP"));
     EXPECT_TRUE(engine.IsPlaying("Play_Explosion"));
 
     engine.Unregister(other);

@@ -10,6 +10,7 @@
 #include "meta_model/economy/lumo_player.h"
 #include "platform/services/application_lifetime.h"
 #include "shared/simulation/game_room_info.h"
+#include "shared/simulation/sound_service.h"
 
 namespace Qel::Lumo::Client {
 
@@ -53,6 +54,7 @@ void HomeState::CustomEnter() {
     if (std::exchange(_wasVisited, true) || App().Resolve<LaunchOptions>().quickStart.IsRequested()) {
         App().World().Get<ApplicationLifetime>().Quit();
     } else if (App().Resolve<LaunchOptions>().goesToBattle) {
+        App().Resolve<ISoundService>().PlayMusic(UIMusicTypes::MainMenu);
         App().Resolve<ITutorialLockedContentManager>().UnlockAll();
         GoToMatchController(App()).StartBattle(App().Resolve<IPlayerManagerHighLevel>().PlayerState().CurrentFaction());
         ChangeState<BattleMatchMakingState>();

@@ -1,5 +1,6 @@
 #include "client/battle/game/battle_hud_service.h"
 
+#include "client/battle/hud/window/visibility_markers.h"
 #include "platform/assets/asset_fields.h"
 #include "platform/scene/scene_object.h"
 #include "shared/foundation/lumo_exception.h"
@@ -12,6 +13,7 @@ void EngineBattleHudService::Describe(Fields& fields) {
 
 void EngineBattleHudService::InitWith() {
     _crosshair = Object().FindInChildren<ICrosshairUI>(Inactive::Include);
+    _markers = Object().FindInChildren<VisibilityMarkerManager>();
     _initialized = true;
 }
 
@@ -23,6 +25,14 @@ ICrosshairUI& EngineBattleHudService::GetCrosshair() const {
 IAimZoneResolver& EngineBattleHudService::GetAimZoneResolver() const {
     EnsureInitialized();
     return *_screenZone;
+}
+
+IVisibilityMarkerUI& EngineBattleHudService::CreateVisibilityMarker() const {
+    return _markers->CreateMarker();
+}
+
+void EngineBattleHudService::RemoveVisibilityMarker(IVisibilityMarkerUI& marker) const {
+    _markers->RemoveVisibilityMarker(marker);
 }
 
 void EngineBattleHudService::EnsureInitialized() const {

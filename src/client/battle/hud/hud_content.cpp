@@ -3,12 +3,14 @@
 #include "client/battle/hud/bars/depth_fade.h"
 #include "client/battle/hud/common/hit_directions.h"
 #include "client/battle/hud/common/outline_target_system.h"
+#include "client/battle/hud/controls/shooting_joystick.h"
 #include "client/battle/hud/messages/game_messages_screen.h"
 #include "client/battle/hud/score/match_info_panels.h"
 #include "client/battle/hud/weapons/ability_joystick.h"
 #include "client/battle/hud/weapons/ability_ui_processors.h"
 #include "client/battle/hud/window/battle_hud_window.h"
 #include "client/battle/hud/window/hud_widgets.h"
+#include "client/battle/hud/window/visibility_markers.h"
 
 namespace Qel::Lumo::Client {
 
@@ -25,9 +27,12 @@ void AddHudContent(ContentTypes& types) {
     types.Add<RectScreenHitVisualizerConfig>("RectScreenHitVisualizerConfig");
     types.Add<ScreenZoneEngine>("ScreenZoneEngine");
     types.Add<SelectCharacterClickHandler>("SelectCharacterClickHandler");
+    types.Add<ShootingJoystick>("ShootingJoystick");
     types.Add<SwitchableAbilityUIDescription>("SwitchableAbilityUIDescription");
     types.Add<TargetSelectorSettings>("TargetSelectorSettings");
     types.Add<TimeLastingAbilityUIDescription>("TimeLastingAbilityUIDescription");
+    types.Add<VisibilityMarkerManager>("VisibilityMarkerManager");
+    types.Add<VisibilityMarkerUI>("VisibilityMarkerUI");
     types.Add<WeaponInfoView>("WeaponInfoView");
 }
 

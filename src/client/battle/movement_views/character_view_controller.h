@@ -1,9 +1,10 @@
 #pragma once
 
-#include "client/battle/game/view_contracts.h"
 #include "shared/bots/visibility_components.h"
+#include "shared/foundation/resource_handles.h"
 #include "shared/physics/physics_view.h"
 #include "shared/players/character_description.h"
+#include "shared/simulation/view_controller.h"
 
 namespace Qel::Platform {
 class CharacterController;

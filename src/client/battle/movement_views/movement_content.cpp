@@ -1,5 +1,6 @@
 #include "client/battle/movement_views/movement_content.h"
 
+#include "client/battle/game/engine_generic_view_controller.h"
 #include "client/battle/movement_views/body_motion.h"
 #include "client/battle/movement_views/camera_effects.h"
 #include "client/battle/movement_views/character_view_controller.h"

@@ -1,5 +1,3 @@
-#include <fstream>
-
 #include "client/battle/combat_views/abilities/ability_guidelines.h"
 #include "client/battle/combat_views/abilities/energy_shield_controller.h"
 #include "client/support/running_battle.h"
@@ -9,7 +7,6 @@
 #include "platform/animation/animator.h"
 #include "platform/graphics/camera.h"
 #include "platform/input/input.h"
-#include "platform/support/content_sandbox.h"
 #include "shared/abilities/abilities.h"
 #include "shared/abilities/ability_components.h"
 #include "shared/abilities/activation_components.h"
@@ -35,21 +32,8 @@ namespace {
 /// The whole game in a battle, with the player's finger on the ability key.
 class AbilitiesInBattle : public RunningBattle {
 protected:
-    /// Changes a shipped file for this test.
-    void Edit(const std::filesystem::path& file, const std::function<std::string(std::string)>& change) {
-        const std::filesystem::path folder = *file.begin();
-        if (std::filesystem::is_symlink(_content.Folder() / folder)) {
-            std::filesystem::remove(_content.Folder() / folder);
-            std::filesystem::copy(Files::ContentFolder() / folder, _content.Folder() / folder,
-                                  std::filesystem::copy_options::recursive);
-        }
-        std::ifstream original(_content.Folder() / file);
-        Files::WriteAtomically(_content.Folder() / file, change({std::istreambuf_iterator<char>(original), {}}));
-    }
-
     /// Drops a robot of a predefined drop team.
     void Drop(const std::string& dropTeam, int slot) {
-        options.contentFolder = _content.Folder();
         Enter({.map = "Suburb_TDM", .mode = "tdm", .dropTeam = dropTeam});
         StartBattle();
         robot = Spawn(slot);
@@ -91,9 +75,6 @@ protected:
 
     Ref<ClientEntity> robot;
     Ref<ClientEntity> ability;
-
-private:
-    Testing::ContentSandbox _content;
 };
 
 TEST_F(AbilitiesInBattle, TheDefaultJumpLeavesAtTenAndTwentyAllowsOneMoreLeapAndEndsOnLanding) {

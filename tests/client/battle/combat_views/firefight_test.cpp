@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
+#include "client/battle/combat_views/sounds/sound_tracker.h"
+#include "client/battle/combat_views/weapons/weapon_mounts.h"
 #include "client/battle/movement_views/camera_effects.h"
 #include "client/support/firing_range.h"
 #include "meta_model/config/lumo_game_config.h"
 #include "meta_model/support/shipped_config.h"
+#include "platform/animation/animator.h"
 #include "platform/audio/sound_engine.h"
+#include "shared/physics/movement_components.h"
 #include "shared/physics/transform_components.h"
-#include "shared/players/lifecycle_components.h"
 #include "shared/simulation/twins.h"
 #include "shared/simulation/view_components.h"
 #include "shared/weapons/aiming/aim_utils.h"
@@ -47,69 +50,6 @@ struct FirefightTest : testing::Test, FiringRange {
     ClientEntity& target = Spawn(Enemy, {0, 0, 40}, "spitfire");
 };
 
-struct EveryWeapon : FirefightTest, testing::WithParamInterface<const char*> {};
-
-TEST_P(EveryWeapon, HurtsByItsTableReloadsAndKills) {
-    std::set<std::string> heard;
-    const auto listening =
-        world.Get<SoundEngine>().Posted.Subscribe([&](const std::string& event, SceneObject&) { heard.insert(event); });
-    const ClientEntity& weapon = ArmAndFire(GetParam());
-
-    ASSERT_TRUE(RunUntil([&] { return Loss(target) > 0; }))
-        << HealthOf(target) << " left after " << weapon.shotsCount().value << " shots";
-    EXPECT_EQ(Loss(target) % Qel::Testing::ShippedConfig()->Weapons.at(weapon.weapon().id)->Damage, 0U);
-    bool hasReloaded = false;
-    ASSERT_TRUE(RunUntil([&] {
-        hasReloaded |= weapon.isWeaponClipReloading();
-        return FindTwin(target, contexts)->hasDead();
-    }));
-    EXPECT_TRUE(hasReloaded);
-    EXPECT_EQ(Loss(shooter), 0U);
-
-    HoldTrigger(shooter, false);
-    Pass(8);
-    EXPECT_EQ(Count(ClientMatcher::Projectile) + Count(ClientMatcher::Vfx) + Count(ClientMatcher::EffectId), 0);
-    EXPECT_TRUE(heard.contains("Play_Robot_Death") && heard.contains("Play_Hit_Metal"));
-    EXPECT_TRUE(std::ranges::any_of(heard, [](const std::string& event) { return event.ends_with("_Shot"); }));
-}
-
-TEST_P(EveryWeapon, IsStoppedByAWall) {
-    AddWall({0, 30, 25}, {100, 60, 1});
-    const ClientEntity& weapon = ArmAndFire(GetParam());
-    Pass(3);
-    EXPECT_GT(weapon.shotsCount().value, 0U);
-    EXPECT_EQ(Loss(target), 0U);
-}
-
-INSTANTIATE_TEST_SUITE_P(Shipped, EveryWeapon,
-                         testing::Values("Vezavid_Chaingun", "Vezavid_HeavyChaingun", "Vezavid_FlakCannon",
-                                         "Vezavid_HomingStation", "Hermits_ARMG", "Hermits_AcidMortar",
-                                         "Hermits_RocketBurst", "Empyreals_AutoCannon", "Empyreals_Railgun",
-                                         "Empyreals_UnlimitedGun"),
-                         [](const auto& test) { return test.param; });
-
-TEST_F(FirefightTest, ABlastHurtsOnlyEnemiesInItsSight) {
-    const ClientEntity& open = Spawn(Enemy, {8, 0, 0});
-    const ClientEntity& covered = Spawn(Enemy, {-10, 0, 0});
-    const ClientEntity& ally = Spawn(Ally, {0, 0, -8});
-    AddWall({-5, 5, 0}, {1, 10, 20});
-    ArmAndFire("Ability_BrawlerPulse");
-
-    Pass(1.1F); // its delay, and one shot
-    HoldTrigger(shooter, false);
-    Pass(0.2F);
-    EXPECT_EQ(Loss(open), DamageOf("ability_brawlerpulse"));
-    EXPECT_EQ(Loss(covered) + Loss(ally) + Loss(shooter) + Loss(target), 0U);
-}
-
-TEST_F(FirefightTest, ABlastCanBeSetToIgnoreCover) {
-    AddWall({0, 30, 36}, {100, 60, 1});
-    Refit(ArmAndFire("Hermits_AcidMortar"), "components: [WeaponConstShootingSpeedSettings, "
-                                            "SimpleProjectileDescription, AoeDamageSettings: {ignoreObstacles: true}]");
-    Pass(1);
-    EXPECT_EQ(Loss(target), DamageOf("hermits_acidmortar"));
-}
-
 TEST_F(FirefightTest, AProjectileFiresOthersInFlight) {
     const std::string rules = "type: ProjectileSettings\nhitRules: {rules: [{type: HitAndDestroy, mask: [HitBox]}]}\n";
     content.Add("Dart", rules + "name: Dart\nlifeCycle: {distance: 200}\nspeedSettings: {constant: 300}");
@@ -145,6 +85,98 @@ children:
     EXPECT_FLOAT_EQ(weapon.view().Controller->Transform().FindDescendant("Round")->LocalPosition().z, 1);
 }
 
+TEST_F(FirefightTest, ARotaryGunJuddersWhileItFiresAndTiltsToReload) {
+    const ClientEntity& weapon = ArmAndFire("Hermits_ARMG");
+    const SceneObject& gun = *weapon.view().Controller->Transform().FindDescendant("Gun");
+    Pass(1);
+    EXPECT_TRUE(RunUntil([&] { return gun.LocalPosition().z < -0.1F && !weapon.isWeaponClipReloading(); }));
+    ASSERT_TRUE(RunUntil([&] { return weapon.isWeaponClipReloading(); }));
+    HoldTrigger(shooter, false);
+    Pass(0.5F);
+    EXPECT_GT(Angle(gun.LocalRotation(), Quaternion::Identity), 20);
+    Pass(2);
+    EXPECT_LT(Angle(gun.LocalRotation(), Quaternion::Identity) + Length(gun.LocalPosition()), 0.05);
+}
+
+TEST_F(FirefightTest, AFastGunMayHaveOneSoundAndOneClipThatLoopWhileItFires) {
+    ClientEntity& weapon = ArmAndFire("Hermits_ARMG");
+    content.Add("Pump", "{type: AnimationClip, tracks: [{target: Gun, property: position.y, keys: [[0, 1], [1, 2]]}]}");
+    content.Add("Rest",
+                "{type: AnimationClip, tracks: [{target: Gun, property: position.y, keys: [[0, 1], [0.1, 0]]}]}");
+    Refit(weapon, R"(edit: {ShotSound: {SoundTrackerShootingSubViewController: {delayBorder: 0.2}}}
+components:
+  - WeaponConstShootingSpeedSettings
+  - SimpleProjectileDescription
+  - SoundMapControllerPart: {eventMaps: {StartShoot: Play_Jet_LP, FinishShoot: Stop_Jet_LP}}
+  - WeaponAnimationV2: {loopShotAnimation: Test/Pump, endShotAnimation: Test/Rest})");
+    const SceneObject& gun = *weapon.view().Controller->Transform().FindDescendant("Gun");
+    for (const bool isFiring : {true, false, true, false}) {
+        HoldTrigger(shooter, isFiring);
+        Pass(1);
+        EXPECT_EQ(world.Get<SoundEngine>().IsPlaying("Play_Jet_LP"), isFiring);
+        EXPECT_EQ(gun.LocalPosition().y >= 1, isFiring);
+    }
+}
+
+TEST_F(FirefightTest, AWeaponWithMountSettingsSitsAsTheySayAndLeavesTheAimingToItsMount) {
+    ClientEntity& weapon = Arm(shooter, "Vezavid_HeavyChaingun", 2);
+    Refit(weapon, R"(components:
+  - WeaponMountSettings:
+      weaponMountInfos:
+        - {weaponMountPointDirection: Left, mountPoint: "@", scale: 3}
+        - {weaponMountPointDirection: Top, mountPoint: "@Foot", scale: 2}
+children: [{name: Foot, position: [0, -0.25, 0]}])");
+    SceneObject& gun = weapon.view().Controller->Transform();
+    gun.Get<WeaponMountSettings>().ApplySettings();
+    AimAt(shooter, Spawn(Enemy, {10, 0, 40}));
+    Pass(0.5F);
+    EXPECT_EQ(gun.LocalPosition(), Vector3(0, 0.5F, 0));
+    EXPECT_EQ(gun.LocalRotation(), Quaternion::Identity);
+}
+
+TEST_F(FirefightTest, TrackersSoundStatesThatNoShippedRobotHas) {
+    content.Add("Ghost", R"(use: Characters/spitfire
+components:
+  - SubViewControllerPart: {subViewBehaviours: ["@Cloak", "@Wheels", "@Horn"]}
+  - SoundMapControllerPart:
+      eventMaps: {StartInvisible: Play_Ability_On, FinishInvisible: Play_Ability_Off, StartHealing: Play_Beacon_LP,
+        StopHealing: Stop_Beacon_LP, StartTransportModeAbility: Play_Lift_LP, FinishTransportModeAbility: Stop_Lift_LP}
+      customEventMaps: {open: Play_Reload}
+children:
+  - {name: Cloak, SoundTrackerInvisibleAbilitySubViewController: {}}
+  - {name: Wheels, SoundTrackerTransportModeAbilitySubViewController: {}}
+  - {name: Horn, SoundTrackerExternalControlSubViewController: {startEvent: StartHealing, stopEvent: StopHealing}}
+  - name: Hatch
+    Animator:
+      graph:
+        parameters: {Open: trigger}
+        layers:
+          - states:
+              - {name: Shut, transitions: [{to: Open, when: [Open]}]}
+              - {name: Open, actions: [{type: SoundTrackerAnimatorStateBehaviour, enterEventName: open}]})");
+    views.DestroyView(target, *target.view().Controller);
+    target.RemoveView();
+    SceneObject& ghost = assets.Instantiate("Test/Ghost");
+    views.CreateView(contexts, target, ghost);
+    std::vector<std::string> heard;
+    const auto listening = world.Get<SoundEngine>().Posted.Subscribe(
+        [&](const std::string& event, SceneObject&) { heard.push_back(event); });
+
+    auto& horn = ghost.FindDescendant("Horn")->Get<SoundTrackerExternalControlSubViewController>();
+    horn.PlaySound();
+    for (const bool isOn : {true, true, false}) {
+        FindTwin(target, contexts)->isInvisible(isOn);
+        target.ReplacePhysicsMoveBehaviour(
+            {isOn ? PhysicsMoveBehaviourKind::TransportMode : PhysicsMoveBehaviourKind::Unknown});
+        Pass(0.1F);
+    }
+    horn.StopSound();
+    ghost.FindDescendant("Hatch")->Get<Animator>().SetTrigger("Open");
+    Pass(0.1F);
+    EXPECT_EQ(heard, (std::vector<std::string>{"Play_Beacon_LP", "Play_Ability_On", "Play_Lift_LP", "Play_Ability_Off",
+                                               "Stop_Lift_LP", "Stop_Beacon_LP", "Play_Reload"}));
+}
+
 TEST_F(FirefightTest, AMortarShellClearsLowCover) {
     const ClientEntity& far = Spawn(Enemy, {60, 0, 70});
     AddWall({30, 4, 35}, {40, 8, 1});
@@ -172,7 +204,7 @@ TEST_F(FirefightTest, AMissileWithoutATargetFliesToTheAimPoint) {
 }
 
 TEST_F(FirefightTest, HeavyShotsAndBlastsShakeTheCamera) {
-    Arm(shooter, "Empyreals_Railgun", 1);
+    Arm(shooter, "Vezavid_FlakCannon", 1);
     ArmAndFire("Hermits_AcidMortar");
     Pass(FrameSeconds);
     HoldTrigger(shooter, false);

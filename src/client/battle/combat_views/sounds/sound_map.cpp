@@ -84,8 +84,10 @@ void SoundMapControllerPart::RegisterObject(ClientContext& client, ClientEntity&
     _client = &client;
     // A hit plays on an emitter of the hit sounds.
     const bool needsEmitter = _eventMaps.size() != 1 || !_eventMaps.contains(SoundEvents::ProjectileHit);
-    if (needsEmitter && !SoundsOf(client).IsObjectRegistered(Object())) {
-        _isFirstView = !entity.hasOwnerId() || entity.ownerId().Value == client.localPlayer().Id;
+    // A pooled view is still registered when it comes to serve another player.
+    const bool isFirstView = !entity.hasOwnerId() || entity.ownerId().Value == client.localPlayer().Id;
+    if (needsEmitter && (isFirstView != _isFirstView || !SoundsOf(client).IsObjectRegistered(Object()))) {
+        _isFirstView = isFirstView;
         SoundsOf(client).RegisterObject(Object(), _isFirstView);
     }
     if (!entity.hasSoundMap()) {

@@ -1,0 +1,75 @@
+#include "client/battle/game/battle_hud_service.h"
+#include "client/battle/hud/controls/shooting_joystick.h"
+#include "client/battle/hud/window/visibility_markers.h"
+#include "client/support/running_battle.h"
+#include "platform/assets/assets.h"
+#include "platform/graphics/material.h"
+#include "platform/graphics/renderable.h"
+
+namespace Qel::Lumo::Client {
+namespace {
+
+namespace {
+
+struct ViewHelpers : RunningBattle {
+    /// Under the battle's HUD window.
+    SceneObject& Show(const std::string& yaml) {
+        Edit("Test/View.yaml", [&](auto) { return yaml; });
+        Enter();
+        SceneObject& view = World().Get<Assets>().Instantiate("Test/View", &Hud().Object());
+        RunFor(FrameSeconds);
+        return view;
+    }
+
+    EngineBattleHudService& Hud() { return *World().FindAll<EngineBattleHudService>().at(0); }
+};
+
+TEST_F(ViewHelpers, AMarkerFollowsItsPointButIsParkedForOneBehindTheCamera) {
+    Enter();
+    IVisibilityMarkerUI& marker = Hud().CreateVisibilityMarker();
+    const Ref<SceneObject> object = dynamic_cast<SceneComponent&>(marker).Object();
+    marker.SetUnion(Union::Enemy);
+    marker.Move({300, 200, 5});
+    RunFor(FrameSeconds);
+    EXPECT_LT(Distance(object->Get<RectTransform>().ScreenRect().Center(), {300, 200}), 0.1);
+    EXPECT_GT(object->Get<Graphic>().GetColor().r, 2 * object->Get<Graphic>().GetColor().b);
+
+    marker.Move({300, 200, -5});
+    RunFor(FrameSeconds);
+    EXPECT_FALSE(
+        Hud().Object().Get<RectTransform>().ContainsScreenPoint(object->Get<RectTransform>().ScreenRect().Center()));
+    Hud().RemoveVisibilityMarker(marker);
+    RunFor(FrameSeconds);
+    EXPECT_FALSE(object);
+}
+
+TEST_F(ViewHelpers, AShootingJoystickShootsOnlyWhileAFingerThatCameDownInItsAreaIsOnIt) {
+    SceneObject& view = Show(R"(Rect: [200, 200]
+ShootingJoystick: {stick: "@", knob: "@Knob", shootArea: "@Area"}
+children: [{name: Knob, Rect: [20, 20]}, {name: Area, Rect: [60, 60]}])");
+    auto& joystick = view.Get<ShootingJoystick>();
+    const Vector2 corner = view.FindDescendant("Area")->Get<RectTransform>().WorldCorners()[2].XY();
+    for (const float beyond : {0.0F, 1.0F}) {
+        joystick.OnPointerDown({.position = corner + Vector2{beyond, 0}});
+        EXPECT_EQ(joystick.IsShoot(), beyond == 0);
+        joystick.OnPointerUp({.position = corner});
+        EXPECT_FALSE(joystick.IsShoot());
+    }
+}
+
+TEST_F(ViewHelpers, ATurretPreviewDissolvesItsHologramAsTheTurretAppears) {
+    const SceneObject& view = Show(R"(TurretAbilityPreview: {holoRenderer: "@Holo", turretRenderer: "@Turret"}
+ClipPlayer: {autoPlay: Blend, clips: [{name: Blend, tracks: [{property: holoToTurretPos, keys: [[0, 0], [0.1, 0.25]]}]}]}
+children: [{name: Holo, Mesh: {material: Vezavid/Armour}}, {name: Turret, Mesh: {material: Vezavid/Armour}}])");
+    RunFor(0.3F);
+    const auto cutoff = [&](std::string_view name) {
+        return view.FindDescendant(name)->Get<Renderable>().SharedMaterial()->GetFloat("_Cutoff");
+    };
+    EXPECT_FLOAT_EQ(cutoff("Holo"), 0.25F);
+    EXPECT_FLOAT_EQ(cutoff("Turret"), 0.75F);
+}
+
+}
+
+}
+}
