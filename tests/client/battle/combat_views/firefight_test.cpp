@@ -35,8 +35,9 @@ struct FirefightTest : testing::Test, FiringRange {
         weapon.RemoveView();
         weapon.RemoveWeaponBalance();
         weapon.RemoveWeaponVisualDefinitions();
-        views.CreateView(contexts, weapon,
-                         assets.Instantiate(content.Add("Gun", "use: Kit/Weapon/Base\n" + yaml), mount));
+        views.CreateView(
+            contexts, weapon,
+            assets.Instantiate(content.Add(Format("Gun{0}", ++refits), "use: Kit/Weapon/Base\n" + yaml), mount));
     }
 
     static std::uint32_t DamageOf(const char* weapon) {
@@ -45,6 +46,7 @@ struct FirefightTest : testing::Test, FiringRange {
 
     std::uint32_t Loss(const ClientEntity& robot) const { return Health - HealthOf(robot); }
 
+    int refits = 0;
     static constexpr std::uint32_t Health = 20'000;
     ClientEntity& shooter = Spawn(Player, {0, 0, 0});
     ClientEntity& target = Spawn(Enemy, {0, 0, 40}, "spitfire");
@@ -116,6 +118,52 @@ components:
         EXPECT_EQ(world.Get<SoundEngine>().IsPlaying("Play_Jet_LP"), isFiring);
         EXPECT_EQ(gun.LocalPosition().y >= 1, isFiring);
     }
+}
+
+TEST_F(FirefightTest, ASecondClipMayJoinTheShotsAndAnotherTakeOverAtFullSpeed) {
+    content.Add(
+        "Low",
+        "{type: AnimationClip, name: Low, tracks: [{target: Gun, property: position.y, keys: [[0, 1], [1, 1]]}]}");
+    content.Add(
+        "High",
+        "{type: AnimationClip, name: High, tracks: [{target: Gun, property: position.y, keys: [[0, 3], [1, 3]]}]}");
+    ClientEntity& weapon = ArmAndFire("Vezavid_Chaingun");
+    const auto heightWith = [&](const std::string& animation) {
+        Refit(weapon, "components: [WeaponShootingSpeedSettings, SimpleProjectileDescription, " + animation + "]");
+        Pass(2);
+        return weapon.view().Controller->Transform().FindDescendant("Gun")->LocalPosition().y;
+    };
+    EXPECT_NEAR(heightWith("WeaponAnimationV2: {loopShotAnimation: Test/Low, maxLoopShotAnimation: Test/High}"), 3,
+                0.01);
+    const float blended =
+        heightWith("ClipPlayer: {clips: [Test/Low, Test/High]}, WeaponAnimation: {animationComponent: '@', "
+                   "shotAnimation: Low, secondaryShotAnimation: High}");
+    EXPECT_TRUE(blended > 1.1F && blended < 2.9F) << blended;
+}
+
+TEST_F(FirefightTest, OneHitMayRunSeveralActions) {
+    Refit(ArmAndFire("Hermits_AcidMortar"), R"(components:
+  - WeaponConstShootingSpeedSettings
+  - SimpleProjectileDescription
+  - ProjectileMultiplyHitActions: {hitActions: ["@Shake", "@Shake"]}
+children:
+  - name: Shake
+    CreateImpulseCameraInfluenceDescription: {radius: 30, min: Camera/NoShake, max: Camera/BlastShake}
+    HitProjectileCameraInfluenceMaker: {influences: ["@Shake"]})");
+    Pass(1);
+    EXPECT_EQ(cameraInfluences, 2);
+}
+
+TEST_F(FirefightTest, ASlotTurnsWithTheProgressOfItsMount) {
+    const SceneObject& mount = assets.Instantiate(content.Add("Mount", R"(rotation: [45, 0, 0]
+WeaponRotationProgress: {curve: [[0, 0], [0.25, 1]]}
+children:
+  - {name: Slot, rotation: [0, 10, 0], WeaponSlotRotationByProgress: {weaponRotationProgress: "@", end: [0, 40, 0]}})"));
+    for (BaseCorrector* corrector : mount.FindAllInChildren<BaseCorrector>()) {
+        corrector->Init(&contexts, nullptr);
+        corrector->CustomUpdate(FrameSeconds);
+    }
+    EXPECT_NEAR(mount.FindDescendant("Slot")->LocalEulerAngles().y, 30, 0.01);
 }
 
 TEST_F(FirefightTest, AWeaponWithMountSettingsSitsAsTheySayAndLeavesTheAimingToItsMount) {
