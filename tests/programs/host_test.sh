@@ -19,6 +19,7 @@ refuses() {
 
 mkfifo "$work/output"
 "$host" --data "$work/data" --gateway-port 0 --battle-port 0 >"$work/output" &
+pid=$!
 read -r port battle_port < <(sed -n 's/^.* port //p; /^ready$/q' "$work/output" | xargs)
 
 touch "$work/file"
@@ -27,5 +28,5 @@ refuses "Can't listen on 127.0.0.1:$port" --data "$work/other" --gateway-port "$
 refuses "Can't listen on 127.0.0.1:$battle_port" --data "$work/other" --gateway-port 0 --battle-port "$battle_port"
 refuses "Can't open $work/file" --data "$work/file" --gateway-port 0
 
-kill -TERM $!
-wait $!
+kill -TERM "$pid"
+wait "$pid"

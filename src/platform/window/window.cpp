@@ -240,3 +240,15 @@ void Window::KeepScreenAwake(bool awake) {
 }
 
 } // namespace Qel::Platform
+
+#if __has_feature(address_sanitizer)
+/// The graphics driver and the desktop bus keep some memory until the process ends. Once unloaded, a driver's would
+/// count as leaked, so under the sanitizer libraries stay loaded.
+extern "C" int dlclose(void*) {
+    return 0;
+}
+
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libdbus-1\n";
+}
+#endif

@@ -35,7 +35,7 @@ TEST(ConfigCompiler, ItsResultCrossesTheWireAndLoadsInBothForms) {
     EXPECT_FALSE(server->Quests);
     EXPECT_TRUE(server->Offers.empty());
     EXPECT_EQ(server->Characters.at(BlueprintId("Scout"))->Hp, shipped->Characters.at(BlueprintId("scout"))->Hp);
-    EXPECT_EQ(server->TdmDuration(), TimeSpan::FromMinutes(5));
+    EXPECT_EQ(server->TdmDuration(), shipped->TdmDuration());
     EXPECT_EQ(GameModeUtils::GetMaxPlayerCount(GameMode::BeaconRush, *server), 10);
 }
 
