@@ -112,6 +112,8 @@ TEST_F(UdpConnection, WhatItCannotReadEndsTheConnectionButNotTheThread) {
     Connect();
 }
 
+// That sanitizer's checks of types open a pipe, and so fail along with the socket.
+#if !__has_feature(undefined_behavior_sanitizer)
 TEST_F(UdpConnection, ASocketThatFailsLeavesItDisconnectedAndAbleToTryAgain) {
     rlimit usual{};
     getrlimit(RLIMIT_NOFILE, &usual);
@@ -125,6 +127,7 @@ TEST_F(UdpConnection, ASocketThatFailsLeavesItDisconnectedAndAbleToTryAgain) {
     ASSERT_TRUE(Reaches(ConnectionState::Disconnected));
     Connect();
 }
+#endif
 
 }
 }
