@@ -18,7 +18,8 @@ QEL_EXCEPTION_KIND(JoinRefusedException, Exception);
 /// player's history, is therefore the name with a suffix of its own; a client learns it from the join's answer.
 class BattleRooms {
 public:
-    static constexpr std::size_t MaxRooms = 200;
+    /// About what its one thread can run.
+    static constexpr std::size_t MaxRooms = 40;
 
     BattleRooms(Model::VersionedGameConfig config, Shared::IGameServerClient& metaServer)
         : _config(std::move(config)), _metaServer(metaServer) {}

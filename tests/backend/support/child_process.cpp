@@ -34,6 +34,7 @@ ChildProcess::ChildProcess(const std::string& program, std::vector<std::string> 
 
 ChildProcess::~ChildProcess() {
     Kill();
+    EXPECT_FALSE(HasSaid("Sanitizer")) << _program;
     if (testing::Test::HasFailure()) {
         constexpr std::size_t Shown = 6000;
         const std::string output = Output();

@@ -10,7 +10,8 @@
 
 namespace Qel::Testing {
 
-/// One of the built programs, running. It is killed when this dies, and a failed test shows what it said.
+/// One of the built programs, running. It is killed when this dies, and a failed test shows what it said. A
+/// sanitizer's report fails the test.
 class ChildProcess {
 public:
     ChildProcess(const std::string& program, std::vector<std::string> arguments);
