@@ -20,7 +20,7 @@ expect_a_fought_match() {
     expect "len(p) == 10 and sum(x['bot'] for x in p) == 9 and sum(x['team'] == 'A' for x in p) == 5"
     expect "all(x['distance'] > 50 and x['shots'] > 0 and x['damage'] > 0 for x in p)"
     expect "10 < sum(x['kills'] for x in p) <= sum(x['deaths'] for x in p)"
-    expect "sum(x['abilities_used'] for x in p) > 10"
+    expect "sum(x['abilities_used'] for x in p) > 10 and p[0]['abilities_used'] > 0"
 }
 
 play --mode tdm --map Suburb_TDM

@@ -22,6 +22,8 @@
 #include "shared/damage/damage_components.h"
 #include "shared/damage/damage_utils.h"
 #include "shared/damage/health_components.h"
+#include "shared/players/lifecycle_components.h"
+#include "shared/players/player_components.h"
 #include "shared/rules/beacon_components.h"
 #include "shared/rules/game_components.h"
 #include "shared/rules/statistic_components.h"
@@ -194,6 +196,16 @@ TEST_F(HudParts, QuickKillsCountOnceAndEachAttackersGlowFadesByItself) {
     screen->SetDead(0, false);
     EXPECT_EQ(TextOf("Deaths/Count"), "0") << "a spectator may turn to a player who has lost no robot";
     screen->Close();
+}
+
+TEST_F(HudParts, ATargetThatIsDeadAlreadyGetsNoCard) {
+    robot.AddCharacter({});
+    twin.AddDead({});
+    observer.AddAimTarget({RobotId});
+    ModelsComponentContainer model;
+    GuiTargetPlayerInfoWidget card(model, resources, container.Resolve<ILocalizationManager>());
+    card.Sync(contexts, observer);
+    EXPECT_FALSE(model.Get<ModelComponentBool>("active").Value.Value());
 }
 
 TEST_F(HudParts, AHealingStationsMarkerBindsAllItsIds) {

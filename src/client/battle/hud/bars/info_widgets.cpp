@@ -140,7 +140,8 @@ void GuiTargetPlayerInfoWidget::Sync(const Contexts& contexts, const ClientEntit
     const RukEntityId id = character.hasAimTarget() ? character.aimTarget().id : RukEntityId();
     const ClientEntity* target = contexts.client().FindEntity(id);
     const ServerEntity* twin = contexts.server().FindEntity(id);
-    if (!target || !twin) {
+    // A watched bot keeps a dead target until it next thinks.
+    if (!target || !twin || twin->hasDead()) {
         Hide();
         return;
     }
