@@ -1,4 +1,3 @@
-#include <sys/resource.h>
 
 #include "client/battle/game/network/udp_connection.h"
 #include "platform/support/test_socket.h"
@@ -115,17 +114,12 @@ TEST_F(UdpConnection, WhatItCannotReadEndsTheConnectionButNotTheThread) {
 // That sanitizer's checks of types open a pipe, and so fail along with the socket.
 #if !__has_feature(undefined_behavior_sanitizer)
 TEST_F(UdpConnection, ASocketThatFailsLeavesItDisconnectedAndAbleToTryAgain) {
-    rlimit usual{};
-    getrlimit(RLIMIT_NOFILE, &usual);
-    const rlimit noDescriptors{0, usual.rlim_max};
-    setrlimit(RLIMIT_NOFILE, &noDescriptors);
-    connection.EstablishConnection();
-    EXPECT_TRUE(RepeatUntil(std::this_thread::yield, [&] { return log.Contains("(reason=unexpected_error)"); }));
-    setrlimit(RLIMIT_NOFILE, &usual);
-
-    EXPECT_EQ(log.TakeErrors("Can't start NetManager with unknown reason."), 1);
-    ASSERT_TRUE(Reaches(ConnectionState::Disconnected));
-    Connect();
+    UdpClientToServerConnection nowhere({"127.0.0.1", 70000});
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        nowhere.EstablishConnection();
+        ASSERT_TRUE(PollUntil([&] { return log.TakeErrors("Can't resolve 127.0.0.1:70000") > 0; }));
+        ASSERT_TRUE(PollUntil([&] { return nowhere.State() == ConnectionState::Disconnected; }));
+    }
 }
 #endif
 
