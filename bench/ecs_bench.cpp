@@ -78,6 +78,6 @@ void EcsProjectileTurnover(benchmark::State& state) {
 }
 BENCHMARK(EcsProjectileTurnover);
 
-}
+} // namespace
 
-}
+} // namespace Qel::Lumo::Shared

@@ -54,5 +54,5 @@ void GuiListOf100(benchmark::State& state) {
 }
 BENCHMARK(GuiListOf100)->Unit(benchmark::kMillisecond);
 
-}
-}
+} // namespace
+} // namespace Qel::Lumo::Client

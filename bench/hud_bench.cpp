@@ -101,6 +101,6 @@ void HudOfTenRobots(benchmark::State& state) {
 }
 BENCHMARK(HudOfTenRobots)->Unit(benchmark::kMillisecond)->Iterations(600);
 
-}
+} // namespace
 
-}
+} // namespace Qel::Lumo::Client

@@ -48,5 +48,5 @@ void MetaCommandOnAPlayerOf300Items(benchmark::State& state) {
 }
 BENCHMARK(MetaCommandOnAPlayerOf300Items)->Unit(benchmark::kMillisecond);
 
-}
-}
+} // namespace
+} // namespace Qel::Meta::Engine

@@ -67,6 +67,6 @@ void BuildPlayerAndUpdate200Quests(benchmark::State& state) {
 }
 BENCHMARK(BuildPlayerAndUpdate200Quests)->Unit(benchmark::kMillisecond);
 
-}
+} // namespace
 
-}
+} // namespace Qel::Lumo::Meta::Model

@@ -217,5 +217,5 @@ void RoomFrameWith10PeersAnd150Entities(benchmark::State& state) {
 }
 BENCHMARK(RoomFrameWith10PeersAnd150Entities)->Iterations(2000)->Unit(benchmark::kMicrosecond);
 
-}
-}
+} // namespace
+} // namespace Qel::Lumo::Shared

@@ -34,6 +34,6 @@ void RuntimeFrameOf500WaitingRoutines(benchmark::State& state) {
 }
 BENCHMARK(RuntimeFrameOf500WaitingRoutines)->Unit(benchmark::kMicrosecond);
 
-}
+} // namespace
 
-}
+} // namespace Qel::Lumo::Client

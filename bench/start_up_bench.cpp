@@ -51,6 +51,6 @@ void StartUpToSpawnPanel(benchmark::State& state) {
 }
 BENCHMARK(StartUpToSpawnPanel)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 
-}
+} // namespace
 
-}
+} // namespace Qel::Lumo::Client

@@ -35,5 +35,5 @@ void Firefight(benchmark::State& state) {
 }
 BENCHMARK(Firefight)->Unit(benchmark::kMillisecond)->Iterations(600);
 
-}
-}
+} // namespace
+} // namespace Qel::Lumo::Client

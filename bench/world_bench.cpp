@@ -87,6 +87,6 @@ void WorldBakeNavigation(benchmark::State& state) {
 }
 BENCHMARK(WorldBakeNavigation)->Unit(benchmark::kMillisecond);
 
-}
+} // namespace
 
-}
+} // namespace Qel::Platform

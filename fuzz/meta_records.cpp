@@ -40,7 +40,7 @@ constexpr void (*Readers[])(ByteSpan) = {
     },
 };
 
-}
+} // namespace
 
 /// The first byte chooses the record.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

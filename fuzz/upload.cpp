@@ -26,7 +26,7 @@ ServerEntity& AddRobot(ServerContext& server, int owner) {
     return robot;
 }
 
-}
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static Contexts contexts;

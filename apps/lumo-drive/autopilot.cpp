@@ -37,7 +37,7 @@ void KeepNearer(Maybe<Vector3>& nearest, Vector3 candidate, Vector3 from) {
     }
 }
 
-}
+} // namespace
 
 Autopilot::Autopilot(SceneWorld& world, Contexts& contexts)
     : _world(world), _input(world.Get<Input>()), _contexts(contexts) {}
@@ -145,4 +145,4 @@ bool Autopilot::IsTimeFor(float period) const {
     return std::fmod(_world.Time().now, period) < 2 * _world.Time().delta;
 }
 
-}
+} // namespace Qel::Lumo

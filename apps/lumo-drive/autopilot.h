@@ -11,7 +11,7 @@
 namespace Qel::Platform {
 class Input;
 class SceneWorld;
-}
+} // namespace Qel::Platform
 
 namespace Qel::Lumo {
 
@@ -44,4 +44,4 @@ private:
     double _nextSpawnRequest = 0;
 };
 
-}
+} // namespace Qel::Lumo

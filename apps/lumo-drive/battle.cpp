@@ -283,7 +283,7 @@ void PrintSummary(const BattleReport& report) {
     }
 }
 
-}
+} // namespace
 
 bool DriveBattle(const BattleOptions& options) {
     const auto dataFolder = std::filesystem::temp_directory_path() / ("lumo-drive-" + Guid::NewGuid().ToString("N"));
@@ -303,4 +303,4 @@ bool DriveBattle(const BattleOptions& options) {
     return report.errorsLogged == 0;
 }
 
-}
+} // namespace Qel::Lumo

@@ -41,4 +41,4 @@ struct BattleOptions {
 /// taken, or its time is up. False if an error was logged.
 bool DriveBattle(const BattleOptions& options);
 
-}
+} // namespace Qel::Lumo

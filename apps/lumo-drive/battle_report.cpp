@@ -121,4 +121,4 @@ std::vector<PlayerReport> PlayersRecorder::Players() const {
     return players;
 }
 
-}
+} // namespace Qel::Lumo

@@ -81,4 +81,4 @@ private:
     Subscription _onHit;
 };
 
-}
+} // namespace Qel::Lumo

@@ -21,7 +21,7 @@ void CheckTables(const std::filesystem::path& folder, std::set<std::string>& fau
     }
 }
 
-}
+} // namespace
 
 bool CheckContent(Platform::Assets& assets, const std::string& path) {
     const std::vector<std::string> files = assets.Exists(path) ? std::vector{path} : assets.List(path);
@@ -52,4 +52,4 @@ bool CheckContent(Platform::Assets& assets, const std::string& path) {
     return faults.empty();
 }
 
-}
+} // namespace Qel::Lumo

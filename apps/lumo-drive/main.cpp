@@ -95,8 +95,8 @@ int Drive(int argumentCount, char** arguments) {
     return CheckContent(assets, checkedPath) ? EXIT_SUCCESS : EXIT_FAILURE;
 }
 
-}
-}
+} // namespace
+} // namespace Qel::Lumo
 
 int main(int argumentCount, char** arguments) {
     try {

@@ -30,7 +30,7 @@ UdpEndpoint ParseEndpoint(const std::string& text) {
     return {text.substr(0, colon), port};
 }
 
-}
+} // namespace
 
 QuickStart OnlineBattle::QuickStartOf(const BattleOptions& options) {
     if (Text::IsBlank(options.online.room)) {
@@ -85,4 +85,4 @@ void OnlineBattle::StartWhenAllAreThere() const {
     }
 }
 
-}
+} // namespace Qel::Lumo

@@ -39,4 +39,4 @@ private:
     bool _awaitsResults = false;
 };
 
-}
+} // namespace Qel::Lumo

@@ -96,8 +96,8 @@ int Host(int argumentCount, char** arguments) {
     return EXIT_SUCCESS;
 }
 
-}
-}
+} // namespace
+} // namespace Qel::Lumo::Backend
 
 int main(int argumentCount, char** arguments) {
     try {

@@ -60,8 +60,8 @@ int Play(int argumentCount, char** arguments) {
     return EXIT_SUCCESS;
 }
 
-}
-}
+} // namespace
+} // namespace Qel::Lumo::Client
 
 int main(int argumentCount, char** arguments) {
     try {

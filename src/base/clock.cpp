@@ -10,7 +10,7 @@ TimeSpan SinceEpoch() {
     return TimeSpan(std::chrono::duration_cast<TimeSpan::Duration>(ChronoClock::now().time_since_epoch()).count());
 }
 
-}
+} // namespace
 
 DateTime Clock::UtcNow() {
     const IClock* clock = replacement;
@@ -50,4 +50,4 @@ TimeSpan Stopwatch::Elapsed() const {
     return _running ? _banked + (Clock::Uptime() - _startedAt) : _banked;
 }
 
-}
+} // namespace Qel::inline Base

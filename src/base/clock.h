@@ -22,7 +22,7 @@ namespace Clock {
 DateTime UtcNow();
 TimeSpan Uptime();
 
-}
+} // namespace Clock
 
 /// Time that passes only when told to, for tests and for battles that outrun real time.
 class ManualClock final : public IClock {
@@ -74,4 +74,4 @@ private:
     bool _running = false;
 };
 
-}
+} // namespace Qel::inline Base

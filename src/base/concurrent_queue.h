@@ -25,4 +25,4 @@ private:
     std::vector<T> _items;
 };
 
-}
+} // namespace Qel::inline Base

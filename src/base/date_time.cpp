@@ -87,7 +87,7 @@ std::string FillStyle(std::string_view style, std::initializer_list<StyleField> 
     return text;
 }
 
-}
+} // namespace
 
 std::optional<TimeSpan> TimeSpan::TryParse(std::string_view text) {
     text = Text::Trim(text);
@@ -169,4 +169,4 @@ std::string DateTime::ToString(std::string_view style) const {
         style, {{'y', Year()}, {'M', Month()}, {'d', Day()}, {'H', Hour()}, {'m', Minute()}, {'s', Second()}}, _ticks);
 }
 
-}
+} // namespace Qel::inline Base

@@ -123,4 +123,4 @@ private:
     std::int64_t _ticks = 0;
 };
 
-}
+} // namespace Qel::inline Base

@@ -96,4 +96,4 @@ private:
 template <class... Args>
 using Action = Delegate<void(Args...)>;
 
-}
+} // namespace Qel::inline Base

@@ -156,4 +156,4 @@ bool Document::operator==(const Document& other) const {
     return _value == other._value;
 }
 
-}
+} // namespace Qel::inline Base

@@ -121,7 +121,7 @@ namespace Json {
 Document Parse(std::string_view text);
 std::string Write(const Document& document, bool indented = false);
 
-}
+} // namespace Json
 
 /// Map keys are texts; dates use the standard timestamp extension.
 namespace MessagePack {
@@ -129,5 +129,5 @@ namespace MessagePack {
 Document Parse(ByteSpan bytes);
 Bytes Write(const Document& document);
 
-}
-}
+} // namespace MessagePack
+} // namespace Qel::inline Base

@@ -74,4 +74,4 @@ std::optional<E> TryParseEnum(std::string_view name) {
     return std::nullopt;
 }
 
-}
+} // namespace Qel::inline Base

@@ -32,4 +32,4 @@ void ThrowIndexOutOfRange(long long index, std::size_t size) {
     throw IndexOutOfRangeException(fmt::format("Index {} is outside a list of {} elements.", index, size));
 }
 
-}
+} // namespace Qel::inline Base

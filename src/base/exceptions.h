@@ -99,4 +99,4 @@ decltype(auto) At(List&& list, long long index) {
     return list[static_cast<std::size_t>(index)];
 }
 
-}
+} // namespace Qel::inline Base

@@ -34,7 +34,7 @@ void Transfer(const Fields& fields, T& value, Read read) {
     }
 }
 
-}
+} // namespace
 
 void Fields::BeginRecord() {
     _position = 0;
@@ -173,4 +173,4 @@ Document Fields::KeyOf(const Document::Member& member, bool mayBeNumber) {
     return key;
 }
 
-}
+} // namespace Qel::inline Base

@@ -305,4 +305,4 @@ T FromMessagePack(ByteSpan bytes, const FieldOptions& options = MessagePackField
     return FromDocument<T>(MessagePack::Parse(bytes), options);
 }
 
-}
+} // namespace Qel::inline Base

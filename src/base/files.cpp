@@ -24,7 +24,7 @@ using File = std::unique_ptr<std::FILE, decltype(&std::fclose)>;
     throw IOException(Format("Can't {0} {1}: {2}", verb, path.string(), reason));
 }
 
-}
+} // namespace
 
 std::string Files::ReadText(const Fs::path& path) {
     const File file(std::fopen(path.c_str(), "rbe"), std::fclose);
@@ -113,4 +113,4 @@ TemporaryFolder::~TemporaryFolder() {
     Fs::remove_all(_path, ignored);
 }
 
-}
+} // namespace Qel::inline Base

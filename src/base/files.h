@@ -24,7 +24,7 @@ std::filesystem::path ContentFolder();
 /// Where saved data goes: `$XDG_DATA_HOME/lumo`, by default `~/.local/share/lumo`.
 std::filesystem::path DataFolder();
 
-}
+} // namespace Files
 
 /// Keeps other processes, and other locks in this one, out of a folder. The system lets go of it after a crash too.
 class FolderLock {
@@ -53,4 +53,4 @@ private:
     std::filesystem::path _path;
 };
 
-}
+} // namespace Qel::inline Base

@@ -137,7 +137,7 @@ std::string FillHole(std::string_view hole, std::span<const FormatArgument> argu
     return *width < 0 ? text + padding : padding + text;
 }
 
-}
+} // namespace
 
 std::string FormatNumber(double value, std::string_view style) {
     return FormatReal(value, style);
@@ -175,4 +175,4 @@ std::string FormatWith(std::string_view pattern, std::span<const FormatArgument>
     return text;
 }
 
-}
+} // namespace Qel::inline Base

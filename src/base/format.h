@@ -87,4 +87,4 @@ std::string Join(std::string_view separator, const Items& items) {
     return text;
 }
 
-}
+} // namespace Qel::inline Base

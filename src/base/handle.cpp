@@ -21,4 +21,4 @@ void ThrowDeadHandle() {
     throw NullReferenceException("The object is missing or has been destroyed.");
 }
 
-}
+} // namespace Qel::inline Base

@@ -127,4 +127,4 @@ private:
     Trackable::Ticket _ticket;
 };
 
-}
+} // namespace Qel::inline Base

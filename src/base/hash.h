@@ -21,7 +21,7 @@ std::size_t HashOf(const Ts&... values) {
     return hash;
 }
 
-}
+} // namespace Qel::inline Base
 
 template <Qel::SelfHashing T>
 struct std::hash<T> {

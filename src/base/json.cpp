@@ -69,7 +69,7 @@ Node ToNode(const Document& document) {
                       document.Raw());
 }
 
-}
+} // namespace
 
 Document Json::Parse(std::string_view text) {
     const auto limitDepth = [](int depth, Node::parse_event_t, Node&) {
@@ -92,4 +92,4 @@ std::string Json::Write(const Document& document, bool indented) {
     return ToNode(document).dump(indented ? 2 : -1, ' ', false, Node::error_handler_t::replace);
 }
 
-}
+} // namespace Qel::inline Base

@@ -19,7 +19,7 @@ Console& TheConsole() {
     return console;
 }
 
-}
+} // namespace
 
 void LogSink::Write(LogLevel level, std::string_view line) {
     auto& console = TheConsole();
@@ -47,4 +47,4 @@ LogSink::Writer LogSink::Replace(Writer writer) {
     return std::exchange(console.writer, std::move(writer));
 }
 
-}
+} // namespace Qel::inline Base

@@ -26,5 +26,5 @@ Writer Replace(Writer writer);
 
 bool IsRedirected();
 
-}
-}
+} // namespace LogSink
+} // namespace Qel::inline Base

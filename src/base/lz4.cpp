@@ -15,7 +15,7 @@ const char* AsChars(ByteSpan bytes) {
     return reinterpret_cast<const char*>(bytes.data());
 }
 
-}
+} // namespace
 
 Bytes Compress(ByteSpan raw) {
     const int rawLength = static_cast<int>(raw.size());
@@ -52,4 +52,4 @@ void Decompress(ByteSpan block, std::int64_t rawLength, Bytes& target) {
     }
 }
 
-}
+} // namespace Qel::inline Base::Lz4

@@ -16,4 +16,4 @@ void Decompress(ByteSpan block, std::int64_t rawLength, Bytes& target);
 /// For a block whose raw length is not known. Throws unless it decodes to `maxLength` bytes or fewer.
 Bytes DecompressAtMost(ByteSpan block, std::size_t maxLength);
 
-}
+} // namespace Qel::inline Base::Lz4

@@ -8,4 +8,4 @@ void ThrowEmptyMaybe() {
     throw InvalidOperationException("The optional value is absent.");
 }
 
-}
+} // namespace Qel::inline Base

@@ -148,4 +148,4 @@ Maybe<typename Map::mapped_type> FindBy(const Map& map, const Key& key) {
     return {};
 }
 
-}
+} // namespace Qel::inline Base

@@ -136,7 +136,7 @@ void Pack(Output& output, const Document& document) {
                document.Raw());
 }
 
-}
+} // namespace
 
 Document MessagePack::Parse(ByteSpan bytes) {
     const auto* data = reinterpret_cast<const char*>(bytes.data());
@@ -159,4 +159,4 @@ Bytes MessagePack::Write(const Document& document) {
     return std::move(output.bytes);
 }
 
-}
+} // namespace Qel::inline Base

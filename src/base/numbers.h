@@ -77,4 +77,4 @@ constexpr T WrappingAdd(T a, std::type_identity_t<T> b) {
     return static_cast<T>(static_cast<std::make_unsigned_t<T>>(a) + static_cast<std::make_unsigned_t<T>>(b));
 }
 
-}
+} // namespace Qel::inline Base

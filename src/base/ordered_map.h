@@ -148,4 +148,4 @@ public:
     }
 };
 
-}
+} // namespace Qel::inline Base

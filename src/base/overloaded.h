@@ -8,4 +8,4 @@ struct Overloaded : Cases... {
     using Cases::operator()...;
 };
 
-}
+} // namespace Qel::inline Base

@@ -26,7 +26,7 @@ std::atomic<std::uint32_t>& NextSeed() {
     return seed;
 }
 
-}
+} // namespace
 
 Random::Random() : Random(static_cast<std::int32_t>(Scramble(NextSeed().fetch_add(GoldenRatio)))) {}
 
@@ -96,4 +96,4 @@ std::string Guid::ToString(std::string_view style) const {
     return text;
 }
 
-}
+} // namespace Qel::inline Base

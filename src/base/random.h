@@ -56,4 +56,4 @@ struct Guid {
     auto operator<=>(const Guid&) const = default;
 };
 
-}
+} // namespace Qel::inline Base

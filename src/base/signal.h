@@ -99,4 +99,4 @@ private:
     std::shared_ptr<const Slots> _slots;
 };
 
-}
+} // namespace Qel::inline Base

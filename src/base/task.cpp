@@ -28,7 +28,7 @@ private:
 
 thread_local std::shared_ptr<TaskContext::Inbox> currentInbox;
 
-}
+} // namespace
 
 struct TaskContext::Inbox {
     /// A sleeper that comes too late dies outside the lock, since its end can post others.
@@ -163,7 +163,7 @@ bool TaskCore::Suspend(std::coroutine_handle<> coroutine) {
     return true;
 }
 
-}
+} // namespace Qel::inline Base
 
 #if __has_feature(thread_sanitizer)
 /// Tasks share exceptions between threads. Their reference count lies inside the standard library, where the thread

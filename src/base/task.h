@@ -222,4 +222,4 @@ struct TaskPromise<void> : TaskPromiseBase<void> {
     void return_void() { _value.emplace(); }
 };
 
-}
+} // namespace Qel::inline Base

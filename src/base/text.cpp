@@ -76,7 +76,7 @@ std::optional<Number> ParseWhole(std::string_view text) {
     return value;
 }
 
-}
+} // namespace
 
 bool Text::IsValidUtf8(std::string_view text) {
     return utf8::is_valid(text.begin(), text.end());
@@ -226,4 +226,4 @@ std::optional<Bytes> Text::TryParseBase64(std::string_view text) {
     return bytes;
 }
 
-}
+} // namespace Qel::inline Base

@@ -52,5 +52,5 @@ struct IgnoreCase {
     bool operator()(std::string_view a, std::string_view b) const { return EqualsIgnoreCase(a, b); }
 };
 
-}
-}
+} // namespace Text
+} // namespace Qel::inline Base

@@ -15,4 +15,4 @@ std::string ShortTypeName(const std::type_info& type) {
     return std::string(name.substr(name.rfind(':') + 1));
 }
 
-}
+} // namespace Qel::inline Base

@@ -77,7 +77,7 @@ Document Read(const YAML::Node& node, const std::shared_ptr<const std::string>& 
     return document;
 }
 
-}
+} // namespace
 
 Document::List ParseAll(std::string_view text, const std::string& fileName) {
     const auto file = std::make_shared<const std::string>(fileName);
@@ -92,4 +92,4 @@ Document::List ParseAll(std::string_view text, const std::string& fileName) {
     }
 }
 
-}
+} // namespace Qel::inline Base::Yaml

@@ -12,4 +12,4 @@ namespace Qel::inline Base::Yaml {
 /// Bad syntax and repeated keys throw `SerializationException` with file and line.
 Document::List ParseAll(std::string_view text, const std::string& fileName);
 
-}
+} // namespace Qel::inline Base::Yaml

@@ -10,4 +10,4 @@ using namespace Qel::Meta::Engine;
 namespace Qel::Lumo {
 namespace Engine = Qel::Meta::Engine;
 namespace Model = Meta::Model;
-}
+} // namespace Qel::Lumo

@@ -13,4 +13,4 @@ using namespace Platform;
 namespace Client {
 using namespace Shared;
 }
-}
+} // namespace Qel::Lumo

@@ -91,5 +91,5 @@ TEST(Fields, ContentErrorsNameFileAndLine) {
     }
 }
 
-}
-}
+} // namespace
+} // namespace Qel

@@ -52,5 +52,5 @@ TEST(Signal, AHandlerMayDestroyTheSignalAndTokensOutliveIt) {
     EXPECT_EQ(signal, nullptr);
 }
 
-}
-}
+} // namespace
+} // namespace Qel

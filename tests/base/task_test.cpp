@@ -54,5 +54,5 @@ TEST(Task, AnAbandonedSourceCancelsAndFreesItsAwaiters) {
     EXPECT_EQ(heldByFrame.use_count(), 1);
 }
 
-}
-}
+} // namespace
+} // namespace Qel

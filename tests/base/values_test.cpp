@@ -113,5 +113,5 @@ TEST(Files, AFailedWriteLeavesTheOldFile) {
     EXPECT_EQ(Files::ReadText(path), "old");
 }
 
-}
-}
+} // namespace
+} // namespace Qel

@@ -249,5 +249,5 @@ TEST_F(WorldTest, ASparseGroupTakesChangesBetweenWalksAndFillsGapsFromItsEnd) {
               (Values{3, 2}));
 }
 
-}
-}
+} // namespace
+} // namespace Qel::Lumo::Shared

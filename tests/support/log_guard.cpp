@@ -11,7 +11,7 @@ auto Containing(std::string_view fragment) {
     return [fragment](const std::string& line) { return line.find(fragment) != std::string::npos; };
 }
 
-}
+} // namespace
 
 LogGuard::LogGuard() {
     _previousWriter = LogSink::Replace([this](LogLevel level, std::string_view line) {
@@ -41,4 +41,4 @@ bool LogGuard::Contains(std::string_view fragment) const {
     return std::ranges::any_of(_lines, Containing(fragment));
 }
 
-}
+} // namespace Qel::Testing

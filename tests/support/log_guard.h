@@ -32,4 +32,4 @@ private:
     LogSink::Writer _previousWriter;
 };
 
-}
+} // namespace Qel::Testing

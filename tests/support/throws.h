@@ -17,4 +17,4 @@ std::string ThrownMessage(TAction action) {
     return {};
 }
 
-}
+} // namespace Qel::Testing

@@ -16,7 +16,7 @@ T OrReport(Model::Parsed<T> parsed, const Engine::GameConfigSources& sources = {
     return std::move(parsed).Model();
 }
 
-}
+} // namespace
 
 Engine::GameConfigWithParts CompileTables(const std::filesystem::path& folder) {
     const Engine::GameConfigSources sources = OrReport(Model::RawTables::Load(folder));
@@ -27,4 +27,4 @@ Engine::GameConfigWithParts CompileTables(const std::filesystem::path& folder) {
     return compiled;
 }
 
-}
+} // namespace Qel::Lumo::Backend

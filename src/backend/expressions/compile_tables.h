@@ -11,4 +11,4 @@ namespace Qel::Lumo::Backend {
 /// each fault.
 Engine::GameConfigWithParts CompileTables(const std::filesystem::path& folder = Model::RawTables::ShippedFolder());
 
-}
+} // namespace Qel::Lumo::Backend

@@ -57,7 +57,7 @@ int Guarded(lua_State* lua) {
     return lua_error(lua);
 }
 
-}
+} // namespace
 
 class LuaScriptEngine::Sandbox {
 public:
@@ -210,4 +210,4 @@ std::int32_t LuaScriptEngine::EvalExpressionAsInt(const Engine::ScriptDescriptor
     return whole;
 }
 
-}
+} // namespace Qel::Lumo::Backend

@@ -34,4 +34,4 @@ public:
     std::unique_ptr<Engine::IScriptEngine> Create() override { return std::make_unique<LuaScriptEngine>(); }
 };
 
-}
+} // namespace Qel::Lumo::Backend

@@ -184,7 +184,7 @@ void SetupPlayer(Context& context, LumoPlayer& player, const SetupPlayerCommand&
     }
 }
 
-}
+} // namespace
 
 void AddCheatHandlers(Handlers& handlers) {
     handlers.AddPrivileged(GrantCurrency);
@@ -202,4 +202,4 @@ void AddCheatHandlers(Handlers& handlers) {
     handlers.AddPrivileged(SetupPlayer);
 }
 
-}
+} // namespace Qel::Lumo::Backend

@@ -76,7 +76,7 @@ constexpr Hook Hooks[] = {
     {HookStage::AfterOperation, "TrackRetention", TrackRetention},
 };
 
-}
+} // namespace
 
 void RegisterGameRules(CommandsExecutor& commands, HooksExecutor& hooks) {
     Handlers handlers(commands);
@@ -91,4 +91,4 @@ void RegisterGameRules(CommandsExecutor& commands, HooksExecutor& hooks) {
     }
 }
 
-}
+} // namespace Qel::Lumo::Backend

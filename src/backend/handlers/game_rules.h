@@ -10,4 +10,4 @@ namespace Qel::Lumo::Backend {
 /// with `LumoException`.
 void RegisterGameRules(Engine::CommandsExecutor& commands, Engine::HooksExecutor& hooks);
 
-}
+} // namespace Qel::Lumo::Backend

@@ -28,4 +28,4 @@ bool HasAccess(const LumoPlayer& player, const PlayerWeeklyCalendar& calendar) {
            (subscription && HasWeeklyCalendarAccess(subscription->Bonuses, calendar.Id()));
 }
 
-}
+} // namespace Qel::Lumo::Backend

@@ -61,4 +61,4 @@ Model::QuestGranterFactory QuestGranters(Model::LumoPlayer& player);
 /// Whether the calendar is open to all, or the player's subscription opens it.
 bool HasAccess(const Model::LumoPlayer& player, const Model::PlayerWeeklyCalendar& calendar);
 
-}
+} // namespace Qel::Lumo::Backend

@@ -60,7 +60,7 @@ void MakePlayable(LumoPlayer& player, Faction faction) {
     }
 }
 
-}
+} // namespace
 
 Robot Hangar::AddRobot(LumoPlayer& player, const BlueprintId& descriptionId) {
     const Robot robot = player.Characters.CreateNewCharacter(descriptionId);
@@ -147,4 +147,4 @@ void Hangar::Rebuild(LumoPlayer& player) {
     }
 }
 
-}
+} // namespace Qel::Lumo::Backend

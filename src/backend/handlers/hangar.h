@@ -33,6 +33,6 @@ void MatchAbilityWeapons(Model::LumoPlayer& player, const Model::Character& robo
 /// Removes all that is rented, fills the gaps from the hangar, and leaves every open faction an armed robot.
 void Rebuild(Model::LumoPlayer& player);
 
-}
+} // namespace Hangar
 
-}
+} // namespace Qel::Lumo::Backend

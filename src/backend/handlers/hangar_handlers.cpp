@@ -191,7 +191,7 @@ void UnlockFaction(Context& context, LumoPlayer& player, const UnlockFactionComm
     Hangar::OpenFaction(context, player, faction);
 }
 
-}
+} // namespace
 
 void AddHangarHandlers(Handlers& handlers) {
     handlers.Add(BuyCharacter);
@@ -212,4 +212,4 @@ void AddHangarHandlers(Handlers& handlers) {
     handlers.Add(UnlockFaction);
 }
 
-}
+} // namespace Qel::Lumo::Backend

@@ -141,7 +141,7 @@ void Unban(Context&, LumoPlayer& player, const UnbanCommand&) {
     player.SetBanned(false);
 }
 
-}
+} // namespace
 
 void AddPlayerHandlers(Handlers& handlers) {
     handlers.Add(InitializePlayer);
@@ -156,4 +156,4 @@ void AddPlayerHandlers(Handlers& handlers) {
     handlers.AddPrivileged(Unban);
 }
 
-}
+} // namespace Qel::Lumo::Backend

@@ -104,7 +104,7 @@ void SetLastViewedLevelUp(Context&, LumoPlayer& player, const SetLastViewedLevel
     }
 }
 
-}
+} // namespace
 
 void AddRewardHandlers(Handlers& handlers) {
     handlers.Add(BuyCurrencyPack);
@@ -119,4 +119,4 @@ void AddRewardHandlers(Handlers& handlers) {
     handlers.Add(SetLastViewedLevelUp);
 }
 
-}
+} // namespace Qel::Lumo::Backend

@@ -19,7 +19,7 @@ bool IsPing(ByteSpan datagram) {
     return datagram.size() == 6 && datagram[0] == 0 && datagram[1] == 0;
 }
 
-}
+} // namespace
 
 BattleHost::BattleHost(BattleMetaClient& metaServer, const UdpEndpoint& endpoint)
     : _metaServer(metaServer), _schemaCheckSum(Contexts().GetContextsCheckSum()),
@@ -171,4 +171,4 @@ void BattleHost::Refuse(Client& client, std::string_view error, std::string_view
     client.peer->SendReliable(MakeMessage(JoinResponse{.Error = ErrorResponse{std::string(error)}, .Success = {}}));
 }
 
-}
+} // namespace Qel::Lumo::Backend

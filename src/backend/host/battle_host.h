@@ -65,4 +65,4 @@ private:
     BattleRooms _rooms;
 };
 
-}
+} // namespace Qel::Lumo::Backend

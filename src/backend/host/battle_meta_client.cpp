@@ -31,7 +31,7 @@ Engine::Versioned<Engine::GameConfig> NewestConfig(MetaHost& host) {
     return Engine::RepositoryGameConfigCache(*host.Server().Repositories().GameConfigs).GetCachedConfig();
 }
 
-}
+} // namespace
 
 Task<Model::VersionedGameConfig> BattleMetaClient::GetGameConfig() {
     return _hostThread.Execute([&host = _host] { return Model::PlayerUtils::GetGameConfig(NewestConfig(host)); });
@@ -78,4 +78,4 @@ Task<> BattleMetaClient::AnnounceGameServer(const std::string& address, int ping
     });
 }
 
-}
+} // namespace Qel::Lumo::Backend

@@ -29,4 +29,4 @@ private:
     Engine::IWorkQueue& _hostThread;
 };
 
-}
+} // namespace Qel::Lumo::Backend

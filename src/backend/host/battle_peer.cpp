@@ -9,7 +9,7 @@ using Platform::DeliveryMethod;
 
 const Shared::Logger Log("BattlePeer");
 
-}
+} // namespace
 
 bool BattlePeer::TryBind(const Shared::GameId& gameId, const Shared::PlayerId& playerId) {
     if (_binding) {
@@ -42,4 +42,4 @@ void BattlePeer::Disconnect(std::string_view reason) {
     }
 }
 
-}
+} // namespace Qel::Lumo::Backend

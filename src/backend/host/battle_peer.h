@@ -35,4 +35,4 @@ private:
     Maybe<Shared::NetworkPeerGameBinding> _binding;
 };
 
-}
+} // namespace Qel::Lumo::Backend

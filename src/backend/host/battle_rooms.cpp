@@ -50,7 +50,7 @@ bool Offers(const Model::LumoGameConfig& config, const std::string& mapName, Mod
     });
 }
 
-}
+} // namespace
 
 Room* BattleRooms::Find(const GameId& gameId) {
     const auto found =
@@ -133,4 +133,4 @@ HostedRoom& BattleRooms::Create(const JoinRequest& request, const MatchedPlayer&
     return hosted;
 }
 
-}
+} // namespace Qel::Lumo::Backend

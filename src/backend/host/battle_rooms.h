@@ -44,4 +44,4 @@ private:
     std::list<Shared::HostedRoom> _rooms;
 };
 
-}
+} // namespace Qel::Lumo::Backend

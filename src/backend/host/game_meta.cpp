@@ -23,4 +23,4 @@ MetaRepositories OpenMetaStore(const std::filesystem::path& dataFolder, const Ga
     return repositories;
 }
 
-}
+} // namespace Qel::Lumo::Backend

@@ -21,4 +21,4 @@ GameMeta LoadGameMeta(const std::filesystem::path& contentFolder);
 /// The saved players of `dataFolder`, with the game's configuration as the current one.
 Engine::MetaRepositories OpenMetaStore(const std::filesystem::path& dataFolder, const GameMeta& game);
 
-}
+} // namespace Qel::Lumo::Backend

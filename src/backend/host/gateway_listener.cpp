@@ -111,7 +111,7 @@ private:
     Bytes _waiting;
 };
 
-}
+} // namespace
 
 class GatewayListener::Loop {
 public:
@@ -185,4 +185,4 @@ void GatewayListener::Submit(Work work) {
     });
 }
 
-}
+} // namespace Qel::Lumo::Backend

@@ -31,4 +31,4 @@ private:
     std::unique_ptr<Loop> _loop;
 };
 
-}
+} // namespace Qel::Lumo::Backend

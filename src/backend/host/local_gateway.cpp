@@ -14,7 +14,7 @@ PlayerId LocalPlayerId(ISettingsRepository& settings) {
     return PlayerId(*settings.GetStringSetting(Key));
 }
 
-}
+} // namespace
 
 std::shared_ptr<TestKitGatewayTransport> OpenLocalGateway(const std::filesystem::path& dataFolder,
                                                           const GameMeta& game) {
@@ -25,4 +25,4 @@ std::shared_ptr<TestKitGatewayTransport> OpenLocalGateway(const std::filesystem:
     return std::make_shared<TestKitGatewayTransport>(game.Rules, std::move(options));
 }
 
-}
+} // namespace Qel::Lumo::Backend

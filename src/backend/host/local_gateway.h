@@ -14,4 +14,4 @@ namespace Qel::Lumo::Backend {
 std::shared_ptr<Engine::TestKitGatewayTransport> OpenLocalGateway(const std::filesystem::path& dataFolder,
                                                                   const GameMeta& game);
 
-}
+} // namespace Qel::Lumo::Backend

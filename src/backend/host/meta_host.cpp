@@ -51,7 +51,7 @@ std::string SplitIdOf(ByteSpan bytes, std::size_t chunkLength) {
     return Text::ToHex(Crypto::HmacSha256(Text::AsBytes(ToText(chunkLength)), bytes));
 }
 
-}
+} // namespace
 
 MetaHost::MetaHost(std::shared_ptr<const MetaRules> rules, MetaRepositories repositories, std::size_t configChunkLength)
     : _server(std::move(rules), repositories), _auth(*repositories.Auth, TokenServiceOf(*repositories.Settings)),
@@ -192,4 +192,4 @@ void MetaHost::NotifyPlayer(const PlayerId& playerId, const Notification& notifi
     }
 }
 
-}
+} // namespace Qel::Lumo::Backend

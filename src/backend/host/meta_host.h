@@ -72,4 +72,4 @@ private:
     std::set<HostPeer*> _peers;
 };
 
-}
+} // namespace Qel::Lumo::Backend

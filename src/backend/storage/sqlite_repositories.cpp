@@ -380,7 +380,7 @@ void CreatePrivateFile(const std::filesystem::path& file) {
     }
 }
 
-}
+} // namespace
 
 MetaRepositories OpenSqliteRepositories(const std::filesystem::path& folder) {
     const std::filesystem::path file = folder / FileName;
@@ -396,4 +396,4 @@ MetaRepositories OpenSqliteRepositories(const std::filesystem::path& folder) {
     }
 }
 
-}
+} // namespace Qel::Lumo::Backend

@@ -11,4 +11,4 @@ namespace Qel::Lumo::Backend {
 /// may share the folder. Any thread may use them. Throws `IOException` for a file that is not our database.
 Engine::MetaRepositories OpenSqliteRepositories(const std::filesystem::path& folder);
 
-}
+} // namespace Qel::Lumo::Backend

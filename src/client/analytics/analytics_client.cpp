@@ -72,7 +72,7 @@ void ForEachSink(const AnalyticsSinks& sinks, std::string_view failure, const au
     }
 }
 
-}
+} // namespace
 
 AnalyticsClient::AnalyticsClient(std::shared_ptr<IAnalyticsEventsStorage> eventsStorage)
     : _eventsStorage(std::move(eventsStorage)) {
@@ -116,4 +116,4 @@ void CompositeAnalyticsEventStorage::Flush() {
                 [](IAnalyticsEventsStorage& sink) { sink.Flush(); });
 }
 
-}
+} // namespace Qel::Analytics::Client

@@ -60,4 +60,4 @@ private:
     AnalyticsSinks _storages;
 };
 
-}
+} // namespace Qel::Analytics::Client

@@ -60,4 +60,4 @@ void AnalyticsAppEventsTracker::TrackLoadProcessUpdate(const std::string& step, 
         .Complete();
 }
 
-}
+} // namespace Qel::Lumo::Client

@@ -252,4 +252,4 @@ void ClientPlayTimeAnalyticsSystem::Execute() {
     }
 }
 
-}
+} // namespace Qel::Lumo::Client

@@ -13,7 +13,7 @@ namespace Qel::Lumo::Shared {
 struct EndGameResult;
 struct GameRoomInfo;
 struct InputComponent;
-}
+} // namespace Qel::Lumo::Shared
 
 namespace Qel::Lumo::Client {
 
@@ -84,4 +84,4 @@ private:
     AnalyticsHelper::InputFrames _input;
 };
 
-}
+} // namespace Qel::Lumo::Client

@@ -22,7 +22,7 @@ float Average(const std::vector<float>& samples) {
                            : std::accumulate(samples.begin(), samples.end(), 0.0F) / static_cast<float>(samples.size());
 }
 
-}
+} // namespace
 
 void PerformanceService::TrackPerformance(Symbol subject, float time) {
     if (AcceptsSamples()) {
@@ -118,4 +118,4 @@ void PerformanceModule::Lap(Symbol subject, Machine::time_point& start) {
                               std::chrono::duration<float, std::milli>(now - std::exchange(start, now)).count());
 }
 
-}
+} // namespace Qel::Lumo::Client

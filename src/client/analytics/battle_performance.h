@@ -65,4 +65,4 @@ private:
     Maybe<Symbol> _system;
 };
 
-}
+} // namespace Qel::Lumo::Client

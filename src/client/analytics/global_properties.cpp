@@ -41,4 +41,4 @@ std::string SessionManager::NewShortId() {
     return id;
 }
 
-}
+} // namespace Qel::Lumo::Client

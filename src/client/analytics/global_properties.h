@@ -22,14 +22,14 @@ inline constexpr const char* BattleCountProperty = "battles";
 
 void SetPlayerId(IAnalyticsClient& client, const std::string& id);
 void SetPlayerBattlesCount(IAnalyticsClient& client, int count);
-}
+} // namespace AnalyticsCompanion
 
 namespace SystemGlobalAnalytic {
 inline constexpr const char* EnvironmentProperty = "environment";
 inline constexpr const char* ApplicationBuildIdProperty = "build_id";
 
 void Setup(IAnalyticsClient& client, const std::string& environment, const std::string& buildId);
-}
+} // namespace SystemGlobalAnalytic
 
 namespace PlayerGlobalAnalytic {
 inline constexpr const char* LevelAccount = "level_account";
@@ -42,7 +42,7 @@ inline constexpr const char* RegDate = "reg_date";
 
 /// Sets these, the id and the battle count.
 void SetAnalyticsGlobalParameters(IAnalyticsClient& client, const Model::LumoPlayer& player);
-}
+} // namespace PlayerGlobalAnalytic
 
 /// What tells one run of the game from another, and its battles from each other.
 class SessionManager {
@@ -59,4 +59,4 @@ private:
     int _funnelId = 1;
 };
 
-}
+} // namespace Qel::Lumo::Client

@@ -13,7 +13,7 @@ template <class T>
 concept AnalyticsParameter = std::same_as<T, int> || std::same_as<T, bool> || std::same_as<T, double> ||
                              std::same_as<T, std::string> || std::same_as<T, DateTime>;
 
-}
+} // namespace
 
 PlayerMetaAnalyticsEventsForwarder::PlayerMetaAnalyticsEventsForwarder(GameEnvironmentKind environmentKind,
                                                                        Preferences& preferences,
@@ -54,4 +54,4 @@ void PlayerMetaAnalyticsEventsForwarder::SendEvent(const Model::PlayerAnalyticsE
     builder->Complete();
 }
 
-}
+} // namespace Qel::Lumo::Client

@@ -35,4 +35,4 @@ private:
     PlayerLocalDataStorage<PlayerMetaAnalyticsEventsForwarderDataHolder> _localData;
 };
 
-}
+} // namespace Qel::Lumo::Client

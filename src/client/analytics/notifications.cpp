@@ -16,7 +16,7 @@ Maybe<std::string> TextOf(const Document* object, std::string_view name) {
     return member != nullptr && member->IsText() && !member->AsText().empty() ? member->AsText() : Maybe<std::string>();
 }
 
-}
+} // namespace
 
 void NotificationsScheduler::RescheduleNotifications() {
     try {
@@ -74,4 +74,4 @@ Maybe<std::string> PushNotificationPayloadParser::TryGetLaunchNotificationId(std
     });
 }
 
-}
+} // namespace Qel::Lumo::Client

@@ -41,6 +41,6 @@ private:
 namespace PushNotificationPayloadParser {
 /// Throws for a payload that is not JSON.
 Maybe<std::string> TryGetLaunchNotificationId(std::string_view payload);
-}
+} // namespace PushNotificationPayloadParser
 
-}
+} // namespace Qel::Lumo::Client

@@ -115,4 +115,4 @@ void Application::ApplyWindowWishes() {
     _display->GetWindow().KeepScreenAwake(lifetime.keepScreenAwake);
 }
 
-}
+} // namespace Qel::Lumo::Client

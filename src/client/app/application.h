@@ -68,4 +68,4 @@ private:
     Maybe<bool> _appliedVerticalSync;
 };
 
-}
+} // namespace Qel::Lumo::Client

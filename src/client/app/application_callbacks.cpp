@@ -19,7 +19,7 @@ void Raise(std::string_view callbackName, const TSignal& handlers, const TArgs&.
     }
 }
 
-}
+} // namespace
 
 void ApplicationCallbacks::RaisePlayerAuthorized(const Model::LumoPlayer& player) const {
     Raise("OnPlayerAuthorized", OnPlayerAuthorized, player);
@@ -43,4 +43,4 @@ void ApplicationCallbacks::RaiseSettingTexts(const std::string& settingName, con
     Raise("OnGameSettingChanged", OnGameSettingChanged, settingName, oldValue, newValue);
 }
 
-}
+} // namespace Qel::Lumo::Client

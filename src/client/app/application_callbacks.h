@@ -44,4 +44,4 @@ private:
                            const std::string& newValue) const;
 };
 
-}
+} // namespace Qel::Lumo::Client

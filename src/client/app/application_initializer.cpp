@@ -90,4 +90,4 @@ void ApplicationInitializer::StartApplication() {
     _pipeline.Start();
 }
 
-}
+} // namespace Qel::Lumo::Client

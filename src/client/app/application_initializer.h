@@ -32,4 +32,4 @@ private:
     InitializeApplicationPipeline _pipeline{_fsm, _app};
 };
 
-}
+} // namespace Qel::Lumo::Client

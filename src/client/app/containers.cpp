@@ -192,4 +192,4 @@ void ApplicationContainer::InitMatchMaking() {
     }
 }
 
-}
+} // namespace Qel::Lumo::Client

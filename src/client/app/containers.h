@@ -91,4 +91,4 @@ private:
     DiContainer& _di;
 };
 
-}
+} // namespace Qel::Lumo::Client

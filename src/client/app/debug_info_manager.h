@@ -34,4 +34,4 @@ private:
     std::shared_ptr<GuiControllerVersionScreen> _controller;
 };
 
-}
+} // namespace Qel::Lumo::Client

@@ -32,4 +32,4 @@ private:
     bool _oneMoreGameRequested = false;
 };
 
-}
+} // namespace Qel::Lumo::Client

@@ -35,4 +35,4 @@ ContentTypes GameContent() {
     return types;
 }
 
-}
+} // namespace Qel::Lumo::Client

@@ -8,4 +8,4 @@ namespace Qel::Lumo::Client {
 /// Every name that the files under content/ may use.
 ContentTypes GameContent();
 
-}
+} // namespace Qel::Lumo::Client

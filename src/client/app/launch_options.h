@@ -26,4 +26,4 @@ struct LaunchOptions {
     Analytics::Client::AnalyticsSinks analyticsSinks;
 };
 
-}
+} // namespace Qel::Lumo::Client

@@ -11,7 +11,7 @@ Task<T> AskWhenDue(Task<> due, std::weak_ptr<Engine::IGatewayTransport> server,
     co_return co_await ask(*std::shared_ptr(server));
 }
 
-}
+} // namespace
 
 NextFrameTransport::NextFrameTransport(std::shared_ptr<IGatewayTransport> server, TaskTimers& timers)
     : _server(std::move(server)), _timers(timers) {
@@ -34,4 +34,4 @@ Task<std::any> NextFrameTransport::SendRecord(const Engine::RpcType& type, std::
     });
 }
 
-}
+} // namespace Qel::Lumo::Client

@@ -25,4 +25,4 @@ private:
     TaskTimers& _timers;
 };
 
-}
+} // namespace Qel::Lumo::Client

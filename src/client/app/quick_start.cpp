@@ -49,7 +49,7 @@ constexpr Switch Switches[] = {
     {"--frame", [](QuickStart& start, Argument argument) { start.frame = argument.Integer(1, 9); }},
 };
 
-}
+} // namespace
 
 QuickStart QuickStart::TakeFrom(std::vector<std::string>& arguments) {
     QuickStart start;
@@ -119,4 +119,4 @@ std::string StartGameWithCommandLine::GeneratePlayerName() {
     return name;
 }
 
-}
+} // namespace Qel::Lumo::Client

@@ -13,7 +13,7 @@ struct LumoGameConfig;
 namespace Qel::Platform {
 class SceneWorld;
 class Screen;
-}
+} // namespace Qel::Platform
 
 namespace Qel::Lumo::Client {
 
@@ -49,6 +49,6 @@ void SetWindowPosition(Screen& screen);
 /// "Player " and five capital letters.
 std::string GeneratePlayerName();
 
-}
+} // namespace StartGameWithCommandLine
 
-}
+} // namespace Qel::Lumo::Client

@@ -28,4 +28,4 @@ private:
     SubscribeAggregator _subscriptions;
 };
 
-}
+} // namespace Qel::Lumo::Client

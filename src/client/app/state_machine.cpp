@@ -73,4 +73,4 @@ void BaseState::Exit() {
     _subscriptions.Unsubscribe();
 }
 
-}
+} // namespace Qel::Lumo::Client

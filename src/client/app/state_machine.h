@@ -116,4 +116,4 @@ private:
     SubscribeAggregator _subscriptions;
 };
 
-}
+} // namespace Qel::Lumo::Client

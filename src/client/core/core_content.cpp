@@ -23,4 +23,4 @@ void AddCoreContent(ContentTypes& types) {
     types.AddFormat(std::string(ManagerLocalization::LocalizationFolder), CheckLocalizationFile);
 }
 
-}
+} // namespace Qel::Lumo::Client

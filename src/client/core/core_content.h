@@ -7,4 +7,4 @@ namespace Qel::Lumo::Client {
 /// The components, records and file formats of the client's core services.
 void AddCoreContent(Platform::ContentTypes& types);
 
-}
+} // namespace Qel::Lumo::Client

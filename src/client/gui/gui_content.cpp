@@ -44,4 +44,4 @@ void AddGuiContent(ContentTypes& types) {
     AddTweenComponents(types);
 }
 
-}
+} // namespace Qel::Lumo::Client

@@ -32,4 +32,4 @@ void AddTransformComponents(ContentTypes& types);
 void AddTriggerComponents(ContentTypes& types);
 void AddTweenComponents(ContentTypes& types);
 
-}
+} // namespace Qel::Lumo::Client

@@ -18,4 +18,4 @@ int AttentionMarkerService::GetAttentionsCount(const IAttentionMarkerResolver& r
     return resolver.Get(id);
 }
 
-}
+} // namespace Qel::Lumo::Client

@@ -49,4 +49,4 @@ private:
     SubscribeAggregator _subscriptions;
 };
 
-}
+} // namespace Qel::Lumo::Client

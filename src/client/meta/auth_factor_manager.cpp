@@ -16,7 +16,7 @@ Engine::InternalAuthFactor DeviceFactor(Preferences& preferences) {
     return Engine::InternalAuthFactor(preferences.GetString(AuthFactorManager::InternalAuthFactorKey));
 }
 
-}
+} // namespace
 
 AuthFactorManager::AuthFactorManager(Preferences& preferences, Maybe<std::string> playerId)
     : _preferences(preferences), _commandLinePlayerId(std::move(playerId)), _deviceFactor(DeviceFactor(preferences)) {}
@@ -71,4 +71,4 @@ Task<bool> AuthFactorManager::TryAuthPlayerWithAccount() {
     co_return false;
 }
 
-}
+} // namespace Qel::Lumo::Client

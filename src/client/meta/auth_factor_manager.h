@@ -58,4 +58,4 @@ private:
     Engine::GatewayClient* _client = nullptr;
 };
 
-}
+} // namespace Qel::Lumo::Client

@@ -27,7 +27,7 @@ void Sleep(TimeSpan realTime, const std::stop_token& stop) {
     std::condition_variable_any().wait_for(lock, stop, realTime.ToChrono(), [] { return false; });
 }
 
-}
+} // namespace
 
 std::int64_t PingSamples::Add(std::int64_t milliseconds) {
     _samples.push_back(milliseconds);
@@ -152,4 +152,4 @@ void AutoReconnectMetaApi::Ping(PingSamples& samples, const std::stop_token& sto
     }
 }
 
-}
+} // namespace Qel::Lumo::Client

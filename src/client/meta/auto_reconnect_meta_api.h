@@ -12,7 +12,7 @@ namespace Qel::Meta::Engine {
 class GatewayClient;
 class IGatewayTransport;
 class PlayerManager;
-}
+} // namespace Qel::Meta::Engine
 
 namespace Qel::Lumo::Client {
 
@@ -76,4 +76,4 @@ private:
     std::jthread _pingThread;
 };
 
-}
+} // namespace Qel::Lumo::Client

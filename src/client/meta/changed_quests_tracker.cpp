@@ -27,4 +27,4 @@ std::vector<ChangedQuestsTracker::ChangedQuestInfo> ChangedQuestsTracker::TrackP
     return changed;
 }
 
-}
+} // namespace Qel::Lumo::Client

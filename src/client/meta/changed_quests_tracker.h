@@ -30,4 +30,4 @@ private:
     OrderedMap<std::string, float> _savedProgress;
 };
 
-}
+} // namespace Qel::Lumo::Client

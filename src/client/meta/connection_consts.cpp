@@ -18,7 +18,7 @@ RetryPolicy Retries(int count, TaskTimers& timers) {
                 }};
 }
 
-}
+} // namespace
 
 TimeSpan ConnectionConsts::GetRetryDelay(int attempt) {
     return TimeSpan::FromSeconds(attempt < std::ssize(RetryDelays) ? At(RetryDelays, attempt) : RetryDelays.back());
@@ -42,4 +42,4 @@ RetryPolicy ConnectionConsts::RetryUntilGetResult(TaskTimers& timers) {
     return policy;
 }
 
-}
+} // namespace Qel::Lumo::Client

@@ -15,6 +15,6 @@ RetryPolicy RetryOnTimeoutPipeline(TaskTimers& timers);
 RetryPolicy AlwaysRetryPipeline(TaskTimers& timers);
 /// The same, for a call whose result may also be refused.
 RetryPolicy RetryUntilGetResult(TaskTimers& timers);
-}
+} // namespace ConnectionConsts
 
-}
+} // namespace Qel::Lumo::Client

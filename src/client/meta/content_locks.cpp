@@ -42,4 +42,4 @@ bool LockedContentManager::IsUnlocked(LockableContent content) const {
     return std::ranges::all_of(_locks, [content](const auto& lock) { return lock->IsUnlocked(content); });
 }
 
-}
+} // namespace Qel::Lumo::Client

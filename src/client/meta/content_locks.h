@@ -55,4 +55,4 @@ private:
     std::vector<std::shared_ptr<const ILockedContentManager>> _locks;
 };
 
-}
+} // namespace Qel::Lumo::Client

@@ -38,4 +38,4 @@ void CoreTutorialController::ClearTutorialCache() {
     _preferences.DeleteKey(TutorialCompletedKey);
 }
 
-}
+} // namespace Qel::Lumo::Client

@@ -41,4 +41,4 @@ private:
     Subscription _playerChanged;
 };
 
-}
+} // namespace Qel::Lumo::Client

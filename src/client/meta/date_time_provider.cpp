@@ -19,4 +19,4 @@ Routine DateTimeProvider::Initialize() {
     Log.Debug("Initialize server time: {0}", _serverDateTimeOnStart);
 }
 
-}
+} // namespace Qel::Lumo::Client

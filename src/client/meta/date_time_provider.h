@@ -32,4 +32,4 @@ private:
     Stopwatch _sinceReading = Stopwatch::StartNew();
 };
 
-}
+} // namespace Qel::Lumo::Client

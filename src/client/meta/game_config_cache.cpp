@@ -52,7 +52,7 @@ std::string Inflate(Bytes compressed) {
     return text;
 }
 
-}
+} // namespace
 
 GameConfigCache::GameConfigCache(const std::filesystem::path& persistPath, GameEnvironmentKind environmentKind)
     : _environmentDirectory(std::filesystem::path(Ensure::NotBlank(persistPath.string(), "persistPath")) /
@@ -126,4 +126,4 @@ std::filesystem::path GameConfigCache::GetConfigFilePath(Engine::Version gameCon
            Format(jsonFormat ? "GameConfig_V{0}" : "GameConfig_V{0}.msgpacklz4", gameConfigVersion);
 }
 
-}
+} // namespace Qel::Lumo::Client

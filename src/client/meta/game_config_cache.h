@@ -34,4 +34,4 @@ private:
     std::filesystem::path _environmentDirectory;
 };
 
-}
+} // namespace Qel::Lumo::Client

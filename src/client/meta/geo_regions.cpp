@@ -34,7 +34,7 @@ std::string DescribeReply(const Engine::PingReply& reply) {
     return reply.Status == Engine::PingStatus::Timeout ? "timeout" : Format("SocketError.{0}", reply.Error);
 }
 
-}
+} // namespace
 
 std::string DescribePings(const RegionPings& pings, std::string_view separator) {
     std::vector<std::string> pairs;
@@ -132,4 +132,4 @@ auto UdpPingBasedGeoRegionResolver::PingEndpoint(const std::string& region, cons
     return result.GetTask();
 }
 
-}
+} // namespace Qel::Lumo::Client

@@ -78,4 +78,4 @@ public:
     Task<RegionPings> ResolveRegionsPreferredOrder() override { return Task<RegionPings>::FromResult(); }
 };
 
-}
+} // namespace Qel::Lumo::Client

@@ -45,4 +45,4 @@ public:
     virtual void UnlockAll() = 0;
 };
 
-}
+} // namespace Qel::Lumo::Client

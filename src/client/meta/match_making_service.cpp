@@ -20,7 +20,7 @@ MatchedGame ToMatchedGame(const MatchPlayerRpc::PlayerMatchedResult& matched) {
     return {GameId(matched.GameId), {matched.ServerAddress, matched.ServerPort}, data.Mode(), data, data.Map()};
 }
 
-}
+} // namespace
 
 MatchedGame MatchedGame::Local(std::string gameId, std::string_view host, Model::GameMode mode, std::string map) {
     constexpr int BattlePort = 9050;
@@ -159,4 +159,4 @@ Task<MatchedGame> SwitchableMatchmakingService::MatchPlayer(MatchRequest request
     return (_isRealService ? _realMakingService : _fakeMatchMaking).MatchPlayer(std::move(request), std::move(stop));
 }
 
-}
+} // namespace Qel::Lumo::Client

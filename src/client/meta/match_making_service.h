@@ -116,4 +116,4 @@ private:
     bool _isRealService = true;
 };
 
-}
+} // namespace Qel::Lumo::Client

@@ -51,4 +51,4 @@ public:
     virtual Task<Engine::GetGameServersRpc::Response> GetGameServers() = 0;
 };
 
-}
+} // namespace Qel::Lumo::Client

@@ -43,4 +43,4 @@ void PlatformGamesSocialNetworkManager::HandleAnswer(bool success, const std::st
     _onAuthenticated.Dispatch(this, success);
 }
 
-}
+} // namespace Qel::Lumo::Client

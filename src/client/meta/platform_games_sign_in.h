@@ -33,4 +33,4 @@ private:
     bool _isReady = false;
 };
 
-}
+} // namespace Qel::Lumo::Client

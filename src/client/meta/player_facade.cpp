@@ -12,4 +12,4 @@ Engine::PlayerId IPlayerManagerHighLevel::CurrentPlayerId() const {
     return PlayerState().Raw.Id();
 }
 
-}
+} // namespace Qel::Lumo::Client

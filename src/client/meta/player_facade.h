@@ -41,4 +41,4 @@ public:
     virtual Task<bool> Bind(Engine::AuthFactors authFactors) = 0;
 };
 
-}
+} // namespace Qel::Lumo::Client

@@ -55,4 +55,4 @@ SharedPlayer LumoPlayerManager::CreateLumoPlayer(const Engine::PlayerSnapshot& p
         Engine::Player::ReadOnly(playerSnapshot, {config.Value->Source, config.Version}), config);
 }
 
-}
+} // namespace Qel::Lumo::Client

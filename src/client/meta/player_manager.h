@@ -13,7 +13,7 @@
 namespace Qel::Lumo::Meta::Model {
 class LumoPlayer;
 struct LumoGameConfig;
-}
+} // namespace Qel::Lumo::Meta::Model
 
 namespace Qel::Lumo::Client {
 
@@ -48,4 +48,4 @@ private:
     VersionedConfig _lumoConfig;
 };
 
-}
+} // namespace Qel::Lumo::Client

@@ -33,7 +33,7 @@ Routine WaitOneFrame() {
     co_yield NextFrame;
 }
 
-}
+} // namespace
 
 PlayerManagerHighLevel::PlayerManagerHighLevel(LumoPlayerManager& playerManager, IGuiManager& guiManager,
                                                IProcessAggregatorsFactory& aggregators,
@@ -168,4 +168,4 @@ Task<> PlayerManagerHighLevel::RunToEnd(Routine routine) {
     return ended.GetTask();
 }
 
-}
+} // namespace Qel::Lumo::Client

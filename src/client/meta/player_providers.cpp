@@ -28,7 +28,7 @@ std::vector<RecentTeammateData> LoadTeammates(const Preferences& preferences) {
     return teammates;
 }
 
-}
+} // namespace
 
 Task<Maybe<MetaPlayerModel>> PlayersProvider::GetPlayer(Engine::PlayerId id) {
     for (const MetaPlayerModel& player : co_await GetPlayers({id})) {
@@ -116,4 +116,4 @@ const Maybe<LastBattleInfo>& LastBattleInfoProvider::GetInfo() {
     return _info;
 }
 
-}
+} // namespace Qel::Lumo::Client

@@ -92,4 +92,4 @@ private:
     Maybe<LastBattleInfo> _info;
 };
 
-}
+} // namespace Qel::Lumo::Client

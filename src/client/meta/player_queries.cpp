@@ -31,7 +31,7 @@ int CountRented(const Model::LumoPlayer& player, const Model::Character& charact
            static_cast<int>(std::ranges::count_if(character.GetEquippedWeapons(), isRented));
 }
 
-}
+} // namespace
 
 namespace PlayerManagerExtensions {
 
@@ -118,7 +118,7 @@ Task<> RemoveAllRentedItemsWithThrobber(IPlayerManagerHighLevel& manager, IGuiMa
     throbber->Close();
 }
 
-}
+} // namespace PlayerManagerExtensions
 
 namespace PlayerManagerRentExtensions {
 
@@ -153,7 +153,7 @@ bool HasRentedItemsInDropTeams(const IPlayerManagerHighLevel& manager, const Fac
     return GetRentedItemsCountInDropTeams(manager, dropTeamFilter) > 0;
 }
 
-}
+} // namespace PlayerManagerRentExtensions
 
 namespace PlayerManagerFactionExtensions {
 
@@ -184,7 +184,7 @@ bool CanUnlockNewFaction(const IPlayerManagerHighLevel& manager) {
            manager.Wallet().Get(Model::AuxiliaryCurrencies::FactionUnlockToken) > 0;
 }
 
-}
+} // namespace PlayerManagerFactionExtensions
 
 std::vector<Model::ActiveOffer> OffersManagerExtensions::GetOffersInGroup(const Model::OffersManager& manager,
                                                                           const std::string& groupId, DateTime now) {
@@ -195,4 +195,4 @@ std::vector<Model::ActiveOffer> OffersManagerExtensions::GetOffersInGroup(const 
     return offers;
 }
 
-}
+} // namespace Qel::Lumo::Client

@@ -31,7 +31,7 @@ Maybe<Model::Rarity> GetLootBoxRarity(const IPlayerManagerHighLevel& manager, co
 /// If that empties the robot's drop team, one of the faction's first robots takes the first slot.
 Task<> SafeDestroyCharacter(IPlayerManagerHighLevel& manager, Model::Character character);
 Task<> RemoveAllRentedItemsWithThrobber(IPlayerManagerHighLevel& manager, IGuiManager& guiManager);
-}
+} // namespace PlayerManagerExtensions
 
 namespace PlayerManagerRentExtensions {
 using FactionFilter = std::function<bool(Model::Faction)>;
@@ -54,7 +54,7 @@ bool IsRentAvailable(const IPlayerManagerHighLevel& manager, TItemsProvider item
 /// Robots and their weapons count one each. Without a filter, every faction's.
 int GetRentedItemsCountInDropTeams(const IPlayerManagerHighLevel& manager, const FactionFilter& dropTeamFilter = {});
 bool HasRentedItemsInDropTeams(const IPlayerManagerHighLevel& manager, const FactionFilter& dropTeamFilter = {});
-}
+} // namespace PlayerManagerRentExtensions
 
 namespace PlayerManagerFactionExtensions {
 bool IsFactionUnlocked(const IPlayerManagerHighLevel& manager, Model::Faction faction);
@@ -62,12 +62,12 @@ bool IsFactionLocked(const IPlayerManagerHighLevel& manager, Model::Faction fact
 /// The next account level that gives a token to unlock a faction.
 Maybe<int> GetNextFactionUnlockLevel(const IPlayerManagerHighLevel& manager);
 bool CanUnlockNewFaction(const IPlayerManagerHighLevel& manager);
-}
+} // namespace PlayerManagerFactionExtensions
 
 namespace OffersManagerExtensions {
 /// Offers without a group are in the group "".
 std::vector<Model::ActiveOffer> GetOffersInGroup(const Model::OffersManager& manager, const std::string& groupId,
                                                  DateTime now);
-}
+} // namespace OffersManagerExtensions
 
-}
+} // namespace Qel::Lumo::Client

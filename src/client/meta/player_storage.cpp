@@ -13,4 +13,4 @@ void LogUnreadableRecord(std::string_view message) {
     Log.Error(std::current_exception(), message);
 }
 
-}
+} // namespace Qel::Lumo::Client

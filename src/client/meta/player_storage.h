@@ -97,4 +97,4 @@ private:
     PlayersHolder _state;
 };
 
-}
+} // namespace Qel::Lumo::Client

@@ -19,4 +19,4 @@ public:
     virtual void Authenticate(bool silent) = 0;
 };
 
-}
+} // namespace Qel::Lumo::Client

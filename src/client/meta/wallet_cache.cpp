@@ -45,4 +45,4 @@ void WalletCache::Add(const Engine::Currency& currency, int amount) {
     }
 }
 
-}
+} // namespace Qel::Lumo::Client

@@ -26,4 +26,4 @@ private:
     OrderedMap<Engine::Currency, int> _amounts;
 };
 
-}
+} // namespace Qel::Lumo::Client

@@ -39,4 +39,4 @@ void ReusableMemoryStream::Write(ByteSpan bytes) {
     _position += bytes.size();
 }
 
-}
+} // namespace Qel::Meta::Engine

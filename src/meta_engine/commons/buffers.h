@@ -15,7 +15,7 @@ inline constexpr int B = 1;
 inline constexpr int KB = 1024 * B;
 inline constexpr int MB = 1024 * KB;
 
-}
+} // namespace Sizes
 
 namespace Alphabet {
 
@@ -23,7 +23,7 @@ inline constexpr std::string_view Digits = "0123456789";
 inline constexpr std::string_view Chars = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
 inline constexpr std::string_view CharsAndDigits = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
 
-}
+} // namespace Alphabet
 
 namespace ReusableReadBuffer {
 
@@ -32,7 +32,7 @@ inline constexpr int ReusableBytesReadBuffSize = 10 * Sizes::MB;
 /// The calling thread's own buffer, made on its first call.
 std::span<std::uint8_t> Get();
 
-}
+} // namespace ReusableReadBuffer
 
 /// A stream over a borrowed buffer of fixed size. `SetLength(0)` readies it for the next use.
 class ReusableMemoryStream {
@@ -54,4 +54,4 @@ private:
     std::size_t _position = 0;
 };
 
-}
+} // namespace Qel::Meta::Engine

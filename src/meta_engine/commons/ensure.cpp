@@ -17,4 +17,4 @@ void That(bool condition, std::string_view message) {
     }
 }
 
-}
+} // namespace Qel::Meta::Engine::Ensure

@@ -60,4 +60,4 @@ std::string Formatters::FormatException(const std::exception_ptr& exception) {
                                    : Format("({0}) {1}", TypeNameOf(exception), MessageOf(exception));
 }
 
-}
+} // namespace Qel::Meta::Engine

@@ -30,4 +30,4 @@ void AppStatus::Describe(Fields& fields) {
     fields("UptimeMs", UptimeMs);
 }
 
-}
+} // namespace Qel::Meta::Engine

@@ -51,4 +51,4 @@ struct AppStatus {
     void Describe(Fields& fields);
 };
 
-}
+} // namespace Qel::Meta::Engine

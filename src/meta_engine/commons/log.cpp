@@ -47,7 +47,7 @@ LogFactorySlot& InstalledFactory() {
     return slot;
 }
 
-}
+} // namespace
 
 NullLogFactory::NullLogFactory(bool claimsEnabled) : _log(std::make_shared<NullLog>(claimsEnabled)) {}
 
@@ -124,4 +124,4 @@ std::shared_ptr<ILog> Logger::Log() const {
     return _log.Resolve(LogManager::Factory());
 }
 
-}
+} // namespace Qel::Meta::Engine

@@ -60,4 +60,4 @@ void DefaultTypeRegistry::Add(const SerializableType& type, const std::string& n
     _nameByType[&type] = name;
 }
 
-}
+} // namespace Qel::Meta::Engine

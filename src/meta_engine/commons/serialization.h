@@ -130,4 +130,4 @@ private:
     std::map<const SerializableType*, std::string> _nameByType;
 };
 
-}
+} // namespace Qel::Meta::Engine

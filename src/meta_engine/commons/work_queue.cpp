@@ -16,7 +16,7 @@ std::exception_ptr Refusal(std::string message) {
     return std::make_exception_ptr(InfrastructureException(std::move(message)));
 }
 
-}
+} // namespace
 
 void NameCurrentThread(std::string_view name) {
     pthread_setname_np(pthread_self(), std::string(name.substr(0, MaxThreadNameLength)).c_str());
@@ -94,4 +94,4 @@ void FixedSizeWorkQueue::Run(Entry& entry) const {
     entry.work.fail(std::move(error));
 }
 
-}
+} // namespace Qel::Meta::Engine

@@ -78,4 +78,4 @@ private:
     std::vector<std::jthread> _threads;
 };
 
-}
+} // namespace Qel::Meta::Engine

@@ -40,7 +40,7 @@ bool HaveSameEntries(const BundleTable& left, const BundleTable& right) {
            });
 }
 
-}
+} // namespace
 
 BundleSnapshot::BundleSnapshot(BundleTable table) {
     for (auto& [key, value] : table) {
@@ -242,4 +242,4 @@ BundleCyclingDetectedException::BundleCyclingDetectedException(const std::string
     : MetaEngineException(Format("Bundle already bound to context (actual={0}, new={1})", actualPath, newPath)),
       ActualPath(actualPath), NewPath(newPath) {}
 
-}
+} // namespace Qel::Meta::Engine

@@ -235,4 +235,4 @@ public:
     std::string NewPath;
 };
 
-}
+} // namespace Qel::Meta::Engine

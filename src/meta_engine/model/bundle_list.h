@@ -111,6 +111,6 @@ inline BundleList<std::int32_t> OfInts(std::variant<Bundle, BundleSnapshot> bund
     return {std::move(bundle), &BundleValue::AsInt};
 }
 
-}
+} // namespace BundleLists
 
-}
+} // namespace Qel::Meta::Engine

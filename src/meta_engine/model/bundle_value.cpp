@@ -41,7 +41,7 @@ Maybe<T> ReadIfPresent(const BundleValue* value, T (BundleValue::*read)() const)
     return value ? Maybe<T>((value->*read)()) : Maybe<T>();
 }
 
-}
+} // namespace
 
 BundleValue::BundleValue(const char* value)
     : _value(std::string(Ensure::NotNull(std::move(value), "String value can't be null."))) {}
@@ -244,4 +244,4 @@ BadUnderlyingTypeException::BadUnderlyingTypeException(std::string_view underlyi
           Format("Bundle value with type '{0}' can't be converted to '{1}'", underlyingType, targetType)),
       UnderlyingType(underlyingType), TargetType(targetType) {}
 
-}
+} // namespace Qel::Meta::Engine

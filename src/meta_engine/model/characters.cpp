@@ -14,7 +14,7 @@ EventPathPart GetEventPathPart(const CharacterId& id) {
     return id.IsIndexKey() ? EventPathPart::ValueOf(id.IndexKey()) : EventPathPart::ValueOf(id.ToString());
 }
 
-}
+} // namespace
 
 Character::Character(const GameConfig& gameConfig, const EventsContext& parent, const CharacterSnapshot& snapshot)
     : _id(snapshot.Id), _createdAt(snapshot.CreatedAt),
@@ -107,4 +107,4 @@ CharactersCollectionSnapshot CharactersCollection::CreateSnapshot() const {
     return CharactersCollectionSnapshot(std::move(snapshots));
 }
 
-}
+} // namespace Qel::Meta::Engine

@@ -54,4 +54,4 @@ private:
     std::shared_ptr<Store> _store;
 };
 
-}
+} // namespace Qel::Meta::Engine

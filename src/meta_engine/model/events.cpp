@@ -35,7 +35,7 @@ std::string FullTypeName(const ModelEvent& event) {
     return std::string("Qel.Meta.Engine.Core.Engine.Model.") + Names.at(event.index());
 }
 
-}
+} // namespace
 
 struct EventPath::Node {
     EventPath parent;
@@ -112,4 +112,4 @@ TransactionId TransactionId::Generate() {
     return TransactionId(Guid::NewGuid().ToString("N"));
 }
 
-}
+} // namespace Qel::Meta::Engine

@@ -107,4 +107,4 @@ struct Transaction {
     std::vector<EventEnvelope> Events;
 };
 
-}
+} // namespace Qel::Meta::Engine

@@ -10,7 +10,7 @@ namespace {
     throw MetaEngineException(Format("Event source does not found (source={0})", path));
 }
 
-}
+} // namespace
 
 EventsContext::EventsContext(std::weak_ptr<EventsRegistry> registry, EventPath path)
     : _registry(std::move(registry)), _path(std::move(path)) {}
@@ -157,4 +157,4 @@ const EventsContext& EventSourceBase::BoundContext() const {
     return *_context;
 }
 
-}
+} // namespace Qel::Meta::Engine

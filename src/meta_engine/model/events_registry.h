@@ -107,4 +107,4 @@ private:
     Maybe<EventsContext> _context;
 };
 
-}
+} // namespace Qel::Meta::Engine

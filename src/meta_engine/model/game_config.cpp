@@ -91,4 +91,4 @@ GameConfig GameConfig::FromParts(std::span<const GameConfigPart> parts) {
     return {BlueprintsCollection(std::move(blueprints))};
 }
 
-}
+} // namespace Qel::Meta::Engine

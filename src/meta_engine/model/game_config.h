@@ -98,4 +98,4 @@ struct Error {
     bool operator==(const Error&) const = default;
 };
 
-}
+} // namespace Qel::Meta::Engine

@@ -11,4 +11,4 @@ PassThroughGameConfigBuilder::CreateGameConfig(IScriptEngine&, const GameConfigS
     return GameConfigWithParts{GameConfig::FromParts(parts), gameConfigParts};
 }
 
-}
+} // namespace Qel::Meta::Engine

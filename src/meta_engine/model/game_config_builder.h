@@ -50,4 +50,4 @@ public:
                                                            const GameConfigSources& gameConfigParts) override;
 };
 
-}
+} // namespace Qel::Meta::Engine

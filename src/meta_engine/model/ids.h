@@ -56,4 +56,4 @@ public:
     using TextId::TextId;
 };
 
-}
+} // namespace Qel::Meta::Engine

@@ -27,7 +27,7 @@ std::vector<Tag> ReadOwnTags(const Bundle& data) {
     return tags;
 }
 
-}
+} // namespace
 
 std::int32_t IntSequence::Next() const {
     const BundleValue* last = _bundle.TryGet(_name);
@@ -272,7 +272,7 @@ Item AddToStack(const Item& item, std::int32_t count) {
     return StartStack(item, CheckedAdd(item.GetAsInt(CountKey, 0), count));
 }
 
-}
+} // namespace
 
 std::int32_t GetStackSize(const Item& item) {
     return item.Self().GetAsInt(CountKey, 0);
@@ -297,6 +297,6 @@ Item GrantStackableItem(const ItemsCollection& items, const BlueprintId& id, std
     return stacks.empty() ? StartStack(items.NewFrom(id), count) : AddToStack(stacks.front(), count);
 }
 
-}
+} // namespace StackableItemExtentions
 
-}
+} // namespace Qel::Meta::Engine

@@ -105,6 +105,6 @@ std::int32_t GetStackSize(const ItemSnapshot& item);
 Item GrantStackableItem(const ItemsCollection& items, std::string_view id, std::int32_t count);
 Item GrantStackableItem(const ItemsCollection& items, const BlueprintId& id, std::int32_t count);
 
-}
+} // namespace StackableItemExtentions
 
-}
+} // namespace Qel::Meta::Engine

@@ -75,7 +75,7 @@ InternTable& TableOf(InternedText::Kind kind) {
     return tables.at(static_cast<std::size_t>(kind));
 }
 
-}
+} // namespace
 
 InternedText::InternedText(Kind kind, std::string_view text) : _entry(TableOf(kind).Intern(text)) {}
 
@@ -112,4 +112,4 @@ std::string CharacterId::ToString() const {
     return "character_id(" + IndexOrSymbol::ToString() + ")";
 }
 
-}
+} // namespace Qel::Meta::Engine

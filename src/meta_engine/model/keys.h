@@ -130,4 +130,4 @@ using Tag = InternedName<InternedText::Kind::Tag>;
 using BlueprintId = InternedName<InternedText::Kind::BlueprintId>;
 using Currency = InternedName<InternedText::Kind::Currency>;
 
-}
+} // namespace Qel::Meta::Engine

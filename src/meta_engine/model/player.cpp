@@ -52,4 +52,4 @@ const Transaction& PersistedPlayer::GetLastTransaction() const {
     return Transactions.back();
 }
 
-}
+} // namespace Qel::Meta::Engine

@@ -58,4 +58,4 @@ struct PersistedPlayer {
     const Transaction& GetLastTransaction() const;
 };
 
-}
+} // namespace Qel::Meta::Engine

@@ -47,4 +47,4 @@ public:
     }
 };
 
-}
+} // namespace Qel::Meta::Engine

@@ -13,7 +13,7 @@ bool IsBefore(const IndexOrSymbol& left, const IndexOrSymbol& right) {
                                                : left.SymbolKey() < right.SymbolKey();
 }
 
-}
+} // namespace
 
 template <class TSnapshot>
 struct CollectionSnapshot<TSnapshot>::Content {
@@ -64,4 +64,4 @@ const std::vector<TSnapshot>& CollectionSnapshot<TSnapshot>::Members() const {
 template class CollectionSnapshot<ItemSnapshot>;
 template class CollectionSnapshot<CharacterSnapshot>;
 
-}
+} // namespace Qel::Meta::Engine

@@ -82,4 +82,4 @@ struct PlayerSnapshot {
     Engine::Wallet Wallet() const { return Engine::Wallet(Bundle(Internals)); }
 };
 
-}
+} // namespace Qel::Meta::Engine

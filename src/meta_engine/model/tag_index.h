@@ -55,4 +55,4 @@ private:
     std::unordered_map<Tag, OrderedSet<T>> _ix;
 };
 
-}
+} // namespace Qel::Meta::Engine

@@ -37,4 +37,4 @@ struct Versioned {
     bool operator==(const Versioned&) const = default;
 };
 
-}
+} // namespace Qel::Meta::Engine

@@ -13,7 +13,7 @@ std::int64_t Positive(std::int32_t amount) {
     return amount;
 }
 
-}
+} // namespace
 
 std::int32_t Wallet::Get(const Currency& currency) const {
     return Data().GetAsInt(currency.Name(), 0);
@@ -51,4 +51,4 @@ std::int32_t Wallet::Change(const Currency& currency, std::int64_t delta) const 
     return static_cast<std::int32_t>(balance);
 }
 
-}
+} // namespace Qel::Meta::Engine

@@ -38,4 +38,4 @@ private:
     Bundle _internals;
 };
 
-}
+} // namespace Qel::Meta::Engine

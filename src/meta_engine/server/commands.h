@@ -89,4 +89,4 @@ struct CommandResult {
     std::vector<EventEnvelope> Events;
 };
 
-}
+} // namespace Qel::Meta::Engine

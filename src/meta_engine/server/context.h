@@ -60,4 +60,4 @@ struct Context {
     const Engine::PlayerId& PlayerId() const { return Player.Id(); }
 };
 
-}
+} // namespace Qel::Meta::Engine

@@ -7,7 +7,7 @@ void ChangePlayerNameCommandHandler(Context& context, const ChangePlayerNameComm
     context.Player.SetName(command.NewPlayerName);
 }
 
-}
+} // namespace
 
 void CommandsExecutor::AddDefaultHandlers() {
     if (!HasHandlerFor<ChangePlayerNameCommand>()) {
@@ -70,4 +70,4 @@ void HooksExecutor::Execute(HookStage stage, Context& context) const {
     }
 }
 
-}
+} // namespace Qel::Meta::Engine

@@ -72,4 +72,4 @@ private:
     std::array<std::multimap<int, Hook>, 3> _stages;
 };
 
-}
+} // namespace Qel::Meta::Engine

@@ -17,4 +17,4 @@ struct MetaRules {
         std::make_shared<DefaultPlayerPublicProfileBuilderFactory>();
 };
 
-}
+} // namespace Qel::Meta::Engine

@@ -25,7 +25,7 @@ TransactionId TransactionIdOf(const ExecuteCommandRpc::Request& request) {
     return isGiven ? TransactionId(*request.TransactionId) : TransactionId::Generate();
 }
 
-}
+} // namespace
 
 Versioned<GameConfig> RepositoryGameConfigCache::GetCachedConfig() {
     Maybe<Versioned<GameConfig>> newest = _repository.FindUpdateAfter({});
@@ -87,4 +87,4 @@ GameConfigDto MetaServer::ConfigDto(Version version) const {
     return ModelToDtoConverter::CreateGameConfigDto(_repositories.GameConfigs->GetGameConfig(version), true);
 }
 
-}
+} // namespace Qel::Meta::Engine

@@ -62,4 +62,4 @@ private:
     RpcRouter _router;
 };
 
-}
+} // namespace Qel::Meta::Engine

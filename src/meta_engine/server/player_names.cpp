@@ -17,4 +17,4 @@ std::string DefaultPlayerNameGenerator::GeneratePlayerName() {
     return "Player " + suffix;
 }
 
-}
+} // namespace Qel::Meta::Engine

@@ -23,4 +23,4 @@ private:
     std::size_t _nameLength;
 };
 
-}
+} // namespace Qel::Meta::Engine

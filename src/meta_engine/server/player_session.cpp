@@ -26,7 +26,7 @@ Versioned<PlayerSnapshot> Replay(const PlayerId& playerId, const PersistedPlayer
     return {player.CreateSnapshot(), persisted.PlayerVersion()};
 }
 
-}
+} // namespace
 
 PlayerSession::PlayerSession(Engine::PlayerId playerId, const PlayerSessionServices& services)
     : _playerId(std::move(playerId)), _services(services),
@@ -195,4 +195,4 @@ void PlayerSession::Rollback(bool restoreFromDb) {
     }
 }
 
-}
+} // namespace Qel::Meta::Engine

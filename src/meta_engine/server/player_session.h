@@ -92,4 +92,4 @@ private:
     Maybe<LoadedPlayer> _loaded;
 };
 
-}
+} // namespace Qel::Meta::Engine

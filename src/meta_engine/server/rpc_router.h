@@ -58,4 +58,4 @@ private:
     std::map<RpcCode, Route> _routes;
 };
 
-}
+} // namespace Qel::Meta::Engine

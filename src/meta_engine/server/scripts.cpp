@@ -69,4 +69,4 @@ IScriptEngine& LazyScriptEngineAccessor::Borrowed() {
     return *_engine;
 }
 
-}
+} // namespace Qel::Meta::Engine

@@ -126,4 +126,4 @@ private:
     bool _disposed = false;
 };
 
-}
+} // namespace Qel::Meta::Engine

@@ -68,4 +68,4 @@ void SetupPlayerCommand::FillWithExampleValues() {
     };
 }
 
-}
+} // namespace Qel::Lumo::Meta::Model

@@ -146,4 +146,4 @@ struct SetupPlayerCommand : ICommand {
     void Describe(Fields& fields);
 };
 
-}
+} // namespace Qel::Lumo::Meta::Model

@@ -63,4 +63,4 @@ UnlockFactionCommand UnlockFactionCommand::Create(Faction faction) {
     return {{}, faction.Name()};
 }
 
-}
+} // namespace Qel::Lumo::Meta::Model

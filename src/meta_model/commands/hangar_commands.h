@@ -200,4 +200,4 @@ struct UnlockFactionCommand : ICommand {
     void Describe(Fields& fields) { fields("faction", faction); }
 };
 
-}
+} // namespace Qel::Lumo::Meta::Model

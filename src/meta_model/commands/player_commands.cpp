@@ -8,4 +8,4 @@ TutorialStepMarkAsCompletedCommand TutorialStepMarkAsCompletedCommand::Finish() 
     return {{}, {std::string(TutorialProgressManager::TutorialFinishedFlag)}};
 }
 
-}
+} // namespace Qel::Lumo::Meta::Model

@@ -59,4 +59,4 @@ struct UnbanCommand : ICommand {
     static constexpr std::string_view FullName = "Qel.Lumo.Meta.Model.Commands.UnbanCommand";
 };
 
-}
+} // namespace Qel::Lumo::Meta::Model

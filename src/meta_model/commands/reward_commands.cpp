@@ -42,4 +42,4 @@ SetLastViewedLevelUpCommand SetLastViewedLevelUpCommand::ForFaction(Model::Facti
     return {{}, faction.Name(), level};
 }
 
-}
+} // namespace Qel::Lumo::Meta::Model

@@ -120,4 +120,4 @@ struct SetLastViewedLevelUpCommand : ICommand {
     }
 };
 
-}
+} // namespace Qel::Lumo::Meta::Model

@@ -56,7 +56,7 @@ BundleValue ToBundleValue(const std::vector<std::string>& source) {
     return list.CreateSnapshot();
 }
 
-}
+} // namespace BundleValueCompanion
 
 namespace BundleValueProviderCompanion {
 
@@ -88,6 +88,6 @@ bool GetAsBool(const IBundleValueProvider& bundle, const BundleKey& key, bool de
     return FindAsBool(bundle, key).GetOrElse(defaultValue);
 }
 
-}
+} // namespace BundleValueProviderCompanion
 
-}
+} // namespace Qel::Lumo::Meta::Model

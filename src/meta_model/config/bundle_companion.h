@@ -61,7 +61,7 @@ void SetIfPresent(const Bundle& bundle, const BundleKey& key, const Maybe<T>& va
     }
 }
 
-}
+} // namespace BundleCompanion
 
 namespace BundleValueCompanion {
 
@@ -98,7 +98,7 @@ Maybe<bool> TryGetAsFlag(const BundleValue& value);
 std::vector<std::string> AsStringList(const BundleValue& value);
 BundleValue ToBundleValue(const std::vector<std::string>& source);
 
-}
+} // namespace BundleValueCompanion
 
 /// Typed reads of one key. An absent key gives nothing; a value of another kind throws.
 namespace BundleValueProviderCompanion {
@@ -116,7 +116,7 @@ Maybe<T> FindAsEnum(const IBundleValueProvider& bundle, const BundleKey& key) {
     return bundle.Find(key).Map(&BundleValueCompanion::AsEnum<T>);
 }
 
-}
+} // namespace BundleValueProviderCompanion
 
 namespace Utils {
 
@@ -126,6 +126,6 @@ constexpr T Clamp(T value, T min, T max) {
     return value < min ? min : std::min(value, max);
 }
 
-}
+} // namespace Utils
 
-}
+} // namespace Qel::Lumo::Meta::Model

@@ -15,4 +15,4 @@ std::vector<std::string> SplitList(std::string_view text, std::string_view separ
     return pieces;
 }
 
-}
+} // namespace Qel::Lumo::Meta::Model

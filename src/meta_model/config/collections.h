@@ -39,7 +39,7 @@ std::vector<T> Except(const TItems& items, const T& subject) {
     return rest;
 }
 
-}
+} // namespace CollectionCompanion
 
 namespace DictionaryUtils {
 
@@ -59,9 +59,9 @@ void AddOrPlus(TMap& counts, const typename TMap::key_type& key, int value) {
     counts[key] += value;
 }
 
-}
+} // namespace DictionaryUtils
 
 /// The pieces of a list cell, trimmed. Empty pieces are dropped, but a piece of white space stays as an empty text.
 std::vector<std::string> SplitList(std::string_view text, std::string_view separators = ",;");
 
-}
+} // namespace Qel::Lumo::Meta::Model

@@ -38,4 +38,4 @@ private:
     std::vector<Validator> _validators;
 };
 
-}
+} // namespace Qel::Lumo::Meta::Model

@@ -25,4 +25,4 @@ bool GameMode::operator==(std::string_view code) const {
     return Text::EqualsIgnoreCase(_code, code);
 }
 
-}
+} // namespace Qel::Lumo::Meta::Model

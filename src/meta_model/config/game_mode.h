@@ -45,4 +45,4 @@ inline constexpr GameMode GameMode::BeaconRush{"br"};
 inline constexpr GameMode GameMode::Tutorial{"tutor"};
 inline constexpr std::array<GameMode, 4> GameMode::All{FreeForAll, TeamDeathMatch, BeaconRush, Tutorial};
 
-}
+} // namespace Qel::Lumo::Meta::Model

@@ -24,4 +24,4 @@ Maybe<std::string> MaybeExtensions::AsMaybe(std::string_view text) {
     return std::string(text);
 }
 
-}
+} // namespace Qel::Lumo::Meta::Model

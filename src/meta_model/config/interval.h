@@ -55,6 +55,6 @@ T Get(Maybe<T> maybe) {
     return *std::move(maybe);
 }
 
-}
+} // namespace MaybeExtensions
 
-}
+} // namespace Qel::Lumo::Meta::Model

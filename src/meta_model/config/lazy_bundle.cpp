@@ -35,4 +35,4 @@ Maybe<Bundle> LazyBundle::FindBundle() const {
     return bundle;
 }
 
-}
+} // namespace Qel::Lumo::Meta::Model

@@ -29,4 +29,4 @@ private:
     std::vector<BundleKey> _path;
 };
 
-}
+} // namespace Qel::Lumo::Meta::Model

@@ -91,4 +91,4 @@ CommonSettings::Transformers TdmConfigExtensions::TdmTransformers() {
     return {{TdmDurationKey, asTimeSpan}};
 }
 
-}
+} // namespace Qel::Lumo::Meta::Model

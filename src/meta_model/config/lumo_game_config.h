@@ -72,6 +72,6 @@ int GetMaxPlayerCount(GameMode gameMode, const LumoGameConfig& gameConfig);
 namespace TdmConfigExtensions {
 /// Reads "TDM.Duration" of the common settings as a time span.
 CommonSettings::Transformers TdmTransformers();
-}
+} // namespace TdmConfigExtensions
 
-}
+} // namespace Qel::Lumo::Meta::Model

@@ -206,7 +206,7 @@ private:
     LootBoxShopDescription _lootBoxShop;
 };
 
-}
+} // namespace
 
 Parsed<GameConfigWithParts> LumoGameConfigParser::CreateGameConfig(IScriptEngine& scriptEngine,
                                                                    const GameConfigSources& gameConfigParts) {
@@ -223,4 +223,4 @@ Parsed<GameConfigWithParts> LumoGameConfigParser::CreateGameConfig(IScriptEngine
     return errors;
 }
 
-}
+} // namespace Qel::Lumo::Meta::Model

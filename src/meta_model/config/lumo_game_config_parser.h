@@ -13,4 +13,4 @@ public:
                                                  const GameConfigSources& gameConfigParts) override;
 };
 
-}
+} // namespace Qel::Lumo::Meta::Model

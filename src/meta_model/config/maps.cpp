@@ -43,7 +43,7 @@ Blueprint ParseMap(const Blueprint& rawMap, NameSet& foundMaps, Errors& errors) 
     return {rawMap.Id(), BundleCompanion::SetDto(Bundle(), dto).CreateSnapshot(), rawMap.Tags()};
 }
 
-}
+} // namespace
 
 void MapDto::Describe(Fields& fields) {
     fields("Name", Name);
@@ -96,4 +96,4 @@ MapsCollection MapsLoader::Load(const GameConfig& gameConfig) {
     return MapsCollection(std::move(maps));
 }
 
-}
+} // namespace Qel::Lumo::Meta::Model

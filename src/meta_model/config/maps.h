@@ -61,4 +61,4 @@ namespace MapsLoader {
 MapsCollection Load(const GameConfig& gameConfig);
 }
 
-}
+} // namespace Qel::Lumo::Meta::Model

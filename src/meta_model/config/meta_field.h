@@ -54,6 +54,6 @@ MetaField<Engine::BlueprintId> BlueprintId(const BundleKey& key, const auto& bun
     return {key, bundle, &BundleValue::AsBlueprintId};
 }
 
-}
+} // namespace MetaFields
 
-}
+} // namespace Qel::Lumo::Meta::Model

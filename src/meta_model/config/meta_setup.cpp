@@ -12,4 +12,4 @@ const MetaEngineException& GetMetaException(const std::exception_ptr& exception)
     return *found;
 }
 
-}
+} // namespace Qel::Lumo::Meta::Model

@@ -52,7 +52,7 @@ inline bool AllowCheats = true;
 inline bool IsTestEnvironment = false;
 inline const IBundleDtoSerializer* Serializer = &BundleDtoSerializer::Instance;
 
-}
+} // namespace MetaSetup
 
 namespace Tags {
 
@@ -64,7 +64,7 @@ inline const Tag Bot{"bot"};
 /// On robots and weapons that the lobby does not list.
 inline const Tag Hidden{"hidden"};
 
-}
+} // namespace Tags
 
 /// A text to be translated, with the values for its placeholders.
 struct LocalizableText {
@@ -80,9 +80,9 @@ namespace SettingsKeys {
 inline const BundleKey EmailForAccountDeletion{"emailForAccountDeletion"};
 inline const BundleKey SubscriptionShopDisabled{"subscriptionShopDisabled"};
 
-}
+} // namespace SettingsKeys
 
 /// The meta exception that `exception` is or aggregates, valid as long as `exception` is. Throws when there is none.
 const MetaEngineException& GetMetaException(const std::exception_ptr& exception);
 
-}
+} // namespace Qel::Lumo::Meta::Model

@@ -28,4 +28,4 @@ Parsed<T> UnlessFailed(Errors errors, T model) {
     return model;
 }
 
-}
+} // namespace Qel::Lumo::Meta::Model

@@ -40,4 +40,4 @@ Maybe<std::string> ParsedRowColumnsSet::StringOpt(const BundleKey& key) {
     return Take(ValidatedStringOpt(_row, _table, key));
 }
 
-}
+} // namespace Qel::Lumo::Meta::Model

@@ -69,6 +69,6 @@ Parsed<std::vector<TRow>> Parse(const Blueprint& table, ReadRow readRow) {
     return UnlessFailed(std::move(errors), std::move(rows));
 }
 
-}
+} // namespace ParsedRow
 
-}
+} // namespace Qel::Lumo::Meta::Model

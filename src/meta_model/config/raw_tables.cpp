@@ -144,7 +144,7 @@ std::string FileOf(const Error& error, const GameConfigSources& sources) {
     return {};
 }
 
-}
+} // namespace
 
 Parsed<BlueprintsCollection> RawTablesParser::Parse(const std::string& sourceName, std::istream& source) {
     Errors errors;
@@ -204,6 +204,6 @@ std::string Report(const Errors& errors, const GameConfigSources& sources) {
     return report;
 }
 
-}
+} // namespace RawTables
 
-}
+} // namespace Qel::Lumo::Meta::Model

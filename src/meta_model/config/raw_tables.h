@@ -38,6 +38,6 @@ std::filesystem::path ShippedFolder();
 /// One line for each error. An error about one of the tables in `sources` begins with that table's file.
 std::string Report(const Errors& errors, const GameConfigSources& sources = {});
 
-}
+} // namespace RawTables
 
-}
+} // namespace Qel::Lumo::Meta::Model

@@ -119,4 +119,4 @@ const GameResultScoresSettings& GameResultSettings::GetScoreSettings(GameMode ga
     throw InvalidOperationException(Format("Unexpected game mode: {0}", gameMode));
 }
 
-}
+} // namespace Qel::Lumo::Meta::Model

@@ -162,4 +162,4 @@ struct GameResultSettings {
     const GameResultScoresSettings& GetScoreSettings(GameMode gameMode) const;
 };
 
-}
+} // namespace Qel::Lumo::Meta::Model

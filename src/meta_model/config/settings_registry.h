@@ -130,4 +130,4 @@ private:
     Errors _errors;
 };
 
-}
+} // namespace Qel::Lumo::Meta::Model

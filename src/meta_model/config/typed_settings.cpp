@@ -56,6 +56,6 @@ void Load(const GameConfig& compiledConfig, std::string_view destinationId, cons
     }
 }
 
-}
+} // namespace TypedSettings
 
-}
+} // namespace Qel::Lumo::Meta::Model

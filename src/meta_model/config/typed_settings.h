@@ -23,7 +23,7 @@ Parsed<Maybe<Blueprint>> Compile(const GameConfig& rawConfig, std::string_view s
                                  const Registration& registration);
 void Load(const GameConfig& compiledConfig, std::string_view destinationId, const Registration& registration);
 
-}
+} // namespace TypedSettings
 
 /// Base of the settings that come from a name/value table. `TSettings` supplies `SourceBlueprintId`,
 /// `DestinationBlueprintId` and `Register(SettingsRegistry&)`.
@@ -45,4 +45,4 @@ struct TypedSettingsBase {
     }
 };
 
-}
+} // namespace Qel::Lumo::Meta::Model

@@ -53,4 +53,4 @@ GameModeDescription::ByMode GameModeDescription::FromIntermediateConfig(const Ga
     return gameModes;
 }
 
-}
+} // namespace Qel::Lumo::Meta::Model

@@ -32,4 +32,4 @@ private:
     Model::Requirements _requirements;
 };
 
-}
+} // namespace Qel::Lumo::Meta::Model

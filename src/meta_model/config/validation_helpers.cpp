@@ -71,7 +71,7 @@ Maybe<TimeSpan> TakeTimePart(std::string_view& text) {
     return TimeSpan(*count * unit->second);
 }
 
-}
+} // namespace
 
 std::string Source(const BlueprintId& blueprintId) {
     return "Blueprint(id=" + blueprintId.Value() + ")";
@@ -296,4 +296,4 @@ Parsed<TimeSpan> ValidatedTimeSpan(const Blueprint& blueprint, const BundleKey& 
     return ErrorAt(blueprint, key, "Value is not a TimeSpan string");
 }
 
-}
+} // namespace Qel::Lumo::Meta::Model::ValidationHelpers

@@ -199,4 +199,4 @@ void ValidateProgressionSequence(const BlueprintId& unit, const TProgression& pr
     }
 }
 
-}
+} // namespace Qel::Lumo::Meta::Model::ValidationHelpers

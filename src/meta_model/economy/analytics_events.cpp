@@ -10,7 +10,7 @@ std::string AsJson(const std::vector<RewardThingDto>& things) {
     return ToJson(things, {});
 }
 
-}
+} // namespace
 
 void RewardThingDto::Describe(Fields& fields) {
     fields("Category", Category);
@@ -107,4 +107,4 @@ void MarketingRetentionHandler::TrackSignificantRetentionDate(LumoPlayer& player
     }
 }
 
-}
+} // namespace Qel::Lumo::Meta::Model

@@ -67,15 +67,15 @@ inline constexpr std::string_view EventName = "window_result";
 inline constexpr std::string_view WindowId = "window";
 inline constexpr std::string_view Result = "result";
 inline constexpr std::string_view TimeSpend = "time_spend";
-}
+} // namespace WindowResult
 
 namespace ShopOpen {
 inline constexpr std::string_view EventName = "shop_tab_open";
 inline constexpr std::string_view ShopName = "tab";
 inline constexpr std::string_view SourceName = "source";
-}
+} // namespace ShopOpen
 
-}
+} // namespace AnalyticsKeys
 
 /// The events that install attribution is told of.
 namespace MarketingEvents {
@@ -100,7 +100,7 @@ inline constexpr std::array<std::string_view, 14> AllEvents{CoreTutorialComplete
                                                             UpgradeCharacter,
                                                             UpgradeWeapon};
 
-}
+} // namespace MarketingEvents
 
 namespace MarketingRetentionHandler {
 
@@ -108,6 +108,6 @@ bool IsSignificantDay(int daysFromRegDate);
 /// Records, once, that the player came back on one of those days.
 void TrackSignificantRetentionDate(LumoPlayer& player);
 
-}
+} // namespace MarketingRetentionHandler
 
-}
+} // namespace Qel::Lumo::Meta::Model

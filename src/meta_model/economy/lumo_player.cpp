@@ -37,7 +37,7 @@ ConfigCache& CachedConfigs() {
     return cache;
 }
 
-}
+} // namespace
 
 LumoPlayer::LumoPlayer(const Player& player, VersionedGameConfig config, const Context* context)
     : Raw(player), Now(context ? context->Now : Clock::UtcNow()), Config(std::move(config)),
@@ -161,4 +161,4 @@ bool PlayerUtils::IsMigrationContext(Context& context) {
     return context.Temp.TryGet<bool>(MigrationKey) != nullptr;
 }
 
-}
+} // namespace Qel::Lumo::Meta::Model

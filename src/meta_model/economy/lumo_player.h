@@ -93,6 +93,6 @@ void ResetConfigCache();
 void SetMigrationContext(Context& context);
 bool IsMigrationContext(Context& context);
 
-}
+} // namespace PlayerUtils
 
-}
+} // namespace Qel::Lumo::Meta::Model

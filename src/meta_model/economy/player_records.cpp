@@ -21,7 +21,7 @@ LazyBundle Migrations(const Player& player) {
     return {player.Items(), ItemId("migrations")};
 }
 
-}
+} // namespace
 
 int RateUs::ShowCount() const {
     return _data.GetAsInt(ShowCountKey, 0);
@@ -97,4 +97,4 @@ void V098Compensation::Set(const Player& player, const Maybe<Amounts>& value) {
     }
 }
 
-}
+} // namespace Qel::Lumo::Meta::Model

@@ -33,7 +33,7 @@ LazyBundle GetMigrationsData(const Player& player);
 int GetLastVersion(const Player& player);
 void SetLastVersion(const Player& player, int version);
 
-}
+} // namespace MigrationsData
 
 /// What version 0.98 paid for the tokens it abolished, kept until the player has seen it.
 namespace V098Compensation {
@@ -43,6 +43,6 @@ using Amounts = OrderedMap<Currency, int>;
 Maybe<Amounts> Get(const Player& player);
 void Set(const Player& player, const Maybe<Amounts>& value);
 
-}
+} // namespace V098Compensation
 
-}
+} // namespace Qel::Lumo::Meta::Model

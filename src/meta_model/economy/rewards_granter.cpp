@@ -89,4 +89,4 @@ void DefaultRewardsGranter::Apply(const RewardThing& thing, RewardReceivedEvent&
                thing);
 }
 
-}
+} // namespace Qel::Lumo::Meta::Model

@@ -46,4 +46,4 @@ private:
     RewardSource _source;
 };
 
-}
+} // namespace Qel::Lumo::Meta::Model

@@ -30,7 +30,7 @@ TutorialSettings Read(RowReader& row) {
             idAt(CharacterKey)};
 }
 
-}
+} // namespace
 
 TutorialProgressManager::TutorialProgressManager(const Player& player, bool readonly)
     : _tutorialProgress(FindOrCreateItem(player, ItemId("tutorial_progress"), readonly)) {}
@@ -66,4 +66,4 @@ TutorialSettings TutorialSettings::LoadFrom(const GameConfig& config) {
     return UnlessFailed(errors, std::move(settings)).Model();
 }
 
-}
+} // namespace Qel::Lumo::Meta::Model

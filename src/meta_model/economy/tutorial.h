@@ -54,4 +54,4 @@ struct TutorialSettings {
     static TutorialSettings LoadFrom(const GameConfig& config);
 };
 
-}
+} // namespace Qel::Lumo::Meta::Model

@@ -28,7 +28,7 @@ AttributeValueDefinition<bool> Bool(const BundleKey& key, bool defaultValue) {
             [](const BundleValue& value) { return BundleValueCompanion::TryGetAsFlag(value).GetOrElse(false); }};
 }
 
-}
+} // namespace AttributDefinition
 
 namespace MetaPredefinedAttributes {
 
@@ -68,6 +68,6 @@ WeaponKeys WeaponKeys::With(std::string_view balancePrefix) const {
     return keys;
 }
 
-}
+} // namespace MetaPredefinedAttributes
 
-}
+} // namespace Qel::Lumo::Meta::Model

@@ -29,7 +29,7 @@ AttributeValueDefinition<Maybe<int>> IntOpt(const BundleKey& key, Maybe<int> def
 /// Also takes a number, which is true unless it is 0. Anything else reads as false.
 AttributeValueDefinition<bool> Bool(const BundleKey& key, bool defaultValue);
 
-}
+} // namespace AttributDefinition
 
 /// The column names of the balance tables.
 namespace MetaPredefinedAttributes {
@@ -152,6 +152,6 @@ inline const FactionAbilityKeys FactionAbility;
 inline const EnergyShieldKeys EnergyShield;
 inline const VezavidRegenerationKeys VezavidRegeneration;
 
-}
+} // namespace MetaPredefinedAttributes
 
-}
+} // namespace Qel::Lumo::Meta::Model

@@ -27,7 +27,7 @@ WeaponRefs WeaponsIn(const Bundle& weapons, const std::vector<CharacterWeaponSlo
     return found;
 }
 
-}
+} // namespace
 
 Character Character::Init(const Item& item, const std::shared_ptr<const CharacterDescription>& description) {
     item.AddTag(Tag);
@@ -105,4 +105,4 @@ Character CharactersCollection::GetCharacter(const ItemId& characterId) const {
     throw InvalidOperationException(Format("Character not found (character_id={0})", characterId));
 }
 
-}
+} // namespace Qel::Lumo::Meta::Model

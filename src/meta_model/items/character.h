@@ -75,4 +75,4 @@ public:
     std::vector<Character> GetCharactersOf(Faction faction) const { return Of(faction); }
 };
 
-}
+} // namespace Qel::Lumo::Meta::Model

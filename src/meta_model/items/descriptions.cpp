@@ -44,7 +44,7 @@ DescriptionsById<TDescription> LoadDescriptions(const GameConfig& source) {
     return descriptions;
 }
 
-}
+} // namespace
 
 ItemDescription::ItemDescription(const Blueprint& blueprint, ProgressionType progressionType)
     : UpgradableItemDescriptionTrait{.Base = blueprint}, Id(blueprint.Id()), Faction(Faction::Of(blueprint)),
@@ -112,4 +112,4 @@ OrderedMap<Faction, FactionAbilityDescription> FactionAbilityDescriptionsLoader:
     return abilities;
 }
 
-}
+} // namespace Qel::Lumo::Meta::Model

@@ -112,10 +112,10 @@ WeaponDescriptions LoadWeapons(const GameConfig& source);
 namespace FactionAbilityDefinitions {
 inline const Tag FactionAbilityTag{"faction_ability"};
 BlueprintId Id(Faction faction);
-}
+} // namespace FactionAbilityDefinitions
 
 namespace FactionAbilityDescriptionsLoader {
 OrderedMap<Faction, FactionAbilityDescription> Load(const GameConfig& source);
 }
 
-}
+} // namespace Qel::Lumo::Meta::Model

@@ -92,7 +92,7 @@ Parsed<Blueprints> ParseItems(const GameConfig& source, const Tag& tag,
     return UnlessFailed(std::move(errors), std::move(items));
 }
 
-}
+} // namespace
 
 Parsed<Blueprints> CharacterDescriptionsParser::Parse(const GameConfig& source,
                                                       DeferredValidation& deferredValidation) {
@@ -119,4 +119,4 @@ Parsed<Blueprints> FactionAbilityDescriptionsParser::Parse(const GameConfig& sou
     return UnlessFailed(std::move(errors), std::move(abilities));
 }
 
-}
+} // namespace Qel::Lumo::Meta::Model

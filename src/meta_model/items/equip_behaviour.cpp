@@ -51,4 +51,4 @@ const IEquipment& EquipBehaviour::GetEquipment(const ItemId& id) const {
     return **found;
 }
 
-}
+} // namespace Qel::Lumo::Meta::Model

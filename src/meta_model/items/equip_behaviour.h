@@ -58,4 +58,4 @@ private:
     std::vector<const IEquipment*> _equipments;
 };
 
-}
+} // namespace Qel::Lumo::Meta::Model

@@ -65,4 +65,4 @@ void CommandUtils::EquipCharacter(Context& context, int characterId, int slotNum
     player.QuestCounterContext.EquippedCharacter = &character.Description();
 }
 
-}
+} // namespace Qel::Lumo::Meta::Model

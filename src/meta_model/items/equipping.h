@@ -22,7 +22,7 @@ void UnEquip(LumoPlayer& player, const Character& character);
 /// Empties a robot's equipment slots.
 void Undress(LumoPlayer& player, const Character& character);
 
-}
+} // namespace EquipExtensions
 
 /// Equipping by the numbers of a command. Slots count from 1.
 namespace CommandUtils {
@@ -31,6 +31,6 @@ namespace CommandUtils {
 void EquipWeapon(Context& context, int characterId, int weaponId, int weaponSlotNumber);
 void EquipCharacter(Context& context, int characterId, int slotNumber);
 
-}
+} // namespace CommandUtils
 
-}
+} // namespace Qel::Lumo::Meta::Model

@@ -35,4 +35,4 @@ const Tag& Faction::Tag() const {
     return tags[_index];
 }
 
-}
+} // namespace Qel::Lumo::Meta::Model

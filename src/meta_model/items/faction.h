@@ -51,4 +51,4 @@ inline constexpr Faction Faction::Hermit{1};
 inline constexpr Faction Faction::Empyreal{2};
 inline constexpr std::array<Faction, 3> Faction::All{Vezavid, Hermit, Empyreal};
 
-}
+} // namespace Qel::Lumo::Meta::Model

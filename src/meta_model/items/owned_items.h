@@ -97,4 +97,4 @@ private:
     std::vector<TItem> _owned;
 };
 
-}
+} // namespace Qel::Lumo::Meta::Model

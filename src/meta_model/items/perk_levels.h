@@ -12,4 +12,4 @@ using PerkLevels = std::map<int, int>;
 /// The same keyed by the branch number itself, as an owned item counts them.
 using PerkLevelsByBranch = std::map<int, int>;
 
-}
+} // namespace Qel::Lumo::Meta::Model

@@ -16,4 +16,4 @@ SlotNumber SlotNumber::FromIndex(int index) {
     return SlotNumber(index);
 }
 
-}
+} // namespace Qel::Lumo::Meta::Model

@@ -39,4 +39,4 @@ private:
 
 inline constexpr SlotNumber SlotNumber::First{};
 
-}
+} // namespace Qel::Lumo::Meta::Model

@@ -34,7 +34,7 @@ auto MakeObsoleteTokens() {
     return tokens;
 }
 
-}
+} // namespace
 
 namespace UpgradeTokens {
 
@@ -73,11 +73,11 @@ const Currency& CurrencyOf(Faction faction, ProgressionType progressionType) {
     throw KeyNotFoundException(Format("No token upgrades a {0} item of type {1}.", faction, progressionType));
 }
 
-}
+} // namespace UpgradeTokens
 
 Maybe<std::pair<ProgressionType, UpgradeKind>> TokensProvider::TryDeconstruct(const Currency& currency) {
     static const auto tokens = MakeObsoleteTokens();
     return FindBy(tokens, currency);
 }
 
-}
+} // namespace Qel::Lumo::Meta::Model

@@ -36,7 +36,7 @@ Maybe<UpgradeTokenDescription> IsUpgradeToken(std::string_view currencyName);
 Maybe<UpgradeTokenDescription> IsUpgradeToken(const Currency& currency);
 const Currency& CurrencyOf(Faction faction, ProgressionType progressionType);
 
-}
+} // namespace UpgradeTokens
 
 /// The 36 obsolete tokens, one for each item class and upgrade kind. Tables may still name them.
 namespace TokensProvider {
@@ -45,4 +45,4 @@ Maybe<std::pair<ProgressionType, UpgradeKind>> TryDeconstruct(const Currency& cu
 
 }
 
-}
+} // namespace Qel::Lumo::Meta::Model

@@ -50,7 +50,7 @@ const BundleValue* FindInLevels(const UpgradableItemDescription& progression, in
     return nullptr;
 }
 
-}
+} // namespace
 
 std::vector<UpgradableItemPerkProgression> UpgradableItemPerkProgression::Load(const BundleSnapshot& progression) {
     const BundleSnapshot stored = progression.TryGetAsBundleSnapshot(Internal::PerkProgressions).GetOrElse({});
@@ -158,7 +158,7 @@ std::vector<BundleValue> GetActualValues(const UpgradableItemDescriptionTrait& t
     return values;
 }
 
-}
+} // namespace UpgradableItemDescriptionTraitLogic
 
 UpgradableTrait::UpgradableTrait(Item item, std::shared_ptr<const UpgradableItemDescription> description, bool readonly)
     : MetaModelBase(readonly, "UpgradableTrait"), _item(std::move(item)), _description(std::move(description)) {}
@@ -283,4 +283,4 @@ void UpgradableTrait::TrackUpgrade(int newLevel, Maybe<int> branch, IMetaAnalyti
     analytics.Track(isWeapon ? "upgrade_weapon" : "upgrade_mech", attributes);
 }
 
-}
+} // namespace Qel::Lumo::Meta::Model

@@ -35,9 +35,9 @@ inline const BundleKey UpgradeCurrencyName{"uc_name"};
 inline const BundleKey UpgradeCurrencyAmount{"uc_amount"};
 inline const BundleKey PerkProgressions{"sub_p"};
 inline const BundleKey Branch{"Branch"};
-}
+} // namespace Internal
 
-}
+} // namespace UpgradableItemDefinitions
 
 /// One perk branch of an item.
 struct UpgradableItemPerkProgression {
@@ -121,7 +121,7 @@ BundleValue GetRequiredActualValue(const UpgradableItemDescriptionTrait& trait, 
 std::vector<BundleValue> GetActualValues(const UpgradableItemDescriptionTrait& trait, int unitLevel,
                                          const PerkLevels& perksLevels, const BundleKey& attribute);
 
-}
+} // namespace UpgradableItemDescriptionTraitLogic
 
 /// The level and perks of one owned item, all derived from the history of upgrades that the item stores.
 /// Perk branches are numbered from 1 here.
@@ -165,4 +165,4 @@ private:
     std::shared_ptr<const UpgradableItemDescription> _description;
 };
 
-}
+} // namespace Qel::Lumo::Meta::Model

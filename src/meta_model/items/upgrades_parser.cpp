@@ -27,7 +27,7 @@ const BundleKey TokenAmount{"TokenAmount"};
 const std::vector<BundleKey> LevelKeys{
     Unit, Level, TokenKind, TokenAmount, Keys::Common::Currency, Keys::Common::CurrencyAmount};
 const std::vector<BundleKey> PerkKeys{Unit, Level, Branch, "loc/key", "loc/arg1", "loc/arg2"};
-}
+} // namespace Raw
 
 /// By level or by branch, in the order met.
 using Entries = OrderedMap<int, BundleSnapshot>;
@@ -90,7 +90,7 @@ void ReadPerks(const BlueprintId& unit, const Blueprint& table, OrderedMap<int, 
     }
 }
 
-}
+} // namespace
 
 UpgradableItemProgressionParser::UpgradableItemProgressionParser(const GameConfig& source)
     : _levelTables(Index(source.Blueprints.FindByTag(Raw::LevelsTag))),
@@ -147,4 +147,4 @@ UpgradableItemProgressionParser::TablesByUnit UpgradableItemProgressionParser::I
     return index;
 }
 
-}
+} // namespace Qel::Lumo::Meta::Model

@@ -26,4 +26,4 @@ private:
     TablesByUnit _perkTables;
 };
 
-}
+} // namespace Qel::Lumo::Meta::Model

@@ -37,4 +37,4 @@ Maybe<VezavidBossDto> VezavidBossConfigParser::Load(const GameConfig& compiled) 
     });
 }
 
-}
+} // namespace Qel::Lumo::Meta::Model

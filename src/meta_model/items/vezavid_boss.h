@@ -43,6 +43,6 @@ Parsed<Blueprints> Parse(const GameConfig& raw, const Maybe<IdList>& divisionIds
                          SpentBlueprintIds& outWasteBlueprints);
 Maybe<VezavidBossDto> Load(const GameConfig& compiled);
 
-}
+} // namespace VezavidBossConfigParser
 
-}
+} // namespace Qel::Lumo::Meta::Model

@@ -15,7 +15,7 @@ const BundleKey HolderKey{"holder"};
 
 constexpr std::string_view ReadonlyMessage = "Can't mutate readonly player";
 
-}
+} // namespace
 
 Weapon Weapon::Init(const Item& item, const std::shared_ptr<const WeaponDescription>& description) {
     item.AddTag(Tag);
@@ -68,4 +68,4 @@ Weapon WeaponsCollection::GetWeapon(const ItemId& weaponId) const {
     throw InvalidOperationException(Format("Weapon not found (weapon_id={0})", weaponId));
 }
 
-}
+} // namespace Qel::Lumo::Meta::Model

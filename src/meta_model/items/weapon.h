@@ -53,4 +53,4 @@ public:
     std::vector<Weapon> GetWeaponsOf(Faction faction) const { return Of(faction); }
 };
 
-}
+} // namespace Qel::Lumo::Meta::Model

@@ -55,4 +55,4 @@ void SoundRecorder::SaveWav(const std::filesystem::path& path) const {
     Files::WriteAtomically(path, file);
 }
 
-}
+} // namespace Qel::Platform

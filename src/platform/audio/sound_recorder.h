@@ -26,4 +26,4 @@ private:
     double _seconds = 0;
 };
 
-}
+} // namespace Qel::Platform

@@ -16,7 +16,7 @@ private:
     bool& _flag;
 };
 
-}
+} // namespace
 
 BehaviourTree& TreeTask::Tree() const {
     if (_tree == nullptr) {
@@ -128,4 +128,4 @@ void BehaviourTree::AbortIfInterrupted() {
     }
 }
 
-}
+} // namespace Qel::Platform

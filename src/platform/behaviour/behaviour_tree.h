@@ -115,4 +115,4 @@ private:
     bool _interrupted = false;
 };
 
-}
+} // namespace Qel::Platform

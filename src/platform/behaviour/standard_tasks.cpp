@@ -189,7 +189,7 @@ private:
     TaskStatus OnUpdate() override { return TaskStatus::Running; }
 };
 
-}
+} // namespace
 
 void AddStandardTasks(ContentTypes& types) {
     types.Add<InTurn<TaskStatus::Success>>("Sequence");
@@ -203,4 +203,4 @@ void AddStandardTasks(ContentTypes& types) {
     types.Add<Idle>("Idle");
 }
 
-}
+} // namespace Qel::Platform

@@ -34,4 +34,4 @@ bool DescribeVariableName(Fields& fields, std::string& name) {
     return !name.empty();
 }
 
-}
+} // namespace Qel::Platform

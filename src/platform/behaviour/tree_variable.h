@@ -108,4 +108,4 @@ private:
     std::string _name;
 };
 
-}
+} // namespace Qel::Platform

@@ -41,4 +41,4 @@ ContentTypes PlatformContent() {
     return types;
 }
 
-}
+} // namespace Qel::Platform

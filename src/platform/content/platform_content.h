@@ -7,4 +7,4 @@ namespace Qel::Platform {
 /// Every component, record and file format of the platform. The layers above add theirs to it.
 ContentTypes PlatformContent();
 
-}
+} // namespace Qel::Platform

@@ -23,4 +23,4 @@ inline constexpr PropertyId WaterPlaneAmountId = "_s_WetnessParam06";
 inline constexpr PropertyId WaterPlaneLevelId = "_s_WetnessParam05";
 inline constexpr PropertyId WaterPlaneReachId = "_s_WetnessParam04";
 
-}
+} // namespace Qel::Platform::SceneProperty

@@ -175,7 +175,7 @@ private:
     Owned<rcPolyMeshDetail> _heights{rcAllocPolyMeshDetail(), &rcFreePolyMeshDetail};
 };
 
-}
+} // namespace
 
 float NavPath::Length() const {
     float length = 0;
@@ -250,4 +250,4 @@ std::optional<NavMesh::Spot> NavMesh::Locate(Vector3 point, float radius) const 
     return polygon != 0 && Distance(spot.point, point) <= radius ? std::optional(spot) : std::nullopt;
 }
 
-}
+} // namespace Qel::Platform

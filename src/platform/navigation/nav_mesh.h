@@ -63,4 +63,4 @@ private:
     float _footReach;
 };
 
-}
+} // namespace Qel::Platform

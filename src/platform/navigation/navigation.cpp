@@ -89,4 +89,4 @@ const NavPath& PathAgent::Path() {
     return _path;
 }
 
-}
+} // namespace Qel::Platform

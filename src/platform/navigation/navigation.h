@@ -86,4 +86,4 @@ private:
     NavPath _path;
 };
 
-}
+} // namespace Qel::Platform

@@ -75,7 +75,7 @@ void LimitResendPauses(ENetPeer& peer) {
     }
 }
 
-}
+} // namespace
 
 std::string UdpEndpoint::ToString() const {
     return Format("{0}:{1}", address, port);
@@ -251,4 +251,4 @@ int NetManager::Intercept(ENetHost* host, ENetEvent*) {
     return 1;
 }
 
-}
+} // namespace Qel::Platform

@@ -115,4 +115,4 @@ private:
     std::vector<std::pair<UdpEndpoint, Bytes>> _unconnected;
 };
 
-}
+} // namespace Qel::Platform

@@ -40,4 +40,4 @@ private:
     bool _isQuitRequested = false;
 };
 
-}
+} // namespace Qel::Platform

@@ -62,4 +62,4 @@ std::vector<std::string> ConsoleCommands::Suggest(std::string_view text) const {
     return lines;
 }
 
-}
+} // namespace Qel::Platform

@@ -67,4 +67,4 @@ private:
     std::map<std::string, Command> _commands;
 };
 
-}
+} // namespace Qel::Platform

@@ -43,11 +43,11 @@ class UnshownNotifications final : public ILocalNotifications {
     std::string LaunchId() const override { return {}; }
 };
 
-}
+} // namespace
 
 MobileServices::MobileServices()
     : gameServices(std::make_shared<LocalGameServices>()), social(std::make_shared<LocalSocialSdk>()),
       ads(std::make_shared<LocalSdk<IMobileSdk>>()), attribution(std::make_shared<LocalAttributionSdk>()),
       push(std::make_shared<LocalPushSdk>()), notifications(std::make_shared<UnshownNotifications>()) {}
 
-}
+} // namespace Qel::Platform

@@ -80,4 +80,4 @@ struct MobileServices {
     std::shared_ptr<ILocalNotifications> notifications;
 };
 
-}
+} // namespace Qel::Platform

@@ -17,4 +17,4 @@ void Graphic::SetAnimatedValue(std::string_view property, Vector4 value) {
     }
 }
 
-}
+} // namespace Qel::Platform

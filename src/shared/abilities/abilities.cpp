@@ -28,7 +28,7 @@ Maybe<CooldownDescription> FindCooldownRule(const Entity& blueprint) {
     return {};
 }
 
-}
+} // namespace
 
 Maybe<Model::AbilityKind> AbilityKindOpt(const AbilityComponent& ability) {
     return ability.abilityKindCode.Map(Model::AbilityKind::GetByCode);
@@ -62,4 +62,4 @@ void AbilityUtils::CopyCooldownDescription(const Entity& blueprint, Entity& abil
     }
 }
 
-}
+} // namespace Qel::Lumo::Shared

@@ -32,7 +32,7 @@ inline const AbilityId HermitDot{"hermit_dot"};
 
 }
 
-}
+} // namespace Abilities
 
 /// None for an ability that was built from a template.
 Maybe<Model::AbilityKind> AbilityKindOpt(const AbilityComponent& ability);
@@ -42,7 +42,7 @@ namespace CharacterAbilityIndexCompanion {
 /// Slots count from 1. Null when the robot has no ability there.
 ClientEntity* GetAbility(const ClientEntity& character, const ClientContext& context, std::uint32_t abilitySlot);
 
-}
+} // namespace CharacterAbilityIndexCompanion
 
 /// From a template's blueprint, in any context, to the ability that is made of it.
 namespace AbilityUtils {
@@ -51,6 +51,6 @@ namespace AbilityUtils {
 void CopyAbilityEssentialsTo(const Entity& blueprint, Entity& ability);
 void CopyCooldownDescription(const Entity& blueprint, Entity& ability);
 
-}
+} // namespace AbilityUtils
 
-}
+} // namespace Qel::Lumo::Shared

@@ -20,4 +20,4 @@ const IAbilityFactory* AbilitiesRegistry::FindFactory(Model::AbilityKind ability
     return found != _factories.end() ? found->second.get() : nullptr;
 }
 
-}
+} // namespace Qel::Lumo::Shared

@@ -33,4 +33,4 @@ private:
     std::unordered_map<std::uint8_t, std::shared_ptr<const IAbilityFactory>> _factories;
 };
 
-}
+} // namespace Qel::Lumo::Shared

@@ -24,4 +24,4 @@ GenericAbilityDescription::GenericAbilityDescription(AnyRef<IAbilityDescription>
     : _original(std::move(original)), _abilityId(std::move(abilityId)), _behaviour(behaviour),
       _icon(_original->BattleHutIcon()), _isMountable(_original->IsMountable()) {}
 
-}
+} // namespace Qel::Lumo::Shared

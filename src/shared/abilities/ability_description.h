@@ -205,4 +205,4 @@ public:
     virtual bool Hide() = 0;
 };
 
-}
+} // namespace Qel::Lumo::Shared

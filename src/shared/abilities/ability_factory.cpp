@@ -30,4 +30,4 @@ void AbilityFactoryUtils::LogWrongDescription(const IAbilityDescription& descrip
     Log.Error("Ability description '{0}' is not a '{1}'.", ShortTypeName(typeid(description)), ShortTypeName(required));
 }
 
-}
+} // namespace Qel::Lumo::Shared

@@ -78,7 +78,7 @@ namespace AbilityFactoryUtils {
 const IAbilityDescription* FindOriginalDescription(const ClientEntity& abilityOnClient);
 void LogWrongDescription(const IAbilityDescription& description, const std::type_info& required);
 
-}
+} // namespace AbilityFactoryUtils
 
 /// The base of the factories whose kind has a balance table. `Configured` names it, as `Model::Jump` does.
 template <class Configured>
@@ -123,4 +123,4 @@ protected:
     }
 };
 
-}
+} // namespace Qel::Lumo::Shared

@@ -98,4 +98,4 @@ void CooldownUtils::AddCooldown(Entity& blueprint, const SceneComponent& cooldow
     }
 }
 
-}
+} // namespace Qel::Lumo::Shared

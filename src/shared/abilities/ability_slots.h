@@ -81,7 +81,7 @@ std::vector<CharacterAbilitySlot> CollectDefinedAbilities(const SceneObject& tra
 EngineAbilityBase* GetAbilityDescription(const AbilityEngineSlotNumber& abilitySlot);
 Maybe<CooldownDescription> GetCooldown(const SceneObject& transform);
 
-}
+} // namespace AbilityEngineUtils
 
 namespace CooldownUtils {
 
@@ -90,6 +90,6 @@ void AddCooldown(Entity& blueprint, const CooldownDescription& cooldown);
 /// The same with the rule on a component's object, if there is one.
 void AddCooldown(Entity& blueprint, const SceneComponent& cooldownProvider);
 
-}
+} // namespace CooldownUtils
 
-}
+} // namespace Qel::Lumo::Shared

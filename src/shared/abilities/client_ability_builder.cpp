@@ -43,7 +43,7 @@ Model::AbilityDescription DescribeAbility(const Model::LumoGameConfig& config, c
                             config.Source.Blueprints.GetById(Engine::BlueprintId::ValueOf(ability.abilityId.Value()))};
 }
 
-}
+} // namespace
 
 void ClientAbilityBuilder::Build(ClientEntity& character, std::span<const CharacterAbilitySlot> slots) const {
     CharacterAbilityIndex index;
@@ -123,4 +123,4 @@ void ClientAbilityBuilder::BuildFromTemplate(ClientEntity& character, ClientEnti
     }
 }
 
-}
+} // namespace Qel::Lumo::Shared

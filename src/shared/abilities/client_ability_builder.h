@@ -31,4 +31,4 @@ private:
     const IAbilitiesRegistry& _registry;
 };
 
-}
+} // namespace Qel::Lumo::Shared

@@ -43,7 +43,7 @@ void RemoveRequest(ClientEntity& ability) {
     EntityUtils::SafeRemoveComponent<ActivationRequestTimeoutComponent>(ability);
 }
 
-}
+} // namespace
 
 ClientAbilityInputSystem::ClientAbilityInputSystem(Contexts& contexts, float requestTimeout)
     : _contexts(contexts),
@@ -224,4 +224,4 @@ void ClientCleanupJustActivatedFlagSystem::Cleanup() {
     }
 }
 
-}
+} // namespace Qel::Lumo::Shared

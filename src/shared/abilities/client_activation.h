@@ -88,4 +88,4 @@ private:
     Group<ClientEntity>& _marked;
 };
 
-}
+} // namespace Qel::Lumo::Shared

@@ -34,7 +34,7 @@ void Recharge(MultipleCooldownComponent& cooldown, bool isSequential, float delt
     }
 }
 
-}
+} // namespace
 
 namespace Cooldown {
 
@@ -101,7 +101,7 @@ void PutOnCooldown(ServerEntity& entity) {
                entity.cooldownDescription().value);
 }
 
-}
+} // namespace Cooldown
 
 CooldownSystem::CooldownSystem(Contexts& contexts, const ITimeService& time)
     : _simpleCooldowns(contexts.server().GetGroup(ServerMatcher::SimpleCooldown)),
@@ -124,4 +124,4 @@ void CooldownSystem::Execute() {
     }
 }
 
-}
+} // namespace Qel::Lumo::Shared

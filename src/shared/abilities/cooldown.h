@@ -26,7 +26,7 @@ void PutOnCooldown(ServerEntity& entity, float cooldownTime);
 /// By the entity's rule; nothing happens without one. A toggle takes its two times in turn.
 void PutOnCooldown(ServerEntity& entity);
 
-}
+} // namespace Cooldown
 
 /// Counts the timers down and removes those that have run out.
 class CooldownSystem final : public IExecuteSystem {
@@ -40,4 +40,4 @@ private:
     const ITimeService& _time;
 };
 
-}
+} // namespace Qel::Lumo::Shared

@@ -107,7 +107,7 @@ public:
 
 const ShieldAbilityAssetFactory ShieldAssets;
 
-}
+} // namespace
 
 ShieldAbilityBehavior& ShieldAbilityBehavior::Instance() {
     static ShieldAbilityBehavior instance;
@@ -218,4 +218,4 @@ void ServerShieldAbilitySpeedChangeSystem::Execute() {
     }
 }
 
-}
+} // namespace Qel::Lumo::Shared

@@ -85,4 +85,4 @@ private:
     Group<ServerEntity>& _shields;
 };
 
-}
+} // namespace Qel::Lumo::Shared

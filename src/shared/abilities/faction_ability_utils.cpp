@@ -91,7 +91,7 @@ private:
     const Model::FactionAbilityDescription& _description;
 };
 
-}
+} // namespace
 
 ServerEntity* GetEntityWithSupportPerkDescription(const ServerContext& serverContext, RukEntityId id) {
     return FindUpwards<SupportPerkDescriptionComponent>(serverContext, id);
@@ -116,4 +116,4 @@ void FactionAbilityUtils::AttachFactionAbility(ServerEntity& character, const Mo
     }
 }
 
-}
+} // namespace Qel::Lumo::Shared

@@ -20,6 +20,6 @@ namespace FactionAbilityUtils {
 /// A perk whose numbers are missing is logged and left out; of two that give a speed boost, the later holds.
 void AttachFactionAbility(ServerEntity& character, const Model::LumoGameConfig& gameConfig);
 
-}
+} // namespace FactionAbilityUtils
 
-}
+} // namespace Qel::Lumo::Shared

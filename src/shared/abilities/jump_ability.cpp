@@ -220,7 +220,7 @@ private:
     Contexts& _contexts;
 };
 
-}
+} // namespace
 
 bool IsLeaping(const ClientEntity& character) {
     return character.hasPhysicsMoveBehaviour() &&
@@ -302,4 +302,4 @@ void ServerJumpAbilityGameModule::Init(Contexts& contexts, ServerGamePipeline& p
     pipeline.serviceAbility.Add<ServerJumpAbilityCustomDeactivateSystem>(contexts);
 }
 
-}
+} // namespace Qel::Lumo::Shared

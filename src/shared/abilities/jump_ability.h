@@ -54,4 +54,4 @@ void Init(Contexts& contexts, ServerGamePipeline& pipeline);
 /// Whether a leap is what moves the robot, on any client.
 bool IsLeaping(const ClientEntity& character);
 
-}
+} // namespace Qel::Lumo::Shared

@@ -23,7 +23,7 @@ ServerEntity& FindOrAddBoost(ServerContext& server, RukEntityId robotId, float s
     return PhysicsMoveSpeedFactorComponentHelper::AddSpeedFactor(server, robotId, robotId, speedFactor);
 }
 
-}
+} // namespace
 
 void MobilityPerkUtils::TryActivateMobilityPerk(const ServerEntity& entity, Contexts& contexts) {
     if (!entity.hasEntityIdentity() || !entity.hasMobilityPerkDescription()) {
@@ -35,4 +35,4 @@ void MobilityPerkUtils::TryActivateMobilityPerk(const ServerEntity& entity, Cont
     Log.Debug("Evacuation perk activated (entity_id={0},speed_boost={1:F2},duration={2})", id, speedBoost, duration);
 }
 
-}
+} // namespace Qel::Lumo::Shared

@@ -29,4 +29,4 @@ Maybe<Engine::BundleValue> PassiveAttributes::Find(const Engine::BundleKey& attr
     return GetActualValue(robot, progress.level, progress.perksLevels, attribute);
 }
 
-}
+} // namespace Qel::Lumo::Shared

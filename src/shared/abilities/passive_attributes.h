@@ -28,4 +28,4 @@ private:
     const ServerEntity& _character;
 };
 
-}
+} // namespace Qel::Lumo::Shared

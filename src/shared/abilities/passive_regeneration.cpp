@@ -43,4 +43,4 @@ void ServerCreateHealthRegenerationPassiveAbilitySystem::InitAbility(Contexts&, 
                                                                                                       segments};
 }
 
-}
+} // namespace Qel::Lumo::Shared

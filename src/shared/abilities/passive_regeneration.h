@@ -28,4 +28,4 @@ private:
                      const ClientEntity& blueprint) override;
 };
 
-}
+} // namespace Qel::Lumo::Shared

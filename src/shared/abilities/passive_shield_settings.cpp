@@ -11,4 +11,4 @@ void PassiveShieldSettings::Describe(Fields& fields) {
     fields("speedThreshold", speedThreshold);
 }
 
-}
+} // namespace Qel::Lumo::Shared

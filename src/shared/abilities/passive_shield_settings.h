@@ -18,4 +18,4 @@ public:
     float speedThreshold = 0;
 };
 
-}
+} // namespace Qel::Lumo::Shared

@@ -203,7 +203,7 @@ private:
     const ITimeService& _time;
 };
 
-}
+} // namespace
 
 void SelfEnergyShieldDescription::Describe(Fields& fields) {
     fields("hitPoints", _settings.hitPoints);
@@ -231,4 +231,4 @@ void ServerPassiveShieldGameModule::Init(Contexts& contexts, const Model::LumoGa
     pipeline.serviceAbility.Add<ServerPassiveShieldActivationSystem>(contexts, time);
 }
 
-}
+} // namespace Qel::Lumo::Shared

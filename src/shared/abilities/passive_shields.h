@@ -37,4 +37,4 @@ void Init(Contexts& contexts, const Model::LumoGameConfig& gameConfig, IEntityId
 
 }
 
-}
+} // namespace Qel::Lumo::Shared

@@ -33,7 +33,7 @@ bool HasProcessDelay(Entity& process, float deltaTime) {
     return false;
 }
 
-}
+} // namespace
 
 template <class E>
 ProcessExecuteSystem<E>::ProcessExecuteSystem(Contexts& contexts, const ITimeService& time, ProcessPass pass,
@@ -82,4 +82,4 @@ void ProcessExecuteSystem<E>::RunPass(auto handle) {
 template class ProcessExecuteSystem<ClientEntity>;
 template class ProcessExecuteSystem<ServerEntity>;
 
-}
+} // namespace Qel::Lumo::Shared

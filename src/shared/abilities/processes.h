@@ -78,7 +78,7 @@ E& CreateProcessAfter(Context<E>& context, Symbol processName, AnyRef<IProcessAf
     return Create<ProcessAfterDelayComponent>(context, ProcessAfterComponent{processName, std::move(handler)}, delay);
 }
 
-}
+} // namespace ProcessUtils
 
 enum class ProcessPass { Before, Main, After };
 
@@ -106,4 +106,4 @@ private:
 extern template class ProcessExecuteSystem<ClientEntity>;
 extern template class ProcessExecuteSystem<ServerEntity>;
 
-}
+} // namespace Qel::Lumo::Shared

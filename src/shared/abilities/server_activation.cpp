@@ -43,7 +43,7 @@ const ComponentType* ParametersTypeOf(const AbilityComponent& ability) {
     return nullptr;
 }
 
-}
+} // namespace
 
 bool ActivationUtils::RequestInternalDeactivation(ServerEntity& entity, DeactivationReason reason) {
     if (!entity.isActive() || entity.hasDeactivationInternalRequest()) {
@@ -206,4 +206,4 @@ void ServerCleanupJustActivatedFlagSystem::Execute() {
     }
 }
 
-}
+} // namespace Qel::Lumo::Shared

@@ -28,7 +28,7 @@ bool RequestInternalDeactivation(ServerEntity& entity, DeactivationReason reason
 /// Ends it at once, without counting that or starting a cooldown. False when it is not active.
 bool Deactivate(ServerEntity& entity, DeactivationReason reason);
 
-}
+} // namespace ActivationUtils
 
 namespace ActivatedEventCompanion {
 
@@ -89,4 +89,4 @@ private:
     Group<ServerEntity>& _marked;
 };
 
-}
+} // namespace Qel::Lumo::Shared

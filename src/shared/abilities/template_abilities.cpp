@@ -21,7 +21,7 @@ bool IsHaveAbilityFromGameConfig(const ServerContext& server, const ServerEntity
                                });
 }
 
-}
+} // namespace
 
 void InitCharacterAbilityBase::CreatePart(Contexts& contexts, ServerEntity& character, const ClientEntity& blueprint) {
     if (IsHaveAbilityFromGameConfig(contexts.server(), character, blueprint)) {
@@ -39,4 +39,4 @@ InitClientOnlyBehaveAbilitiesSystem::InitClientOnlyBehaveAbilitiesSystem(Context
     : InitCharacterAbilityBase(contexts, gameConfig, idFactory,
                                [](const ClientEntity& blueprint) { return blueprint.isClientOnlyAbility(); }) {}
 
-}
+} // namespace Qel::Lumo::Shared

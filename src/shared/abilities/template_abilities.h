@@ -30,4 +30,4 @@ public:
                                         IEntityIdentityFactory& idFactory);
 };
 
-}
+} // namespace Qel::Lumo::Shared

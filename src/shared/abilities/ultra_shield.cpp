@@ -209,7 +209,7 @@ private:
     Group<ClientEntity>& _shields;
 };
 
-}
+} // namespace
 
 CooldownDescription UltraShieldAbilityFactory::ServerCreateCooldown(const AbilityFactoryServerContext& context) const {
     return SimpleCooldown(context);
@@ -283,4 +283,4 @@ void UltraShieldClientGameModule::Init(Contexts& contexts, ClientGameBuilder& ga
     gameBuilder.execAbilities.Add<UltraShieldClientShootOnDeactivationSystem>(contexts);
 }
 
-}
+} // namespace Qel::Lumo::Shared

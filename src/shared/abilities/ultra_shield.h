@@ -54,4 +54,4 @@ void Init(Contexts& contexts, ClientGameBuilder& gameBuilder);
 
 }
 
-}
+} // namespace Qel::Lumo::Shared

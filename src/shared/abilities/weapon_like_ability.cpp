@@ -34,7 +34,7 @@ ClientEntity* FindAbilityWeapon(Contexts& contexts, const ClientEntity& characte
     return nullptr;
 }
 
-}
+} // namespace
 
 WeaponLikeBehavior& WeaponLikeBehavior::Instance() {
     static WeaponLikeBehavior instance;
@@ -92,4 +92,4 @@ IAbilityBehaviour& DummyAbilityEngineDescription::Behaviour() const {
     return instance;
 }
 
-}
+} // namespace Qel::Lumo::Shared

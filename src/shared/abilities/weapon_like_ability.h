@@ -34,4 +34,4 @@ public:
     IAbilityBehaviour& Behaviour() const override;
 };
 
-}
+} // namespace Qel::Lumo::Shared

@@ -297,7 +297,7 @@ class AiIsReloading final : public AiConditionBase {
     std::string _weaponId;
 };
 
-}
+} // namespace
 
 void AddAimTasks(ContentTypes& types) {
     types.Add<AiAimToTarget>("AiAimToTarget");
@@ -314,4 +314,4 @@ void AddAimTasks(ContentTypes& types) {
     types.Add<AiIsReloading>("AiIsReloading");
 }
 
-}
+} // namespace Qel::Lumo::Shared

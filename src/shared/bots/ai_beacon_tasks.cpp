@@ -113,7 +113,7 @@ class AiCheckBeacon final : public AiEcsActionBase {
     BeaconCase _wanted;
 };
 
-}
+} // namespace
 
 void AddBeaconTasks(ContentTypes& types) {
     types.Add<AiResolveBeacons>("AiResolveBeacons");
@@ -126,4 +126,4 @@ void AddBeaconTasks(ContentTypes& types) {
     types.Add<AiCheckBeacon>("AiCheckBeacon");
 }
 
-}
+} // namespace Qel::Lumo::Shared

@@ -32,7 +32,7 @@ bool IsWaiting(float& timer, float time) {
     return wasRunning;
 }
 
-}
+} // namespace
 
 void AiBotController::Describe(Fields& fields) {
     fields("seekDistance", _seekDistance);
@@ -145,4 +145,4 @@ void AiBotController::UpdateTargets(float time) {
     }
 }
 
-}
+} // namespace Qel::Lumo::Shared

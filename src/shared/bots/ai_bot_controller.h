@@ -42,4 +42,4 @@ private:
     float _stopTimer = 0;
 };
 
-}
+} // namespace Qel::Lumo::Shared

@@ -20,7 +20,7 @@ std::string NameOf(const ServerEntity& entity) {
     return entity.hasEntityIdentity() ? Format("(entity_id={0})", entity.entityIdentity().value) : "()";
 }
 
-}
+} // namespace
 
 AiServerBrainResolver::AiServerBrainResolver(Contexts& contexts)
     : _onlinePlayerEntities(contexts.server().GetGroup(
@@ -74,4 +74,4 @@ Maybe<RukActorId> AiServerTransferControlToOnlinePlayerSystem::FindNewBrain(cons
     return heir;
 }
 
-}
+} // namespace Qel::Lumo::Shared

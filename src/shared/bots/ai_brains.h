@@ -59,4 +59,4 @@ private:
     std::unordered_map<RukActorId, Maybe<RukActorId>> _brainsMap; ///< of this frame: from an offline brain to its heir
 };
 
-}
+} // namespace Qel::Lumo::Shared

@@ -149,7 +149,7 @@ private:
     std::shared_ptr<AssignAiQueue> _assignAiQueue;
 };
 
-}
+} // namespace
 
 void AiClientGameModule::Init(Contexts& contexts, ClientGameBuilder& builder, IAiBehaviourFactory& aiBehaviourFactory) {
     const auto queue = std::make_shared<AssignAiQueue>();
@@ -320,4 +320,4 @@ void AiAbilityTargetCleanupSystem::Execute() {
     }
 }
 
-}
+} // namespace Qel::Lumo::Shared

@@ -104,4 +104,4 @@ private:
     Group<ClientEntity>& _entities;
 };
 
-}
+} // namespace Qel::Lumo::Shared

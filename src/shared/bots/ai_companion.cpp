@@ -23,7 +23,7 @@ const IViewController* FindBoundView(const SceneObject& transform) {
     return view != nullptr && view->FindEntity() != nullptr ? view : nullptr;
 }
 
-}
+} // namespace
 
 bool AiCompanion::ControlledBy(const ServerEntity& entity, RukActorId actorId) {
     return entity.hasActor() ? HasBrain(entity, actorId) || entity.actor().ActorId == actorId
@@ -82,4 +82,4 @@ bool AiCompanion::IsNotMyObject(const SceneObject& transform, Maybe<RukActorId> 
     return !originalOwnerId || GetOwner(transform) != originalOwnerId;
 }
 
-}
+} // namespace Qel::Lumo::Shared

@@ -36,6 +36,6 @@ Team GetTeam(const SceneObject& transform);
 bool IsEnemy(const SceneObject& transform, Team ourTeam, Maybe<RukActorId> ownerId);
 bool IsNotMyObject(const SceneObject& transform, Maybe<RukActorId> originalOwnerId);
 
-}
+} // namespace AiCompanion
 
-}
+} // namespace Qel::Lumo::Shared

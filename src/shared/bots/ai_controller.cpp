@@ -44,4 +44,4 @@ Engine::BundleSnapshot AiEngineBehaviourFactory::CustomDataOf(const ClientEntity
     return _gameConfig.PredefinedDropTeams.at(*actor->bot().dropTeamName).CustomData;
 }
 
-}
+} // namespace Qel::Lumo::Shared

@@ -65,4 +65,4 @@ private:
     IResourceContextManager& _resources;
 };
 
-}
+} // namespace Qel::Lumo::Shared

@@ -24,4 +24,4 @@ void AiDefaultController::UpdateAi(float) {
     _tree->Tick();
 }
 
-}
+} // namespace Qel::Lumo::Shared

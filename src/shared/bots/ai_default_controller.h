@@ -24,4 +24,4 @@ private:
     bool _enabled = false;
 };
 
-}
+} // namespace Qel::Lumo::Shared

@@ -124,7 +124,7 @@ class AiSelectSingleWeaponTypeAction final : public AiSwitchWeapons {
     std::string _weaponId;
 };
 
-}
+} // namespace
 
 void AddEquipmentTasks(ContentTypes& types) {
     types.Add<AiCanUseAbility>("AiCanUseAbility");
@@ -136,4 +136,4 @@ void AddEquipmentTasks(ContentTypes& types) {
     types.Add<AiSelectSingleWeaponTypeAction>("AiSelectSingleWeaponTypeAction");
 }
 
-}
+} // namespace Qel::Lumo::Shared

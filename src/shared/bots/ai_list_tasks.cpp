@@ -18,4 +18,4 @@ TaskStatus AiPositionTask::OnEcsActionUpdate() {
     return TaskStatus::Success;
 }
 
-}
+} // namespace Qel::Lumo::Shared

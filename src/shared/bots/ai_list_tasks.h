@@ -101,4 +101,4 @@ private:
     TreeVariable<Vector3> _outPosition;
 };
 
-}
+} // namespace Qel::Lumo::Shared

@@ -203,11 +203,11 @@ class AiReachedPoint final : public AiEcsActionBase {
     Vector3 _target;
 };
 
-}
+} // namespace
 
 void AddMovementTasks(ContentTypes& types) {
     types.Add<AiMove>("AiMove");
     types.Add<AiReachedPoint>("AiReachedPoint");
 }
 
-}
+} // namespace Qel::Lumo::Shared

@@ -160,7 +160,7 @@ class AiNetworkSyncNode final : public AiEcsActionBase {
     }
 };
 
-}
+} // namespace
 
 void AddScriptTasks(ContentTypes& types) {
     types.Add<AiSetAnimatableObjectStateAction>("AiSetAnimatableObjectStateAction");
@@ -176,4 +176,4 @@ void AddScriptTasks(ContentTypes& types) {
     types.Add<AiNetworkSyncNode>("AiNetworkSyncNode");
 }
 
-}
+} // namespace Qel::Lumo::Shared

@@ -50,4 +50,4 @@ Vector2 AiSteering::GetInputDirection(const ClientEntity& bot, Vector3 direction
     return local == Vector3::Zero ? Vector2::Up : Normalized(local.XZ());
 }
 
-}
+} // namespace Qel::Lumo::Shared

@@ -18,6 +18,6 @@ Maybe<Vector3> NextCorner(PathAgent& agent);
 /// The input that moves the bot along a direction of the world. Input is read in the frame of the sight.
 Vector2 GetInputDirection(const ClientEntity& bot, Vector3 direction);
 
-}
+} // namespace AiSteering
 
-}
+} // namespace Qel::Lumo::Shared

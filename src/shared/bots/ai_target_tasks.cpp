@@ -351,7 +351,7 @@ class AiCheckPlayerAttackersRestriction final : public AiEcsActionBase {
     Group<ClientEntity>* _aimingBots = nullptr;
 };
 
-}
+} // namespace
 
 void AddTargetTasks(ContentTypes& types) {
     types.Add<AreaCheckerDescriptor>("AreaCheckerDescriptor");
@@ -373,4 +373,4 @@ void AddTargetTasks(ContentTypes& types) {
     types.Add<AiCheckPlayerAttackersRestriction>("AiCheckPlayerAttackersRestriction");
 }
 
-}
+} // namespace Qel::Lumo::Shared

@@ -59,4 +59,4 @@ float AiEcsActionBase::FrameSeconds() const {
     return client().systemTime().Delta;
 }
 
-}
+} // namespace Qel::Lumo::Shared

@@ -65,7 +65,7 @@ namespace ConditionsUtils {
 bool IsMatch(bool value, BoolCase predicate);
 bool IsMatch(float value, const FloatCase& predicate);
 
-}
+} // namespace ConditionsUtils
 
 /// Lets a task reach the bot that the controller on its object drives.
 template <class Task>
@@ -116,4 +116,4 @@ void AddMovementTasks(ContentTypes& types);
 void AddEquipmentTasks(ContentTypes& types);
 void AddScriptTasks(ContentTypes& types);
 
-}
+} // namespace Qel::Lumo::Shared

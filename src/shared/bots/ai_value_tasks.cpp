@@ -87,7 +87,7 @@ class AiDebugAction final : public AiEcsActionBase {
     std::string _message;
 };
 
-}
+} // namespace
 
 void AddValueTasks(ContentTypes& types) {
     types.Add<EqIntValueCondition>("EqIntValueCondition");
@@ -99,4 +99,4 @@ void AddValueTasks(ContentTypes& types) {
     types.Add<AiDebugAction>("AiDebugAction");
 }
 
-}
+} // namespace Qel::Lumo::Shared

@@ -18,4 +18,4 @@ void AddBotContent(ContentTypes& types) {
     AddScriptTasks(types);
 }
 
-}
+} // namespace Qel::Lumo::Shared

@@ -11,4 +11,4 @@ namespace Qel::Lumo::Shared {
 /// The controllers of bots and the tasks of their trees.
 void AddBotContent(ContentTypes& types);
 
-}
+} // namespace Qel::Lumo::Shared

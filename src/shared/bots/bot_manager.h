@@ -18,4 +18,4 @@ public:
                                const std::string& name) = 0;
 };
 
-}
+} // namespace Qel::Lumo::Shared

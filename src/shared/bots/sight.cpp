@@ -15,4 +15,4 @@ float SightComponentHelper::GetViewAngle(const ClientEntity& entity) {
     return view != nullptr ? view->Transform().EulerAngles().y : 0;
 }
 
-}
+} // namespace Qel::Lumo::Shared

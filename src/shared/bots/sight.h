@@ -9,6 +9,6 @@ namespace SightComponentHelper {
 /// The yaw in which the entity looks, in degrees: that of its sight, else of its view, else 0.
 float GetViewAngle(const ClientEntity& entity);
 
-}
+} // namespace SightComponentHelper
 
-}
+} // namespace Qel::Lumo::Shared

@@ -82,4 +82,4 @@ void AimAtVisiblePoint(ClientEntity& seeker, ClientContext& client, const Client
     }
 }
 
-}
+} // namespace Qel::Lumo::Shared

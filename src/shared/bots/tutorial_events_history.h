@@ -13,4 +13,4 @@ private:
     std::unordered_set<std::string> _events;
 };
 
-}
+} // namespace Qel::Lumo::Shared

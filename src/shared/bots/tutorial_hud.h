@@ -32,4 +32,4 @@ public:
     virtual void Dispose() = 0;
 };
 
-}
+} // namespace Qel::Lumo::Shared

@@ -19,7 +19,7 @@ std::pair<ResoledVisibilityPivot, ResoledVisibilityPivot> ExtremePivots(const Vi
     return {{static_cast<std::uint8_t>(min->first), min->second}, {static_cast<std::uint8_t>(max->first), max->second}};
 }
 
-}
+} // namespace
 
 void DescribeValue(Fields& fields, VisibilityPivot& pivot) {
     fields.BeginRecord();
@@ -54,6 +54,6 @@ ResoledVisibilityPivot ResolveMaxVisibilityPointFor(const VisibilityTrackerCompo
     return ExtremePivots(tracker, entityId).second;
 }
 
-}
+} // namespace VisibilityTrackerComponentExtensions
 
-}
+} // namespace Qel::Lumo::Shared

@@ -90,6 +90,6 @@ bool IsVisible(const VisibilityTrackerComponent& tracker, RukEntityId entityId);
 ResoledVisibilityPivot ResolveMinVisibilityPointFor(const VisibilityTrackerComponent& tracker, RukEntityId entityId);
 ResoledVisibilityPivot ResolveMaxVisibilityPointFor(const VisibilityTrackerComponent& tracker, RukEntityId entityId);
 
-}
+} // namespace VisibilityTrackerComponentExtensions
 
-}
+} // namespace Qel::Lumo::Shared

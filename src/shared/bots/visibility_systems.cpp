@@ -260,7 +260,7 @@ private:
     std::vector<ClientEntity*> _notVisibleEntities;
 };
 
-}
+} // namespace
 
 SystemSlot<IExecuteSystem> VisibilitySystems::Create(Contexts& contexts, RukActorId playerActorId,
                                                      HitScansService& hitScansService, const ITimeService& time) {
@@ -273,4 +273,4 @@ SystemSlot<IExecuteSystem> VisibilitySystems::Create(Contexts& contexts, RukActo
     return systems;
 }
 
-}
+} // namespace Qel::Lumo::Shared

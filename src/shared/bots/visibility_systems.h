@@ -17,6 +17,6 @@ namespace VisibilitySystems {
 SystemSlot<IExecuteSystem> Create(Contexts& contexts, RukActorId playerActorId, HitScansService& hitScansService,
                                   const ITimeService& time);
 
-}
+} // namespace VisibilitySystems
 
-}
+} // namespace Qel::Lumo::Shared

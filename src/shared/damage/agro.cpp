@@ -103,7 +103,7 @@ private:
     Group<ServerEntity>& _entries;
 };
 
-}
+} // namespace
 
 void AgroDescription::Describe(Fields& fields) {
     fields("agroWindowSizeSeconds", agroWindowSizeSeconds);
@@ -157,4 +157,4 @@ void AgroUtils::RemoveObsoleteAgro(ServerEntity& entry, const Contexts& contexts
     }
 }
 
-}
+} // namespace Qel::Lumo::Shared

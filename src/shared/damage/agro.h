@@ -41,6 +41,6 @@ void AddAgro(ServerEntity& victim, const Contexts& contexts, RukEntityId sourceI
 /// Forgets what has left the window of one agro entry, and destroys the entry when that is all or its holder is gone.
 void RemoveObsoleteAgro(ServerEntity& entry, const Contexts& contexts, float now);
 
-}
+} // namespace AgroUtils
 
-}
+} // namespace Qel::Lumo::Shared

@@ -14,6 +14,6 @@ inline ClientEntity* FindDamageAcceptor(const SceneObject& transform) {
         transform, [](const ClientEntity& entity) { return entity.isPhysicalDamageAcceptor(); });
 }
 
-}
+} // namespace PhysicalDamageAcceptorCompanion
 
-}
+} // namespace Qel::Lumo::Shared

@@ -37,7 +37,7 @@ std::uint32_t TakePortion(EventsContext& events, ServerEntity& taker, const Dama
     return portion;
 }
 
-}
+} // namespace
 
 std::uint32_t DamageUtils::DoDamage(Contexts& contexts, DamageRequest damage) {
     ServerEntity* victim = contexts.server().FindEntity(damage.targetId);
@@ -111,4 +111,4 @@ void ProcessSetInvulnerableCommandSystem::Handle(const PlayerId& playerId, const
     }
 }
 
-}
+} // namespace Qel::Lumo::Shared

@@ -23,7 +23,7 @@ constexpr bool IsAdditionalHealth(int priority) {
     return priority == TempExtraHealth || priority == ExtraHealth;
 }
 
-}
+} // namespace DamageAbsorbersPriority
 
 /// Damage to be dealt.
 struct DamageRequest {
@@ -49,7 +49,7 @@ std::uint32_t DoDamage(Contexts& contexts, DamageRequest damage);
 /// The strongest increase times the strongest reduction; neither kind stacks.
 float GetDamageFactor(const Contexts& contexts, RukEntityId targetId);
 
-}
+} // namespace DamageUtils
 
 namespace DamageAbsorberUtils {
 
@@ -63,7 +63,7 @@ bool HasActiveDamageAbsorbers(const ServerContext& server, RukEntityId entityId)
 /// Of the first absorber only. Absent when that is off, empty or the robot's own energy shield.
 Maybe<HitPoints> GetTopActiveDamageAbsorberHitPoints(const ServerContext& server, RukEntityId entityId);
 
-}
+} // namespace DamageAbsorberUtils
 
 /// Lets the client that runs a bot make it invulnerable, and vulnerable again.
 class ProcessSetInvulnerableCommandSystem final : public ServerNetworkMessageHandlerBase<SetInvulnerableCommand> {
@@ -78,4 +78,4 @@ private:
     Contexts& _contexts;
 };
 
-}
+} // namespace Qel::Lumo::Shared

@@ -24,7 +24,7 @@ const ServerEntity* FindDealer(const ServerContext& server, RukEntityId sourceId
     return entity;
 }
 
-}
+} // namespace
 
 ServerDeferredDamageSystem::ServerDeferredDamageSystem(Contexts& contexts, const ITimeService& time)
     : _contexts(contexts), _time(time), _pending(contexts.server().GetGroup(ServerMatcher::DeferredDamage)) {}
@@ -58,4 +58,4 @@ void ServerDeferredDamageSystem::Execute() {
     }
 }
 
-}
+} // namespace Qel::Lumo::Shared

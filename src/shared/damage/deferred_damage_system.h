@@ -19,4 +19,4 @@ private:
     Group<ServerEntity>& _pending;
 };
 
-}
+} // namespace Qel::Lumo::Shared

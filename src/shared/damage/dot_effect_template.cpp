@@ -12,4 +12,4 @@ void DotEffectOnDamageTemplate::Describe(Fields& fields) {
     fields("dotDuration", dotDuration);
 }
 
-}
+} // namespace Qel::Lumo::Shared

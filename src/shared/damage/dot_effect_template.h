@@ -17,4 +17,4 @@ public:
     float dotDuration = 5;
 };
 
-}
+} // namespace Qel::Lumo::Shared

@@ -35,7 +35,7 @@ bool IsWithin(const ServerContext& server, RukEntityId entityId, RukEntityId anc
     return true;
 }
 
-}
+} // namespace
 
 void UniqueSourceDotEffectActivator::ActivateDotEffect(Contexts& contexts, RukEntityId sourceId, RukEntityId victimId,
                                                        const DotEffectSettings& settings) {
@@ -139,4 +139,4 @@ void ServerDotEffectDoDamageSystem::Execute() {
     }
 }
 
-}
+} // namespace Qel::Lumo::Shared

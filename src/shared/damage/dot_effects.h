@@ -73,4 +73,4 @@ private:
     Group<ServerEntity>& _ticking;
 };
 
-}
+} // namespace Qel::Lumo::Shared

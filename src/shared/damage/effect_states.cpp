@@ -42,7 +42,7 @@ void SetTimeLeft(ServerEntity& state, float seconds) {
     state.effectState().timeToDestroy = seconds;
 }
 
-}
+} // namespace
 
 ServerDotEffectStateSystem::ServerDotEffectStateSystem(Contexts& contexts)
     : _server(contexts.server()), _effects(_server.GetGroup(ServerMatcher::DotEffect)) {}
@@ -102,4 +102,4 @@ void ClientEffectStateSystem::React(EntityBatch<ServerEntity> entities) {
     }
 }
 
-}
+} // namespace Qel::Lumo::Shared

@@ -42,4 +42,4 @@ private:
     Contexts& _contexts;
 };
 
-}
+} // namespace Qel::Lumo::Shared

@@ -53,7 +53,7 @@ void Heal(Contexts& contexts, ServerEntity& entity, float amount, std::uint32_t 
     }
 }
 
-}
+} // namespace
 
 ServerHealthRegenerationUpdateSegmentsSystem::ServerHealthRegenerationUpdateSegmentsSystem(Contexts& contexts)
     : _contexts(contexts),
@@ -174,4 +174,4 @@ void ServerHealthRegenerationTargetSystem::HealFromPool(ServerEntity& source, Se
     }
 }
 
-}
+} // namespace Qel::Lumo::Shared

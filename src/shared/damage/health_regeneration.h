@@ -57,4 +57,4 @@ private:
     Group<ServerEntity>& _sources;
 };
 
-}
+} // namespace Qel::Lumo::Shared

@@ -37,7 +37,7 @@ std::uint32_t DamageOf(const HitsAccumulatorComponent::HitsHolder& hits, const S
     return static_cast<std::uint32_t>(std::min<std::uint64_t>(damage, std::numeric_limits<std::uint32_t>::max()));
 }
 
-}
+} // namespace
 
 HitProcessAndDestroyClientSystem::HitProcessAndDestroyClientSystem(Contexts& contexts)
     : _contexts(contexts), _hits(contexts.client().GetGroup(ClientMatcher::Hit)) {}
@@ -185,4 +185,4 @@ void ServerQuorumLessHitDamageSystem::HandleHit(RukActorId reporterId, const Cli
     }
 }
 
-}
+} // namespace Qel::Lumo::Shared

@@ -74,4 +74,4 @@ private:
     std::unordered_map<RukActorId, Beholder> _beholders;
 };
 
-}
+} // namespace Qel::Lumo::Shared

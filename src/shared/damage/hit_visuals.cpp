@@ -22,7 +22,7 @@ namespace {
 /// How long the particles of an impact are held in place.
 constexpr float HitEffectSeconds = 1;
 
-}
+} // namespace
 
 HitClientVisualizeSystem::HitClientVisualizeSystem(Contexts& contexts, ProjectileEffectsManager& effects)
     : _client(contexts.client()), _effects(effects), _hits(_client.GetGroup(ClientMatcher::Hit)) {}
@@ -99,4 +99,4 @@ void DeathExplosionSystem::React(EntityBatch<ServerEntity> entities) {
     }
 }
 
-}
+} // namespace Qel::Lumo::Shared

@@ -79,4 +79,4 @@ private:
     std::unordered_set<RukEntityId> _exploded;
 };
 
-}
+} // namespace Qel::Lumo::Shared

@@ -13,7 +13,7 @@ void MarkDead(Maybe<RukActorId> killerId, ServerEntity& target) {
     }
 }
 
-}
+} // namespace
 
 void KillUtils::Kill(RukActorId killerId, ServerEntity& target) {
     MarkDead(killerId, target);
@@ -28,4 +28,4 @@ void KillUtils::DestroyObject(Maybe<RukActorId> killerId, ServerEntity& entity) 
     entity.ReplaceDestroy({});
 }
 
-}
+} // namespace Qel::Lumo::Shared

@@ -14,6 +14,6 @@ void KillViaSystem(ServerEntity& target);
 /// Kills, and has the entity destroyed at once.
 void DestroyObject(Maybe<RukActorId> killerId, ServerEntity& entity);
 
-}
+} // namespace KillUtils
 
-}
+} // namespace Qel::Lumo::Shared

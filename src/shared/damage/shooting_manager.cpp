@@ -41,7 +41,7 @@ std::uint32_t FindShotFrameInHistory(const ClientEntity& weapon) {
     return future;
 }
 
-}
+} // namespace
 
 std::uint32_t GetLocalPlayerShootFrame(Contexts& contexts) {
     ClientEntity& actor = LocalActor(contexts);
@@ -89,4 +89,4 @@ void RegisterHitToVictim(Contexts& contexts, const ClientHitKey& key, std::uint3
         static_cast<int>(std::min<std::int64_t>(std::int64_t{entry.damage} + damage, std::numeric_limits<int>::max()));
 }
 
-}
+} // namespace Qel::Lumo::Shared::ShootingManager

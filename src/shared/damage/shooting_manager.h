@@ -29,6 +29,6 @@ std::uint32_t GetCurrentShotFrame(Contexts& contexts, const ClientEntity& weapon
 /// Hits under one key fold into one entry of the report.
 void RegisterHitToVictim(Contexts& contexts, const ClientHitKey& key, std::uint32_t damage);
 
-}
+} // namespace ShootingManager
 
-}
+} // namespace Qel::Lumo::Shared

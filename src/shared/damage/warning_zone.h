@@ -12,4 +12,4 @@ public:
     virtual bool IsInside(Vector3 position) const = 0;
 };
 
-}
+} // namespace Qel::Lumo::Shared

@@ -41,4 +41,4 @@ public:
     virtual void Flush() = 0;
 };
 
-}
+} // namespace Qel::Analytics::Client

@@ -30,4 +30,4 @@ private:
     };
 };
 
-}
+} // namespace Qel::Lumo::Shared

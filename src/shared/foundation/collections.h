@@ -127,4 +127,4 @@ private:
     std::vector<SerializableKeyValuePair<TKey, TValue>> _map;
 };
 
-}
+} // namespace Qel::Lumo::Shared

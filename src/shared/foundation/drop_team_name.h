@@ -27,7 +27,7 @@ inline std::string GetDropTeamName(const PlayerId& playerId,
                                                : playerId.Value;
 }
 
-}
+} // namespace DropTeamName
 
 namespace ScenarioDropTeamHelper {
 
@@ -36,13 +36,13 @@ inline std::string GetDropTeamForFaction(FactionType faction) {
     return "scenario_" + Text::ToLower(EnumName(faction));
 }
 
-}
+} // namespace ScenarioDropTeamHelper
 
 namespace CharacterConsts {
 
 /// Stands in when no robot is known.
 inline const Engine::BlueprintId Brawler{"Brawler"};
 
-}
+} // namespace CharacterConsts
 
-}
+} // namespace Qel::Lumo::Shared

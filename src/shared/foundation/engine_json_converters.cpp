@@ -21,7 +21,7 @@ struct NumberList {
     }
 };
 
-}
+} // namespace
 
 void EngineJsonConverters::Describe(Fields& fields, std::string_view name, Vector3& vector) {
     std::array numbers{vector.x, vector.y, vector.z};
@@ -37,4 +37,4 @@ void EngineJsonConverters::Describe(Fields& fields, std::string_view name, Matri
     fields(name, list);
 }
 
-}
+} // namespace Qel::Lumo::Shared

@@ -17,6 +17,6 @@ void Describe(Fields& fields, std::string_view name, Vector3& vector);
 /// `{"m": [...]}`, column by column.
 void Describe(Fields& fields, std::string_view name, Matrix4& matrix);
 
-}
+} // namespace EngineJsonConverters
 
-}
+} // namespace Qel::Lumo::Shared

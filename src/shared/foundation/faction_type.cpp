@@ -21,4 +21,4 @@ Model::Faction FactionUtils::ToFaction(FactionType type) {
     throw NotImplementedException(Format("FactionUtils. Can't convert: {0} faction", type));
 }
 
-}
+} // namespace Qel::Lumo::Shared

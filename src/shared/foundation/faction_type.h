@@ -23,6 +23,6 @@ FactionType ToFactionType(Model::Faction faction);
 /// Throws for a number that is no faction.
 Model::Faction ToFaction(FactionType type);
 
-}
+} // namespace FactionUtils
 
-}
+} // namespace Qel::Lumo::Shared

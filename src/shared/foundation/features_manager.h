@@ -29,4 +29,4 @@ private:
     const IFeaturesManager& _environmentSettings;
 };
 
-}
+} // namespace Qel::Lumo::Shared

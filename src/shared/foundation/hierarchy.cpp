@@ -19,7 +19,7 @@ Maybe<HierarchyId> FindId(const IHierarchyNode& node) {
     return sibling->Id();
 }
 
-}
+} // namespace
 
 const std::shared_ptr<HierarchyLocator>& HierarchyLocator::Empty() {
     static const auto empty = std::make_shared<HierarchyLocator>();
@@ -88,4 +88,4 @@ void NodeLocator::Describe(Fields& fields) {
     fields.Required("tags", tags);
 }
 
-}
+} // namespace Qel::Lumo::Shared

@@ -67,4 +67,4 @@ public:
     std::vector<HierarchyNodeTag> NodeTags() const override { return tags; }
 };
 
-}
+} // namespace Qel::Lumo::Shared

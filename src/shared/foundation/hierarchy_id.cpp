@@ -17,4 +17,4 @@ void DescribeValue(Fields& fields, HierarchyId& id) {
     }
 }
 
-}
+} // namespace Qel::Lumo::Shared

@@ -10,7 +10,7 @@ std::span<CastHit> AppendEmpty(std::vector<CastHit>& hits, std::size_t count) {
     return std::span(hits).last(count);
 }
 
-}
+} // namespace
 
 void JobRaycasts::Raycast(PhysicsWorld& physics, std::span<const RaycastRequestInfo> requestInfos,
                           int maxHitsPerRequest, std::vector<CastHit>& outHits) {
@@ -26,4 +26,4 @@ void JobRaycasts::Spherecast(PhysicsWorld& physics, std::span<const RaycastReque
     physics.CastBatch(requestInfos, AppendEmpty(outHits, requestInfos.size()));
 }
 
-}
+} // namespace Qel::Lumo::Shared

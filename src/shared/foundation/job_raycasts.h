@@ -20,6 +20,6 @@ void Raycast(PhysicsWorld& physics, std::span<const RaycastRequestInfo> requestI
 /// The nearest hit of each request.
 void Spherecast(PhysicsWorld& physics, std::span<const RaycastRequestInfo> requestInfos, std::vector<CastHit>& outHits);
 
-}
+} // namespace JobRaycasts
 
-}
+} // namespace Qel::Lumo::Shared

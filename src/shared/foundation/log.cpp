@@ -15,7 +15,7 @@ Qel::Meta::Engine::LogFactorySlot& InstalledFactory() {
 
 std::atomic<std::shared_ptr<ICrashReporter>> crashReporter;
 
-}
+} // namespace
 
 std::shared_ptr<ILogFactory> LogSetup::Factory() {
     return InstalledFactory().Get();
@@ -55,4 +55,4 @@ void Logger::WriteException(const std::exception_ptr& exception, std::string_vie
     WriteText(LogLevel::Error, Format("{0}\n---\n{1}", message, GetTextForException(exception)));
 }
 
-}
+} // namespace Qel::Lumo::Shared

@@ -49,4 +49,4 @@ void MainThreadActionsQueue::ExecuteAction(const ScheduledAction& scheduled) {
     }
 }
 
-}
+} // namespace Qel::Lumo::Shared

@@ -49,4 +49,4 @@ private:
     TickSubscription _tick{{this, &MainThreadActionsQueue::OnMainThreadUpdate}};
 };
 
-}
+} // namespace Qel::Lumo::Shared

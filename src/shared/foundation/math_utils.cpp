@@ -100,4 +100,4 @@ float MathUtils::CalcAverageSpeed(Vector3 startPosition, Vector3 targetPosition,
                             speedSettings.speedFunc, speedSettings.speedChangeTime);
 }
 
-}
+} // namespace Qel::Lumo::Shared

@@ -56,7 +56,7 @@ inline float GetThresholdResult(float value, float threshold) {
     return std::abs(value) >= threshold ? value : 0;
 }
 
-}
+} // namespace MathExt
 
 /// These comparisons include their tolerance.
 namespace FloatUtils {
@@ -72,7 +72,7 @@ inline float ClampAngle(float value, float maxDelta) {
     return Clamp(value > 180 ? value - 360 : value, -maxDelta, maxDelta);
 }
 
-}
+} // namespace FloatUtils
 
 /// "Lateral" is the ground plane. These comparisons go axis by axis and exclude their tolerance.
 namespace Vector3Utils {
@@ -101,7 +101,7 @@ inline bool AlmostEqual(Vector3 a, Vector3 b, float epsilon) {
     return IsAlmostZero(a - b, epsilon);
 }
 
-}
+} // namespace Vector3Utils
 
 struct ProjectileDynamicSpeedComponent;
 
@@ -134,7 +134,7 @@ float CalcAverageSpeed(Vector3 startPosition, Vector3 targetPosition, float star
 float CalcAverageSpeed(Vector3 startPosition, Vector3 targetPosition,
                        const ProjectileDynamicSpeedComponent& speedSettings);
 
-}
+} // namespace MathUtils
 
 /// The letters that name beacons.
 namespace Alphabet {
@@ -142,6 +142,6 @@ namespace Alphabet {
 inline constexpr std::string_view Chars = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
 inline constexpr int Size = Chars.size();
 
-}
+} // namespace Alphabet
 
-}
+} // namespace Qel::Lumo::Shared

@@ -47,4 +47,4 @@ Maybe<int> MapAsInt(const Maybe<TBundleValue>& maybe) {
     return maybe.Map(&TBundleValue::AsInt);
 }
 
-}
+} // namespace Qel::Lumo::Shared

@@ -26,4 +26,4 @@ public:
     virtual std::shared_ptr<const Model::LumoGameConfig> GetGameConfig(Engine::Version gameConfigVersion) = 0;
 };
 
-}
+} // namespace Qel::Lumo::Shared

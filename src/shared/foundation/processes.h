@@ -15,7 +15,7 @@ namespace MiniFsm {
 class Fsm;
 }
 
-}
+} // namespace Qel::Lumo::Client
 
 namespace Qel::Lumo::Shared {
 
@@ -74,4 +74,4 @@ Routine WaitWithRoutine(Task<T> task) {
     }
 }
 
-}
+} // namespace Qel::Lumo::Shared

@@ -42,4 +42,4 @@ Routine Wait(ResourceHolder handle) {
     }
 }
 
-}
+} // namespace Qel::Lumo::Shared

@@ -160,4 +160,4 @@ public:
     virtual ResourceHolder Request(const AssetQuery& query, TWhere... where) = 0;
 };
 
-}
+} // namespace Qel::Lumo::Shared

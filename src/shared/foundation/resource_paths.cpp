@@ -59,7 +59,7 @@ std::string MakeMetaSlots(std::string_view slotType) {
     return "hangar/" + HandleId(slotType);
 }
 
-}
+} // namespace ResourcesPathUtils
 
 std::shared_ptr<const ResourcesGroupDescription> ResourcesGroupDescription::Load(Assets& assets) {
     return assets.Load<ResourcesGroupDescription>("ResourceSystem/ResourcesGroupDescription");
@@ -80,4 +80,4 @@ void ExtendedDirectAssetSceneObjectReference::Describe(Fields& fields) {
     fields("assetReference", assetReference);
 }
 
-}
+} // namespace Qel::Lumo::Shared

@@ -46,7 +46,7 @@ std::string MakeCharacterViewDescriptionPath(const TEntity& entity) {
     return MakeCharacterViewDescriptionPath(entity.asset().Name);
 }
 
-}
+} // namespace ResourcesPathUtils
 
 /// The labels under which all robots, drop teams and weapons can be loaded at once.
 struct ResourcesGroupDescription final : ContentRecord {
@@ -82,4 +82,4 @@ struct ExtendedDirectAssetSceneObjectReference {
     void Describe(Fields& fields);
 };
 
-}
+} // namespace Qel::Lumo::Shared

@@ -8,7 +8,7 @@
 namespace Qel::Lumo::Client {
 class ILoadingOperation;
 class IResourcesContext;
-}
+} // namespace Qel::Lumo::Client
 
 namespace Qel::Lumo::Shared {
 
@@ -20,7 +20,7 @@ inline constexpr const char* Battle = "battleResourcesContext";
 inline constexpr const char* CommonUi = "commonUiResourceContext";
 inline constexpr const char* EmbeddedUi = "embeddedUiResourceContext";
 
-}
+} // namespace ResourcesContextsMap
 
 /// Serves assets in named contexts: `GetAsset<SceneObject>("Characters/scout", ResourcesContextsMap::Battle)`.
 /// A context must be downloaded first; releasing it releases everything that was loaded through it.
@@ -34,4 +34,4 @@ public:
     virtual bool ContextIsDownload(std::string_view contextId) const = 0;
 };
 
-}
+} // namespace Qel::Lumo::Shared

@@ -18,7 +18,7 @@ void FillGrid(Vector3 point, float radius, std::vector<Vector3>& points) {
     }
 }
 
-}
+} // namespace
 
 std::vector<Vector3> GridUtils::GetHexagonPoints(float radius) {
     std::vector<Vector3> points;
@@ -56,4 +56,4 @@ Rect RukBoundsUtils::CalcOnScreenBounds(const Camera& camera, const Bounds& boun
     return Rect::FromMinMax(min, max);
 }
 
-}
+} // namespace Qel::Lumo::Shared

@@ -32,13 +32,13 @@ std::vector<Vector3> GetHexagonPoints(float radius);
 /// Where something lands that is thrown from `from` to `to` in an arc `maxHeight` high.
 Maybe<CastHit> SnapPointToGround(PhysicsWorld& physics, Vector3 from, Vector3 to, float maxHeight, LayerMask mask);
 
-}
+} // namespace GridUtils
 
 namespace RukBoundsUtils {
 
 /// The screen rectangle around a box. Corners behind the camera count like any other.
 Rect CalcOnScreenBounds(const Camera& camera, const Bounds& bounds);
 
-}
+} // namespace RukBoundsUtils
 
-}
+} // namespace Qel::Lumo::Shared

@@ -44,4 +44,4 @@ std::string SafeFormat(std::string_view value, const std::vector<std::string>& a
     return text;
 }
 
-}
+} // namespace Qel::Lumo::Shared

@@ -31,4 +31,4 @@ std::string SafeFormat(std::string_view value, const TArgs&... args) {
     return SafeFormat(value, std::vector<std::string>{ToText(args)...});
 }
 
-}
+} // namespace Qel::Lumo::Shared

@@ -28,4 +28,4 @@ const Engine::Bundle& StrongBundle::Writer() const {
     throw Engine::MetaEngineException(Format("{0} is readonly", _className));
 }
 
-}
+} // namespace Qel::Lumo::Shared

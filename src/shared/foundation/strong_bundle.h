@@ -43,4 +43,4 @@ private:
     std::variant<Engine::Bundle, Engine::BundleSnapshot> _bundle;
 };
 
-}
+} // namespace Qel::Lumo::Shared

@@ -73,4 +73,4 @@ void TestEnvironment::StandSettings::Describe(Fields& fields) {
     fields("sharedMeta", sharedMeta);
 }
 
-}
+} // namespace Qel::Lumo::Shared

@@ -100,4 +100,4 @@ private:
     std::vector<StandSettings> _stands;
 };
 
-}
+} // namespace Qel::Lumo::Shared

@@ -47,4 +47,4 @@ private:
     Handle<ITimeProvider> _provider;
 };
 
-}
+} // namespace Qel::Lumo::Shared

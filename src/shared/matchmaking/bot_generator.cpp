@@ -12,7 +12,7 @@ int Draw(Random& random, const Model::Interval<int>& interval) {
     return Model::Rnd(interval, random, 0, std::numeric_limits<int>::max());
 }
 
-}
+} // namespace
 
 Model::MatchedPlayerDropTeamMember BotGenerator::CreateMember(Random& random,
                                                               const Model::MatchedPlayerDropTeamMember& member,
@@ -90,4 +90,4 @@ Model::Interval<int> BotGenerator::GetTunedLevel(const Model::Interval<int>& lev
         upper};
 }
 
-}
+} // namespace Qel::Lumo::Shared

@@ -6,7 +6,7 @@ namespace Qel::Lumo::Meta::Model {
 struct LumoGameConfig;
 struct MatchmakingSettings;
 struct PredefinedDropTeam;
-}
+} // namespace Qel::Lumo::Meta::Model
 
 namespace Qel::Lumo::Shared {
 
@@ -39,6 +39,6 @@ int GetRandomValue(Random& random, const Model::Interval<int>& interval);
 /// The range without the share `lerp` of its lower part.
 Model::Interval<int> GetTunedLevel(const Model::Interval<int>& levels, float lerp);
 
-}
+} // namespace BotGenerator
 
-}
+} // namespace Qel::Lumo::Shared

@@ -50,11 +50,11 @@ std::string AnyOf(const auto& words) {
     return words[Random::Shared().Next(static_cast<int>(words.size()))];
 }
 
-}
+} // namespace
 
 std::string BotNameGenerator::GenerateName() {
     const std::string adjective = AnyOf(Adjectives);
     return adjective + " " + AnyOf(Surnames);
 }
 
-}
+} // namespace Qel::Lumo::Shared

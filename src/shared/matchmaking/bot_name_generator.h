@@ -9,6 +9,6 @@ namespace BotNameGenerator {
 /// An adjective and a surname, such as "Rusty Novak".
 std::string GenerateName();
 
-}
+} // namespace BotNameGenerator
 
-}
+} // namespace Qel::Lumo::Shared

@@ -25,4 +25,4 @@ MatchedPlayerData DescribePlayer(const StartDropTeam& start, const Model::LumoPl
     return data;
 }
 
-}
+} // namespace Qel::Lumo::Shared

@@ -95,6 +95,6 @@ namespace Constants {
 inline const Engine::BundleKey SupportedClientVersion{"supported_client_version"};
 inline const Engine::BundleKey GameServerPingPort{"ping_port"};
 inline const Engine::BundleKey GameServerRegion{"region"};
-}
+} // namespace Constants
 
-}
+} // namespace Qel::Lumo::Shared

@@ -59,4 +59,4 @@ struct GameExtension {
     std::vector<MatchedPlayer> Players;
 };
 
-}
+} // namespace Qel::Lumo::Shared

@@ -28,7 +28,7 @@ Model::Interval<int> ToInterval(const IntBounds& bounds, int whenEmpty) {
     return bounds.IsEmpty() ? Model::Interval<int>{whenEmpty, whenEmpty} : ToInterval(bounds);
 }
 
-}
+} // namespace
 
 MatchedPlayersCollection::MatchedPlayersCollection(GameId gameId, Maybe<int> maxPlayersInGame,
                                                    std::span<const MatchedPlayer> matchedPlayers)
@@ -155,4 +155,4 @@ MatchedPlayersSummary MatchedPlayersSummary::Collector::Summary() const {
             ToInterval(perks, 0), ToInterval(weaponLevels, 1)};
 }
 
-}
+} // namespace Qel::Lumo::Shared

@@ -104,4 +104,4 @@ private:
     };
 };
 
-}
+} // namespace Qel::Lumo::Shared

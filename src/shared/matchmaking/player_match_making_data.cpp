@@ -50,4 +50,4 @@ void PlayerMatchMakingData::GetRttInfoTo(std::vector<RegionRtt>& regionsOrderedB
     }
 }
 
-}
+} // namespace Qel::Lumo::Shared

@@ -87,4 +87,4 @@ private:
     static inline const Engine::BundleKey SquadMembersCountKey{"squad_members_cnt"};
 };
 
-}
+} // namespace Qel::Lumo::Shared

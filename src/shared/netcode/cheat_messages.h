@@ -70,4 +70,4 @@ struct DestroyAllBots {
     void Transfer(auto& io) { io(); }
 };
 
-}
+} // namespace Qel::Lumo::Shared

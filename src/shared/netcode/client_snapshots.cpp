@@ -31,4 +31,4 @@ void ClientCleanupDestroyedServerEntitiesSystem::Execute() {
     }
 }
 
-}
+} // namespace Qel::Lumo::Shared

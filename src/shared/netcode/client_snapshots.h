@@ -37,4 +37,4 @@ private:
     Group<ServerEntity>& _destroyed;
 };
 
-}
+} // namespace Qel::Lumo::Shared

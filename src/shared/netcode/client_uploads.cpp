@@ -36,7 +36,7 @@ std::uint32_t ReplicationIdOf(const ClientEntity& entity) {
     return entity.hasReplicationId() ? entity.replicationId().Value : 0;
 }
 
-}
+} // namespace
 
 ClientToServerReplicationScope::ClientToServerReplicationScope(Contexts& contexts,
                                                                IClientToServerConnection& connection,
@@ -129,4 +129,4 @@ void ClientToServerReplicationScope::Send(ReplicationKind kind, std::uint32_t en
     }
 }
 
-}
+} // namespace Qel::Lumo::Shared

@@ -43,4 +43,4 @@ private:
     bool _initDataReceived = false;
 };
 
-}
+} // namespace Qel::Lumo::Shared

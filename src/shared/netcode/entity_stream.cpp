@@ -83,4 +83,4 @@ void AutoReplication<E>::ApplyAutoReplications() {
 template class AutoReplication<ClientEntity>;
 template class AutoReplication<ServerEntity>;
 
-}
+} // namespace Qel::Lumo::Shared

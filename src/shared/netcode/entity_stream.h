@@ -27,7 +27,7 @@ LooseRecord ReadBody(const ComponentType& type, IDataReader& reader);
 /// Gives the entity a copy of a record's replicated state, and reports it as added or replaced.
 void Assign(Entity& entity, int slot, const ComponentType& type, const void* source);
 
-}
+} // namespace EntityStream
 
 /// Keeps the replication sets of the client's or the server's entities in line with the rules of their kinds.
 template <class E>
@@ -41,4 +41,4 @@ private:
     std::vector<E*> _applied;
 };
 
-}
+} // namespace Qel::Lumo::Shared

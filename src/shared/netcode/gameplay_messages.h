@@ -139,4 +139,4 @@ struct NetHits {
     void Transfer(auto& io) { io(Hits); }
 };
 
-}
+} // namespace Qel::Lumo::Shared

@@ -40,4 +40,4 @@ ClientInterpolationComponent& ClientInterpolationUtils::AddInterpolation(ClientE
     return interpolation;
 }
 
-}
+} // namespace Qel::Lumo::Shared

@@ -54,6 +54,6 @@ namespace ClientInterpolationUtils {
 /// Makes an entity a remote one, which follows the received states by the rules of its kind. It needs its marker first.
 ClientInterpolationComponent& AddInterpolation(ClientEntity& entity);
 
-}
+} // namespace ClientInterpolationUtils
 
-}
+} // namespace Qel::Lumo::Shared

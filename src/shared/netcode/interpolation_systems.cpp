@@ -59,7 +59,7 @@ void InterpolateComponent(ClientEntity& entity, const ComponentType& type, Clien
     entity.Reindex(slot);
 }
 
-}
+} // namespace
 
 ClientInterpolationSystem::ClientInterpolationSystem(Contexts& contexts, const ITimeService& time,
                                                      float maxDeltaTolerance,
@@ -233,4 +233,4 @@ void ClientRemoveObsoleteExtrapolationSystem::Execute() {
     }
 }
 
-}
+} // namespace Qel::Lumo::Shared

@@ -74,4 +74,4 @@ private:
     Group<ClientEntity>& _extrapolationEntities;
 };
 
-}
+} // namespace Qel::Lumo::Shared

@@ -13,4 +13,4 @@ std::string JoinRequestCheckSum::Calc(const JoinRequest& request) {
     return FoldCheckSum(text);
 }
 
-}
+} // namespace Qel::Lumo::Shared

@@ -55,7 +55,7 @@ namespace JoinRequestCheckSum {
 /// Covers every field but `MsgCheckSum` itself.
 std::string Calc(const JoinRequest& request);
 
-}
+} // namespace JoinRequestCheckSum
 
 /// The texts of `ErrorResponse`.
 namespace JoinErrors {
@@ -64,7 +64,7 @@ inline constexpr std::string_view WrongMessageCheckSum = "WRONG_MGS_CHECK_SUM";
 inline constexpr std::string_view WrongCheckSum = "WRONG_CHECK_SUM";
 inline constexpr std::string_view InternalError = "INTERNAL_ERROR";
 
-}
+} // namespace JoinErrors
 
 struct ErrorResponse {
     std::string Message;
@@ -140,6 +140,6 @@ struct DropTeams {
     void Transfer(auto& io) { io(KnownDropTeams); }
 };
 
-}
+} // namespace Messages
 
-}
+} // namespace Qel::Lumo::Shared

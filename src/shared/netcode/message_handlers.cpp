@@ -43,4 +43,4 @@ void RecycleNetworkMessagesSystem::React(EntityBatch<NetworkEntity> entities) {
     }
 }
 
-}
+} // namespace Qel::Lumo::Shared

@@ -77,4 +77,4 @@ private:
     void React(EntityBatch<NetworkEntity> entities) override;
 };
 
-}
+} // namespace Qel::Lumo::Shared

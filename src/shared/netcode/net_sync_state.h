@@ -10,7 +10,7 @@ namespace NetworkConstants {
 inline constexpr int NetSyncStateHeaderSize = 37;
 inline constexpr int NetSyncStatePayloadSizeToEnableCompression = 200;
 
-}
+} // namespace NetworkConstants
 
 /// Replicated state, or one part of it: a snapshot from the room, or an upload from a client.
 struct NetSyncState {
@@ -45,4 +45,4 @@ private:
     std::uint32_t _next = 0;
 };
 
-}
+} // namespace Qel::Lumo::Shared

@@ -23,4 +23,4 @@ void INetworkMessage::ThrowLocalOnly() const {
     throw LumoException(Format("Message can't be sent (message_name={0})", Name()));
 }
 
-}
+} // namespace Qel::Lumo::Shared

@@ -159,4 +159,4 @@ T ReadRecord(IDataReader& reader) {
     return record;
 }
 
-}
+} // namespace Qel::Lumo::Shared

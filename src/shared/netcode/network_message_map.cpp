@@ -47,7 +47,7 @@ constexpr MessageType MessageTypes[] = {
     {"ServerStateDelta", nullptr}, // made inside the client from received states, never sent
 };
 
-}
+} // namespace
 
 NetworkMessageMap::NetworkMessageMap(std::vector<MessageMapEntry> entries) : _entries(std::move(entries)) {
     std::set<std::uint32_t> codes;
@@ -117,4 +117,4 @@ NetworkMessageMap NetworkMessageFactory::ReadGreeting(ByteSpan datagram) {
     return NetworkMessageMap(ReadRecord<ClientConnectedResponse>(stream).MessageMap);
 }
 
-}
+} // namespace Qel::Lumo::Shared

@@ -34,7 +34,7 @@ namespace RukMessageMapResolver {
 /// Every message of this build, numbered as a server does.
 NetworkMessageMap CollectFrom();
 
-}
+} // namespace RukMessageMapResolver
 
 /// Datagrams: a 16-bit code, then the body. What is written lies in the calling thread's buffer, until its next
 /// datagram.
@@ -49,5 +49,5 @@ MessagePtr CreateMessage(const NetworkMessageMap& map, ByteSpan datagram);
 ByteSpan FrameGreeting(const NetworkMessageMap& map);
 NetworkMessageMap ReadGreeting(ByteSpan datagram);
 
-}
-}
+} // namespace NetworkMessageFactory
+} // namespace Qel::Lumo::Shared

@@ -84,4 +84,4 @@ public:
     virtual void Dispose() = 0;
 };
 
-}
+} // namespace Qel::Lumo::Shared

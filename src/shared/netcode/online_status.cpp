@@ -36,7 +36,7 @@ void ReturnCharacterToPlayerControl(const SrvActor& actor) {
     }
 }
 
-}
+} // namespace
 
 void ServerTrackActorNetworkActivitySystem::OnMessage(NetworkEntity& entity, const INetworkMessage&) {
     if (ServerEntity* actor = _contexts.server().GetEntityWithSrvPlayerIdentity(SenderOf(entity).playerId)) {
@@ -58,4 +58,4 @@ void ServerUpdateOnlineStatusSystem::Execute() {
     }
 }
 
-}
+} // namespace Qel::Lumo::Shared

@@ -34,4 +34,4 @@ private:
     Group<ServerEntity>& _actors;
 };
 
-}
+} // namespace Qel::Lumo::Shared

@@ -18,4 +18,4 @@ void ClientSendRpcSystem::React(EntityBatch<EventsEntity> calls) {
     }
 }
 
-}
+} // namespace Qel::Lumo::Shared

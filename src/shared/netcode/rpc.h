@@ -17,7 +17,7 @@ void ScheduleRpcCall(Contexts& contexts, T record) {
     ScheduleRpcCall(contexts, MakeMessage(std::move(record)));
 }
 
-}
+} // namespace Rpc
 
 /// Sends what was scheduled. It is only run while connected, so calls wait out a broken connection.
 class ClientSendRpcSystem final : public ReactiveSystem<EventsEntity> {
@@ -31,4 +31,4 @@ private:
     IClientToServerConnection& _connection;
 };
 
-}
+} // namespace Qel::Lumo::Shared

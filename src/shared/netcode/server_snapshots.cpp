@@ -58,4 +58,4 @@ void ServerSendDeltaNetSyncSystem::SendStateToActor(const SrvActor& actor) {
     }
 }
 
-}
+} // namespace Qel::Lumo::Shared

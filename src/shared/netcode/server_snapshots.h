@@ -32,4 +32,4 @@ private:
     BitBufferSerializer _serializer;
 };
 
-}
+} // namespace Qel::Lumo::Shared

@@ -43,7 +43,7 @@ void TakeOver(const ClientEntity& uploaded, ServerEntity& entity) {
     }
 }
 
-}
+} // namespace
 
 void ReplicationReflectSystemBase::Handle(const PlayerId& playerId, const std::shared_ptr<INetworkPeer>& peer,
                                           const NetSyncState& message) {
@@ -145,4 +145,4 @@ void BreakPipelineIfInitialDataNotReceivedSystem::Execute() {
     }
 }
 
-}
+} // namespace Qel::Lumo::Shared

@@ -80,4 +80,4 @@ private:
     float _waitingTimeSeconds = 0;
 };
 
-}
+} // namespace Qel::Lumo::Shared

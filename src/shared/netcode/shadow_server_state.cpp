@@ -49,7 +49,7 @@ void CopyComponents(const ShadowServerContext::Components& components, ServerEnt
     }
 }
 
-}
+} // namespace
 
 void ShadowServerContext::CopyTo(Contexts& contexts) const {
     ServerContext& server = contexts.server();
@@ -152,4 +152,4 @@ std::string ShadowServerState::DescribeSequence() const {
     return text;
 }
 
-}
+} // namespace Qel::Lumo::Shared

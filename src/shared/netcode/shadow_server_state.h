@@ -56,4 +56,4 @@ private:
     std::vector<int> _componentsDebugSequence;
 };
 
-}
+} // namespace Qel::Lumo::Shared

@@ -18,7 +18,7 @@ RukActorId OwnerOf(const ServerEntity& entity) {
     return entity.hasActor() ? entity.actor().ActorId : RukActorId();
 }
 
-}
+} // namespace
 
 SnapshotHistory::SnapshotHistory(Contexts& contexts)
     : _contexts(contexts), _syncEntities(contexts.server().GetGroup(ServerMatcher::Replication)) {}
@@ -171,4 +171,4 @@ bool SnapshotHistory::WriteChanges(std::uint32_t id, const Tracked& tracked, Ruk
     return hasBegun;
 }
 
-}
+} // namespace Qel::Lumo::Shared

@@ -62,4 +62,4 @@ private:
     std::uint32_t _frame = 0;
 };
 
-}
+} // namespace Qel::Lumo::Shared

@@ -13,7 +13,7 @@ void SendToPeers(ByteSpan datagram, std::span<const SrvActor> recipients, void (
     }
 }
 
-}
+} // namespace
 
 void SrvNetworkService::SendReliable(const MessagePtr& message, std::span<const SrvActor> recipients) {
     SendToPeers(NetworkMessageFactory::Frame(_messageMap, *message), recipients, &INetworkPeer::SendReliable);
@@ -23,4 +23,4 @@ void SrvNetworkService::SendUnreliable(const MessagePtr& message, std::span<cons
     SendToPeers(NetworkMessageFactory::Frame(_messageMap, *message), recipients, &INetworkPeer::SendUnreliable);
 }
 
-}
+} // namespace Qel::Lumo::Shared

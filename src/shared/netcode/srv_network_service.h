@@ -27,4 +27,4 @@ private:
     NetworkMessageMap _messageMap;
 };
 
-}
+} // namespace Qel::Lumo::Shared

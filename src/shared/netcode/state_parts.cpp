@@ -30,7 +30,7 @@ bool DecodeEntitiesData(NetSyncState& state) {
     }
 }
 
-}
+} // namespace
 
 std::vector<NetSyncState> StateParts::Cut(NetSyncState header, BitBufferSerializer& state, Maybe<int> mtu) {
     ByteSpan payload = state.PrepareByteBuffer();
@@ -93,4 +93,4 @@ Maybe<NetSyncState> NetSyncStateComposer::Collect(const NetSyncState& part) {
     return state;
 }
 
-}
+} // namespace Qel::Lumo::Shared

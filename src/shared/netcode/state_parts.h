@@ -17,7 +17,7 @@ inline constexpr std::size_t MaxPayload = 65535;
 /// `header` with its share of the payload. Throws for a state that the fields of a message cannot describe.
 std::vector<NetSyncState> Cut(NetSyncState header, BitBufferSerializer& state, Maybe<int> mtu);
 
-}
+} // namespace StateParts
 
 /// Joins the parts of one sender's states. It collects only the newest frame that it has heard of.
 class NetSyncStateComposer {
@@ -32,4 +32,4 @@ private:
     std::uint32_t _lastReceivedFrame = 0;
 };
 
-}
+} // namespace Qel::Lumo::Shared

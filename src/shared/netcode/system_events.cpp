@@ -63,4 +63,4 @@ RukActorId PlayerActorReceiver::ActorId() const {
     return *_actorId;
 }
 
-}
+} // namespace Qel::Lumo::Shared

@@ -76,4 +76,4 @@ private:
     Maybe<RukActorId> _actorId;
 };
 
-}
+} // namespace Qel::Lumo::Shared

@@ -78,4 +78,4 @@ void ClientAnimatorViewSystem::Execute() {
     }
 }
 
-}
+} // namespace Qel::Lumo::Shared

@@ -41,4 +41,4 @@ void CharacterOrderedDistanceToCameraSystem::Execute() {
     }
 }
 
-}
+} // namespace Qel::Lumo::Shared

@@ -25,4 +25,4 @@ private:
     float _timer = TimeBetweenUpdates;
 };
 
-}
+} // namespace Qel::Lumo::Shared

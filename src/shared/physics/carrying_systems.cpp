@@ -22,7 +22,7 @@ IDynamicEnvironment& ObjectOf(const ClientEntity& platform) {
     return *platform.dynamicEnvironmentViewLink().dynamicObject;
 }
 
-}
+} // namespace
 
 PhysicsMoveDynamicEnvironmentSystem::PhysicsMoveDynamicEnvironmentSystem(Contexts& contexts)
     : _client(contexts.client()), _dynamicEnvironment(_client.GetGroup(ClientMatcher::DynamicEnvironmentObjectTime)),
@@ -110,4 +110,4 @@ void ObjectFollowingSystem::Execute() {
     }
 }
 
-}
+} // namespace Qel::Lumo::Shared

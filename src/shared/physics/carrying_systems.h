@@ -51,4 +51,4 @@ private:
     Group<ClientEntity>& _followers;
 };
 
-}
+} // namespace Qel::Lumo::Shared

@@ -73,4 +73,4 @@ void PhysicsRollbackAfterJoinSystem::Handle(const JoinResponse&) {
     }
 }
 
-}
+} // namespace Qel::Lumo::Shared

@@ -31,4 +31,4 @@ private:
     Group<ClientEntity>& _entities;
 };
 
-}
+} // namespace Qel::Lumo::Shared

@@ -14,7 +14,7 @@ Vector3 RingPoint(int index, int segments, float radiusX, float radiusY) {
     return {std::sin(angle) * radiusX, std::cos(angle) * radiusY, 0};
 }
 
-}
+} // namespace
 
 void DebugUtils::DrawEllipse(DebugLines& lines, Vector3 center, Vector3 forward, Vector3 up, float radiusX,
                              float radiusY, int segments, Color color) {
@@ -97,4 +97,4 @@ void HexagonGrid::OnUpdate() {
     }
 }
 
-}
+} // namespace Qel::Lumo::Shared

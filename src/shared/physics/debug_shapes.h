@@ -23,14 +23,14 @@ void DrawCone(DebugLines& lines, const SceneObject& localTransform, float distan
 void DrawBox(DebugLines& lines, Vector3 center, Vector3 size, Color color);
 void DrawSphere(DebugLines& lines, Vector3 center, float radius, Color color);
 
-}
+} // namespace DebugUtils
 
 namespace DrawUtils {
 
 /// A cross. Without a duration it is shown for one frame.
 void DrawPoint(DebugLines& lines, Vector3 point, Color color = Color::White, float duration = 0, float size = 1);
 
-}
+} // namespace DrawUtils
 
 /// Lays out the points of a hexagonal grid as its children, and shows the arcs by which each would look for ground.
 class HexagonGrid final : public SceneComponent {
@@ -48,4 +48,4 @@ private:
     void OnUpdate() override;
 };
 
-}
+} // namespace Qel::Lumo::Shared

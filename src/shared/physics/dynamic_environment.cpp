@@ -43,4 +43,4 @@ void LocalDynamicEnvironmentObject::InitializeView(std::shared_ptr<HierarchyLoca
     ProcessUtils::CreateProcess(contexts.client(), Symbol::ValueOf("Process.LocalDynamicEnvironmentObject"), *this);
 }
 
-}
+} // namespace Qel::Lumo::Shared

@@ -57,4 +57,4 @@ public:
                         ClientEntity& entity) override;
 };
 
-}
+} // namespace Qel::Lumo::Shared

@@ -229,7 +229,7 @@ private:
     const ITimeService& _time;
 };
 
-}
+} // namespace
 
 void EnvironmentClientModule::Init(Contexts& contexts, SceneWorld& world, IViewService& viewService,
                                    ClientGameBuilder& builder,
@@ -251,4 +251,4 @@ void AnimationServerModule::Init(Contexts& contexts, const ITimeService& time, S
     pipeline.execute.Add<AnimatableObjectCommandServerSystem>(contexts, time);
 }
 
-}
+} // namespace Qel::Lumo::Shared

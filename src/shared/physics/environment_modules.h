@@ -39,4 +39,4 @@ void Init(Contexts& contexts, const ITimeService& time, ServerGamePipeline& pipe
 
 }
 
-}
+} // namespace Qel::Lumo::Shared

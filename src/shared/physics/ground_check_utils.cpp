@@ -30,4 +30,4 @@ void GroundCheckUtils::UpdateEdgeFall(ClientEntity& entity, float deltaTime) {
     }
 }
 
-}
+} // namespace Qel::Lumo::Shared

@@ -16,6 +16,6 @@ Maybe<CastHit> FindGround(PhysicsWorld& physics, Vector3 origin, Vector3 directi
 /// Lets the push of a ledge act on the entity's velocity for one step.
 void UpdateEdgeFall(ClientEntity& entity, float deltaTime);
 
-}
+} // namespace GroundCheckUtils
 
-}
+} // namespace Qel::Lumo::Shared

@@ -29,4 +29,4 @@ private:
     int _version = 0; ///< of the batch when the cast was scheduled
 };
 
-}
+} // namespace Qel::Lumo::Shared

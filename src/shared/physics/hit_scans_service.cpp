@@ -18,7 +18,7 @@ void ReleaseIfHeld(const HitScanHandle& handle) {
     }
 }
 
-}
+} // namespace
 
 /// The results of casts that were dispatched together. Its version grows with each reuse, which makes old handles
 /// stale.
@@ -129,4 +129,4 @@ void ClientHitScanReleaseLeakedHandlersSystem::Initialize() {
     });
 }
 
-}
+} // namespace Qel::Lumo::Shared

@@ -82,4 +82,4 @@ private:
     Subscription _onDestroy;
 };
 
-}
+} // namespace Qel::Lumo::Shared

@@ -44,7 +44,7 @@ PhysicsMoveBehaviourKind CurrentBehaviourKind(const ClientEntity& entity) {
     return entity.hasGrounded() ? Walk : FreeFall;
 }
 
-}
+} // namespace
 
 Matcher<ClientEntity> LocalBodies() {
     return ClientMatcher::AllOf(ClientMatcher::LocalControl, ClientMatcher::View,
@@ -156,4 +156,4 @@ void PhysicsMoveSystem::UpdatePlatformOffset(ClientEntity& entity) const {
     }
 }
 
-}
+} // namespace Qel::Lumo::Shared

@@ -67,4 +67,4 @@ private:
     const IGameConnectionQualityService& _connectionQuality;
 };
 
-}
+} // namespace Qel::Lumo::Shared

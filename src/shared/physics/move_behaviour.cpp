@@ -35,6 +35,6 @@ IPhysicsMoveBehaviour* FindPhysicsBehaviour(const ClientEntity& entity, PhysicsM
     return behaviour != nullptr ? behaviour->Get() : nullptr;
 }
 
-}
+} // namespace PhysicsMoveBehaviourCollectionComponentCompanion
 
-}
+} // namespace Qel::Lumo::Shared

@@ -33,7 +33,7 @@ void RemovePhysicsBehaviourDefinition(ClientEntity& entity, PhysicsMoveBehaviour
 /// Null when there is none of that kind.
 IPhysicsMoveBehaviour* FindPhysicsBehaviour(const ClientEntity& entity, PhysicsMoveBehaviourKind behaviourKind);
 
-}
+} // namespace PhysicsMoveBehaviourCollectionComponentCompanion
 
 // What a robot's walking behaviour tells its animations and its bot.
 
@@ -67,4 +67,4 @@ public:
     virtual bool IsMaxFreeFall() const = 0;
 };
 
-}
+} // namespace Qel::Lumo::Shared

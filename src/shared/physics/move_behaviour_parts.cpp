@@ -107,4 +107,4 @@ void GroundMoveBehaviour::Turn(SceneObject& object, float degrees) {
     object.SetRotation(Quaternion::AngleAxis(degrees, Vector3::Up) * object.Rotation());
 }
 
-}
+} // namespace Qel::Lumo::Shared

@@ -108,4 +108,4 @@ private:
     std::optional<HitScansService> _hitScansService;
 };
 
-}
+} // namespace Qel::Lumo::Shared

@@ -48,4 +48,4 @@ void PhysicsTickEngineCallback::OnFixedUpdate() {
     }
 }
 
-}
+} // namespace Qel::Lumo::Shared

@@ -24,7 +24,7 @@ void Init(ExecutionPipeline& pipeline, const ClientGameBuilder& gameBuilder, Con
           const ITimeService& time, const IGameConnectionQualityService& connectionQuality,
           const ClientInterpolationManager& interpolationManager, float maxExtrapolationTime);
 
-}
+} // namespace PhysicsSystemsModule
 
 /// Runs systems on the scene's fixed step, for a scene that wants that in place of the frame.
 class PhysicsTickEngineCallback final : public SceneComponent {
@@ -41,4 +41,4 @@ private:
     TimeService _physicsTime;
 };
 
-}
+} // namespace Qel::Lumo::Shared

@@ -120,7 +120,7 @@ bool IsPositionInCylinderZone(Vector3 position, Vector3 zoneCenter, float zoneHe
     return GeometryUtils::IsInCylinderSqr(position, zoneCenter, zoneHeight, zoneSqrRadius).HasValue();
 }
 
-}
+} // namespace PhysicsUtils
 
 Vector3 MoveUtils::RestrictMoveWithDistanceLifecycle(ClientEntity& entity, Vector3 from, Vector3 to) {
     if (!entity.hasDistanceLifecycle()) {
@@ -168,4 +168,4 @@ bool GroundCheckerCompanion::IsOnGround(const ClientEntity& entity) {
     return entity.hasGroundChecker() && entity.groundChecker().behaviour->IsOnGround().HasValue();
 }
 
-}
+} // namespace Qel::Lumo::Shared

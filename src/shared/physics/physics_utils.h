@@ -40,7 +40,7 @@ Vector3 GetNearHit(std::span<const CastHit> hits, Vector3 point);
 /// The zone reaches half its height above and below its centre.
 bool IsPositionInCylinderZone(Vector3 position, Vector3 zoneCenter, float zoneHeight, float zoneSqrRadius);
 
-}
+} // namespace PhysicsUtils
 
 /// Moves that count against a projectile's range.
 namespace MoveUtils {
@@ -50,7 +50,7 @@ Vector3 RestrictMoveWithDistanceLifecycle(ClientEntity& entity, Vector3 from, Ve
 /// One step at the entity's velocity.
 Vector3 MoveForward(ClientEntity& entity, Vector3 currentPosition, float deltaTime);
 
-}
+} // namespace MoveUtils
 
 /// Upright cylinders. The answer is the squared distance from the axis, or none outside.
 namespace GeometryUtils {
@@ -60,34 +60,34 @@ inline Maybe<float> IsInCylinder(Vector3 position, Vector3 center, float height,
     return IsInCylinderSqr(position, center, height, radius * radius);
 }
 
-}
+} // namespace GeometryUtils
 
 namespace ReverseMovementComponentHelper {
 
 /// Whether the body should back up instead of turning round. Degrees.
 bool IsReverse(const ClientEntity& entity, float currentAngle, float targetAngle);
 
-}
+} // namespace ReverseMovementComponentHelper
 
 namespace EdgeFallComponentCompanion {
 
 /// Zero removes the component.
 void SetEdgeFall(ClientEntity& entity, Vector3 newValue);
 
-}
+} // namespace EdgeFallComponentCompanion
 
 namespace VelocityCompanion {
 
 /// Zero removes the component.
 void SetVelocity(ClientEntity& entity, Vector3 newValue);
 
-}
+} // namespace VelocityCompanion
 
 namespace GroundCheckerCompanion {
 
 /// Probes now, whatever `Grounded` says.
 bool IsOnGround(const ClientEntity& entity);
 
-}
+} // namespace GroundCheckerCompanion
 
-}
+} // namespace Qel::Lumo::Shared

@@ -74,4 +74,4 @@ public:
     virtual Maybe<GroundContact> IsOnGround(Vector3 origin, float distance) = 0;
 };
 
-}
+} // namespace Qel::Lumo::Shared

@@ -133,4 +133,4 @@ void PhysicsUpdateTowerOrientationSystem::Execute() {
     }
 }
 
-}
+} // namespace Qel::Lumo::Shared

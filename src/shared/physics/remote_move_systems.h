@@ -63,4 +63,4 @@ private:
     const ITimeService& _time;
 };
 
-}
+} // namespace Qel::Lumo::Shared

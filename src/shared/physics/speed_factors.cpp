@@ -35,4 +35,4 @@ float PhysicsUtils::GetSpeedFactor(const ServerContext& server, RukEntityId enti
     return boost * slow;
 }
 
-}
+} // namespace Qel::Lumo::Shared

@@ -12,13 +12,13 @@ namespace PhysicsMoveSpeedFactorComponentHelper {
 ServerEntity& AddSpeedFactor(ServerContext& server, RukEntityId targetId, RukEntityId sourceId, float factor);
 void RemoveSpeedFactor(ServerContext& server, RukEntityId targetId, RukEntityId sourceId);
 
-}
+} // namespace PhysicsMoveSpeedFactorComponentHelper
 
 namespace PhysicsUtils {
 
 /// The strongest boost times the strongest slow; several of one kind do not add up.
 float GetSpeedFactor(const ServerContext& server, RukEntityId entityId, PhysicsImmunityKind immunity);
 
-}
+} // namespace PhysicsUtils
 
-}
+} // namespace Qel::Lumo::Shared

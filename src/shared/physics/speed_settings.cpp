@@ -30,4 +30,4 @@ float PhysicsUtils::GetAcceleration(const MoveRestrictions& speedSettings, float
     return speedSettings.maxAcceleration * speedSettings.accelerationCurve.Evaluate(share);
 }
 
-}
+} // namespace Qel::Lumo::Shared

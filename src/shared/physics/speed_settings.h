@@ -51,6 +51,6 @@ MoveRestrictions ChooseSpeedSettings(Vector2 input, Vector3 forward, Vector3 dir
 
 float GetAcceleration(const MoveRestrictions& speedSettings, float currentSpeed);
 
-}
+} // namespace PhysicsUtils
 
-}
+} // namespace Qel::Lumo::Shared

@@ -104,4 +104,4 @@ GroundMoveBehaviour::Redirection CharacterHoverWithStrafeMoveController::Redirec
     return {MoveTowards(lateral, wanted.lateralVelocity, cap * deltaTime * _changeDirectionSpeed), cap};
 }
 
-}
+} // namespace Qel::Lumo::Shared

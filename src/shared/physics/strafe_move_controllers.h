@@ -55,4 +55,4 @@ private:
     bool _lastIsOnGroundState = true;
 };
 
-}
+} // namespace Qel::Lumo::Shared

@@ -75,7 +75,7 @@ private:
     Group<ClientEntity>& _bodies;
 };
 
-}
+} // namespace
 
 void TravolatorZone::Describe(Fields& fields) {
     fields("bounds", bounds);
@@ -110,4 +110,4 @@ void TravolatorZoneClientModule::Init(ClientGameBuilder& builder, Contexts& cont
     builder.physicsExternalForces.Add<TravolatorZoneApplyForcesSystem>(contexts);
 }
 
-}
+} // namespace Qel::Lumo::Shared

@@ -34,4 +34,4 @@ void Init(ClientGameBuilder& builder, Contexts& contexts, const SceneWorld& worl
 
 }
 
-}
+} // namespace Qel::Lumo::Shared

@@ -47,4 +47,4 @@ ServerEntity& ActorsManager::CreateActor() {
     return actor;
 }
 
-}
+} // namespace Qel::Lumo::Shared

@@ -35,4 +35,4 @@ private:
     DefaultActorIdentityFactory _actorIdentity;
 };
 
-}
+} // namespace Qel::Lumo::Shared

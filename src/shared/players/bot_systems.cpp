@@ -57,7 +57,7 @@ std::vector<int> GetAssignHunterProbabilities(const Model::LumoGameConfig& gameC
     return {6, 12, 25, 50, 100};
 }
 
-}
+} // namespace
 
 ServerSpawnBotCharacterSystem::ServerSpawnBotCharacterSystem(const SpawnServices& services)
     : _services(services),
@@ -222,4 +222,4 @@ ServerEntity* ServerAssignPlayerHunterBehaviourSystem::ChooseHunter(Team team, S
     return farthest;
 }
 
-}
+} // namespace Qel::Lumo::Shared

@@ -72,4 +72,4 @@ private:
     Random _random;
 };
 
-}
+} // namespace Qel::Lumo::Shared

@@ -34,4 +34,4 @@ void CharacterAttributes::Read(const Engine::BundleKey& attribute, float& field)
                 .GetOrElse(field);
 }
 
-}
+} // namespace Qel::Lumo::Shared

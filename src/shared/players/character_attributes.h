@@ -8,7 +8,7 @@
 namespace Qel::Lumo::Meta::Model {
 struct CharacterDescription;
 struct LumoGameConfig;
-}
+} // namespace Qel::Lumo::Meta::Model
 
 namespace Qel::Lumo::Shared {
 
@@ -30,4 +30,4 @@ private:
     const ClientEntity* _entity;
 };
 
-}
+} // namespace Qel::Lumo::Shared

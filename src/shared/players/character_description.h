@@ -16,4 +16,4 @@ public:
     virtual const std::vector<CharacterAbilitySlot>& Abilities() const = 0;
 };
 
-}
+} // namespace Qel::Lumo::Shared

@@ -22,7 +22,7 @@ namespace {
 constexpr float ScanOffsetDist = 2;
 constexpr float ScanRadiusMod = 0.9F;
 
-}
+} // namespace
 
 bool CharacterUtils::IsLocalCharacter(const Contexts& contexts, const ClientEntity& character) {
     return character.hasOwnerId() && IsLocalCharacter(contexts, character.ownerId().Value);
@@ -68,4 +68,4 @@ void CharacterUtils::TryStopCharacterOnOther(ClientEntity& entity, const HitScan
     scan.Release();
 }
 
-}
+} // namespace Qel::Lumo::Shared

@@ -29,6 +29,6 @@ Maybe<HitScanHandle> RequestScanCharacters(const ClientEntity& entity, HitScansS
 /// Takes away the horizontal velocity if that scan found one, and releases it. Does nothing before it is dispatched.
 void TryStopCharacterOnOther(ClientEntity& entity, const HitScanHandle& scan, const SceneObject& ownObject);
 
-}
+} // namespace CharacterUtils
 
-}
+} // namespace Qel::Lumo::Shared

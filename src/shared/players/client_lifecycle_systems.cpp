@@ -103,4 +103,4 @@ void ClientDestroySystem::Execute() {
     }
 }
 
-}
+} // namespace Qel::Lumo::Shared

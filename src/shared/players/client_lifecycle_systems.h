@@ -59,4 +59,4 @@ private:
     IAiBehaviourFactory& _aiBehaviourFactory;
 };
 
-}
+} // namespace Qel::Lumo::Shared

@@ -144,4 +144,4 @@ bool ClientCharacterSpawnSystem::TryComplete(ClientEntity& character, ClientEnti
     return true;
 }
 
-}
+} // namespace Qel::Lumo::Shared

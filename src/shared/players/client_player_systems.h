@@ -55,4 +55,4 @@ private:
     RukActorId _localPlayerActorId;
 };
 
-}
+} // namespace Qel::Lumo::Shared

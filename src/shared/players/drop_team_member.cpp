@@ -11,7 +11,7 @@ std::string NameOf(const AssetPath& asset) {
     return asset.path.substr(asset.path.rfind('/') + 1);
 }
 
-}
+} // namespace
 
 DropTeamEntity::DropTeamEntity(ServerEntity& entity) : _entity(entity) {}
 
@@ -40,4 +40,4 @@ void FactionTempDescription::Describe(Fields& fields) {
     fields("faction", faction);
 }
 
-}
+} // namespace Qel::Lumo::Shared

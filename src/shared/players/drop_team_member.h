@@ -64,4 +64,4 @@ public:
     void Describe(Fields& fields) override;
 };
 
-}
+} // namespace Qel::Lumo::Shared

@@ -74,4 +74,4 @@ void DropTeamCacheMembersCountSystem::React(EntityBatch<ServerEntity>) {
     }
 }
 
-}
+} // namespace Qel::Lumo::Shared

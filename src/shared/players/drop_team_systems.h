@@ -39,4 +39,4 @@ private:
     Group<ServerEntity>& _actors;
 };
 
-}
+} // namespace Qel::Lumo::Shared

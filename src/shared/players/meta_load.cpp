@@ -36,7 +36,7 @@ public:
     }
 };
 
-}
+} // namespace
 
 MetaEntity& CreateDescription(MetaContext& metaContext, IMetaIdProvider& metaIdProvider) {
     MetaEntity& description = metaContext.CreateEntity();
@@ -100,4 +100,4 @@ void MetaClientModule::Init(ClientGameBuilder& builder, const SceneWorld& world)
     builder.AddLoadMetaSystem<MetaNestedClientLoadSystem>();
 }
 
-}
+} // namespace Qel::Lumo::Shared

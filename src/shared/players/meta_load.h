@@ -109,6 +109,6 @@ namespace MetaClientModule {
 /// Adds the two loaders that ask the description providers: those of the scene, and those of each root.
 void Init(ClientGameBuilder& builder, const SceneWorld& world);
 
-}
+} // namespace MetaClientModule
 
-}
+} // namespace Qel::Lumo::Shared

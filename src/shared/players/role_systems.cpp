@@ -124,7 +124,7 @@ private:
     }
 };
 
-}
+} // namespace
 
 SystemSlot<IExecuteSystem> RoleSystems::Create(Contexts& contexts, RukActorId playerActorId) {
     SystemSlot<IExecuteSystem> systems;
@@ -156,4 +156,4 @@ void FreeCameraStatesRoleSystem::Execute() {
     }
 }
 
-}
+} // namespace Qel::Lumo::Shared

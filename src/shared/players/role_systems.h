@@ -18,14 +18,14 @@ namespace RoleSystems {
 /// robot, control one, or watch with none left. Each is a flag on the local player, and each change raises an event.
 SystemSlot<IExecuteSystem> Create(Contexts& contexts, RukActorId playerActorId);
 
-}
+} // namespace RoleSystems
 
 namespace CameraAttachHelper {
 
 /// Asks the camera to follow the local player's robot, if there is one, or to let go of it.
 void ChangeAttachCamera(Contexts& contexts, bool attach);
 
-}
+} // namespace CameraAttachHelper
 
 /// Lets a developer leave the robot and fly the camera, and come back, with the F key.
 class FreeCameraStatesRoleSystem final : public IExecuteSystem {
@@ -38,4 +38,4 @@ private:
     const Input& _input;
 };
 
-}
+} // namespace Qel::Lumo::Shared

@@ -41,7 +41,7 @@ std::string DumpPlayerDropTeam(const Model::MatchedPlayerDropTeam& dropTeam) {
     return text;
 }
 
-}
+} // namespace
 
 struct ServerJoinPlayerSystem::Registration {
     PlayerId playerId;
@@ -241,4 +241,4 @@ void ServerJoinPlayerSystem::GenerateBots() const {
     _matchedPlayers.ExtendWith(bots, true);
 }
 
-}
+} // namespace Qel::Lumo::Shared

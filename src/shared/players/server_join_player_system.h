@@ -56,4 +56,4 @@ private:
     bool _isMatchedPlayersRegistered = false;
 };
 
-}
+} // namespace Qel::Lumo::Shared

@@ -92,4 +92,4 @@ void ServerCountCharactersSystem::Report(int count) {
     }
 }
 
-}
+} // namespace Qel::Lumo::Shared

@@ -72,4 +72,4 @@ private:
     int _reported = 0;
 };
 
-}
+} // namespace Qel::Lumo::Shared

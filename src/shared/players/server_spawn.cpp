@@ -119,7 +119,7 @@ void CreateCharacterWeaponsAndAbilities(const SpawnServices& services, ServerEnt
     }
 }
 
-}
+} // namespace
 
 CharacterSpawn CharacterSpawn::Of(const ServerEntity& member, Point point, Maybe<RukActorId> brain) {
     const DropTeamMemberCharacter& robot = member.dropTeamMember().character;
@@ -230,4 +230,4 @@ void ServerPreviousCharacterSaveSystem::React(EntityBatch<ServerEntity> actors) 
     }
 }
 
-}
+} // namespace Qel::Lumo::Shared

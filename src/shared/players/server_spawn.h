@@ -47,7 +47,7 @@ namespace ServerSpawnUtils {
 /// Null, with an error logged and nothing changed, when the configuration does not describe the robot.
 ServerEntity* SpawnNewCharacter(const SpawnServices& services, SrvActor actor, const CharacterSpawn& spawn);
 
-}
+} // namespace ServerSpawnUtils
 
 /// Drops the robot that a player asks for. A request that is refused gets no answer.
 class ServerSpawnCharacterSystem final : public ServerNetworkMessageHandlerBase<SpawnRequest> {
@@ -75,4 +75,4 @@ private:
     ServerContext& _server;
 };
 
-}
+} // namespace Qel::Lumo::Shared

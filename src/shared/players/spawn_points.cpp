@@ -39,7 +39,7 @@ ResolvedSpawnPoint TakeTurn(const std::vector<ServerEntity*>& points, std::size_
     return {point.position().value, point.direction().value};
 }
 
-}
+} // namespace
 
 void SpawnPointsClientLoader::LoadSpawnPoints(std::span<const Ref<SpawnPointViewController>> spawnPoints, Team team,
                                               std::uint32_t beaconId, MetaContext& metaContext,
@@ -85,4 +85,4 @@ ResolvedSpawnPoint SequentialTeamSpawnPointResolver::GetSpawnPosition(SrvActor a
     return TakeTurn(points, _spawnCounter[{actor.Entity().team().value, beaconId}]++);
 }
 
-}
+} // namespace Qel::Lumo::Shared

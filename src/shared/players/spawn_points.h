@@ -24,7 +24,7 @@ namespace SpawnPointsClientLoader {
 void LoadSpawnPoints(std::span<const Ref<SpawnPointViewController>> spawnPoints, Team team, std::uint32_t beaconId,
                      MetaContext& metaContext, IMetaIdProvider& metaIdProvider);
 
-}
+} // namespace SpawnPointsClientLoader
 
 /// Makes the room's spawn points from their descriptions.
 class SpawnPointInitSystem final : public ReactiveSystem<MetaEntity> {
@@ -69,4 +69,4 @@ private:
     std::map<std::pair<Team, std::uint32_t>, std::size_t> _spawnCounter;
 };
 
-}
+} // namespace Qel::Lumo::Shared

@@ -25,7 +25,7 @@ std::string ListComponents(const Entity& entity) {
     return Join(",", names);
 }
 
-}
+} // namespace
 
 SpawnSystem::SpawnSystem(Contexts& contexts, const ServerGamePipeline& slots)
     : _contexts(contexts), _slots(slots), _onCreated(contexts.server().OnEntityCreated.Subscribe(
@@ -105,4 +105,4 @@ const ClientEntity* InitPartOfCharacterBase::FindBlueprint(const ServerEntity& c
     return nullptr;
 }
 
-}
+} // namespace Qel::Lumo::Shared

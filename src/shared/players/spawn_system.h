@@ -76,4 +76,4 @@ private:
     PartPredicate _partPredicate;
 };
 
-}
+} // namespace Qel::Lumo::Shared

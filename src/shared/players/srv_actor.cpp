@@ -25,7 +25,7 @@ DropTeamMemberComponent ToComponent(const Model::MatchedPlayerDropTeamMember& me
     return component;
 }
 
-}
+} // namespace
 
 SrvActor SrvActor::GetPlayerActor(Shared::Contexts& contexts, const PlayerId& playerId) {
     return {*Ensure::NotNull(contexts.server().GetEntityWithSrvPlayerIdentity(playerId), "entity"), contexts};
@@ -95,4 +95,4 @@ ServerEntity* SrvActor::GetSpawnedCharacter() const {
                                           : nullptr;
 }
 
-}
+} // namespace Qel::Lumo::Shared

@@ -52,4 +52,4 @@ private:
     Shared::Contexts* _contexts;
 };
 
-}
+} // namespace Qel::Lumo::Shared

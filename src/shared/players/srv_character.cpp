@@ -23,7 +23,7 @@ const MetaEntity* FindDescription(const MetaContext& meta, const Model::Characte
                : description;
 }
 
-}
+} // namespace
 
 ServerEntity& SrvCharacterCompanion::CreateCharacter(SrvActor owner, const Model::LumoGameConfig& gameConfig,
                                                      RukEntityId id, const CharacterComponent& character,
@@ -60,4 +60,4 @@ ServerEntity& SrvAbilityCompanion::CreateCharacterAbility(ServerContext& server,
     return ability;
 }
 
-}
+} // namespace Qel::Lumo::Shared

@@ -19,7 +19,7 @@ namespace SrvCharacterCompanion {
 ServerEntity& CreateCharacter(SrvActor owner, const Model::LumoGameConfig& gameConfig, RukEntityId id,
                               const CharacterComponent& character, std::uint32_t hitPoints);
 
-}
+} // namespace SrvCharacterCompanion
 
 namespace SrvAbilityCompanion {
 
@@ -28,6 +28,6 @@ ServerEntity& CreateCharacterAbility(ServerContext& server, const ServerEntity& 
                                      const AbilityId& abilityId, Model::AbilityKind abilityKind,
                                      std::uint32_t slotNumber, const CooldownDescription& cooldown);
 
-}
+} // namespace SrvAbilityCompanion
 
-}
+} // namespace Qel::Lumo::Shared

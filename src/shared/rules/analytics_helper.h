@@ -13,4 +13,4 @@ public:
     virtual void ReportMechOnGameFinish() = 0;
 };
 
-}
+} // namespace Qel::Lumo::Shared

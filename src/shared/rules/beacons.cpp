@@ -47,7 +47,7 @@ void Revert(ServerEntity& beacon, const BeaconDescriptionComponent& description,
     beacon.ReplaceBeaconState(held > 0 ? BeaconStateComponent{side * held, state.owner, {}} : BeaconStateComponent{});
 }
 
-}
+} // namespace
 
 const BeaconRushGameSettingsComponent* BeaconsUtils::GetBeaconRushGameSettings(const Contexts& contexts) {
     const ClientEntity* holder = contexts.client().GetGroup(ClientMatcher::BeaconRushGameSettings).First();
@@ -226,4 +226,4 @@ void CleanUpDeadInvadersSystem::RegisterDefence(const ServerEntity& robot, RukAc
     }
 }
 
-}
+} // namespace Qel::Lumo::Shared

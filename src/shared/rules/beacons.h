@@ -18,7 +18,7 @@ const BeaconRushGameSettingsComponent* GetBeaconRushGameSettings(const Contexts&
 /// Up to the win points. Throws when there are no settings.
 void AddBeaconRushWinPoints(const Contexts& contexts, Team team, float amount);
 
-}
+} // namespace BeaconsUtils
 
 /// Creates the map's beacons, lets the robots inside push them towards their team, and pays their owners.
 class BeaconsSystem final : public IExecuteSystem {
@@ -65,4 +65,4 @@ private:
     Group<ServerEntity>& _deadInvaders;
 };
 
-}
+} // namespace Qel::Lumo::Shared

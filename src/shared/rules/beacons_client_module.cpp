@@ -77,10 +77,10 @@ private:
     Group<ServerEntity>& _beacons;
 };
 
-}
+} // namespace
 
 void BeaconsClientModule::Init(Contexts& contexts, ClientGameBuilder& builder, SceneWorld& world) {
     builder.prepareFrame.Add<BeaconsClientResolveUnderContestSystem>(contexts, world);
 }
 
-}
+} // namespace Qel::Lumo::Shared

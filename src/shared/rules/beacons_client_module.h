@@ -18,4 +18,4 @@ void Init(Contexts& contexts, ClientGameBuilder& builder, SceneWorld& world);
 
 }
 
-}
+} // namespace Qel::Lumo::Shared

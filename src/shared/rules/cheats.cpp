@@ -96,7 +96,7 @@ class CheatEndGameSystem final : public CheatSystem<CheatEndGame> {
     }
 };
 
-}
+} // namespace
 
 void AddCommonCheats(Contexts& contexts, ServerExecutionPipeline& frame) {
     frame.Add<CheatInitSystem>(contexts);
@@ -106,4 +106,4 @@ void AddCommonCheats(Contexts& contexts, ServerExecutionPipeline& frame) {
     frame.Add<CheatEndGameSystem>(contexts);
 }
 
-}
+} // namespace Qel::Lumo::Shared

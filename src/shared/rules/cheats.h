@@ -10,4 +10,4 @@ class ServerExecutionPipeline;
 /// cheats.
 void AddCommonCheats(Contexts& contexts, ServerExecutionPipeline& frame);
 
-}
+} // namespace Qel::Lumo::Shared

@@ -51,7 +51,7 @@ auto ValueOf(const ServerEntity& actor) {
     return (actor.Has<Counter>() ? actor.Get<Counter>() : Counter{}).value;
 }
 
-}
+} // namespace
 
 void ClientMatchStateTracker::Execute() {
     const ServerEntity* game = _contexts.server().gameEntity();
@@ -172,4 +172,4 @@ void FfaFinishGameOnClientSystem::Execute() {
     _finishGameService.MatchComplete({result, TeamOf(winner), FinishMatchReason::GameEnd, std::move(players)});
 }
 
-}
+} // namespace Qel::Lumo::Shared

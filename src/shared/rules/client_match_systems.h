@@ -108,4 +108,4 @@ public:
     void Execute() override;
 };
 
-}
+} // namespace Qel::Lumo::Shared

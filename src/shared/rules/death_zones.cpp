@@ -107,7 +107,7 @@ private:
     Group<ServerEntity>& _actors;
 };
 
-}
+} // namespace
 
 void DeathZoneServerModule::Init(Contexts& contexts, ServerGamePipeline& pipeline) {
     pipeline.execute.Add<DeathZoneCommandServerSystem>(contexts);
@@ -127,4 +127,4 @@ bool IsInsideDeathZone(const DeathZoneComponent& zone, Vector3 position) {
     return false;
 }
 
-}
+} // namespace Qel::Lumo::Shared

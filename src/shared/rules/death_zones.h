@@ -19,4 +19,4 @@ void Init(Contexts& contexts, ServerGamePipeline& pipeline);
 /// A box includes its faces; a cylinder its top and bottom, but not its side.
 bool IsInsideDeathZone(const DeathZoneComponent& zone, Vector3 position);
 
-}
+} // namespace Qel::Lumo::Shared

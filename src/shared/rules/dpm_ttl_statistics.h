@@ -45,4 +45,4 @@ public:
     virtual void Write(const DpmTtlStatisticsModel& model) = 0;
 };
 
-}
+} // namespace Qel::Lumo::Shared

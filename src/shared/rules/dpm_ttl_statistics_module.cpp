@@ -132,7 +132,7 @@ private:
     std::jthread _writing;
 };
 
-}
+} // namespace
 
 void DpmTtlStatisticsModule::Init(Contexts& contexts, ServerGamePipeline& pipeline, const GameId& gameId,
                                   const ITimeService& time, IDpmTtlStatisticsWriter* writer) {
@@ -143,4 +143,4 @@ void DpmTtlStatisticsModule::Init(Contexts& contexts, ServerGamePipeline& pipeli
     }
 }
 
-}
+} // namespace Qel::Lumo::Shared

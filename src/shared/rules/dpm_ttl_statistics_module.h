@@ -16,6 +16,6 @@ namespace DpmTtlStatisticsModule {
 void Init(Contexts& contexts, ServerGamePipeline& pipeline, const GameId& gameId, const ITimeService& time,
           IDpmTtlStatisticsWriter* writer);
 
-}
+} // namespace DpmTtlStatisticsModule
 
-}
+} // namespace Qel::Lumo::Shared

@@ -64,7 +64,7 @@ Group<ServerEntity>& ActorsWith(const Contexts& contexts, ServerMatcher::One com
     return contexts.server().GetGroup(ServerMatcher::AllOf(ServerMatcher::Actor, component));
 }
 
-}
+} // namespace
 
 void FinishGameByTimeoutSystem::Execute() {
     if (const ServerEntity* game = FindUndecidedBattle(_contexts); IsOutOfTime(game)) {
@@ -217,4 +217,4 @@ void TdmUpdateKillStatisticsSystem::OnEvent(const KillEventComponent& kill) {
     }
 }
 
-}
+} // namespace Qel::Lumo::Shared

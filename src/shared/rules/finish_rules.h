@@ -95,7 +95,7 @@ namespace BeaconRushWinTeamResolver {
 /// For a state in which at least one team has the win points.
 Team GetWinnerTeam(const BeaconRushGameStateComponent& state, const BeaconRushGameSettingsComponent& settings);
 
-}
+} // namespace BeaconRushWinTeamResolver
 
 /// Last player standing, judged some time after each kill.
 class FfaFinishGameByKillsSystem final : public IExecuteSystem {
@@ -134,4 +134,4 @@ private:
     Contexts& _contexts;
 };
 
-}
+} // namespace Qel::Lumo::Shared

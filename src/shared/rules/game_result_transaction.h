@@ -18,6 +18,6 @@ inline Engine::TransactionId Early(const GameId& gameId) {
     return Engine::TransactionId(gameId.Value + "_early");
 }
 
-}
+} // namespace GameResultTransaction
 
-}
+} // namespace Qel::Lumo::Shared

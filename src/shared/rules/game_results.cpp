@@ -36,4 +36,4 @@ float GameResultScoreSettingsExtensions::GetStatisticsCoefficient(const Model::G
     throw ArgumentOutOfRangeException(Format("statisticType: {0}", statisticType));
 }
 
-}
+} // namespace Qel::Lumo::Shared

@@ -10,7 +10,7 @@
 namespace Qel::Lumo::Meta::Model {
 struct GameResultScoresSettings;
 struct LumoGameConfig;
-}
+} // namespace Qel::Lumo::Meta::Model
 
 namespace Qel::Lumo::Shared {
 
@@ -87,6 +87,6 @@ namespace GameResultScoreSettingsExtensions {
 /// What one unit of a statistic adds to a player's score.
 float GetStatisticsCoefficient(const Model::GameResultScoresSettings& settings, StatisticType statisticType);
 
-}
+} // namespace GameResultScoreSettingsExtensions
 
-}
+} // namespace Qel::Lumo::Shared

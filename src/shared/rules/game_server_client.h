@@ -19,4 +19,4 @@ public:
                                         Engine::AnyCommand command) = 0;
 };
 
-}
+} // namespace Qel::Lumo::Shared

@@ -14,4 +14,4 @@ struct GameServerSettings {
     bool IsTutorialBattle = false;
 };
 
-}
+} // namespace Qel::Lumo::Shared

@@ -88,4 +88,4 @@ int GameStateServerContextExtensions::GetTeamScore(ServerContext& server, Team t
     return 0;
 }
 
-}
+} // namespace Qel::Lumo::Shared

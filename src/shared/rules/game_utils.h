@@ -31,13 +31,13 @@ bool IsOnlinePlayer(const Contexts& contexts, const ServerEntity& actor);
 std::string GetName(const ServerEntity& entity, const Contexts& contexts);
 Engine::BlueprintId GetLastCharacter(const ServerEntity& actor);
 
-}
+} // namespace GameUtils
 
 namespace GameStateServerContextExtensions {
 
 /// Beacon points or kills. Logs an error and gives 0 in a mode without team scores.
 int GetTeamScore(ServerContext& server, Team team);
 
-}
+} // namespace GameStateServerContextExtensions
 
-}
+} // namespace Qel::Lumo::Shared

@@ -62,4 +62,4 @@ void ServerMatchCompleteSystem::Notify(std::string_view handler,
     }
 }
 
-}
+} // namespace Qel::Lumo::Shared

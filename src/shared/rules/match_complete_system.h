@@ -23,4 +23,4 @@ private:
     bool _wasFinished = false;
 };
 
-}
+} // namespace Qel::Lumo::Shared

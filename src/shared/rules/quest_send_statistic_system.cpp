@@ -104,7 +104,7 @@ Task<> SendFinalResults(IGameServerClient* client, GameId gameId, std::vector<Qu
     }
 }
 
-}
+} // namespace
 
 void QuestSendStatisticSystem::OnPlayerFinishGame(RukActorId actorId, bool isEscape) {
     ServerEntity* actor = _contexts.server().FindActor(actorId);
@@ -227,4 +227,4 @@ bool QuestSendStatisticSystem::IsShouldSkipActorResults(ServerEntity& entity) co
     return true;
 }
 
-}
+} // namespace Qel::Lumo::Shared

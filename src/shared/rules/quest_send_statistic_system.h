@@ -41,4 +41,4 @@ private:
     std::vector<Task<>> _delayedPlayerResults;
 };
 
-}
+} // namespace Qel::Lumo::Shared

@@ -32,7 +32,7 @@ Group<ServerEntity>& AbilitiesWith(Contexts& contexts, ServerMatcher::One change
     return contexts.server().GetGroup(ServerMatcher::AllOf(ServerMatcher::Activation, change, ServerMatcher::OwnerId));
 }
 
-}
+} // namespace
 
 GameStatisticsSystem::GameStatisticsSystem(Contexts& contexts)
     : _contexts(contexts), _server(contexts.server()),
@@ -155,4 +155,4 @@ void AbilityTimeStatisticsSystem::Execute() {
     }
 }
 
-}
+} // namespace Qel::Lumo::Shared

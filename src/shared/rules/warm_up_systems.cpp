@@ -103,4 +103,4 @@ void ServerClearOnStartGameSystem::DestroyDescendants(const ServerEntity& parent
     }
 }
 
-}
+} // namespace Qel::Lumo::Shared

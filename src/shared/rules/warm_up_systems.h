@@ -54,4 +54,4 @@ private:
     bool _gameStarted = false;
 };
 
-}
+} // namespace Qel::Lumo::Shared

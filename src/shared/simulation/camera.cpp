@@ -10,4 +10,4 @@ Platform::Camera* CameraComponentHelper::GetCamera(ClientContext& client) {
     return camera != nullptr ? &camera->Camera() : nullptr;
 }
 
-}
+} // namespace Qel::Lumo::Shared

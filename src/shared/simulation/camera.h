@@ -6,13 +6,13 @@
 namespace Qel::Platform {
 class Camera;
 class SceneObject;
-}
+} // namespace Qel::Platform
 
 namespace Qel::Lumo::Client {
 class ICameraInfluenceDescription;
 struct InfluenceParams;
 struct WatchCharacterCameraSettings;
-}
+} // namespace Qel::Lumo::Client
 
 namespace Qel::Lumo::Shared {
 
@@ -48,6 +48,6 @@ namespace CameraComponentHelper {
 /// Null until the battle has its camera.
 Platform::Camera* GetCamera(ClientContext& client);
 
-}
+} // namespace CameraComponentHelper
 
-}
+} // namespace Qel::Lumo::Shared

@@ -11,7 +11,7 @@ const Logger Log("Qel.Lumo.Shared.CoreGameplay.Ecs.ClientExecutionPipeline");
 
 constexpr std::string_view InitializePhase = "Initialize";
 
-}
+} // namespace
 
 ClientExecutionPipeline::ClientExecutionPipeline(std::string gameId, Contexts& contexts,
                                                  std::vector<std::shared_ptr<IExecutionPipelineModule>> modules)
@@ -88,4 +88,4 @@ void ClientExecutionPipeline::LogFailure(std::string_view phase, Symbol name) co
     Log.Error(std::current_exception(), "An error occured on {0} game system: '{1}'{2}", phase, name, game);
 }
 
-}
+} // namespace Qel::Lumo::Shared

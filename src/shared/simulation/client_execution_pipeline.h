@@ -72,4 +72,4 @@ private:
     Entries<IReleaseResourcesSystem> _releaseResourcesSystems;
 };
 
-}
+} // namespace Qel::Lumo::Shared

@@ -40,4 +40,4 @@ struct ClientGameBuilder {
     }
 };
 
-}
+} // namespace Qel::Lumo::Shared

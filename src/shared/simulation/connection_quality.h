@@ -25,4 +25,4 @@ public:
     bool IsDisconnected() const { return !IsConnected(); }
 };
 
-}
+} // namespace Qel::Lumo::Shared

@@ -21,7 +21,7 @@ Pool& ThePool() {
     return pool;
 }
 
-}
+} // namespace
 
 std::unique_ptr<Contexts> ContextsPool::Get() {
     auto& pool = ThePool();
@@ -49,4 +49,4 @@ void ContextsPool::Return(std::unique_ptr<Contexts> contexts) {
     pool.spare.push_back(std::move(contexts));
 }
 
-}
+} // namespace Qel::Lumo::Shared

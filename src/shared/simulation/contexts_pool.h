@@ -13,4 +13,4 @@ std::unique_ptr<Contexts> Get();
 /// Empties a world and keeps it. One that cannot be emptied is dropped.
 void Return(std::unique_ptr<Contexts> contexts);
 
-}
+} // namespace Qel::Lumo::Shared::ContextsPool

@@ -53,4 +53,4 @@ void DebugDestroySystem::Execute() {
     }
 }
 
-}
+} // namespace Qel::Lumo::Shared

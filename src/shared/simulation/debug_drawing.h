@@ -19,7 +19,7 @@ namespace DebugCompanion {
 void DrawDebugCircle(Contexts& contexts, Vector3 center, float radius, Color color, float showTime);
 /// A line shorter than 0.1 m is not drawn.
 void DrawDebugLine(Contexts& contexts, Vector3 from, Vector3 to, Color color, float showTime);
-}
+} // namespace DebugCompanion
 
 /// Shows those drawings.
 class DebugSystem final : public IExecuteSystem {
@@ -44,4 +44,4 @@ private:
     Group<DebugEntity>& _drawings;
 };
 
-}
+} // namespace Qel::Lumo::Shared

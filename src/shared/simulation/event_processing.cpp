@@ -37,4 +37,4 @@ void CleanupEventsSystem::Cleanup() {
     }
 }
 
-}
+} // namespace Qel::Lumo::Shared

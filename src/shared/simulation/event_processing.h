@@ -79,4 +79,4 @@ private:
     EventsContext& _events;
 };
 
-}
+} // namespace Qel::Lumo::Shared

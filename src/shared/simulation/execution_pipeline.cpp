@@ -76,4 +76,4 @@ void ExecutionPipeline::DeactivateReactiveSystems() {
     }
 }
 
-}
+} // namespace Qel::Lumo::Shared

@@ -90,4 +90,4 @@ private:
     std::unique_ptr<EventsProcessingSystems> _eventsProcessing;
 };
 
-}
+} // namespace Qel::Lumo::Shared

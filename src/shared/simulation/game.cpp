@@ -62,4 +62,4 @@ void Game::Destroy() {
     }
 }
 
-}
+} // namespace Qel::Lumo::Shared

@@ -60,4 +60,4 @@ private:
     bool _destroyed = false;
 };
 
-}
+} // namespace Qel::Lumo::Shared

@@ -19,4 +19,4 @@ void GameLayers::SetLayer(SceneObject& object, int layer, bool allChildren) {
     }
 }
 
-}
+} // namespace Qel::Lumo::Shared

@@ -7,7 +7,7 @@
 namespace Qel::Platform {
 class SceneObject;
 struct CastHit;
-}
+} // namespace Qel::Platform
 
 namespace Qel::Lumo::Shared {
 
@@ -20,7 +20,7 @@ inline constexpr float EpsilonT0 = 0.0001f;
 inline constexpr float EpsilonT1 = 0.001f;
 inline constexpr float EpsilonT2 = 0.01f;
 
-}
+} // namespace Constants
 
 /// The scene layers that the game uses.
 namespace GameLayers {
@@ -46,7 +46,7 @@ namespace Mask {
 inline constexpr int Projectile = 1 << Default | 1 << HitBox | 1 << Character | 1 << Shield;
 inline constexpr int AdditionalMaskAllyObstacle = 1 << AllyObstacle;
 inline constexpr int AdditionalMaskEnemyObstacle = 1 << EnemyObstacle;
-}
+} // namespace Mask
 
 inline constexpr std::string_view HighEndTag = "HighEnd";
 
@@ -55,5 +55,5 @@ bool IsGround(const Platform::CastHit& hit, float slope);
 
 void SetLayer(Platform::SceneObject& object, int layer, bool allChildren);
 
-}
-}
+} // namespace GameLayers
+} // namespace Qel::Lumo::Shared

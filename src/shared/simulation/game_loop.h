@@ -35,4 +35,4 @@ private:
     Stopwatch _sinceLastFrame;
 };
 
-}
+} // namespace Qel::Lumo::Shared

@@ -31,7 +31,7 @@ namespace GameModesFactory {
 /// The whole server frame of the room's game mode. See server_order.cpp.
 std::unique_ptr<ServerExecutionPipeline> CreateGameMode(Room& room, Contexts& contexts, const RoomServices& services);
 
-}
+} // namespace GameModesFactory
 
 namespace GameModeExtensions {
 
@@ -39,6 +39,6 @@ constexpr bool HasBeacons(Model::GameMode mode) {
     return mode == Model::GameMode::Tutorial || mode == Model::GameMode::BeaconRush;
 }
 
-}
+} // namespace GameModeExtensions
 
-}
+} // namespace Qel::Lumo::Shared

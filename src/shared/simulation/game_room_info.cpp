@@ -27,4 +27,4 @@ void GameRoomInfo::Spawn(int slot) {
     _spawnIndex = (_spawnIndex + 1) % Spawns.size();
 }
 
-}
+} // namespace Qel::Lumo::Shared

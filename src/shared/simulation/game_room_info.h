@@ -78,4 +78,4 @@ private:
     std::size_t _spawnIndex = 0;
 };
 
-}
+} // namespace Qel::Lumo::Shared

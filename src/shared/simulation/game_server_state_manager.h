@@ -27,4 +27,4 @@ public:
     void GameRemoveExtensionRequest(const GameId&) override {}
 };
 
-}
+} // namespace Qel::Lumo::Shared

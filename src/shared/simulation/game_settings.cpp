@@ -43,4 +43,4 @@ void RemainingTimeMessagesConfig::Describe(Fields& fields) {
     fields("remainingTimeSecondsNotifications", remainingTimeSecondsNotifications);
 }
 
-}
+} // namespace Qel::Lumo::Shared

@@ -101,4 +101,4 @@ public:
     bool SkipMetaTutor() const { return GetCurrentEnvironment().skipMetaTutor; }
 };
 
-}
+} // namespace Qel::Lumo::Shared

@@ -18,4 +18,4 @@ TimeSpan HostedRoom::GameDuration(Model::GameMode mode, const Model::LumoGameCon
     return mode == Model::GameMode::TeamDeathMatch ? config.TdmDuration().GetOrElse(Usual) : Usual;
 }
 
-}
+} // namespace Qel::Lumo::Shared

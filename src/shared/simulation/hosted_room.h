@@ -33,4 +33,4 @@ private:
     Room _room;
 };
 
-}
+} // namespace Qel::Lumo::Shared

@@ -37,4 +37,4 @@ private:
     std::vector<IInputEventsProvider*> _providers;
 };
 
-}
+} // namespace Qel::Lumo::Shared

@@ -10,7 +10,7 @@ InputComponent& InputOf(ClientEntity& entity) {
     return EntityUtils::GetOrAdd<InputComponent>(entity);
 }
 
-}
+} // namespace
 
 void InputUtils::SetInputAi(ClientEntity& entity) {
     InputOf(entity).ai = true;
@@ -36,4 +36,4 @@ void InputUtils::SetInputAbility(ClientEntity& entity, bool ability) {
     InputOf(entity).Ability1Pressed = ability;
 }
 
-}
+} // namespace Qel::Lumo::Shared

@@ -16,7 +16,7 @@ void SetInputFire(ClientEntity& entity, bool fire);
 void SetInputReload(ClientEntity& entity, bool reload);
 void SetInputAbility(ClientEntity& entity, bool ability);
 
-}
+} // namespace InputUtils
 
 namespace AbilityInputEventExt {
 
@@ -39,6 +39,6 @@ constexpr bool IsCancel(AbilityInputEvent input) {
     return Merge(input, AbilityInputEvent::Cancel) == input;
 }
 
-}
+} // namespace AbilityInputEventExt
 
-}
+} // namespace Qel::Lumo::Shared

@@ -15,4 +15,4 @@ public:
     virtual void Flush() = 0;
 };
 
-}
+} // namespace Qel::Lumo::Shared

@@ -23,7 +23,7 @@ const Logger Log("Qel.Lumo.Shared.CoreGameplay.Rooms.Room");
 
 constexpr std::uint32_t StatesPerSecond = 20;
 
-}
+} // namespace
 
 Room::Room(RoomOptions options, MatchedPlayersCollection& matchedPlayers,
            IGameServerStateManager& gameServerStateManager, ITimeService& time, const PipelineFactory& createSystems)
@@ -190,4 +190,4 @@ void Room::ScheduleExtensionRequest() {
     _gameServerStateManager.GameRequestExtension(GameId(), request);
 }
 
-}
+} // namespace Qel::Lumo::Shared

@@ -107,4 +107,4 @@ private:
     int _membersCountLastRequested = 0;
 };
 
-}
+} // namespace Qel::Lumo::Shared

@@ -15,4 +15,4 @@ public:
     Vector2 Center() const { return {Width() / 2, Height() / 2}; }
 };
 
-}
+} // namespace Qel::Lumo::Shared

@@ -22,7 +22,7 @@ MetricHistogram TimeHistogram(const std::string& name, const std::string& help) 
                                                  0.004, 0.005, 0.0075, 0.01, 0.015, 0.03});
 }
 
-}
+} // namespace
 
 /// A pass over one role, with the metrics that all rooms of the process share.
 struct ServerExecutionPipeline::Phase {
@@ -93,4 +93,4 @@ bool ServerExecutionPipeline::TakeBreak(Symbol name) {
     return false;
 }
 
-}
+} // namespace Qel::Lumo::Shared

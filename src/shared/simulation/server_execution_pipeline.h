@@ -40,4 +40,4 @@ private:
     Entries<IBreakSystem> _breakSystems;
 };
 
-}
+} // namespace Qel::Lumo::Shared

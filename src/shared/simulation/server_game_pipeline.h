@@ -54,4 +54,4 @@ struct ServerGamePipeline {
     SystemSlot<ISystem> events;
 };
 
-}
+} // namespace Qel::Lumo::Shared

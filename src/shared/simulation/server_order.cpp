@@ -269,7 +269,7 @@ private:
     const IAbilitiesRegistry& _abilities = _frame.Own<AbilitiesRegistry>();
 };
 
-}
+} // namespace
 
 std::unique_ptr<ServerExecutionPipeline> GameModesFactory::CreateGameMode(Room& room, Contexts& contexts,
                                                                           const RoomServices& services) {
@@ -278,4 +278,4 @@ std::unique_ptr<ServerExecutionPipeline> GameModesFactory::CreateGameMode(Room& 
     return frame;
 }
 
-}
+} // namespace Qel::Lumo::Shared

@@ -62,4 +62,4 @@ void AddSharedContent(ContentTypes& types) {
     AddBotContent(types);
 }
 
-}
+} // namespace Qel::Lumo::Shared

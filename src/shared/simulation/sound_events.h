@@ -36,4 +36,4 @@ QEL_ENUM_NAMES(SoundEvents, ObjectActivated, ObjectDeactivated, MoveSpeedForward
                StartHankAbility, FinishHankAbility, StartInRadius, StopInRadius, StartHealing, StopHealing,
                HoverStartGliding, HoverFinishGliding, StartIdle, FinishIdle);
 
-}
+} // namespace Qel::Lumo::Shared

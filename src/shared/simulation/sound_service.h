@@ -68,4 +68,4 @@ public:
     virtual void StopMusic(UIMusicTypes kind) = 0;
 };
 
-}
+} // namespace Qel::Lumo::Shared

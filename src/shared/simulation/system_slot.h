@@ -29,4 +29,4 @@ private:
     std::vector<std::shared_ptr<Role>> _systems;
 };
 
-}
+} // namespace Qel::Lumo::Shared

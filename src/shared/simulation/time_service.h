@@ -39,4 +39,4 @@ private:
     float _total = 0;
 };
 
-}
+} // namespace Qel::Lumo::Shared

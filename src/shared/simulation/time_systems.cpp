@@ -52,4 +52,4 @@ void TickTimeCompanion::StopTick(ServerEntity& entity) {
     EntityUtils::SafeRemoveComponent<TicksComponent>(entity);
 }
 
-}
+} // namespace Qel::Lumo::Shared

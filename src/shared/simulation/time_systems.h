@@ -85,6 +85,6 @@ namespace TickTimeCompanion {
 void StartTick(ServerEntity& entity, float tickDurationSeconds);
 void StopTick(ServerEntity& entity);
 
-}
+} // namespace TickTimeCompanion
 
-}
+} // namespace Qel::Lumo::Shared

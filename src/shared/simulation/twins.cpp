@@ -24,4 +24,4 @@ ClientEntity& CreateTwin(const ServerEntity& entity, Contexts& contexts) {
     return twin;
 }
 
-}
+} // namespace Qel::Lumo::Shared

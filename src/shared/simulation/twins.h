@@ -14,4 +14,4 @@ ClientEntity* FindTwin(const ServerEntity& entity, const Contexts& contexts);
 /// Makes the client's twin of a replicated entity, with its replication id, owner and identity.
 ClientEntity& CreateTwin(const ServerEntity& entity, Contexts& contexts);
 
-}
+} // namespace Qel::Lumo::Shared

@@ -17,7 +17,7 @@
 namespace Qel::Platform {
 class Material;
 class SceneObject;
-}
+} // namespace Qel::Platform
 
 namespace Qel::Lumo::Client {
 class IResourceHolder;

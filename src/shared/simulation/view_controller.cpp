@@ -61,4 +61,4 @@ ClientEntity* ClientEntityUtil::FindViewEntityInParent(const SceneObject& transf
     return nullptr;
 }
 
-}
+} // namespace Qel::Lumo::Shared

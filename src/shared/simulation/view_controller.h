@@ -118,7 +118,7 @@ T& GetNode(const IViewController& view, HierarchyId nodeId, HierarchyNodeTag nod
     return *typed;
 }
 
-}
+} // namespace ViewControllerCompanion
 
 namespace ClientEntityUtil {
 
@@ -126,6 +126,6 @@ namespace ClientEntityUtil {
 ClientEntity* FindViewEntityInParent(const SceneObject& transform,
                                      const std::function<bool(const ClientEntity&)>& filter = {});
 
-}
+} // namespace ClientEntityUtil
 
-}
+} // namespace Qel::Lumo::Shared

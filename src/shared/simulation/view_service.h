@@ -45,7 +45,7 @@ T& CreateView(IViewService& views, Contexts& contexts, ClientEntity& entity, aut
     return *typed;
 }
 
-}
+} // namespace ViewServiceCompanion
 
 /// One hit, as the hit visualizers get it.
 struct HitViewData {
@@ -54,4 +54,4 @@ struct HitViewData {
     int Data = 0;
 };
 
-}
+} // namespace Qel::Lumo::Shared

@@ -24,7 +24,7 @@ void MarkPhysics(ClientEntity& entity, const IViewController* view) {
     }
 }
 
-}
+} // namespace
 
 CreateViewSystem::CreateViewSystem(Contexts& contexts, IViewService& viewService)
     : ReactiveSystem(contexts.client(), ClientMatcher::Asset.Added()), _contexts(contexts), _viewService(viewService) {}
@@ -147,4 +147,4 @@ void SceneSubViewInitSystem::TearDown() {
     }
 }
 
-}
+} // namespace Qel::Lumo::Shared

@@ -39,7 +39,7 @@ void RequestMountToParent(ClientEntity& entity, HierarchyId nodeId, HierarchyNod
 /// The node of a slot is named after its number.
 void RequestMountToParentSlot(ClientEntity& entity, std::uint32_t slotNumber, HierarchyNodeTag slotTag);
 
-}
+} // namespace MountRequestCompanion
 
 /// Carries out a mount request as soon as the entity has a view. One that fails is not tried again.
 class ClientHierarchyMountSystem final : public IExecuteSystem {
@@ -83,4 +83,4 @@ private:
     std::vector<Ref<ISceneSubView>> _subViews;
 };
 
-}
+} // namespace Qel::Lumo::Shared

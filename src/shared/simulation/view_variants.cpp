@@ -30,4 +30,4 @@ Maybe<std::string> VfxSettings::TryGetAssetName(const std::string& vfxName, Scen
     return variants != nullptr ? Some(variants->GetAssetVariant(world)) : std::nullopt;
 }
 
-}
+} // namespace Qel::Lumo::Shared

@@ -39,4 +39,4 @@ struct VfxSettings final : ContentRecord {
     OrderedMap<std::string, ViewVariantSettings, Text::IgnoreCase, Text::IgnoreCase> vfx;
 };
 
-}
+} // namespace Qel::Lumo::Shared

@@ -61,7 +61,7 @@ void ApplyTrigger(ClientEntity& weapon, const ClientEntity& character, bool isPr
     }
 }
 
-}
+} // namespace
 
 ClientInputSystem::ClientInputSystem(Contexts& contexts, RukActorId playerActorId, const ITimeService& time,
                                      const ClientInterpolationManager& interpolationManager, int maxShootFrameDiff)
@@ -157,4 +157,4 @@ void WeaponTriggerDelayedWeaponSystem::Execute() {
     }
 }
 
-}
+} // namespace Qel::Lumo::Shared

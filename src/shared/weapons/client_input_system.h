@@ -40,4 +40,4 @@ private:
     Group<ClientEntity>& _delayed;
 };
 
-}
+} // namespace Qel::Lumo::Shared

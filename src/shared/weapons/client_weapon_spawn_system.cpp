@@ -47,7 +47,7 @@ Maybe<std::uint32_t> TryGetWeaponMountPointOrder(const Contexts& contexts, const
     return slotNumber;
 }
 
-}
+} // namespace
 
 ClientWeaponSpawnSystem::ClientWeaponSpawnSystem(Contexts& contexts, const Model::LumoGameConfig& gameConfig,
                                                  RukActorId playerActorId, IViewService& viewService)
@@ -203,4 +203,4 @@ void ClientWeaponSpawnSystem::Complete(const ServerEntity& serverWeapon, ClientE
               weapon.entityIdentity().value, weapon.weapon().id);
 }
 
-}
+} // namespace Qel::Lumo::Shared

@@ -40,4 +40,4 @@ private:
     OrderedSet<RukEntityId> _deferred;
 };
 
-}
+} // namespace Qel::Lumo::Shared

@@ -30,7 +30,7 @@ void ReplaceOrRemove(ClientEntity& weapon, const Record* record) {
     }
 }
 
-}
+} // namespace
 
 template <class Record>
 const Record* RemoteWeaponsSystem::Received(const ClientEntity& weapon) const {
@@ -145,4 +145,4 @@ void RemoteWeaponsSystem::UpdateWeaponStateImmediately(ClientEntity& weapon) con
     weapon.isWeaponClipReloading(Received<WeaponClipReloadingComponent>(weapon) != nullptr);
 }
 
-}
+} // namespace Qel::Lumo::Shared

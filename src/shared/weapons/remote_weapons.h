@@ -48,4 +48,4 @@ private:
     std::unordered_set<RukEntityId> _seenWeapons;
 };
 
-}
+} // namespace Qel::Lumo::Shared

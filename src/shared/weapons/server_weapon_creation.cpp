@@ -52,7 +52,7 @@ void CreateShadow(ServerContext& server, const ServerEntity& weapon) {
     }
 }
 
-}
+} // namespace
 
 ServerEntity* SrvWeaponCompanion::CreateServerCharacterWeapon(const ServerEntity& parent,
                                                               const Engine::BlueprintId& weaponId, int level,
@@ -149,4 +149,4 @@ void ServerWeaponCreatePipelineSystem::Execute(ServerEntity& root) {
     }
 }
 
-}
+} // namespace Qel::Lumo::Shared

@@ -61,4 +61,4 @@ private:
     SrvWeaponCompanion _weapons;
 };
 
-}
+} // namespace Qel::Lumo::Shared

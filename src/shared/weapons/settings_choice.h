@@ -42,4 +42,4 @@ private:
     bool _isChosen = false;
 };
 
-}
+} // namespace Qel::Lumo::Shared

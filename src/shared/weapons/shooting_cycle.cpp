@@ -132,7 +132,7 @@ Shot TakeShot(Contexts& contexts, ClientEntity& weapon, float shotDelay, Maybe<s
     };
 }
 
-}
+} // namespace
 
 void ShootingCommons::Shoot(Contexts& contexts, ClientEntity& shootingEntity, IProjectileShootingFactory& projectiles,
                             Maybe<std::uint32_t> pinnedShootFrame) {
@@ -176,4 +176,4 @@ void WeaponClipBasedShootingSystem::Execute() {
     }
 }
 
-}
+} // namespace Qel::Lumo::Shared

@@ -44,7 +44,7 @@ namespace ShootingCommons {
 void Shoot(Contexts& contexts, ClientEntity& shootingEntity, IProjectileShootingFactory& projectiles,
            Maybe<std::uint32_t> pinnedShootFrame = {});
 
-}
+} // namespace ShootingCommons
 
 /// Runs that cycle for every weapon that has its view.
 class WeaponClipBasedShootingSystem final : public IExecuteSystem {
@@ -58,4 +58,4 @@ private:
     Group<ClientEntity>& _weapons;
 };
 
-}
+} // namespace Qel::Lumo::Shared

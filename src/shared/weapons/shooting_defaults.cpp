@@ -37,4 +37,4 @@ void DescribeValue(Fields& fields, ProjectileRandomizationSettings& settings) {
     fields.EndRecord();
 }
 
-}
+} // namespace Qel::Lumo::Shared

@@ -32,4 +32,4 @@ struct ShootingDefaults {
 
 void DescribeValue(Fields& fields, ProjectileRandomizationSettings& settings);
 
-}
+} // namespace Qel::Lumo::Shared

@@ -16,7 +16,7 @@ float TimePointsOf(const ClientEntity& weapon) {
     return weapon.hasWeaponShootingTimePoints() ? weapon.weaponShootingTimePoints().value : 0;
 }
 
-}
+} // namespace
 
 namespace ShootingSpeedResolver {
 
@@ -32,7 +32,7 @@ float GetWeaponShootDelay(const ClientEntity& weapon, const WeaponShootingSpeedS
     return Lerp(settings.MaxTimeBetweenShots, settings.MinTimeBetweenShots, GetSpeedScale(weapon, settings));
 }
 
-}
+} // namespace ShootingSpeedResolver
 
 WeaponShootingSpeedSystem::WeaponShootingSpeedSystem(Contexts& contexts, const ITimeService& time)
     : _weapons(contexts.client().GetGroup(ClientMatcher::AllOf(ClientMatcher::Weapon, ClientMatcher::WeaponBalance))),
@@ -52,4 +52,4 @@ void WeaponShootingSpeedSystem::Execute() {
     }
 }
 
-}
+} // namespace Qel::Lumo::Shared

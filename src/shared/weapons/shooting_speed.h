@@ -17,7 +17,7 @@ float GetTimeScale(const ClientEntity& weapon, const WeaponShootingSpeedSettings
 float GetSpeedScale(const ClientEntity& weapon, const WeaponShootingSpeedSettings& settings);
 float GetWeaponShootDelay(const ClientEntity& weapon, const WeaponShootingSpeedSettings& settings);
 
-}
+} // namespace ShootingSpeedResolver
 
 /// Spins weapons up while they shoot, and down while they rest.
 class WeaponShootingSpeedSystem final : public IExecuteSystem {
@@ -30,4 +30,4 @@ private:
     const ITimeService& _time;
 };
 
-}
+} // namespace Qel::Lumo::Shared

@@ -103,7 +103,7 @@ WeaponShootingSpeedSettings ConfiguredDynamicSpeed(const WeaponAttributes& attri
     };
 }
 
-}
+} // namespace
 
 WeaponShootingSpeedSettings ConstantShootingSpeed(float timeBetweenShots) {
     return {.SpeedScale = [](float) { return 1.0F; },
@@ -170,4 +170,4 @@ WeaponShootingSpeedSettings ShootSpeedSettingsDescription::ToCoreSettings(const 
                                         : variable.ToCoreSettings(attributes, keys);
 }
 
-}
+} // namespace Qel::Lumo::Shared

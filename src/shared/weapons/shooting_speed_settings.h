@@ -47,4 +47,4 @@ WeaponShootingSpeedSettings ConstantShootingSpeed(float timeBetweenShots);
 /// From the configuration alone, for the server, which has no templates. Throws when an attribute is missing.
 WeaponShootingSpeedSettings ConfiguredShootingSpeed(const WeaponAttributes& attributes);
 
-}
+} // namespace Qel::Lumo::Shared

@@ -35,4 +35,4 @@ bool WeaponAttributes::GetBool(const Engine::BundleKey& key, bool defaultValue) 
     return GetFrom(Model::AttributDefinition::Bool(key, defaultValue));
 }
 
-}
+} // namespace Qel::Lumo::Shared

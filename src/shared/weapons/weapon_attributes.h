@@ -37,4 +37,4 @@ private:
     const WeaponComponent& _weapon;
 };
 
-}
+} // namespace Qel::Lumo::Shared

@@ -134,7 +134,7 @@ const WeaponComponent& WeaponOf(const E& entity, const E* weapon, const IUnivers
     return weapon->weapon();
 }
 
-}
+} // namespace
 
 WeaponBalanceDescription& WeaponBalanceDescription::Instance() {
     static WeaponBalanceDescription instance;
@@ -258,6 +258,6 @@ AnyRef<IProjectileHitResolverFactory> CreateAoeResolverFactory(const WeaponAttri
         attributes.GetBool(Keys.AoeIgnoreObstacles, defaults.ignoreObstacles), defaults.destroyOnEndOfLifeCycle});
 }
 
-}
+} // namespace WeaponBalance
 
-}
+} // namespace Qel::Lumo::Shared

@@ -106,6 +106,6 @@ AnyRef<IProjectileLifeCycle> CreateLifeCycle(const WeaponAttributes& attributes,
 AnyRef<IProjectileHitResolverFactory> CreateAoeResolverFactory(const WeaponAttributes& attributes,
                                                                const ProjectileAoeDamageSettings& defaults);
 
-}
+} // namespace WeaponBalance
 
-}
+} // namespace Qel::Lumo::Shared

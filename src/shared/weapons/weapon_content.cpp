@@ -22,4 +22,4 @@ void AddWeaponContent(ContentTypes& types) {
     types.Add<WeaponSlotComponent>("WeaponSlotComponent");
 }
 
-}
+} // namespace Qel::Lumo::Shared

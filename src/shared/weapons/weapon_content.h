@@ -11,4 +11,4 @@ namespace Qel::Lumo::Shared {
 /// The settings and components of weapons that the shooting itself reads.
 void AddWeaponContent(ContentTypes& types);
 
-}
+} // namespace Qel::Lumo::Shared

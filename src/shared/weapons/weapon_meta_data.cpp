@@ -21,7 +21,7 @@ WeaponMetaDefinitionsComponent DefinitionsOf(const SceneObject& weapon) {
             multiple != nullptr ? Some(multiple->targetsCount) : std::nullopt};
 }
 
-}
+} // namespace
 
 void WeaponMultipleTargets::Describe(Fields& fields) {
     fields("targetsCount", targetsCount);
@@ -59,4 +59,4 @@ void WeaponLoadMetaDataSystem::LoadNestedData(Contexts& contexts, IMetaIdProvide
     }
 }
 
-}
+} // namespace Qel::Lumo::Shared

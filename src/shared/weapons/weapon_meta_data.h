@@ -45,4 +45,4 @@ private:
     bool _loadRoots;
 };
 
-}
+} // namespace Qel::Lumo::Shared

@@ -20,4 +20,4 @@ void WeaponSlotComponent::Describe(Fields& fields) {
     _limits.Describe(fields);
 }
 
-}
+} // namespace Qel::Lumo::Shared

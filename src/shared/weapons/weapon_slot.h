@@ -33,4 +33,4 @@ private:
     WeaponDeviationLimits _limits;
 };
 
-}
+} // namespace Qel::Lumo::Shared

@@ -13,4 +13,4 @@ void WeaponSpawnRequest::RequestWeaponSpawn(Contexts& contexts, RukEntityId char
                                                       weaponLevel, weaponPerksLevels});
 }
 
-}
+} // namespace Qel::Lumo::Shared

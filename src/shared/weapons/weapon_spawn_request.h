@@ -15,6 +15,6 @@ void RequestWeaponSpawn(Contexts& contexts, RukEntityId characterId, Model::Slot
                         const Engine::BlueprintId& weaponBlueprintId, int weaponLevel,
                         const Model::PerkLevels& weaponPerksLevels);
 
-}
+} // namespace WeaponSpawnRequest
 
-}
+} // namespace Qel::Lumo::Shared

@@ -49,7 +49,7 @@ StrayAxis Horizontal(WeaponDynamicStrayComponent& stray) {
             stray.horizontalRollbackDelay};
 }
 
-}
+} // namespace
 
 Maybe<WeaponStray::Deviation> WeaponStray::Get(ClientEntity& shooter, const WeaponBalanceComponent& balance,
                                                TrajectoryResult trajectoryResult) {
@@ -77,4 +77,4 @@ void WeaponDynamicStraySystem::Execute() {
     }
 }
 
-}
+} // namespace Qel::Lumo::Shared

@@ -23,7 +23,7 @@ struct Deviation {
 /// has deviated the projectile already gets none, and the result is absent when that holds for both.
 Maybe<Deviation> Get(ClientEntity& shooter, const WeaponBalanceComponent& balance, TrajectoryResult trajectoryResult);
 
-}
+} // namespace WeaponStray
 
 /// Widens the spread of weapons that have fired in this frame, and narrows it again after a rest.
 class WeaponDynamicStraySystem final : public IExecuteSystem {
@@ -36,4 +36,4 @@ private:
     const ITimeService& _time;
 };
 
-}
+} // namespace Qel::Lumo::Shared

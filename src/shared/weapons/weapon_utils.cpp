@@ -36,7 +36,7 @@ std::vector<E*> AbilityWeaponsAmong(EntityView<E> children, int abilitySlotNumbe
     return weapons;
 }
 
-}
+} // namespace
 
 bool IsShooting(const ClientEntity& weapon) {
     return weapon.isShoot() || weapon.hasWeaponBurstSize();
@@ -139,4 +139,4 @@ float GetMaxWeaponRange(const ClientContext& client, RukEntityId characterId) {
     return range;
 }
 
-}
+} // namespace Qel::Lumo::Shared::WeaponUtils

@@ -51,6 +51,6 @@ ClientEntity* GetWeaponActivationAbility(const ClientContext& client, RukEntityI
 /// Of the weapons that the trigger fires; 0 without any.
 float GetMaxWeaponRange(const ClientContext& client, RukEntityId characterId);
 
-}
+} // namespace WeaponUtils
 
-}
+} // namespace Qel::Lumo::Shared

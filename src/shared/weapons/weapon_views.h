@@ -93,4 +93,4 @@ public:
     virtual void BeginDestroyDelay() = 0;
 };
 
-}
+} // namespace Qel::Lumo::Shared

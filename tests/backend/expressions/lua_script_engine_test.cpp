@@ -76,5 +76,5 @@ TEST(ShippedTables, CompileWithTheirExpressions) {
     EXPECT_FALSE(config->Quests->Quests.empty());
 }
 
-}
-}
+} // namespace
+} // namespace Qel::Lumo::Backend

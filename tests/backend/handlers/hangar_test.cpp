@@ -173,5 +173,5 @@ TEST_F(HangarCommands, ADeveloperSetsUpAWholeTeamButOnlyWhileCheatsAreAllowed) {
     EXPECT_EQ(game.Refusal(BanCommand{}), "Cheats are not allowed");
 }
 
-}
-}
+} // namespace
+} // namespace Qel::Lumo::Backend

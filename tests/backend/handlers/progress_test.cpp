@@ -419,5 +419,5 @@ TEST(Quests, ExpressionsThatNameUnknownThingsDoNotCompile) {
                                HasSubstr("Script execution failed")));
 }
 
-}
-}
+} // namespace
+} // namespace Qel::Lumo::Backend

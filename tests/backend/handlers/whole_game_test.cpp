@@ -200,5 +200,5 @@ TEST(WholeGame, RandomCommandsKeepThePlayerSound) {
     EXPECT_EQ(accepted, sent) << "every handler must have had its turn";
 }
 
-}
-}
+} // namespace
+} // namespace Qel::Lumo::Backend

@@ -152,5 +152,5 @@ TEST_F(Battles, EchoesPings) {
     EXPECT_EQ(series.get().LostPings, 0);
 }
 
-}
-}
+} // namespace
+} // namespace Qel::Lumo::Backend

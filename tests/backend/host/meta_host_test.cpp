@@ -231,5 +231,5 @@ TEST(HostProgram, KilledAmidCommandsItLosesNoAnsweredTransaction) {
     log.TakeErrors("Unexpected error on service connection");
 }
 
-}
-}
+} // namespace
+} // namespace Qel::Lumo::Backend

@@ -61,5 +61,5 @@ TEST(HostProgram, TwoClientsFormASquadStartAndAgreeAgainAfterADroppedPush) {
     EXPECT_EQ(bob.Roster(), ann.Roster());
 }
 
-}
-}
+} // namespace
+} // namespace Qel::Lumo::Backend

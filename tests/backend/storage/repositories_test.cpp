@@ -152,5 +152,5 @@ TEST(LocalGateway, ThePlayerSurvivesRestartsAndAChangeOfTheTables) {
     EXPECT_EQ(nextVersion, 2);
 }
 
-}
-}
+} // namespace
+} // namespace Qel::Lumo::Backend

@@ -74,4 +74,4 @@ void ChildProcess::Wait(int options) {
     }
 }
 
-}
+} // namespace Qel::Testing

@@ -39,4 +39,4 @@ private:
     Maybe<int> _exitCode;
 };
 
-}
+} // namespace Qel::Testing

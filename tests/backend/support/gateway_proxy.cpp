@@ -61,4 +61,4 @@ Maybe<GatewayProxy::Loss> GatewayProxy::FateOf(RpcCode code) {
     return std::exchange(_plan, {})->loss;
 }
 
-}
+} // namespace Qel::Testing

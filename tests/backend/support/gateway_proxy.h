@@ -42,4 +42,4 @@ private:
     std::jthread _thread;
 };
 
-}
+} // namespace Qel::Testing

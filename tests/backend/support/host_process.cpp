@@ -24,4 +24,4 @@ HostProcess::HostProcess(const std::filesystem::path& dataFolder, int gatewayPor
     _battlePort = numberAfter("battle port ");
 }
 
-}
+} // namespace Qel::Testing

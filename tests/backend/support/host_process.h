@@ -21,4 +21,4 @@ private:
     int _battlePort = 0;
 };
 
-}
+} // namespace Qel::Testing

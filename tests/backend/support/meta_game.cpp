@@ -31,7 +31,7 @@ std::shared_ptr<const MetaRules> GameRules() {
     return rules;
 }
 
-}
+} // namespace
 
 MetaGame::MetaGame(std::string_view yaml)
     : _server(GameRules(), MakeInMemoryRepositories(), {.InvalidateGameConfig = true}) {
@@ -71,4 +71,4 @@ void MetaGame::Publish(std::string_view yaml) {
     _server.Repositories().GameConfigs->Publish({_config->Source, {}}, "test");
 }
 
-}
+} // namespace Qel::Testing

@@ -33,4 +33,4 @@ private:
     std::shared_ptr<const Lumo::Model::LumoGameConfig> _config;
 };
 
-}
+} // namespace Qel::Testing

@@ -45,5 +45,5 @@ TEST_F(CommonMetaData, GivesEveryBattleItsOwnCopyOfWhatTheTemplatesSay) {
     }
 }
 
-}
-}
+} // namespace
+} // namespace Qel::Lumo::Client

@@ -38,5 +38,5 @@ TEST(EnvironmentSettingsRules, WithoutEntriesOnePatternHoldsForAll) {
     EXPECT_EQ(CheckVersionDialogOptions::For(settings, "android", "0.2.3")->link, "");
 }
 
-}
-}
+} // namespace
+} // namespace Qel::Lumo::Client

@@ -98,5 +98,5 @@ TEST(GeoRegions, ARegionThatDoesNotAnswerIsLeftOut) {
     EXPECT_EQ(endpoints.requests, 1);
 }
 
-}
-}
+} // namespace
+} // namespace Qel::Lumo::Client

@@ -80,5 +80,5 @@ TEST_F(PlayerFacade, AWalletCacheShowsTheMoneyBeforeItsRewards) {
     EXPECT_EQ(cache.Get(money), amount);
 }
 
-}
-}
+} // namespace
+} // namespace Qel::Lumo::Client

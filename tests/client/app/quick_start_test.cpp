@@ -62,5 +62,5 @@ TEST_F(QuickStartedGame, EndsWithOneLineForWhatTheContentLacks) {
     EXPECT_EQ(World().Get<Screen>().TakeRequest(), (DisplayMode{633, 326, false}));
 }
 
-}
-}
+} // namespace
+} // namespace Qel::Lumo::Client

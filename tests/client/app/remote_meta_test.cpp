@@ -199,5 +199,5 @@ TEST_F(RemoteMeta, ADamagedCacheIsDownloadedAgain) {
     game.reset();
 }
 
-}
-}
+} // namespace
+} // namespace Qel::Lumo::Client

@@ -236,5 +236,5 @@ TEST_F(WayToBattle, AFailedLoadEndsInTheErrorDialog) {
     EXPECT_FALSE(game->Frame(FrameSeconds));
 }
 
-}
-}
+} // namespace
+} // namespace Qel::Lumo::Client

@@ -180,5 +180,5 @@ TEST(ErrorHandler, WalksProcessorsOneExceptionAtATimeAndNeverStaysBusy) {
     EXPECT_EQ(first.shown + "|" + second.shown, "ab|a");
 }
 
-}
-}
+} // namespace
+} // namespace Qel::Lumo::Client

@@ -126,5 +126,5 @@ TEST_F(Localization, FaultyTablesAreReported) {
     EXPECT_NE(ThrownMessage([&] { texts->SetCurrentLang(German); }).find("Not found languageInfo"), std::string::npos);
 }
 
-}
-}
+} // namespace
+} // namespace Qel::Lumo::Client

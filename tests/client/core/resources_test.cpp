@@ -215,5 +215,5 @@ TEST_F(Resources, PooledInstancesAreHiddenOrDestroyed) {
     EXPECT_FALSE(item);
 }
 
-}
-}
+} // namespace
+} // namespace Qel::Lumo::Client

@@ -230,5 +230,5 @@ TEST_F(Routines, StateMayDestroyTheOwnerOfItsMachine) {
     EXPECT_EQ(heard, "");
 }
 
-}
-}
+} // namespace
+} // namespace Qel::Lumo::Client

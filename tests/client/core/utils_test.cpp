@@ -73,5 +73,5 @@ TEST(SceneUtils, ADisplayPieceKeepsItsShapeAndMountSettingsOnly) {
     EXPECT_EQ(weapon.FindInChildren<BattleLogic>(), nullptr);
 }
 
-}
-}
+} // namespace
+} // namespace Qel::Lumo::Client

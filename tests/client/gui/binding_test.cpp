@@ -261,5 +261,5 @@ TEST_F(Binding, AMeasuredWindowReportsItsLastClickAndItsTime) {
               "window_result window=offer time_spend=0;window_result window=offer result=actionButton time_spend=2;");
 }
 
-}
-}
+} // namespace
+} // namespace Qel::Lumo::Client

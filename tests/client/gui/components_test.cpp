@@ -399,5 +399,5 @@ children: [{name: Shop, LockedContentElement: Shop}, {name: Door, Button: {}}]
     EXPECT_EQ(isOpen(), 0);
 }
 
-}
-}
+} // namespace
+} // namespace Qel::Lumo::Client

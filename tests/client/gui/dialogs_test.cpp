@@ -244,5 +244,5 @@ TEST_F(Dialogs, OneThatFailsOrClosesWhileOpeningLeavesNothing) {
     ExpectNothingLeft();
 }
 
-}
-}
+} // namespace
+} // namespace Qel::Lumo::Client

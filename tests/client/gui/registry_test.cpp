@@ -122,5 +122,5 @@ TEST(BorderPoint, LiesOnTheLineFromTheCentre) {
     EXPECT_EQ(GetNearPositionOnRect(map, {9, 3.5F}), (Vector2{9, 3.5F}));
 }
 
-}
-}
+} // namespace
+} // namespace Qel::Lumo::Client

@@ -59,5 +59,5 @@ TEST_F(Currencies, APriceThatCannotBePaidLeadsToItsCurrency) {
     EXPECT_THAT(UnboundIds(*View(GuiMap::BuyAuxiliaryItemDialog)), testing::IsEmpty());
 }
 
-}
-}
+} // namespace
+} // namespace Qel::Lumo::Client

@@ -256,5 +256,5 @@ TEST_F(Trouble, AFloodOfBadDatagramsHarmsNeitherTheHostNorTheOtherPlayer) {
     EXPECT_FALSE(ann.ExitCode());
 }
 
-}
-}
+} // namespace
+} // namespace Qel::Lumo::Client

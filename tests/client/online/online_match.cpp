@@ -137,4 +137,4 @@ bool OnlineMatch::Meet(const DrivenClient& one, const DrivenClient& other) {
         [&] { return one.Sees(other.Actor(), "distance") > 1 && other.Sees(one.Actor(), "distance") > 1; });
 }
 
-}
+} // namespace Qel::Lumo::Client

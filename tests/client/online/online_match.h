@@ -95,4 +95,4 @@ private:
     std::list<DrivenClient> _clients;
 };
 
-}
+} // namespace Qel::Lumo::Client

@@ -76,5 +76,5 @@ TEST_F(OnTheDesktop, ANewPlayerConsentsDropsARobotWalksTurnsAndFires) {
     EXPECT_TRUE(game->Frame(FrameSeconds));
 }
 
-}
-}
+} // namespace
+} // namespace Qel::Lumo::Client

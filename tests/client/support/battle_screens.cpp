@@ -67,4 +67,4 @@ void BattleScreens::EndMatch(Team winner) {
     match.gameTime().timeFromStart = match.gameTime().gameDuration;
 }
 
-}
+} // namespace Qel::Lumo::Client

@@ -25,4 +25,4 @@ protected:
     void EndMatch(Team winner);
 };
 
-}
+} // namespace Qel::Lumo::Client

@@ -112,4 +112,4 @@ std::uint32_t Duel::Loss(const ServerEntity& robot) {
     return robot.maxHealth().value - robot.health().value;
 }
 
-}
+} // namespace Qel::Lumo::Client

@@ -34,4 +34,4 @@ private:
     Subscription _listening;
 };
 
-}
+} // namespace Qel::Lumo::Client

@@ -199,4 +199,4 @@ void FiringRange::Step() {
     world.Tick(FrameSeconds);
 }
 
-}
+} // namespace Qel::Lumo::Client

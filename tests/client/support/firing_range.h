@@ -106,4 +106,4 @@ private:
     std::uint32_t _lastReplicationId = 0;
 };
 
-}
+} // namespace Qel::Lumo::Client

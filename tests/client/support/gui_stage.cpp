@@ -48,7 +48,7 @@ private:
     std::set<int>& _held;
 };
 
-}
+} // namespace
 
 std::vector<std::string> UnboundIds(const SceneObject& root) {
     std::vector<std::string> ids;
@@ -126,4 +126,4 @@ std::string GuiStage::TextOf(std::string_view path) const {
     return Part(path).Get<Label>().Text();
 }
 
-}
+} // namespace Qel::Lumo::Client

@@ -85,4 +85,4 @@ private:
     int _shown = 0;
 };
 
-}
+} // namespace Qel::Lumo::Client

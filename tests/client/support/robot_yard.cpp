@@ -32,7 +32,7 @@ bool IsEnabled(const IViewControllerPart& part) {
     return dynamic_cast<const SceneComponent&>(part).IsEnabled();
 }
 
-}
+} // namespace
 
 RobotYard::RobotYard() : assets(Assets::Install(world, content.Folder(), GameContent())) {
     GameSettings::Instance(world);
@@ -143,4 +143,4 @@ ClientEntity& RobotYard::CreateEntity() {
     return entity;
 }
 
-}
+} // namespace Qel::Testing

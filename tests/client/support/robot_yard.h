@@ -52,4 +52,4 @@ private:
     int _lastId = 0;
 };
 
-}
+} // namespace Qel::Testing

@@ -111,4 +111,4 @@ SceneObject& RunningBattle::Eye() {
     return CameraComponentHelper::GetCamera(Ecs().client())->Object();
 }
 
-}
+} // namespace Qel::Lumo::Client

@@ -55,4 +55,4 @@ private:
     std::optional<Qel::Testing::ContentSandbox> _editedContent;
 };
 
-}
+} // namespace Qel::Lumo::Client

@@ -70,4 +70,4 @@ void RunningGame::Click(std::string_view templatePath, std::string_view objectNa
     }).Click(*Ref<SceneObject>(View(templatePath)->FindDescendant(objectName)));
 }
 
-}
+} // namespace Qel::Lumo::Client

@@ -68,4 +68,4 @@ protected:
     std::optional<Application> game;
 };
 
-}
+} // namespace Qel::Lumo::Client

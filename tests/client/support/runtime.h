@@ -22,4 +22,4 @@ struct Runtime {
     Lumo::Client::ProcessAggregatorsFactory aggregators{errors, routines};
 };
 
-}
+} // namespace Qel::Testing

@@ -134,5 +134,5 @@ TEST(ServiceBase, SurvivesAFailedStartAndStopsOnRequest) {
     EXPECT_EQ(service.State(), ServiceState::Stopped);
 }
 
-}
-}
+} // namespace
+} // namespace Qel::Meta::Engine

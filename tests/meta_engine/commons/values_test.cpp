@@ -154,5 +154,5 @@ TEST(ReusableMemoryStream, ServesAgainAndNeverOverruns) {
     EXPECT_EQ(read, (Bytes{2, 3, 0}));
 }
 
-}
-}
+} // namespace
+} // namespace Qel::Meta::Engine

@@ -87,5 +87,5 @@ TEST(UdpPing, LostPingsAreSamplesOnlyIfAskedFor) {
     EXPECT_EQ(PingStatistics::Of(replies, {.TimeoutAffectsStatistics = false}).MedianRoundTripTimeMs, 25);
 }
 
-}
-}
+} // namespace
+} // namespace Qel::Meta::Engine

@@ -20,5 +20,5 @@ TEST(PlayerOnClient, AFailedReplayLeavesNothingBehind) {
     EXPECT_EQ(Await(player.ApplyCommandResult({{}, Version(1), Version(7), {rename}})).Name(), "Half");
 }
 
-}
-}
+} // namespace
+} // namespace Qel::Meta::Engine

@@ -79,5 +79,5 @@ TEST(Protocol, NotificationsTravelUnderTheirNamesInBothFormats) {
     }
 }
 
-}
-}
+} // namespace
+} // namespace Qel::Meta::Engine

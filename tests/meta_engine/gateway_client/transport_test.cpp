@@ -139,5 +139,5 @@ TEST_F(Transport, AnInviteKeepsItsAgeOnTheLocalClock) {
     EXPECT_EQ(Await(createdAt.GetTask()), clock.UtcNow().AddSeconds(-10));
 }
 
-}
-}
+} // namespace
+} // namespace Qel::Meta::Engine

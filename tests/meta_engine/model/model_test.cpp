@@ -193,5 +193,5 @@ TEST(Model, NestedBundlesAreLiveAndSnapshotsAreNot) {
               "Model is readonly");
 }
 
-}
-}
+} // namespace
+} // namespace Qel::Meta::Engine

@@ -66,5 +66,5 @@ TEST(AuthService, FactorsNameOnePlayerEachAndOneOfAKindBinds) {
         2U);
 }
 
-}
-}
+} // namespace
+} // namespace Qel::Meta::Engine

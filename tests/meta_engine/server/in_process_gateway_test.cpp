@@ -105,5 +105,5 @@ TEST(InProcessGateway, ARepeatedCreationGivesTheSameLobbyAndAnyOtherFails) {
     EXPECT_EQ(game.log.TakeErrors("lobby_id="), 2);
 }
 
-}
-}
+} // namespace
+} // namespace Qel::Meta::Engine

@@ -76,5 +76,5 @@ TEST_F(LobbyRules, AnOwnerWhoKicksItselfIsReplaced) {
     EXPECT_EQ(pushes, "B:MemberLeave@4 C:MemberLeave@4 B:OwnerChanged@5 C:OwnerChanged@5 ");
 }
 
-}
-}
+} // namespace
+} // namespace Qel::Meta::Engine

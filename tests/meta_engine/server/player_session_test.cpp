@@ -107,5 +107,5 @@ TEST_F(Session, TheScriptEngineGoesBackToItsPoolAfterAFailure) {
     }
 }
 
-}
-}
+} // namespace
+} // namespace Qel::Meta::Engine

@@ -27,7 +27,7 @@ int Open(int type) {
     return socket(AF_INET, type | SOCK_CLOEXEC, 0);
 }
 
-}
+} // namespace
 
 RawSocket::RawSocket(int descriptor) : _descriptor(descriptor) {
     const timeval patience{60, 0};
@@ -124,4 +124,4 @@ Bytes Hex(std::string_view digits) {
     return bytes;
 }
 
-}
+} // namespace Qel::Testing

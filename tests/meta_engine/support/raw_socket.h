@@ -44,4 +44,4 @@ private:
 /// The bytes of a text such as "92 07 c0".
 Bytes Hex(std::string_view digits);
 
-}
+} // namespace Qel::Testing

@@ -26,7 +26,7 @@ std::string Dump(const ItemsCollectionSnapshot& items) {
     return Join("", lines);
 }
 
-}
+} // namespace
 
 std::shared_ptr<MetaRules> TestRules() {
     const auto rules = std::make_shared<MetaRules>();
@@ -62,4 +62,4 @@ std::string Dump(const PlayerSnapshot& player) {
     return text;
 }
 
-}
+} // namespace Qel::Testing

@@ -51,4 +51,4 @@ T Await(const Task<T>& task) {
     return task.Result();
 }
 
-}
+} // namespace Qel::Testing

@@ -133,5 +133,5 @@ TEST(MetaCommands, LeaveOutPlainZerosButNotPresentOptionals) {
     EXPECT_EQ(FromJson<BuyLootBoxShopSlotCommand>(R"({"slotId":"free"})").Amount, 1);
 }
 
-}
-}
+} // namespace
+} // namespace Qel::Lumo::Meta::Model

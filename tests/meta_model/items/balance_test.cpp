@@ -130,5 +130,5 @@ TEST(ShippedDropTeams, CarryOnlyWeaponsThatFit) {
     }
 }
 
-}
-}
+} // namespace
+} // namespace Qel::Lumo::Meta::Model

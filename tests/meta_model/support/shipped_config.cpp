@@ -36,7 +36,7 @@ T OrThrow(Parsed<T> parsed) {
     return std::move(parsed).Model();
 }
 
-}
+} // namespace
 
 std::int32_t FakeScriptEngine::EvalExpressionAsInt(const ScriptDescriptor& script, IScriptContext& context) {
     NameReader reader(script.SourceCode());
@@ -67,4 +67,4 @@ std::shared_ptr<const LumoGameConfig> ShippedConfig() {
     return config;
 }
 
-}
+} // namespace Qel::Testing

@@ -27,4 +27,4 @@ std::shared_ptr<const Lumo::Model::LumoGameConfig> ShippedConfigWith(std::string
 /// The game's own configuration, compiled once. Its `Source` is what a meta server would hand out.
 std::shared_ptr<const Lumo::Model::LumoGameConfig> ShippedConfig();
 
-}
+} // namespace Qel::Testing

@@ -108,5 +108,5 @@ children:
     }
 }
 
-}
-}
+} // namespace
+} // namespace Qel::Platform

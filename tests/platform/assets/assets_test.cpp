@@ -70,5 +70,5 @@ TEST_F(Templates, AFailedSceneLoadKeepsTheOldScene) {
     EXPECT_NE(world.FindObject("Tower"), nullptr);
 }
 
-}
-}
+} // namespace
+} // namespace Qel::Platform

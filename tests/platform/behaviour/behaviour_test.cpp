@@ -86,5 +86,5 @@ TEST_F(Trees, AReactiveSelectorDropsItsWorkWhenAnEarlierGuardOpens) {
     EXPECT_EQ(Tick(twin), "patrol") << "a copy has variables of its own";
 }
 
-}
-}
+} // namespace
+} // namespace Qel::Platform

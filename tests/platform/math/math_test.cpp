@@ -60,5 +60,5 @@ TEST(Curve, HoldsItsEndsAndStepsAtAnInfiniteTangent) {
     EXPECT_EQ(Curve({{0, 1, 0, Infinity}, {1, 5}}).Evaluate(0.99F), 1);
 }
 
-}
-}
+} // namespace
+} // namespace Qel::Platform

@@ -104,5 +104,5 @@ TEST_F(Courtyard, APathEndsAsNearAsItCanOrDoesNotExist) {
     EXPECT_FALSE(navigation.NearestPoint({}, 10));
 }
 
-}
-}
+} // namespace
+} // namespace Qel::Platform

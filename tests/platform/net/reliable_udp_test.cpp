@@ -54,5 +54,5 @@ TEST_F(ReliableUdp, ALossyLinkLosesOnlyUnreliableDatagrams) {
     EXPECT_EQ(client.disconnection, DisconnectReason::Timeout);
 }
 
-}
-}
+} // namespace
+} // namespace Qel::Platform

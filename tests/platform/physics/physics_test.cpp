@@ -125,5 +125,5 @@ children:
     }
 }
 
-}
-}
+} // namespace
+} // namespace Qel::Platform

@@ -115,5 +115,5 @@ TEST_F(Scenes, OnlyKeptObjectsSurviveAChangeOfScene) {
     EXPECT_THROW(lost->Name(), Exception);
 }
 
-}
-}
+} // namespace
+} // namespace Qel::Platform

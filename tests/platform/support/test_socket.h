@@ -52,4 +52,4 @@ private:
     return true;
 }
 
-}
+} // namespace Qel::Testing

@@ -36,4 +36,4 @@ struct TestWorld {
     }
 };
 
-}
+} // namespace Qel::Testing

@@ -40,7 +40,7 @@ void Drain(int socket, const auto& take) {
     }
 }
 
-}
+} // namespace
 
 UdpRelay::UdpRelay(int serverPort, Faults faults) : _serverPort(serverPort), _faults(faults), _front(OpenSocket()) {
     sockaddr_in address{};
@@ -91,4 +91,4 @@ void UdpRelay::Run(const std::stop_token& stop) {
     }
 }
 
-}
+} // namespace Qel::Testing

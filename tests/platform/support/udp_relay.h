@@ -38,4 +38,4 @@ private:
     std::jthread _thread;
 };
 
-}
+} // namespace Qel::Testing

@@ -39,4 +39,4 @@ private:
     pid_t _server = 0;
 };
 
-}
+} // namespace Qel::Testing

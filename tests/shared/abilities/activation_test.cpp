@@ -200,5 +200,5 @@ TEST_F(Activation, TheClientThatTakesARobotOverCountsItsRequestsAfresh) {
     EXPECT_EQ(ability.activation().activationNumber, 2U);
 }
 
-}
-}
+} // namespace
+} // namespace Qel::Lumo::Shared

@@ -32,5 +32,5 @@ TEST(Processes, RunInTheirPassAfterTheirDelayUntilTheyEnd) {
     EXPECT_FALSE(delayed);
 }
 
-}
-}
+} // namespace
+} // namespace Qel::Lumo::Shared

@@ -266,5 +266,5 @@ TEST_F(RobotAbilities, ThePassiveShieldIsUpWhileItsRobotStandsStillAndUntilItIsE
     EXPECT_FALSE(shield.isActive());
 }
 
-}
-}
+} // namespace
+} // namespace Qel::Lumo::Shared

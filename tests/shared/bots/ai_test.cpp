@@ -308,5 +308,5 @@ TEST_F(AiTest, TheWanderingBotWalksTrueWhileItsSightTurnsToATarget) {
     EXPECT_TRUE(bot.input().TriggerPressed);
 }
 
-}
-}
+} // namespace
+} // namespace Qel::Lumo::Shared

@@ -130,5 +130,5 @@ TEST_F(Visibility, PassesCompleteEvenInLongFrames) {
     EXPECT_TRUE(SeesEnemy(ally));
 }
 
-}
-}
+} // namespace
+} // namespace Qel::Lumo::Shared

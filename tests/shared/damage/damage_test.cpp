@@ -190,5 +190,5 @@ TEST_F(DamageTest, ASecondHitRenewsADamageOverTimeInsteadOfAddingOne) {
     EXPECT_EQ(server.GetEntitiesWithEffectState(IdOf(victim)).First()->effectState().damageKind, DamageKind::Poison);
 }
 
-}
-}
+} // namespace
+} // namespace Qel::Lumo::Shared

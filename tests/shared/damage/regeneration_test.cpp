@@ -108,5 +108,5 @@ TEST_F(RegenerationTest, AgroGoesToTheRootOfANearAttackerAndFadesWithItsWindow) 
     EXPECT_TRUE(entries.IsEmpty());
 }
 
-}
-}
+} // namespace
+} // namespace Qel::Lumo::Shared

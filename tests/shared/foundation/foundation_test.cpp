@@ -221,5 +221,5 @@ TEST(Collections, LaterStoredPairWins) {
     EXPECT_FALSE((FromJson<SerializableDictionary<std::string, int>>(ToJson(table)).contains("b")));
 }
 
-}
-}
+} // namespace
+} // namespace Qel::Lumo::Shared

@@ -101,5 +101,5 @@ TEST(EngineJsonConverters, WriteListsOfNumbersAndReadGapsAsZero) {
     EXPECT_EQ(FromJson<Placed>(R"({"position": {"v": [null, 5]}})").position, Vector3(0, 5, 0));
 }
 
-}
-}
+} // namespace
+} // namespace Qel::Lumo::Shared

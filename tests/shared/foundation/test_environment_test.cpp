@@ -32,7 +32,7 @@ stands:
     EXPECT_EQ(Qel::Testing::ThrownMessage([&] { stands->Stand("Gamma"); }), "Unknown test environment: Gamma");
 }
 
-}
+} // namespace
 
-}
-}
+} // namespace
+} // namespace Qel::Lumo::Shared

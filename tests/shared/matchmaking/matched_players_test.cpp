@@ -60,5 +60,5 @@ TEST(GeneratedBots, AreNotMadeWithoutAFittingTeam) {
     EXPECT_FALSE(BotGenerator::TryCreateBot(random, Model::LumoGameConfig{}, "a", {}));
 }
 
-}
-}
+} // namespace
+} // namespace Qel::Lumo::Shared

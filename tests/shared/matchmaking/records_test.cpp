@@ -64,5 +64,5 @@ TEST(DropTeamNames, ComeFromTheReferenceOrThePlayer) {
     EXPECT_EQ(DropTeamName::GetDropTeamName(player, Choice(Model::Faction::Hermit)), "p1");
 }
 
-}
-}
+} // namespace
+} // namespace Qel::Lumo::Shared

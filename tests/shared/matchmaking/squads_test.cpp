@@ -169,5 +169,5 @@ TEST_F(Squads, AFailedReconnectionFailsTheCommandAndChecksGoOn) {
     EXPECT_EQ(EventsAfter(SquadClient::Timeouts.CheckSquadPeriod), "joined; ");
 }
 
-}
-}
+} // namespace
+} // namespace Qel::Lumo::Shared

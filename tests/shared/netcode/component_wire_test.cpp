@@ -141,5 +141,5 @@ TEST(ReplicationScheme, AnEntityThatGainsAnotherKindHasTheRulesAppliedAgain) {
     EXPECT_FALSE(entity.isAutoReplicationApplied());
 }
 
-}
-}
+} // namespace
+} // namespace Qel::Lumo::Shared

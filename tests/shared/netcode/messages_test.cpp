@@ -103,5 +103,5 @@ TEST(SystemEvents, OnlyARealReconnectionCounts) {
     EXPECT_EQ(contexts.network().Count(), 1);
 }
 
-}
-}
+} // namespace
+} // namespace Qel::Lumo::Shared

@@ -451,5 +451,5 @@ TEST_F(ReplicationTest, ASnapshotThatCannotBeReadIsLoggedAndDropped) {
     EXPECT_EQ(log.TakeErrors("Base state not found (base_frame=1000)"), 1);
 }
 
-}
-}
+} // namespace
+} // namespace Qel::Lumo::Shared

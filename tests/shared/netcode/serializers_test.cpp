@@ -89,5 +89,5 @@ TEST(Serializers, RefuseToReadOrAllocateBeyondWhatArrived) {
     ExpectReadsToStopAtTheEnd<MemStreamSerializer>();
 }
 
-}
-}
+} // namespace
+} // namespace Qel::Lumo::Shared

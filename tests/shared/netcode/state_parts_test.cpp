@@ -74,5 +74,5 @@ TEST(NetSyncStateComposer, RefusesABlockThatIsInvalidOrTooLong) {
     EXPECT_EQ(log.TakeErrors("Unexpected error on decode LZ compressed data"), 2);
 }
 
-}
-}
+} // namespace
+} // namespace Qel::Lumo::Shared

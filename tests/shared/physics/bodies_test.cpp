@@ -148,5 +148,5 @@ TEST_F(Bodies, OfOthersCoastForALimitedTimeWhenTheirStatesStop) {
     EXPECT_NEAR(view.Object().Position().x, 4 * MaxExtrapolationTime, 0.05);
 }
 
-}
-}
+} // namespace
+} // namespace Qel::Lumo::Shared

@@ -35,5 +35,5 @@ TEST(HitScans, AreAnsweredWhenTheirBatchIsFullOrDispatchedAndOutliveNoRelease) {
     EXPECT_TRUE(far.IsReleased()) << "though its batch is in use again";
 }
 
-}
-}
+} // namespace
+} // namespace Qel::Lumo::Shared

@@ -64,5 +64,5 @@ TEST(SpeedFactors, TheStrongestBoostMeetsTheStrongestSlow) {
     EXPECT_FLOAT_EQ(PhysicsUtils::GetSpeedFactor(test.server, robot, PhysicsImmunityKind::None), 1.2F);
 }
 
-}
-}
+} // namespace
+} // namespace Qel::Lumo::Shared

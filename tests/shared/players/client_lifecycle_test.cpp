@@ -62,5 +62,5 @@ TEST(ClientDestroy, AnEntityGoesWithItsViewWhenItsTimeOrRangeIsUpAndItsChildAFra
     EXPECT_FALSE(child);
 }
 
-}
-}
+} // namespace
+} // namespace Qel::Lumo::Shared

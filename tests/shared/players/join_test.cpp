@@ -97,5 +97,5 @@ TEST(Joining, TheRoomClosesSomeTimeIntoTheBattleAndEndsAMinuteAfterIt) {
     EXPECT_FALSE(test.room.IsAlive());
 }
 
-}
-}
+} // namespace
+} // namespace Qel::Lumo::Shared

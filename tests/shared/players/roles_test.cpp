@@ -47,5 +47,5 @@ TEST(Roles, FollowThePlayerFromChoosingARobotToHavingNoneLeft) {
     EXPECT_EQ(role(), "");
 }
 
-}
-}
+} // namespace
+} // namespace Qel::Lumo::Shared

@@ -154,5 +154,5 @@ TEST(CheatBots, AreMadeOnlyInARoomThatAllowsCheats) {
     }
 }
 
-}
-}
+} // namespace
+} // namespace Qel::Lumo::Shared

@@ -471,5 +471,5 @@ TEST(ClientMatchStateTracker, RaisesAnExitOnlyForAStateThatItSaw) {
               GameStates::Battle);
 }
 
-}
-}
+} // namespace
+} // namespace Qel::Lumo::Shared

@@ -190,5 +190,5 @@ TEST_F(Pipelines, TimersTickOncePerPeriodButOnlyOnceAfterAStall) {
     }
 }
 
-}
-}
+} // namespace
+} // namespace Qel::Lumo::Shared

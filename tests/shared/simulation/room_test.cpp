@@ -125,5 +125,5 @@ TEST_F(Rooms, GiveUpAfterTwoMinutesWithoutAnUploadAndLeaveACleanWorldToTheNext) 
     EXPECT_FALSE(world->server().gameEntity()->hasTdmGameState());
 }
 
-}
-}
+} // namespace
+} // namespace Qel::Lumo::Shared

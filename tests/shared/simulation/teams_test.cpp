@@ -52,5 +52,5 @@ TEST(Teams, APartFightsForItsOwnersTeam) {
     EXPECT_EQ(LogUtils::DumpSignificantEntity(part, server), "(id=5,owner_id=2,parent=(null,id=4))");
 }
 
-}
-}
+} // namespace
+} // namespace Qel::Lumo::Shared

@@ -71,4 +71,4 @@ struct CombatWorld {
     DefaultEntityIdentityFactory ids;
 };
 
-}
+} // namespace Qel::Lumo::Shared::Testing

@@ -54,4 +54,4 @@ private:
     Maybe<Lumo::Shared::NetworkPeerGameBinding> _binding;
 };
 
-}
+} // namespace Qel::Testing

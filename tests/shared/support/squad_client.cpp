@@ -73,4 +73,4 @@ void SquadClient::NoteEvents() {
     squads.OnSquadDisbanded.Add(note("disbanded"));
 }
 
-}
+} // namespace Qel::Testing

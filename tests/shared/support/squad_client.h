@@ -62,4 +62,4 @@ private:
     void NoteEvents();
 };
 
-}
+} // namespace Qel::Testing

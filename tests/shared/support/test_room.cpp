@@ -25,7 +25,7 @@ RoomOptions ToRoomOptions(const TestRoomOptions& options) {
             .openToJoinTime = TimeSpan::FromSeconds(30)};
 }
 
-}
+} // namespace
 
 TestRoom::TestRoom(const TestRoomOptions& options)
     : matchedPlayers(MatchedPlayersCollection::Unlimited(TestGameId)), _network(RukMessageMapResolver::CollectFrom()),
@@ -133,4 +133,4 @@ Task<> TestRoom::ExecutePlayerCommand(std::vector<Engine::PlayerId> playerIds, E
     return metaServerReply;
 }
 
-}
+} // namespace Qel::Lumo::Shared

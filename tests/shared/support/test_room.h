@@ -98,4 +98,4 @@ public:
     ServerContext& server = contexts.server();
 };
 
-}
+} // namespace Qel::Lumo::Shared

@@ -196,5 +196,5 @@ TEST_F(ShootingTest, TheServerArmsARobotWithEveryShippedWeapon) {
     }
 }
 
-}
-}
+} // namespace
+} // namespace Qel::Lumo::Shared

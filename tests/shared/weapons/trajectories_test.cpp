@@ -75,5 +75,5 @@ TEST_F(TrajectoriesTest, ACruiseClimbsFliesLevelAndDives) {
     EXPECT_NEAR(peak, 18, 1);
 }
 
-}
-}
+} // namespace
+} // namespace Qel::Lumo::Shared

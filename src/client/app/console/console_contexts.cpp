@@ -56,4 +56,4 @@ void ManagerDevelopersConsole::DeactivateContext(DeveloperConsoleContextBase& co
     }
 }
 
-}
+} // namespace Qel::Lumo::Client

@@ -79,4 +79,4 @@ private:
     CommonDeveloperConsoleContext _common;
 };
 
-}
+} // namespace Qel::Lumo::Client

@@ -88,4 +88,4 @@ void ConsoleOverlay::DrawRendererDebugger(DebugUi& ui) {
     ui.Toggle("Bloom", quality.bloom);
 }
 
-}
+} // namespace Qel::Lumo::Client

@@ -11,7 +11,7 @@ namespace Qel::Platform {
 class DebugUi;
 class Input;
 class SceneWorld;
-}
+} // namespace Qel::Platform
 
 namespace Qel::Lumo::Client {
 
@@ -53,4 +53,4 @@ private:
     std::vector<float> _frameRates;
 };
 
-}
+} // namespace Qel::Lumo::Client

@@ -54,7 +54,7 @@ std::vector<std::string> ActiveEvents(const IPlayerManagerHighLevel& playerManag
     return ids;
 }
 
-}
+} // namespace
 
 InitializeEnvironmentSettingsState::InitializeEnvironmentSettingsState(InitializeApplicationPipeline& pipeline)
     : InitializeAsyncApplicationStateBase(pipeline) {
@@ -293,4 +293,4 @@ InitializationResolution InitializeAttentionMarkerServiceState::Handle() {
     return InitializationResolution::GoToNextState;
 }
 
-}
+} // namespace Qel::Lumo::Client

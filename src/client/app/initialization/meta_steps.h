@@ -5,7 +5,7 @@
 namespace Qel::Meta::Engine {
 class IGatewayClientConfigCache;
 class IGatewayTransport;
-}
+} // namespace Qel::Meta::Engine
 
 namespace Qel::Lumo::Client {
 
@@ -88,4 +88,4 @@ class ResolvePreferredGeoRegionsState final : public InitializeAsyncApplicationS
     Routine InitializationProcess() override;
 };
 
-}
+} // namespace Qel::Lumo::Client

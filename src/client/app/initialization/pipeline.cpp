@@ -103,4 +103,4 @@ void InitializeAsyncApplicationStateBase::ReportFailure(const std::exception_ptr
     InitializationLog.Error("{0}. Initialization process finished with errors (see logs for details)", FullName());
 }
 
-}
+} // namespace Qel::Lumo::Client

@@ -88,4 +88,4 @@ private:
 /// What the steps write to.
 extern const Logger InitializationLog;
 
-}
+} // namespace Qel::Lumo::Client

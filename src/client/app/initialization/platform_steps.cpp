@@ -25,7 +25,7 @@ Routine WaitForResources(std::shared_ptr<ILoadingOperation> operation, std::stri
     }
 }
 
-}
+} // namespace
 
 Routine InitializeResourceSystemState::InitializationProcess() {
     return WaitForResources(App().Resolve<IResourceSystem>().Initialize(), FullName());
@@ -161,4 +161,4 @@ InitializationResolution SoundInitializationState::Handle() {
     return InitializationResolution::GoToNextState;
 }
 
-}
+} // namespace Qel::Lumo::Client

@@ -78,4 +78,4 @@ class SoundInitializationState final : public InitializeApplicationStateBase {
     InitializationResolution Handle() override;
 };
 
-}
+} // namespace Qel::Lumo::Client

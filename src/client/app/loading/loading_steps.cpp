@@ -22,7 +22,7 @@ Routine Perform(Routine work, std::shared_ptr<LoadingOperation> operation, const
     operation->CompleteSuccess();
 }
 
-}
+} // namespace
 
 Routine DownloadContext(IResourceContextManager& contexts, std::string contextName, std::string requester) {
     const auto download = contexts.DownloadContext(contextName);
@@ -70,4 +70,4 @@ Routine DownloadResourcesContextsLoading::Work() {
     }
 }
 
-}
+} // namespace Qel::Lumo::Client

@@ -75,4 +75,4 @@ private:
     std::vector<std::string> _contextNames;
 };
 
-}
+} // namespace Qel::Lumo::Client

@@ -23,7 +23,7 @@ constexpr TimeSpan SlowStepReportPeriod = TimeSpan::FromSeconds(5);
 constexpr float EmptySceneWeight = 20;
 constexpr float TargetSceneWeight = 100;
 
-}
+} // namespace
 
 float ProgressLoadingCalculator::GetTotalProgress(int currentStepIndex, float stepProgress) const {
     const float total = std::accumulate(_weights.begin(), _weights.end(), 0.0F);
@@ -104,4 +104,4 @@ void SceneLoader::ShowProgress(int stepIndex, float stepProgress) {
     }
 }
 
-}
+} // namespace Qel::Lumo::Client

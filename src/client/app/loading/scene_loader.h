@@ -61,4 +61,4 @@ private:
     std::unique_ptr<IProcessAggregator> _processes;
 };
 
-}
+} // namespace Qel::Lumo::Client

@@ -33,7 +33,7 @@ Maybe<std::string> LinkFor(const EnvironmentSettings::DownloadLinks& links, std:
     return platformId == PlatformId::IOS ? links.ios : links.android;
 }
 
-}
+} // namespace
 
 void EnvironmentSettings::Platform::Describe(Fields& fields) {
     fields("platform", platform);
@@ -136,4 +136,4 @@ Task<EnvironmentSettings> EnvironmentSettingsProvider::Obtain() {
     co_return *settings;
 }
 
-}
+} // namespace Qel::Lumo::Client

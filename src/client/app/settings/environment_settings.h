@@ -101,4 +101,4 @@ private:
     std::optional<Engine::HttpDownload> _download;
 };
 
-}
+} // namespace Qel::Lumo::Client

@@ -133,4 +133,4 @@ void GameQualityManager::RegisterCamera(CameraQualitySettingsReceiver& receiver)
     CurrentGameQualityPreset().ApplyCameraClipPlanes(receiver.Object().Find<Camera>());
 }
 
-}
+} // namespace Qel::Lumo::Client

@@ -51,7 +51,7 @@ namespace QualityPresetLoader {
 std::string GetQualityPresetName(GameQualityLocation location, int level);
 /// A missing preset is logged, and the default one takes its place.
 std::shared_ptr<const GameQualityPreset> GetQualityPreset(Assets& assets, GameQualityLocation location, int level);
-}
+} // namespace QualityPresetLoader
 
 /// Makes the camera on its object follow the quality preset.
 class CameraQualitySettingsReceiver final : public SceneComponent {
@@ -90,4 +90,4 @@ private:
     std::vector<CameraQualitySettingsReceiver*> _receivers;
 };
 
-}
+} // namespace Qel::Lumo::Client

@@ -106,4 +106,4 @@ std::string ClientSettings::GetCurrentClientVersion(SceneWorld& world) {
     return info->BuildVersion + "." + info->BuildNumber;
 }
 
-}
+} // namespace Qel::Lumo::Client

@@ -86,12 +86,12 @@ namespace PlatformId {
 inline constexpr std::string_view Android = "android";
 inline constexpr std::string_view IOS = "ios";
 inline constexpr std::string_view PC = "pc";
-}
+} // namespace PlatformId
 
 namespace ClientSettings {
 std::string_view GetCurrentPlatformId();
 /// "1.4.210". Throws without the build information.
 std::string GetCurrentClientVersion(SceneWorld& world);
-}
+} // namespace ClientSettings
 
-}
+} // namespace Qel::Lumo::Client

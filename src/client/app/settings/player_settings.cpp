@@ -113,4 +113,4 @@ Resolution ManagerPlayerSettings::ReadResolution(const char* keyX, const char* k
     return {_preferences.GetInt(keyX, _screen.Width()), _preferences.GetInt(keyY, _screen.Height())};
 }
 
-}
+} // namespace Qel::Lumo::Client

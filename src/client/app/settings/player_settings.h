@@ -8,7 +8,7 @@
 namespace Qel::Platform {
 class Preferences;
 class Screen;
-}
+} // namespace Qel::Platform
 
 namespace Qel::Lumo::Client {
 
@@ -91,4 +91,4 @@ struct MenuHelper {
     bool IsFirstTimeMenuOpenDuringSession() const { return MenuOpenCounter == 1; }
 };
 
-}
+} // namespace Qel::Lumo::Client

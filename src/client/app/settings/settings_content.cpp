@@ -24,4 +24,4 @@ void AddSettingsContent(ContentTypes& types) {
     types.Add<WeaponClassIconSettings>("WeaponClassIconSettings");
 }
 
-}
+} // namespace Qel::Lumo::Client

@@ -16,7 +16,7 @@ Sprite IconOf(const FactionsViewDescription& description, Model::Faction faction
     return {};
 }
 
-}
+} // namespace
 
 void CharacterClassIconSettings::Describe(Fields& fields) {
     fields("icons", icons);
@@ -126,4 +126,4 @@ void SceneListSettings::Describe(Fields& fields) {
     fields("systemSceneList", systemSceneList);
 }
 
-}
+} // namespace Qel::Lumo::Client

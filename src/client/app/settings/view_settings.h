@@ -164,4 +164,4 @@ struct SceneListSettings final : ContentRecord {
     void Describe(Fields& fields) override;
 };
 
-}
+} // namespace Qel::Lumo::Client

@@ -9,4 +9,4 @@ Routine ShowGeneralError(IGuiManager& guiManager, Action<> onClose) {
         guiManager, "error_dialog_title", "error_dialog_description", "error_dialog_accept", std::move(onClose));
 }
 
-}
+} // namespace Qel::Lumo::Client

@@ -55,4 +55,4 @@ private:
 /// The message box for a failure that the player can do nothing about.
 Routine ShowGeneralError(IGuiManager& guiManager, Action<> onClose = {});
 
-}
+} // namespace Qel::Lumo::Client

@@ -49,7 +49,7 @@ void EmptyContexts(const Contexts& contexts) {
     }
 }
 
-}
+} // namespace
 
 GameContainer::GameContainer(ApplicationContainer& app) : _app(app), _di(&app.Di()) {
     _app.GuiManager().SetOverrideContainer(_di);
@@ -149,4 +149,4 @@ EngineBattleHudService& GameContainer::ShowHud() {
     return hud;
 }
 
-}
+} // namespace Qel::Lumo::Client

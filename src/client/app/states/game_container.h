@@ -45,4 +45,4 @@ private:
     GameManager* _gameManager = nullptr;
 };
 
-}
+} // namespace Qel::Lumo::Client

@@ -33,7 +33,7 @@ Routine ApplySceneDependentQuality(GameQualityManager& quality) {
     co_yield NextFrame;
 }
 
-}
+} // namespace
 
 GameState::GameState(ApplicationContainer& app) : BaseApplicationState(app) {}
 
@@ -105,4 +105,4 @@ Routine GameState::WaitForExit() {
     }
 }
 
-}
+} // namespace Qel::Lumo::Client

@@ -25,4 +25,4 @@ private:
     std::unique_ptr<GameContainer> _container;
 };
 
-}
+} // namespace Qel::Lumo::Client

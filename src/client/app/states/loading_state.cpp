@@ -35,4 +35,4 @@ Routine LoadingState::Load() {
     }
 }
 
-}
+} // namespace Qel::Lumo::Client

@@ -38,4 +38,4 @@ private:
     IRequiredLoading* _previousState = nullptr;
 };
 
-}
+} // namespace Qel::Lumo::Client

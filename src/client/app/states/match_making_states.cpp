@@ -28,7 +28,7 @@ IAnalyticsEventBuilder& AddMmSquadInfo(IAnalyticsEventBuilder& builder, const Ga
     return builder;
 }
 
-}
+} // namespace
 
 void GoToMatchController::StartBattle(Model::Faction faction, Maybe<SquadData> squadData) {
     const Model::LumoPlayer& player = _app.Resolve<IPlayerManagerHighLevel>().PlayerState();
@@ -195,4 +195,4 @@ void BattleMatchMakingState::HandleExitRequested() {
     ChangeState<HomeState>();
 }
 
-}
+} // namespace Qel::Lumo::Client

@@ -68,4 +68,4 @@ private:
     LoadingState& _loadingState;
 };
 
-}
+} // namespace Qel::Lumo::Client

@@ -61,4 +61,4 @@ void HomeState::CustomEnter() {
     }
 }
 
-}
+} // namespace Qel::Lumo::Client

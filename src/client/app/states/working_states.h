@@ -41,4 +41,4 @@ private:
     bool _wasVisited = false;
 };
 
-}
+} // namespace Qel::Lumo::Client

@@ -137,4 +137,4 @@ bool CameraInfluenceSystem::HasEnded(const ClientEntity& influence) const {
             influence.lifeTime().value > influence.cameraInfluenceLifeTime().Time);
 }
 
-}
+} // namespace Qel::Lumo::Client

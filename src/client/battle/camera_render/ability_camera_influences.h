@@ -21,7 +21,7 @@ public:
                        const ClientEntity& clientAbility) const = 0;
 };
 
-}
+} // namespace Qel::Lumo::Shared
 
 namespace Qel::Lumo::Client {
 
@@ -112,4 +112,4 @@ private:
     Group<ClientEntity>& _influences;
 };
 
-}
+} // namespace Qel::Lumo::Client

@@ -29,7 +29,7 @@ Texture Bake(const Curve& curve) {
     return Texture({{Samples, 1}, PixelFormat::R16F}, values.data());
 }
 
-}
+} // namespace
 
 void AutoExposure::Describe(Fields& fields) {
     fields("mode", mode);
@@ -136,4 +136,4 @@ const RenderTarget& AutoExposureRenderFeature::Adapt(PassContext& context, const
     return current;
 }
 
-}
+} // namespace Qel::Lumo::Client

@@ -67,4 +67,4 @@ private:
     std::list<PerCameraData> _perCameraData;
 };
 
-}
+} // namespace Qel::Lumo::Client

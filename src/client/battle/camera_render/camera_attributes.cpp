@@ -105,4 +105,4 @@ void AttributeContainer::ElectSuccessor(std::string_view attribute) {
     }
 }
 
-}
+} // namespace Qel::Lumo::Client

@@ -37,9 +37,9 @@ inline constexpr std::string_view LookAtHighScrolling = "lookAtHighScrolling";
 inline constexpr std::string_view Fov = "fov";
 /// Claimed, but never stored.
 inline constexpr std::string_view Shake = "shake";
-}
+} // namespace Attributes
 
-}
+} // namespace CameraConstants
 
 struct FloatAttribute {
     std::string_view Name;
@@ -122,4 +122,4 @@ private:
     int _nextId = std::numeric_limits<int>::min();
 };
 
-}
+} // namespace Qel::Lumo::Client

@@ -102,4 +102,4 @@ void MapCameraSettings::Describe(Fields& fields) {
     fields.Required("dollyCamera", dollyCamera);
 }
 
-}
+} // namespace Qel::Lumo::Client

@@ -6,7 +6,7 @@
 namespace Qel::Platform {
 class TrackedDolly;
 class VirtualCamera;
-}
+} // namespace Qel::Platform
 
 namespace Qel::Lumo::Client {
 
@@ -78,4 +78,4 @@ struct MapCameraSettings final : SceneComponent {
     void Describe(Fields& fields) override;
 };
 
-}
+} // namespace Qel::Lumo::Client

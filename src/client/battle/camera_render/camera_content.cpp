@@ -69,4 +69,4 @@ void AddCameraContent(ContentTypes& types) {
     types.Add<ShaderPrewarmData>("ShaderPrewarmData");
 }
 
-}
+} // namespace Qel::Lumo::Client

@@ -5,7 +5,7 @@
 namespace Qel::Platform {
 class ContentTypes;
 class Renderer;
-}
+} // namespace Qel::Platform
 
 namespace Qel::Lumo::Client {
 
@@ -13,4 +13,4 @@ void AddCameraContent(ContentTypes& types);
 /// The game's own passes: automatic exposure, and the outline.
 void AddRenderFeatures(Renderer& renderer);
 
-}
+} // namespace Qel::Lumo::Client

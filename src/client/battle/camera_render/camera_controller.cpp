@@ -102,4 +102,4 @@ void CameraController::ActivateBehaviour(ICameraBehaviour& behaviour) {
     behaviour.Enter();
 }
 
-}
+} // namespace Qel::Lumo::Client

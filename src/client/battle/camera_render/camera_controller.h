@@ -57,4 +57,4 @@ private:
     ICameraBehaviour* _behaviour = nullptr;
 };
 
-}
+} // namespace Qel::Lumo::Client

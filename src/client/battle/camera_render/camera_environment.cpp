@@ -22,4 +22,4 @@ void CameraEnvironment::Describe(Fields& fields) {
     fields.Required("references", references);
 }
 
-}
+} // namespace Qel::Lumo::Client

@@ -8,7 +8,7 @@
 namespace Qel::Platform {
 class Camera;
 class SceneObject;
-}
+} // namespace Qel::Platform
 
 namespace Qel::Lumo::Client {
 
@@ -65,4 +65,4 @@ public:
     virtual void Exit() {}
 };
 
-}
+} // namespace Qel::Lumo::Client

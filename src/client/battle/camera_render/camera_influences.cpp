@@ -119,7 +119,7 @@ private:
     std::string _base;
 };
 
-}
+} // namespace
 
 void FloatInfluenceData::Describe(Fields& fields) {
     fields.Required("enterBehaviour", enterBehaviour);
@@ -207,4 +207,4 @@ CreateImpulseCameraInfluenceDescription::CreateInfluence(const InfluenceParams* 
         data->clientContext, TweenAoeShakeImpulseComponent{_min->data, _max->data, _radius, data->position3});
 }
 
-}
+} // namespace Qel::Lumo::Client

@@ -124,4 +124,4 @@ private:
     AssetRef<TweenPositionShakeConfig> _max;
 };
 
-}
+} // namespace Qel::Lumo::Client

@@ -24,7 +24,7 @@ CameraController& FindOrCreateCamera(SceneWorld& world) {
     return placed != nullptr ? *placed : world.Get<Assets>().Instantiate("Camera/GameCamera").Get<CameraController>();
 }
 
-}
+} // namespace
 
 CameraInputService::CameraInputService(SceneWorld& world, Contexts& contexts, InputType inputType)
     : _input(world.Get<Input>()), _screen(world.Get<Screen>()), _client(contexts.client()),
@@ -121,4 +121,4 @@ MetaCameraManager::~MetaCameraManager() {
     }
 }
 
-}
+} // namespace Qel::Lumo::Client

@@ -8,7 +8,7 @@ namespace Qel::Platform {
 class Input;
 class Screen;
 class VirtualCamera;
-}
+} // namespace Qel::Platform
 
 namespace Qel::Lumo::Shared {
 class ICamera;
@@ -96,4 +96,4 @@ private:
     Ref<MetaCamera> _camera;
 };
 
-}
+} // namespace Qel::Lumo::Client

@@ -35,7 +35,7 @@ TweenPositionShakeData ShakeOf(const TweenAoeShakeImpulseComponent& impulse, flo
     return shake;
 }
 
-}
+} // namespace
 
 void DefaultCameraSettings::Describe(Fields& fields) {
     fields("sensitivityHorizontal", sensitivityHorizontal);
@@ -116,4 +116,4 @@ void ShootHandleWeaponSystem::Execute() {
     }
 }
 
-}
+} // namespace Qel::Lumo::Client

@@ -76,4 +76,4 @@ private:
     Group<EventsEntity>& _shots;
 };
 
-}
+} // namespace Qel::Lumo::Client

@@ -49,4 +49,4 @@ void Shared::DescribeValue(Fields& fields, TweenPositionShakeData& shake) {
     fields.EndRecord();
 }
 
-}
+} // namespace Qel::Lumo

@@ -33,7 +33,7 @@ struct TweenPositionShakeConfig final : ContentRecord {
     void Describe(Fields& fields) override;
 };
 
-}
+} // namespace Client
 
 namespace Shared {
 
@@ -47,6 +47,6 @@ public:
 
 void DescribeValue(Fields& fields, TweenPositionShakeData& shake);
 
-}
+} // namespace Shared
 
-}
+} // namespace Qel::Lumo

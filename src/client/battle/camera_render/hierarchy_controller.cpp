@@ -37,4 +37,4 @@ void HierarchyController::RemoveAll() {
     }
 }
 
-}
+} // namespace Qel::Lumo::Client

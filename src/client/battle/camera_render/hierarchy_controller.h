@@ -29,4 +29,4 @@ private:
     int _counter = 0;
 };
 
-}
+} // namespace Qel::Lumo::Client

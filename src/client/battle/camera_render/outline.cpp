@@ -44,4 +44,4 @@ void OutlineRendererFeature::OutlinePass::Execute(PassContext& context) {
     }
 }
 
-}
+} // namespace Qel::Lumo::Client

@@ -48,4 +48,4 @@ private:
     OutlinePass _outlinePass;
 };
 
-}
+} // namespace Qel::Lumo::Client

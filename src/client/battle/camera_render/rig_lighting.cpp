@@ -15,7 +15,7 @@ void Write(Atmosphere& air, const SceneLightingManager::Fog& fog) {
     air.fogDensity = fog.density;
 }
 
-}
+} // namespace
 
 void SceneLightingManager::SetFog(const Fog& fog) {
     Atmosphere& air = _world.Get<Graphics>().CurrentAtmosphere();
@@ -135,4 +135,4 @@ void ChangeLightSettingsVirtualCamExtenstion::Apply(float weight) {
     }
 }
 
-}
+} // namespace Qel::Lumo::Client

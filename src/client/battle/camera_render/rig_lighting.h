@@ -120,4 +120,4 @@ private:
     Ref<VirtualCamEntityGetter> _targetLight;
 };
 
-}
+} // namespace Qel::Lumo::Client

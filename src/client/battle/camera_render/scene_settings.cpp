@@ -48,4 +48,4 @@ void SceneSettingsWetness::ApplySceneSettings(MaterialValues& globals) const {
     globals.SetFloat(WaterPlaneReachId, _waterPlaneLevel + _mainWaterInflDistance);
 }
 
-}
+} // namespace Qel::Lumo::Client

@@ -47,4 +47,4 @@ private:
     float _mainWaterInflDistance = 0.001F; ///< How far above the water things are still damp.
 };
 
-}
+} // namespace Qel::Lumo::Client

@@ -28,7 +28,7 @@ void AddCamera(SceneObject& stage) {
     camera.lens = {.nearClip = 0.1F, .farClip = 1000};
 }
 
-}
+} // namespace
 
 void ShaderPrewarmData::PrewarmBatch::Describe(Fields& fields) {
     fields("isRequired", isRequired);
@@ -125,4 +125,4 @@ void ShaderPrewarmTool::ClearData() {
     }
 }
 
-}
+} // namespace Qel::Lumo::Client

@@ -62,4 +62,4 @@ private:
     std::map<std::size_t, AsyncResourceRequestHandle<SceneObject>> _handles;
 };
 
-}
+} // namespace Qel::Lumo::Client

@@ -48,4 +48,4 @@ void RotateFocusCharacter::OnUpdate() {
     }
 }
 
-}
+} // namespace Qel::Lumo::Client

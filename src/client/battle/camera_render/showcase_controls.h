@@ -29,4 +29,4 @@ private:
     void OnUpdate() override;
 };
 
-}
+} // namespace Qel::Lumo::Client

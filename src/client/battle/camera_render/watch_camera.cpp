@@ -17,7 +17,7 @@ namespace Attribute = CameraConstants::Attributes;
 /// The sensitivities with which the camera follows the sight of a robot that a script drives.
 constexpr Vector2 ScriptedSensitivity{3, 0.25F};
 
-}
+} // namespace
 
 void ObstacleAvoidanceCameraBehaviour::Describe(Fields& fields) {
     fields("layerMask", _layerMask);
@@ -182,4 +182,4 @@ Vector3 WatchCharacterCameraBehaviour::GetMovePoint(Vector3 root, Vector3 pivot,
     return follow(point, point.WithY(pivot.y), _dependenceVerticalSpeedOnDistance);
 }
 
-}
+} // namespace Qel::Lumo::Client

@@ -71,4 +71,4 @@ private:
     float _verticalPosition = 0; ///< Metres above the middle of the height range.
 };
 
-}
+} // namespace Qel::Lumo::Client

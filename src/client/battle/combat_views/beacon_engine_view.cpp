@@ -18,7 +18,7 @@ Team LocalTeam(const Contexts& contexts) {
     return actor != nullptr && actor->hasTeam() ? actor->team().value : Team::None;
 }
 
-}
+} // namespace
 
 void BeaconEngineView::Describe(Fields& fields) {
     fields("changeableColorProperty", _changeableColorProperty);
@@ -88,4 +88,4 @@ void BeaconEngineView::PlayCaptureFinishEffect(Color color) {
     _captureVfxPlaying = false;
 }
 
-}
+} // namespace Qel::Lumo::Client

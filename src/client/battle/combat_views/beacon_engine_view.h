@@ -36,4 +36,4 @@ private:
     bool _captureVfxPlaying = false;
 };
 
-}
+} // namespace Qel::Lumo::Client

@@ -96,4 +96,4 @@ void AddCombatContent(ContentTypes& types) {
     types.Add<SoundTrackerUltraShieldAbilitySubViewController>("SoundTrackerUltraShieldAbilitySubViewController");
 }
 
-}
+} // namespace Qel::Lumo::Client

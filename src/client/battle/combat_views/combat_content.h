@@ -11,4 +11,4 @@ namespace Qel::Lumo::Client {
 /// The components that weapons, projectiles, effects and their sounds are built from.
 void AddCombatContent(ContentTypes& types);
 
-}
+} // namespace Qel::Lumo::Client

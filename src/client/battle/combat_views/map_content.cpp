@@ -12,4 +12,4 @@ void AddMapContent(ContentTypes& types) {
     types.Add<InitialBeaconEngineDefinition>("InitialBeaconEngineDefinition");
 }
 
-}
+} // namespace Qel::Lumo::Client

@@ -8,4 +8,4 @@ namespace Qel::Lumo::Client {
 /// The components that make a scene a battlefield.
 void AddMapContent(ContentTypes& types);
 
-}
+} // namespace Qel::Lumo::Client

@@ -18,7 +18,7 @@ const Logger Log("Qel.Lumo.Client.CoreGameplay.Features.DeathZone.DeathZoneEngin
 
 constexpr std::uint32_t NoBeacon = 0;
 
-}
+} // namespace
 
 using SpawnPointsClientLoader::LoadSpawnPoints;
 
@@ -107,4 +107,4 @@ std::string DeathZoneEngineDefinition::Id() const {
     return _idFromPath ? Object().Path() : Object().Name();
 }
 
-}
+} // namespace Qel::Lumo::Client

@@ -66,4 +66,4 @@ private:
     bool _idFromPath = false;
 };
 
-}
+} // namespace Qel::Lumo::Client

@@ -19,4 +19,4 @@ void AddBattleContent(ContentTypes& types) {
     types.Add<SpawnOnDestroy>("SpawnOnDestroy");
 }
 
-}
+} // namespace Qel::Lumo::Client

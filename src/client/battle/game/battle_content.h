@@ -11,4 +11,4 @@ namespace Qel::Lumo::Client {
 /// The settings and components of the battle itself.
 void AddBattleContent(ContentTypes& types);
 
-}
+} // namespace Qel::Lumo::Client

@@ -41,4 +41,4 @@ void EngineBattleHudService::EnsureInitialized() const {
     }
 }
 
-}
+} // namespace Qel::Lumo::Client

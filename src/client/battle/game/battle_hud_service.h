@@ -35,4 +35,4 @@ private:
     Ref<VisibilityMarkerManager> _markers;
 };
 
-}
+} // namespace Qel::Lumo::Client

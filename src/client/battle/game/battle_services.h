@@ -9,7 +9,7 @@
 namespace Qel::Platform {
 class DiContainer;
 class SceneWorld;
-}
+} // namespace Qel::Platform
 namespace Qel::Lumo::Shared {
 class IAimSettings;
 class IBotManager;
@@ -21,7 +21,7 @@ class IInputEventsProvider;
 class IPlayerActorReceiver;
 class IViewService;
 struct GameRoomInfo;
-}
+} // namespace Qel::Lumo::Shared
 
 namespace Qel::Lumo::Client {
 
@@ -54,4 +54,4 @@ struct BattleServices {
     IFinishGameService& finishGame;
 };
 
-}
+} // namespace Qel::Lumo::Client

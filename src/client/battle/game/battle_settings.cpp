@@ -30,4 +30,4 @@ void BeaconRushSettings::Describe(Fields& fields) {
     fields("winPointsCoefficient", winPointsCoefficient);
 }
 
-}
+} // namespace Qel::Lumo::Client

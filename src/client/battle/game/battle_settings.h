@@ -46,4 +46,4 @@ struct BeaconRushSettings final : ContentRecord {
     void Describe(Fields& fields) override;
 };
 
-}
+} // namespace Qel::Lumo::Client

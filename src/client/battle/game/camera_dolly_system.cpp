@@ -45,4 +45,4 @@ bool ClientCameraDollyActivationSystem::UpdateDelay() {
     return *_timeInDelay < _afterDeathDelay;
 }
 
-}
+} // namespace Qel::Lumo::Client

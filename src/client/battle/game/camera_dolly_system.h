@@ -35,4 +35,4 @@ private:
     Maybe<float> _timeInDelay;
 };
 
-}
+} // namespace Qel::Lumo::Client

@@ -54,4 +54,4 @@ void ClientSpawnBotSystem::Execute() {
     }
 }
 
-}
+} // namespace Qel::Lumo::Client

@@ -45,4 +45,4 @@ private:
     Group<ClientEntity>& _requests;
 };
 
-}
+} // namespace Qel::Lumo::Client

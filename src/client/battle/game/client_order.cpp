@@ -423,7 +423,7 @@ private:
             *_assets.Load<GameConnectionQualityConfig>(GameConnectionQualityConfig::Path), _game.performance);
 };
 
-}
+} // namespace
 
 std::unique_ptr<ClientExecutionPipeline> CreateGameSystems(const BattleServices& services, const JoinedGame& game) {
     std::vector<std::shared_ptr<IExecutionPipelineModule>> modules;
@@ -436,4 +436,4 @@ std::unique_ptr<ClientExecutionPipeline> CreateGameSystems(const BattleServices&
     return frame;
 }
 
-}
+} // namespace Qel::Lumo::Client

@@ -8,7 +8,7 @@ class ClientExecutionPipeline;
 class IPerformanceService;
 class ISystemEventsService;
 class ITimeService;
-}
+} // namespace Qel::Lumo::Shared
 
 namespace Qel::Lumo::Client {
 
@@ -24,4 +24,4 @@ struct JoinedGame {
 /// The whole client frame of the battle's game mode, in the scene that is loaded.
 std::unique_ptr<ClientExecutionPipeline> CreateGameSystems(const BattleServices& services, const JoinedGame& game);
 
-}
+} // namespace Qel::Lumo::Client

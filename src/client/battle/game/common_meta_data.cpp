@@ -29,11 +29,11 @@ void CopyEntities(const TContext& source, TContext& target) {
     }
 }
 
-}
+} // namespace
 
 void DefaultCommonMetaData::CopyTo(Contexts& contexts) const {
     CopyEntities(_contexts->client(), contexts.client());
     CopyEntities(_contexts->meta(), contexts.meta());
 }
 
-}
+} // namespace Qel::Lumo::Client

@@ -32,4 +32,4 @@ private:
     MetaId _nextMetaId;
 };
 
-}
+} // namespace Qel::Lumo::Client

@@ -17,7 +17,7 @@ using enum ConnectionQualityType;
 constexpr std::size_t MaxHistoryLength = 30;
 constexpr int GoodGradingsRequired = 3;
 
-}
+} // namespace
 
 void GameConnectionQualityConfig::Describe(Fields& fields) {
     fields("RecheckTimePeriod", RecheckTimePeriod);
@@ -134,4 +134,4 @@ void GameConnectionQualityWatchSystem::Report(std::string_view subject, float va
     }
 }
 
-}
+} // namespace Qel::Lumo::Client

@@ -10,7 +10,7 @@
 namespace Qel::Lumo::Shared {
 class IClientToServerConnection;
 class IPerformanceService;
-}
+} // namespace Qel::Lumo::Shared
 
 namespace Qel::Lumo::Client {
 
@@ -82,4 +82,4 @@ private:
     Stopwatch _badConnectionTime;
 };
 
-}
+} // namespace Qel::Lumo::Client

@@ -7,4 +7,4 @@ namespace Qel::Lumo::Client {
 /// The view controller of a template that needs nothing special.
 class EngineGenericViewController final : public ViewControllerBase {};
 
-}
+} // namespace Qel::Lumo::Client

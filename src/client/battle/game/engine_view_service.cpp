@@ -86,7 +86,7 @@ void DetachParts(const IViewController& view) {
     }
 }
 
-}
+} // namespace
 
 void PrewarmConfig::Record::Describe(Fields& fields) {
     fields.Required("template", path);
@@ -336,4 +336,4 @@ void EngineViewService::AttachToGroup(SceneObject& object, const std::string& gr
     }
 }
 
-}
+} // namespace Qel::Lumo::Client

@@ -14,7 +14,7 @@ namespace Qel::Lumo::Shared {
 class IProcessAggregator;
 class IProcessAggregatorsFactory;
 class IResourceContextManager;
-}
+} // namespace Qel::Lumo::Shared
 
 namespace Qel::Lumo::Client {
 
@@ -84,4 +84,4 @@ private:
     std::unique_ptr<IProcessAggregator> _processes;
 };
 
-}
+} // namespace Qel::Lumo::Client

@@ -57,7 +57,7 @@ std::string MusicName(UIMusicTypes kind) {
     return kind == UIMusicTypes::MainMenu ? "Menu_Music_Christmas_LP" : "Battle_Music_LP";
 }
 
-}
+} // namespace
 
 EventAudioSoundService::EventAudioSoundService(SceneWorld& world) : _world(world), _engine(world.Get<SoundEngine>()) {}
 
@@ -145,4 +145,4 @@ void EventAudioSoundService::PostOnUiEmitter(const std::string& event) {
     _engine.Post(event, *_uiEmitter);
 }
 
-}
+} // namespace Qel::Lumo::Client

@@ -7,7 +7,7 @@
 namespace Qel::Platform {
 class SceneWorld;
 class SoundEngine;
-}
+} // namespace Qel::Platform
 
 namespace Qel::Lumo::Client {
 
@@ -41,4 +41,4 @@ private:
     bool _enabled = true;
 };
 
-}
+} // namespace Qel::Lumo::Client

@@ -34,4 +34,4 @@ private:
     const Screen& _screen;
 };
 
-}
+} // namespace Qel::Lumo::Client

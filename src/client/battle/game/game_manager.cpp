@@ -41,7 +41,7 @@ JoinRequest DescribeJoin(const BattleServices& services) {
     return request;
 }
 
-}
+} // namespace
 
 RukNetworkGame::RukNetworkGame(const BattleServices& services)
     : _services(services), _eventsProvider(DescribeJoin(services), services.connection,
@@ -151,4 +151,4 @@ void GameManager::HandleUpdate(float) {
     }
 }
 
-}
+} // namespace Qel::Lumo::Client

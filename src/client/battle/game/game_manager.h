@@ -53,4 +53,4 @@ private:
     TickSubscription _tick{{this, &GameManager::HandleUpdate}};
 };
 
-}
+} // namespace Qel::Lumo::Client

@@ -26,7 +26,7 @@ bool IsFreshPress(bool isHeld, bool& wasHeld) {
     return !std::exchange(wasHeld, isHeld) && isHeld;
 }
 
-}
+} // namespace
 
 AbilityInputEvent ActivationInputTrigger::UpdateState(bool isActivationDown, bool isCancelDown) {
     const bool isReleased = _wasActivationDown && !isActivationDown;
@@ -147,4 +147,4 @@ void AbilityPCInputBehavior::Execute() {
     }
 }
 
-}
+} // namespace Qel::Lumo::Client

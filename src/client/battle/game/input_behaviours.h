@@ -10,7 +10,7 @@
 namespace Qel::Platform {
 class Input;
 class SceneWorld;
-}
+} // namespace Qel::Platform
 
 namespace Qel::Lumo::Client {
 
@@ -53,7 +53,7 @@ public:
 namespace HardCodedKeyMap {
 inline constexpr KeyCode ActivateAbility = KeyCode::Space;
 inline constexpr KeyCode CancelAbility = KeyCode::Escape;
-}
+} // namespace HardCodedKeyMap
 
 /// Follows the ability button. A cancelled press stays cancelled until the next one, and so does a new trigger.
 class ActivationInputTrigger {
@@ -161,4 +161,4 @@ private:
     std::shared_ptr<IWeaponGroupControls> _controls;
 };
 
-}
+} // namespace Qel::Lumo::Client

@@ -49,4 +49,4 @@ void ClientDestroyInputEventsSystem::Cleanup() {
     _contexts.input().DestroyAllEntities();
 }
 
-}
+} // namespace Qel::Lumo::Client

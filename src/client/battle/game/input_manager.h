@@ -85,4 +85,4 @@ private:
     Contexts& _contexts;
 };
 
-}
+} // namespace Qel::Lumo::Client

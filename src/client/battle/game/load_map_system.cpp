@@ -54,4 +54,4 @@ void LoadMapSystem::LoadDummies() const {
     }
 }
 
-}
+} // namespace Qel::Lumo::Client

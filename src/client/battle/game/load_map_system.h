@@ -24,4 +24,4 @@ private:
     SceneWorld& _world;
 };
 
-}
+} // namespace Qel::Lumo::Client

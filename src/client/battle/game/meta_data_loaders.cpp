@@ -56,7 +56,7 @@ void DescribeAbility(ClientEntity& blueprint, const SceneObject& character, cons
     }
 }
 
-}
+} // namespace
 
 Routine TemplateSettingsLoader::ReleaseResources() {
     for (const ResourceHolder& holder : _holders) {
@@ -171,4 +171,4 @@ std::unique_ptr<ClientExecutionPipeline> CreateLoadMetaPipeline(Contexts& contex
     return pipeline;
 }
 
-}
+} // namespace Qel::Lumo::Client

@@ -61,4 +61,4 @@ public:
 std::unique_ptr<ClientExecutionPipeline> CreateLoadMetaPipeline(Contexts& contexts, IMetaIdProvider& ids,
                                                                 SceneWorld& world, IResourceContextManager& resources);
 
-}
+} // namespace Qel::Lumo::Client

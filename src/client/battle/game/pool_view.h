@@ -12,4 +12,4 @@ public:
     virtual void PrepareReturnToPool() = 0;
 };
 
-}
+} // namespace Qel::Lumo::Client

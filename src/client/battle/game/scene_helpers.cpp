@@ -79,4 +79,4 @@ void RukDebugConsole::Edit() {
     }
 }
 
-}
+} // namespace Qel::Lumo::Client

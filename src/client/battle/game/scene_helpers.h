@@ -57,4 +57,4 @@ private:
     std::string _input;
 };
 
-}
+} // namespace Qel::Lumo::Client

@@ -18,7 +18,7 @@ Model::Map Choose(std::vector<Model::Map> maps, int factionLevel, int battlesCou
     return At(maps, random.Next(static_cast<int>(maps.size())));
 }
 
-}
+} // namespace
 
 std::string SimulationMaps::GetMap(const Model::LumoGameConfig& gameConfig, int factionLevel, int battlesCount) {
     Random random;
@@ -37,4 +37,4 @@ Model::GameMode SimulationMaps::GetGameMode(const Model::LumoGameConfig& gameCon
     return Choose(std::move(named), factionLevel, battlesCount, random).GetRandomGameMode(random);
 }
 
-}
+} // namespace Qel::Lumo::Client

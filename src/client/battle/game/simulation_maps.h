@@ -17,6 +17,6 @@ std::string GetMap(const Model::LumoGameConfig& gameConfig, int factionLevel, in
 /// Throws for a map that the configuration lacks.
 Model::GameMode GetGameMode(const Model::LumoGameConfig& gameConfig, const std::string& gameMap, int factionLevel,
                             int battlesCount);
-}
+} // namespace SimulationMaps
 
-}
+} // namespace Qel::Lumo::Client

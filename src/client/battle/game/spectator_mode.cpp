@@ -114,4 +114,4 @@ void ClientSpectatorBehaviourModeSystem::CloseScreen() {
     }
 }
 
-}
+} // namespace Qel::Lumo::Client

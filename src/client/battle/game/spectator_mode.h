@@ -53,4 +53,4 @@ private:
     int _currentIndex = 0;
 };
 
-}
+} // namespace Qel::Lumo::Client

@@ -18,7 +18,7 @@ std::vector<Ref<Hook>> WithHook(const std::vector<Ref<SubViewBehaviour>>& subVie
     return found;
 }
 
-}
+} // namespace
 
 void SubViewBehaviour::Describe(Fields& fields) {
     fields("stopOthers", _stopOthers);
@@ -127,4 +127,4 @@ void SubViewControllerPart::Deactivate(ClientEntity& entity) const {
     }
 }
 
-}
+} // namespace Qel::Lumo::Client

@@ -89,4 +89,4 @@ private:
     ViewProcess _process;
 };
 
-}
+} // namespace Qel::Lumo::Client

@@ -68,4 +68,4 @@ void ClientHandleBossDefeatedEventSystem::Handle(const BossDefeatedRPC& message)
     }
 }
 
-}
+} // namespace Qel::Lumo::Client

@@ -82,4 +82,4 @@ private:
     Contexts& _contexts;
 };
 
-}
+} // namespace Qel::Lumo::Client

@@ -33,4 +33,4 @@ ClientEntity& ViewProcess::EntityIn(Contexts& contexts) {
     return *_entity;
 }
 
-}
+} // namespace Qel::Lumo::Client

@@ -23,4 +23,4 @@ private:
     Ref<ClientEntity> _entity;
 };
 
-}
+} // namespace Qel::Lumo::Client

@@ -154,7 +154,7 @@ class ToDoAction final : public TreeTask {
     TaskStatus _returnStatus = TaskStatus::Success;
 };
 
-}
+} // namespace
 
 void AddViewTasks(ContentTypes& types) {
     types.Add<CheckAlive>("CheckAlive");
@@ -166,4 +166,4 @@ void AddViewTasks(ContentTypes& types) {
     types.Add<ToDoAction>("ToDoAction");
 }
 
-}
+} // namespace Qel::Lumo::Client

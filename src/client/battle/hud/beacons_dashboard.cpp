@@ -92,4 +92,4 @@ Maybe<std::uint32_t> GuiControllerComponentBeaconsDashboard::TryGetSelected() co
     return {};
 }
 
-}
+} // namespace Qel::Lumo::Client

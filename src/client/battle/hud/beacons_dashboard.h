@@ -54,4 +54,4 @@ private:
     OrderedMap<std::uint32_t, std::shared_ptr<Entry>> _beacons;
 };
 
-}
+} // namespace Qel::Lumo::Client

@@ -36,4 +36,4 @@ void AddHudContent(ContentTypes& types) {
     types.Add<WeaponInfoView>("WeaponInfoView");
 }
 
-}
+} // namespace Qel::Lumo::Client

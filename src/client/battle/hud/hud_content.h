@@ -8,4 +8,4 @@ namespace Qel::Lumo::Client {
 /// The components and settings of the battle's screens.
 void AddHudContent(ContentTypes& types);
 
-}
+} // namespace Qel::Lumo::Client

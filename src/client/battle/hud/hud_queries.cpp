@@ -85,4 +85,4 @@ std::string GuiNameUtils::GetLocalizedName(const Contexts& contexts, const Serve
     return entity.hasBigTurretBoss() ? localization.GetTranslate(name) : name;
 }
 
-}
+} // namespace Qel::Lumo::Client

@@ -31,7 +31,7 @@ bool IsInRange(const Contexts& contexts, const ClientEntity& robot, const Client
 /// Seconds.
 Maybe<float> FindTimeToEnd(const Contexts& contexts);
 
-}
+} // namespace HudQueries
 
 namespace GuiNameUtils {
 
@@ -39,6 +39,6 @@ namespace GuiNameUtils {
 std::string GetLocalizedName(const Contexts& contexts, const ServerEntity& entity,
                              const ILocalizationManager& localization);
 
-}
+} // namespace GuiNameUtils
 
-}
+} // namespace Qel::Lumo::Client

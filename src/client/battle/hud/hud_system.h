@@ -29,4 +29,4 @@ private:
     bool _isOver = false;
 };
 
-}
+} // namespace Qel::Lumo::Client

@@ -24,4 +24,4 @@ private:
     Maybe<int> _shown;
 };
 
-}
+} // namespace Qel::Lumo::Client

@@ -17,4 +17,4 @@ Routine GuiControllerWaitingPlayersScreen::Count(ModelComponentText& waitingText
     }
 }
 
-}
+} // namespace Qel::Lumo::Client

@@ -19,4 +19,4 @@ private:
     ModelComponentBool* _backButtonState = nullptr;
 };
 
-}
+} // namespace Qel::Lumo::Client

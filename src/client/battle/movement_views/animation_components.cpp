@@ -105,4 +105,4 @@ void AnimationEventReceiver::OnAnimationEvent(std::string_view name, std::string
     }
 }
 
-}
+} // namespace Qel::Lumo::Client

@@ -79,4 +79,4 @@ private:
     std::vector<Ref<AnimationEventHandler>> _animationEventHandlers;
 };
 
-}
+} // namespace Qel::Lumo::Client

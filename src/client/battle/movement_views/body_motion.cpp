@@ -23,7 +23,7 @@ float LeanFor(float share, float positiveAngle, float negativeAngle) {
     return std::min(std::abs(share), 1.0F) * (share > 0 ? positiveAngle : negativeAngle);
 }
 
-}
+} // namespace
 
 void HeightLagSubView::OnActivate(ClientEntity& entity) {
     _entity = entity;
@@ -235,4 +235,4 @@ void TiltBodyByVelocity::OnExecute(float deltaTime) {
          MoveTowardsAngle(angles.z, LeanFor(sideways, _angleOnRightMove, _angleOnLeftMove), maxTurn)});
 }
 
-}
+} // namespace Qel::Lumo::Client

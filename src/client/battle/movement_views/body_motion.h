@@ -143,4 +143,4 @@ private:
     Ref<IDeltaTurnAngle> _deltaTurnAngle;
 };
 
-}
+} // namespace Qel::Lumo::Client

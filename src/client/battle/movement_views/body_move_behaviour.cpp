@@ -55,4 +55,4 @@ bool IsOwnedByBot(const Contexts& contexts, const ClientEntity& entity) {
     return actor != nullptr && actor->hasBot();
 }
 
-}
+} // namespace Qel::Lumo::Client

@@ -32,4 +32,4 @@ protected:
 
 bool IsOwnedByBot(const Contexts& contexts, const ClientEntity& entity);
 
-}
+} // namespace Qel::Lumo::Client

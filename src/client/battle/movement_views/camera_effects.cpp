@@ -86,4 +86,4 @@ void CharacterAnimationEventImpulseMaker::OnEvent(Contexts& contexts, const Clie
     }
 }
 
-}
+} // namespace Qel::Lumo::Client

@@ -82,4 +82,4 @@ private:
     std::vector<EventKeyShakeConfig> _eventsShakeDescriptions;
 };
 
-}
+} // namespace Qel::Lumo::Client

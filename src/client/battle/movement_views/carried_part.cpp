@@ -23,4 +23,4 @@ Maybe<CastHit> ProbeGround(const SceneComponent& prober, Vector3 origin, Vector3
     return GroundCheckUtils::FindGround(prober.World().Get<PhysicsWorld>(), origin, direction, 0, distance);
 }
 
-}
+} // namespace Qel::Lumo::Client

@@ -23,4 +23,4 @@ private:
 /// Where a ray meets the map, as the legs and the wheels of robots look for it.
 Maybe<CastHit> ProbeGround(const SceneComponent& prober, Vector3 origin, Vector3 direction, float distance);
 
-}
+} // namespace Qel::Lumo::Client

@@ -116,4 +116,4 @@ void PredefinedBotViewController::Describe(Fields& fields) {
     fields("team", team);
 }
 
-}
+} // namespace Qel::Lumo::Client

@@ -9,7 +9,7 @@
 namespace Qel::Platform {
 class CharacterController;
 class Renderable;
-}
+} // namespace Qel::Platform
 
 namespace Qel::Lumo::Client {
 
@@ -85,4 +85,4 @@ public:
     void Describe(Fields& fields) override;
 };
 
-}
+} // namespace Qel::Lumo::Client

@@ -22,7 +22,7 @@ Quaternion OffsetFromLookingAt(const SceneObject& object, Vector3 point) {
     return Inverse(Quaternion::LookRotation(point - object.Position())) * object.Rotation();
 }
 
-}
+} // namespace
 
 void CorrectorControllerPart::Describe(Fields& fields) {
     fields("correctors", _correctors);
@@ -210,4 +210,4 @@ void AnimatorByDistance::CustomUpdate(float) {
                         Clamp((_lowerPoint->Position().y - _target->Position().y) / _distanceFromAnchor, -1, 1));
 }
 
-}
+} // namespace Qel::Lumo::Client

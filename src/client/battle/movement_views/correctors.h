@@ -147,4 +147,4 @@ private:
     int _layerIndex = -1;
 };
 
-}
+} // namespace Qel::Lumo::Client

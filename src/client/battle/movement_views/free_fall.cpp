@@ -32,7 +32,7 @@ Vector3 FacingOf(const ClientEntity& entity) {
     return entity.hasBodyRotation() ? entity.bodyRotation().value * Vector3::Forward : entity.direction().value;
 }
 
-}
+} // namespace
 
 void FreeFallController::Describe(Fields& fields) {
     MoveBehaviourPart::Describe(fields);
@@ -147,4 +147,4 @@ void GroundCheckViewControllerPart::UpdateCollisionMatrix(const Contexts& contex
     }
 }
 
-}
+} // namespace Qel::Lumo::Client

@@ -54,4 +54,4 @@ private:
     Vector3 _controllerOffset; ///< From `center` to the controller's centre, which abilities may move.
 };
 
-}
+} // namespace Qel::Lumo::Client

@@ -15,7 +15,7 @@ constexpr float StartIKOnLegUnderGroundSpeed = 100;
 constexpr float ReturnTargetSpeedInJump = 6;
 constexpr float FullWeight = 0.98F;
 
-}
+} // namespace
 
 void HybridLegIK::Describe(Fields& fields) {
     fields.Required("ik", _ik);
@@ -195,4 +195,4 @@ void HybridLegIK::OnCarried(Vector3 shift) {
     _target->SetPosition(_target->Position() + shift);
 }
 
-}
+} // namespace Qel::Lumo::Client

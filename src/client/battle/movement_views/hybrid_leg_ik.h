@@ -70,4 +70,4 @@ private:
     bool _enableOutOfCheck = false;
 };
 
-}
+} // namespace Qel::Lumo::Client

@@ -218,4 +218,4 @@ void LegsController::UpdateBodyHeight(float deltaTime) const {
     _body->SetLocalPosition({0, Lerp(_body->LocalPosition().y, wanted, BodyLerpSpeed * deltaTime), 0});
 }
 
-}
+} // namespace Qel::Lumo::Client

@@ -94,4 +94,4 @@ private:
     float _time = 0;
 };
 
-}
+} // namespace Qel::Lumo::Client

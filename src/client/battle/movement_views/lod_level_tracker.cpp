@@ -20,7 +20,7 @@ struct LodLevelOrder {
     int index = 0;
 };
 
-}
+} // namespace
 
 void LodLevelTrackerControllerPart::EmbedToEntity(Contexts& contexts, ClientEntity& entity) {
     _entity = entity;
@@ -57,4 +57,4 @@ int LodLevelTrackerControllerPart::GetLodLevel() const {
     return static_cast<int>(std::ranges::lower_bound(LodsSqrDist, sqrDistance) - LodsSqrDist.begin());
 }
 
-}
+} // namespace Qel::Lumo::Client

@@ -25,4 +25,4 @@ private:
     int _index = 0;
 };
 
-}
+} // namespace Qel::Lumo::Client

@@ -159,4 +159,4 @@ void TeamMarkControllerPart::Relight(const std::string& material) const {
     }
 }
 
-}
+} // namespace Qel::Lumo::Client

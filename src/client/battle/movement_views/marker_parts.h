@@ -130,4 +130,4 @@ private:
     std::vector<Ref<Renderable>> _lights;
 };
 
-}
+} // namespace Qel::Lumo::Client

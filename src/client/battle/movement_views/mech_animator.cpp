@@ -33,7 +33,7 @@ constexpr AnimatorKey Turn = "Turn";
 constexpr AnimatorKey TurnLeft = "TurnLeft";
 constexpr AnimatorKey TurnRight = "TurnRight";
 constexpr AnimatorKey Stop = "Stop";
-}
+} // namespace Parameter
 
 constexpr float StandingPace = 0.001F;
 constexpr int CheckCountAfterMoving = 1;
@@ -52,7 +52,7 @@ float FollowPace(float animated, float actual, float minimum, float deltaTime) {
     return MoveTowards(animated, actual, ForwardAnimationSpeedChange * deltaTime);
 }
 
-}
+} // namespace
 
 bool IsMovingAbnormally(const ClientEntity& entity, float maxLateralSpeed) {
     constexpr float SqrAbnormalMoveMul = 4;
@@ -226,4 +226,4 @@ void MechAnimatorViewControllerPart::UpdateStopAnimation(float deltaTime, bool g
     }
 }
 
-}
+} // namespace Qel::Lumo::Client

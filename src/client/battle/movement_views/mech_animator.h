@@ -77,4 +77,4 @@ private:
 /// Whether a robot moves so much faster than it can walk that something must be throwing it.
 bool IsMovingAbnormally(const ClientEntity& entity, float maxLateralSpeed);
 
-}
+} // namespace Qel::Lumo::Client

@@ -22,7 +22,7 @@ float ApplyDeadZone(float value, float threshold) {
     return std::abs(value) > threshold ? Sign(value) * (std::abs(value) - threshold) / (1 - threshold) : 0;
 }
 
-}
+} // namespace
 
 void MechMoveController::Describe(Fields& fields) {
     BodyMoveBehaviour::Describe(fields);
@@ -109,4 +109,4 @@ Vector3 MechMoveController::Heading() const {
     return _isReverse ? -Body().Forward() : Body().Forward();
 }
 
-}
+} // namespace Qel::Lumo::Client

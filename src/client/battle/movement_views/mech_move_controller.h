@@ -25,4 +25,4 @@ private:
     bool _isReverse = false;
 };
 
-}
+} // namespace Qel::Lumo::Client

@@ -12,4 +12,4 @@ void MetaWeaponSlotComponent::Describe(Fields& fields) {
     fields("overviewCamera", overviewCamera);
 }
 
-}
+} // namespace Qel::Lumo::Client

@@ -19,4 +19,4 @@ public:
     HierarchyId Id() const override { return HierarchyId::ValueOf(std::to_string(number)); }
 };
 
-}
+} // namespace Qel::Lumo::Client

@@ -85,4 +85,4 @@ void AddMovementContent(ContentTypes& types) {
     types.Add<VerticalVehicleSuspension>("VerticalVehicleSuspension");
 }
 
-}
+} // namespace Qel::Lumo::Client

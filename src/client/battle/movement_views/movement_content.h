@@ -8,4 +8,4 @@ namespace Qel::Lumo::Client {
 /// The components that robots are built from.
 void AddMovementContent(ContentTypes& types);
 
-}
+} // namespace Qel::Lumo::Client

@@ -21,7 +21,7 @@ bool IsControlledViaAi(const Contexts& contexts, const ClientEntity& entity) {
            twin->aiBrain().ownerId == contexts.client().localPlayer().Id;
 }
 
-}
+} // namespace
 
 void TowerViewControllerPart::Describe(Fields& fields) {
     fields.Required("tower", _tower);
@@ -66,4 +66,4 @@ void TowerViewControllerPart::UndoAnimation() const {
     }
 }
 
-}
+} // namespace Qel::Lumo::Client

@@ -27,4 +27,4 @@ private:
     Quaternion _savedRotation;
 };
 
-}
+} // namespace Qel::Lumo::Client

@@ -11,4 +11,4 @@ protected:
     void OnDestroyed() override { UnsubscribeEvent(); }
 };
 
-}
+} // namespace Qel::Lumo::Client

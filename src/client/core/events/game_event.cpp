@@ -48,4 +48,4 @@ void IGameEvent::Call(const Slots& slots, Sender dispatcher, const void* args) {
     }
 }
 
-}
+} // namespace Qel::Lumo::Client

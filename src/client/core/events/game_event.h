@@ -200,4 +200,4 @@ private:
     }
 };
 
-}
+} // namespace Qel::Lumo::Client

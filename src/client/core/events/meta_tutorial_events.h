@@ -31,4 +31,4 @@ public:
     Signal<const std::string&> OnGeneralEventHappened;
 };
 
-}
+} // namespace Qel::Lumo::Client

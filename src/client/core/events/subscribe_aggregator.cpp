@@ -13,7 +13,7 @@ std::vector<TRecord> Extract(std::vector<TRecord>& records, TPredicate matches) 
     return extracted;
 }
 
-}
+} // namespace
 
 void EventSubscription::Dispose() {
     if (const auto slot = std::exchange(_slot, {}).lock(); slot && _aggregator && _event) {
@@ -90,4 +90,4 @@ void SubscribeAggregator::Detach(const EventRecord& record) {
     }
 }
 
-}
+} // namespace Qel::Lumo::Client

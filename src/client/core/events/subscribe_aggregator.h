@@ -174,4 +174,4 @@ private:
     SubscribeAggregator _subscribeAggregator;
 };
 
-}
+} // namespace Qel::Lumo::Client

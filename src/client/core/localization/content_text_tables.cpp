@@ -67,7 +67,7 @@ std::string LanguageTable(Assets& assets, const Document& file) {
     return table;
 }
 
-}
+} // namespace
 
 TextTableSource ContentTextTables(Assets& assets) {
     return [&assets](std::string_view name) -> Maybe<std::string> {
@@ -100,4 +100,4 @@ void CheckLocalizationFile(Assets& assets, const std::string& path) {
     }
 }
 
-}
+} // namespace Qel::Lumo::Client

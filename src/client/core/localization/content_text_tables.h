@@ -13,4 +13,4 @@ TextTableSource ContentTextTables(Assets& assets);
 /// Throws, with file and line, at the first fault of a file in the localization folder.
 void CheckLocalizationFile(Assets& assets, const std::string& path);
 
-}
+} // namespace Qel::Lumo::Client

@@ -14,7 +14,7 @@ const Logger Log("LocalizationExtensions");
 
 constexpr std::array RomeNumbers{"I", "II", "III", "IV", "V", "VI", "VII", "VIII", "IX", "X"};
 
-}
+} // namespace
 
 std::string GetMapName(const ILocalizationManager& texts, std::string_view mapName) {
     return texts.GetTranslate(Format("map_{0}", mapName));
@@ -161,4 +161,4 @@ std::string FormatExistingParams(const ILocalizationManager& texts, std::string_
     return SafeFormat(texts.GetTranslate(key), args);
 }
 
-}
+} // namespace Qel::Lumo::Client::LocalizationExtensions

@@ -13,7 +13,7 @@ struct EventDescription;
 struct LeaguesDivision;
 struct LocalizableText;
 class PlayerQuest;
-}
+} // namespace Qel::Lumo::Meta::Model
 
 namespace Qel::Lumo::Client {
 
@@ -57,6 +57,6 @@ std::string GetEventPeriod(const ILocalizationManager& texts, const Model::Event
 std::string GetLocalizableText(const ILocalizationManager& texts, const Model::LocalizableText& text);
 std::string FormatExistingParams(const ILocalizationManager& texts, std::string_view key,
                                  const std::vector<std::string>& args);
-}
+} // namespace LocalizationExtensions
 
-}
+} // namespace Qel::Lumo::Client

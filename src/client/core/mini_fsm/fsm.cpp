@@ -145,4 +145,4 @@ void Fsm::InvokeTransitionsActions(const std::string& previous, const std::strin
     }
 }
 
-}
+} // namespace Qel::Lumo::Client::MiniFsm

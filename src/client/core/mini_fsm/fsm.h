@@ -67,4 +67,4 @@ private:
     RoutineHandle _fsmProcess;
 };
 
-}
+} // namespace Qel::Lumo::Client::MiniFsm

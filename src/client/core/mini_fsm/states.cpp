@@ -41,4 +41,4 @@ void ICondition::Check() {
     }
 }
 
-}
+} // namespace Qel::Lumo::Client::MiniFsm

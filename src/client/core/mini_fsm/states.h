@@ -147,4 +147,4 @@ private:
     SubscribeAggregator _subscription;
 };
 
-}
+} // namespace Qel::Lumo::Client::MiniFsm

@@ -162,4 +162,4 @@ private:
     KeyHandlers _onRemoveItemHandlers;
 };
 
-}
+} // namespace Qel::Lumo::Client

@@ -81,4 +81,4 @@ private:
     std::vector<T> _items;
 };
 
-}
+} // namespace Qel::Lumo::Client

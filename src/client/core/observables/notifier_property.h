@@ -89,4 +89,4 @@ private:
     Sender _sender = this;
 };
 
-}
+} // namespace Qel::Lumo::Client

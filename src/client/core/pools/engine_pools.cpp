@@ -7,7 +7,7 @@ SceneObject& ObjectOf(IPoolable& poolable) {
     return dynamic_cast<EnginePoolableObject&>(poolable).Object();
 }
 
-}
+} // namespace
 
 void EnginePoolableObject::DisposeAny(SceneObject* target) {
     if (!target || target->IsExpired()) {
@@ -50,4 +50,4 @@ void EnginePooling::PutBack(IPoolable& poolable, const EnginePoolSettings& setti
     }
 }
 
-}
+} // namespace Qel::Lumo::Client

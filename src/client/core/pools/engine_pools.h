@@ -53,7 +53,7 @@ void CheckSettings(const IPool& pool, const PoolSettings* settings);
 void HideItem(IPoolable& poolable, const EnginePoolSettings& settings);
 void PutBack(IPoolable& poolable, const EnginePoolSettings& settings);
 
-}
+} // namespace EnginePooling
 
 /// A pool of instances of one template. `T` is `SceneObject`, or a component on the template's root.
 template <class T>
@@ -108,4 +108,4 @@ private:
     }
 };
 
-}
+} // namespace Qel::Lumo::Client

@@ -153,4 +153,4 @@ class GenericPool final : public AbstractPool<std::shared_ptr<T>> {
     }
 };
 
-}
+} // namespace Qel::Lumo::Client

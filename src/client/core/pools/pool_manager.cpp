@@ -11,7 +11,7 @@ std::string TypeNameOfPool(const IPool& pool) {
     return Platform::ReadableName(typeid(pool));
 }
 
-}
+} // namespace
 
 IPool& PoolManager::GetPool(const std::string& id) const {
     if (!ExistPool(id)) {
@@ -48,4 +48,4 @@ std::string UniversalPool::NewPoolId() const {
     return Format("{0}_{1}", HashOf(this), PoolIdGenerator.GetId());
 }
 
-}
+} // namespace Qel::Lumo::Client

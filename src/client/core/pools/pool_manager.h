@@ -81,4 +81,4 @@ struct SimpleUniversalPool {
     }
 };
 
-}
+} // namespace Qel::Lumo::Client

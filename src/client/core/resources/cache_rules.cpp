@@ -45,4 +45,4 @@ void ItemCacheConfigContainer::OnLoaded() {
     }
 }
 
-}
+} // namespace Qel::Lumo::Client

@@ -76,4 +76,4 @@ public:
     }
 };
 
-}
+} // namespace Qel::Lumo::Client

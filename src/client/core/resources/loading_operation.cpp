@@ -26,4 +26,4 @@ Routine WaitForOperation(std::shared_ptr<ILoadingOperation> operation) {
     }
 }
 
-}
+} // namespace Qel::Lumo::Client

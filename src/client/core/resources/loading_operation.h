@@ -40,4 +40,4 @@ private:
 /// Ends when the operation has failed or succeeded: the caller looks which.
 Routine WaitForOperation(std::shared_ptr<ILoadingOperation> operation);
 
-}
+} // namespace Qel::Lumo::Client

@@ -142,4 +142,4 @@ void ResourceSystem::RunInitializers(const std::string& path) {
     }
 }
 
-}
+} // namespace Qel::Lumo::Client

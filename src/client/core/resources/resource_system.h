@@ -52,4 +52,4 @@ private:
     std::unique_ptr<IProcessAggregator> _processAggregator;
 };
 
-}
+} // namespace Qel::Lumo::Client

@@ -52,4 +52,4 @@ void ResourcesContext::HandleChangeStatusOperationDownloadOnDisk(LoadingStatus s
     _downloadOnDeviceOperation.reset();
 }
 
-}
+} // namespace Qel::Lumo::Client

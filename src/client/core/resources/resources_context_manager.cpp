@@ -79,4 +79,4 @@ std::unique_ptr<IResourceContextManager> MakeGameResourceContexts(IResourceSyste
     return manager;
 }
 
-}
+} // namespace Qel::Lumo::Client

@@ -39,4 +39,4 @@ private:
 std::unique_ptr<IResourceContextManager> MakeGameResourceContexts(IResourceSystem& resourceSystem, Assets& assets,
                                                                   IProcessAggregatorsFactory& aggregators);
 
-}
+} // namespace Qel::Lumo::Client

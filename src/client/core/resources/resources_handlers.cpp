@@ -116,4 +116,4 @@ void CacheResourcesHandler::ScheduleUnload(CacheData& entry) {
     entry.unloadTime = now + TimeSpan::FromSeconds(lifetime);
 }
 
-}
+} // namespace Qel::Lumo::Client

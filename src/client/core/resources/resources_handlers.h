@@ -62,4 +62,4 @@ private:
     std::map<int, CacheData*> _holders;
 };
 
-}
+} // namespace Qel::Lumo::Client

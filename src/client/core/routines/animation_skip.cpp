@@ -7,7 +7,7 @@ constexpr float SkippedFrameSeconds = 10000;
 
 bool isSkippingAnimation = false;
 
-}
+} // namespace
 
 bool AnimationSkipController::IsSkippingAnimation() {
     return isSkippingAnimation;
@@ -35,4 +35,4 @@ float AnimationTime::DeltaTime(float frameDeltaTime) {
     return isSkippingAnimation ? SkippedFrameSeconds : frameDeltaTime;
 }
 
-}
+} // namespace Qel::Lumo::Client

@@ -14,13 +14,13 @@ GameEvent<>& OnAnimationSkipRequested();
 void SkipAnimations();
 void Reset();
 
-}
+} // namespace AnimationSkipController
 
 namespace AnimationTime {
 
 /// The frame's delta time, or while skipping a span that ends any animation.
 float DeltaTime(float frameDeltaTime);
 
-}
+} // namespace AnimationTime
 
-}
+} // namespace Qel::Lumo::Client

@@ -79,4 +79,4 @@ std::unique_ptr<IProcessAggregator> ProcessAggregatorsFactory::Create() {
     return std::make_unique<ProcessAggregator>(_errorHandler, _routineManager);
 }
 
-}
+} // namespace Qel::Lumo::Client

@@ -46,4 +46,4 @@ private:
     IRoutineManager& _routineManager;
 };
 
-}
+} // namespace Qel::Lumo::Client

@@ -106,4 +106,4 @@ void AnimationsRoutineManager::HandleFrameUpdate(float deltaTime) {
     _finishCurrentRoutinesImmediate = false;
 }
 
-}
+} // namespace Qel::Lumo::Client

@@ -88,4 +88,4 @@ private:
     bool _finishCurrentRoutinesImmediate = false;
 };
 
-}
+} // namespace Qel::Lumo::Client

@@ -56,4 +56,4 @@ void StopSilently(const RoutineHandle& processor) {
     }
 }
 
-}
+} // namespace Qel::Lumo::Client

@@ -57,4 +57,4 @@ private:
 /// Stops a routine without running its completion handlers, for an owner that is being destroyed.
 void StopSilently(const RoutineHandle& processor);
 
-}
+} // namespace Qel::Lumo::Client

@@ -54,4 +54,4 @@ private:
     void OnFixedUpdate() override { TickUpdate(); }
 };
 
-}
+} // namespace Qel::Lumo::Client

@@ -50,4 +50,4 @@ void TimeProviderManual::Call(const TickHandler& handler) const {
     }
 }
 
-}
+} // namespace Qel::Lumo::Client

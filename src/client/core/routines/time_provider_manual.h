@@ -38,4 +38,4 @@ private:
     float _time = 0;
 };
 
-}
+} // namespace Qel::Lumo::Client

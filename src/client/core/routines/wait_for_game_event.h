@@ -79,4 +79,4 @@ private:
     std::deque<WaitForGameEvent<TArgs>> _events;
 };
 
-}
+} // namespace Qel::Lumo::Client

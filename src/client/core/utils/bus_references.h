@@ -40,4 +40,4 @@ private:
     OrderedMap<std::string, Ref<Referable>> _entries;
 };
 
-}
+} // namespace Qel::Lumo::Client

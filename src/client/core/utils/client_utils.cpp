@@ -46,4 +46,4 @@ std::string UrlUtils::EscapeURL(std::string_view text) {
     return escaped;
 }
 
-}
+} // namespace Qel::Lumo::Client

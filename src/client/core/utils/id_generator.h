@@ -24,4 +24,4 @@ inline IdCounter IdGenerator;
 /// The ids of the pools that universal pools make.
 inline IdCounter PoolIdGenerator;
 
-}
+} // namespace Qel::Lumo::Client

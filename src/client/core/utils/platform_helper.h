@@ -16,6 +16,6 @@ constexpr bool IsMobilePlatform(RuntimePlatform platform = CurrentPlatform) {
     return platform == RuntimePlatform::Android || platform == RuntimePlatform::IPhonePlayer;
 }
 
-}
+} // namespace PlatformHelper
 
-}
+} // namespace Qel::Lumo::Client

@@ -29,7 +29,7 @@ void SetActive(const std::vector<Ref<SceneObject>>& objects, bool active) {
     }
 }
 
-}
+} // namespace
 
 void SceneObjectExtensions::DestroySceneComponentsInChildren(SceneObject& object) {
     for (SceneComponent* component : object.FindAllInChildren<SceneComponent>()) {
@@ -68,4 +68,4 @@ void ScrollBordersController::OnUpdate() {
     }
 }
 
-}
+} // namespace Qel::Lumo::Client

@@ -12,21 +12,21 @@ namespace SceneObjectExtensions {
 /// logic. Inactive children are left alone.
 void DestroySceneComponentsInChildren(SceneObject& object);
 
-}
+} // namespace SceneObjectExtensions
 
 namespace RectExtensions {
 
 /// The inner rectangle may stick out by half a pixel.
 bool IsInside(const RectTransform& innerRect, const RectTransform& outsideRect);
 
-}
+} // namespace RectExtensions
 
 namespace RectTransformUtils {
 
 /// Rectangles that only touch do not overlap.
 bool Overlap(const RectTransform& a, const RectTransform& b);
 
-}
+} // namespace RectTransformUtils
 
 /// Shows the edges of a scroll view only along the axes on which its content does not fit.
 class ScrollBordersController final : public SceneComponent {
@@ -41,4 +41,4 @@ private:
     std::vector<Ref<SceneObject>> _verticalBorders;
 };
 
-}
+} // namespace Qel::Lumo::Client

@@ -76,4 +76,4 @@ struct GuiModelComponentAnimator final : ModelComponentBase {
 
 struct ModelComponentAnimation final : ModelComponentEvent<std::shared_ptr<AnimateArgs>> {};
 
-}
+} // namespace Qel::Lumo::Client

@@ -96,4 +96,4 @@ void GuiComponentAnimatedButton::CustomInit() {
     SubModel().RegistryComponent("hideAnimation", hideAnimation);
 }
 
-}
+} // namespace Qel::Lumo::Client

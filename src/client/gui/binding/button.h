@@ -66,4 +66,4 @@ private:
     void CustomInit() override;
 };
 
-}
+} // namespace Qel::Lumo::Client

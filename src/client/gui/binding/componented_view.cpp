@@ -105,4 +105,4 @@ void GuiComponentedViewWithFactory::CustomInit() {
     GuiComponentedView::CustomInit();
 }
 
-}
+} // namespace Qel::Lumo::Client

@@ -55,4 +55,4 @@ private:
     Ref<ViewFactoryForComponents> _viewFactory;
 };
 
-}
+} // namespace Qel::Lumo::Client

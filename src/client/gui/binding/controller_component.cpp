@@ -83,4 +83,4 @@ void GuiControllersComponentContainer::CustomUninit() {
     }
 }
 
-}
+} // namespace Qel::Lumo::Client

@@ -109,4 +109,4 @@ private:
     OrderedMap<std::string, std::shared_ptr<IGuiControllerComponent>> _controllerComponents;
 };
 
-}
+} // namespace Qel::Lumo::Client

@@ -53,4 +53,4 @@ void GuiControllerWithAnalytics::TrackAnalytics() {
     _analyticsClient->Flush();
 }
 
-}
+} // namespace Qel::Lumo::Client

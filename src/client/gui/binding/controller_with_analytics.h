@@ -39,4 +39,4 @@ private:
     bool _isAnalyticsAvailable = true;
 };
 
-}
+} // namespace Qel::Lumo::Client

@@ -14,7 +14,7 @@ namespace Qel::Platform {
 class Camera;
 class RectTransform;
 class SceneObject;
-}
+} // namespace Qel::Platform
 
 namespace Qel::Lumo::Client {
 
@@ -237,4 +237,4 @@ struct ModelComponentSegmentedHpBar final : ModelComponentBase {
     void ResetView() const { OnResetViewRequested.Raise(); }
 };
 
-}
+} // namespace Qel::Lumo::Client

@@ -61,4 +61,4 @@ private:
     void CustomInit() override { Subscriptions().Redispatch(Model().OnDragToTarget, IntentSetTarget); }
 };
 
-}
+} // namespace Qel::Lumo::Client

@@ -114,4 +114,4 @@ void GUIControllerTabsContainer::HandleTabClick(Sender sender, const TabEventArg
     }
 }
 
-}
+} // namespace Qel::Lumo::Client

@@ -114,4 +114,4 @@ private:
     OrderedMap<std::string, ITabController*> _tabControllers;
 };
 
-}
+} // namespace Qel::Lumo::Client

@@ -14,7 +14,7 @@ Routine Repeat(std::function<void()> step) {
     }
 }
 
-}
+} // namespace
 
 void IGuiViewComponent::Init(std::shared_ptr<ModelComponentBase> model, IProcessAggregator* processAggregator) {
     if (!model || !Accepts(*model)) {
@@ -106,4 +106,4 @@ std::string FormatOrPlain(const std::string& format, const std::string& text) {
     return format.empty() ? text : Format(format, text);
 }
 
-}
+} // namespace Qel::Lumo::Client

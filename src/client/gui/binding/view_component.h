@@ -145,4 +145,4 @@ protected:
 /// `format` with the text as its {0}; the bare text when the format is empty.
 std::string FormatOrPlain(const std::string& format, const std::string& text);
 
-}
+} // namespace Qel::Lumo::Client

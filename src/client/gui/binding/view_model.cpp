@@ -13,7 +13,7 @@ std::shared_ptr<TComponent> Holding(NotifierProperty<T> TOwner::* property, T va
     return component;
 }
 
-}
+} // namespace
 
 Routine ModelComponentRichAnimation::Play() {
     PlayRequest.Dispatch(this);
@@ -87,4 +87,4 @@ void ModelsComponentContainer::ThrowWrongType(const std::string& id, const std::
     throw InvalidCastException(Format("The model component '{0}' is no {1}", id, ShortTypeName(wanted)));
 }
 
-}
+} // namespace Qel::Lumo::Client

@@ -162,4 +162,4 @@ private:
     [[noreturn]] static void ThrowWrongType(const std::string& id, const std::type_info& wanted);
 };
 
-}
+} // namespace Qel::Lumo::Client

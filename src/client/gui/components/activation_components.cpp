@@ -273,7 +273,7 @@ class GuiViewComponentToggleInteractable final : public GuiViewComponentBoolBase
     Ref<Toggle> _toggle;
 };
 
-}
+} // namespace
 
 void AddActivationComponents(ContentTypes& types) {
     types.Add<AndCondition>("AndCondition");
@@ -299,4 +299,4 @@ void AddActivationComponents(ContentTypes& types) {
     types.Add<OrCondition>("OrCondition");
 }
 
-}
+} // namespace Qel::Lumo::Client

@@ -82,7 +82,7 @@ class GuiViewComponentAnimatorSpeed final : public GuiViewComponentSetFloatBase 
 
 using GuiViewComponentAnimation = GuiViewComponentBase<ModelComponentAnimation>;
 
-}
+} // namespace
 
 void AddAnimatorComponents(ContentTypes& types) {
     types.Add<GuiViewComponentAnimation>("GuiViewComponentAnimation");
@@ -91,4 +91,4 @@ void AddAnimatorComponents(ContentTypes& types) {
     types.Add<GuiViewComponentAnimatorSpeed>("GuiViewComponentAnimatorSpeed");
 }
 
-}
+} // namespace Qel::Lumo::Client

@@ -187,7 +187,7 @@ class GuiViewChangeLockingContent final : public GuiViewComponentBoolBase {
     Ref<LockedContentElement> _lockedContentElement;
 };
 
-}
+} // namespace
 
 void AddClickComponents(ContentTypes& types) {
     types.Add<GuiViewChangeLockingContent>("GuiViewChangeLockingContent");
@@ -205,4 +205,4 @@ void AddClickComponents(ContentTypes& types) {
     types.Add<LockedContentElement>("LockedContentElement");
 }
 
-}
+} // namespace Qel::Lumo::Client

@@ -32,4 +32,4 @@ bool ComparisonCondition::Check(int checkValue) const {
     throw ArgumentOutOfRangeException("comparisionType");
 }
 
-}
+} // namespace Qel::Lumo::Client

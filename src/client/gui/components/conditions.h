@@ -52,4 +52,4 @@ private:
     int _value = 0;
 };
 
-}
+} // namespace Qel::Lumo::Client

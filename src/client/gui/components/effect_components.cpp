@@ -176,7 +176,7 @@ class GuiViewComponentCanvasGroupAlphaLifetime final : public SceneComponent, pu
     float _delayForSibling = 0;
 };
 
-}
+} // namespace
 
 void AddEffectComponents(ContentTypes& types) {
     types.Add<GuiComponentHitVisualizer>("GuiComponentHitVisualizer");
@@ -186,4 +186,4 @@ void AddEffectComponents(ContentTypes& types) {
     types.Add<GuiViewWave>("GuiViewWave");
 }
 
-}
+} // namespace Qel::Lumo::Client

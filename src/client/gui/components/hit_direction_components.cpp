@@ -203,7 +203,7 @@ class GuiViewComponentRoundSelfHitVisualizer final : public GuiViewComponentBase
     std::vector<ProcessInfo> _attackProcesses;
 };
 
-}
+} // namespace
 
 void AddHitDirectionComponents(ContentTypes& types) {
     types.Add<GuiViewComponentRectScreenHitVisualizer>("GuiViewComponentRectScreenHitVisualizer");
@@ -211,4 +211,4 @@ void AddHitDirectionComponents(ContentTypes& types) {
     types.Add<GuiViewIncomingDirectionDamageWidget>("GuiViewIncomingDirectionDamageWidget");
 }
 
-}
+} // namespace Qel::Lumo::Client

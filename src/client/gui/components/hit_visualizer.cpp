@@ -60,4 +60,4 @@ void GuiComponentHitVisualizer::OnUpdate() {
     _kill.Advance(Time().delta);
 }
 
-}
+} // namespace Qel::Lumo::Client

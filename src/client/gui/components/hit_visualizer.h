@@ -37,4 +37,4 @@ private:
     float _possibleVisualizeHitTime = -Infinity;
 };
 
-}
+} // namespace Qel::Lumo::Client

@@ -176,7 +176,7 @@ using GuiViewComponentFilledFloat = Prefill<ModelComponentFloat, float>;
 using GuiViewComponentFilledRect = Prefill<ModelComponentRectTransform, Ref<RectTransform>>;
 using GuiViewComponentFilledString = Prefill<ModelComponentText, std::string, &ModelComponentText::Text>;
 
-}
+} // namespace
 
 void AddImageComponents(ContentTypes& types) {
     types.Add<GuiViewComponentColorGraphics>("GuiViewComponentColorGraphics");
@@ -197,4 +197,4 @@ void AddImageComponents(ContentTypes& types) {
     types.Add<GuiViewComponentTexture>("GuiViewComponentTexture");
 }
 
-}
+} // namespace Qel::Lumo::Client

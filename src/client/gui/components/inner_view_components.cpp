@@ -310,7 +310,7 @@ class GuiViewComponentWeaponGroups final : public GuiViewComponentBase<ModelComp
     Ref<GUIWidget> _viewFactory;
 };
 
-}
+} // namespace
 
 void AddInnerViewComponents(ContentTypes& types) {
     types.Add<GuiComponentDynamicSubView>("GuiComponentDynamicSubView");
@@ -325,4 +325,4 @@ void AddInnerViewComponents(ContentTypes& types) {
     types.Add<ViewDescriptionFactoryFromModelWithConditions>("ViewDescriptionFactoryFromModelWithConditions");
 }
 
-}
+} // namespace Qel::Lumo::Client

@@ -15,4 +15,4 @@ void SubViewColorReTranslator::OnAddInnerView(const std::string& id, GUIWidget&,
     _colors.insert_or_assign(id, itemColor);
 }
 
-}
+} // namespace Qel::Lumo::Client

@@ -39,4 +39,4 @@ private:
     Color _color = Color::Clear;
 };
 
-}
+} // namespace Qel::Lumo::Client

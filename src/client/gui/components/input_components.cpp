@@ -215,7 +215,7 @@ class GuiViewComponentTutorialScroller final : public GuiViewComponentBase<Model
     std::vector<Ref<SceneObject>> _steps;
 };
 
-}
+} // namespace
 
 void AddInputComponents(ContentTypes& types) {
     types.Add<GuiViewComponentDropdown>("GuiViewComponentDropdown");
@@ -231,4 +231,4 @@ void AddInputComponents(ContentTypes& types) {
     types.Add<LimitCharsInputValidator>("LimitCharsInputValidator");
 }
 
-}
+} // namespace Qel::Lumo::Client

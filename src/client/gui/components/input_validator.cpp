@@ -19,4 +19,4 @@ char32_t LimitCharsInputValidator::Validate(std::u32string& text, char32_t typed
     return text.size() < _charsMaxCount ? InputValidator::Validate(text, typed) : 0;
 }
 
-}
+} // namespace Qel::Lumo::Client

@@ -37,4 +37,4 @@ private:
     unsigned _charsMaxCount = 0;
 };
 
-}
+} // namespace Qel::Lumo::Client

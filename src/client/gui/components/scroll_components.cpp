@@ -169,7 +169,7 @@ class GuiViewComponentScrollbarTimeCounting final : public GuiViewComponentBase<
     bool _invers = false;
 };
 
-}
+} // namespace
 
 void AddScrollComponents(ContentTypes& types) {
     types.Add<GuiViewComponentRichScroll>("GuiViewComponentRichScroll");
@@ -180,4 +180,4 @@ void AddScrollComponents(ContentTypes& types) {
     types.Add<GuiViewComponentScrollbarTimeCounting>("GuiViewComponentScrollbarTimeCounting");
 }
 
-}
+} // namespace Qel::Lumo::Client

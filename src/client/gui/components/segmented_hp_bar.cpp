@@ -12,7 +12,7 @@ constexpr float BeyondFull = 2;
 /// How far the border reaches past the extra health.
 constexpr float BorderReach = 0.01F;
 
-}
+} // namespace
 
 void GuiViewComponentSegmentedHpBar::Row::Fill(int count, float shown) const {
     for (int index = 0; index < count && index < std::ssize(segments); ++index) {
@@ -165,4 +165,4 @@ void GuiViewComponentSegmentedHpBar::Reset() {
     }
 }
 
-}
+} // namespace Qel::Lumo::Client

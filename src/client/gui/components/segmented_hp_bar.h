@@ -62,4 +62,4 @@ private:
     bool _progressChanged = false;
 };
 
-}
+} // namespace Qel::Lumo::Client

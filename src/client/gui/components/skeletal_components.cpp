@@ -143,7 +143,7 @@ class SkeletalAnimationTweenBehaviour final : public BaseTweenBehaviour {
     bool _isPlaying = false;
 };
 
-}
+} // namespace
 
 void AddSkeletalComponents(ContentTypes& types) {
     types.Add<GuiViewComponentSkeletalBoolAnimator>("GuiViewComponentSkeletalBoolAnimator");
@@ -154,4 +154,4 @@ void AddSkeletalComponents(ContentTypes& types) {
     types.Add<SkeletalGraphic>("SkeletalGraphic");
 }
 
-}
+} // namespace Qel::Lumo::Client

@@ -148,7 +148,7 @@ class GuiViewStateChangerComponent final : public GuiViewComponentTextBase {
     RoutineHandle _animationProcess;
 };
 
-}
+} // namespace
 
 void AddStateComponents(ContentTypes& types) {
     types.Add<CanvasGroupTweenBehaviour>("CanvasGroupTweenBehaviour");
@@ -158,4 +158,4 @@ void AddStateComponents(ContentTypes& types) {
     types.Add<SetActiveTweenBehaviour>("SetActiveTweenBehaviour");
 }
 
-}
+} // namespace Qel::Lumo::Client

@@ -197,7 +197,7 @@ class GuiViewComponentTabReference final : public GuiViewComponentBase<ModelComp
     std::string _registeredId;
 };
 
-}
+} // namespace
 
 void AddTabComponents(ContentTypes& types) {
     types.Add<CascadeTabResolver>("CascadeTabResolver");
@@ -210,4 +210,4 @@ void AddTabComponents(ContentTypes& types) {
     types.Add<ViewPersistentIndexTabResolver>("ViewPersistentIndexTabResolver");
 }
 
-}
+} // namespace Qel::Lumo::Client

@@ -185,7 +185,7 @@ class GuiViewComponentSimpleTimerText final : public BaseGuiViewComponentTimerTe
     ILocalizationManager* _localization = nullptr;
 };
 
-}
+} // namespace
 
 void AddTextComponents(ContentTypes& types) {
     types.Add<GuiViewComponentArrayRichText>("GuiViewComponentArrayRichText");
@@ -199,4 +199,4 @@ void AddTextComponents(ContentTypes& types) {
     types.Add<GuiViewComponentTimerText>("GuiViewComponentTimerText");
 }
 
-}
+} // namespace Qel::Lumo::Client

@@ -348,7 +348,7 @@ class GuiViewComponentRectSelectComponent final : public GuiViewComponentBase<Mo
     Ref<RectTransform> _followed;
 };
 
-}
+} // namespace
 
 void AddTransformComponents(ContentTypes& types) {
     types.Add<GuiViewComponentAnchoredPosition>("GuiViewComponentAnchoredPosition");
@@ -374,4 +374,4 @@ void AddTransformComponents(ContentTypes& types) {
     types.Add<GuiViewLayoutGroopAnchor>("GuiViewLayoutGroopAnchor");
 }
 
-}
+} // namespace Qel::Lumo::Client

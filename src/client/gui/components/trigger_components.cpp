@@ -128,7 +128,7 @@ class GuiViewComponentRotation final : public SceneComponent, public IGuiViewAni
     bool _isShown = false;
 };
 
-}
+} // namespace
 
 void AddTriggerComponents(ContentTypes& types) {
     types.Add<GuiViewComponentGameMessage>("GuiViewComponentGameMessage");
@@ -138,4 +138,4 @@ void AddTriggerComponents(ContentTypes& types) {
     types.Add<GuiViewComponentRotation>("GuiViewComponentRotation");
 }
 
-}
+} // namespace Qel::Lumo::Client

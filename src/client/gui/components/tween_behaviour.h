@@ -13,4 +13,4 @@ public:
     virtual void ApplyImmediately() {}
 };
 
-}
+} // namespace Qel::Lumo::Client

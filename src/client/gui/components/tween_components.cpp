@@ -279,7 +279,7 @@ class GuiViewComponentStartTweenScale final : public SceneComponent, public IGui
     Ref<Tween> _tween;
 };
 
-}
+} // namespace
 
 void AddTweenComponents(ContentTypes& types) {
     types.Add<GuiViewComponentScaleOverLifetime>("GuiViewComponentScaleOverLifetime");
@@ -291,4 +291,4 @@ void AddTweenComponents(ContentTypes& types) {
     types.Add<GuiViewComponentTweenScaler>("GuiViewComponentTweenScaler");
 }
 
-}
+} // namespace Qel::Lumo::Client

@@ -110,4 +110,4 @@ struct DialogArguments {
     std::shared_ptr<GUIViewInitialParams> viewInitParams = {};
 };
 
-}
+} // namespace Qel::Lumo::Client

@@ -78,4 +78,4 @@ void GuiShooterController::BeforeCustomInit() {
     AcquireServices(ControllersFactory().GetCurrentContainer());
 }
 
-}
+} // namespace Qel::Lumo::Client

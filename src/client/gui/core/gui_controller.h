@@ -126,4 +126,4 @@ public:
     using IGuiViewController::RemoveInnerController;
 };
 
-}
+} // namespace Qel::Lumo::Client

@@ -10,4 +10,4 @@ std::string ShortTypeName(const std::type_info& type) {
     return scope == std::string::npos ? name : name.substr(scope + 2);
 }
 
-}
+} // namespace Qel::Lumo::Client

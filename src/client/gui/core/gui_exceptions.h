@@ -22,4 +22,4 @@ std::string ClassNameOf(const T& object) {
     return ShortTypeName(typeid(object));
 }
 
-}
+} // namespace Qel::Lumo::Client

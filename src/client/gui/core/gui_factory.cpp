@@ -139,4 +139,4 @@ void GuiFactory::FreeAtEndOfFrame(std::shared_ptr<const void> garbage) const {
     _world.FreeAtEndOfFrame(std::move(garbage));
 }
 
-}
+} // namespace Qel::Lumo::Client

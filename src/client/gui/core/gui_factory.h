@@ -73,4 +73,4 @@ private:
     std::map<const IGuiViewController*, Subscription> _closeHandlers;
 };
 
-}
+} // namespace Qel::Lumo::Client

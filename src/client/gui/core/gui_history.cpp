@@ -36,4 +36,4 @@ void GUIHistoryModel::ClearAllHistory() {
     OnAllHistoryClear.Raise();
 }
 
-}
+} // namespace Qel::Lumo::Client

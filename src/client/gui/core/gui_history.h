@@ -48,4 +48,4 @@ private:
     std::map<UILayers, ControllersHistory> _historyLayersMap;
 };
 
-}
+} // namespace Qel::Lumo::Client

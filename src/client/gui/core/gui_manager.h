@@ -59,6 +59,6 @@ void CloseDialog(std::shared_ptr<TDialog>& dialog) {
     }
 }
 
-}
+} // namespace GuiHelper
 
-}
+} // namespace Qel::Lumo::Client

@@ -53,6 +53,6 @@ inline std::shared_ptr<GuiControllerEmpty> CreateThrobber(IGuiManager& guiManage
     return CreateDialog<GuiControllerEmpty>(guiManager, GuiMap::ThrobberDialog, ShowDialogOptions::ErrorOption);
 }
 
-}
+} // namespace GuiManagerCompanion
 
-}
+} // namespace Qel::Lumo::Client

@@ -44,4 +44,4 @@ void GuiOwner::RequireServices(std::string_view wanted) const {
     }
 }
 
-}
+} // namespace Qel::Lumo::Client

@@ -44,4 +44,4 @@ private:
     ILocalizationManager* _localization = nullptr;
 };
 
-}
+} // namespace Qel::Lumo::Client

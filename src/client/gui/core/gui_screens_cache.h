@@ -53,4 +53,4 @@ private:
     OrderedMap<std::string, std::shared_ptr<IGuiViewController>> _cache;
 };
 
-}
+} // namespace Qel::Lumo::Client

@@ -34,4 +34,4 @@ GUIManager& InstallGui(DiContainer& container, SceneWorld& world) {
     return container.BindInstance(std::make_shared<GUIManager>(context)).As<IGuiManager>().Get();
 }
 
-}
+} // namespace Qel::Lumo::Client

@@ -35,4 +35,4 @@ private:
 /// `IProcessAggregatorsFactory` and `ILocalizationManager`.
 GUIManager& InstallGui(DiContainer& container, SceneWorld& world);
 
-}
+} // namespace Qel::Lumo::Client

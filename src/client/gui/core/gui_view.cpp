@@ -209,4 +209,4 @@ void GuiShooterView::HandleChangeCurrentLanguage() {
     }
 }
 
-}
+} // namespace Qel::Lumo::Client

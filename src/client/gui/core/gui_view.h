@@ -165,4 +165,4 @@ using GuiViewShooterBase = ViewGuiBase<TViewModel, GuiShooterView>;
 /// Manages the life of an inner template that has no model.
 class EmptyView final : public ViewGuiBase<ViewModelGuiBase> {};
 
-}
+} // namespace Qel::Lumo::Client

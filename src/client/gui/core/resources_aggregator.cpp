@@ -23,4 +23,4 @@ void ResourcesAggregator::ReleaseAllAssetHolders() {
     }
 }
 
-}
+} // namespace Qel::Lumo::Client

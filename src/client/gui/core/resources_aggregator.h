@@ -48,4 +48,4 @@ private:
     OrderedMap<int, ResourceHolder> _resourceHolders;
 };
 
-}
+} // namespace Qel::Lumo::Client

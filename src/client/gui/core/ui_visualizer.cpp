@@ -14,7 +14,7 @@ void FillParent(SceneObject& object) {
     }
 }
 
-}
+} // namespace
 
 void DrowOrderSettings::Describe(Fields& fields) {
     fields.Required("layer", layer);
@@ -73,4 +73,4 @@ void UiVisualizer::PlaceBeneathFrontMost(SceneObject& shared, bool ShowDialogOpt
     shared.SetActive(anchor != nullptr);
 }
 
-}
+} // namespace Qel::Lumo::Client

@@ -47,4 +47,4 @@ private:
     std::array<Subscription, 3> _subscriptions;
 };
 
-}
+} // namespace Qel::Lumo::Client

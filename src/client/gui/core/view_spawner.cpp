@@ -38,4 +38,4 @@ void UiViewSpawner::DisposeItem(const Ref<SceneObject>& view) {
     view->Destroy();
 }
 
-}
+} // namespace Qel::Lumo::Client

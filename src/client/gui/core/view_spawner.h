@@ -23,4 +23,4 @@ private:
     Ref<SceneObject> _poolContainer;
 };
 
-}
+} // namespace Qel::Lumo::Client

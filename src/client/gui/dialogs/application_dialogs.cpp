@@ -16,7 +16,7 @@ ModelTextInputComponent& FreeInput(ModelsComponentContainer& model, SubscribeAgg
     return input;
 }
 
-}
+} // namespace
 
 void GuiControllerVersionScreen::Inject(DiContainer& container) {
     const auto* build = container.TryResolve<IBuildInfo>();
@@ -105,4 +105,4 @@ std::string GuiControllerInfluencersDialog::RoomId() const {
     return Text::ToUpper(_roomId->Text.Value().GetOrElse(""));
 }
 
-}
+} // namespace Qel::Lumo::Client

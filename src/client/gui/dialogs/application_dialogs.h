@@ -113,4 +113,4 @@ private:
     ModelTextInputComponent* _roomId = nullptr;
 };
 
-}
+} // namespace Qel::Lumo::Client

@@ -33,4 +33,4 @@ void GuiControllerDestroyItemConfirmationPopUp::CustomInit() {
     Subscriptions().Redispatch(components.Registry<GuiComponentButton>("destroyButton").OnClick, OnDestroyClick);
 }
 
-}
+} // namespace Qel::Lumo::Client

@@ -42,4 +42,4 @@ private:
     void CustomInit() override;
 };
 
-}
+} // namespace Qel::Lumo::Client

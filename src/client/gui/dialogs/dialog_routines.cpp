@@ -29,7 +29,7 @@ void Finish(IGuiViewController& dialog, const Action<TArgs...>& onClose, TArgs..
     dialog.Close();
 }
 
-}
+} // namespace
 
 Routine GuiManagerErrorDialogExtensions::ShowErrorDialog(IGuiManager& guiManager, std::string titleKey,
                                                          std::string messageKey, std::string buttonKey,
@@ -66,4 +66,4 @@ Routine GuiManagerDestroyItemConfirmationExtensions::ShowDestroyItemConfirmation
     Finish(*dialog, onClose, answer.first.Dispatched());
 }
 
-}
+} // namespace Qel::Lumo::Client

@@ -21,13 +21,13 @@ Routine ShowErrorDialog(IGuiManager& guiManager, std::string titleKey, std::stri
 Routine ShowDisconnectDialog(IGuiManager& guiManager, Action<> onClose = {});
 Routine ShowTutorNotFinishedDialog(IGuiManager& guiManager, Action<> onClose = {});
 
-}
+} // namespace GuiManagerErrorDialogExtensions
 
 namespace GuiManagerDestroyItemConfirmationExtensions {
 
 /// The close action is told whether the player chose to destroy.
 Routine ShowDestroyItemConfirmationDialog(IGuiManager& guiManager, Action<bool> onClose = {});
 
-}
+} // namespace GuiManagerDestroyItemConfirmationExtensions
 
-}
+} // namespace Qel::Lumo::Client

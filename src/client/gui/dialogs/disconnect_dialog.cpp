@@ -24,4 +24,4 @@ Routine GuiControllerDisconnectDialog::CountDown(int seconds) {
     AllowClick();
 }
 
-}
+} // namespace Qel::Lumo::Client

@@ -30,4 +30,4 @@ private:
     RoutineHandle _processor;
 };
 
-}
+} // namespace Qel::Lumo::Client

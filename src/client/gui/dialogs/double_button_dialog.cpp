@@ -11,4 +11,4 @@ void GuiControllerCommonDoubleButtonDialog::CustomInit() {
     Subscriptions().Redispatch(ViewModel().Clicked("buttonCancel").OnEvent, OnClickCancel);
 }
 
-}
+} // namespace Qel::Lumo::Client

@@ -16,4 +16,4 @@ private:
     void CustomInit() override;
 };
 
-}
+} // namespace Qel::Lumo::Client

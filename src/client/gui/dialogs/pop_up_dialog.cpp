@@ -39,4 +39,4 @@ std::shared_ptr<GuiControllerPopUpDialog> GuiControllerPopUpDialogCompanion::Sho
     return dialog;
 }
 
-}
+} // namespace Qel::Lumo::Client

@@ -34,4 +34,4 @@ std::shared_ptr<GuiControllerPopUpDialog> ShowPopup(IGuiManager& guiManager, std
 
 }
 
-}
+} // namespace Qel::Lumo::Client

@@ -18,4 +18,4 @@ ViewDescription GuiMap::LoadingScreens::GetForScene(std::string_view sceneName) 
     return VezavidLoadingScreen;
 }
 
-}
+} // namespace Qel::Lumo::Client

@@ -99,21 +99,21 @@ inline constexpr const char* WaitMatchMakingScreen = "UI/Leagues/GuiPrebattleLea
 namespace Upgrades {
 inline constexpr const char* UpgradeScreen = "UI/UpgradeScreen/GuiUpgradeScreen";
 inline constexpr const char* UpgradeConfirmationDialog = "UI/UpgradeScreen/GuiConfirmationUpgradePopUp";
-}
+} // namespace Upgrades
 
 namespace Widgets {
 inline constexpr const char* WidgetAttack = "UI/Battle/SelfHitVisualizer/ViewDirectionHitUI";
 inline constexpr const char* HangarCharacterSlotLight = "UI/Hangar/SlotTypeLight";
 inline constexpr const char* HangarCharacterSlotHeavy = "UI/Hangar/SlotTypeHeavy";
 inline constexpr const char* HangarCharacterSlotMedium = "UI/Hangar/SlotTypeMedium";
-}
+} // namespace Widgets
 
 namespace Widgets::Hangar {
 inline constexpr const char* AvailableEmptySlot = "UI/Hangar/Titles/AvailableEmptySlot";
 inline constexpr const char* HangarCharacterTitleWidget = "UI/Hangar/Titles/HangarCharacterTitleWidget";
 inline constexpr const char* LockWithCurrencyConditionSlot = "UI/Hangar/Titles/LockWithCurrencyCondition";
 inline constexpr const char* LockWithTextConditionSlot = "UI/Hangar/Titles/LockWithTextCondition";
-}
+} // namespace Widgets::Hangar
 
 namespace Widgets::AccountProgressions {
 inline constexpr const char* AccountTab = "UI/Progression/AccountFactionProgressionWidget_Account";
@@ -128,7 +128,7 @@ inline constexpr std::pair<std::string_view, const char*> FactionShortWidgets[] 
     {"hermit", "UI/Progression/AccountProgressionWidgetHermit"},
     {"empyreal", "UI/Progression/AccountProgressionWidgetEmpyreal"},
 };
-}
+} // namespace Widgets::AccountProgressions
 
 namespace GameMessages {
 inline constexpr const char* MessageType1 = "UI/Notification/ImportantMessageType1";
@@ -139,7 +139,7 @@ inline constexpr const char* UnionMessageType2 = "UI/Notification/ImportantMessa
 inline constexpr const char* KillingMessage = "UI/Notification/KillEnemyMessage";
 inline constexpr const char* ImportantMessageNoFormatting = "UI/Notification/ImportantMessageNoFormatting";
 inline constexpr const char* SuperImportantMessageType1 = "UI/Notification/SuperImportantMessageType1";
-}
+} // namespace GameMessages
 
 namespace LoadingScreens {
 inline constexpr const char* InitializationLoadingScreen = "UI/Loading/InitializationLoadingScreen";
@@ -152,15 +152,15 @@ inline constexpr const char* VezavidTerminal_TDMLoadingScreen = "UI/Loading/Veza
 
 /// A scene without a screen of its own gets that of the Vezavid terminal.
 ViewDescription GetForScene(std::string_view sceneName);
-}
+} // namespace LoadingScreens
 
 namespace RewardsScreens {
 inline constexpr const char* LevelUp = "UI/MainScreen/RewardsPopUp/GuiPopUp_NewLevelRewards";
 inline constexpr const char* Rewards = "UI/MainScreen/RewardsPopUp/GuiPopUp_Rewards";
-}
+} // namespace RewardsScreens
 
 namespace MigrationsScreens {
 inline constexpr const char* TokensMigrationScreen_v0_98 = "UI/Migrations/GuiTokensMigration_v0_98_Screen";
 }
 
-}
+} // namespace Qel::Lumo::Client::GuiMap

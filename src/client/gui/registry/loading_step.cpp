@@ -16,11 +16,11 @@ Routine RunStep(Routine routine, std::shared_ptr<LoadingOperation> operation, co
     operation->CompleteSuccess();
 }
 
-}
+} // namespace
 
 std::shared_ptr<ILoadingOperation> IEnumeratorLoadingStep::Loading() {
     _processAggregator.Register(RunStep(std::move(_enumerator), _loadingOperation, &_processAggregator));
     return _loadingOperation;
 }
 
-}
+} // namespace Qel::Lumo::Client

@@ -31,4 +31,4 @@ private:
     std::shared_ptr<LoadingOperation> _loadingOperation = std::make_shared<LoadingOperation>();
 };
 
-}
+} // namespace Qel::Lumo::Client

@@ -21,4 +21,4 @@ Color PlayerIconColorProvider::GetByNick(std::string_view nick) const {
     return colors[ownPart.empty() ? 0 : ownPart.front() % colors.size()];
 }
 
-}
+} // namespace Qel::Lumo::Client

@@ -36,4 +36,4 @@ private:
     std::shared_ptr<const PlayerIconConfig> _config;
 };
 
-}
+} // namespace Qel::Lumo::Client

@@ -59,4 +59,4 @@ AssetPath GuiViewResolver::ResolvePath(const GuiOverrideConfig::OverrideInfo& in
     return _platform == RuntimePlatform::IPhonePlayer ? info.iosTemplatePath : info.pcTemplatePath;
 }
 
-}
+} // namespace Qel::Lumo::Client

@@ -72,4 +72,4 @@ private:
     std::shared_ptr<const GuiOverrideConfig> _config;
 };
 
-}
+} // namespace Qel::Lumo::Client

@@ -132,4 +132,4 @@ void WindowManager::CloseOthers(Kind kept, bool forceClose) {
     }
 }
 
-}
+} // namespace Qel::Lumo::Client

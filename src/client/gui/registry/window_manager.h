@@ -100,4 +100,4 @@ private:
     bool _ready = false;
 };
 
-}
+} // namespace Qel::Lumo::Client

@@ -77,7 +77,7 @@ class AutoScrollDropdown final : public Dropdown {
     }
 };
 
-}
+} // namespace
 
 void SwipeButton::OnPointerDown(const PointerEvent& event) {
     _start = At(event);
@@ -172,4 +172,4 @@ void AddKitWidgets(ContentTypes& types) {
     types.Add<UiEventListener>("UiEventListener");
 }
 
-}
+} // namespace Qel::Lumo::Client

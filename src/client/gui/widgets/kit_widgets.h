@@ -82,4 +82,4 @@ private:
     Curve _boardersAnimationCurve;
 };
 
-}
+} // namespace Qel::Lumo::Client

@@ -77,7 +77,7 @@ private:
     std::string _format = "{0}";
 };
 
-}
+} // namespace
 
 void RequireText(const SceneObject& user, const std::string& key) {
     const Document& texts =
@@ -94,4 +94,4 @@ void AddLocalizers(ContentTypes& types) {
     types.Add<UiLocalizer>("UiLocalizer");
 }
 
-}
+} // namespace Qel::Lumo::Client

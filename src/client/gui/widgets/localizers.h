@@ -13,4 +13,4 @@ namespace Qel::Lumo::Client {
 /// Throws if the English texts of the object's world lack the key.
 void RequireText(const SceneObject& user, const std::string& key);
 
-}
+} // namespace Qel::Lumo::Client

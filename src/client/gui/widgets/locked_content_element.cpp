@@ -17,4 +17,4 @@ void LockedContentElement::UpdateState() {
     OnChangeUnlocking.Dispatch(this, _isUnlocking);
 }
 
-}
+} // namespace Qel::Lumo::Client

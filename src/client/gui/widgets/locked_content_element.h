@@ -39,4 +39,4 @@ private:
     SubscribeAggregator _subscriptions;
 };
 
-}
+} // namespace Qel::Lumo::Client

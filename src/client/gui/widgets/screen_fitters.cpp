@@ -72,11 +72,11 @@ class CanvasMatchUpdater final : public SceneComponent {
     float _ratio = 1.78F;
 };
 
-}
+} // namespace
 
 void AddScreenFitters(ContentTypes& types) {
     types.Add<CanvasMatchUpdater>("CanvasMatchUpdater");
     types.Add<FitterSafeArea>("FitterSafeArea");
 }
 
-}
+} // namespace Qel::Lumo::Client

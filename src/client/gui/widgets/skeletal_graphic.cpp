@@ -47,4 +47,4 @@ ClipPlayer& SkeletalGraphic::Player() const {
     return Object().Get<ClipPlayer>();
 }
 
-}
+} // namespace Qel::Lumo::Client

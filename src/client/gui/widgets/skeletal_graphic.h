@@ -32,4 +32,4 @@ private:
     bool _freeze = false;
 };
 
-}
+} // namespace Qel::Lumo::Client

@@ -38,4 +38,4 @@ Vector2 GetNearPositionOnRect(const Rect& boundRect, Vector2 endPoint) {
     return boundRect.Center() + (Length(toEnd) <= Length(toSide) ? toEnd : toSide);
 }
 
-}
+} // namespace Qel::Lumo::Client

@@ -17,10 +17,10 @@ void SetTransformAfterOrBefore(SceneObject& current, const SceneObject& target, 
 /// Rounds the local position to whole numbers, halves to even.
 void RoundPosition(SceneObject& object, bool includeChildren);
 
-}
+} // namespace TransformExtensions
 
 /// Where the line from the rectangle's centre to the point leaves the rectangle; the point itself if it is inside.
 /// A point exactly level with the centre, or exactly above or below it, gives the centre.
 Vector2 GetNearPositionOnRect(const Rect& boundRect, Vector2 endPoint);
 
-}
+} // namespace Qel::Lumo::Client

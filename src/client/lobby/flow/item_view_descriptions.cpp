@@ -150,4 +150,4 @@ void AddItemViewDescriptions(ContentTypes& types) {
     types.Add<WeaponViewDescription>("WeaponViewDescription");
 }
 
-}
+} // namespace Qel::Lumo::Client

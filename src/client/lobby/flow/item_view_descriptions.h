@@ -158,4 +158,4 @@ struct ParameterViewDescription final : SceneComponent {
 
 void AddItemViewDescriptions(ContentTypes& types);
 
-}
+} // namespace Qel::Lumo::Client

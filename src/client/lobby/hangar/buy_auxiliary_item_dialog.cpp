@@ -45,4 +45,4 @@ void GuiControllerBuyAuxiliaryItemDialog::Sync(bool canBuy, const Engine::Curren
     model.Get<ModelComponentText>("message").Text.Set(Localization().GetTranslate(messageKey));
 }
 
-}
+} // namespace Qel::Lumo::Client

@@ -24,4 +24,4 @@ private:
     Engine::Currency _currency;
 };
 
-}
+} // namespace Qel::Lumo::Client

@@ -119,4 +119,4 @@ std::string AmountRewardResolver::Amount(const Model::RewardThing& thing, const 
         thing);
 }
 
-}
+} // namespace Qel::Lumo::Client

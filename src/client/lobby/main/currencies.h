@@ -103,6 +103,6 @@ namespace AmountRewardResolver {
 /// The amount shown beside a reward; "0" for one that has none.
 std::string Amount(const Model::RewardThing& thing, const ILocalizationManager& localization);
 
-}
+} // namespace AmountRewardResolver
 
-}
+} // namespace Qel::Lumo::Client

@@ -24,4 +24,4 @@ Task<GetConfigChunkRpc::Response> ConfigApi::GetChunk(Version version, std::int3
     return Send<GetConfigChunkRpc>({version.Value, chunkIndex}, timeout);
 }
 
-}
+} // namespace Qel::Meta::Engine

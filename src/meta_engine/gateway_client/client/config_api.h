@@ -61,4 +61,4 @@ private:
     IGatewayClientConfigCache& _cache;
 };
 
-}
+} // namespace Qel::Meta::Engine

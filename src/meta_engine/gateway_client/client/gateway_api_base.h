@@ -43,4 +43,4 @@ private:
     std::atomic<bool> _disposed = false;
 };
 
-}
+} // namespace Qel::Meta::Engine

@@ -45,4 +45,4 @@ public:
     ConfigApi Config;
 };
 
-}
+} // namespace Qel::Meta::Engine

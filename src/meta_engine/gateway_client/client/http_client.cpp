@@ -42,7 +42,7 @@ T Parse(std::string_view route, const std::string& body) {
     }
 }
 
-}
+} // namespace
 
 HttpClient::HttpClient(std::string hostUrl)
     : _hostUrl(std::move(hostUrl)), _workers("meta-http", WorkersCount, MaxWaitingCalls, MaxWait) {}
@@ -85,4 +85,4 @@ Task<CommandResult> HttpClient::ExecuteCommandAsync(AuthTokenEncrypted authToken
     return _workers.Execute([=, this] { return ExecuteCommandSync(authToken, command, transactionId); });
 }
 
-}
+} // namespace Qel::Meta::Engine

@@ -37,4 +37,4 @@ private:
     FixedSizeWorkQueue _workers;
 };
 
-}
+} // namespace Qel::Meta::Engine

@@ -13,7 +13,7 @@ namespace {
 constexpr std::chrono::seconds Timeout(10);
 constexpr std::size_t MaxBodyLength = 4 << 20;
 
-}
+} // namespace
 
 HttpDownload::HttpDownload(std::string host, int port, std::string path)
     : _thread([this, host = std::move(host), port, path = std::move(path)] {
@@ -63,4 +63,4 @@ void HttpDownload::Watch(int socket) {
     }
 }
 
-}
+} // namespace Qel::Meta::Engine

@@ -28,4 +28,4 @@ private:
     std::thread _thread;
 };
 
-}
+} // namespace Qel::Meta::Engine

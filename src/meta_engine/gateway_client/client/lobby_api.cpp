@@ -26,7 +26,7 @@ Versioned<LobbySnapshot> ToModel(const LobbyResponse& response) {
     return {std::move(lobby), Version(dto.Version)};
 }
 
-}
+} // namespace
 
 LobbyApi::LobbyApi(IGatewayTransport& transport) : GatewayApiBase(transport) {
     transport.OnNotification.Add({this, &LobbyApi::OnNotification});
@@ -99,4 +99,4 @@ void LobbyApi::OnNotification(const Notification& notification, DateTime sentAt)
                notification);
 }
 
-}
+} // namespace Qel::Meta::Engine

@@ -41,4 +41,4 @@ private:
     void OnNotification(const Notification& notification, DateTime sentAt);
 };
 
-}
+} // namespace Qel::Meta::Engine

@@ -18,4 +18,4 @@ Task<GetGameServersRpc::Response> MatchmakingApi::GetGameServers() {
     co_return co_await Send<GetGameServersRpc>({});
 }
 
-}
+} // namespace Qel::Meta::Engine

@@ -16,4 +16,4 @@ public:
     Task<GetGameServersRpc::Response> GetGameServers();
 };
 
-}
+} // namespace Qel::Meta::Engine

@@ -21,4 +21,4 @@ Task<OrderedMap<PlayerId, PlayerPublicState>> OtherPlayersApi::GetPlayers(std::v
     co_return players;
 }
 
-}
+} // namespace Qel::Meta::Engine

@@ -17,4 +17,4 @@ public:
     Task<OrderedMap<PlayerId, PlayerPublicState>> GetPlayers(std::vector<PlayerId> playerIds);
 };
 
-}
+} // namespace Qel::Meta::Engine

@@ -66,4 +66,4 @@ Task<DateTime> PlayerApi::GetSystemDateTime() {
     co_return DateTime((co_await Send<GetSystemDateTimeRpc>({})).Ticks);
 }
 
-}
+} // namespace Qel::Meta::Engine

@@ -71,4 +71,4 @@ private:
     Maybe<PlayerId> _authorizedPlayerId;
 };
 
-}
+} // namespace Qel::Meta::Engine

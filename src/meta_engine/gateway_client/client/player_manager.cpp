@@ -38,7 +38,7 @@ Bytes SpliceChunks(const std::vector<Bytes>& chunks) {
     return whole;
 }
 
-}
+} // namespace
 
 PlayerManager::PlayerManager(GatewayClient& client, IGatewayClientConfigCache& configCache)
     : _client(client), _configCache(configCache), _player([&client] { return client.Player.Get(); }) {}
@@ -211,4 +211,4 @@ Task<> PlayerManager::ContinueDownload(Version version, Maybe<StoredChunks>* dow
     }
 }
 
-}
+} // namespace Qel::Meta::Engine

@@ -63,4 +63,4 @@ private:
     Task<> _lastConfigLoad = Task<>::FromResult();
 };
 
-}
+} // namespace Qel::Meta::Engine

@@ -68,4 +68,4 @@ PlayerSnapshot PlayerOnClient::Build(const Versioned<PlayerSnapshot>& snapshot, 
     return _current.Value;
 }
 
-}
+} // namespace Qel::Meta::Engine

@@ -36,4 +36,4 @@ private:
     Versioned<PlayerSnapshot> _current;
 };
 
-}
+} // namespace Qel::Meta::Engine

@@ -97,7 +97,7 @@ void SleepUntil(SteadyClock::time_point time, const std::stop_token& stop) {
     std::condition_variable_any().wait_until(lock, stop, time, [] { return false; });
 }
 
-}
+} // namespace
 
 PingStatistics PingStatistics::Of(const std::vector<PingReply>& replies, const UdpPingClientOptions& options) {
     PingStatistics statistics{.SentPings = static_cast<int>(replies.size())};
@@ -151,4 +151,4 @@ PingStatistics UdpPingClient::Ping(const std::string& hostNameOrAddress, int por
     return PingStatistics::Of(replies, options);
 }
 
-}
+} // namespace Qel::Meta::Engine

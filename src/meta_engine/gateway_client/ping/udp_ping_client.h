@@ -55,6 +55,6 @@ PingStatistics Ping(const std::string& hostNameOrAddress, int port, const UdpPin
                     const std::stop_token& cancellationToken = {},
                     const std::function<void(const PingReply&)>& onPingReply = {});
 
-}
+} // namespace UdpPingClient
 
-}
+} // namespace Qel::Meta::Engine

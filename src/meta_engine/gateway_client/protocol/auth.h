@@ -99,4 +99,4 @@ public:
     AuthorisedPlayers AmbiguousPlayers;
 };
 
-}
+} // namespace Qel::Meta::Engine

@@ -20,7 +20,7 @@ AuthFactor ReadFactor(const AuthorizeRpc::AuthFactor& dto) {
     throw MetaEngineException("Unexpected auth token");
 }
 
-}
+} // namespace
 
 InternalAuthFactor InternalAuthFactor::Generate() {
     return InternalAuthFactor(Guid::NewGuid().ToString("N"));
@@ -59,4 +59,4 @@ Authorized ToModel(const AuthorizeRpc::Response& response) {
     return {PlayerId(playerId), {token}, ToModel(usedFactors)};
 }
 
-}
+} // namespace Qel::Meta::Engine

@@ -84,4 +84,4 @@ AuthorizeRpc::Response ToDto(const AuthResult& result);
 /// Throws unless the answer authorises a player.
 Authorized ToModel(const AuthorizeRpc::Response& response);
 
-}
+} // namespace Qel::Meta::Engine

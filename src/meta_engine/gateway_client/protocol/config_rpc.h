@@ -53,4 +53,4 @@ struct GetConfigChunkRpc {
     };
 };
 
-}
+} // namespace Qel::Meta::Engine

@@ -42,7 +42,7 @@ ChannelCompression Supported(ChannelCompression compression) {
     return compression;
 }
 
-}
+} // namespace
 
 Preamble MakePreamble(ChannelCompression compression) {
     return {'q', 'e', 'l', static_cast<std::uint8_t>(compression), 0, 0, 0, 0};
@@ -114,4 +114,4 @@ Bytes MakeMessage(const MessageHeader& header, ByteSpan body) {
     return Join(body, header.RequestId, header.Format, header.Code);
 }
 
-}
+} // namespace Qel::Meta::Engine

@@ -56,4 +56,4 @@ struct MessageHeader {
 
 Bytes MakeMessage(const MessageHeader& header, ByteSpan body);
 
-}
+} // namespace Qel::Meta::Engine

@@ -89,4 +89,4 @@ using Notification =
                  LobbyMemberDataChangedNotification, LobbyOwnerChangedNotification, LobbyInvitePlayerNotification,
                  LobbyInviteRejectedNotification>;
 
-}
+} // namespace Qel::Meta::Engine

@@ -208,4 +208,4 @@ struct LobbyRejectInviteRpc {
     using Response = EmptyRecord;
 };
 
-}
+} // namespace Qel::Meta::Engine

@@ -150,4 +150,4 @@ struct GetGameServersRpc {
     };
 };
 
-}
+} // namespace Qel::Meta::Engine

@@ -117,7 +117,7 @@ void AppendPart(ByteSpan block, std::uint64_t rawLength, Bytes& plain) {
     Lz4::Decompress(block, static_cast<std::int64_t>(rawLength), plain);
 }
 
-}
+} // namespace
 
 const MsgPackSerializer& MsgPackSerializer::Instance() {
     static const MsgPackSerializer Shared;
@@ -176,4 +176,4 @@ const ISerializer& SerializerFor(SerializationFormat format) {
     return MsgPackSerializer::Instance();
 }
 
-}
+} // namespace Qel::Meta::Engine

@@ -42,4 +42,4 @@ public:
 /// The serializer of a body whose header names `format`: anything but JSON counts as MessagePack.
 const ISerializer& SerializerFor(SerializationFormat format);
 
-}
+} // namespace Qel::Meta::Engine

@@ -100,7 +100,7 @@ std::vector<const SerializableType*> RecordTypesOf(const std::variant<Kinds...>&
     return {&SerializableType::Of<NotificationRecord<Kinds>>()...};
 }
 
-}
+} // namespace
 
 std::shared_ptr<ITypeRegistry> MakeNotificationTypeRegistry() {
     return std::make_shared<DefaultTypeRegistry>(RecordTypesOf(Notification()));
@@ -127,4 +127,4 @@ Notification CreateCustomObject(const CustomObjectDto& dto, ITypeRegistry& regis
     return std::any_cast<Notification>(type.ToModel(record));
 }
 
-}
+} // namespace Qel::Meta::Engine

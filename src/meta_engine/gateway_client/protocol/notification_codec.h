@@ -19,4 +19,4 @@ CustomObjectDto CreateCustomObjectDto(const ISerializer& serializer, const IType
 /// Reads a notification in the format that `dto` names. Throws for an unknown type.
 Notification CreateCustomObject(const CustomObjectDto& dto, ITypeRegistry& registry);
 
-}
+} // namespace Qel::Meta::Engine

@@ -27,4 +27,4 @@ ExecuteCommandRpc::Request MakeCommandRequest(const AnyCommand& command, const M
             std::string(command.Type().Name()), serializer.Encode(command.ToDocument(serializer.Options()))};
 }
 
-}
+} // namespace Qel::Meta::Engine

@@ -28,7 +28,7 @@ struct Transaction {
     }
 };
 
-}
+} // namespace Protocol
 
 struct GetPlayerRpc {
     static constexpr RpcCode Code = RpcCode::PlayerGet;
@@ -187,4 +187,4 @@ CommandResult ToModel(const ExecuteCommandRpc::Response& response);
 ExecuteCommandRpc::Request MakeCommandRequest(const AnyCommand& command, const Maybe<TransactionId>& transactionId,
                                               const ISerializer& serializer);
 
-}
+} // namespace Qel::Meta::Engine

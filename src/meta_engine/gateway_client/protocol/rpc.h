@@ -83,13 +83,13 @@ struct Error {
     }
 };
 
-}
+} // namespace Protocol
 
 namespace Headers {
 
 /// Carries the session token over HTTP.
 inline constexpr std::string_view AuthToken = "QEL-AuthToken";
 
-}
+} // namespace Headers
 
-}
+} // namespace Qel::Meta::Engine

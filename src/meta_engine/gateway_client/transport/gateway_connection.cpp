@@ -23,7 +23,7 @@ void Check(const std::error_code& error) {
     }
 }
 
-}
+} // namespace
 
 class GatewayConnection::Channel {
 public:
@@ -122,4 +122,4 @@ bool GatewayConnection::IsFinished() const {
     return _channel->IsFinished();
 }
 
-}
+} // namespace Qel::Meta::Engine

@@ -37,4 +37,4 @@ private:
     std::unique_ptr<Channel> _channel;
 };
 
-}
+} // namespace Qel::Meta::Engine

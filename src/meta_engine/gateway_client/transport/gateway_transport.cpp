@@ -24,7 +24,7 @@ void FailAll(const auto& requests, const auto& makeError) {
     }
 }
 
-}
+} // namespace
 
 GatewayTransport::GatewayTransport(GatewayTransportOptions options)
     : _options(std::move(options)), _typeRegistry(MakeNotificationTypeRegistry()),
@@ -228,4 +228,4 @@ void GatewayTransport::FailExpiredRequests(const std::stop_token& stop) {
     }
 }
 
-}
+} // namespace Qel::Meta::Engine

@@ -92,4 +92,4 @@ private:
     std::jthread _expiredCallbacksCleaner;
 };
 
-}
+} // namespace Qel::Meta::Engine

@@ -53,4 +53,4 @@ protected:
     }
 };
 
-}
+} // namespace Qel::Meta::Engine

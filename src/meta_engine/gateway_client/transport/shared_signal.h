@@ -34,4 +34,4 @@ private:
     Signal<Args...> _signal;
 };
 
-}
+} // namespace Qel::Meta::Engine

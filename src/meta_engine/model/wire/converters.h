@@ -33,7 +33,7 @@ std::vector<EventEnvelopeDto> CreateEventsDto(std::span<const EventEnvelope> eve
 TransactionBodyDto CreateTransactionBodyDto(const Transaction& transaction);
 TransactionDto CreateTransactionDto(const Transaction& transaction);
 
-}
+} // namespace ModelToDtoConverter
 
 /// Records come from peers and files, so every function here throws on one that makes no sense.
 namespace DtoToModelConverter {
@@ -60,7 +60,7 @@ std::vector<EventEnvelope> GetEventsFromDto(DateTime transactionTime, std::span<
 std::vector<EventEnvelope> GetEventsFromTransactionBodyDto(DateTime transactionTime, const TransactionBodyDto& body);
 Transaction CreateTransaction(const TransactionDto& dto);
 
-}
+} // namespace DtoToModelConverter
 
 /// A member that a received record must have.
 template <class T>
@@ -87,4 +87,4 @@ void DescribeValue(Fields& fields, TextId<T>& id) {
     }
 }
 
-}
+} // namespace Qel::Meta::Engine

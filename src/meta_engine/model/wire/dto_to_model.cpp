@@ -93,7 +93,7 @@ ModelEvent ReadEvent(DateTime time, const EventDto& dto) {
     throw MetaEngineException("Unexpected event was found.");
 }
 
-}
+} // namespace
 
 BundleKey CreateBundleKey(const BundleKeyDto& dto) {
     return ReadId<BundleKey>(dto.IndexKey, dto.SymbolKey);
@@ -206,7 +206,7 @@ Transaction CreateTransaction(const TransactionDto& dto) {
             .Events = GetEventsFromTransactionBodyDto(dto.CreatedAt, RequiredMember(dto.Body, "body"))};
 }
 
-}
+} // namespace DtoToModelConverter
 
 void DescribeValue(Fields& fields, BundleSnapshot& snapshot) {
     Maybe<BundleDto> dto =
@@ -217,4 +217,4 @@ void DescribeValue(Fields& fields, BundleSnapshot& snapshot) {
     }
 }
 
-}
+} // namespace Qel::Meta::Engine

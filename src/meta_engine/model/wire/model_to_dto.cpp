@@ -172,7 +172,7 @@ EventDto WriteEvent(const ModelEvent& event) {
         event);
 }
 
-}
+} // namespace
 
 Maybe<BundleDto> CreateBundleSnapshotDto(const BundleSnapshot& snapshot) {
     return WriteBundle(snapshot, nullptr);
@@ -245,4 +245,4 @@ TransactionDto CreateTransactionDto(const Transaction& transaction) {
             .Body = CreateTransactionBodyDto(transaction)};
 }
 
-}
+} // namespace Qel::Meta::Engine::ModelToDtoConverter

@@ -288,4 +288,4 @@ struct NotificationDto {
     }
 };
 
-}
+} // namespace Qel::Meta::Engine

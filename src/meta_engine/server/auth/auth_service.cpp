@@ -29,4 +29,4 @@ bool BindPlayerService::Bind(const PlayerId& playerId, const AuthFactors& factor
            _repository.AddAuthFactors(playerId, factors);
 }
 
-}
+} // namespace Qel::Meta::Engine

@@ -35,4 +35,4 @@ private:
     IAuthRepository& _repository;
 };
 
-}
+} // namespace Qel::Meta::Engine

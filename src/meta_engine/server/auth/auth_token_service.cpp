@@ -29,7 +29,7 @@ std::size_t SaltIndex(const std::string& text, std::size_t saltsCount) {
     return CheckedRemainder(magnitude, saltsCount);
 }
 
-}
+} // namespace
 
 std::string AuthToken::ToString() const {
     return Format("{0}|{1}", PlayerId, CreatedAt.Ticks());
@@ -127,4 +127,4 @@ Maybe<std::string> AuthTokenService::FindSignedText(const AuthTokenEncrypted& to
     return isSigned && plain ? text : Maybe<std::string>();
 }
 
-}
+} // namespace Qel::Meta::Engine

@@ -47,7 +47,7 @@ inline constexpr const char* Key = "AuthTokenSettings";
 AuthTokenSettings GetAuthTokenSettings(ISettingsRepository& settings);
 void SetAuthTokenSettings(ISettingsRepository& settings, const AuthTokenSettings& authTokenSettings);
 
-}
+} // namespace AuthTokenSettingsCompanion
 
 /// Makes and checks session tokens: Base64 of a two-byte length, the encrypted text and the text's signature.
 /// Any thread may use it.
@@ -67,4 +67,4 @@ private:
     AuthTokenSettings _settings;
 };
 
-}
+} // namespace Qel::Meta::Engine

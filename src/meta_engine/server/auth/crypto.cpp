@@ -32,7 +32,7 @@ Maybe<Bytes> Aes(ByteSpan key, ByteSpan iv, ByteSpan input, bool encrypt) {
     return output;
 }
 
-}
+} // namespace
 
 Bytes RandomBytes(std::size_t count) {
     Bytes bytes(count);
@@ -60,4 +60,4 @@ Maybe<Bytes> AesDecrypt(ByteSpan key, ByteSpan iv, ByteSpan cipher) {
     return Aes(key, iv, cipher, false);
 }
 
-}
+} // namespace Qel::Meta::Engine::Crypto

@@ -22,4 +22,4 @@ Bytes AesEncrypt(ByteSpan key, ByteSpan iv, ByteSpan plain);
 /// None when the padding is wrong.
 Maybe<Bytes> AesDecrypt(ByteSpan key, ByteSpan iv, ByteSpan cipher);
 
-}
+} // namespace Qel::Meta::Engine::Crypto

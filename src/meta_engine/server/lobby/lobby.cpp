@@ -19,7 +19,7 @@ Maybe<BundleDto> ToDto(const Bundle& data) {
     return ModelToDtoConverter::CreateBundleSnapshotDto(data.CreateSnapshot());
 }
 
-}
+} // namespace
 
 Lobby::Lobby(LobbyId lobbyId, const PlayerId& ownerId, const BundleSnapshot& lobbyData, const BundleSnapshot& ownerData,
              INotificationService& notifications, std::int32_t maxMembersCount)
@@ -187,4 +187,4 @@ void Lobby::LogMembers(std::string_view change, const PlayerId& memberId) const 
                  MembersCount()));
 }
 
-}
+} // namespace Qel::Meta::Engine

@@ -80,4 +80,4 @@ private:
     Random _random;
 };
 
-}
+} // namespace Qel::Meta::Engine

@@ -15,7 +15,7 @@ BundleKey KeyOf(const LobbyDeleteDataRpc::Request& request) {
     return DtoToModelConverter::CreateBundleKey(RequiredMember(request.Key, "key"));
 }
 
-}
+} // namespace
 
 template <Rpc T, class TAnswer>
 void LobbyLogic::OnLobbyRequest(RpcRouter& router, TAnswer answer) {
@@ -99,4 +99,4 @@ Lobby& LobbyLogic::GetLobby(const std::string& lobbyId, const PlayerId& memberId
     return found->second;
 }
 
-}
+} // namespace Qel::Meta::Engine

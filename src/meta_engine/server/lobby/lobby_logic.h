@@ -34,4 +34,4 @@ private:
     std::map<std::string, Lobby> _lobbies;
 };
 
-}
+} // namespace Qel::Meta::Engine

@@ -161,11 +161,11 @@ private:
     std::map<std::pair<AuthFactorKind, std::string>, PlayerId> _owners;
 };
 
-}
+} // namespace
 
 MetaRepositories MakeInMemoryRepositories() {
     return {std::make_shared<InMemoryPlayersRepository>(), std::make_shared<InMemoryGameConfigRepository>(),
             std::make_shared<InMemorySettingsRepository>(), std::make_shared<InMemoryAuthRepository>()};
 }
 
-}
+} // namespace Qel::Meta::Engine

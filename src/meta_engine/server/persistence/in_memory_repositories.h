@@ -8,4 +8,4 @@ namespace Qel::Meta::Engine {
 /// every transaction of a player rather than a snapshot.
 MetaRepositories MakeInMemoryRepositories();
 
-}
+} // namespace Qel::Meta::Engine

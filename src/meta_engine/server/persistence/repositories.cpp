@@ -46,7 +46,7 @@ std::vector<GameConfigPartAction> ActionsBetween(const GameConfigSources& before
     return actions;
 }
 
-}
+} // namespace
 
 void IPlayersRepository::EnsureNotStored(const PlayerId& playerId, const Transaction& transaction, bool isVersionStored,
                                          bool isIdStored) {
@@ -198,4 +198,4 @@ std::int64_t IAuthRepository::GetPlayerAuthFactorCountForTypes(const PlayerId& p
     });
 }
 
-}
+} // namespace Qel::Meta::Engine

@@ -200,4 +200,4 @@ struct MetaRepositories {
     std::shared_ptr<IAuthRepository> Auth;
 };
 
-}
+} // namespace Qel::Meta::Engine

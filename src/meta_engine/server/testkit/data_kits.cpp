@@ -74,4 +74,4 @@ GameConfig GameConfigKit::AddBlueprint(const GameConfig& original, const Bluepri
     return AddBlueprints(original, {blueprint});
 }
 
-}
+} // namespace Qel::Meta::Engine

@@ -39,7 +39,7 @@ auto Set(TGenerator generator, int min, int max) {
     return OrderedSet<decltype(generator())>(list.begin(), list.end());
 }
 
-}
+} // namespace RandomKit
 
 /// Assembles a blueprint step by step. Without an id it gets a random one.
 class BlueprintBuilder {
@@ -65,6 +65,6 @@ namespace GameConfigKit {
 GameConfig AddBlueprints(const GameConfig& original, const std::vector<Blueprint>& blueprints);
 GameConfig AddBlueprint(const GameConfig& original, const Blueprint& blueprint);
 
-}
+} // namespace GameConfigKit
 
-}
+} // namespace Qel::Meta::Engine

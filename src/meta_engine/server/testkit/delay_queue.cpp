@@ -12,7 +12,7 @@ namespace {
 /// The clock may be one that jumps, so it is polled rather than slept on.
 constexpr std::chrono::milliseconds PollPeriod(1);
 
-}
+} // namespace
 
 void DelayQueue::After(TimeSpan wait, std::function<void()> action) {
     if (wait <= TimeSpan::Zero()) {
@@ -42,4 +42,4 @@ void DelayQueue::Run(const std::stop_token& stop) {
     }
 }
 
-}
+} // namespace Qel::Meta::Engine

@@ -26,4 +26,4 @@ private:
     std::jthread _thread;
 };
 
-}
+} // namespace Qel::Meta::Engine

@@ -34,7 +34,7 @@ bool IsLobbyRequest(RpcCode code) {
     return code >= RpcCode::LobbyCreate && code <= RpcCode::LobbyKick;
 }
 
-}
+} // namespace
 
 AuthorizeRpc::Response TestKitGatewayTransportOptions::AuthResponseFor(const PlayerId& playerId) {
     return {AuthorizeRpc::AuthorizedResponse{playerId.Value(), Guid::NewGuid().ToString()}};
@@ -192,4 +192,4 @@ Task<std::any> TestKitGatewayTransport::After(TimeSpan wait, std::function<std::
     return source.GetTask();
 }
 
-}
+} // namespace Qel::Meta::Engine

@@ -117,4 +117,4 @@ private:
     DelayQueue _delays;
 };
 
-}
+} // namespace Qel::Meta::Engine

@@ -34,7 +34,7 @@ Maybe<Blueprint> FindTable(const GameConfig& source, const BlueprintId& id, std:
     return table;
 }
 
-}
+} // namespace
 
 Parsed<Blueprint> CurrencyShopParser::Parse(const GameConfig& source, RewardsIntermediateConfig& rewards,
                                             SpentBlueprintIds& blueprintsToRemoveFromSource) {
@@ -83,4 +83,4 @@ CurrencyShopDescription CurrencyShopLoader::LoadShopDescription(const GameConfig
             FromIndexedBundle(*shop / Stored::HardPacks, readHard)};
 }
 
-}
+} // namespace Qel::Lumo::Meta::Model

@@ -36,10 +36,10 @@ namespace CurrencyShopParser {
 /// Both raw tables are required.
 Parsed<Blueprint> Parse(const GameConfig& source, RewardsIntermediateConfig& rewards,
                         SpentBlueprintIds& blueprintsToRemoveFromSource);
-}
+} // namespace CurrencyShopParser
 
 namespace CurrencyShopLoader {
 CurrencyShopDescription LoadShopDescription(const GameConfig& source, const RewardsCollection& rewards);
 }
 
-}
+} // namespace Qel::Lumo::Meta::Model

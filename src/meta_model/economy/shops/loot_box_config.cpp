@@ -55,7 +55,7 @@ DailyLimitDescription AsDailyLimit(const BundleSnapshot& limit) {
             FindAsTimeSpan(limit, "timeframe").GetOrElse(DailyLimitDescription::DefaultTimeFrame)};
 }
 
-}
+} // namespace
 
 Parsed<LootBoxShopDescription> LootBoxShopConfig::RawToModel(const GameConfig& rawGameConfig,
                                                              RewardsIntermediateConfig& rewards) {
@@ -113,4 +113,4 @@ LootBoxShopDescription LootBoxShopConfig::InternalToModel(const GameConfig& inte
     return shop;
 }
 
-}
+} // namespace Qel::Lumo::Meta::Model

@@ -17,6 +17,6 @@ Parsed<LootBoxShopDescription> RawToModel(const GameConfig& rawGameConfig, Rewar
 Maybe<Blueprint> ModelToInternal(const LootBoxShopDescription& description);
 LootBoxShopDescription InternalToModel(const GameConfig& internalGameConfig, const RewardsCollection& rewards);
 
-}
+} // namespace LootBoxShopConfig
 
-}
+} // namespace Qel::Lumo::Meta::Model

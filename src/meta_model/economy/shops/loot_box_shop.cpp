@@ -15,7 +15,7 @@ const BundleKey LastOpenedCountKey{"lastOpenedCount"};
 const BundleKey DayStartedAtKey{"day_started_at"};
 const BundleKey PurchasesCountKey{"purchases"};
 
-}
+} // namespace
 
 DateTime PlayerLootBoxShopSlot::DayStartedAt() const {
     return BundleValueProviderCompanion::FindAsDateTime(_backedBundle, DayStartedAtKey).GetOrElse(DateTime::MinValue());
@@ -115,4 +115,4 @@ RewardThings PlayerLootBoxShop::GetLastGrantedRewards(const std::string& slotId)
     return At(GetLastGrantedRewardsInGroup(slotId), LastOpenedCount() - 1);
 }
 
-}
+} // namespace Qel::Lumo::Meta::Model

@@ -75,4 +75,4 @@ private:
     OrderedMap<std::string, PlayerLootBoxShopSlot> _slots;
 };
 
-}
+} // namespace Qel::Lumo::Meta::Model

@@ -14,7 +14,7 @@ const BundleKey LastForceShowedKey{"lastForceShowed"};
 const BundleKey ProductsKey{"products"};
 const BundleKey PurchasesCountKey{"purchases"};
 
-}
+} // namespace
 
 PlayerOffer::PlayerOffer(const Player& player, std::shared_ptr<const OfferDescription> description)
     : _description(std::move(description)), _backedBundle(player.Items(), ItemId(_description->Id)) {}
@@ -125,4 +125,4 @@ void OffersManager::MarkOfferAsShowed(const std::string& offerId, DateTime now) 
     offer->_backedBundle.Set(LastForceShowedKey, now);
 }
 
-}
+} // namespace Qel::Lumo::Meta::Model

@@ -99,4 +99,4 @@ private:
     std::shared_ptr<const EventDescriptions> _events;
 };
 
-}
+} // namespace Qel::Lumo::Meta::Model

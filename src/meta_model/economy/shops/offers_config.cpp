@@ -70,7 +70,7 @@ Bundle WriteProduct(const OfferProductDescription& product) {
     return data;
 }
 
-}
+} // namespace
 
 Parsed<OfferDescriptions> OffersParser::Parse(const GameConfig& rawGameConfig, RewardsIntermediateConfig& rewards,
                                               const EventDescriptions& events) {
@@ -117,4 +117,4 @@ OfferDescriptions OffersSerializer::Deserialize(const GameConfig& internalGameCo
     });
 }
 
-}
+} // namespace Qel::Lumo::Meta::Model

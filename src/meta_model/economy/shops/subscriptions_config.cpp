@@ -112,7 +112,7 @@ Bundle WriteProduct(const SubscriptionsShop::Entry& product) {
     return entry;
 }
 
-}
+} // namespace
 
 Parsed<SubscriptionsCollection> SubscriptionsCollectionParser::Parse(const GameConfig& rawGameConfig) {
     Errors errors;
@@ -191,4 +191,4 @@ SubscriptionsShop SubscriptionsShopSerializer::Deserialize(const GameConfig& int
     return {FindAsTimeSpan(*stored, MaxDurationKey), FromIndexedBundle(*stored / EntriesKey, readProduct)};
 }
 
-}
+} // namespace Qel::Lumo::Meta::Model

@@ -78,7 +78,7 @@ constexpr Parsed<Blueprints> (*Parsers[])(const ParserContext&) = {
     ParseKind<HealingStationAbility>,
 };
 
-}
+} // namespace
 
 Parsed<Blueprints> AbilitiesConfigParserModule::ParseAbilities(const AbilitiesConfigParserContext& context) {
     Errors errors;
@@ -101,4 +101,4 @@ AbilitiesCollection AbilitiesConfigLoadModule::LoadAbilities(const GameConfig& c
     return abilities;
 }
 
-}
+} // namespace Qel::Lumo::Meta::Model

@@ -14,7 +14,7 @@ inline const Tag AbilityTag{"ability"};
 /// Holds the name of a compiled ability's kind.
 inline const BundleKey AbilityKind{"ability_kind"};
 
-}
+} // namespace AbilityConst
 
 /// One configured ability.
 struct AbilityDescription {
@@ -44,11 +44,11 @@ struct AbilitiesConfigParserContext {
 namespace AbilitiesConfigParserModule {
 /// Compiles the tables of all kinds. A kind's main tables carry its name as a tag.
 Parsed<Blueprints> ParseAbilities(const AbilitiesConfigParserContext& context);
-}
+} // namespace AbilitiesConfigParserModule
 
 namespace AbilitiesConfigLoadModule {
 AbilityDescription CreateAbilityDescription(const Blueprint& abilityBlueprint);
 AbilitiesCollection LoadAbilities(const GameConfig& config);
-}
+} // namespace AbilitiesConfigLoadModule
 
-}
+} // namespace Qel::Lumo::Meta::Model

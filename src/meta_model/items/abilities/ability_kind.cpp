@@ -28,4 +28,4 @@ std::string AbilityKind::Name() const {
     return Text::ToLower(_name);
 }
 
-}
+} // namespace Qel::Lumo::Meta::Model

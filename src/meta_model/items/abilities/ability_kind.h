@@ -75,4 +75,4 @@ inline constexpr std::array<AbilityKind, 13> AbilityKind::All{
 enum class AbilityTriggerKind : std::int32_t { WeaponLike = 0, AbilityActivation = 1 };
 QEL_ENUM_NAMES(AbilityTriggerKind, WeaponLike, AbilityActivation);
 
-}
+} // namespace Qel::Lumo::Meta::Model

@@ -200,4 +200,4 @@ private:
     PerkLevels _perksLevels;
 };
 
-}
+} // namespace Qel::Lumo::Meta::Model

@@ -55,7 +55,7 @@ struct SequenceErrors {
     }
 };
 
-}
+} // namespace
 
 ProgressionPosition ItemProgressionParser::ReadPosition(ParsedRowColumnsSet& columns) {
     return {.Level = columns.Int(LevelKey, {}, 0)};
@@ -145,4 +145,4 @@ void BalanceFields::Read(const BundleKey& column, Maybe<IdList>& value) {
     value = _row->StringOpt(column).Map([](const std::string& text) { return SplitList(text); });
 }
 
-}
+} // namespace Qel::Lumo::Meta::Model

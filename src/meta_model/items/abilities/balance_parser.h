@@ -25,7 +25,7 @@ ProgressionPosition ReadPosition(ParsedRowColumnsSet& columns);
 /// The sorted levels must run from 1, without hole or duplicate.
 Errors CheckSequence(const Blueprint& table, std::span<const ProgressionPosition> positions);
 
-}
+} // namespace ItemProgressionParser
 
 namespace PerksProgressionParser {
 
@@ -33,7 +33,7 @@ ProgressionPosition ReadPosition(ParsedRowColumnsSet& columns);
 /// The sorted levels must run from 1 without a hole, and so must the branches of each level after the first.
 Errors CheckSequence(const Blueprint& table, std::span<const ProgressionPosition> positions);
 
-}
+} // namespace PerksProgressionParser
 
 /// Compiles a main table and its optional "_perks" companion into one blueprint that stores a `TProgression`.
 template <class TProgression>
@@ -116,4 +116,4 @@ private:
     }
 };
 
-}
+} // namespace Qel::Lumo::Meta::Model

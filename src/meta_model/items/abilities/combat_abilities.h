@@ -134,4 +134,4 @@ struct DaruviValues {
 using DaruviConfigDto = BalanceOf<DaruviValues>;
 using DaruviAbility = ConfiguredAbility<DaruviConfigDto, AbilityKind::Daruvi>;
 
-}
+} // namespace Qel::Lumo::Meta::Model

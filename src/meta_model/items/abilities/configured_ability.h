@@ -18,4 +18,4 @@ struct ConfiguredAbility {
     }
 };
 
-}
+} // namespace Qel::Lumo::Meta::Model

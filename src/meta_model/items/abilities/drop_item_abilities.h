@@ -128,4 +128,4 @@ struct HealingStationValues {
 using HealingStationConfigDto = BalanceOf<HealingStationValues>;
 using HealingStationAbility = ConfiguredAbility<HealingStationConfigDto, AbilityKind::HealingStation>;
 
-}
+} // namespace Qel::Lumo::Meta::Model

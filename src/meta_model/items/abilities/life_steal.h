@@ -49,4 +49,4 @@ struct LifeStealPerkValues {
 using LifeStealConfigDto = BalanceProgression<LifeStealValues, LifeStealPerkValues>;
 using LifeStealAbility = ConfiguredAbility<LifeStealConfigDto, AbilityKind::LifeSteal>;
 
-}
+} // namespace Qel::Lumo::Meta::Model

@@ -119,4 +119,4 @@ struct TransportModeValues {
 using TransportModeConfigDto = BalanceOf<TransportModeValues>;
 using TransportMode = ConfiguredAbility<TransportModeConfigDto, AbilityKind::TransportMode>;
 
-}
+} // namespace Qel::Lumo::Meta::Model

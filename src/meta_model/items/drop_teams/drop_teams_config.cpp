@@ -92,7 +92,7 @@ PlayerInitialDropTeamMember CharacterFrom(const BundleSnapshot& data) {
     return character;
 }
 
-}
+} // namespace
 
 Maybe<BlueprintId> PlayerInitialDropTeamMember::FindWeaponAtSlot(SlotNumber slotNumber) const {
     return slotNumber.Index() < std::ssize(Weapons) ? Weapons[slotNumber.Index()] : std::nullopt;
@@ -141,4 +141,4 @@ DropTeamsConfig DropTeamsConfigFromIntermediate::Transform(const GameConfig& int
     return config;
 }
 
-}
+} // namespace Qel::Lumo::Meta::Model

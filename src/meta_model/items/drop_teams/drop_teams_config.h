@@ -39,7 +39,7 @@ struct DropTeamsConfig {
 namespace DropTeamsConfigFromRaw {
 /// Reads each faction's table "<faction>_dropteam", one row a slot.
 Parsed<DropTeamsConfig> Parse(const GameConfig& rawGameConfig, DeferredValidation& deferredValidation);
-}
+} // namespace DropTeamsConfigFromRaw
 
 namespace DropTeamsConfigToIntermediate {
 Blueprints Transform(const DropTeamsConfig& dropTeamsConfig);
@@ -49,4 +49,4 @@ namespace DropTeamsConfigFromIntermediate {
 DropTeamsConfig Transform(const GameConfig& intermediateConfig);
 }
 
-}
+} // namespace Qel::Lumo::Meta::Model

@@ -12,7 +12,7 @@ const BundleKey ItemIdKey{"itemId"};
 const BundleKey LevelKey{"lvl"};
 const BundleKey PerksKey{"perks"};
 
-}
+} // namespace
 
 BlueprintId MatchedPlayerDropTeamProgressAccessor::Id() const {
     return _data[IdKey].AsBlueprintId();
@@ -133,4 +133,4 @@ MatchedPlayerDropTeam MatchedPlayerDropTeam::Restore(const BundleSnapshot& data)
     return team;
 }
 
-}
+} // namespace Qel::Lumo::Meta::Model

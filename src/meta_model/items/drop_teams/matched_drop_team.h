@@ -87,4 +87,4 @@ struct MatchedPlayerDropTeam {
     MembersBySlot Members;
 };
 
-}
+} // namespace Qel::Lumo::Meta::Model

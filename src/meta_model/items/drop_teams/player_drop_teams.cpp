@@ -10,7 +10,7 @@ namespace {
 const BundleKey UnlockedKey{"unlocked"};
 const BundleKey CharacterKey{"character"};
 
-}
+} // namespace
 
 bool PlayerDropTeamSlot::IsLocked(const IUnlocker& unlocker) const {
     return !_backedBundle.Contains(UnlockedKey) && !_backedBundle.Contains(CharacterKey) &&
@@ -62,4 +62,4 @@ const PlayerDropTeamSlot& PlayerDropTeams::GetSlot(Faction faction, int slotInde
     return slots[slotIndex];
 }
 
-}
+} // namespace Qel::Lumo::Meta::Model

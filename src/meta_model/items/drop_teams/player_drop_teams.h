@@ -54,4 +54,4 @@ private:
     std::vector<PlayerDropTeam> _dropTeams;
 };
 
-}
+} // namespace Qel::Lumo::Meta::Model

@@ -116,7 +116,7 @@ PredefinedDropTeam CreatePredefinedDropTeam(Faction faction, const Blueprint& te
     };
 }
 
-}
+} // namespace
 
 void DropTeamsCollection::Add(const PredefinedDropTeam& team) {
     DropTeamsByName.Add(team.Name, team.DropTeam);
@@ -147,4 +147,4 @@ ByDropTeamName<PredefinedDropTeam> PredefinedDropTeamsLoader::LoadDropTeams(cons
     return teams;
 }
 
-}
+} // namespace Qel::Lumo::Meta::Model

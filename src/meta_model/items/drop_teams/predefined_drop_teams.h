@@ -45,10 +45,10 @@ namespace PredefinedDropTeamsParser {
 /// Compiles the tables tagged "bot" and a faction: one row a member, and the team's own columns in the first row.
 Parsed<Blueprints> Parse(const GameConfig& source, const Blueprints& characters, const Blueprints& weapons,
                          SpentBlueprintIds& spentBlueprintIds);
-}
+} // namespace PredefinedDropTeamsParser
 
 namespace PredefinedDropTeamsLoader {
 ByDropTeamName<PredefinedDropTeam> LoadDropTeams(const GameConfig& source);
 }
 
-}
+} // namespace Qel::Lumo::Meta::Model

@@ -12,7 +12,7 @@ bool IsItem(const ItemDescription* item, const Maybe<std::string>& id, const May
     return item && Matches(id, item->Id.Value()) && Matches(faction, item->Faction.Map(&Faction::Name));
 }
 
-}
+} // namespace
 
 int QuestLifecycleContext::AccountLevel() {
     return _player.AccountProgression.Level() + 1;
@@ -115,4 +115,4 @@ const QuestStatisticModel& QuestCounterContext::Battle() const {
     return GameStatistic ? *GameStatistic : none;
 }
 
-}
+} // namespace Qel::Lumo::Meta::Model

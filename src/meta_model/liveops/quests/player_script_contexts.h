@@ -82,4 +82,4 @@ private:
     const LumoPlayer& _player;
 };
 
-}
+} // namespace Qel::Lumo::Meta::Model

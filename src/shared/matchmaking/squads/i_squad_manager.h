@@ -77,4 +77,4 @@ private:
     [[noreturn]] static void Refuse() { throw NotImplementedException("Squad manager disabled."); }
 };
 
-}
+} // namespace Qel::Lumo::Shared

@@ -18,7 +18,7 @@ std::vector<T> ValuesOf(const OrderedMap<Engine::PlayerId, T>& map) {
     return values;
 }
 
-}
+} // namespace
 
 bool SquadMember::SetIsReadyToBattle(int battleIndex, bool isMemberReadyToBattle) {
     const bool isChanged = battleIndex != _readyToBattleIndex || isMemberReadyToBattle != _isReadyToBattle;
@@ -99,4 +99,4 @@ bool Squad::SetMemberReadyToBattle(const Engine::PlayerId& memberId, int battleN
            member->SetIsReadyToBattle(battleNumber, isMemberReadyToBattle);
 }
 
-}
+} // namespace Qel::Lumo::Shared

@@ -128,4 +128,4 @@ private:
 /// The live, read-only view that screens hold.
 using SquadView = std::shared_ptr<const Squad>;
 
-}
+} // namespace Qel::Lumo::Shared

@@ -12,7 +12,7 @@ SquadData SquadDataFor(const Squad& squad, int battleNumber) {
     return {Format("{0}_{1}", squad.Id(), battleNumber), squad.MembersCount()};
 }
 
-}
+} // namespace
 
 Task<SquadView> SquadManager::SetIsReadyToBattle(bool newStatus) {
     return Do([this, newStatus] { return RunSetIsReadyToBattle(newStatus); });
@@ -102,4 +102,4 @@ Task<> SquadManager::UpdateSquadReadyToBattleState(SquadPtr squad, Engine::Bundl
     }
 }
 
-}
+} // namespace Qel::Lumo::Shared

@@ -27,7 +27,7 @@ void ClearAll(auto&... signals) {
     (signals.Clear(), ...);
 }
 
-}
+} // namespace
 
 SquadManager::SquadManager(Engine::GatewayClient& client, Engine::IAuthorizedConnection& authorizedConnection,
                            ITimeProvider& mainThreadUpdate, IMainThreadActionsQueue& mainThreadActionsQueue,
@@ -236,4 +236,4 @@ Task<std::vector<SquadMember>> SquadManager::LookUpMembers(std::vector<Engine::P
     co_return members;
 }
 
-}
+} // namespace Qel::Lumo::Shared

@@ -15,7 +15,7 @@
 namespace Qel::Meta::Engine {
 class GatewayClient;
 class IAuthorizedConnection;
-}
+} // namespace Qel::Meta::Engine
 
 namespace Qel::Lumo::Shared {
 
@@ -169,4 +169,4 @@ private:
     TickSubscription _tick{{this, &SquadManager::OnMainThreadUpdate}};
 };
 
-}
+} // namespace Qel::Lumo::Shared

@@ -15,4 +15,4 @@ inline const Engine::BundleKey SquadReadyToBattleStatus{"S_RDS"};
 inline const Engine::BundleKey MemberReadyToBattleStatus{"M_RDS"};
 inline const Engine::BundleKey MemberReadyToBattleNumber{"M_RDN"};
 
-}
+} // namespace Qel::Lumo::Shared::SquadMemberDataKey

@@ -21,7 +21,7 @@ std::string MemberDetails(const TPush& push) {
     }
 }
 
-}
+} // namespace
 
 /// Takes a push from the gateway's thread to the main one.
 template <class TSignal, class THandler>
@@ -253,4 +253,4 @@ void SquadManager::UpdateSquadOwner(const SquadPtr& squad, const Engine::PlayerI
     }
 }
 
-}
+} // namespace Qel::Lumo::Shared

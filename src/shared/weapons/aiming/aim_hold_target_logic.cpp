@@ -17,7 +17,7 @@ bool IsTargetOnLineOfSight(RukEntityId targetId, const ClientEntity& character) 
            VisibilityTrackerComponentExtensions::IsVisible(character.visibilityTracker(), targetId);
 }
 
-}
+} // namespace
 
 bool AimHoldTargetLogic::HoldPlayerTarget(ClientEntity& character, const ClientContext& client,
                                           std::span<const AimVisibleTarget> targetsVisibleByTeam, float timeDelta) {
@@ -90,4 +90,4 @@ void AimHoldTargetLogic::LockTarget(ClientEntity& character) {
     _timeOnTarget = _settings.DeactivationTime;
 }
 
-}
+} // namespace Qel::Lumo::Shared

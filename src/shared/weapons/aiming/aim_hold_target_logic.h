@@ -41,4 +41,4 @@ private:
     bool _targetLocked = false;
 };
 
-}
+} // namespace Qel::Lumo::Shared

@@ -86,4 +86,4 @@ public:
     virtual void SetActiveAim(bool value) = 0;
 };
 
-}
+} // namespace Qel::Lumo::Shared

@@ -48,7 +48,7 @@ ClientEntity* FindLocalCharacter(const Contexts& contexts) {
                : nullptr;
 }
 
-}
+} // namespace
 
 AimPointMoveSystem::AimPointMoveSystem(Contexts& contexts, const IScreenService& screen, const ITimeService& time,
                                        const IAimSettings& aimSettings, const IAimZoneResolver& aimZoneResolver)
@@ -229,4 +229,4 @@ void AimToSceneNodeClientSystem::React(EntityBatch<ClientEntity> entities) {
     }
 }
 
-}
+} // namespace Qel::Lumo::Shared

@@ -95,4 +95,4 @@ private:
     const HierarchyLocator& _hierarchyLocator;
 };
 
-}
+} // namespace Qel::Lumo::Shared

@@ -68,7 +68,7 @@ bool IsBetterTarget(const AimVisibleTarget& a, const AimVisibleTarget& b) {
     return a.AimZone != b.AimZone ? a.AimZone > b.AimZone : a.SqrDistance < b.SqrDistance;
 }
 
-}
+} // namespace
 
 AimResolveTargetSystem::AimResolveTargetSystem(Contexts& contexts, const ITimeService& time,
                                                const IAimSettings& aimSettings, const IAimZoneResolver& screenZone,
@@ -179,4 +179,4 @@ void AimResolveTargetSystem::AimAt(ClientEntity& character, const AimVisibleTarg
     ReplicationUtils::AddReplication<AimTargetComponent>(character, ReplicationKind::Public);
 }
 
-}
+} // namespace Qel::Lumo::Shared

@@ -38,4 +38,4 @@ private:
     std::vector<AimVisibleTarget> _candidates; ///< the best first
 };
 
-}
+} // namespace Qel::Lumo::Shared

@@ -23,7 +23,7 @@ void ForCharacterAndEachWeapon(ClientEntity& character, ClientContext& client, a
     }
 }
 
-}
+} // namespace
 
 void SetAimTarget(ClientEntity& character, ClientContext& client, RukEntityId target, int aimPointIndex,
                   AimZoneKind aimZoneKind) {
@@ -72,4 +72,4 @@ ClientEntity* FindAimTarget(const ClientContext& client, const ClientEntity& aim
     return aimer.hasAimTarget() ? client.FindEntity(aimer.aimTarget().id) : nullptr;
 }
 
-}
+} // namespace Qel::Lumo::Shared::AimUtils

@@ -25,6 +25,6 @@ Vector3 GetTargetAimPoint(const ClientContext& client, const ClientEntity& targe
 /// The entity that `aimer` aims at; null when it has no target or the target is gone.
 ClientEntity* FindAimTarget(const ClientContext& client, const ClientEntity& aimer);
 
-}
+} // namespace AimUtils
 
-}
+} // namespace Qel::Lumo::Shared

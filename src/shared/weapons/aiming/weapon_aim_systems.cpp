@@ -56,4 +56,4 @@ void WeaponMountDeviceInitSystem::React(EntityBatch<ClientEntity> entities) {
     }
 }
 
-}
+} // namespace Qel::Lumo::Shared

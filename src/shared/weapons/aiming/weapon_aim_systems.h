@@ -34,4 +34,4 @@ private:
     const IAimSettings& _aimSettings;
 };
 
-}
+} // namespace Qel::Lumo::Shared

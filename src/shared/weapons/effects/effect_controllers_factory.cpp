@@ -47,4 +47,4 @@ Routine EffectControllersFactory::Load(std::string reference) {
     _controllers.Add(reference, controller);
 }
 
-}
+} // namespace Qel::Lumo::Shared

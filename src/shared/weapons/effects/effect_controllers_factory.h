@@ -37,4 +37,4 @@ private:
     std::unique_ptr<IProcessAggregator> _processAggregator;
 };
 
-}
+} // namespace Qel::Lumo::Shared

@@ -48,7 +48,7 @@ bool IsEffectDestroyScheduled(ClientEntity& entity, int systemIndex) {
     return true;
 }
 
-}
+} // namespace
 
 ClientEffectsAsParticlesPreloaderSystem::ClientEffectsAsParticlesPreloaderSystem(Contexts& contexts,
                                                                                  EffectControllersFactory& controllers)
@@ -187,4 +187,4 @@ void ScheduleDestroyOfProjectileEffect(ClientEntity& projectile, float effectOve
     }
 }
 
-}
+} // namespace Qel::Lumo::Shared

@@ -63,4 +63,4 @@ private:
 void ScheduleDestroyOfProjectileEffect(ClientEntity& projectile, float effectOverlapDistance,
                                        EffectControllersFactory& controllers);
 
-}
+} // namespace Qel::Lumo::Shared

@@ -37,4 +37,4 @@ void ParticleEffectController::OnCreated() {
     }
 }
 
-}
+} // namespace Qel::Lumo::Shared

@@ -53,4 +53,4 @@ private:
     float _maxCheckDestroyDistance = 0;
 };
 
-}
+} // namespace Qel::Lumo::Shared

@@ -60,4 +60,4 @@ void ProjectileEffectsManager::Uncount(RukEntityId weaponId, const ParticleEffec
     }
 }
 
-}
+} // namespace Qel::Lumo::Shared

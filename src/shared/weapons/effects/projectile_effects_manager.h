@@ -38,4 +38,4 @@ private:
     std::map<std::pair<RukEntityId, const ParticleEffectSystem*>, int> _emissions;
 };
 
-}
+} // namespace Qel::Lumo::Shared

@@ -40,4 +40,4 @@ bool ProjectileUtils::IsSkipObject(const SceneObject& object, bool isAlly) {
            object.Find<TeamObstacleAllowShoot>() != nullptr;
 }
 
-}
+} // namespace Qel::Lumo::Shared

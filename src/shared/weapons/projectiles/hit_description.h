@@ -42,6 +42,6 @@ LayerMask GetAdditionalObstacleMask(LayerMask mask);
 /// Whether a projectile passes through the object. `isAlly` tells if it was fired by the local player's team.
 bool IsSkipObject(const SceneObject& object, bool isAlly);
 
-}
+} // namespace ProjectileUtils
 
-}
+} // namespace Qel::Lumo::Shared

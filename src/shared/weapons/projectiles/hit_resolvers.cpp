@@ -129,7 +129,7 @@ bool HandleRaycasts(Contexts& contexts, RukEntityId victimId, std::span<const Hi
     return !isPending;
 }
 
-}
+} // namespace
 
 AnyRef<IProjectileHitResolver> PointHitResolver::Instance() {
     static PointHitResolver instance;
@@ -243,4 +243,4 @@ void ProjectileUtils::DestroyAoeProjectileWithDealDamage(Contexts& contexts, Cli
     Explode(contexts, hitScans, projectile, nullptr, position, direction);
 }
 
-}
+} // namespace Qel::Lumo::Shared

@@ -90,6 +90,6 @@ bool IsInstantDestroyableAoeProjectile(const ClientEntity& projectile, float del
 /// That explosion. The projectile's own timer destroys it.
 void DestroyAoeProjectileWithDealDamage(Contexts& contexts, ClientEntity& projectile, HitScansService& hitScans);
 
-}
+} // namespace ProjectileUtils
 
-}
+} // namespace Qel::Lumo::Shared

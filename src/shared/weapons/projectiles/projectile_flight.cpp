@@ -79,7 +79,7 @@ bool AreAllies(const ServerContext& server, RukActorId oneId, RukActorId otherId
     return one != nullptr && other != nullptr && TeamUtils::IsAlly(*one, *other);
 }
 
-}
+} // namespace
 
 ProjectileClientScheduleHitScansSystem::ProjectileClientScheduleHitScansSystem(Contexts& contexts,
                                                                                HitScansService& hitScans)
@@ -243,4 +243,4 @@ void ProjectileClientCheckHitScansSystem::TryRegisterHit(ClientEntity& projectil
     resolver->ResolveHits(_contexts, _hitScans, projectile, victim, hit);
 }
 
-}
+} // namespace Qel::Lumo::Shared

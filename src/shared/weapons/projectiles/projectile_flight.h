@@ -53,4 +53,4 @@ private:
     Group<ClientEntity>& _projectiles;
 };
 
-}
+} // namespace Qel::Lumo::Shared

@@ -22,7 +22,7 @@ float UsedShare(float used, float limit) {
     return used < limit ? used / limit : 1;
 }
 
-}
+} // namespace
 
 void ProjectileLifeByDistance::Start(ClientEntity& projectile) const {
     projectile.AddDistanceLifecycle({0, Distance});
@@ -73,4 +73,4 @@ float ProjectileDynamicSpeedSystem::AgeOf(ClientEntity& projectile) const {
     return projectile.lifeTime().value;
 }
 
-}
+} // namespace Qel::Lumo::Shared

@@ -48,4 +48,4 @@ private:
     Group<ClientEntity>& _projectiles;
 };
 
-}
+} // namespace Qel::Lumo::Shared

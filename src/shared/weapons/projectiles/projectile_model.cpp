@@ -27,7 +27,7 @@ Vector3 RandomOffset(IRandomService& random, Vector3 velocity, const ProjectileR
     return Vector3{std::sqrt(1 - sine * sine) * across, sine * across, depth} + Normalized(velocity) * ahead;
 }
 
-}
+} // namespace
 
 bool ProjectileModel::IsHitPredictionAllowed() const {
     return !_entity.isDeprecateHitPrediction();
@@ -86,4 +86,4 @@ void ProjectileUtils::RandomizeSpawnProperties(IRandomService& random, Projectil
     }
 }
 
-}
+} // namespace Qel::Lumo::Shared

@@ -46,6 +46,6 @@ namespace ProjectileUtils {
 void RandomizeSpawnProperties(IRandomService& random, ProjectileModel projectile,
                               const ProjectileRandomizationSettings& settings);
 
-}
+} // namespace ProjectileUtils
 
-}
+} // namespace Qel::Lumo::Shared

@@ -161,4 +161,4 @@ void ProjectileSettings::Describe(Fields& fields) {
     fields("shootingSettings", shootingSettings);
 }
 
-}
+} // namespace Qel::Lumo::Shared

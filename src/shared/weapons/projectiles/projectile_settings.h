@@ -241,4 +241,4 @@ struct ProjectileSettings final : ContentRecord {
     std::vector<ProjectileShootingTrigger> shootingSettings;
 };
 
-}
+} // namespace Qel::Lumo::Shared

@@ -40,7 +40,7 @@ const IProjectileSpawner* FindSpawner(const ClientContext& client, const ClientE
     return carrier != nullptr ? ViewControllerCompanion::FindViewAs<IProjectileSpawner>(*carrier) : nullptr;
 }
 
-}
+} // namespace
 
 void ClientProjectileShootingFactory::CreateProjectiles(const Shot& shot) {
     const ClientContext& client = _services.contexts.client();
@@ -126,6 +126,6 @@ void RequestMuzzleVfx(ClientContext& client, const std::string& effectName, Scen
     client.CreateEntity().AddVfxRequest({effectName, muzzle.Position(), muzzle.Forward(), muzzle});
 }
 
-}
+} // namespace ProjectileCreation
 
-}
+} // namespace Qel::Lumo::Shared

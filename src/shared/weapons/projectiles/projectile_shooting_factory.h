@@ -73,6 +73,6 @@ SceneObject* NextMuzzle(const ClientEntity& shootingEntity);
 /// Asks for an effect that sticks to a muzzle.
 void RequestMuzzleVfx(ClientContext& client, const std::string& effectName, SceneObject& muzzle);
 
-}
+} // namespace ProjectileCreation
 
-}
+} // namespace Qel::Lumo::Shared

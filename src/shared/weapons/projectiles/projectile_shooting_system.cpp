@@ -78,7 +78,7 @@ void AimAtCharacterTarget(ClientEntity& process, const ClientContext& client) {
     }
 }
 
-}
+} // namespace
 
 ProjectileShootingSystem::ProjectileShootingSystem(Contexts& contexts, IProjectileShootingFactory& projectiles)
     : _contexts(contexts), _projectiles(projectiles),
@@ -165,4 +165,4 @@ void ProjectileShootingSystem::ResolveAimTargets(ClientEntity& process) const {
     }
 }
 
-}
+} // namespace Qel::Lumo::Shared

@@ -30,4 +30,4 @@ private:
     std::map<int, AnyRef<IVisibilityTrackerRestriction>> _visibilityRestrictionByRadius;
 };
 
-}
+} // namespace Qel::Lumo::Shared

@@ -37,7 +37,7 @@ void LockHorizontalAngle(ProjectileModel projectile, const SceneObject& spawnPoi
     projectile.SetVelocity(Normalized(spawnPoint.TransformDirection(locked * Vector3::Forward)) * speed);
 }
 
-}
+} // namespace
 
 ProjectilesFactory::ProjectilesFactory(std::shared_ptr<const ProjectileSettings> settings)
     : _settings(std::move(settings)),
@@ -148,4 +148,4 @@ void ProjectilesFactory::CreateMuzzle(ProjectileServices& services, const Shot& 
     }
 }
 
-}
+} // namespace Qel::Lumo::Shared

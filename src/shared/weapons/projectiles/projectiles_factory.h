@@ -30,4 +30,4 @@ private:
     std::unique_ptr<ITrajectoryFactory> _projectileBaseTrajectoryFactory;
 };
 
-}
+} // namespace Qel::Lumo::Shared

@@ -36,4 +36,4 @@ ProjectileSpawnPoints ProjectileSpawnPoints::Of(std::span<const Ref<SceneObject>
     return points;
 }
 
-}
+} // namespace Qel::Lumo::Shared

@@ -56,4 +56,4 @@ public:
     virtual SceneObject* MuzzleSpawnPoint() = 0;
 };
 
-}
+} // namespace Qel::Lumo::Shared

@@ -66,7 +66,7 @@ std::span<const AimMultipleTargetEntry> MultipleTargetsOf(const ClientContext& c
     return {};
 }
 
-}
+} // namespace
 
 AnyRef<IProjectileSpawnResolver> WeaponProjectileSpawnResolver::Instance() {
     static WeaponProjectileSpawnResolver instance;
@@ -112,4 +112,4 @@ ProjectileConfiguredDirectionsSpawnResolver::TryResolveSpawnInfo(const Contexts&
     return StraightAhead(spawnPoints, projectileNumber);
 }
 
-}
+} // namespace Qel::Lumo::Shared

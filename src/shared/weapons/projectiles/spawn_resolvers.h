@@ -51,4 +51,4 @@ public:
                                                    std::uint32_t projectileNumber) const override;
 };
 
-}
+} // namespace Qel::Lumo::Shared

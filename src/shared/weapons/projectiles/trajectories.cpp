@@ -31,7 +31,7 @@ float FlightTime(Vector3 source, Vector3 destination, float lateralSpeed, float 
     return (distance > 0 ? distance : 2 * (maxHeight - source.y)) / lateralSpeed;
 }
 
-}
+} // namespace
 
 AnyRef<ITrajectory> DirectTrajectory::Instance() {
     static DirectTrajectory instance;
@@ -191,6 +191,6 @@ Launch CalcVelocityAndGravity_OldAndNotExactlyCorrect(Vector3 source, Vector3 de
             4 * (2 * maxHeight - source.y - destination.y) / (time * time)};
 }
 
-}
+} // namespace ParabolicTrajectoryUtils
 
-}
+} // namespace Qel::Lumo::Shared

@@ -122,6 +122,6 @@ Maybe<Launch> CalcVelocityAndGravity(Vector3 source, Vector3 destination, float 
 Launch CalcVelocityAndGravity_OldAndNotExactlyCorrect(Vector3 source, Vector3 destination, float lateralSpeed,
                                                       float maxHeight);
 
-}
+} // namespace ParabolicTrajectoryUtils
 
-}
+} // namespace Qel::Lumo::Shared

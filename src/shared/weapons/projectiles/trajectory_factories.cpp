@@ -57,7 +57,7 @@ void ApplyPrediction(const Contexts& contexts, ProjectileModel projectile, const
     }
 }
 
-}
+} // namespace
 
 std::unique_ptr<ITrajectoryFactory> CreateTrajectoryFactory(const ProjectileTrajectorySettingsContainer& settings) {
     switch (settings.selected) {
@@ -176,4 +176,4 @@ DynamicHeightTrajectoryFactory::ApplyProjectileTrajectory(const Contexts& contex
     return {.VerticalDeviationApplied = true};
 }
 
-}
+} // namespace Qel::Lumo::Shared

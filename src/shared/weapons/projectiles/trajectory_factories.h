@@ -77,4 +77,4 @@ private:
     DynamicHeightTrajectorySettings _settings;
 };
 
-}
+} // namespace Qel::Lumo::Shared

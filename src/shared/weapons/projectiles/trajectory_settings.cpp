@@ -44,4 +44,4 @@ void ProjectileTrajectorySettingsContainer::Describe(Fields& fields) {
     choice("parabolic", ParabolicKey, parabolic);
 }
 
-}
+} // namespace Qel::Lumo::Shared

@@ -61,4 +61,4 @@ struct ProjectileTrajectorySettingsContainer {
     ParabolicTrajectorySettings parabolic;
 };
 
-}
+} // namespace Qel::Lumo::Shared

@@ -212,5 +212,5 @@ TEST_F(CameraTest, FogAndLightFollowTheBlendAndACutRestoresTheFog) {
     EXPECT_EQ(air.fogDensity, 0.004F);
 }
 
-}
-}
+} // namespace
+} // namespace Qel::Lumo::Client

@@ -167,5 +167,5 @@ TEST_F(ShaderPrewarm, ShowsEveryStyleButOnlyTheRequiredOnesOnASlowMachine) {
     EXPECT_EQ(Prewarm(1).size(), StyleCount);
 }
 
-}
-}
+} // namespace
+} // namespace Qel::Lumo::Client

@@ -277,5 +277,5 @@ TEST_F(AbilitiesInBattle, WithAGuidelineTheAbilityIsUsedOnReleaseIfThatAgrees) {
     EXPECT_FALSE(robot->hasAbilityGuideline());
 }
 
-}
-}
+} // namespace
+} // namespace Qel::Lumo::Client

@@ -61,5 +61,5 @@ TEST_F(AbilityViews, ABeamReachesItsTargetFollowsItAndCollapses) {
     EXPECT_FALSE(line.IsEnabled());
 }
 
-}
-}
+} // namespace
+} // namespace Qel::Lumo::Client

@@ -91,5 +91,5 @@ TEST_F(AimingTest, AManualLockIsSwitchedByHandAndOutlastsAShortAbsence) {
     EXPECT_FALSE(robot.isManualTargetLock());
 }
 
-}
-}
+} // namespace
+} // namespace Qel::Lumo::Client

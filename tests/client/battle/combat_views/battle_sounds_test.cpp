@@ -147,7 +147,7 @@ TEST_F(BattleSounds, ABeaconHumsWhileItIsTakenAndThenAnnouncesIt) {
     EXPECT_TRUE(RunUntil([&] { return IsPlaying("Play_Beacon_Won"); }, 60));
 }
 
-}
+} // namespace
 
-}
-}
+} // namespace
+} // namespace Qel::Lumo::Client

@@ -306,5 +306,5 @@ TEST_F(FirefightTest, AnEffectWhoseOwnerIsGoneShowsWhereItWasAsked) {
     }
 }
 
-}
-}
+} // namespace
+} // namespace Qel::Lumo::Client

@@ -69,7 +69,7 @@ children: [{name: Holo, Mesh: {material: Vezavid/Armour}}, {name: Turret, Mesh: 
     EXPECT_FLOAT_EQ(cutoff("Turret"), 0.75F);
 }
 
-}
+} // namespace
 
-}
-}
+} // namespace
+} // namespace Qel::Lumo::Client

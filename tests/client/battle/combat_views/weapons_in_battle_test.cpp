@@ -166,7 +166,7 @@ TEST_F(Duel, DamageOverTimeOutlastsTheHitAndIsShownToTheClientUntilItEnds) {
     EXPECT_EQ(Count(ClientMatcher::EffectState), 0);
 }
 
-}
+} // namespace
 
-}
-}
+} // namespace
+} // namespace Qel::Lumo::Client

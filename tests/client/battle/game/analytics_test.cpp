@@ -77,5 +77,5 @@ TEST(PerformanceService, ReportsTheSlowEndOfTimesAndTheLowEndOfRates) {
     EXPECT_THAT(recorded->Values("client_performance", "p90"), ElementsAre("1", "4", "0"));
 }
 
-}
-}
+} // namespace
+} // namespace Qel::Lumo::Client

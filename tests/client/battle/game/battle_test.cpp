@@ -152,7 +152,7 @@ TEST_F(Battle, BotsFillBothTeamsAtThePlayersLevels) {
     EXPECT_EQ(teams(), "a");
 }
 
-}
+} // namespace
 
-}
-}
+} // namespace
+} // namespace Qel::Lumo::Client

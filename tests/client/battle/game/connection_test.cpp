@@ -162,7 +162,7 @@ TEST(ConnectionQuality, NeedsThreeGoodGradingsAndEndsAConnectionThatStaysBad) {
     }
 }
 
-}
+} // namespace
 
-}
-}
+} // namespace
+} // namespace Qel::Lumo::Client

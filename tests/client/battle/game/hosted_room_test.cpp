@@ -50,5 +50,5 @@ TEST_F(HostedRoom, StopsAndGoesWithItsConnection) {
     EXPECT_FALSE(room);
 }
 
-}
-}
+} // namespace
+} // namespace Qel::Lumo::Client

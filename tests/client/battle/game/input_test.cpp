@@ -123,7 +123,7 @@ TEST(AbilityButton, ACancelledPressStaysCancelledUntilTheNext) {
     }
 }
 
-}
+} // namespace
 
-}
-}
+} // namespace
+} // namespace Qel::Lumo::Client

@@ -126,7 +126,7 @@ TEST_F(MapSystems, TheDebugConsoleLogsALine) {
     EXPECT_FALSE(console.IsShown());
 }
 
-}
+} // namespace
 
-}
-}
+} // namespace
+} // namespace Qel::Lumo::Client

@@ -122,7 +122,7 @@ TEST_F(Killed, AtAnyMomentTheGameStartsAgainWithItsPlayer) {
     EXPECT_GT(count, 0);
 }
 
-}
+} // namespace
 
-}
-}
+} // namespace
+} // namespace Qel::Lumo::Client

@@ -44,5 +44,5 @@ TEST_P(StoredResult, AWonMatchCountsOnce) {
 
 INSTANTIATE_TEST_SUITE_P(LeavesEarly, StoredResult, testing::Bool());
 
-}
-}
+} // namespace
+} // namespace Qel::Lumo::Client

@@ -123,5 +123,5 @@ TEST_F(UdpConnection, ASocketThatFailsLeavesItDisconnectedAndAbleToTryAgain) {
 }
 #endif
 
-}
-}
+} // namespace
+} // namespace Qel::Lumo::Client

@@ -79,5 +79,5 @@ TEST_F(ViewService, MakesNoViewForAnEntityThatIsGoneWhenItsTemplateArrives) {
     }
 }
 
-}
-}
+} // namespace
+} // namespace Qel::Lumo::Client

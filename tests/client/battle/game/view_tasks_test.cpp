@@ -82,5 +82,5 @@ TEST_F(ViewTasks, ATargetCountsWhileItIsSeenInRangeAndAlive) {
     EXPECT_EQ(Again(tree), TaskStatus::Failure) << "too far";
 }
 
-}
-}
+} // namespace
+} // namespace Qel::Lumo::Client

@@ -185,5 +185,5 @@ TEST_F(TutorialHud, HiddenElementsBlockTheirInputAndWaitForTheirScreens) {
     EXPECT_THROW(hud->Hide(static_cast<HudElement>(5)), ArgumentOutOfRangeException);
 }
 
-}
-}
+} // namespace
+} // namespace Qel::Lumo::Client

@@ -315,5 +315,5 @@ TEST_F(FightHud, ASpectatorSeesTheWatchedPlayersNameAndHealth) {
     ExpectCompleteScreens();
 }
 
-}
-}
+} // namespace
+} // namespace Qel::Lumo::Client

@@ -332,5 +332,5 @@ TEST_F(Announcements, MapEventsAreToldFromThePlayersSide) {
     EXPECT_THAT(After(1), ElementsAre("Your team took the zone"));
 }
 
-}
-}
+} // namespace
+} // namespace Qel::Lumo::Client

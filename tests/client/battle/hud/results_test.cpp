@@ -206,5 +206,5 @@ TEST_F(MatchEnd, APageAnimatesAtItsFirstVisitOnlyAndCanBeHurried) {
     EXPECT_THAT(switches, ElementsAre("quests>scoreboard", "scoreboard>quests", "quests>scoreboard"));
 }
 
-}
-}
+} // namespace
+} // namespace Qel::Lumo::Client

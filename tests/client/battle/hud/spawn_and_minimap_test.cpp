@@ -202,5 +202,5 @@ TEST_F(Screens, LeavingWithRobotsLeftIsWarnedOfAndEndsTheBattleAtOnce) {
     EXPECT_THAT(analytics->Values("player_leave_battle", "escape"), ElementsAre("True"));
 }
 
-}
-}
+} // namespace
+} // namespace Qel::Lumo::Client

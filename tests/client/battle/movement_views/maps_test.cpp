@@ -86,5 +86,5 @@ TEST_F(Maps, BadBeaconNamesAndTwinDeathZonesAreRefused) {
     EXPECT_EQ(contexts.meta().GetGroup(MetaMatcher::DeathZone).Count(), 2);
 }
 
-}
-}
+} // namespace
+} // namespace Qel::Lumo::Client

@@ -308,5 +308,5 @@ children:
     EXPECT_NEAR(PartOf(robot, "Roller").LocalEulerAngles().x, travelled / 5 * DegreesPerRadian, 0.5F);
 }
 
-}
-}
+} // namespace
+} // namespace Qel::Lumo::Client

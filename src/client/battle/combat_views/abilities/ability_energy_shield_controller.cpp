@@ -19,7 +19,7 @@ Team GetTeam(const Contexts& contexts, RukActorId actorId) {
     return actor != nullptr && actor->hasTeam() ? actor->team().value : Team::None;
 }
 
-}
+} // namespace
 
 void AbilityEnergyShieldController::Describe(Fields& fields) {
     fields("emitCount", _emitCount);
@@ -70,4 +70,4 @@ HitVisualizerKind AbilityEnergyShieldController::Visualize(const HitViewData& hi
     return _absorbsProjectile ? HitVisualizerKind::AbsorbsProjectile : HitVisualizerKind::None;
 }
 
-}
+} // namespace Qel::Lumo::Client

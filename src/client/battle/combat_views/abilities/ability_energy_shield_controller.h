@@ -35,4 +35,4 @@ private:
     bool _isActive = false;
 };
 
-}
+} // namespace Qel::Lumo::Client

@@ -29,7 +29,7 @@ AnyRef<IAbilityGuideline> GetView(const SceneObject& root) {
     return Ref<IAbilityGuideline>(Ensure::NotNull(root.FindInChildren<IAbilityGuideline>(), "IAbilityGuideline"));
 }
 
-}
+} // namespace
 
 void AbilityGuidelineParent::Initialize() {
     _root = _world.Create("AbilityGuidelines");
@@ -130,4 +130,4 @@ void WeaponAbilityGuidelineRegistrator::DetachFromEntity(ClientEntity&) {
     }
 }
 
-}
+} // namespace Qel::Lumo::Client

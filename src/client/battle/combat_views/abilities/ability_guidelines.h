@@ -80,4 +80,4 @@ private:
     Ref<ClientEntity> _character;
 };
 
-}
+} // namespace Qel::Lumo::Client

@@ -54,4 +54,4 @@ ProcessState AbilityViewPart::Handle(Contexts& contexts, Shared::Entity&, float 
     return ProcessState::Continue;
 }
 
-}
+} // namespace Qel::Lumo::Client

@@ -37,4 +37,4 @@ private:
     ViewProcess _process;
 };
 
-}
+} // namespace Qel::Lumo::Client

@@ -120,4 +120,4 @@ void EnergyShieldController::OnDestroyed() {
     _process.Stop();
 }
 
-}
+} // namespace Qel::Lumo::Client

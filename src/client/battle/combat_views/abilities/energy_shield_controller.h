@@ -83,4 +83,4 @@ private:
     ViewProcess _process;
 };
 
-}
+} // namespace Qel::Lumo::Client

@@ -114,4 +114,4 @@ void HoverAnimationControllerPart::SwitchPhase(ParticleGroup& effects, const std
     _targetAlpha = isInAnyPhase ? _airShapeMaxAlpha : 0;
 }
 
-}
+} // namespace Qel::Lumo::Client

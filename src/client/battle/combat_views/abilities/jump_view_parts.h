@@ -66,4 +66,4 @@ private:
     float _targetAlpha = 0;
 };
 
-}
+} // namespace Qel::Lumo::Client

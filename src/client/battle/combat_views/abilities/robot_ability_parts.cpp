@@ -21,7 +21,7 @@ const ServerEntity* FindAbility(Contexts& contexts, const ClientEntity& characte
     return ability != nullptr ? FindTwin(*ability, contexts) : nullptr;
 }
 
-}
+} // namespace
 
 void BrawlerAnimationControllerPart::Describe(Fields& fields) {
     fields("animator", _animator);
@@ -131,4 +131,4 @@ void SpitterAnimationControllerPart::Update(Contexts& contexts, const ClientEnti
     }
 }
 
-}
+} // namespace Qel::Lumo::Client

@@ -72,4 +72,4 @@ private:
     float _currentValue = 0;
 };
 
-}
+} // namespace Qel::Lumo::Client

@@ -9,7 +9,7 @@ namespace {
 constexpr std::string_view BlendProperty = "holoToTurretPos";
 constexpr const char* ThresholdProperty = "_Cutoff";
 
-}
+} // namespace
 
 void TurretAbilityPreview::Describe(Fields& fields) {
     fields.Required("holoRenderer", _holoRenderer);
@@ -31,4 +31,4 @@ void TurretAbilityPreview::UpdateMaterials() const {
     _turretRenderer->OwnMaterial()->SetFloat(ThresholdProperty, 1 - _holoToTurretPos);
 }
 
-}
+} // namespace Qel::Lumo::Client

@@ -24,4 +24,4 @@ private:
     float _holoToTurretPos = 0;
 };
 
-}
+} // namespace Qel::Lumo::Client

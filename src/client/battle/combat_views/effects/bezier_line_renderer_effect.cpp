@@ -12,7 +12,7 @@ Vector3 ToParticleSpace(const ParticleSystem& system, Vector3 position) {
     return system.Settings().local ? system.Object().InverseTransformPoint(position) : position;
 }
 
-}
+} // namespace
 
 void BezierLineRendererEffect::Describe(Fields& fields) {
     fields.Required("lineRenderer", _lineRenderer);
@@ -118,4 +118,4 @@ void BezierLineRendererEffect::MoveTangents(Vector3 start, Vector3 end, float se
     tweens.MoveLocal(*_endTangent, end, seconds).SetEase(_connectCurve);
 }
 
-}
+} // namespace Qel::Lumo::Client

@@ -45,4 +45,4 @@ private:
     bool _isFinishComplete = false;
 };
 
-}
+} // namespace Qel::Lumo::Client

@@ -27,7 +27,7 @@ void AddInfluences(Contexts& contexts, const std::vector<Ref<CameraInfluenceDesc
     }
 }
 
-}
+} // namespace
 
 void WeaponShootCameraInfluenceMaker::Describe(Fields& fields) {
     fields("selfEffect", _selfEffect);
@@ -67,4 +67,4 @@ void HitProjectileCameraInfluenceMaker::Hit(Contexts& contexts, const HitCompone
     AddInfluences(contexts, _influences, hit.position);
 }
 
-}
+} // namespace Qel::Lumo::Client

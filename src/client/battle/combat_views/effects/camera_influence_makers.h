@@ -33,4 +33,4 @@ private:
     std::vector<Ref<CameraInfluenceDescriptionBase>> _influences;
 };
 
-}
+} // namespace Qel::Lumo::Client

@@ -15,7 +15,7 @@ Vector3 OffsetOf(const Ref<SceneObject>& point, const SceneObject& root) {
     return point ? point->Position() - root.Position() : Vector3::Zero;
 }
 
-}
+} // namespace
 
 void ProjectileMultiplyHitActions::Describe(Fields& fields) {
     fields("hitActions", _hitActions);
@@ -70,4 +70,4 @@ void AoeHitBoundsViewControllerPart::DetachFromEntity(ClientEntity& entity) {
     EntityUtils::SafeRemoveComponent<AoeHitBoundsComponent>(entity);
 }
 
-}
+} // namespace Qel::Lumo::Client

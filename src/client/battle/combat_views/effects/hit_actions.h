@@ -61,4 +61,4 @@ private:
     float _hitRadiusZ = 0;
 };
 
-}
+} // namespace Qel::Lumo::Client

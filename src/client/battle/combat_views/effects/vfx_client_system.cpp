@@ -123,4 +123,4 @@ VfxClientSystem::Kind& VfxClientSystem::KindOf(const std::string& effectName) {
     return _kinds[effectName] = std::move(kind);
 }
 
-}
+} // namespace Qel::Lumo::Client

@@ -58,4 +58,4 @@ private:
     std::vector<DeferredEffect> _deferred;
 };
 
-}
+} // namespace Qel::Lumo::Client

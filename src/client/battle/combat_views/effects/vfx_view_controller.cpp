@@ -21,7 +21,7 @@ namespace {
 constexpr float OffsetRange = 0.2F;
 constexpr int MaxHitScanCount = 4;
 
-}
+} // namespace
 
 void VfxViewController::Describe(Fields& fields) {
     fields("timer", _limits.timer);
@@ -126,4 +126,4 @@ ProcessState VfxLaserBeamControllerPart::AfterHandle(Contexts&, Shared::Entity&,
     return ProcessState::Continue;
 }
 
-}
+} // namespace Qel::Lumo::Client

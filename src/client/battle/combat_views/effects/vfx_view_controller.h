@@ -84,4 +84,4 @@ private:
     ViewProcess _process;
 };
 
-}
+} // namespace Qel::Lumo::Client

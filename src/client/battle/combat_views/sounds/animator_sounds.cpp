@@ -15,7 +15,7 @@ void PlaySound(const SceneObject& source, const std::string& key, SoundOrigin or
     }
 }
 
-}
+} // namespace
 
 void SoundTrackerAnimatorEvents::Describe(Fields& fields) {
     fields("isUpdatePosition", _isUpdatePosition);
@@ -48,4 +48,4 @@ void SoundTrackerAnimatorStateBehaviour::Play(const Animator& animator, const st
     }
 }
 
-}
+} // namespace Qel::Lumo::Client

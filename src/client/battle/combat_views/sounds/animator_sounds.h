@@ -38,4 +38,4 @@ private:
     bool _isUpdatePosition = false;
 };
 
-}
+} // namespace Qel::Lumo::Client

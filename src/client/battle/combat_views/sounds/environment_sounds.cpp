@@ -81,4 +81,4 @@ ProcessState SoundTrackerEnvironmentMoving::Handle(Contexts& contexts, Shared::E
     return ProcessState::Continue;
 }
 
-}
+} // namespace Qel::Lumo::Client

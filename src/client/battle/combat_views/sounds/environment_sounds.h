@@ -48,4 +48,4 @@ private:
     bool _isMoving = false;
 };
 
-}
+} // namespace Qel::Lumo::Client

@@ -21,7 +21,7 @@ constexpr std::size_t EnemyCapacity = 500;
 constexpr float Timer = 1;
 constexpr float TimerDelay = 0.1F;
 
-}
+} // namespace
 
 SceneObject* HitSoundVolumeUnitPool::TryTake(Vector3 position) {
     const Vector3 box = position / BoxSize;
@@ -107,4 +107,4 @@ void HitSoundSystem::Execute() {
     }
 }
 
-}
+} // namespace Qel::Lumo::Client

@@ -13,12 +13,12 @@
 namespace Qel::Platform {
 class SceneObject;
 class SceneWorld;
-}
+} // namespace Qel::Platform
 
 namespace Qel::Lumo::Shared {
 class ISoundService;
 class ITimeService;
-}
+} // namespace Qel::Lumo::Shared
 
 namespace Qel::Lumo::Client {
 
@@ -66,4 +66,4 @@ private:
     HitSoundVolumeUnitPool _others;
 };
 
-}
+} // namespace Qel::Lumo::Client

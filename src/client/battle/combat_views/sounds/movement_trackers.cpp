@@ -24,7 +24,7 @@ float SideOf(float value, float border) {
     return std::abs(value) > border ? Sign(value) : 0;
 }
 
-}
+} // namespace
 
 void SoundTrackerStepSubViewController::Describe(Fields& fields) {
     SoundTracker::Describe(fields);
@@ -335,4 +335,4 @@ void SoundTrackerUltraShieldAbilitySubViewController::OnExecute(float deltaTime)
     }
 }
 
-}
+} // namespace Qel::Lumo::Client

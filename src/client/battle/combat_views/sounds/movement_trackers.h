@@ -177,4 +177,4 @@ private:
     bool _wasActive = false;
 };
 
-}
+} // namespace Qel::Lumo::Client

@@ -59,7 +59,7 @@ bool Send(ClientContext& client, const Maybe<EventAudioSoundInputParams>& params
     return params.HasValue();
 }
 
-}
+} // namespace
 
 void SoundMapControllerPart::Describe(Fields& fields) {
     fields("isUniqWeaponSounds", _isUniqWeaponSounds);
@@ -155,7 +155,7 @@ void ScheduleUnregistration(ClientContext& client, SceneObject& emitter) {
     }
 }
 
-}
+} // namespace SoundMapComponentHelper
 
 UnregisterSoundTimerSystem::UnregisterSoundTimerSystem(Contexts& contexts, ISoundService& sounds,
                                                        const ITimeService& time)
@@ -180,4 +180,4 @@ void UnregisterSoundTimerSystem::Execute() {
     }
 }
 
-}
+} // namespace Qel::Lumo::Client

@@ -11,7 +11,7 @@
 namespace Qel::Lumo::Shared {
 class ISoundService;
 class ITimeService;
-}
+} // namespace Qel::Lumo::Shared
 
 namespace Qel::Lumo::Client {
 
@@ -80,7 +80,7 @@ void StopAllSounds(ClientContext& client, const ClientEntity& entity);
 /// Lets a registered emitter's last sounds end, and then unregisters it unless it is in use again.
 void ScheduleUnregistration(ClientContext& client, SceneObject& emitter);
 
-}
+} // namespace SoundMapComponentHelper
 
 /// Carries those unregistrations out.
 class UnregisterSoundTimerSystem final : public IExecuteSystem {
@@ -94,4 +94,4 @@ private:
     const ITimeService& _time;
 };
 
-}
+} // namespace Qel::Lumo::Client

@@ -128,4 +128,4 @@ void SoundTrackerExternalControlSubViewController::Describe(Fields& fields) {
     fields.Required("stopEvent", _stopEvent);
 }
 
-}
+} // namespace Qel::Lumo::Client

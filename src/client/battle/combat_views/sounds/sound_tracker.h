@@ -76,4 +76,4 @@ private:
     SoundEvents _stopEvent{};
 };
 
-}
+} // namespace Qel::Lumo::Client

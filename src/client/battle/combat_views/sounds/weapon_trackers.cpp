@@ -135,4 +135,4 @@ void SoundTrackerReloadingSubViewController::TrackAutoReloading() {
     }
 }
 
-}
+} // namespace Qel::Lumo::Client

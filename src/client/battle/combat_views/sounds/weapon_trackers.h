@@ -71,4 +71,4 @@ private:
     bool _isStarted = false;
 };
 
-}
+} // namespace Qel::Lumo::Client

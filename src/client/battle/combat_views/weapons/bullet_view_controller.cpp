@@ -75,4 +75,4 @@ void ProjectileClientUpdateRotationSystem::Execute() {
     }
 }
 
-}
+} // namespace Qel::Lumo::Client

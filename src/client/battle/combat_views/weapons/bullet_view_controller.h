@@ -65,4 +65,4 @@ private:
     const ITimeService& _time;
 };
 
-}
+} // namespace Qel::Lumo::Client

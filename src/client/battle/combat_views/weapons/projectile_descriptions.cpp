@@ -30,7 +30,7 @@ void LockShootAngle(ProjectileModel projectile, Vector3 forward, float clampAngl
     }
 }
 
-}
+} // namespace
 
 void ProjectileDescriptionBase::Describe(Fields& fields) {
     fields("clampAngle", _clampAngle);
@@ -181,4 +181,4 @@ TrajectoryResult HomingProjectileDescription::SetTrajectory(const Contexts& cont
     return result;
 }
 
-}
+} // namespace Qel::Lumo::Client

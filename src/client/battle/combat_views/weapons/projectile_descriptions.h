@@ -87,4 +87,4 @@ private:
     HomingDescription _homing;
 };
 
-}
+} // namespace Qel::Lumo::Client

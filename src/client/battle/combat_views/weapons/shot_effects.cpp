@@ -52,4 +52,4 @@ void WeaponLaserBeamFXControllerPart::Watch(float) {
     }
 }
 
-}
+} // namespace Qel::Lumo::Client

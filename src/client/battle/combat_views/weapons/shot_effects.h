@@ -40,4 +40,4 @@ private:
     bool _lastShootingState = false;
 };
 
-}
+} // namespace Qel::Lumo::Client

@@ -25,4 +25,4 @@ SceneObject* SpawnerPoints::NextMuzzle(std::string_view kind, const SceneObject&
     return _muzzleSpawnPoints[_muzzleIndex].Get();
 }
 
-}
+} // namespace Qel::Lumo::Client

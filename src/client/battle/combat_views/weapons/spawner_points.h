@@ -25,4 +25,4 @@ private:
     std::size_t _muzzleIndex = 0;
 };
 
-}
+} // namespace Qel::Lumo::Client

@@ -30,7 +30,7 @@ void RunOut(ClipState& clip, float setBack = 0) {
     clip.wrap = WrapMode::Once;
 }
 
-}
+} // namespace
 
 void WeaponAnimation::Describe(Fields& fields) {
     fields("animationComponent", _player);
@@ -301,4 +301,4 @@ void WeaponReloadingAnimation::Play(std::ptrdiff_t object, const std::string& cl
     }
 }
 
-}
+} // namespace Qel::Lumo::Client

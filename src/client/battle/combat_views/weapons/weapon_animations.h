@@ -119,4 +119,4 @@ private:
     std::ptrdiff_t _lastAmmo = 0;
 };
 
-}
+} // namespace Qel::Lumo::Client

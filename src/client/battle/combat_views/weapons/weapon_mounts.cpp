@@ -24,7 +24,7 @@ const Logger Log("Qel.Lumo.Client.CoreGameplay.Features.Weapons.WeaponMountDevic
 constexpr int CastBatchSize = 10;
 constexpr int MaxCorrectedLodLevel = 1;
 
-}
+} // namespace
 
 void WeaponMountDevice::WeaponMountRotationParams::Describe(Fields& fields) {
     fields.Required("tower", tower);
@@ -196,4 +196,4 @@ void WeaponSwitchingSystem::Execute() {
     }
 }
 
-}
+} // namespace Qel::Lumo::Client

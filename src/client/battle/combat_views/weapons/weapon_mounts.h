@@ -143,4 +143,4 @@ private:
     Group<InputEntity>& _inputs;
 };
 
-}
+} // namespace Qel::Lumo::Client

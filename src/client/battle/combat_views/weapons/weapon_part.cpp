@@ -45,4 +45,4 @@ float WeaponPart::SpeedScale() const {
     return ShootingSpeedResolver::GetSpeedScale(*_weapon, _weapon->weaponBalance().shootingSpeed);
 }
 
-}
+} // namespace Qel::Lumo::Client

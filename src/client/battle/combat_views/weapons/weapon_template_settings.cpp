@@ -19,7 +19,7 @@ bool TakeSettings(const SceneObject& weapon, Settings& settings) {
     return found != nullptr;
 }
 
-}
+} // namespace
 
 Maybe<WeaponDynamicStrayDimensionSettings> DynamicStrayDescription::Axis::CreateSettings() const {
     if (!use) {
@@ -104,4 +104,4 @@ void TryAttachWeaponDescription(const SceneObject& view, ClientEntity& entity, c
     entity.AddWeaponVisualDefinitions({description->BattleHudIcon()});
 }
 
-}
+} // namespace Qel::Lumo::Client

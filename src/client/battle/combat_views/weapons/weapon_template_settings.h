@@ -69,4 +69,4 @@ public:
 void TryAttachWeaponDescription(const SceneObject& view, ClientEntity& entity, const Contexts& contexts,
                                 const Model::LumoGameConfig& gameConfig);
 
-}
+} // namespace Qel::Lumo::Client

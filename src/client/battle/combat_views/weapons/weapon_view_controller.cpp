@@ -114,4 +114,4 @@ Maybe<WeaponBurstModeDescription> WeaponViewController::CreateBurstSettings(cons
     return _defaults.shooting.CreateBurstSettings(attributes, Model::MetaPredefinedAttributes::Weapon);
 }
 
-}
+} // namespace Qel::Lumo::Client

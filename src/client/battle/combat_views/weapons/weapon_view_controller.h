@@ -61,4 +61,4 @@ private:
     Ref<IMountDeviceViewController> _mountDevice;
 };
 
-}
+} // namespace Qel::Lumo::Client

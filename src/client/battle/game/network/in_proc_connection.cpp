@@ -70,4 +70,4 @@ void InProcConnection::Dispose() {
     _room->Stop();
 }
 
-}
+} // namespace Qel::Lumo::Client

@@ -48,4 +48,4 @@ private:
     ConnectionStatistics _statistics;
 };
 
-}
+} // namespace Qel::Lumo::Client

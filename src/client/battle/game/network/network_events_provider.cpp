@@ -16,7 +16,7 @@ bool IsServerState(const MessagePtr& message) {
     return message->As<ServerStateDelta>() != nullptr;
 }
 
-}
+} // namespace
 
 std::vector<RukSystemEvent> RukNetworkEventsProvider::GetEvents() {
     std::vector<RukSystemEvent> events;
@@ -98,4 +98,4 @@ std::vector<RukSystemEvent> NetworkGameSystemEventsService::GetEvents() {
     return events;
 }
 
-}
+} // namespace Qel::Lumo::Client

@@ -58,4 +58,4 @@ private:
     std::vector<RukSystemEvent> _deferredEvents;
 };
 
-}
+} // namespace Qel::Lumo::Client

@@ -113,7 +113,7 @@ struct Host {
     HostedRoom room;
 };
 
-}
+} // namespace
 
 std::unique_ptr<InProcConnection> SimulationConnection::Create(const GameId& gameId, const GameRoomInfo& battle,
                                                                const Model::LumoPlayer& player,
@@ -151,4 +151,4 @@ std::vector<MatchedPlayer> SimulationConnection::MatchPlayers(const GameRoomInfo
     return players;
 }
 
-}
+} // namespace Qel::Lumo::Client

@@ -8,7 +8,7 @@ class LumoPlayer;
 namespace Qel::Lumo::Shared {
 struct GameRoomInfo;
 struct MatchedPlayer;
-}
+} // namespace Qel::Lumo::Shared
 
 namespace Qel::Lumo::Client {
 
@@ -24,6 +24,6 @@ std::unique_ptr<InProcConnection> Create(const GameId& gameId, const GameRoomInf
 /// The player, on team "a", and then, if the kind of battle has them, bots of the player's strength for both teams.
 std::vector<MatchedPlayer> MatchPlayers(const GameRoomInfo& battle, const Model::LumoPlayer& player);
 
-}
+} // namespace SimulationConnection
 
-}
+} // namespace Qel::Lumo::Client

@@ -23,7 +23,7 @@ void Sleep(std::chrono::milliseconds time, const std::stop_token& stop) {
     std::condition_variable_any().wait_for(lock, stop, time, [] { return false; });
 }
 
-}
+} // namespace
 
 UdpClientToServerConnection::UdpClientToServerConnection(UdpEndpoint server) : _server(std::move(server)) {
     _thread = std::jthread([this, number = ++connectionNumber](const std::stop_token& disposed) {
@@ -84,4 +84,4 @@ void UdpClientToServerConnection::Execute(const SendCommand& command) {
     }
 }
 
-}
+} // namespace Qel::Lumo::Client

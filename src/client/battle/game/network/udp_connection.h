@@ -58,4 +58,4 @@ private:
     std::jthread _thread;
 };
 
-}
+} // namespace Qel::Lumo::Client

@@ -24,7 +24,7 @@ void LogMessageMap(const NetworkMessageMap& map) {
     Log.Debug(text);
 }
 
-}
+} // namespace
 
 Maybe<int> UdpTransport::Mtu() const {
     return Connected() ? Maybe<int>(NetPeer::Mtu) : std::nullopt;
@@ -150,4 +150,4 @@ void UdpTransport::OnNetworkError(std::string_view error) {
     Log.Error("NetworkError (ip={0},error_code={1})", _server, error);
 }
 
-}
+} // namespace Qel::Lumo::Client

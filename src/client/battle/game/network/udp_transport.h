@@ -71,4 +71,4 @@ private:
     std::atomic<int> _ping = 0;
 };
 
-}
+} // namespace Qel::Lumo::Client

@@ -18,4 +18,4 @@ class GuiViewComponentDepthFade final : public GuiViewComponentValueBase<ModelCo
     Curve _alpha;
 };
 
-}
+} // namespace Qel::Lumo::Client

@@ -24,7 +24,7 @@ void Fill(ModelComponentSegmentedHpBar& bar, const HpBarUiData& data) {
     bar.Segments.Set(data.TotalSegments);
 }
 
-}
+} // namespace
 
 ControllerCommonHpBar::ControllerCommonHpBar(const Ids& ids, IResourceContextManager& resources,
                                              ModelsComponentContainer& carrier)
@@ -119,4 +119,4 @@ void HpBars::Reset() {
     EnergyShieldAndHpBar.Reset();
 }
 
-}
+} // namespace Qel::Lumo::Client

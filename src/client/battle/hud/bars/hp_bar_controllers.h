@@ -95,4 +95,4 @@ struct HpBars {
     GuiControllerStatusEffect StatusEffect;
 };
 
-}
+} // namespace Qel::Lumo::Client

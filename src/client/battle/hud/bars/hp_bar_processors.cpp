@@ -39,7 +39,7 @@ const ServerEntity* FindActiveShield(const HpBarSubject& subject) {
     return nullptr;
 }
 
-}
+} // namespace
 
 void HpBarProcessors::SegmentedHpBarProcessor(HpBars& bars, const HpBarSubject& subject) {
     if (subject.client.isHudCommonHpBar() && (IsLookedAt(subject) || subject.client.isAlwaysShowHpBar())) {
@@ -86,4 +86,4 @@ void HpBarProcessors::HideAll(HpBars& bars) {
     bars.EnergyShieldHpBar.ChangeActive(false);
 }
 
-}
+} // namespace Qel::Lumo::Client

@@ -26,6 +26,6 @@ void SegmentedActiveShieldBarProcessor(HpBars& bars, const HpBarSubject& subject
 void ShowAll(HpBars& bars, const HpBarSubject& subject);
 void HideAll(HpBars& bars);
 
-}
+} // namespace HpBarProcessors
 
-}
+} // namespace Qel::Lumo::Client

@@ -73,4 +73,4 @@ std::uint32_t HpBarUiData::CalcExtraHealth(const ServerContext& server, RukEntit
     return total;
 }
 
-}
+} // namespace Qel::Lumo::Client

@@ -38,4 +38,4 @@ struct HpBarUiData {
     static std::uint32_t CalcExtraHealth(const ServerContext& server, RukEntityId entityId);
 };
 
-}
+} // namespace Qel::Lumo::Client

@@ -53,4 +53,4 @@ void HpBarsHudSystem::Close() {
     GuiHelper::CloseDialog(_screen);
 }
 
-}
+} // namespace Qel::Lumo::Client

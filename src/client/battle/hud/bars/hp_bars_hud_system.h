@@ -47,4 +47,4 @@ private:
     std::shared_ptr<GuiControllerHpBarsScreen> _screen;
 };
 
-}
+} // namespace Qel::Lumo::Client

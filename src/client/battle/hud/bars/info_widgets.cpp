@@ -25,7 +25,7 @@ Union UnionOf(const ServerEntity& entity, Maybe<Team> myTeam, const ServerContex
     return owner && owner->hasTeam() && myTeam == owner->team().value ? Union::Union : Union::Enemy;
 }
 
-}
+} // namespace
 
 bool RobotIcons::Show(const ClientEntity& entity, IResourceContextManager& resources) {
     if (!entity.hasCharacter()) {
@@ -166,4 +166,4 @@ void GuiTargetPlayerInfoWidget::Hide() {
     }
 }
 
-}
+} // namespace Qel::Lumo::Client

@@ -127,4 +127,4 @@ private:
     Maybe<RukEntityId> _lastTargetId;
 };
 
-}
+} // namespace Qel::Lumo::Client

@@ -65,4 +65,4 @@ void GuiControllerAimFrame::Approach(RectTransform& frame, Vector2 position, flo
     frame.SetSize(Lerp(frame.Size(), size, _settings->AimFrameSizeLerp() * DefaultFPS * deltaTime));
 }
 
-}
+} // namespace Qel::Lumo::Client

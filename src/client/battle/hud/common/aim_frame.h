@@ -8,7 +8,7 @@
 namespace Qel::Lumo::Shared {
 class IAimSettings;
 class ISoundService;
-}
+} // namespace Qel::Lumo::Shared
 
 namespace Qel::Lumo::Client {
 
@@ -45,4 +45,4 @@ private:
     Maybe<Vector2> _initialSize;
 };
 
-}
+} // namespace Qel::Lumo::Client

@@ -52,4 +52,4 @@ Routine GuiControllerCommonHudScreen::Animate(Counter* counter) {
     counter->isAnimating = false;
 }
 
-}
+} // namespace Qel::Lumo::Client

@@ -58,4 +58,4 @@ private:
     std::shared_ptr<GuiControllerAimFrame> _aimFrame;
 };
 
-}
+} // namespace Qel::Lumo::Client

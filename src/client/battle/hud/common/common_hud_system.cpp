@@ -28,7 +28,7 @@ Maybe<Team> TeamOf(const ServerEntity& actor) {
     return actor.hasTeam() ? Some(actor.team().value) : std::nullopt;
 }
 
-}
+} // namespace
 
 CommonHudSystem::CommonHudSystem(Contexts& contexts, RukActorId playerId, IGuiManager& guiManager,
                                  IResourceContextManager& resources, const ITimeService& timeService,
@@ -139,4 +139,4 @@ void CommonHudSystem::UpdateAimFrame() {
     }
 }
 
-}
+} // namespace Qel::Lumo::Client

@@ -7,7 +7,7 @@ namespace Qel::Lumo::Shared {
 class IAimSettings;
 class ITimeService;
 struct HitComponent;
-}
+} // namespace Qel::Lumo::Shared
 
 namespace Qel::Lumo::Client {
 
@@ -44,4 +44,4 @@ private:
     std::shared_ptr<GuiControllerCommonHudScreen> _screen;
 };
 
-}
+} // namespace Qel::Lumo::Client

@@ -58,4 +58,4 @@ Routine GuiControllerRectScreenHitVisualizer::Fade() {
     }
 }
 
-}
+} // namespace Qel::Lumo::Client

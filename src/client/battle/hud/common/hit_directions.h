@@ -50,4 +50,4 @@ private:
     RoutineHandle _fade;
 };
 
-}
+} // namespace Qel::Lumo::Client

@@ -80,4 +80,4 @@ void OutlineTargetSystem::Close() {
     _target = {};
 }
 
-}
+} // namespace Qel::Lumo::Client

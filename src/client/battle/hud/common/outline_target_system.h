@@ -44,4 +44,4 @@ private:
     std::vector<Moved> _moved;
 };
 
-}
+} // namespace Qel::Lumo::Client

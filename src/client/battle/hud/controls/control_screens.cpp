@@ -30,4 +30,4 @@ void GuiControllerGameScreenMenu::SetPing(int newPingValue) {
     }
 }
 
-}
+} // namespace Qel::Lumo::Client

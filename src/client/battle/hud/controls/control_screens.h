@@ -38,4 +38,4 @@ private:
     int _lastPingValue = 0;
 };
 
-}
+} // namespace Qel::Lumo::Client

@@ -177,4 +177,4 @@ void GameDisconnectHudSystem::Close() {
     GuiHelper::CloseDialog(_dialog);
 }
 
-}
+} // namespace Qel::Lumo::Client

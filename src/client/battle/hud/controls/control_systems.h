@@ -13,7 +13,7 @@ namespace Qel::Lumo::Shared {
 class IFinishGameService;
 class IGameConnectionQualityService;
 class ITimeService;
-}
+} // namespace Qel::Lumo::Shared
 
 namespace Qel::Lumo::Client {
 
@@ -106,4 +106,4 @@ private:
     SubscribeAggregator _subscriptions;
 };
 
-}
+} // namespace Qel::Lumo::Client

@@ -79,4 +79,4 @@ void MoveAndRotationInputHudSystem::Close() {
     GuiHelper::CloseDialog(_screen);
 }
 
-}
+} // namespace Qel::Lumo::Client

@@ -62,4 +62,4 @@ private:
     std::shared_ptr<GuiControllerMobileInputScreen> _screen;
 };
 
-}
+} // namespace Qel::Lumo::Client

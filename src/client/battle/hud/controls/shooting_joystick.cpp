@@ -25,4 +25,4 @@ bool ShootingJoystick::IsInShootArea(Vector2 position) const {
            position.y <= corners[2].y;
 }
 
-}
+} // namespace Qel::Lumo::Client

@@ -23,4 +23,4 @@ private:
     bool _isShoot = false;
 };
 
-}
+} // namespace Qel::Lumo::Client

@@ -64,4 +64,4 @@ void GuiControllerGameMessages::Execute() {
     KillingMessages.Execute();
 }
 
-}
+} // namespace Qel::Lumo::Client

@@ -94,4 +94,4 @@ struct GuiControllerGameMessages {
     CommonMessagesProcessor KillingMessages;
 };
 
-}
+} // namespace Qel::Lumo::Client

@@ -278,7 +278,7 @@ private:
     bool _eventHappens = false;
 };
 
-}
+} // namespace
 
 GameMessagesHudSystem::GameMessagesHudSystem(Contexts& contexts, IGuiManager& guiManager,
                                              const ILocalizationManager& localization,
@@ -319,4 +319,4 @@ void GameMessagesHudSystem::Close() {
     GuiHelper::CloseDialog(_screen);
 }
 
-}
+} // namespace Qel::Lumo::Client

@@ -7,7 +7,7 @@
 namespace Qel::Lumo::Shared {
 class IGameSettings;
 struct GameRoomInfo;
-}
+} // namespace Qel::Lumo::Shared
 
 namespace Qel::Lumo::Client {
 
@@ -38,4 +38,4 @@ private:
     std::shared_ptr<GuiControllerGameMessagesScreen> _screen;
 };
 
-}
+} // namespace Qel::Lumo::Client

@@ -26,4 +26,4 @@ Routine GuiControllerGameMessagesScreen::RunChannels() {
     }
 }
 
-}
+} // namespace Qel::Lumo::Client

@@ -39,4 +39,4 @@ private:
     ModelComponentMessageScreenRootOffset* _rootOffset = nullptr;
 };
 
-}
+} // namespace Qel::Lumo::Client

@@ -106,4 +106,4 @@ Color FloorPlan::ColorAt(float height) const {
     return height <= GroundHeight ? _ground : Lerp(_low, _high, height / _highFrom);
 }
 
-}
+} // namespace Qel::Lumo::Client

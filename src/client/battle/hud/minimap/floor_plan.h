@@ -38,4 +38,4 @@ private:
     std::optional<std::vector<Footprint>> _footprints;
 };
 
-}
+} // namespace Qel::Lumo::Client

@@ -81,4 +81,4 @@ void MinimapHudSystem::Minimap::Close() {
     GuiHelper::CloseDialog(screen);
 }
 
-}
+} // namespace Qel::Lumo::Client

@@ -53,4 +53,4 @@ private:
     bool _isCornerMode = true;
 };
 
-}
+} // namespace Qel::Lumo::Client

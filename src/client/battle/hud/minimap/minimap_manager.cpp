@@ -40,4 +40,4 @@ void AddMinimapContent(ContentTypes& types) {
     types.Add<MinimapMarkerConfig>("MinimapMarkerConfig");
 }
 
-}
+} // namespace Qel::Lumo::Client

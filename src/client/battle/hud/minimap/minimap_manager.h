@@ -47,4 +47,4 @@ private:
 
 void AddMinimapContent(ContentTypes& types);
 
-}
+} // namespace Qel::Lumo::Client

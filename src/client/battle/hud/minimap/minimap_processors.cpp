@@ -379,4 +379,4 @@ void MinimapProcessors::Execute() const {
     }
 }
 
-}
+} // namespace Qel::Lumo::Client

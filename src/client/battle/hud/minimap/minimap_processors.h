@@ -50,4 +50,4 @@ private:
     std::vector<std::unique_ptr<IMinimapEntityProcessor>> _processors;
 };
 
-}
+} // namespace Qel::Lumo::Client

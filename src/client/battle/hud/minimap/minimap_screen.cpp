@@ -224,4 +224,4 @@ Routine GuiControllerMinimapScreen::KeepPointersAtEdge() {
     }
 }
 
-}
+} // namespace Qel::Lumo::Client

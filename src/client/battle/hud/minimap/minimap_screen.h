@@ -103,4 +103,4 @@ private:
     RoutineHandle _hideProcess;
 };
 
-}
+} // namespace Qel::Lumo::Client

@@ -53,4 +53,4 @@ Routine GuiControllerTutorialEndMatchScreen::Animate() {
     OnClickNext.Dispatch(this);
 }
 
-}
+} // namespace Qel::Lumo::Client

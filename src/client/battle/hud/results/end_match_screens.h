@@ -57,4 +57,4 @@ private:
     ModelComponentEvent<>* _textScaleAnimation = nullptr;
 };
 
-}
+} // namespace Qel::Lumo::Client

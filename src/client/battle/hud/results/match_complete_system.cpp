@@ -182,4 +182,4 @@ Routine MatchCompleteSystem::ClaimAllProcess() {
     _finishGameService.Exit();
 }
 
-}
+} // namespace Qel::Lumo::Client

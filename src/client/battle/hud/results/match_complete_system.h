@@ -61,4 +61,4 @@ private:
     bool _isClaiming = false;
 };
 
-}
+} // namespace Qel::Lumo::Client

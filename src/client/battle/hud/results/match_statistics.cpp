@@ -147,4 +147,4 @@ PlayersMatchStatisticModel::GatherInformation(RukActorId localPlayer, const Matc
     return model;
 }
 
-}
+} // namespace Qel::Lumo::Client

@@ -53,4 +53,4 @@ struct PlayersMatchStatisticModel {
                                                         const Model::GameResultScoresSettings& settings);
 };
 
-}
+} // namespace Qel::Lumo::Client

@@ -165,4 +165,4 @@ Routine GuiControllerMatchResultsScreen::ShowTabAnimation(IMatchResultsTabContro
     _canSkipAnimation = false;
 }
 
-}
+} // namespace Qel::Lumo::Client

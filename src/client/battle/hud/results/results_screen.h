@@ -10,7 +10,7 @@ namespace MatchResultsTabs {
 inline constexpr const char* HighlightsTab = "highlights";
 inline constexpr const char* ScoreboardTab = "scoreboard";
 inline constexpr const char* QuestsTab = "quests";
-}
+} // namespace MatchResultsTabs
 
 /// The header of the results: who won, where, and by how much.
 class GuiControllerMatchResultsInfo final : public GuiControllerSubComponent {
@@ -87,4 +87,4 @@ private:
     ModelComponentRichAnimation* _hideTabAnimation = nullptr;
 };
 
-}
+} // namespace Qel::Lumo::Client

@@ -254,4 +254,4 @@ Routine GuiControllerMatchResultsQuestsTab::Animate() {
     std::ignore = _buttonToLobby->showAnimation->Play();
 }
 
-}
+} // namespace Qel::Lumo::Client

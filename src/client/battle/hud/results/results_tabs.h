@@ -151,4 +151,4 @@ private:
     Maybe<WalletCache> _walletCache;
 };
 
-}
+} // namespace Qel::Lumo::Client

@@ -88,4 +88,4 @@ void GuiControllerBeaconsMatchInfo::SetSecondTimer(TimeSpan timeLeft) {
                                  timeLeft.TotalSeconds() <= _data->animationStartTime});
 }
 
-}
+} // namespace Qel::Lumo::Client

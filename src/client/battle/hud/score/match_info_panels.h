@@ -91,4 +91,4 @@ private:
     BeaconsTopHudData* _data = nullptr;
 };
 
-}
+} // namespace Qel::Lumo::Client

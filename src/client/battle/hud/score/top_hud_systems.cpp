@@ -32,7 +32,7 @@ std::pair<int, int> PointsFor(Team myTeam, const TGameState& state) {
     return myTeam == Team::A ? std::pair(a, b) : std::pair(b, a);
 }
 
-}
+} // namespace
 
 TopHudSystem::TopHudSystem(Contexts& contexts, IGuiManager& guiManager)
     : _contexts(contexts), _guiManager(guiManager),
@@ -167,4 +167,4 @@ bool BossHudVisibilitySystem::IsBossNear() const {
                settings->bossHealthHudSettings().hudShowDistance;
 }
 
-}
+} // namespace Qel::Lumo::Client

@@ -69,4 +69,4 @@ private:
     Group<MetaEntity>& _settings;
 };
 
-}
+} // namespace Qel::Lumo::Client

@@ -134,4 +134,4 @@ void GuiControllerSpawnScreen::PollEventsTo(InputContext& context) {
     }
 }
 
-}
+} // namespace Qel::Lumo::Client

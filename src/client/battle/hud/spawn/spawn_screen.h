@@ -56,4 +56,4 @@ private:
     Maybe<int> _spawnSlotRequest;
 };
 
-}
+} // namespace Qel::Lumo::Client

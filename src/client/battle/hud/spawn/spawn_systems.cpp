@@ -186,4 +186,4 @@ void ClientSelectCharacterForSpawnSystem::SendSpawnRequest(ClientEntity& actor, 
     actor.ReplaceSentSpawnRequest({slotNumber, pointNumber, ResendRequestTimeout});
 }
 
-}
+} // namespace Qel::Lumo::Client

@@ -9,7 +9,7 @@ namespace Qel::Lumo::Shared {
 class IClientToServerConnection;
 class IFinishGameService;
 class ITimeService;
-}
+} // namespace Qel::Lumo::Shared
 
 namespace Qel::Lumo::Client {
 
@@ -99,4 +99,4 @@ private:
     Maybe<float> _timeInDelay;
 };
 
-}
+} // namespace Qel::Lumo::Client

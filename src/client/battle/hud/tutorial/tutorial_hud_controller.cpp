@@ -154,4 +154,4 @@ void TutorialHudController::HideGuide(HudElement element) {
     }
 }
 
-}
+} // namespace Qel::Lumo::Client

@@ -49,4 +49,4 @@ private:
     std::vector<HudElement> _deferredHides;
 };
 
-}
+} // namespace Qel::Lumo::Client

@@ -36,4 +36,4 @@ Routine GuiControllerTutorialTasksScreen::FadeIn(NotifierProperty<float>& alpha,
     alpha.Set(1);
 }
 
-}
+} // namespace Qel::Lumo::Client

@@ -35,4 +35,4 @@ private:
     ModelComponentDictionaryComponentsContainer* _tasks = nullptr;
 };
 
-}
+} // namespace Qel::Lumo::Client

@@ -42,4 +42,4 @@ class GuiViewComponentAbilityJoystick final : public GuiViewComponentBase<ModelC
     Ref<AbilityJoystick> _abilityJoystick;
 };
 
-}
+} // namespace Qel::Lumo::Client

@@ -17,7 +17,7 @@ float ShareLeft(float secondsLeft, float fullTime) {
     return fullTime > 0 ? Clamp01(secondsLeft / fullTime) : 0;
 }
 
-}
+} // namespace
 
 BaseAbilityUIProcessor::BaseAbilityUIProcessor(const char* viewName, const ClientEntity& ability,
                                                ISoundService& soundService)
@@ -146,4 +146,4 @@ void TimeLastingAbilityUIProcessor::Update(ClientEntity&, ServerEntity& serverAb
     TrackCooldown(isCooling, isInUse);
 }
 
-}
+} // namespace Qel::Lumo::Client

@@ -111,4 +111,4 @@ using MultiChargeAbilityUIDescription = AbilityUIDescriptionOf<MultiChargeAbilit
 using SwitchableAbilityUIDescription = AbilityUIDescriptionOf<SwitchableAbilityUIProcessor>;
 using TimeLastingAbilityUIDescription = AbilityUIDescriptionOf<TimeLastingAbilityUIProcessor>;
 
-}
+} // namespace Qel::Lumo::Client

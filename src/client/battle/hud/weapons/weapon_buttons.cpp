@@ -15,7 +15,7 @@ std::uint32_t SlotOf(const AbilityEntities& ability) {
     return ability.client.characterSlotNumber().value;
 }
 
-}
+} // namespace
 
 WeaponButtonState WeaponButtonState::Of(const ClientEntity& weapon) {
     const WeaponBalanceComponent& balance = weapon.weaponBalance();
@@ -136,4 +136,4 @@ void GuiControllerComponentAbilitiesComponent::TriggerAnimationsForAllAbilities(
     }
 }
 
-}
+} // namespace Qel::Lumo::Client

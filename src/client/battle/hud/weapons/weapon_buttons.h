@@ -7,7 +7,7 @@
 namespace Qel::Lumo::Shared {
 class IAbilityUIProcessor;
 class ISoundService;
-}
+} // namespace Qel::Lumo::Shared
 
 namespace Qel::Lumo::Client {
 
@@ -84,4 +84,4 @@ private:
     std::map<std::uint32_t, std::unique_ptr<IAbilityUIProcessor>> _processors;
 };
 
-}
+} // namespace Qel::Lumo::Client

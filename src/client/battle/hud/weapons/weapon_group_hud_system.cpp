@@ -111,4 +111,4 @@ void WeaponGroupHudSystem::UpdateAbilities(const ClientEntity& robot) {
     _panel->SyncAbilities(_abilities, robot);
 }
 
-}
+} // namespace Qel::Lumo::Client

@@ -35,4 +35,4 @@ private:
     std::vector<AbilityEntities> _abilities;
 };
 
-}
+} // namespace Qel::Lumo::Client

@@ -93,4 +93,4 @@ Routine GuiControllerHudWeaponGroup::AnimateWeapons() {
     _models->reloadAnimation.OnEvent.Dispatch(this);
 }
 
-}
+} // namespace Qel::Lumo::Client

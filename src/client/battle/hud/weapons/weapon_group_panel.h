@@ -60,4 +60,4 @@ private:
     GuiControllerComponentAbilitiesComponent* _abilitiesController = nullptr;
 };
 
-}
+} // namespace Qel::Lumo::Client

@@ -31,4 +31,4 @@ void GuiControllerAbilityDescriptionsWidget::AddAbility(AbilityType type, std::s
     _content.Model.Add(ToText(type), entry);
 }
 
-}
+} // namespace Qel::Lumo::Client

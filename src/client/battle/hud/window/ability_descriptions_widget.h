@@ -19,4 +19,4 @@ private:
     ModelComponentDictionaryComponentsContainer& _content = SubModel().Container("content");
 };
 
-}
+} // namespace Qel::Lumo::Client

@@ -55,4 +55,4 @@ bool ScreenZoneEngine::IsInZone(AimZone zoneId, Vector2 screenPosition) const {
            });
 }
 
-}
+} // namespace Qel::Lumo::Client

@@ -55,4 +55,4 @@ private:
     std::vector<ZoneConfig> _zones;
 };
 
-}
+} // namespace Qel::Lumo::Client

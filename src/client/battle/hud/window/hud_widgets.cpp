@@ -70,4 +70,4 @@ void SelectCharacterClickHandler::OnPointerClick(const PointerEvent& event) {
     }
 }
 
-}
+} // namespace Qel::Lumo::Client

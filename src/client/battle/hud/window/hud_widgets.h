@@ -69,4 +69,4 @@ private:
 
 class GuiControllerBenchmarkDebugDialog final : public GuiControllerShooterBase<ModelsComponentContainer> {};
 
-}
+} // namespace Qel::Lumo::Client

@@ -42,4 +42,4 @@ void VisibilityMarkerManager::RemoveVisibilityMarker(IVisibilityMarkerUI& marker
     dynamic_cast<VisibilityMarkerUI&>(marker).Object().Destroy();
 }
 
-}
+} // namespace Qel::Lumo::Client

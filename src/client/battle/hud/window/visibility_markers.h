@@ -35,4 +35,4 @@ private:
     AssetPath _markerTemplate;
 };
 
-}
+} // namespace Qel::Lumo::Client

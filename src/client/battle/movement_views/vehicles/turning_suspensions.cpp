@@ -12,7 +12,7 @@ float AngleOfLine(Vector3 line, Vector3 direction, Vector3 axis) {
     return SignedAngle(line * Sign(Dot(line, direction)), direction, axis);
 }
 
-}
+} // namespace
 
 void HorizontalRotationSuspension::Describe(Fields& fields) {
     fields("body", _body);
@@ -112,4 +112,4 @@ Quaternion RollVehicleSuspensionV2::TiltFor(Vector3 line) const {
     return Quaternion::AngleAxis(angle, _axis) * Quaternion::Euler(_offsetAngle);
 }
 
-}
+} // namespace Qel::Lumo::Client

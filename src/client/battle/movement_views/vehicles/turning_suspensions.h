@@ -73,4 +73,4 @@ private:
     Vector3 _offsetAngle;
 };
 
-}
+} // namespace Qel::Lumo::Client

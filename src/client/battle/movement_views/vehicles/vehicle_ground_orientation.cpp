@@ -19,7 +19,7 @@ Vector3 NormalOf(const Maybe<Vector3>& a, const Maybe<Vector3>& b, const Maybe<V
     return a && b && c ? Normalized(Cross(*b - *a, *c - *a)) : Vector3::Zero;
 }
 
-}
+} // namespace
 
 void VehicleGroundOrientationControllerPart::Describe(Fields& fields) {
     fields.Required("frontLeftPoint", _frontLeftPoint);
@@ -132,4 +132,4 @@ Quaternion VehicleGroundOrientationControllerPart::StandingOn(Vector3 normal) co
     return Quaternion::LookRotation(Cross(Object().Right(), normal), normal);
 }
 
-}
+} // namespace Qel::Lumo::Client

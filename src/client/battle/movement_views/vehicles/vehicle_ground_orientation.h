@@ -49,4 +49,4 @@ private:
     bool _lastGrounded = false;
 };
 
-}
+} // namespace Qel::Lumo::Client

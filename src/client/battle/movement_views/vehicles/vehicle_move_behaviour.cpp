@@ -53,4 +53,4 @@ void VehicleMoveBehaviour::TurnHull(Vector2 stick, Vector3 direction, float delt
     Turn(Body(), Sign(turn) * Clamp(TurnRate(stick) * deltaTime, 0, offLine));
 }
 
-}
+} // namespace Qel::Lumo::Client

@@ -21,4 +21,4 @@ private:
     float _bodyReverseSideAngle = 45; ///< The reverse cone while the stick is pushed far sideways.
 };
 
-}
+} // namespace Qel::Lumo::Client

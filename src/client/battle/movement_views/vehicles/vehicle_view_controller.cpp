@@ -66,4 +66,4 @@ Vector3 VehicleEcsBridge::MoveTo(Vector3 newPosition) {
     return CharacterViewControllerBase::MoveTo(isBlocked ? position.WithY(newPosition.y) : newPosition);
 }
 
-}
+} // namespace Qel::Lumo::Client

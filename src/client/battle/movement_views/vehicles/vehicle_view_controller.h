@@ -40,4 +40,4 @@ private:
     bool _isBot = false;
 };
 
-}
+} // namespace Qel::Lumo::Client

@@ -197,4 +197,4 @@ Vector3 VerticalLinearSuspension::RestPosition() const {
     return _body->Parent()->TransformPoint(_center);
 }
 
-}
+} // namespace Qel::Lumo::Client

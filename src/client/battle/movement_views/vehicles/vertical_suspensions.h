@@ -118,4 +118,4 @@ private:
     Vector3 _center;
 };
 
-}
+} // namespace Qel::Lumo::Client

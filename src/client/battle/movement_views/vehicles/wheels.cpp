@@ -106,4 +106,4 @@ void VehicleTrackWheel::CustomUpdate(float) {
     _wheel.Roll(_vehicleTrack->DeltaPosition());
 }
 
-}
+} // namespace Qel::Lumo::Client

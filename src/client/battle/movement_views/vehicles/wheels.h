@@ -110,4 +110,4 @@ private:
     Ref<VehicleTrack> _vehicleTrack;
 };
 
-}
+} // namespace Qel::Lumo::Client
