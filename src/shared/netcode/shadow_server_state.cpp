@@ -28,6 +28,16 @@ void Erase(auto& table, auto key) {
     table.erase(found.begin(), found.end());
 }
 
+/// The room may end a record and begin another under the same key between two states, while a mirror lasts to the end
+/// of the frame.
+void ReleaseReusableKeys(ServerEntity& mirror) {
+    for (const int slot : {ServerComponentsLookup::Agro, ServerComponentsLookup::HealthInfoAggregate}) {
+        if (mirror.Components().Has(slot)) {
+            mirror.RemoveComponent(slot);
+        }
+    }
+}
+
 void CopyComponents(const ShadowServerContext::Components& components, ServerEntity& mirror) {
     const auto types = ServerComponentsLookup::Info().componentTypes;
     const ComponentMask held = mirror.Components();
@@ -59,6 +69,7 @@ void ShadowServerContext::CopyTo(Contexts& contexts) const {
                       LogUtils::DumpSignificantEntity(mirror, server));
         } else if (!std::ranges::binary_search(entities, mirror.replicationId().Value, {}, KeyOf)) {
             DestroyCompanion::DestroyImmediately(mirror);
+            ReleaseReusableKeys(mirror);
             if (ClientEntity* twin = contexts.client().GetEntityWithReplicationId(mirror.replicationId().Value)) {
                 DestroyCompanion::DestroyImmediately(*twin);
             }

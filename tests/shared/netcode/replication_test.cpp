@@ -7,6 +7,7 @@
 #include "ecs_world/network_context.h"
 #include "ecs_world/server_context.h"
 #include "shared/bots/ai_components.h"
+#include "shared/damage/agro_components.h"
 #include "shared/damage/health_components.h"
 #include "shared/netcode/client_snapshots.h"
 #include "shared/netcode/client_uploads.h"
@@ -312,6 +313,21 @@ TEST_F(ReplicationTest, AChangedKeyIsIndexedAgainAndARemovedEntityTakesItsTwinsA
     EXPECT_TRUE(twin.hasDestroy());
     EXPECT_EQ(ann.world.server().GetEntityWithReplicationId(id), nullptr);
     EXPECT_EQ(room.client().GetEntityWithReplicationId(id), nullptr);
+}
+
+TEST_F(ReplicationTest, AKeyCanPassToANewEntityWithinOneState) {
+    const AgroId key{RukEntityId(1), RukEntityId(2)};
+    for (const int amount : {10, 20}) {
+        if (ServerEntity* previous = room.server().GetEntityWithAgroId(key)) {
+            previous->Destroy();
+        }
+        ServerEntity& entry = room.server().CreateEntity();
+        entry.AddAgro({key, key.ownerId, amount});
+        ReplicationUtils::AddReplication<AgroComponent>(entry, ReplicationKind::Public);
+        Run(1);
+        ASSERT_NE(ann.world.server().GetEntityWithAgroId(key), nullptr);
+        EXPECT_EQ(ann.world.server().GetEntityWithAgroId(key)->agro().amount, amount);
+    }
 }
 
 TEST_F(ReplicationTest, OnlyTheControllingClientMovesARobot) {
