@@ -7,8 +7,6 @@
 namespace Qel::Lumo::Shared {
 namespace {
 
-namespace {
-
 TEST(TestStands, LayTheirServicesOutFromOneBasePort) {
     Qel::Testing::TestWorld scene;
     scene.assets.Types().Add<TestEnvironment>("TestEnvironment");
@@ -31,8 +29,6 @@ stands:
     EXPECT_EQ(where(beta.Meta.MetaApi), "meta.test:7004");
     EXPECT_EQ(Qel::Testing::ThrownMessage([&] { stands->Stand("Gamma"); }), "Unknown test environment: Gamma");
 }
-
-} // namespace
 
 } // namespace
 } // namespace Qel::Lumo::Shared

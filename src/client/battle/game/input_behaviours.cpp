@@ -21,6 +21,11 @@ void AddSlot(SwitchedWeaponsInputsEvent& switched, int slotNumber) {
     switched = static_cast<SwitchedWeaponsInputsEvent>(static_cast<int>(switched) | 1 << (slotNumber - 1));
 }
 
+/// Also for a tap that began and ended between two frames, which a slow machine would otherwise lose.
+bool WasDown(const Input& devices, KeyCode key) {
+    return devices.IsKeyHeld(key) || devices.WasKeyPressed(key);
+}
+
 /// True in the first frame in which something is held.
 bool IsFreshPress(bool isHeld, bool& wasHeld) {
     return !std::exchange(wasHeld, isHeld) && isHeld;
@@ -79,8 +84,8 @@ void WeaponGroupPCInputBehaviour::Execute() {
         return;
     }
     UpdatePlayerInputEvent& event = input->updatePlayerInputEvent();
-    event.Fire = _devices.IsButtonHeld(MouseButton::Left);
-    event.Reload = _devices.IsKeyHeld(KeyCode::R);
+    event.Fire = _devices.IsButtonHeld(MouseButton::Left) || _devices.WasButtonPressed(MouseButton::Left);
+    event.Reload = WasDown(_devices, KeyCode::R);
     event.SwitchTargetLockMode = _devices.WasKeyPressed(KeyCode::Tab);
     event.NextTarget = _devices.WasKeyPressed(KeyCode::E);
     event.PreviousTarget = _devices.WasKeyPressed(KeyCode::Q);
@@ -109,10 +114,10 @@ void WeaponGroupMobileInputBehaviour::Execute() {
     const WeaponGroupButtons held = _controls->HeldButtons();
     UpdatePlayerInputEvent& event = input->updatePlayerInputEvent();
     event.Fire = UpdateFire(held.fire, event.LookTouched);
-    event.Reload = held.reload || _devices.IsKeyHeld(KeyCode::R);
+    event.Reload = held.reload || WasDown(_devices, KeyCode::R);
     event.SwitchTargetLockMode =
-        IsFreshPress(held.lockTarget || held.unlockTarget || _devices.IsKeyHeld(KeyCode::Tab), _wasTargetLockHeld);
-    event.NextTarget = IsFreshPress(held.nextTarget || _devices.IsKeyHeld(KeyCode::Q) || _devices.IsKeyHeld(KeyCode::E),
+        IsFreshPress(held.lockTarget || held.unlockTarget || WasDown(_devices, KeyCode::Tab), _wasTargetLockHeld);
+    event.NextTarget = IsFreshPress(held.nextTarget || WasDown(_devices, KeyCode::Q) || WasDown(_devices, KeyCode::E),
                                     _wasNextTargetHeld);
     if (_settings.WeaponsSwitch()) {
         input->updatePlayerPetalsInputEvent().SwitchedWeapons = TakeSwitchedWeapons();
@@ -140,8 +145,8 @@ SwitchedWeaponsInputsEvent WeaponGroupMobileInputBehaviour::TakeSwitchedWeapons(
 void AbilityPCInputBehavior::Execute() {
     const WeaponGroupButtons held = HeldButtons();
     const AbilityInputEvent state =
-        _trigger.UpdateState(held.ability || _devices.IsKeyHeld(HardCodedKeyMap::ActivateAbility),
-                             held.cancelAbility || _devices.IsKeyHeld(HardCodedKeyMap::CancelAbility));
+        _trigger.UpdateState(held.ability || WasDown(_devices, HardCodedKeyMap::ActivateAbility),
+                             held.cancelAbility || WasDown(_devices, HardCodedKeyMap::CancelAbility));
     if (InputEntity* input = FrameInput()) {
         input->updatePlayerAbilityInputEvent().Ability = state;
     }

@@ -11,8 +11,6 @@
 namespace Qel::Lumo::Client {
 namespace {
 
-namespace {
-
 constexpr const char* BattleMusic = "Play_Battle_Music_LP";
 constexpr const char* MenuMusic = "Play_Menu_Music_Christmas_LP";
 
@@ -146,8 +144,6 @@ TEST_F(BattleSounds, ABeaconHumsWhileItIsTakenAndThenAnnouncesIt) {
     EXPECT_TRUE(RunUntil([&] { return IsPlaying("Play_Beacon_LP"); }));
     EXPECT_TRUE(RunUntil([&] { return IsPlaying("Play_Beacon_Won"); }, 60));
 }
-
-} // namespace
 
 } // namespace
 } // namespace Qel::Lumo::Client

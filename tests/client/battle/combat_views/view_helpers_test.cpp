@@ -9,8 +9,6 @@
 namespace Qel::Lumo::Client {
 namespace {
 
-namespace {
-
 struct ViewHelpers : RunningBattle {
     /// Under the battle's HUD window.
     SceneObject& Show(const std::string& yaml) {
@@ -68,8 +66,6 @@ children: [{name: Holo, Mesh: {material: Vezavid/Armour}}, {name: Turret, Mesh: 
     EXPECT_FLOAT_EQ(cutoff("Holo"), 0.25F);
     EXPECT_FLOAT_EQ(cutoff("Turret"), 0.75F);
 }
-
-} // namespace
 
 } // namespace
 } // namespace Qel::Lumo::Client

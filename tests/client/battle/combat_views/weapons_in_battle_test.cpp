@@ -13,8 +13,6 @@
 namespace Qel::Lumo::Client {
 namespace {
 
-namespace {
-
 struct ShippedWeapon {
     std::string id;
     std::string shotSound;
@@ -165,8 +163,6 @@ TEST_F(Duel, DamageOverTimeOutlastsTheHitAndIsShownToTheClientUntilItEnds) {
     EXPECT_EQ(Loss(target), DamageOf("Empyreals_AutoCannon") + 3 * 7);
     EXPECT_EQ(Count(ClientMatcher::EffectState), 0);
 }
-
-} // namespace
 
 } // namespace
 } // namespace Qel::Lumo::Client

@@ -21,8 +21,6 @@
 namespace Qel::Lumo::Client {
 namespace {
 
-namespace {
-
 class Battle : public RunningBattle {
 protected:
     float ViewYaw() { return YawOf(Eye().Forward()); }
@@ -151,8 +149,6 @@ TEST_F(Battle, BotsFillBothTeamsAtThePlayersLevels) {
     battle.GameMode = Model::GameMode::FreeForAll;
     EXPECT_EQ(teams(), "a");
 }
-
-} // namespace
 
 } // namespace
 } // namespace Qel::Lumo::Client

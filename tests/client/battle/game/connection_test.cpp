@@ -13,8 +13,6 @@
 namespace Qel::Lumo::Client {
 namespace {
 
-namespace {
-
 using enum ConnectionQualityType;
 using testing::ElementsAre;
 
@@ -161,8 +159,6 @@ TEST(ConnectionQuality, NeedsThreeGoodGradingsAndEndsAConnectionThatStaysBad) {
         EXPECT_EQ(test.connection.reasons, std::vector<std::string>(isSimulation ? 0 : 2, "Bad connection"));
     }
 }
-
-} // namespace
 
 } // namespace
 } // namespace Qel::Lumo::Client

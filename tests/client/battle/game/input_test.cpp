@@ -16,8 +16,6 @@
 namespace Qel::Lumo::Client {
 namespace {
 
-namespace {
-
 struct TouchScreen final : IMobileInputScreen, IWeaponGroupControls {
     void ProcessTouches() override {}
     Vector2 MoveInput() const override { return stick; }
@@ -60,6 +58,18 @@ protected:
     InputManager manager{{}, contexts};
     SwitchedWeaponsInputsEvent switched{};
 };
+
+TEST_F(BattleInput, ATapBetweenTwoFramesCountsForOne) {
+    manager.RegisterInputService(std::make_shared<WeaponGroupPCInputBehaviour>(contexts, world, settings));
+    for (const bool isDown : {true, false}) {
+        keys.FeedButton(MouseButton::Left, isDown);
+        keys.FeedKey(KeyCode::R, isDown);
+    }
+    const UpdatePlayerInputEvent tapped = Frame();
+    const UpdatePlayerInputEvent next = Frame();
+    EXPECT_TRUE(tapped.Fire && tapped.Reload);
+    EXPECT_FALSE(next.Fire || next.Reload);
+}
 
 TEST_F(BattleInput, KeysAreHeldOrPressedOnceUntilTheirBehaviourIsRemoved) {
     const int id =
@@ -122,8 +132,6 @@ TEST(AbilityButton, ACancelledPressStaysCancelledUntilTheNext) {
         EXPECT_EQ(trigger.UpdateState(isHeld, isCancelHeld), expected);
     }
 }
-
-} // namespace
 
 } // namespace
 } // namespace Qel::Lumo::Client

@@ -25,8 +25,6 @@
 namespace Qel::Lumo::Client {
 namespace {
 
-namespace {
-
 class MapSystems : public GuiStage {
 protected:
     MapSystems() : GuiStage(GameContent()) {}
@@ -125,8 +123,6 @@ TEST_F(MapSystems, TheDebugConsoleLogsALine) {
     EXPECT_TRUE(log.Contains("cafe!"));
     EXPECT_FALSE(console.IsShown());
 }
-
-} // namespace
 
 } // namespace
 } // namespace Qel::Lumo::Client

@@ -15,8 +15,6 @@
 namespace Qel::Lumo::Client {
 namespace {
 
-namespace {
-
 class Stability : public RunningBattle {};
 
 TEST_F(Stability, TenBattlesInARowLeaveNothingBehind) {
@@ -121,8 +119,6 @@ TEST_F(Killed, AtAnyMomentTheGameStartsAgainWithItsPlayer) {
     }
     EXPECT_GT(count, 0);
 }
-
-} // namespace
 
 } // namespace
 } // namespace Qel::Lumo::Client
