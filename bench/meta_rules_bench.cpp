@@ -59,8 +59,11 @@ void BuildPlayerAndUpdate200Quests(benchmark::State& state) {
         player.QuestsManager.UpdateStates({context.Now, false, Backend::QuestGranters(player), scriptEngine,
                                            player.QuestLifecycleContext, session, context.Temp},
                                           player.QuestCounterContext);
+        return player.QuestsManager.Quests().InGroup("errands").size();
     };
-    operate();
+    if (operate() != Count) {
+        state.SkipWithError("the player does not hold every quest");
+    }
     for ([[maybe_unused]] const auto run : state) {
         operate();
     }
