@@ -59,6 +59,8 @@ TEST_F(HangarCommands, RefusalsSayWhyAndChangeNothing) {
         {BuyRentedItemCommand{.ItemId = spitfire}, "not rented"},
         {EquipWeaponCommand{.CharacterId = spitfire, .WeaponId = WeaponId(1, 3), .WeaponSlotNumber = 1},
          "does not fit"},
+        {EquipWeaponCommand{.CharacterId = spitfire, .WeaponId = WeaponId(0, 1), .WeaponSlotNumber = 3},
+         "no weapon slot 3"},
         {EquipCharacterCommand{.CharacterId = spitfire, .SlotNumber = 4}, "is locked"},
         {UpgradeItemCommandV1{.ItemId = spitfire, .Branch = 1}, "Perk branch specified but not found"},
         {DestroyItemCommand{.ItemId = 999}, "not found"},

@@ -72,6 +72,10 @@ TEST(WholeGame, AFirstEveningIsReplayedOnTheClientAndSurvivesARestart) {
     game->Execute(TutorialStepMarkAsCompletedCommand::Finish());
     game->Execute(PlayerAnalyticsRemoveSentEventsCommand{.LastSendEventId = 10});
 
+    // A client that could not replay a result would fetch the player instead, and so hide a difference.
+    EXPECT_TRUE(log.Contains("Apply command result"));
+    EXPECT_FALSE(log.Contains("Actualize player with remote state"));
+
     const auto saved = Dump(game->snapshot);
     game.reset();
     const LocalClient restarted(folder.Path());

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "shared/foundation/ensure.h"
 #include "shared/foundation/log.h"
 
 namespace Qel::Lumo::Shared {
@@ -80,6 +81,11 @@ Maybe<SquadInviteOutcome> Squad::RemoveInvite(const Engine::PlayerId& invitedPla
                   invite->PlayerId, invite->TimeTillExpiration());
     }
     return invite;
+}
+
+void Squad::RemoveInvite(const SquadInviteOutcome& invite) {
+    Ensure::That(invite.SquadId == _id, "invite", "Can't remove invite from other squad.");
+    RemoveInvite(invite.PlayerId);
 }
 
 bool Squad::SetEnqueuedBattleNumber(int battleNumber) {

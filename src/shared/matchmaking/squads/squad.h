@@ -100,6 +100,8 @@ public:
     /// Replaces an earlier invite to that player.
     void RegisterInvite(const Engine::PlayerId& playerId);
     Maybe<SquadInviteOutcome> RemoveInvite(const Engine::PlayerId& invitedPlayerId);
+    /// Drops whatever invite its player holds now. Refuses one of another squad, and then changes nothing.
+    void RemoveInvite(const SquadInviteOutcome& invite);
 
     /// Whether another member's start has sent this client into matchmaking, and was not cancelled.
     bool IsReadyToBattle() const { return _isReadyToBattle; }

@@ -162,7 +162,7 @@ void SquadManager::ServiceOutcomeExpiredInvites() {
     }
     for (const SquadInviteOutcome& invite : squad->GetSquadOutcomeInvites()) {
         if (invite.IsExpired()) {
-            squad->RemoveInvite(invite.PlayerId);
+            squad->RemoveInvite(invite);
             FireInviteExpired(Log, OnOutcomeInviteExpired, invite, "outcome");
         }
     }
