@@ -48,6 +48,8 @@ TEST_F(LuaExpressions, FailClearlyAndLeaveTheEngineUsable) {
         {"(function() local function f() return 1 + f() end return f() end)()", "Can't evaluate"},
         {"io.open('/etc/passwd')", "unknown name 'io'"},
         {"load('return 1')()", "unknown name 'load'"},
+        {"dofile('/etc/passwd')", "unknown name 'dofile'"},
+        {"require('os').exit()", "unknown name 'require'"},
         {"('x'):rep(10)", "attempt to index"},
         {"(function() Kept = 1 end)()", "can't assign"},
         {"\x1bLua", "unexpected symbol"},
