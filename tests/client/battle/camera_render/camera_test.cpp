@@ -9,6 +9,7 @@
 #include "platform/graphics/graphics.h"
 #include "platform/input/input.h"
 #include "shared/bots/ai_components.h"
+#include "shared/physics/transform_components.h"
 #include "shared/simulation/camera.h"
 #include "shared/simulation/input_components.h"
 
@@ -101,6 +102,23 @@ TEST_F(CameraTest, AWallPullsItInUntilItIsGone) {
     wall.DestroyNow();
     Play(2);
     EXPECT_NEAR(Eye().Position().z, SettingsOf(robot).cameraDistance, Near);
+}
+
+TEST_F(CameraTest, ATreesCrownKeepsItOutButNotARobot) {
+    Start();
+    Watch();
+    const Vector3 rest = Eye().Position();
+
+    // A tree whose crown, 4.4 m across at full size, has the resting camera at its heart.
+    constexpr float Size = 0.8F;
+    Build(Format("- {{use: Kit/Map/Tree, with: {{size: {0}}}, position: [{1}, {2}, {3}]}}", Size, rest.x,
+                 rest.y - 12.2F * Size, rest.z));
+    Play(2);
+    EXPECT_GT(Distance(Eye().Position(), rest), 4.4F * Size);
+
+    const ClientEntity& faller = Spawn("spitfire", rest + Vector3{2, 6, 0});
+    Play(3);
+    EXPECT_NEAR(faller.position().value.y, 0, 0.1F);
 }
 
 TEST_F(CameraTest, TheHighestPriorityActsAndTheNextTakesOver) {
