@@ -121,6 +121,24 @@ TEST_F(CameraTest, ATreesCrownKeepsItOutButNotARobot) {
     EXPECT_NEAR(faller.position().value.y, 0, 0.1F);
 }
 
+TEST_F(CameraTest, TheEavesOfAHouseKeepItOut) {
+    Start();
+    Watch();
+    const Vector3 rest = Eye().Position();
+
+    // Its walls pass 0.8 m from the lens, and the eaves of its roof, which overhang them by 0.9 m, around it.
+    const Vector3 house{rest.x + 7.3F, 0, rest.z};
+    const float walls = rest.y - 0.5F;
+    Build(Format("- {{use: Kit/Map/House, with: {{size: [13, {0}, 16]}}, position: [{1}, 0, {2}]}}", walls, house.x,
+                 house.z));
+    const auto isUnderTheRoof = [&](Vector3 point) {
+        return std::abs(point.x - house.x) < 7.4F && std::abs(point.z - house.z) < 8.5F && point.y > walls - 0.1F;
+    };
+    ASSERT_TRUE(isUnderTheRoof(rest));
+    Play(2);
+    EXPECT_FALSE(isUnderTheRoof(Eye().Position())) << Eye().Position();
+}
+
 TEST_F(CameraTest, TheHighestPriorityActsAndTheNextTakesOver) {
     const auto fov = [&](int value, int priority) -> auto& {
         return Influence(Format(
