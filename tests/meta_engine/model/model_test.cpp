@@ -129,7 +129,19 @@ TEST(Model, RecordsHaveTheirFixedBytes) {
               std::int64_t{100});
     EXPECT_FALSE(FromMessagePack<PlayerSnapshotDto>(Hex("92 01 02")).PlayerBody);
     const auto unknownKind = FromMessagePack<BundleEntryDto>(Hex("93 c0 a1 6b cc c8"));
+    EXPECT_EQ(ToMessagePack(unknownKind), Hex("98 c0 a1 6b cc c8 c0 c0 c0 c0 c0"));
     EXPECT_THROW(DtoToModelConverter::CreateBundleValueFromEntry(unknownKind), Exception);
+
+    const CustomObjectDto empty{SerializationFormat::Json, "T", {}};
+    EXPECT_EQ(ToMessagePack(empty), Hex("93 01 a1 54 c0"));
+    EXPECT_FALSE(FromMessagePack<CustomObjectDto>(ToMessagePack(empty)).Bytes);
+    for (const char* withoutEntries : {"91 c0", "90"}) {
+        EXPECT_EQ(DtoToModelConverter::CreateBundleSnapshot(FromMessagePack<BundleDto>(Hex(withoutEntries))).Size(), 0)
+            << withoutEntries;
+    }
+    for (const char* misfit : {"81 00 c0", "91 a1 61", "95 cf 00 00 00 01 00 00 00 00 c0 c0 c0 c0"}) {
+        EXPECT_THROW(FromMessagePack<ItemDto>(Hex(misfit)), SerializationException) << misfit;
+    }
 }
 
 TEST(Model, AConfigurationSurvivesTheWireWithAndWithoutInterning) {
