@@ -120,6 +120,13 @@ TEST_P(Host, StoredChunksAreUsedOnlyIfTheyAreOfTheSameSplit) {
     other.cache.stored = StoredChunks{Version(1), "another split", 5, {Hex("ba d0")}};
     other.LogIn("bob");
     EXPECT_EQ(other.manager.GetConfig().Value.Blueprints.Count(), 200);
+
+    // A restarted host cuts the same configuration the same way, so a download goes on across the restart.
+    MetaHost restarted{game.Rules, OpenMetaStore(folder.Path(), game), FifthOfConfig(game, store)};
+    GatewayListener restartedListener{restarted, "127.0.0.1", 0};
+    TcpClient late{restartedListener.Port(), GetParam()};
+    Await(late.client.Connect());
+    EXPECT_EQ(Await(late.client.Config.GetChunk(Version(1), 3)).SplitId, first.SplitId);
 }
 
 TEST_P(Host, ASecondClientsJoinArrivesAsAPush) {
@@ -202,6 +209,7 @@ TEST(HostProgram, KilledAmidCommandsItLosesNoAnsweredTransaction) {
     const TemporaryFolder folder;
     Random random(5);
     std::map<std::string, Version> answered;
+    int cutShort = 0; ///< Commands that the kill left unanswered: there must be some.
 
     for (int kills = 0; kills <= KillsCount; ++kills) {
         HostProcess host(folder.Path());
@@ -225,9 +233,12 @@ TEST(HostProgram, KilledAmidCommandsItLosesNoAnsweredTransaction) {
         for (const auto& [id, command] : commands) {
             if (ThrownMessage<MetaEngineException>([&] { return Await(command); }).empty()) {
                 answered.emplace(id, command.Result().PlayerVersion);
+            } else {
+                ++cutShort;
             }
         }
     }
+    EXPECT_GT(cutShort, KillsCount);
     log.TakeErrors("Unexpected error on service connection");
 }
 
