@@ -48,6 +48,7 @@ TEST_P(Repositories, AVersionOrAnIdIsStoredOnce) {
               "Player transaction with specified identifier was stored early.");
     EXPECT_EQ(log.TakeErrors("was stored early"), 2);
     EXPECT_EQ(players.FindPlayerIdByName(name), id);
+    EXPECT_FALSE(players.FindPlayerIdByName("Lost"));
 
     for (int version = 2; version <= 25; ++version) {
         players.SaveTransaction(id, TransactionOf(version, Format("t{0}", version)), {});
