@@ -15,6 +15,12 @@ TEST(Protocol, RecordsHaveTheirFixedBytes) {
     EXPECT_EQ(ToMessagePack(Protocol::Error{204, "x"}), Hex("92 cc cc a1 78"));
     EXPECT_EQ(ToMessagePack(GetConfigChunkRpc::Request{7, 0}), Hex("92 07 00"));
     EXPECT_EQ(ToMessagePack(EmptyRecord()), Hex("90"));
+    EXPECT_EQ(ToMessagePack(Protocol::Error{1, "x"}), Hex("92 01 a1 78"));
+    EXPECT_EQ(ToMessagePack(Maybe<Protocol::Error>()), Hex("c0"));
+    EXPECT_EQ(FromMessagePack<GetConfigChunkRpc::Request>(Hex("93 07 00 2a")).Version, 7);
+    EXPECT_EQ(FromMessagePack<GetConfigChunkRpc::Request>(Hex("91 07")).ChunkIndex, 0);
+    FromMessagePack<EmptyRecord>(Hex("93 01 02 03"));
+    EXPECT_THROW(FromMessagePack<GetConfigChunkRpc::Request>(Hex("92 c0 00")), SerializationException);
     EXPECT_EQ(ToMessagePack(ToDto(AuthFactors{InternalAuthFactor("a"), GameCenterPlayerIdAuthFactor("b")})),
               Hex("92 93 a1 61 c0 c0 93 c0 c0 a1 62"));
     EXPECT_EQ(ThrownMessage([] { return ToModel(std::vector<AuthorizeRpc::AuthFactor>{{" "}}); }),
