@@ -161,7 +161,9 @@ TEST(Model, AConfigurationSurvivesTheWireWithAndWithoutInterning) {
 
 TEST(Model, PathsRefuseIndexesThatAreNoNumbers) {
     EXPECT_EQ(EventPath::Parse("/items/I7/__tags"), EventPath::Root() / "items" / EventPathPart(7) / "__tags");
-    for (const char* path : {"/items/I7x", "/items/I-1", "/items/I 7", "/items/I2147483648"}) {
+    EXPECT_EQ(EventPath::Parse("items//I"), EventPath::Root() / "items" / EventPathPart(0));
+    for (const char* path : {"/items/I7x", "/items/I-1", "/items/I 7", "/items/I+7", "/items/I2147483648",
+                             "/items/I99999999999999999999"}) {
         EXPECT_THROW(EventPath::Parse(path), Exception) << path;
     }
 }
