@@ -1,3 +1,4 @@
+#include <cstdlib>
 #include <regex>
 
 #include <gmock/gmock.h>
@@ -12,6 +13,7 @@
 #include "client/support/running_game.h"
 #include "meta_model/commands/cheat_commands.h"
 #include "meta_model/economy/lumo_player.h"
+#include "platform/render/renderer.h"
 #include "platform/services/application_lifetime.h"
 #include "platform/services/console_commands.h"
 #include "platform/services/mobile_services.h"
@@ -34,23 +36,45 @@ protected:
         options.contentFolder = content.Path();
     }
 
+    /// Each step that the last start entered, once.
+    std::vector<std::string> StepsPassed() const {
+        std::vector<std::string> steps = analytics->Values("loading_step", "step");
+        steps.erase(std::unique(steps.begin(), steps.end()), steps.end());
+        return steps;
+    }
+
     TemporaryFolder content;
 };
 
+/// The start-up steps, in the order in which a start passes them.
+const std::vector<std::string> Steps = {"InitializeResourceSystemState",
+                                        "DownloadUiResources",
+                                        "InitialGdprState",
+                                        "InitializeSocialNetworkState",
+                                        "IosAppTrackingTransparencyRequestState",
+                                        "InitializeSocialState",
+                                        "InitializeAdsState",
+                                        "InitializeEnvironmentSettingsState",
+                                        "InitializeAttributionStep",
+                                        "InitializePushStep",
+                                        "InitializeMetaDataFromAssetsState",
+                                        "CheckClientVersionState",
+                                        "InitializeMetaClientState",
+                                        "InitializerFeaturesManagerState",
+                                        "InitializeContentLocker",
+                                        "InitializeTutorials",
+                                        "AuthorizePlayerState",
+                                        "InitializeNotificationsState",
+                                        "ResolvePreferredGeoRegionsState",
+                                        "SoundInitializationState",
+                                        "InitializeAttentionMarkerServiceState",
+                                        "StartApplicationState",
+                                        "WorkingApplicationState",
+                                        "HomeState"};
+
 TEST_F(StartUp, PassesEveryStepInOrderAndFindsTheSamePlayerAgain) {
     Start();
-    std::vector<std::string> steps = analytics->Values("loading_step", "step");
-    steps.erase(std::unique(steps.begin(), steps.end()), steps.end());
-    EXPECT_THAT(steps,
-                ElementsAre("InitializeResourceSystemState", "DownloadUiResources", "InitialGdprState",
-                            "InitializeSocialNetworkState", "IosAppTrackingTransparencyRequestState",
-                            "InitializeSocialState", "InitializeAdsState", "InitializeEnvironmentSettingsState",
-                            "InitializeAttributionStep", "InitializePushStep", "InitializeMetaDataFromAssetsState",
-                            "CheckClientVersionState", "InitializeMetaClientState", "InitializerFeaturesManagerState",
-                            "InitializeContentLocker", "InitializeTutorials", "AuthorizePlayerState",
-                            "InitializeNotificationsState", "ResolvePreferredGeoRegionsState",
-                            "SoundInitializationState", "InitializeAttentionMarkerServiceState",
-                            "StartApplicationState", "WorkingApplicationState", "HomeState"));
+    EXPECT_EQ(StepsPassed(), Steps);
     const SharedPlayer first = Await(Facade().ExecuteCommand(Model::SetBattlesCountCommand{{}, 7}));
     EXPECT_EQ(analytics->Values("loading_step", "id").back(), first->Id());
 
@@ -59,6 +83,17 @@ TEST_F(StartUp, PassesEveryStepInOrderAndFindsTheSamePlayerAgain) {
     EXPECT_EQ(Facade().PlayerState().BattlesCount(), 7);
     EXPECT_EQ(Service<ManagerPlayerSettings>().NickName(), first->Name());
     EXPECT_LT((Clock::UtcNow() - Facade().Now()).TotalSeconds(), 0.1);
+}
+
+TEST_F(StartUp, PassesTheSameStepsInAWindow) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    options.window = WindowOptions{"Lumo", 640, 360};
+    Start();
+    EXPECT_NE(World().Find<Renderer>(), nullptr);
+    EXPECT_EQ(StepsPassed(), Steps);
+    const std::string id = Facade().PlayerState().Id();
+    Start();
+    EXPECT_EQ(Facade().PlayerState().Id(), id);
 }
 
 TEST_F(StartUp, AsksForConsentOnce) {
