@@ -1,7 +1,5 @@
 #include "meta_model/items/descriptions.h"
 
-#include <iostream>
-
 #include "meta_model/config/bundle_companion.h"
 #include "meta_model/economy/keys.h"
 #include "meta_model/economy/requirements_config.h"
@@ -11,12 +9,7 @@ namespace {
 
 /// Slots after a gap are not read.
 std::vector<CharacterWeaponSlot> CollectWeaponSlots(const Blueprint& character) {
-    BundleSnapshot stored;
-    try {
-        stored = character / Keys::WeaponSlots;
-    } catch (const std::exception&) {
-        std::cout << DescribeException(std::current_exception()) << '\n';
-    }
+    const BundleSnapshot stored = character.TryGetAsBundleSnapshot(Keys::WeaponSlots).GetOrElse({});
     std::vector<CharacterWeaponSlot> slots;
     for (int index = 0; index < CharacterDescription::MaxWeaponSlots && stored.Contains(index); ++index) {
         const BundleSnapshot slot = stored / index;

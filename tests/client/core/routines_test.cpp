@@ -2,6 +2,7 @@
 
 #include "client/core/mini_fsm/fsm.h"
 #include "client/core/routines/animation_skip.h"
+#include "client/core/routines/time_provider_manual.h"
 #include "client/core/routines/wait_for_game_event.h"
 #include "client/support/runtime.h"
 #include "support/log_guard.h"
@@ -228,6 +229,30 @@ TEST_F(Routines, StateMayDestroyTheOwnerOfItsMachine) {
     EXPECT_EQ(log.TakeErrors("in state"), 1);
     EXPECT_TRUE(fsm.expired());
     EXPECT_EQ(heard, "");
+}
+
+TEST(ManualClock, AHandlerThatThrowsIsLoggedAndTheOthersRunOn) {
+    Testing::LogGuard log;
+    TimeProviderManual clock;
+    std::string heard;
+    const TickHandler late = [&](float) { heard += "l"; };
+    const TickHandler steady = [&](float) { heard += "s"; };
+    const TickHandler failing = [&](float) {
+        heard += "f";
+        clock.UnSubscribe(steady);
+        clock.Subscribe(late);
+        throw InvalidOperationException("worn gear");
+    };
+    clock.Subscribe(failing);
+    clock.Subscribe(steady);
+
+    clock.Update(0.5F);
+    EXPECT_EQ(heard, "f") << "one taken out during a tick is skipped, and one added waits for the next";
+    clock.Update(0.25F);
+    EXPECT_EQ(heard, "ffl");
+    EXPECT_EQ(log.TakeErrors("worn gear"), 2);
+    EXPECT_FLOAT_EQ(clock.Time(), 0.75F);
+    EXPECT_FLOAT_EQ(clock.DeltaTime(), 0.25F);
 }
 
 } // namespace

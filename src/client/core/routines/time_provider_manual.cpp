@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "base/log_sink.h"
-#include "client/core/errors/error_handler.h"
 
 namespace Qel::Lumo::Client {
 
@@ -42,11 +41,7 @@ void TimeProviderManual::Call(const TickHandler& handler) const {
     try {
         handler(_deltaTime);
     } catch (...) {
-        if (_errorHandler) {
-            _errorHandler->Process(std::current_exception());
-        } else {
-            LogSink::WriteException("Unexpected error in a frame callback");
-        }
+        LogSink::WriteException("Unexpected error in a frame callback");
     }
 }
 

@@ -7,19 +7,14 @@
 
 namespace Qel::Lumo::Client {
 
-class IErrorHandler;
-
 /// A source of ticks that its owner drives. Handlers may subscribe and unsubscribe during a tick, and one that throws
-/// does not keep the others from running.
+/// goes to the error log and does not keep the others from running.
 class TimeProviderManual final : public ITimeProvider, public Trackable {
 public:
     float DeltaTime() const override { return _deltaTime; }
     float Time() const override { return _time; }
     void Subscribe(const TickHandler& handler) override;
     void UnSubscribe(const TickHandler& handler) override;
-
-    /// Without one, the handlers' exceptions go to the error log.
-    void SetErrorHandler(IErrorHandler* errorHandler) { _errorHandler = errorHandler; }
 
     void Update(float deltaTime);
 
@@ -33,7 +28,6 @@ private:
     void Call(const TickHandler& handler) const;
 
     std::vector<Subscriber> _handlers;
-    IErrorHandler* _errorHandler = nullptr;
     float _deltaTime = 0;
     float _time = 0;
 };
