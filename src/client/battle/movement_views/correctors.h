@@ -11,7 +11,7 @@ namespace Qel::Lumo::Client {
 /// a weapon mount, runs it in the order of its list.
 class BaseCorrector : public SceneComponent {
 public:
-    /// A hint for ordering that list: higher ones belong first.
+    /// A rank that each kind reports. Nothing orders by it: every owner runs its list as it is written.
     virtual int Priority() const = 0;
     /// Either argument may be null.
     virtual void Init(Contexts* contexts, HitScansService* hitScansService) = 0;

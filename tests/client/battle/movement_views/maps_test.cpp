@@ -1,3 +1,5 @@
+#include "base/files.h"
+#include "base/yaml.h"
 #include "client/battle/combat_views/map_definitions.h"
 #include "client/support/robot_yard.h"
 #include "ecs_world/meta_context.h"
@@ -23,9 +25,19 @@ protected:
 
 class EveryMap : public Maps, public testing::WithParamInterface<std::string> {};
 
-INSTANTIATE_TEST_SUITE_P(Shipped, EveryMap,
-                         testing::Values("VezavidTerminal", "VezavidTerminal_TDM", "Suburb", "Suburb_TDM"),
-                         [](const auto& map) { return map.param; });
+const std::vector<std::string> TriedMaps{"VezavidTerminal", "VezavidTerminal_TDM", "Suburb", "Suburb_TDM"};
+
+INSTANTIATE_TEST_SUITE_P(Shipped, EveryMap, testing::ValuesIn(TriedMaps), [](const auto& map) { return map.param; });
+
+TEST(ShippedMaps, AreAllTried) {
+    const std::filesystem::path file = Files::ContentFolder() / "Settings/SceneListSettings.yaml";
+    const Document::List settings = Yaml::ParseAll(Files::ReadText(file), file.string());
+    std::vector<std::string> offered;
+    for (const Document& map : settings.at(0).At("battleSceneList").AsList()) {
+        offered.push_back(map.AsText());
+    }
+    EXPECT_THAT(TriedMaps, testing::UnorderedElementsAreArray(offered)) << "a new map goes into TriedMaps too";
+}
 
 TEST_P(EveryMap, EverySpawnPointHasRoomAndAWayToEveryBeacon) {
     assets.LoadScene(GetParam());
