@@ -10,6 +10,7 @@
 #include "platform/input/screen.h"
 #include "platform/services/preferences.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/image.h"
 #include "platform/ui/label.h"
 #include "platform/ui/rect_transform.h"
 
@@ -79,11 +80,20 @@ std::vector<std::string> MisfitTexts(const SceneObject& root) {
             return letter.character > U' ' &&
                    (letter.pen.x < box.x - Slack || letter.pen.x + letter.advance * size > box.Max().x + Slack);
         };
+        // What a mask cuts, and what follows a point of the world out of sight, is meant to leave.
+        const auto followsTheWorld = [](const IGuiViewComponent* component) {
+            return component->ID() == "screenPosition";
+        };
+        const bool mayLeave =
+            !label->Object().FindAllInParents<Mask>().empty() ||
+            std::ranges::any_of(label->Object().FindAllInParents<IGuiViewComponent>(), followsTheWorld);
         const Rect shown = label->Element().ScreenRect();
         const bool leavesScreen = shown.x < screen.x - Slack || shown.y < screen.y - Slack ||
                                   shown.Max().x > screen.Max().x + Slack || shown.Max().y > screen.Max().y + Slack;
-        if (leavesScreen || std::ranges::any_of(label->Arranged().Letters(), spills)) {
-            misfits.push_back(label->Object().Path() + ": " + label->Text());
+        if (std::ranges::any_of(label->Arranged().Letters(), spills)) {
+            misfits.push_back(label->Object().Path() + ": " + label->Text() + " spills out of its box");
+        } else if (leavesScreen && !mayLeave) {
+            misfits.push_back(label->Object().Path() + ": " + label->Text() + " leaves the screen");
         }
     }
     return misfits;
