@@ -76,6 +76,15 @@ void Image::Draw(Painter& painter) {
     if (_amount <= 0 || local.width <= 0 || local.height <= 0 || !painter.CanShow(local)) {
         return;
     }
+    if (_amount >= 1 && ShowsShape()) {
+        const ShapeLook look{local, _shape, _corner, _color, _gradient, _towards, _border, _borderColor, _glow};
+        if (_drawnLook == look && _drawn.Replay(painter)) {
+            return;
+        }
+        _drawnLook = look;
+        _drawn.Record(painter, [&] { DrawShape(painter, painter.Snap(local)); });
+        return;
+    }
     const Rect rect = painter.Snap(local);
     if (_amount >= 1) {
         DrawWhole(painter, rect);

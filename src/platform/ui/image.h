@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "platform/ui/graphic.h"
+#include "platform/ui/painter.h"
 #include "platform/ui/shapes.h"
 #include "platform/ui/sprite.h"
 
@@ -51,6 +52,21 @@ private:
     void DrawIcon(Painter& painter, const Rect& rect) const;
     void DrawPicture(Painter& painter, const Rect& rect) const;
 
+    /// All that a whole shape's triangles depend on, but the painter.
+    struct ShapeLook {
+        Rect rect;
+        UiShape shape;
+        float corner;
+        Color color;
+        std::optional<Color> gradient;
+        Alignment towards;
+        float border;
+        std::optional<Color> borderColor;
+        float glow;
+
+        bool operator==(const ShapeLook&) const = default;
+    };
+
     UiShape _shape = UiShape::Box;
     float _corner = 0;
     std::optional<Color> _gradient;
@@ -61,6 +77,10 @@ private:
     FillDirection _fill = FillDirection::Right;
     float _amount = 1;
     std::optional<bool> _solid;
+
+    // Most shapes look the same from one frame to the next.
+    std::optional<ShapeLook> _drawnLook;
+    Painter::Recording _drawn;
 };
 
 /// An image that shows nothing while it has no sprite.

@@ -78,6 +78,54 @@ Color Paint::At(Vector2 point) const {
     return span == Vector2::Zero ? from : Lerp(from, to, Dot(point - start, span) / LengthSquared(span));
 }
 
+bool Painter::State::IsExactly(const State& other) const {
+    const auto same = [](const Shade& a, const Shade& b) {
+        return a.alpha == b.alpha && a.brightness == b.brightness && a.saturation == b.saturation;
+    };
+    return Identical(placement.origin, other.placement.origin) && Identical(placement.xAxis, other.placement.xAxis) &&
+           Identical(placement.yAxis, other.placement.yAxis) && same(shade, other.shade) && clip == other.clip;
+}
+
+bool Painter::Recording::Replay(Painter& painter) const {
+    if (!_kept || !painter._edges.empty() || !_state.IsExactly(painter._state)) {
+        return false;
+    }
+    if (_indices.empty()) {
+        return true;
+    }
+    painter.UseTexture({});
+    UiDrawList& list = painter._list;
+    const auto first = static_cast<std::uint32_t>(list.vertices.size());
+    list.vertices.insert(list.vertices.end(), _vertices.begin(), _vertices.end());
+    std::uint32_t* out = painter.AddTriangles(static_cast<std::uint32_t>(_indices.size() / 3));
+    std::ranges::transform(_indices, out, [first](std::uint32_t index) { return first + index; });
+    return true;
+}
+
+Painter::Recording::Mark Painter::Recording::Begin(const Painter& painter) const {
+    const UiDrawList& list = painter._list;
+    return {list.vertices.size(), list.indices.size(), list.batches.size(), painter._clears};
+}
+
+void Painter::Recording::End(const Painter& painter, const Mark& start) {
+    const UiDrawList& list = painter._list;
+    // Kept only when every new triangle went into one untextured batch, which may have been there before.
+    const bool isOneBatch = list.batches.size() == start.batches || (list.batches.size() == start.batches + 1 &&
+                                                                     list.batches.back().firstIndex == start.indices);
+    const bool isDrawn = list.indices.size() > start.indices;
+    _kept = painter._edges.empty() && painter._clears == start.clears && isOneBatch &&
+            (!isDrawn || list.batches.back().texture.empty());
+    if (!_kept) {
+        return;
+    }
+    _state = painter._state;
+    _vertices.assign(list.vertices.begin() + static_cast<std::ptrdiff_t>(start.vertices), list.vertices.end());
+    _indices.resize(list.indices.size() - start.indices);
+    const auto first = static_cast<std::uint32_t>(start.vertices);
+    std::ranges::transform(list.indices.begin() + static_cast<std::ptrdiff_t>(start.indices), list.indices.end(),
+                           _indices.begin(), [first](std::uint32_t index) { return index - first; });
+}
+
 Painter::Painter(UiDrawList& list, GlyphAtlas& atlas, const Rect& screen)
     : _list(list), _atlas(atlas), _screen(screen), _state{{}, {}, screen} {}
 
@@ -110,6 +158,7 @@ void Painter::Fill(std::span<const Vector2> outline, const Paint& paint) {
     if (CoversScreen(outline, paint)) {
         _list.Clear();
         _list.hidesWorld = true;
+        ++_clears;
     }
     const float half = PixelSize() / 2;
     EmitBands(outline, {{-half, 1}, {half, 0}}, paint, Middle::Filled);

@@ -53,6 +53,8 @@ class Painter {
 public:
     /// Restores the painter's placement, shade and clipping when it ends.
     class Scope;
+    /// Keeps what one element painted, so that it can be painted again by copying.
+    class Recording;
 
     Painter(UiDrawList& list, GlyphAtlas& atlas, const Rect& screen);
 
@@ -98,6 +100,8 @@ private:
         Placement placement;
         Shade shade;
         Rect clip;
+
+        bool IsExactly(const State& other) const;
     };
 
     float PixelSize() const { return 1 / _state.placement.PixelsPerUnit(); }
@@ -122,8 +126,42 @@ private:
     GlyphAtlas& _atlas;
     Rect _screen;
     State _state;
+    int _clears = 0; ///< of the list, by shapes that cover the screen
     std::vector<Edge> _edges;
     std::vector<Corner> _rings, _clipped, _uncut;
+};
+
+/// What an element drew in untextured triangles, while the painter stood still and nothing was cut. Drawing it again
+/// costs a copy, as long as the painter stands where it stood and the element looks as it looked: the element compares
+/// its own look.
+class Painter::Recording {
+public:
+    /// False, drawing nothing, when the painter has moved, shaded, clipped or cut since, or nothing was kept.
+    bool Replay(Painter& painter) const;
+    /// Runs `draw`, and keeps its triangles if they can be replayed.
+    template <class Draw>
+    void Record(Painter& painter, const Draw& draw) {
+        const Mark start = Begin(painter);
+        draw();
+        End(painter, start);
+    }
+    void Forget() { _kept = false; }
+
+private:
+    struct Mark {
+        std::size_t vertices;
+        std::size_t indices;
+        std::size_t batches;
+        int clears;
+    };
+
+    Mark Begin(const Painter& painter) const;
+    void End(const Painter& painter, const Mark& start);
+
+    bool _kept = false;
+    State _state;
+    std::vector<UiVertex> _vertices;
+    std::vector<std::uint32_t> _indices; ///< counted from the first of `_vertices`
 };
 
 class Painter::Scope {

@@ -87,6 +87,15 @@ TEST_F(Dialogs, OnlyTheNewerOfTwoBlockingDialogsTakesClicks) {
     ExpectNothingLeft();
 }
 
+TEST_F(Dialogs, ClosingAllTakesEveryViewFromTheScreen) {
+    Open<GuiControllerLoadingScreen>(GuiMap::LoadingScreens::InitializationLoadingScreen);
+    Open<GuiControllerGdprDialog>(GuiMap::GdprDialog);
+    Open<GuiControllerPopUpDialog>(GuiMap::PopUpDialog, ShowDialogOptions::ErrorOption);
+    gui.CloseAll();
+    EXPECT_FALSE(Shared("InputBlocker").IsActive() || Shared("Fade").IsActive());
+    ExpectNothingLeft();
+}
+
 TEST_F(Dialogs, TheBlockerFollowsTheFrontMostLayerNotTheNewestDialog) {
     const auto error = Open<GuiControllerEmpty>(GuiMap::InputBlocker, ShowDialogOptions::ErrorOption);
     SceneObject& errorView = View();

@@ -7,8 +7,12 @@
 #include "client/gui/binding/componented_view.h"
 #include "client/gui/gui_content.h"
 #include "platform/content/platform_content.h"
+#include "platform/input/screen.h"
 #include "platform/services/preferences.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/image.h"
 #include "platform/ui/label.h"
+#include "platform/ui/rect_transform.h"
 
 namespace Qel::Lumo::Client {
 namespace {
@@ -58,6 +62,41 @@ std::vector<std::string> UnboundIds(const SceneObject& root) {
         }
     }
     return ids;
+}
+
+std::vector<std::string> MisfitTexts(const SceneObject& root) {
+    // Glyphs may overhang their advance a little, and italics lean out.
+    constexpr float Slack = 2;
+    const Rect screen = Rect::FromMinMax({}, root.World().Get<Screen>().Size());
+    std::vector<std::string> misfits;
+    for (Label* label : root.FindAllInChildren<Label>()) {
+        const auto groups = label->Object().FindAllInParents<CanvasGroup>();
+        if (label->Text().empty() || std::ranges::count(groups, 0, &CanvasGroup::Alpha) > 0) {
+            continue;
+        }
+        const Rect box = label->Element().LocalRect();
+        const float size = label->ShownSize();
+        const auto spills = [&](const TextBlock::Letter& letter) {
+            return letter.character > U' ' &&
+                   (letter.pen.x < box.x - Slack || letter.pen.x + letter.advance * size > box.Max().x + Slack);
+        };
+        // What a mask cuts, and what follows a point of the world out of sight, is meant to leave.
+        const auto followsTheWorld = [](const IGuiViewComponent* component) {
+            return component->ID() == "screenPosition";
+        };
+        const bool mayLeave =
+            !label->Object().FindAllInParents<Mask>().empty() ||
+            std::ranges::any_of(label->Object().FindAllInParents<IGuiViewComponent>(), followsTheWorld);
+        const Rect shown = label->Element().ScreenRect();
+        const bool leavesScreen = shown.x < screen.x - Slack || shown.y < screen.y - Slack ||
+                                  shown.Max().x > screen.Max().x + Slack || shown.Max().y > screen.Max().y + Slack;
+        if (std::ranges::any_of(label->Arranged().Letters(), spills)) {
+            misfits.push_back(label->Object().Path() + ": " + label->Text() + " spills out of its box");
+        } else if (leavesScreen && !mayLeave) {
+            misfits.push_back(label->Object().Path() + ": " + label->Text() + " leaves the screen");
+        }
+    }
+    return misfits;
 }
 
 GuiStage::GuiStage(ContentTypes types)

@@ -17,6 +17,10 @@ namespace Qel::Lumo::Client {
 /// The ids that the views at and below an object bind, and that their models lack, as "object path: id".
 std::vector<std::string> UnboundIds(const SceneObject& root);
 
+/// The shown texts at and below an object that stick out of their boxes, even at their smallest, or out of the
+/// screen, as "object path: text".
+std::vector<std::string> MisfitTexts(const SceneObject& root);
+
 /// Notes the interface sounds that are asked for.
 class RecordedSound final : public ISoundService {
 public:

@@ -1,3 +1,4 @@
+#include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
 #include "platform/ui/label.h"
 #include "platform/ui/theme.h"
@@ -39,6 +40,49 @@ TEST_F(Drawing, FillsMasksAndGroupsCoverTheRightShare) {
     for (const auto& [parts, share] : cases) {
         Show("- {name: Square, Rect: 200, " + parts + "}");
         EXPECT_NEAR(CoveredArea() / (200 * 200), share, 0.005f) << parts;
+    }
+}
+
+/// A draw list in a form that tests can compare.
+std::vector<float> Flattened(const UiDrawList& list) {
+    std::vector<float> numbers;
+    for (const std::uint32_t index : list.indices) {
+        const UiVertex& corner = list.vertices.at(index);
+        numbers.insert(numbers.end(), {corner.position.x, corner.position.y, corner.uv.x, corner.uv.y});
+        numbers.insert(numbers.end(), corner.color.begin(), corner.color.end());
+    }
+    for (const UiBatch& batch : list.batches) {
+        numbers.insert(numbers.end(), {static_cast<float>(batch.clip.x), static_cast<float>(batch.clip.z),
+                                       static_cast<float>(batch.firstIndex), static_cast<float>(batch.indexCount)});
+    }
+    return numbers;
+}
+
+TEST_F(Drawing, AShapeDrawnAgainShowsWhatIsThereNow) {
+    const std::string square =
+        "{name: Square, Rect: {size: 200, at: [0, 0]}, Image: {color: white, corner: 12, glow: 9}}";
+    const std::string group = "- {name: Group, CanvasGroup: 1, Rect: {}, children: [" + square + "]}";
+    const std::tuple<std::string, std::function<void()>, std::string> cases[] = {
+        {group, [] {}, group},
+        {group, [this] { Named("Square").Get<Image>().SetColor(Color::Black); },
+         "- {name: Group, CanvasGroup: 1, Rect: {}, children: [{name: Square, Rect: {size: 200, at: [0, 0]}, Image: "
+         "{color: black, corner: 12, glow: 9}}]}"},
+        {group, [this] { ElementOf("Square").SetAnchoredPosition({30, -20}); },
+         "- {name: Group, CanvasGroup: 1, Rect: {}, children: [{name: Square, Rect: {size: 200, at: [30, -20]}, Image: "
+         "{color: white, corner: 12, glow: 9}}]}"},
+        {group, [this] { Named("Group").Get<CanvasGroup>().SetAlpha(0.5f); },
+         "- {name: Group, CanvasGroup: 0.5, Rect: {}, children: [" + square + "]}"},
+        {"- use: Showcase/Ui", [] {}, "- use: Showcase/Ui"},
+    };
+    for (const auto& [before, change, after] : cases) {
+        SCOPED_TRACE(after);
+        Show(before);
+        ui.Draw();
+        change();
+        player.Frames();
+        const std::vector<float> redrawn = Flattened(ui.Draw());
+        Show(after);
+        EXPECT_EQ(redrawn, Flattened(ui.Draw()));
     }
 }
 

@@ -116,9 +116,13 @@ void GuiFactory::CloseCurrentGuiController() {
 }
 
 void GuiFactory::CloseAll() {
+    // The views go too: left behind, they would stay on screen with nobody to close them, and hold their templates.
     for (const DialogHistoryEntry& entry : ControllersHistory(_historyModel.AllControllersHistory())) {
         FreeAtEndOfFrame(entry);
         entry->Controller->Uninit();
+        if (entry->View) {
+            entry->View->Uninit();
+        }
     }
     _closeHandlers.clear();
     _historyModel.ClearAllHistory();

@@ -1,0 +1,125 @@
+#include <cstdlib>
+
+#include "client/battle/hud/hud_queries.h"
+#include "client/support/battle_screens.h"
+#include "client/support/gui_stage.h"
+#include "platform/input/screen.h"
+#include "platform/navigation/navigation.h"
+#include "platform/ui/label.h"
+#include "platform/window/display.h"
+#include "shared/physics/transform_components.h"
+#include "shared/simulation/team_utils.h"
+#include "shared/simulation/view_controller.h"
+#include "shared/weapons/aim_components.h"
+
+namespace Qel::Lumo::Client {
+namespace {
+
+/// The screens of a battle at the smallest and the most common screen size. With LUMO_PICTURES set to a folder, each
+/// is also photographed there.
+class Pictures : public BattleScreens {
+protected:
+    struct Size {
+        int width;
+        int height;
+    };
+
+    static std::optional<std::filesystem::path> PictureFolder() {
+        const char* folder = std::getenv("LUMO_PICTURES");
+        return folder ? std::optional<std::filesystem::path>(folder) : std::nullopt;
+    }
+
+    void EnterAt(Size size) {
+        _size = size;
+        options.window.reset();
+        if (PictureFolder()) {
+            setenv("SDL_VIDEODRIVER", "offscreen", 0);
+            options.window = WindowOptions{.width = size.width, .height = size.height, .hidden = true};
+        }
+        Enter({.map = "VezavidTerminal"});
+        World().Get<Screen>().SetMode({size.width, size.height});
+    }
+
+    /// Checks what the screen shows, and photographs it.
+    void Look(const std::string& name) {
+        SCOPED_TRACE(name);
+        RunFor(0.1F);
+        ExpectFinishedLook();
+        EXPECT_THAT(MisfitTexts(World().FindFirst<UiSceneObjectReferences>()->Object()), testing::IsEmpty());
+        if (const auto folder = PictureFolder()) {
+            game->GetDisplay()->Photograph().SavePng(*folder /
+                                                     Format("{0}_{1}x{2}.png", name, _size.width, _size.height));
+        }
+    }
+
+    /// Puts the player's robot down behind the nearest enemy robot, facing it.
+    void GoNearAnEnemy() {
+        for (int attempt = 0; attempt < 40; ++attempt, RunFor(0.5F)) {
+            for (const ServerEntity& actor : Ecs().server().GetGroup(ServerMatcher::Bot)) {
+                const ClientEntity* enemy = HudQueries::FindRobotOf(Ecs(), &actor);
+                if (!enemy || !TeamUtils::IsEnemy(actor, *Actor())) {
+                    continue;
+                }
+                const Vector3 back = Normalized(Eye().Forward().WithY(0)) * 24;
+                if (const auto stand = World().Get<Navigation>().NearestPoint(enemy->position().value - back, 1)) {
+                    ClientEntity& robot = *Ref<ClientEntity>(Robot());
+                    robot.ReplacePosition({*stand + Vector3::Up});
+                    ViewControllerCompanion::FindView(robot)->Transform().SetPosition(robot.position().value);
+                    RunFor(1);
+                    if (Robot() && Robot()->hasAimTarget()) {
+                        return;
+                    }
+                }
+            }
+        }
+    }
+
+private:
+    Size _size{};
+};
+
+TEST_F(Pictures, TheBattlesScreensShowEverythingAndKeepTheirTextsInsideAtEverySize) {
+    for (const Size size : {Size{1280, 720}, Size{1920, 1080}}) {
+        EnterAt(size);
+        StartBattle();
+        RunFor(1.5F);
+        Look("spawn");
+
+        Deploy();
+        RunFor(20);
+        GoNearAnEnemy();
+        Devices().FeedButton(MouseButton::Left, true);
+        RunFor(1.5F);
+        Look("fight");
+        Devices().FeedButton(MouseButton::Left, false);
+        // A new player reads here how to move, fire and use the ability.
+        std::vector<std::string> hints;
+        for (const Label* label : Part(GuiMap::WeaponGroupHudPanel, "Keys").FindAllInChildren<Label>()) {
+            hints.push_back(label->Text());
+        }
+        EXPECT_THAT(hints, testing::IsSupersetOf({"WASD", "Move", "Fire", "Space", "Ability"}));
+
+        Press(KeyCode::M);
+        RunFor(1);
+        Look("map");
+        Press(KeyCode::M);
+
+        EndMatch(Team::A);
+        ASSERT_TRUE(RunUntil([this] { return Shows(GuiMap::EndMatchTitleScreen); }, 5));
+        RunFor(1);
+        Look("victory");
+        ASSERT_TRUE(RunUntil(
+            [this] { return Shows(GuiMap::MatchResultsScreen) && !Shows(GuiMap::MatchResultsScreen, "Blocker"); }, 10));
+        RunFor(3);
+        Look("highlights");
+        ClickOn(Part(GuiMap::MatchResultsScreen, "Next"));
+        RunFor(3);
+        Look("scoreboard");
+        ClickOn(Part(GuiMap::MatchResultsScreen, "Next"));
+        RunFor(2);
+        Look("quests");
+    }
+}
+
+} // namespace
+} // namespace Qel::Lumo::Client
