@@ -6,18 +6,47 @@
 #include <fmt/format.h>
 
 #include "backend/expressions/compile_tables.h"
+#include "meta_model/config/validation_helpers.h"
+#include "meta_model/economy/keys.h"
+#include "meta_model/items/abilities/ability_description.h"
+#include "meta_model/items/descriptions.h"
 #include "platform/assets/assets.h"
 
 namespace Qel::Lumo {
 namespace {
 
+/// The battle accepts a robot whose ability has no table, since its template may bring the ability along; the
+/// shipped robots bring none, and their kit would fail in every frame.
+Model::Errors FindRobotsWithoutAbilityTables(const Engine::GameConfig& config) {
+    Model::Errors errors;
+    for (const Engine::Blueprint& robot : config.Blueprints.FindByTag(Model::CharacterDescription::Tag)) {
+        const Maybe<std::string> ability = robot.FindAsString(Model::Keys::AbilityId);
+        if (!ability) {
+            continue;
+        }
+        const Engine::Blueprint* table = config.Blueprints.TryGetById(Engine::BlueprintId::ValueOf(*ability));
+        if (table == nullptr || !table->HasTag(Model::AbilityConst::AbilityTag)) {
+            errors.push_back({Model::ValidationHelpers::Source(robot),
+                              Model::ValidationHelpers::Location(Model::Keys::AbilityId),
+                              Format("There is no ability table '{0}'", *ability)});
+        }
+    }
+    return errors;
+}
+
 /// Tables refer to one another, so they are checked all together.
 void CheckTables(const std::filesystem::path& folder, std::set<std::string>& faults) {
+    std::string report;
     try {
-        Backend::CompileTables(folder);
+        const Engine::GameConfigWithParts compiled = Backend::CompileTables(folder);
+        report = Model::RawTables::Report(FindRobotsWithoutAbilityTables(compiled.Config), compiled.Parts);
     } catch (const std::exception& error) {
-        fmt::print(stderr, "{}\n", error.what());
-        std::ranges::copy(Text::Split(error.what(), '\n'), std::inserter(faults, faults.end()));
+        report = error.what();
+    }
+    for (const std::string& line : Text::Split(report, '\n')) {
+        if (!line.empty() && faults.emplace(line).second) {
+            fmt::print(stderr, "{}\n", line);
+        }
     }
 }
 

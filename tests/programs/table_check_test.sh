@@ -16,3 +16,14 @@ if "$drive" --content "$content" content-check Tables 2> "$content/report"; then
 fi
 grep 'Tables/maps.yaml: .*Unknown game mode: golf' "$content/report"
 grep 'Tables/Weapons/hermits_armg.yaml: .*Feather' "$content/report"
+
+# These compile, and the robot's kit would fail in battle.
+cp -r "$(dirname "$0")/../../content/Tables/." "$content/Tables"
+sed -i 's/Ability: jumper_jump/Ability: jumper_hop/' "$content/Tables/Robots/jumper.yaml"
+sed -i 's/tags: \[Jump\]/tags: [Sprint]/' "$content/Tables/Abilities/leaper_jump.yaml"
+if "$drive" --content "$content" content-check Tables 2> "$content/report"; then
+    echo "a robot without its ability passed" >&2
+    exit 1
+fi
+grep "Tables/Robots/jumper.yaml: .*Key=ability: There is no ability table 'jumper_hop'" "$content/report"
+grep "Tables/Robots/leaper.yaml: .*There is no ability table 'leaper_jump'" "$content/report"
