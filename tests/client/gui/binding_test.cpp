@@ -187,6 +187,7 @@ children: [{name: Strip, Row: {}}]
     tabs->Move(5);
     EXPECT_EQ(tabs->SelectedTabId(), "c");
     EXPECT_FALSE(Part("Strip").Child(1).FindChild("Selected")->IsActive());
+    EXPECT_TRUE(Part("Strip").Child(2).FindChild("Selected")->IsActive());
 
     tabs->RemoveAll();
     EXPECT_EQ(Texts("Strip", "Caption"), "");

@@ -4,10 +4,11 @@ namespace Qel::Lumo::Client {
 
 void ITabController::CustomInit() {
     _componentContainer = &CreateDefaultInnerController(TabModel()->ComponentContainer);
+    _selected = &_componentContainer->Registry<GuiControllerComponentBool>("IDselected");
+    auto& clicked = _componentContainer->Registry<GuiControllerComponentClicked>("tabClicked");
+    _highlighted = &_componentContainer->Registry<GuiControllerComponentBool>("isHighlighted");
     ModelsComponentContainer& model = Components();
-    model.Bool("IDselected");
-    Subscriptions().ListenEvent(model.Clicked("tabClicked").OnEvent, [this] { OnClick.Dispatch(this, {TabModel()}); });
-    model.Bool("isHighlighted");
+    Subscriptions().ListenEvent(clicked.OnClicked(), [this] { OnClick.Dispatch(this, {TabModel()}); });
     model.Text("name");
     model.Color("color");
     model.Color("defaultColor");
@@ -22,12 +23,12 @@ void ITabController::SetID(const std::string& id) {
 
 void ITabController::ChangeSelected(bool selected) {
     TabModel()->IsSelected.Set(selected);
-    Components().Get<ModelComponentBool>("IDselected").Value.Set(selected);
+    _selected->SetValue(selected);
 }
 
 void ITabController::SetHighlighted(bool isHighlighted) {
     TabModel()->IsHighlighted.Set(isHighlighted);
-    Components().Get<ModelComponentBool>("isHighlighted").Value.Set(isHighlighted);
+    _highlighted->SetValue(isHighlighted);
 }
 
 void ITabController::SetName(const std::string& name) {

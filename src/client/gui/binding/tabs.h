@@ -1,6 +1,7 @@
 #pragma once
 
 #include "client/gui/binding/controller_component.h"
+#include "client/gui/binding/simple_controller_components.h"
 
 namespace Qel::Lumo::Client {
 
@@ -68,6 +69,8 @@ private:
     ModelsComponentContainer& Components() const { return *TabModel()->ComponentContainer; }
 
     GuiControllersComponentContainer* _componentContainer = nullptr;
+    GuiControllerComponentBool* _selected = nullptr;
+    GuiControllerComponentBool* _highlighted = nullptr;
 };
 
 template <std::derived_from<GUIModelTab> TModel>
