@@ -133,6 +133,7 @@ public:
             _sound->SaveWav(_options.recording);
         }
         _report.players = recorder.Players();
+        recorder.RecordMatchTo(_report);
         RecordFrameTimes();
         return _report;
     }
@@ -266,6 +267,7 @@ void PrintSummary(const BattleReport& report) {
         fmt::print(Row, player.name, player.team, RoundToInt(player.distance), player.shots, player.damage,
                    player.kills, player.deaths, player.captures, player.abilitiesUsed);
     }
+    fmt::print("score {} to {}, beacons taken {} times\n", report.scoreA, report.scoreB, report.beaconsTaken);
     const std::string outcome = !report.finished        ? "unfinished"
                                 : report.winner.empty() ? "no team won"
                                                         : "team " + report.winner + " won";

@@ -10,6 +10,8 @@
 #include "shared/damage/hit_components.h"
 #include "shared/physics/transform_components.h"
 #include "shared/players/player_components.h"
+#include "shared/rules/beacon_components.h"
+#include "shared/rules/game_components.h"
 #include "shared/rules/statistic_components.h"
 #include "shared/simulation/core_components.h"
 #include "shared/weapons/weapon_components.h"
@@ -50,6 +52,9 @@ void BattleReport::Describe(Fields& fields) {
     fields("bytes_sent", bytesSent);
     fields("bytes_received", bytesReceived);
     fields("experience_gained", experienceGained);
+    fields("score_a", scoreA);
+    fields("score_b", scoreB);
+    fields("beacons_taken", beaconsTaken);
     fields("players", players);
 }
 
@@ -85,6 +90,33 @@ void PlayersRecorder::Record() {
         Vector3& last = _lastPositions.try_emplace(robot.entityIdentity().value, position).first->second;
         _players[robot.ownerId().Value].distance += Distance(std::exchange(last, position), position);
     }
+    RecordBeacons();
+}
+
+void PlayersRecorder::RecordBeacons() {
+    for (const ServerEntity& beacon :
+         _contexts.server().GetGroup(ServerMatcher::AllOf(ServerMatcher::BeaconState, ServerMatcher::EntityIdentity))) {
+        const Maybe<Team> owner = beacon.beaconState().owner;
+        if (!owner) {
+            continue;
+        }
+        const auto [holder, isFirstSeen] = _lastHolders.try_emplace(beacon.entityIdentity().value, *owner);
+        if (!isFirstSeen && std::exchange(holder->second, *owner) != *owner) {
+            ++_beaconsTaken;
+        }
+    }
+}
+
+void PlayersRecorder::RecordMatchTo(BattleReport& report) const {
+    const ServerEntity* game = _contexts.server().gameEntity();
+    if (game != nullptr && game->hasTdmGameState()) {
+        report.scoreA = game->tdmGameState().teamAPoints;
+        report.scoreB = game->tdmGameState().teamBPoints;
+    } else if (game != nullptr && game->hasBeaconRushGameState()) {
+        report.scoreA = RoundToInt(game->beaconRushGameState().teamAPoints);
+        report.scoreB = RoundToInt(game->beaconRushGameState().teamBPoints);
+    }
+    report.beaconsTaken = _beaconsTaken;
 }
 
 void PlayersRecorder::RecordHit(const ClientEntity& hit) {

@@ -10,6 +10,7 @@
 #include "platform/math/vector.h"
 #include "shared/namespaces.h"
 #include "shared/simulation/identities.h"
+#include "shared/simulation/team.h"
 
 namespace Qel::inline Base {
 class Fields;
@@ -54,6 +55,10 @@ struct BattleReport {
     std::int64_t bytesSent = 0;
     std::int64_t bytesReceived = 0;
     int experienceGained = 0; ///< By the results that the meta server holds.
+    // As the client last saw them.
+    int scoreA = 0; ///< Kills, or the points of the beacons.
+    int scoreB = 0;
+    int beaconsTaken = 0; ///< Times that a beacon came to a team which did not hold it just before.
     std::vector<PlayerReport> players;
 
     void Describe(Fields& fields);
@@ -68,15 +73,20 @@ public:
     /// After each frame.
     void Record();
     std::vector<PlayerReport> Players() const;
+    /// Writes the scores and the beacons' changes of hands.
+    void RecordMatchTo(BattleReport& report) const;
 
 private:
     void RecordHit(const Shared::ClientEntity& hit);
     void RecordActor(const Shared::ServerEntity& actor);
+    void RecordBeacons();
 
     Shared::Contexts& _contexts;
     std::map<Shared::RukActorId, PlayerReport> _players;
     std::map<Shared::RukEntityId, Vector3> _lastPositions;
     std::map<Shared::RukEntityId, std::uint32_t> _lastActivations;
+    std::map<Shared::RukEntityId, Shared::Team> _lastHolders;
+    int _beaconsTaken = 0;
     Subscription _onShot;
     Subscription _onHit;
 };

@@ -244,11 +244,35 @@ TEST_F(FirefightTest, AMissileFollowsATargetThatMoves) {
     EXPECT_EQ(Loss(target), DamageOf("vezavid_homingstation"));
 }
 
-TEST_F(FirefightTest, AMissileWithoutATargetFliesToTheAimPoint) {
-    ArmAndFire("Vezavid_HomingStation");
-    AimUtils::ClearAimTarget(shooter, client);
-    Pass(2);
-    EXPECT_GT(Loss(target), 0U);
+/// Missiles of both kinds of description, fired far from the world's origin, by which they must not steer.
+TEST_F(FirefightTest, AMissileWithoutATargetFliesOnFromWhereItWasFired) {
+    content.Add("Seeker", R"(type: ProjectileSettings
+name: Seeker
+modelReference: Projectiles/Rocket
+launchSettings: {homing: {originalTrajectoryTime: 0.1}}
+speedSettings: {constant: 40}
+hitRules: {rules: [{type: HitAndDestroy, mask: [Default, HitBox, Shield]}]})");
+    for (const bool isSettingsFile : {false, true}) {
+        ClientEntity& aside = Spawn(Player, {isSettingsFile ? -120.0F : 120.0F, 0, 0});
+        ClientEntity& weapon = Arm(aside, "Vezavid_HomingStation");
+        if (isSettingsFile) {
+            Refit(weapon, "with: {projectile: Test/Seeker}\ncomponents: [WeaponConstShootingSpeedSettings]");
+        }
+        const Vector3 aim = aside.position().value + Vector3{0, 3, 80};
+        AimUtils::SetAimPoint(aside, client, aim);
+        HoldTrigger(aside);
+        Maybe<Vector3> reached;
+        ASSERT_TRUE(RunUntil([&] {
+            for (const ClientEntity& missile : client.GetGroup(ClientMatcher::Projectile)) {
+                if (missile.position().value.z > 70 && Distance(missile.position().value, aim) < 30) {
+                    reached = missile.position().value;
+                }
+            }
+            return reached.HasValue();
+        })) << isSettingsFile;
+        HoldTrigger(aside, false);
+        EXPECT_NEAR(reached->x, aim.x, 2) << isSettingsFile;
+    }
 }
 
 TEST_F(FirefightTest, HeavyShotsAndBlastsShakeTheCamera) {

@@ -128,6 +128,22 @@ TEST_F(Duel, ADesignatorReachesItsTargetOrAWallForAsLongAsTheStationFires) {
     EXPECT_EQ(FindEffect("Designator"), nullptr);
 }
 
+TEST_F(Duel, EveryRocketIsHeardToFlyAlsoInAViewUsedAgain) {
+    Drop("Spitfire", "Weapon1: Hermits_RocketBurst");
+    AddDummy({0, 0, 28});
+    const ClientEntity& weapon = FirstWeapon();
+    HoldTrigger();
+    ASSERT_TRUE(RunUntil([&] { return weapon.isWeaponClipReloading(); }, 30));
+    ASSERT_TRUE(RunUntil([&] { return !weapon.isWeaponClipReloading(); }, 30));
+    RunFor(1);
+    HoldTrigger(false);
+    RunFor(3);
+    const int rockets = static_cast<int>(weapon.shotsCount().value * weapon.weaponBalance().projectilesInRound);
+    ASSERT_GT(rockets, 8) << "too few for their views to be used again";
+    EXPECT_EQ(heard["Play_Rocket_LP"], rockets);
+    EXPECT_EQ(heard["Stop_Rocket_LP"], rockets);
+}
+
 TEST_F(Duel, ATurretSwingsItsWeaponToTheAim) {
     Drop("Scout", "Weapon3: Vezavid_HeavyChaingun");
     for (int frame = 0; frame < 40; ++frame) {
