@@ -16,18 +16,32 @@ expect() {
 }
 
 expect_a_fought_match() {
-    expect "r['finished'] and r['errors_logged'] == 0 and r['winner'] in ('A', 'B')"
-    expect "len(p) == 10 and sum(x['bot'] for x in p) == 9 and sum(x['team'] == 'A' for x in p) == 5"
-    expect "all(x['distance'] > 50 and x['shots'] > 0 and x['damage'] > 0 for x in p)"
+    expect "r['finished'] and r['winner'] in ('A', 'B') and sum(x['bot'] for x in p) == 9"
+    expect_everyone_fights
     expect "10 < sum(x['kills'] for x in p) <= sum(x['deaths'] for x in p)"
     expect "sum(x['abilities_used'] for x in p) > 10 and p[0]['abilities_used'] > 0"
 }
 
+expect_everyone_fights() {
+    expect "r['errors_logged'] == 0 and len(p) == 10 and sum(x['team'] == 'A' for x in p) == 5"
+    expect "all(x['distance'] > 50 and x['shots'] > 0 and x['damage'] > 0 for x in p)"
+}
+
+# Under the sanitizers a game runs several times slower, so there a minute and a half of beacon rush must do.
+if grep -qE '__[at]san_init' "$drive"; then
+    play --mode br --map VezavidTerminal --seconds 90
+    expect_everyone_fights
+    expect "r['score_a'] > 0 and r['score_b'] > 0 and r['beacons_taken'] > 0"
+    exit 0
+fi
+
 play --mode tdm --map Suburb_TDM
 expect_a_fought_match
+expect "r['score_a'] > 0 and r['score_b'] > 0"
 play --mode br --map VezavidTerminal
 expect_a_fought_match
 expect "all(sum(x['captures'] for x in p if x['team'] == team) > 0 for team in 'AB')"
+expect "r['score_a'] > 0 and r['score_b'] > 0 and r['beacons_taken'] > 0"
 
 # The last line has the frame times.
 figures() {
