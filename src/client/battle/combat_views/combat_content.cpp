@@ -8,6 +8,7 @@
 #include "client/battle/combat_views/effects/bezier_line_renderer_effect.h"
 #include "client/battle/combat_views/effects/camera_influence_makers.h"
 #include "client/battle/combat_views/effects/hit_actions.h"
+#include "client/battle/combat_views/effects/trail_sub_views.h"
 #include "client/battle/combat_views/effects/vfx_view_controller.h"
 #include "client/battle/combat_views/sounds/animator_sounds.h"
 #include "client/battle/combat_views/sounds/environment_sounds.h"
@@ -58,6 +59,10 @@ void AddCombatContent(ContentTypes& types) {
     types.Add<WeaponShootCameraInfluenceMaker>("WeaponShootCameraInfluenceMaker");
     types.Add<VfxLaserBeamControllerPart>("VfxLaserBeamControllerPart");
     types.Add<VfxViewController>("VfxViewController");
+    types.Add<ResetTrailRendererSubView>("ResetTrailRendererSubView");
+    types.Add<SetTrailFloatMaterialOverLifeTimeSubView>("SetTrailFloatMaterialOverLifeTimeSubView");
+    types.Add<SetTrailRandomFloatMaterialSubView>("SetTrailRandomFloatMaterialSubView");
+    types.Add<GroupOrientationCompensation>("GroupOrientationCompensation");
     types.Add<WeaponLaserBeamFXControllerPart>("WeaponLaserBeamFXControllerPart");
     types.Add<WeaponPlayFXOnStartShooting>("WeaponPlayFXOnStartShooting");
 

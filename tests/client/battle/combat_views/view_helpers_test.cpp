@@ -1,3 +1,4 @@
+#include "client/battle/combat_views/effects/trail_sub_views.h"
 #include "client/battle/game/battle_hud_service.h"
 #include "client/battle/hud/controls/shooting_joystick.h"
 #include "client/battle/hud/window/visibility_markers.h"
@@ -65,6 +66,26 @@ children: [{name: Holo, Mesh: {material: Vezavid/Armour}}, {name: Turret, Mesh: 
     };
     EXPECT_FLOAT_EQ(cutoff("Holo"), 0.25F);
     EXPECT_FLOAT_EQ(cutoff("Turret"), 0.75F);
+}
+
+TEST(GroupOrientationCompensation, TurnsAMountedGroupThatIsRolledOverByQuarterTurns) {
+    struct Node final : IHierarchyNode {
+        SceneObject& Transform() const override { return *object; }
+        std::vector<HierarchyNodeTag> NodeTags() const override { return {}; }
+        SceneObject* object = nullptr;
+    };
+    SceneWorld world;
+    Contexts contexts;
+    Node node;
+    node.object = &world.Create("Mount");
+    // Degrees about the forward axis, before and after.
+    for (const auto& [roll, left] : {std::pair(30.0F, 30.0F), {-44, -44}, {100, 10}, {-170, 10}, {136, -44}}) {
+        SceneObject& group = world.Create("Group");
+        group.SetLocalEulerAngles({0, 40, roll});
+        group.Add<GroupOrientationCompensation>().OnMount(contexts, node);
+        EXPECT_NEAR(DeltaAngle(0, group.LocalEulerAngles().z), left, 0.01) << roll;
+        EXPECT_NEAR(group.LocalEulerAngles().y, 40, 0.01) << roll;
+    }
 }
 
 } // namespace

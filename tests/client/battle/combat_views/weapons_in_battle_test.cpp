@@ -1,4 +1,6 @@
 #include "client/support/duel.h"
+#include "platform/graphics/material.h"
+#include "platform/graphics/ribbons.h"
 #include "shared/damage/damage_components.h"
 #include "shared/damage/health_components.h"
 #include "shared/physics/transform_components.h"
@@ -142,6 +144,45 @@ TEST_F(Duel, EveryRocketIsHeardToFlyAlsoInAViewUsedAgain) {
     ASSERT_GT(rockets, 8) << "too few for their views to be used again";
     EXPECT_EQ(heard["Play_Rocket_LP"], rockets);
     EXPECT_EQ(heard["Stop_Rocket_LP"], rockets);
+}
+
+TEST_F(Duel, ARocketsTrailWaversMoreAsItFliesAndStartsAfreshFromThePool) {
+    Drop("Spitfire", "Weapon1: Hermits_RocketBurst");
+    AddDummy({0, 0, 28});
+    const auto shown = [&](const ClientEntity& rocket) -> SceneObject* {
+        return rocket.hasView() ? &rocket.view().Controller->Transform() : nullptr;
+    };
+    const auto look = [](const SceneObject& rocket, std::string_view property) {
+        return rocket.Get<Trail>().OwnMaterial()->GetFloat(PropertyId(property));
+    };
+    HoldTrigger();
+    Ref<SceneObject> first;
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            for (const ClientEntity& rocket : Ecs().client().GetGroup(ClientMatcher::Projectile)) {
+                first = shown(rocket);
+            }
+            return static_cast<bool>(first);
+        },
+        5));
+    const float pace = look(*first, "_ShapeDistortXSpeed");
+    EXPECT_TRUE(pace >= 0.03F && pace <= 0.09F) << pace;
+    EXPECT_NEAR(look(*first, "_ShapeDistortAmount"), 0.12, 0.01);
+    RunFor(0.3F);
+    EXPECT_NEAR(look(*first, "_ShapeDistortAmount"), 0.12 + 0.18 * 0.25, 0.01);
+
+    // The same view flies again.
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            for (const ClientEntity& rocket : Ecs().client().GetGroup(ClientMatcher::Projectile)) {
+                if (shown(rocket) == &*first && look(*first, "_ShapeDistortAmount") < 0.125F) {
+                    return true;
+                }
+            }
+            return false;
+        },
+        30));
+    EXPECT_LE(first->Get<Trail>().PointCount(), 2U) << "it has kept its last trail";
 }
 
 TEST_F(Duel, ATurretSwingsItsWeaponToTheAim) {
