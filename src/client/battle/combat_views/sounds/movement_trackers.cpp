@@ -4,6 +4,7 @@
 #include "ecs_world/client_context.h"
 #include "ecs_world/server_entity.h"
 #include "platform/scene/scene_object.h"
+#include "shared/foundation/log.h"
 #include "shared/foundation/math_utils.h"
 #include "shared/physics/move_behaviour.h"
 #include "shared/physics/physics_utils.h"
@@ -13,6 +14,8 @@
 
 namespace Qel::Lumo::Client {
 namespace {
+
+const Logger HoverLog("Qel.Lumo.Shared.CoreGameplay.Ecs.Features.Sound.Trackers.SoundTrackerHoverSubViewController");
 
 PhysicsMoveBehaviourKind BehaviourOf(const ClientEntity& robot) {
     return robot.hasPhysicsMoveBehaviour() ? robot.physicsMoveBehaviour().behaviourKind
@@ -212,9 +215,11 @@ void SoundTrackerHoverSubViewController::UpdateOnGround() {
         Send(*stop);
         Set(SoundEvents::StepStrength, Range);
         Send(SoundEvents::LandingFromHeight);
+        HoverLog.Info("HS Landing");
     }
     _abilityWasActivated = false;
     _isMoving = true;
+    HoverLog.Info("HS Move Start");
     Send(SoundEvents::FinishIdle);
     Send(SoundEvents::MoveStart);
 }
@@ -224,13 +229,16 @@ void SoundTrackerHoverSubViewController::UpdateInFlight() {
         BehaviourOf(Tracked()) == PhysicsMoveBehaviourKind::Jump && PhysicsUtils::VelocityOf(Tracked()).y > 0;
     _abilityWasActivated |= isRising;
     if (!std::exchange(_isRising, isRising) && isRising) {
+        HoverLog.Info("HS Jump");
         Send(SoundEvents::Jump);
     }
     if (!isRising && !_stopFlySound && Body().Get<IHoverMovement>().IsMaxFreeFall()) {
+        HoverLog.Info(_abilityWasActivated ? "HS Ability Gliding" : "HS Simple Gliding");
         Send(_abilityWasActivated ? SoundEvents::StartJump : SoundEvents::HoverStartGliding);
         _stopFlySound = _abilityWasActivated ? SoundEvents::FinishJump : SoundEvents::HoverFinishGliding;
     }
     if (_wasGrounded && (_stopFlySound || _abilityWasActivated)) {
+        HoverLog.Info("HS Ground Stop");
         Send(SoundEvents::MoveFinish);
     }
 }
