@@ -16,6 +16,16 @@ void Renderable::OnLoaded() {
     SharedMaterial();
 }
 
+void Renderable::OnCopied(const SceneComponent& original) {
+    // A copy draws with what its material's name gives, not with what was given to the original since.
+    const auto& source = static_cast<const Renderable&>(original);
+    if (source._material && !source._ownsMaterial && !source._materialGiven && &source.World() == &World()) {
+        _material = source._material;
+    } else {
+        SharedMaterial();
+    }
+}
+
 const std::shared_ptr<Material>& Renderable::SharedMaterial() const {
     if (!_material) {
         _material = World().Get<Graphics>().FindMaterial(_materialName);
@@ -26,6 +36,7 @@ const std::shared_ptr<Material>& Renderable::SharedMaterial() const {
 void Renderable::SetSharedMaterial(std::shared_ptr<Material> material) {
     _material = std::move(material);
     _ownsMaterial = false;
+    _materialGiven = true;
 }
 
 const std::shared_ptr<Material>& Renderable::OwnMaterial() {

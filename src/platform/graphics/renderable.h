@@ -17,6 +17,7 @@ class Renderable : public SceneComponent, public IAnimatable {
 public:
     void Describe(Fields& fields) override;
     void OnLoaded() override;
+    void OnCopied(const SceneComponent& original) override;
 
     /// The material in use. Changing it shows on everything that shares it.
     const std::shared_ptr<Material>& SharedMaterial() const;
@@ -59,7 +60,8 @@ private:
     bool _castsShadow = true;
     mutable std::shared_ptr<Material> _material;
     bool _ownsMaterial = false;
-    std::size_t _slot = 0; ///< In the list of running renderables.
+    bool _materialGiven = false; ///< By `SetSharedMaterial`, in place of its name's.
+    std::size_t _slot = 0;       ///< In the list of running renderables.
 };
 
 } // namespace Qel::Platform

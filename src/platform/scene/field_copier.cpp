@@ -20,6 +20,13 @@ void FieldCopier::Pair(SceneComponent& original, SceneComponent& twin) {
     _components.emplace_back(&original, &twin);
 }
 
+void FieldCopier::Reserve(std::size_t objects, std::size_t components) {
+    _twins.reserve(objects + components);
+    _components.reserve(components);
+    // Enough for a few vectors a component.
+    _plain.reserve(components * 48);
+}
+
 void FieldCopier::CopyFields() {
     std::ranges::sort(_twins, {}, OriginalOf);
     const FieldOptions options{.positional = true, .context = this};
@@ -34,7 +41,7 @@ void FieldCopier::CopyFields() {
         twin->Describe(reader);
     }
     for (const auto& [original, twin] : _components) {
-        twin->OnLoaded();
+        twin->OnCopied(*original);
     }
 }
 
