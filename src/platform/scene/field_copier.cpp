@@ -20,11 +20,11 @@ void FieldCopier::Pair(SceneComponent& original, SceneComponent& twin) {
     _components.emplace_back(&original, &twin);
 }
 
-void FieldCopier::Reserve(std::size_t objects, std::size_t components) {
-    _twins.reserve(objects + components);
-    _components.reserve(components);
-    // Enough for a few vectors a component.
-    _plain.reserve(components * 48);
+void FieldCopier::Clear() {
+    _twins.clear();
+    _components.clear();
+    _stowed.clear();
+    _plain.clear();
 }
 
 void FieldCopier::CopyFields() {

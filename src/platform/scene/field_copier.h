@@ -68,8 +68,8 @@ public:
         fields("", whole);
     }
 
-    /// Room for a copy of so many objects and components.
-    void Reserve(std::size_t objects, std::size_t components);
+    /// Forgets the last copy, but keeps the room that it took.
+    void Clear();
 
     Referable& ReadReference(const Document& source, const RefKind& kind) override;
     Document WriteReference(Referable& target) override;
