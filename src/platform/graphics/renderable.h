@@ -27,11 +27,11 @@ public:
     const std::shared_ptr<Material>& OwnMaterial();
 
     /// Multiplies the material's colour, alpha and emission.
-    Color Tint() const { return _tint; }
-    void SetTint(Color tint) { _tint = tint; }
+    Color Tint() const { return _look.tint; }
+    void SetTint(Color tint) { _look.tint = tint; }
 
-    bool CastsShadow() const { return _castsShadow; }
-    void SetCastsShadow(bool casts) { _castsShadow = casts; }
+    bool CastsShadow() const { return _look.castsShadow; }
+    void SetCastsShadow(bool casts) { _look.castsShadow = casts; }
 
     /// The box around it in world space.
     virtual Bounds WorldBounds() const = 0;
@@ -55,9 +55,14 @@ protected:
 private:
     friend class Graphics;
 
-    std::string _materialName;
-    Color _tint = Color::White;
-    bool _castsShadow = true;
+    /// What a template sets.
+    struct Look {
+        std::string materialName;
+        Color tint = Color::White;
+        bool castsShadow = true;
+    };
+
+    Look _look;
     mutable std::shared_ptr<Material> _material;
     bool _ownsMaterial = false;
     bool _materialGiven = false; ///< By `SetSharedMaterial`, in place of its name's.
