@@ -13,9 +13,8 @@
 namespace Qel::Platform {
 namespace {
 
-/// A table of 50 rows with nine labels each: 500 elements below the canvas.
-UiSystem& BuildTable(SceneWorld& world) {
-    Assets::Install(world, Files::ContentFolder(), {});
+/// A table of 50 rows with nine labels each: 500 elements below the canvas, not yet laid out.
+SceneObject& AddTable(SceneWorld& world) {
     SceneObject& canvas = world.Create("Canvas");
     canvas.Add<Canvas>();
     canvas.Add<ColumnLayout>();
@@ -29,9 +28,30 @@ UiSystem& BuildTable(SceneWorld& world) {
             label.SetText(Format("Player {0}", row * 9 + column));
         }
     }
+    return canvas;
+}
+
+UiSystem& BuildTable(SceneWorld& world) {
+    Assets::Install(world, Files::ContentFolder(), {});
+    AddTable(world);
     world.Get<UiSystem>().Draw();
     return world.Get<UiSystem>();
 }
+
+/// The first layout of a screen, which measures and places every element.
+void UiLayoutOf500NewElements(benchmark::State& state) {
+    SceneWorld world;
+    UiSystem& ui = BuildTable(world);
+    SceneObject* table = world.FindObject("Canvas");
+    for (auto _ : state) {
+        state.PauseTiming();
+        table->DestroyNow();
+        table = &AddTable(world);
+        state.ResumeTiming();
+        state.counters["visited"] = ui.UpdateLayout();
+    }
+}
+BENCHMARK(UiLayoutOf500NewElements)->Unit(benchmark::kMillisecond);
 
 /// Resizing the window makes every element move.
 void UiLayoutOf500Elements(benchmark::State& state) {

@@ -62,7 +62,8 @@ void WorldControllerMove(benchmark::State& state) {
 }
 BENCHMARK(WorldControllerMove)->Unit(benchmark::kMicrosecond);
 
-/// A shipped robot with all its components; the counter tells how many objects that is.
+/// A shipped robot with all its components. The counters tell how many objects that is, and the time that 100 such
+/// objects take, in seconds.
 void WorldInstantiateRobot(benchmark::State& state) {
     SceneWorld world;
     const SceneObject& robot =
@@ -74,7 +75,10 @@ void WorldInstantiateRobot(benchmark::State& state) {
         world.Tick(0);
         state.ResumeTiming();
     }
-    state.counters["objects"] = static_cast<double>(robot.Subtree().size());
+    const auto objects = static_cast<double>(robot.Subtree().size());
+    state.counters["objects"] = objects;
+    state.counters["per_100_objects"] =
+        benchmark::Counter(objects / 100, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(WorldInstantiateRobot)->Unit(benchmark::kMillisecond);
 

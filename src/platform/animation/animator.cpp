@@ -30,6 +30,17 @@ void Animator::Describe(Fields& fields) {
 }
 
 void Animator::OnLoaded() {
+    EnterFirstStates();
+    if (_graph) {
+        ForEachClip(*_graph, [this](const AssetRef<AnimationClip>& clip) { ClipMixer::Verify(Object(), *clip); });
+    }
+}
+
+void Animator::OnCopied(const SceneComponent&) {
+    EnterFirstStates();
+}
+
+void Animator::EnterFirstStates() {
     if (!_graph) {
         return;
     }
@@ -40,7 +51,6 @@ void Animator::OnLoaded() {
     for (const AnimatorGraph::Layer& layer : _graph->layers) {
         Enter(_layers.emplace_back(LayerRun{&layer, layer.weight, {}, {}}), layer.states.front(), 0);
     }
-    ForEachClip(*_graph, [this](const AssetRef<AnimationClip>& clip) { ClipMixer::Verify(Object(), *clip); });
 }
 
 int Animator::GetInt(AnimatorKey parameter) const {

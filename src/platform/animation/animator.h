@@ -24,6 +24,7 @@ public:
 
     void Describe(Fields& fields) override;
     void OnLoaded() override;
+    void OnCopied(const SceneComponent& original) override;
 
     void SetFloat(AnimatorKey parameter, float value) { Set(parameter, value); }
     void SetInt(AnimatorKey parameter, int value) { Set(parameter, value); }
@@ -62,6 +63,8 @@ public:
     void SetAnimatedValue(std::string_view property, Vector4 value) override;
 
 private:
+    /// Sets the parameters to their first values and each layer into its first state.
+    void EnterFirstStates();
     using State = AnimatorGraph::State;
     using Transition = AnimatorGraph::Transition;
 

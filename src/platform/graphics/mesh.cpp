@@ -1,5 +1,6 @@
 #include "platform/graphics/mesh.h"
 
+#include "platform/scene/field_copier.h"
 #include "platform/scene/scene_object.h"
 
 namespace Qel::Platform {
@@ -64,15 +65,17 @@ Vector3 Flipped(Vector3 v, bool flip) {
 
 void Mesh::Describe(Fields& fields) {
     Renderable::Describe(fields);
-    fields("shape", _form.shape);
-    fields("size", _form.size);
-    fields("bevel", _form.bevel);
-    fields("taper", _form.taper);
-    fields("lean", _form.lean);
-    fields("axis", _form.axis);
-    fields("center", _form.center);
-    fields("rotation", _form.rotation);
-    fields("mirror", _form.mirror);
+    FieldCopier::Plain(fields, _form, [&] {
+        fields("shape", _form.shape);
+        fields("size", _form.size);
+        fields("bevel", _form.bevel);
+        fields("taper", _form.taper);
+        fields("lean", _form.lean);
+        fields("axis", _form.axis);
+        fields("center", _form.center);
+        fields("rotation", _form.rotation);
+        fields("mirror", _form.mirror);
+    });
     _formStale = _stale = true;
 }
 

@@ -2,23 +2,36 @@
 
 #include "platform/graphics/draw_set.h"
 #include "platform/graphics/graphics.h"
+#include "platform/scene/field_copier.h"
 #include "platform/scene/scene_world.h"
 
 namespace Qel::Platform {
 
 void Renderable::Describe(Fields& fields) {
-    fields("material", _materialName);
-    fields("tint", _tint);
-    fields("shadow", _castsShadow);
+    FieldCopier::Plain(fields, _look, [&] {
+        fields("material", _look.materialName);
+        fields("tint", _look.tint);
+        fields("shadow", _look.castsShadow);
+    });
 }
 
 void Renderable::OnLoaded() {
     SharedMaterial();
 }
 
+void Renderable::OnCopied(const SceneComponent& original) {
+    // A copy draws with what its material's name gives, not with what was given to the original since.
+    const auto& source = static_cast<const Renderable&>(original);
+    if (source._material && !source._ownsMaterial && !source._materialGiven && &source.World() == &World()) {
+        _material = source._material;
+    } else {
+        SharedMaterial();
+    }
+}
+
 const std::shared_ptr<Material>& Renderable::SharedMaterial() const {
     if (!_material) {
-        _material = World().Get<Graphics>().FindMaterial(_materialName);
+        _material = World().Get<Graphics>().FindMaterial(_look.materialName);
     }
     return _material;
 }
@@ -26,6 +39,7 @@ const std::shared_ptr<Material>& Renderable::SharedMaterial() const {
 void Renderable::SetSharedMaterial(std::shared_ptr<Material> material) {
     _material = std::move(material);
     _ownsMaterial = false;
+    _materialGiven = true;
 }
 
 const std::shared_ptr<Material>& Renderable::OwnMaterial() {
@@ -42,19 +56,19 @@ bool Renderable::IsVisible() const {
 
 std::optional<Vector4> Renderable::AnimatedValue(std::string_view property) const {
     if (property == "color") {
-        return ToVector(_tint);
+        return ToVector(_look.tint);
     }
     if (property == "alpha") {
-        return Vector4{_tint.a};
+        return Vector4{_look.tint.a};
     }
     return property.starts_with('_') ? std::optional(SharedMaterial()->GetVector(property)) : std::nullopt;
 }
 
 void Renderable::SetAnimatedValue(std::string_view property, Vector4 value) {
     if (property == "color") {
-        _tint = ToColor(value);
+        _look.tint = ToColor(value);
     } else if (property == "alpha") {
-        _tint.a = value.x;
+        _look.tint.a = value.x;
     } else {
         OwnMaterial()->SetVector(property, value);
     }
@@ -70,8 +84,8 @@ void Renderable::OnDisabled() {
 
 PieceLook Renderable::TintedLook(const DrawSet& set) const {
     PieceLook look = SharedMaterial()->Look(set.Globals());
-    if (_tint != Color::White) {
-        look.Tint(ToLinear(_tint));
+    if (_look.tint != Color::White) {
+        look.Tint(ToLinear(_look.tint));
     }
     return look;
 }

@@ -17,6 +17,7 @@ class Renderable : public SceneComponent, public IAnimatable {
 public:
     void Describe(Fields& fields) override;
     void OnLoaded() override;
+    void OnCopied(const SceneComponent& original) override;
 
     /// The material in use. Changing it shows on everything that shares it.
     const std::shared_ptr<Material>& SharedMaterial() const;
@@ -26,11 +27,11 @@ public:
     const std::shared_ptr<Material>& OwnMaterial();
 
     /// Multiplies the material's colour, alpha and emission.
-    Color Tint() const { return _tint; }
-    void SetTint(Color tint) { _tint = tint; }
+    Color Tint() const { return _look.tint; }
+    void SetTint(Color tint) { _look.tint = tint; }
 
-    bool CastsShadow() const { return _castsShadow; }
-    void SetCastsShadow(bool casts) { _castsShadow = casts; }
+    bool CastsShadow() const { return _look.castsShadow; }
+    void SetCastsShadow(bool casts) { _look.castsShadow = casts; }
 
     /// The box around it in world space.
     virtual Bounds WorldBounds() const = 0;
@@ -54,12 +55,18 @@ protected:
 private:
     friend class Graphics;
 
-    std::string _materialName;
-    Color _tint = Color::White;
-    bool _castsShadow = true;
+    /// What a template sets.
+    struct Look {
+        std::string materialName;
+        Color tint = Color::White;
+        bool castsShadow = true;
+    };
+
+    Look _look;
     mutable std::shared_ptr<Material> _material;
     bool _ownsMaterial = false;
-    std::size_t _slot = 0; ///< In the list of running renderables.
+    bool _materialGiven = false; ///< By `SetSharedMaterial`, in place of its name's.
+    std::size_t _slot = 0;       ///< In the list of running renderables.
 };
 
 } // namespace Qel::Platform

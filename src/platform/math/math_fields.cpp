@@ -6,6 +6,7 @@
 #include "platform/math/color.h"
 #include "platform/math/curve.h"
 #include "platform/math/geometry.h"
+#include "platform/scene/field_copier.h"
 
 namespace Qel::Platform {
 namespace {
@@ -65,22 +66,37 @@ Curve ReadCurve(const Document& source) {
 } // namespace
 
 void DescribeValue(Fields& fields, Vector2& v) {
+    if (FieldCopier::Carry(fields, v)) {
+        return;
+    }
     DescribeNumbers(fields, {&v.x, &v.y});
 }
 
 void DescribeValue(Fields& fields, Vector3& v) {
+    if (FieldCopier::Carry(fields, v)) {
+        return;
+    }
     DescribeNumbers(fields, {&v.x, &v.y, &v.z});
 }
 
 void DescribeValue(Fields& fields, Vector4& v) {
+    if (FieldCopier::Carry(fields, v)) {
+        return;
+    }
     DescribeNumbers(fields, {&v.x, &v.y, &v.z, &v.w});
 }
 
 void DescribeValue(Fields& fields, Rect& rect) {
+    if (FieldCopier::Carry(fields, rect)) {
+        return;
+    }
     DescribeNumbers(fields, {&rect.x, &rect.y, &rect.width, &rect.height});
 }
 
 void DescribeValue(Fields& fields, Quaternion& rotation) {
+    if (FieldCopier::Carry(fields, rotation)) {
+        return;
+    }
     if (IsReadingListOf(fields, 3)) {
         rotation = Quaternion::Euler(FromDocument<Vector3>(fields.Source()));
     } else {
@@ -89,6 +105,9 @@ void DescribeValue(Fields& fields, Quaternion& rotation) {
 }
 
 void DescribeValue(Fields& fields, Color& color) {
+    if (FieldCopier::Carry(fields, color)) {
+        return;
+    }
     if (fields.IsReading() && fields.Source().IsText()) {
         color = ReadNamedColor(fields, fields.Source());
     } else if (IsReadingListOf(fields, 2)) {
@@ -103,6 +122,9 @@ void DescribeValue(Fields& fields, Color& color) {
 }
 
 void DescribeValue(Fields& fields, Gradient& gradient) {
+    if (FieldCopier::Carry(fields, gradient)) {
+        return;
+    }
     if (fields.IsWriting()) {
         Document::List& stops = fields.Target().EditList();
         for (const Gradient::Stop& stop : gradient.stops) {
@@ -124,6 +146,9 @@ void DescribeValue(Fields& fields, Gradient& gradient) {
 }
 
 void DescribeValue(Fields& fields, Curve& curve) {
+    if (FieldCopier::Carry(fields, curve)) {
+        return;
+    }
     if (fields.IsWriting()) {
         Document::List& keys = fields.Target().EditList();
         for (const CurveKey& key : curve.Keys()) {

@@ -20,6 +20,13 @@ void FieldCopier::Pair(SceneComponent& original, SceneComponent& twin) {
     _components.emplace_back(&original, &twin);
 }
 
+void FieldCopier::Clear() {
+    _twins.clear();
+    _components.clear();
+    _stowed.clear();
+    _plain.clear();
+}
+
 void FieldCopier::CopyFields() {
     std::ranges::sort(_twins, {}, OriginalOf);
     const FieldOptions options{.positional = true, .context = this};
@@ -34,7 +41,7 @@ void FieldCopier::CopyFields() {
         twin->Describe(reader);
     }
     for (const auto& [original, twin] : _components) {
-        twin->OnLoaded();
+        twin->OnCopied(*original);
     }
 }
 

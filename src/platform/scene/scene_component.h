@@ -45,6 +45,10 @@ public:
     /// Called once all fields are set, from a file or from an original. What it throws is given the file and line.
     virtual void OnLoaded() {}
 
+    /// Called in place of `OnLoaded` when the fields were copied from an original of the same type and shape, which has
+    /// passed its own `OnLoaded`: what that checked need not be checked again.
+    virtual void OnCopied(const SceneComponent& /*original*/) { OnLoaded(); }
+
 protected:
     /// Once, when the object first is active in a scene, even if this component is disabled. All fields are set.
     virtual void OnCreated() {}

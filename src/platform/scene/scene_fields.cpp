@@ -3,14 +3,23 @@
 
 #include <cxxabi.h>
 
+#include "platform/scene/field_copier.h"
 #include "platform/scene/layers.h"
 #include "platform/scene/ref.h"
 
 namespace Qel::Platform {
 namespace {
 
+/// Copies ask most often.
+SceneFieldContext* FindContext(const Fields& fields) {
+    if (FieldCopier* copier = FieldCopier::Of(fields)) {
+        return copier;
+    }
+    return fields.Context<SceneFieldContext>();
+}
+
 SceneFieldContext& ContextOf(const Fields& fields) {
-    auto* context = fields.Context<SceneFieldContext>();
+    auto* context = FindContext(fields);
     if (context == nullptr) {
         fields.Source().Fail("only content files can name objects and layers");
     }
@@ -23,8 +32,7 @@ Referable* DescribeReference(Fields& fields, Referable* target, const RefKind& k
     if (fields.IsReading()) {
         return fields.Source().IsNull() ? nullptr : &ContextOf(fields).ReadReference(fields.Source(), kind);
     }
-    if (auto* context = fields.Context<SceneFieldContext>();
-        context != nullptr && target != nullptr && fields.IsWriting()) {
+    if (auto* context = FindContext(fields); context != nullptr && target != nullptr && fields.IsWriting()) {
         fields.Target() = context->WriteReference(*target);
     }
     return target;

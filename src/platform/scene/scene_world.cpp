@@ -232,9 +232,12 @@ SceneObject& SceneWorld::Place(std::unique_ptr<SceneObject> object, SceneObject*
 }
 
 std::unique_ptr<SceneObject> SceneWorld::Copy(const SceneObject& original) {
-    FieldCopier copier;
-    std::unique_ptr<SceneObject> copy = CopyStructure(original, copier);
-    copier.CopyFields();
+    std::unique_ptr<FieldCopier> copier = _spareCopier ? std::move(_spareCopier) : std::make_unique<FieldCopier>();
+    copier->Clear();
+    std::unique_ptr<SceneObject> copy = CopyStructure(original, *copier);
+    copier->CopyFields();
+    copier->Clear();
+    _spareCopier = std::move(copier);
     return copy;
 }
 

@@ -211,6 +211,9 @@ private:
     std::vector<Ref<SceneComponent>> _doomedComponents;
     std::vector<Ref<SceneObject>> _doomedObjects;
     std::vector<std::shared_ptr<const void>> _garbage;
+
+    /// Kept between copies for its buffers; taken while a copy runs, so that one may start another.
+    std::unique_ptr<FieldCopier> _spareCopier;
 };
 
 } // namespace Qel::Platform

@@ -51,6 +51,10 @@ TEST_F(Meshes, AnOwnMaterialChangesOneMeshAndGlobalsFillInTheRest) {
     globals.SetFloat("_Alpha", 0.5F);
     EXPECT_EQ(alpha(changed), 0.25F);
     EXPECT_EQ(alpha(other), 0.5F);
+
+    const Mesh& copy = world.Instantiate(changed.Object()).Get<Mesh>();
+    EXPECT_EQ(copy.SharedMaterial(), other.SharedMaterial()) << "a copy starts again from its material's name";
+    EXPECT_EQ(alpha(copy), 0.5F);
 }
 
 TEST_F(Meshes, AnUnknownMaterialIsRefusedWithItsLine) {

@@ -28,6 +28,24 @@ struct WalkTo final : TreeTask {
     }
 };
 
+/// Drives its object at one velocity for a while, pressed to the ground.
+struct Dash final : TreeTask {
+    Vector3 velocity;
+    float seconds = 0;
+    float left = 0;
+
+    void Describe(Fields& fields) override {
+        fields("velocity", velocity);
+        fields("seconds", seconds);
+    }
+    void OnStart() override { left = seconds; }
+    TaskStatus OnUpdate() override {
+        Object().Get<CharacterController>().Move((velocity + Vector3::Down * 5) * Tree().Time().delta);
+        left -= Tree().Time().delta;
+        return left > 0 ? TaskStatus::Running : TaskStatus::Success;
+    }
+};
+
 struct CloseGate final : TreeTask {
     TaskStatus OnUpdate() override { return SuccessIf(World().FindFirst<ClipPlayer>()->Play()); }
 };
@@ -42,6 +60,7 @@ struct SeesGate final : TreeCondition {
 struct Courtyard : testing::Test, Testing::TestWorld {
     Courtyard() {
         assets.Types().Add<WalkTo>("WalkTo");
+        assets.Types().Add<Dash>("Dash");
         assets.Types().Add<CloseGate>("CloseGate");
         assets.Types().Add<SeesGate>("SeesGate");
         Write("Kit/Block", "{params: {size: 1}, BoxCollider: {size: $size, center: [0, '= $size.y / 2', 0]}}");
@@ -76,21 +95,46 @@ children:
           - {type: Inverter, child: SeesGate}
           - CloseGate
           - {type: Repeater, until: Success, child: SeesGate}
+  - {use: Kit/Block, name: Foil, position: [-25, 0, -15], with: {size: [10, 4, 0.01]}}
+  - {name: Cliff, position: [-33, 10, -20], rotation: [0, -90, 0], MeshCollider: {shape: wedge, size: [10, 20, 10]}}
+  - name: Runner
+    position: [-25, 0.1, -25]
+    CharacterController: {center: [0, 1, 0]}
+    BehaviourTree:
+      root:
+        type: Sequence
+        children:
+          - {type: Dash, velocity: [0, 0, 100], seconds: 0.3}
+          - {type: Dash, velocity: [3, 0, 3], seconds: 1}
+          - {type: Dash, velocity: [-5, 0, 0], seconds: 2}
 )");
         assets.LoadScene("Yard");
     }
 };
 
-TEST_F(Courtyard, ATreeWalksRoundTheWallUpTheRampAndClosesTheGate) {
+TEST_F(Courtyard, TreesWalkRoundTheWallUpTheRampCloseTheGateAndMeetWhatStopsACapsule) {
     const SceneObject& walker = *world.FindObject("Walker");
+    const SceneObject& runner = *world.FindObject("Runner");
+    const auto running = [](const SceneObject& object) {
+        return object.Get<BehaviourTree>().Status() == TaskStatus::Running;
+    };
     float detour = 0;
-    for (int frame = 0; frame < 900 && walker.Get<BehaviourTree>().Status() == TaskStatus::Running; ++frame) {
+    Vector3 farthest = runner.Position();
+    for (int frame = 0; frame < 900 && (frame == 0 || running(walker) || running(runner)); ++frame) {
         Pass(FrameSeconds);
         detour = std::max(detour, std::abs(walker.Position().x));
+        farthest = Max(farthest, runner.Position());
     }
     EXPECT_EQ(walker.Get<BehaviourTree>().Status(), TaskStatus::Success);
     EXPECT_GT(detour, 10);
     EXPECT_LT(Distance(walker.Position(), {0, 2.25F, 17}), 0.7F);
+
+    EXPECT_EQ(runner.Get<BehaviourTree>().Status(), TaskStatus::Success);
+    EXPECT_LT(farthest.z, -15) << "at 100 m/s it went through the foil";
+    EXPECT_GT(farthest.x, -22.5F) << "it slid along the foil";
+    EXPECT_NEAR(runner.Position().x, -28, 0.4F) << "it stopped at the foot of the cliff";
+    EXPECT_LT(runner.Position().y, 0.5F);
+    EXPECT_NEAR(runner.Position().z, -15.5F, 0.1F);
 }
 
 TEST_F(Courtyard, APathEndsAsNearAsItCanOrDoesNotExist) {
