@@ -8,8 +8,10 @@ set(LUMO_COMPILE_FLAGS
     ${LUMO_PRESET_FLAGS})
 add_compile_options(${LUMO_COMPILE_FLAGS})
 
-# mold finds symbols in any order of archives, which lets the folders of one layer use each other.
-add_link_options(-fuse-ld=mold -pthread -Wl,--as-needed ${LUMO_PRESET_FLAGS})
+# mold finds symbols in any order of archives, which lets the folders of one layer use each other. Each segment starts
+# on a page of its own: this mold can otherwise put a program's thread-local block just before its read-only-after-
+# relocation pages, so that the loader refuses to start it ("cannot apply additional memory protection").
+add_link_options(-fuse-ld=mold -pthread -Wl,--as-needed -Wl,-z,separate-loadable-segments ${LUMO_PRESET_FLAGS})
 
 # Thin archives only point at their objects, so a changed file is not copied again.
 set(CMAKE_CXX_ARCHIVE_CREATE "<CMAKE_AR> qcT <TARGET> <OBJECTS>")
