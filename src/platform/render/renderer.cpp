@@ -1,5 +1,7 @@
 #include "platform/render/renderer.h"
 
+#include <bit>
+
 #include <epoxy/gl.h>
 
 #include "platform/assets/assets.h"
@@ -118,10 +120,12 @@ void Renderer::DrawPortrait(const std::string& name, Vector2 size) {
     const Viewpoint view = Studio::Frame(meshes, Studio::ViewAngles, size, Margin);
     Atmosphere air = Studio::AirFor(view);
     air.fogEnabled = false;
-    // Otherwise as the world is drawn, so that both use the same shaders.
+    // Otherwise as the world is drawn, so that both use the same shaders. The driver compiles them again for shadows of
+    // a side that is not a power of two, as the world's is.
     RenderQuality quality = _world.Get<RenderQuality>();
     quality.renderScale = 1;
-    quality.shadowMapSize = std::min(target.Size().width * 2, 2048);
+    quality.shadowMapSize =
+        std::min(static_cast<int>(std::bit_ceil(static_cast<unsigned>(target.Size().width) * 2)), 2048);
     _views.Paint({.view = view,
                   .things = meshes,
                   .drawsSky = false,

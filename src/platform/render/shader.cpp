@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <fstream>
 
 #include <epoxy/gl.h>
@@ -31,39 +32,117 @@ std::string AttachStage(GLuint program, GLenum kind, const std::string& source) 
     return log.data();
 }
 
+/// Deletes the program and throws, unless it linked.
+void CheckLinked(GLuint program, const std::string& label, const std::string& complaints) {
+    GLint linked = GL_FALSE;
+    glGetProgramiv(program, GL_LINK_STATUS, &linked);
+    if (linked == GL_FALSE) {
+        CompilerLog log{};
+        glGetProgramInfoLog(program, log.size(), nullptr, log.data());
+        glDeleteProgram(program);
+        throw InvalidOperationException(label + ": " + (complaints.empty() ? log.data() : complaints));
+    }
+}
+
+bool IsNamePart(char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_';
+}
+
+/// Whether `name` stands in the text as a whole word.
+bool Names(std::string_view text, std::string_view name) {
+    for (std::size_t at = text.find(name); at != std::string_view::npos; at = text.find(name, at + 1)) {
+        const std::size_t end = at + name.size();
+        if ((at == 0 || !IsNamePart(text[at - 1])) && (end == text.size() || !IsNamePart(text[end]))) {
+            return true;
+        }
+    }
+    return false;
+}
+
+std::string Preamble(const std::vector<std::string>& defines) {
+    std::string preamble = "#version 330 core\n";
+    for (const std::string& define : defines) {
+        preamble += "#define " + define + "\n";
+    }
+    return preamble;
+}
+
 } // namespace
+
+ShaderStage::ShaderStage(const std::string& label, unsigned kind, const std::string& source)
+    : _name(glCreateProgram()) {
+    glProgramParameteri(_name, GL_PROGRAM_SEPARABLE, GL_TRUE);
+    const std::string complaints = AttachStage(_name, kind, source);
+    glLinkProgram(_name);
+    CheckLinked(_name, label, complaints);
+}
+
+ShaderStage::~ShaderStage() {
+    glDeleteProgram(_name);
+}
+
+bool ShaderStage::IsSupported() {
+    static const bool supported = epoxy_gl_version() >= 41 || epoxy_has_gl_extension("GL_ARB_separate_shader_objects");
+    return supported;
+}
 
 Shader::Shader(const std::string& label, const std::string& vertexSource, const std::string& fragmentSource)
     : _name(glCreateProgram()) {
     const std::string complaints =
         AttachStage(_name, GL_VERTEX_SHADER, vertexSource) + AttachStage(_name, GL_FRAGMENT_SHADER, fragmentSource);
     glLinkProgram(_name);
-    GLint linked = GL_FALSE;
-    glGetProgramiv(_name, GL_LINK_STATUS, &linked);
-    if (linked == GL_FALSE) {
-        CompilerLog log{};
-        glGetProgramInfoLog(_name, log.size(), nullptr, log.data());
-        glDeleteProgram(_name);
-        throw InvalidOperationException(label + ": " + (complaints.empty() ? log.data() : complaints));
-    }
+    CheckLinked(_name, label, complaints);
+}
+
+Shader::Shader(const std::string& label, const ShaderStage& vertex, const std::string& fragmentSource)
+    : _fragment(std::make_unique<ShaderStage>(label, GL_FRAGMENT_SHADER, fragmentSource)), _vertex(vertex.Name()),
+      _name(0) {
+    glGenProgramPipelines(1, &_name);
+    glUseProgramStages(_name, GL_VERTEX_SHADER_BIT, _vertex);
+    glUseProgramStages(_name, GL_FRAGMENT_SHADER_BIT, _fragment->Name());
 }
 
 Shader::~Shader() {
-    glDeleteProgram(_name);
+    if (_fragment) {
+        glDeleteProgramPipelines(1, &_name);
+    } else {
+        glDeleteProgram(_name);
+    }
 }
 
 Shader& Shader::Set(const char* name, float value) {
-    glUniform1f(Locate(name), value);
+    Use();
+    if (!_fragment) {
+        glUniform1f(glGetUniformLocation(_name, name), value);
+        return *this;
+    }
+    for (const unsigned program : {_vertex, _fragment->Name()}) {
+        glProgramUniform1f(program, glGetUniformLocation(program, name), value);
+    }
     return *this;
 }
 
 Shader& Shader::Set(const char* name, int value) {
-    glUniform1i(Locate(name), value);
+    Use();
+    if (!_fragment) {
+        glUniform1i(glGetUniformLocation(_name, name), value);
+        return *this;
+    }
+    for (const unsigned program : {_vertex, _fragment->Name()}) {
+        glProgramUniform1i(program, glGetUniformLocation(program, name), value);
+    }
     return *this;
 }
 
 Shader& Shader::Set(const char* name, Vector4 value) {
-    glUniform4f(Locate(name), value.x, value.y, value.z, value.w);
+    Use();
+    if (!_fragment) {
+        glUniform4f(glGetUniformLocation(_name, name), value.x, value.y, value.z, value.w);
+        return *this;
+    }
+    for (const unsigned program : {_vertex, _fragment->Name()}) {
+        glProgramUniform4f(program, glGetUniformLocation(program, name), value.x, value.y, value.z, value.w);
+    }
     return *this;
 }
 
@@ -78,28 +157,40 @@ Shader& Shader::Set(const char* name, const Texture& texture) {
 }
 
 void Shader::Use() const {
-    glUseProgram(_name);
-}
-
-int Shader::Locate(const char* name) const {
-    Use();
-    return glGetUniformLocation(_name, name);
+    if (_fragment) {
+        glUseProgram(0);
+        glBindProgramPipeline(_name);
+    } else {
+        glUseProgram(_name);
+    }
 }
 
 Shader& ShaderLibrary::Get(const std::string& vertex, const std::string& fragment,
                            const std::vector<std::string>& defines) {
-    std::string preamble = "#version 330 core\n";
-    for (const std::string& define : defines) {
-        preamble += "#define " + define + "\n";
-    }
+    const std::string preamble = Preamble(defines);
     const std::string label = vertex + ".vert, " + fragment + ".frag";
     const std::string key = label + preamble;
     if (const auto found = _shaders.find(key); found != _shaders.end()) {
         return found->second;
     }
-    return _shaders
-        .try_emplace(key, label, preamble + Read(vertex + ".vert", 0), preamble + Read(fragment + ".frag", 0))
-        .first->second;
+    const std::string fragmentSource = preamble + Read(fragment + ".frag", 0);
+    if (ShaderStage::IsSupported()) {
+        return _shaders.try_emplace(key, label, VertexStage(vertex + ".vert", defines), fragmentSource).first->second;
+    }
+    return _shaders.try_emplace(key, label, preamble + Read(vertex + ".vert", 0), fragmentSource).first->second;
+}
+
+const ShaderStage& ShaderLibrary::VertexStage(const std::string& file, const std::vector<std::string>& defines) {
+    const std::string& source = _sources.contains(file) ? _sources.at(file) : _sources[file] = Read(file, 0);
+    std::vector<std::string> used;
+    std::ranges::copy_if(defines, std::back_inserter(used), [&](const std::string& define) {
+        return Names(source, std::string_view(define).substr(0, define.find(' ')));
+    });
+    const std::string preamble = Preamble(used);
+    if (const auto found = _vertexStages.find(file + preamble); found != _vertexStages.end()) {
+        return found->second;
+    }
+    return _vertexStages.try_emplace(file + preamble, file, GL_VERTEX_SHADER, preamble + source).first->second;
 }
 
 std::string ShaderLibrary::Read(const std::string& file, int depth) const {

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -11,11 +12,32 @@ namespace Qel::Platform {
 
 class Texture;
 
-/// A compiled program. Values stay set until changed; names that the program does not use are ignored.
-class Shader {
+/// One stage compiled on its own, which several programs can run. The driver then compiles it once for all of them.
+class ShaderStage {
 public:
     /// Throws with the compiler's message, prefixed by `label`.
+    ShaderStage(const std::string& label, unsigned kind, const std::string& source);
+    ~ShaderStage();
+    ShaderStage(const ShaderStage&) = delete;
+    ShaderStage& operator=(const ShaderStage&) = delete;
+
+    unsigned Name() const { return _name; }
+
+    /// Whether the driver can run stages compiled apart.
+    static bool IsSupported();
+
+private:
+    unsigned _name;
+};
+
+/// A compiled program. Setting a value makes it the current one. Values stay set until changed, but a shared vertex
+/// stage's are those that the last program to set them gave; names that the program does not use are ignored.
+class Shader {
+public:
+    /// Both stages linked together. Throws with the compiler's message, prefixed by `label`.
     Shader(const std::string& label, const std::string& vertexSource, const std::string& fragmentSource);
+    /// A fragment stage after a shared vertex stage, which must outlive it.
+    Shader(const std::string& label, const ShaderStage& vertex, const std::string& fragmentSource);
     ~Shader();
     Shader(const Shader&) = delete;
     Shader& operator=(const Shader&) = delete;
@@ -29,10 +51,10 @@ public:
     void Use() const;
 
 private:
-    int Locate(const char* name) const;
-
-    unsigned _name;
-    std::vector<std::string> _samplers; ///< Each one's index is its texture unit.
+    std::unique_ptr<ShaderStage> _fragment; ///< With a shared vertex stage.
+    unsigned _vertex = 0;                   ///< The shared stage's program, or none.
+    unsigned _name;                         ///< The pipeline of the two stages, or the linked program.
+    std::vector<std::string> _samplers;     ///< Each one's index is its texture unit.
 };
 
 /// Compiles the files of the shader folder on first use. They may `#include "other.glsl"`.
@@ -50,8 +72,13 @@ public:
 
 private:
     std::string Read(const std::string& file, int depth) const;
+    const ShaderStage& VertexStage(const std::string& file, const std::vector<std::string>& defines);
 
     std::filesystem::path _folder;
+    std::map<std::string, std::string> _sources; ///< By file, with what they include.
+    /// Each with only the defines that its source names, so that programs which differ in their fragment stage alone
+    /// share one.
+    std::map<std::string, ShaderStage> _vertexStages;
     std::map<std::string, Shader> _shaders;
 };
 

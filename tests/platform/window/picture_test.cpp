@@ -1,8 +1,12 @@
 #include <cstdlib>
 
+#include <epoxy/gl.h>
+
+#include "base/files.h"
 #include "platform/graphics/camera.h"
 #include "platform/graphics/graphics.h"
 #include "platform/graphics/mesh.h"
+#include "platform/render/shader.h"
 #include "platform/support/stage.h"
 #include "platform/window/display.h"
 
@@ -120,6 +124,27 @@ TEST_F(Pictures, AnInsertedPassDrawsChosenLayersOffScreenAndOverThePicture) {
     Shoot();
     EXPECT_GT(At(-4, 0).g, 0.5F);
     EXPECT_LT(At(4, 0).g, 0.1F);
+}
+
+// The driver then compiles one vertex stage for all the programs of the pieces that share it.
+TEST_F(Pictures, ProgramsShareTheVertexStageThatTheirDefinesLeaveAlike) {
+    if (!ShaderStage::IsSupported()) {
+        GTEST_SKIP() << "the driver links every program whole";
+    }
+    ShaderLibrary shaders(Files::ContentFolder() / "Shaders");
+    const auto vertexStage = [](const Shader& shader) {
+        shader.Use();
+        GLint pipeline = 0;
+        GLint stage = 0;
+        glGetIntegerv(GL_PROGRAM_PIPELINE_BINDING, &pipeline);
+        glGetProgramPipelineiv(pipeline, GL_VERTEX_SHADER, &stage);
+        return stage;
+    };
+    const GLint plain = vertexStage(shaders.Get("piece", "surface", {"STYLE_PLAIN", "SHADOW_TAPS 1"}));
+    EXPECT_NE(plain, 0);
+    EXPECT_EQ(vertexStage(shaders.Get("piece", "effect", {"STYLE_GLOW", "SHADOW_TAPS 0", "DISSOLVES"})), plain);
+    EXPECT_NE(vertexStage(shaders.Get("piece", "surface", {"STYLE_RIBS", "SHADOW_TAPS 1", "FITTED_PATTERN"})), plain);
+    EXPECT_NE(vertexStage(shaders.Get("piece", "depth", {"DEPTH_ONLY"})), plain);
 }
 
 TEST_F(Pictures, TheUiShowsCameraTexturesAndPortraitsUnderTheDebugWindows) {

@@ -12,6 +12,7 @@
 #include "client/app/settings/player_settings.h"
 #include "client/app/settings/view_settings.h"
 #include "client/app/states/application_state.h"
+#include "client/battle/camera_render/shader_prewarm.h"
 #include "client/battle/game/common_meta_data.h"
 #include "client/battle/game/meta_data_loaders.h"
 #include "client/core/utils/client_utils.h"
@@ -33,6 +34,7 @@
 #include "meta_engine/gateway_client/client/player_manager.h"
 #include "meta_engine/gateway_client/transport/gateway_transport.h"
 #include "meta_model/economy/lumo_player.h"
+#include "platform/render/renderer.h"
 #include "platform/services/mobile_services.h"
 #include "platform/services/url_opener.h"
 #include "shared/matchmaking/squads/squad_manager.h"
@@ -84,7 +86,13 @@ Routine InitializeMetaDataFromAssetsState::InitializationProcess() {
     pipeline->Initialize();
 
     Log.Info("Start unload resources");
-    co_yield Delays::OneSecond;
+    // The driver compiles what the loading screen and the battle draw in the second that is waited here anyway.
+    const double waitStart = World().Time().unscaledNow;
+    if (World().Find<Renderer>() != nullptr) {
+        co_yield App().Resolve<ShaderPrewarmTool>().Prewarm(ResourcesContextsMap::Battle);
+    }
+    co_yield RoutineSystemWaitForSeconds(
+        std::max(0.0, Delays::OneSecond.Seconds - (World().Time().unscaledNow - waitStart)));
     co_yield pipeline->ReleaseResources();
     Log.Info("Finish unload resources");
     App().Bind<DefaultCommonMetaData>(contexts, ids.Next()).As<ICommonMetaData>();

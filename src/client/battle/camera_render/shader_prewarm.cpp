@@ -3,7 +3,10 @@
 #include "base/fields.h"
 #include "base/scope_exit.h"
 #include "platform/graphics/camera.h"
+#include "platform/graphics/graphics.h"
+#include "platform/graphics/lighting.h"
 #include "platform/graphics/particle_system.h"
+#include "platform/graphics/studio.h"
 #include "platform/scene/scene_world.h"
 #include "shared/foundation/log.h"
 
@@ -26,6 +29,16 @@ void AddCamera(SceneObject& stage) {
     camera.textureSize = {128, 128};
     camera.layers = LayerMask::Of(ShaderPrewarmTool::Layer);
     camera.lens = {.nearClip = 0.1F, .farClip = 1000};
+}
+
+/// Without a sun, lit pieces would be drawn unshadowed, by other programs than a battle's.
+void AddSunIfNone(SceneWorld& world, SceneObject& stage) {
+    const auto lights = world.Get<Graphics>().Lights();
+    if (std::ranges::none_of(lights, [](const Light* light) { return light->kind == LightKind::Sun; })) {
+        SceneObject& sun = stage.AddChild("ShaderPrewarmSun");
+        sun.SetLocalPose({{}, Quaternion::Euler(Studio::SunAngles)});
+        sun.Add<Light>().kind = LightKind::Sun;
+    }
 }
 
 } // namespace
@@ -70,6 +83,7 @@ Routine ShaderPrewarmTool::Prewarm(std::string resourcesContext) {
         }
     });
     AddCamera(*stage);
+    AddSunIfNone(_world, *stage);
 
     const float deadline = _world.Time().unscaledNow + PrewarmTimeBudget;
     for (std::size_t id = 0; id < _shaderPrewarmData->batchAddresses.size(); ++id) {

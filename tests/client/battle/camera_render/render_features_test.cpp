@@ -9,6 +9,7 @@
 #include "client/support/runtime.h"
 #include "platform/graphics/camera.h"
 #include "platform/graphics/graphics.h"
+#include "platform/graphics/lighting.h"
 #include "platform/graphics/mesh.h"
 #include "platform/support/stage.h"
 #include "platform/window/display.h"
@@ -144,9 +145,12 @@ protected:
         processes->RegisterIEnumerateProcessor(tool.PreloadData(ResourcesContextsMap::EmbeddedUi));
         processes->RegisterIEnumerateProcessor(tool.Prewarm(ResourcesContextsMap::EmbeddedUi));
         std::set<std::pair<Style, bool>> seen;
+        mostSuns = 0;
         for (int frame = 0; frame < 30; ++frame) {
             Tick(1);
             world.Tick(frameSeconds);
+            mostSuns = std::max(mostSuns, std::ranges::count(world.Get<Graphics>().Lights(), LightKind::Sun,
+                                                             [](const Light* light) { return light->kind; }));
             for (const Renderable* thing : world.Get<Graphics>().Renderables()) {
                 if (const Material& material = *thing->SharedMaterial(); thing->IsVisible()) {
                     seen.emplace(material.GetStyle(), material.GetFloat(MaterialProperty::Cutoff) > 0);
@@ -160,11 +164,21 @@ protected:
 
     ResourceSystem system{assets, aggregators};
     std::unique_ptr<IResourceContextManager> contexts;
+    std::ptrdiff_t mostSuns = 0; ///< In one frame of the last prewarm.
 };
 
 TEST_F(ShaderPrewarm, ShowsEveryStyleButOnlyTheRequiredOnesOnASlowMachine) {
     EXPECT_EQ(Prewarm(0.02F).size(), 2 * StyleCount);
     EXPECT_EQ(Prewarm(1).size(), StyleCount);
+}
+
+// Lit pieces are drawn with shadows, by the programs of a battle, even before any map has been loaded.
+TEST_F(ShaderPrewarm, BringsASunOnlyToAWorldWithoutOne) {
+    Prewarm(0.02F);
+    EXPECT_EQ(mostSuns, 1);
+    Show("Light: {kind: sun}");
+    Prewarm(0.02F);
+    EXPECT_EQ(mostSuns, 1);
 }
 
 } // namespace
