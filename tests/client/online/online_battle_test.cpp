@@ -1,5 +1,10 @@
 #include <csignal>
 
+#include <arpa/inet.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include "base/random.h"
 #include "client/online/online_match.h"
 #include "ecs_world/client_context.h"
@@ -16,6 +21,87 @@ using namespace std::chrono_literals;
 using testing::HasSubstr;
 using testing::Not;
 using Testing::UdpRelay;
+
+/// Each way, as a player far away on a poor mobile network would have it.
+constexpr UdpRelay::Faults SlowAndLossy{.delay = 150ms, .jitter = 40ms, .loss = 0.25};
+
+/// A bare UDP socket on loopback, whose datagrams say when they were sent.
+class StampingSocket {
+public:
+    StampingSocket() {
+        const sockaddr_in address = Loopback(0);
+        EXPECT_EQ(bind(_socket, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    }
+    ~StampingSocket() { close(_socket); }
+
+    int Port() const {
+        sockaddr_in address{};
+        socklen_t size = sizeof address;
+        getsockname(_socket, reinterpret_cast<sockaddr*>(&address), &size);
+        return ntohs(address.sin_port);
+    }
+    void Send(int port) const {
+        const std::int64_t now = std::chrono::steady_clock::now().time_since_epoch().count();
+        const sockaddr_in address = Loopback(port);
+        sendto(_socket, &now, sizeof now, 0, reinterpret_cast<const sockaddr*>(&address), sizeof address);
+    }
+    /// Waits a little for one; gives how long it took, and the port of its sender.
+    Maybe<std::pair<std::chrono::nanoseconds, int>> Receive() const {
+        pollfd readable{_socket, POLLIN, 0};
+        std::int64_t sent = 0;
+        sockaddr_in sender{};
+        socklen_t size = sizeof sender;
+        if (poll(&readable, 1, 1) <= 0 ||
+            recvfrom(_socket, &sent, sizeof sent, 0, reinterpret_cast<sockaddr*>(&sender), &size) != sizeof sent) {
+            return std::nullopt;
+        }
+        return std::pair(std::chrono::steady_clock::now().time_since_epoch() - std::chrono::nanoseconds(sent),
+                         static_cast<int>(ntohs(sender.sin_port)));
+    }
+
+private:
+    static sockaddr_in Loopback(int port) {
+        return {.sin_family = AF_INET, .sin_port = htons(port), .sin_addr = {htonl(INADDR_LOOPBACK)}, .sin_zero = {}};
+    }
+
+    const int _socket = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+};
+
+TEST(SlowAndLossyLink, DelaysJittersAndLosesEachWayAsAsked) {
+    const StampingSocket server;
+    const StampingSocket client;
+    const UdpRelay link(server.Port(), SlowAndLossy);
+    constexpr int Count = 400;
+    std::vector<std::chrono::nanoseconds> there;
+    std::vector<std::chrono::nanoseconds> back;
+    const auto deliver = [&] {
+        if (const auto arrived = server.Receive()) {
+            there.push_back(arrived->first);
+            server.Send(arrived->second);
+        }
+        if (const auto arrived = client.Receive()) {
+            back.push_back(arrived->first);
+        }
+    };
+    for (int sent = 0; sent < Count; ++sent) {
+        client.Send(link.Port());
+        deliver();
+    }
+    const auto end = std::chrono::steady_clock::now() + 2 * (SlowAndLossy.delay + SlowAndLossy.jitter) + 500ms;
+    while (std::chrono::steady_clock::now() < end) {
+        deliver();
+    }
+
+    // A quarter of each way is lost, give or take three deviations.
+    EXPECT_THAT(there.size(), testing::AllOf(testing::Gt(Count * 0.65), testing::Lt(Count * 0.85)));
+    EXPECT_THAT(back.size(), testing::AllOf(testing::Gt(there.size() * 0.62), testing::Lt(there.size() * 0.88)));
+    for (const auto* delays : {&there, &back}) {
+        const auto [fastest, slowest] = std::ranges::minmax(*delays);
+        EXPECT_GE(fastest, SlowAndLossy.delay);
+        EXPECT_LT(slowest, SlowAndLossy.delay + SlowAndLossy.jitter + 100ms);
+        EXPECT_GT(slowest - fastest, SlowAndLossy.jitter / 2);
+    }
+}
 
 struct WholeMatch : OnlineMatch {
     WholeMatch() {
@@ -34,7 +120,9 @@ struct WholeMatch : OnlineMatch {
             EXPECT_EQ(client->Report().At("winner").AsText(), other->Report().At("winner").AsText());
             EXPECT_GT(client->Report().At("experience_gained").AsInteger(), 0);
             EXPECT_EQ(client->Actors("bot").size(), 8U);
-            for (const char* figure : {"distance", "shots", "deaths"}) {
+            // Well beyond how far a robot is extrapolated when its states stop coming.
+            EXPECT_GT(client->Sees(other->Actor(), "distance"), 50);
+            for (const char* figure : {"shots", "deaths"}) {
                 EXPECT_GT(client->Sees(other->Actor(), figure), 0) << figure;
             }
         }
@@ -48,9 +136,8 @@ TEST_F(WholeMatch, OverLoopback) {
 }
 
 TEST_F(WholeMatch, OverSlowAndLossyLinks) {
-    constexpr UdpRelay::Faults Faults{.delay = 150ms, .jitter = 40ms, .loss = 0.25};
-    const UdpRelay annsLink(host->BattlePort(), Faults);
-    const UdpRelay bobsLink(host->BattlePort(), Faults);
+    const UdpRelay annsLink(host->BattlePort(), SlowAndLossy);
+    const UdpRelay bobsLink(host->BattlePort(), SlowAndLossy);
     DrivenClient& ann = StartClient(annsLink.Port());
     Play(ann, StartClient(bobsLink.Port()));
 }
@@ -73,12 +160,14 @@ TEST_F(Trouble, AClientWhoseLinkWasCutComesBackAsTheSameActor) {
     link.Cut();
     const auto end = std::chrono::steady_clock::now() + 15s;
     ASSERT_TRUE(WaitUntil([&] { return ann.Sees(actor, "run_here") && std::chrono::steady_clock::now() > end; }));
+    EXPECT_TRUE(bob.HasSaid("Client peer was disconnected (reason=Timeout)"));
     link.Restore();
     ASSERT_TRUE(WaitUntil([&] { return ann.Sees(actor, "online") && !ann.Sees(actor, "run_here"); }));
     EXPECT_TRUE(SeesMove(ann, {actor}));
     EXPECT_TRUE(SeesMove(bob, ann.Actors("run_here")));
     EXPECT_EQ(bob.Actor(), actor);
     EXPECT_EQ(ann.Actors("online").size(), 2U);
+    EXPECT_FALSE(bob.ExitCode()) << "it has not come back by starting again";
 }
 
 TEST_F(Trouble, AKilledClientIsTakenOverAndASilentHostIsGivenUp) {
@@ -234,6 +323,9 @@ TEST_F(Trouble, AFloodOfBadDatagramsHarmsNeitherTheHostNorTheOtherPlayer) {
         Mutate(datagram, random);
         return datagram;
     };
+    // What Ann is sent is her state, so it stalls when it stops growing.
+    std::int64_t annsBytes = 0;
+    auto annsBytesGrew = std::chrono::steady_clock::now();
     for (int sent = 0; sent < Total;) {
         // Paced by the host's own frames, so that none is dropped unread.
         const std::uint32_t hostFrame = tap->HostFrame();
@@ -247,6 +339,13 @@ TEST_F(Trouble, AFloodOfBadDatagramsHarmsNeitherTheHostNorTheOtherPlayer) {
         ASSERT_TRUE(Testing::RepeatUntil([&] { tap->Pump(); },
                                          [&] { return tap->HostFrame() > hostFrame || !tap->IsConnectedToHost(); }));
         ASSERT_TRUE(tap->IsConnectedToHost()) << sent;
+        ann.Refresh();
+        const auto now = std::chrono::steady_clock::now();
+        if (const std::int64_t bytes = ann.Report().At("bytes_received").AsInteger(); bytes > annsBytes) {
+            annsBytes = bytes;
+            annsBytesGrew = now;
+        }
+        ASSERT_LT(now - annsBytesGrew, 5s) << "Ann has been sent nothing for a while, after " << sent;
     }
 
     ann.Refresh();
