@@ -145,32 +145,12 @@ public:
     Signal<E&> OnEntityWillBeDestroyed;
 
 private:
+    // Defined in "ecs_world/context_definitions.h", for the one file that instantiates each context.
     std::unique_ptr<Entity> MakeEntity() const final;
     std::unique_ptr<GroupBase> MakeGroup(const MatcherRule& rule) const final;
     void Raise(LifeEvent event, Entity& entity) final;
     void RemoveListeners() final;
 };
-
-template <class E>
-std::unique_ptr<Entity> Context<E>::MakeEntity() const {
-    return std::make_unique<E>();
-}
-
-template <class E>
-std::unique_ptr<GroupBase> Context<E>::MakeGroup(const MatcherRule& rule) const {
-    return std::make_unique<Group<E>>(*this, rule);
-}
-
-template <class E>
-void Context<E>::Raise(LifeEvent event, Entity& entity) {
-    (event == LifeEvent::Created ? OnEntityCreated : OnEntityWillBeDestroyed).Raise(static_cast<E&>(entity));
-}
-
-template <class E>
-void Context<E>::RemoveListeners() {
-    OnEntityCreated.Clear();
-    OnEntityWillBeDestroyed.Clear();
-}
 
 /// The client's or the server's context, for code that runs on both sides.
 template <class E>
