@@ -18,11 +18,13 @@ ComponentType::ComponentType(const ComponentDeclaration& declaration, const Reco
     : _declaration(declaration), _operations(operations) {
     if (declaration.describeWire != nullptr) {
         const LooseRecord prototype = Create();
-        _wire = std::make_unique<WireLayout>(prototype.get(), declaration.describeWire);
+        _wire = new WireLayout(prototype.get(), declaration.describeWire);
     }
 }
 
-ComponentType::~ComponentType() = default;
+ComponentType::~ComponentType() {
+    delete _wire;
+}
 
 const ComponentType* ComponentType::FindByRecordName(std::string_view recordName) {
     const auto types = All();

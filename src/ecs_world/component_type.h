@@ -60,6 +60,8 @@ using LooseRecord = std::unique_ptr<void, RecordDeleter>;
 class ComponentType {
 public:
     ComponentType(const ComponentDeclaration& declaration, const RecordOperations& operations);
+    ComponentType(const ComponentType&) = delete;
+    ComponentType& operator=(const ComponentType&) = delete;
     ~ComponentType();
 
     /// The descriptor of a record of the component table; any other type fails to link.
@@ -108,7 +110,8 @@ public:
 private:
     ComponentDeclaration _declaration;
     RecordOperations _operations;
-    std::unique_ptr<WireLayout> _wire;
+    // Owned. A plain pointer, since this header is in nearly every file and a smart one costs each of them.
+    const WireLayout* _wire = nullptr;
 };
 
 /// A component type as replication sets and rules hold it.

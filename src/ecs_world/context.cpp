@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <map>
+#include <memory>
 #include <utility>
 
 #include "base/format.h"
@@ -20,6 +22,14 @@ constexpr int MinSpareEntities = 64;
 
 } // namespace
 
+/// The entities, records, groups and indices that a context owns.
+struct ContextBase::Store {
+    std::vector<RecordPool> pools; // by slot
+    std::vector<std::unique_ptr<Entity>> entities;
+    std::map<MatcherRule, std::unique_ptr<GroupBase>> groups;
+    std::vector<std::unique_ptr<EntityIndex>> indices;
+};
+
 int ContextInfo::GetIndexOf(const ComponentType& type) const {
     const int slot = type.IndexIn(kind);
     if (slot == NoSlot) {
@@ -33,9 +43,11 @@ int ContextInfo::FindSlot(std::string_view componentName) const {
     return found != componentNames.end() ? static_cast<int>(found - componentNames.begin()) : NoSlot;
 }
 
-ContextBase::ContextBase(const ContextInfo& info) : _info(info), _slots(info.componentTypes.size()) {
+ContextBase::ContextBase(const ContextInfo& info)
+    : _info(info), _slots(info.componentTypes.size()), _store(new Store()) {
+    _store->pools.reserve(_slots.size());
     for (std::size_t slot = 0; slot < _slots.size(); ++slot) {
-        _slots[slot].records = std::make_unique<RecordPool>(info.componentTypes[slot]->Operations());
+        _slots[slot].records = &_store->pools.emplace_back(info.componentTypes[slot]->Operations());
     }
 }
 
@@ -44,16 +56,17 @@ ContextBase::~ContextBase() {
     for (CollectorBase* collector : _collectors) {
         collector->Orphan();
     }
-    for (const std::unique_ptr<Entity>& entity : _storage) {
+    for (const std::unique_ptr<Entity>& entity : _store->entities) {
         entity->_isEnabled = false;
         entity->InvalidateHandles();
     }
-    for (const std::unique_ptr<Entity>& entity : _storage) {
+    for (const std::unique_ptr<Entity>& entity : _store->entities) {
         const ComponentMask held = std::exchange(entity->_components, {});
         for (int slot = held.NextFrom(0); slot < ComponentMask::Capacity; slot = held.NextFrom(slot + 1)) {
             _slots[slot].records->Free(entity->_records[slot]);
         }
     }
+    delete _store;
 }
 
 void ContextBase::DestroyAllEntities() {
@@ -68,14 +81,14 @@ void ContextBase::Reset() {
     for (CollectorBase* collector : _collectors) {
         collector->ClearCollectedEntities();
     }
-    for (const auto& index : _indices) {
+    for (const auto& index : _store->indices) {
         index->Trim();
     }
 }
 
 void ContextBase::RemoveAllEventHandlers() {
     RemoveListeners();
-    for (const auto& [rule, group] : _groups) {
+    for (const auto& [rule, group] : _store->groups) {
         group->RemoveListeners();
     }
 }
@@ -88,12 +101,20 @@ void ContextBase::AddEntityIndex(std::unique_ptr<EntityIndex> index) {
         }
     }
     _slots.at(index->Slot()).indices.push_back(index.get());
-    _indices.push_back(std::move(index));
+    _store->indices.push_back(std::move(index));
+}
+
+int ContextBase::EntityIndexCount() const {
+    return static_cast<int>(_store->indices.size());
+}
+
+const EntityIndex& ContextBase::IndexAt(int number) const {
+    return *_store->indices.at(static_cast<std::size_t>(number));
 }
 
 const EntityIndex& ContextBase::GetEntityIndex(std::string_view name) const {
-    const auto found = std::ranges::find(_indices, name, &EntityIndex::Name);
-    if (found == _indices.end()) {
+    const auto found = std::ranges::find(_store->indices, name, &EntityIndex::Name);
+    if (found == _store->indices.end()) {
         throw EcsException(Format("{0} has no entity index '{1}'!", _info.name, name), "Check the component table.");
     }
     return **found;
@@ -115,14 +136,14 @@ Entity& ContextBase::NewEntity() {
 }
 
 GroupBase& ContextBase::GroupOf(const MatcherRule& rule) {
-    if (const auto found = _groups.find(rule); found != _groups.end()) {
+    if (const auto found = _store->groups.find(rule); found != _store->groups.end()) {
         return *found->second;
     }
     if (rule.Matches({})) {
         throw EcsException(Format("Cannot make a group of '{0}'!", rule.ToString(_info.componentNames)),
                            "A matcher must require a component.");
     }
-    GroupBase& group = *_groups.emplace(rule, MakeGroup(rule)).first->second;
+    GroupBase& group = *_store->groups.emplace(rule, MakeGroup(rule)).first->second;
     for (int slot = 0; slot < std::ssize(_slots); ++slot) {
         if (rule.Mentions(slot)) {
             _slots[slot].groups.push_back(&group);
@@ -311,9 +332,9 @@ Entity& ContextBase::TakeSpare() {
         --_spareCount;
         return *std::exchange(_oldestSpare, _oldestSpare->_nextSpare);
     }
-    Entity& entity = *_storage.emplace_back(MakeEntity());
+    Entity& entity = *_store->entities.emplace_back(MakeEntity());
     entity._context = this;
-    entity._storageId = static_cast<std::uint32_t>(_storage.size() - 1);
+    entity._storageId = static_cast<std::uint32_t>(_store->entities.size() - 1);
     entity._records.resize(_slots.size());
     return entity;
 }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <map>
 #include <memory>
 #include <span>
 #include <string>
@@ -55,7 +54,7 @@ public:
     void AddEntityIndex(std::unique_ptr<EntityIndex> index);
     /// Throws when there is no index of that name.
     const EntityIndex& GetEntityIndex(std::string_view name) const;
-    int EntityIndexCount() const { return static_cast<int>(_indices.size()); }
+    int EntityIndexCount() const;
 
     void SetAddedHook(int slot, AddedHook hook);
 
@@ -66,7 +65,7 @@ protected:
     const EntityList& Entities() const { return _entities; }
     GroupBase& GroupOf(const MatcherRule& rule);
     /// Indices are numbered in the order they were added.
-    const EntityIndex& IndexAt(int number) const { return *_indices[number]; }
+    const EntityIndex& IndexAt(int number) const;
 
     // Unique components. The holder is an ordinary entity.
     Entity* FindHolder(int slot);
@@ -79,8 +78,10 @@ private:
     friend class CollectorBase;
     friend class Entity;
 
+    struct Store;
+
     struct Slot {
-        std::unique_ptr<RecordPool> records;
+        RecordPool* records = nullptr;
         std::vector<GroupBase*> groups;
         std::vector<EntityIndex*> indices;
         GroupBase* holders = nullptr;
@@ -113,14 +114,13 @@ private:
 
     const ContextInfo& _info;
     std::vector<Slot> _slots;
-    std::vector<std::unique_ptr<Entity>> _storage;
+    // Owned: what the frequent calls need not see, kept out of this header, which nearly every file includes.
+    Store* _store;
     EntityList _entities{EntityList::Lookup::Table};
     Entity* _oldestSpare = nullptr;
     Entity* _newestSpare = nullptr;
     int _spareCount = 0;
     int _nextCreationIndex = 0;
-    std::map<MatcherRule, std::unique_ptr<GroupBase>> _groups;
-    std::vector<std::unique_ptr<EntityIndex>> _indices;
     std::vector<CollectorBase*> _collectors;
     std::vector<GroupChange> _changes; // a stack, since listeners change entities too
 };
@@ -145,32 +145,12 @@ public:
     Signal<E&> OnEntityWillBeDestroyed;
 
 private:
+    // Defined in "ecs_world/context_definitions.h", for the one file that instantiates each context.
     std::unique_ptr<Entity> MakeEntity() const final;
     std::unique_ptr<GroupBase> MakeGroup(const MatcherRule& rule) const final;
     void Raise(LifeEvent event, Entity& entity) final;
     void RemoveListeners() final;
 };
-
-template <class E>
-std::unique_ptr<Entity> Context<E>::MakeEntity() const {
-    return std::make_unique<E>();
-}
-
-template <class E>
-std::unique_ptr<GroupBase> Context<E>::MakeGroup(const MatcherRule& rule) const {
-    return std::make_unique<Group<E>>(*this, rule);
-}
-
-template <class E>
-void Context<E>::Raise(LifeEvent event, Entity& entity) {
-    (event == LifeEvent::Created ? OnEntityCreated : OnEntityWillBeDestroyed).Raise(static_cast<E&>(entity));
-}
-
-template <class E>
-void Context<E>::RemoveListeners() {
-    OnEntityCreated.Clear();
-    OnEntityWillBeDestroyed.Clear();
-}
 
 /// The client's or the server's context, for code that runs on both sides.
 template <class E>

@@ -1,6 +1,9 @@
 #include "ecs_world/contexts.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <memory>
+#include <ranges>
 
 #include <fmt/format.h>
 
@@ -27,22 +30,45 @@ void ReapplyRulesOnKindChange(ContextBase& context) {
     }
 }
 
+/// Every context, in the order of `ContextKind`. None is left behind when one of them fails.
+std::array<ContextBase*, ContextKindCount> MakeContexts() {
+    std::array<std::unique_ptr<ContextBase>, ContextKindCount> made;
+    made[static_cast<std::size_t>(ContextKind::Client)] = std::make_unique<ClientContext>();
+    made[static_cast<std::size_t>(ContextKind::Debug)] = std::make_unique<DebugContext>();
+    made[static_cast<std::size_t>(ContextKind::Events)] = std::make_unique<EventsContext>();
+    made[static_cast<std::size_t>(ContextKind::Input)] = std::make_unique<InputContext>();
+    made[static_cast<std::size_t>(ContextKind::Meta)] = std::make_unique<MetaContext>();
+    made[static_cast<std::size_t>(ContextKind::Network)] = std::make_unique<NetworkContext>();
+    made[static_cast<std::size_t>(ContextKind::Server)] = std::make_unique<ServerContext>();
+    made[static_cast<std::size_t>(ContextKind::ServiceLocator)] = std::make_unique<ServiceLocatorContext>();
+    std::array<ContextBase*, ContextKindCount> contexts{};
+    std::ranges::transform(made, contexts.begin(),
+                           [](std::unique_ptr<ContextBase>& context) { return context.release(); });
+    return contexts;
+}
+
+template <class TContext>
+TContext& At(const std::array<ContextBase*, ContextKindCount>& contexts, ContextKind kind) {
+    return static_cast<TContext&>(*contexts[static_cast<std::size_t>(kind)]);
+}
+
 } // namespace
 
 Contexts::Contexts()
-    : _client(std::make_unique<ClientContext>()), _debug(std::make_unique<DebugContext>()),
-      _events(std::make_unique<EventsContext>()), _input(std::make_unique<InputContext>()),
-      _meta(std::make_unique<MetaContext>()), _network(std::make_unique<NetworkContext>()),
-      _server(std::make_unique<ServerContext>()), _serviceLocator(std::make_unique<ServiceLocatorContext>()) {
-    ReapplyRulesOnKindChange(*_client);
-    ReapplyRulesOnKindChange(*_server);
+    : _all(MakeContexts()), _client(At<ClientContext>(_all, ContextKind::Client)),
+      _debug(At<DebugContext>(_all, ContextKind::Debug)), _events(At<EventsContext>(_all, ContextKind::Events)),
+      _input(At<InputContext>(_all, ContextKind::Input)), _meta(At<MetaContext>(_all, ContextKind::Meta)),
+      _network(At<NetworkContext>(_all, ContextKind::Network)), _server(At<ServerContext>(_all, ContextKind::Server)),
+      _serviceLocator(At<ServiceLocatorContext>(_all, ContextKind::ServiceLocator)) {
+    ReapplyRulesOnKindChange(_client);
+    ReapplyRulesOnKindChange(_server);
 }
 
-Contexts::~Contexts() = default;
-
-std::array<ContextBase*, ContextKindCount> Contexts::allContexts() const {
-    return {_client.get(), _debug.get(),   _events.get(), _input.get(),
-            _meta.get(),   _network.get(), _server.get(), _serviceLocator.get()};
+Contexts::~Contexts() {
+    // Last made, first gone.
+    for (ContextBase* context : std::views::reverse(_all)) {
+        delete context;
+    }
 }
 
 void Contexts::Reset() {

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <array>
-#include <memory>
 #include <string>
 #include <string_view>
 
@@ -17,23 +16,26 @@ public:
     Contexts();
     ~Contexts();
 
-    ClientContext& client() const { return *_client; }
-    DebugContext& debug() const { return *_debug; }
-    EventsContext& events() const { return *_events; }
-    InputContext& input() const { return *_input; }
-    MetaContext& meta() const { return *_meta; }
-    NetworkContext& network() const { return *_network; }
-    ServerContext& server() const { return *_server; }
-    ServiceLocatorContext& serviceLocator() const { return *_serviceLocator; }
+    Contexts(const Contexts&) = delete;
+    Contexts& operator=(const Contexts&) = delete;
+
+    ClientContext& client() const { return _client; }
+    DebugContext& debug() const { return _debug; }
+    EventsContext& events() const { return _events; }
+    InputContext& input() const { return _input; }
+    MetaContext& meta() const { return _meta; }
+    NetworkContext& network() const { return _network; }
+    ServerContext& server() const { return _server; }
+    ServiceLocatorContext& serviceLocator() const { return _serviceLocator; }
 
     /// The context of an entity type, for code that runs on both sides.
     template <class E>
     typename E::ContextType& Of() const {
-        return static_cast<typename E::ContextType&>(*allContexts()[static_cast<std::size_t>(E::Lookup::Kind)]);
+        return static_cast<typename E::ContextType&>(*_all[static_cast<std::size_t>(E::Lookup::Kind)]);
     }
 
     /// In the order of `ContextKind`.
-    std::array<ContextBase*, ContextKindCount> allContexts() const;
+    const std::array<ContextBase*, ContextKindCount>& allContexts() const { return _all; }
 
     /// Destroys every entity of the world.
     void Reset();
@@ -44,14 +46,17 @@ public:
     const std::string& GetContextsCheckSum() const;
 
 private:
-    std::unique_ptr<ClientContext> _client;
-    std::unique_ptr<DebugContext> _debug;
-    std::unique_ptr<EventsContext> _events;
-    std::unique_ptr<InputContext> _input;
-    std::unique_ptr<MetaContext> _meta;
-    std::unique_ptr<NetworkContext> _network;
-    std::unique_ptr<ServerContext> _server;
-    std::unique_ptr<ServiceLocatorContext> _serviceLocator;
+    // Owned, and deleted by the destructor. Plain pointers and references keep this header, which nearly every file
+    // includes, from instantiating a smart pointer for each context.
+    std::array<ContextBase*, ContextKindCount> _all;
+    ClientContext& _client;
+    DebugContext& _debug;
+    EventsContext& _events;
+    InputContext& _input;
+    MetaContext& _meta;
+    NetworkContext& _network;
+    ServerContext& _server;
+    ServiceLocatorContext& _serviceLocator;
     mutable std::string _checkSum;
 };
 

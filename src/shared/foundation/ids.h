@@ -1,12 +1,16 @@
 #pragma once
 
 #include <compare>
+#include <concepts>
 #include <cstddef>
 #include <string>
 #include <utility>
 
-#include "base/fields.h"
 #include "base/hash.h"
+
+namespace Qel::inline Base {
+class Fields;
+} // namespace Qel::inline Base
 
 namespace Qel::Lumo::Shared {
 
@@ -23,8 +27,9 @@ struct TextId {
     std::string Value;
 };
 
-template <class TKind>
-void DescribeValue(Fields& fields, TextId<TKind>& id) {
+// A template over the field list, so that the many headers which name an id need not include it.
+template <std::same_as<Fields> TFields, class TKind>
+void DescribeValue(TFields& fields, TextId<TKind>& id) {
     fields.Value(id.Value);
 }
 
