@@ -43,6 +43,13 @@ void EnterFight(Application& game) {
     }
 }
 
+/// Kept out of line so that a profiler can count it apart from the rest of the frame.
+[[gnu::noinline]] double RunHud(Systems& hud, UiSystem& ui) {
+    hud.Execute();
+    ui.UpdateLayout();
+    return static_cast<double>(ui.Draw().indices.size() / 3);
+}
+
 /// The HUD's systems, its layout and its draw list in a ten-robot battle. The budget is 0.3 ms. To be timed apart from
 /// the rest of the frame they run on a second set of screens, while the game's own are hidden.
 void HudOfTenRobots(benchmark::State& state) {
@@ -82,11 +89,7 @@ void HudOfTenRobots(benchmark::State& state) {
                                    GameSettings::Instance(world), world.Get<GameRoomInfo>());
 
     auto& ui = world.Get<UiSystem>();
-    const auto runHud = [&] {
-        hud.Execute();
-        ui.UpdateLayout();
-        return static_cast<double>(ui.Draw().indices.size() / 3);
-    };
+    const auto runHud = [&] { return RunHud(hud, ui); };
     runHud();
     for (auto _ : state) {
         state.PauseTiming();

@@ -2,12 +2,37 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include <glm/glm.hpp>
 
 namespace Qel::Platform {
+
+/// Leaves the elements that a resize adds unset, for lists that are written straight after they grow.
+template <class T>
+struct UnsetOnGrowth : std::allocator<T> {
+    template <class U>
+    struct rebind {
+        using other = UnsetOnGrowth<U>;
+    };
+
+    UnsetOnGrowth() = default;
+    template <class U>
+    UnsetOnGrowth(const UnsetOnGrowth<U>&) noexcept {}
+
+    template <class U>
+    void construct(U* place) noexcept(std::is_nothrow_default_constructible_v<U>) {
+        ::new (static_cast<void*>(place)) U;
+    }
+    template <class U, class... Args>
+    void construct(U* place, Args&&... args) {
+        ::new (static_cast<void*>(place)) U(std::forward<Args>(args)...);
+    }
+};
 
 /// One corner of a UI triangle. Triangles have either winding and carry their own anti-aliased fringe.
 struct UiVertex {
@@ -34,8 +59,8 @@ struct UiAtlasImage {
 
 /// Everything the UI shows in one frame, back to front.
 struct UiDrawList {
-    std::vector<UiVertex> vertices;
-    std::vector<std::uint32_t> indices;
+    std::vector<UiVertex, UnsetOnGrowth<UiVertex>> vertices;
+    std::vector<std::uint32_t, UnsetOnGrowth<std::uint32_t>> indices;
     std::vector<UiBatch> batches;
     const UiAtlasImage* atlas = nullptr;
     bool hidesWorld = false; ///< nothing shows through, as with a loading screen

@@ -96,7 +96,8 @@ bool Painter::Recording::Replay(Painter& painter) const {
     painter.UseTexture({});
     UiDrawList& list = painter._list;
     const auto first = static_cast<std::uint32_t>(list.vertices.size());
-    list.vertices.insert(list.vertices.end(), _vertices.begin(), _vertices.end());
+    list.vertices.resize(first + _vertices.size());
+    std::ranges::copy(_vertices, list.vertices.begin() + first);
     std::uint32_t* out = painter.AddTriangles(static_cast<std::uint32_t>(_indices.size() / 3));
     std::ranges::transform(_indices, out, [first](std::uint32_t index) { return first + index; });
     return true;
@@ -279,14 +280,26 @@ bool Painter::IsCut(std::span<const Corner> corners) const {
 }
 
 void Painter::Emit(std::span<const Corner> polygon) {
-    if (IsCut(polygon)) {
-        _clipped.assign(polygon.begin(), polygon.end());
-        for (const Edge& edge : _edges) {
-            CutAlong(edge);
+    // Only the edges that leave a corner on their right change the polygon.
+    bool isCopied = false;
+    for (const Edge& edge : _edges) {
+        const std::span<const Corner> current = isCopied ? std::span<const Corner>(_clipped) : polygon;
+        if (std::ranges::none_of(current, [&](const Corner& corner) { return edge.SideOf(corner) < 0; })) {
+            continue;
         }
+        if (!isCopied) {
+            _clipped.assign(polygon.begin(), polygon.end());
+            isCopied = true;
+        }
+        CutAlong(edge);
+        if (_clipped.empty()) {
+            return;
+        }
+    }
+    if (isCopied) {
         polygon = _clipped;
     }
-    AddFan(AddVertices(polygon), polygon.size());
+    AddFan(AddVertices(polygon), static_cast<std::uint32_t>(polygon.size()));
 }
 
 std::uint32_t Painter::AddVertices(std::span<const Corner> corners) {
