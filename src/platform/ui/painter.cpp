@@ -284,17 +284,19 @@ void Painter::Emit(std::span<const Corner> polygon) {
     bool isCopied = false;
     for (const Edge& edge : _edges) {
         const std::span<const Corner> current = isCopied ? std::span<const Corner>(_clipped) : polygon;
-        if (std::ranges::none_of(current, [&](const Corner& corner) { return edge.SideOf(corner) < 0; })) {
+        const auto cutAway =
+            std::ranges::count_if(current, [&](const Corner& corner) { return edge.SideOf(corner) < 0; });
+        if (cutAway == 0) {
             continue;
+        }
+        if (cutAway == std::ssize(current)) {
+            return;
         }
         if (!isCopied) {
             _clipped.assign(polygon.begin(), polygon.end());
             isCopied = true;
         }
         CutAlong(edge);
-        if (_clipped.empty()) {
-            return;
-        }
     }
     if (isCopied) {
         polygon = _clipped;
