@@ -50,3 +50,10 @@
 #include <fmt/format.h>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
+
+// Standard types that nearly every file instantiates, so that they are instantiated once, here.
+static_assert(sizeof(std::optional<int>) > 0);
+static_assert(sizeof(std::optional<std::string>) > 0);
+static_assert(std::is_copy_constructible_v<std::shared_ptr<bool>>);
+static_assert(std::is_copy_constructible_v<std::weak_ptr<bool>> && std::is_move_assignable_v<std::weak_ptr<bool>>);
+static_assert(sizeof(std::vector<std::exception_ptr>) > 0);

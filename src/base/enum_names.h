@@ -22,16 +22,19 @@ struct EnumEntry {
     [[maybe_unused]] constexpr std::string_view EnumTypeName(Type) { \
         return #Type; \
     } \
-    [[maybe_unused]] inline std::span<const ::Qel::EnumEntry<Type>> EnumEntriesOf(Type) { \
+    template <class Deferred = void> \
+    std::span<const ::Qel::EnumEntry<Type>> EnumEntriesOf(Type) { \
         using enum Type; \
         static constexpr Type Values[] = {__VA_ARGS__}; \
-        static constexpr ::Qel::EnumTable Table(Values, #__VA_ARGS__); \
+        static constexpr ::Qel::EnumTable<Type, std::size(Values), Deferred> Table(Values, #__VA_ARGS__); \
         return Table.entries; \
     } \
     static_assert(std::is_enum_v<Type>)
 
-/// Pairs values with the words of a comma-separated list.
-template <class E, std::size_t N>
+/// Pairs values with the words of a comma-separated list. `Deferred` only makes a table depend on a template
+/// parameter, so that a file which includes an enumeration but never names its values builds neither the table nor
+/// its span.
+template <class E, std::size_t N, class Deferred = void>
 struct EnumTable {
     constexpr EnumTable(const E (&values)[N], std::string_view names) {
         for (std::size_t i = 0; i < N; ++i) {

@@ -13,22 +13,12 @@ namespace Qel::inline Base {
 class [[nodiscard]] Subscription {
 public:
     Subscription() = default;
-    explicit Subscription(std::weak_ptr<bool> connected) : _connected(std::move(connected)) {}
-    Subscription(Subscription&&) noexcept = default;
-    Subscription& operator=(Subscription&& other) noexcept {
-        if (this != &other) {
-            Dispose();
-            _connected = std::move(other._connected);
-        }
-        return *this;
-    }
-    ~Subscription() { Dispose(); }
+    explicit Subscription(std::weak_ptr<bool> connected);
+    Subscription(Subscription&&) noexcept;
+    Subscription& operator=(Subscription&& other) noexcept;
+    ~Subscription();
 
-    void Dispose() {
-        if (const auto connected = std::exchange(_connected, {}).lock()) {
-            *connected = false;
-        }
-    }
+    void Dispose();
 
 private:
     std::weak_ptr<bool> _connected;
