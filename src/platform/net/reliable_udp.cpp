@@ -163,8 +163,14 @@ void NetManager::SendUnconnected(const UdpEndpoint& receiver, ByteSpan datagram)
 
 void NetManager::PollEvents(TimeSpan wait) {
     std::erase_if(_peers, [](const auto& peer) { return peer->_peer == nullptr; });
-    for (const auto& peer : _peers) {
-        LimitResendPauses(*peer->_peer);
+    // Every peer of the socket, also one whose handshake is still under way: a listener that kept doubling the pause
+    // between its answers to a request would answer too seldom for the client to connect within its timeout.
+    if (_host != nullptr) {
+        for (ENetPeer* peer = _host->peers; peer != _host->peers + _host->peerCount; ++peer) {
+            if (peer->state != ENET_PEER_STATE_DISCONNECTED) {
+                LimitResendPauses(*peer);
+            }
+        }
     }
 
     auto milliseconds = static_cast<enet_uint32>(std::max(wait.TotalMilliseconds(), 0.0));

@@ -23,8 +23,10 @@ TEST_F(ReliableUdp, OnlyTheRightKeyOpensAConnection) {
     EXPECT_EQ(client.disconnection, DisconnectReason::ConnectionRejected);
     EXPECT_EQ(server.peer, nullptr);
 
+    client.disconnection = std::nullopt;
     client.Connect(port, "key");
-    ASSERT_TRUE(PollUntil([&] { return server.peer != nullptr; }));
+    ASSERT_TRUE(PollUntil([&] { return server.peer || client.disconnection; }));
+    ASSERT_NE(server.peer, nullptr) << "the client's attempt ended: " << testing::PrintToString(client.disconnection);
     client.manager.Stop();
     ASSERT_TRUE(PollUntil([&] { return server.disconnection.HasValue(); }));
     EXPECT_EQ(server.disconnection, DisconnectReason::RemoteConnectionClose);
@@ -35,7 +37,11 @@ TEST_F(ReliableUdp, OnlyTheRightKeyOpensAConnection) {
 TEST_F(ReliableUdp, ALossyLinkLosesOnlyUnreliableDatagrams) {
     UdpRelay relay(port, {.delay = 5ms, .jitter = 20ms, .loss = 0.25});
     client.Connect(relay.Port(), "key");
-    ASSERT_TRUE(PollUntil([&] { return server.peer && client.peer; }));
+    // A handshake the link defeats ends the client's attempt, so the wait ends too.
+    ASSERT_TRUE(PollUntil([&] { return (server.peer && client.peer) || client.disconnection || server.disconnection; }));
+    ASSERT_TRUE(server.peer && client.peer) << "server peer: " << (server.peer != nullptr) << ", client peer: "
+                                            << (client.peer != nullptr) << ", the client's attempt ended: "
+                                            << testing::PrintToString(client.disconnection);
 
     constexpr std::size_t Count = 100;
     std::vector<Bytes> reliable;
