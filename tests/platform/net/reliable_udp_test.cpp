@@ -38,10 +38,11 @@ TEST_F(ReliableUdp, ALossyLinkLosesOnlyUnreliableDatagrams) {
     UdpRelay relay(port, {.delay = 5ms, .jitter = 20ms, .loss = 0.25});
     client.Connect(relay.Port(), "key");
     // A handshake the link defeats ends the client's attempt, so the wait ends too.
-    ASSERT_TRUE(PollUntil([&] { return (server.peer && client.peer) || client.disconnection || server.disconnection; }));
-    ASSERT_TRUE(server.peer && client.peer) << "server peer: " << (server.peer != nullptr) << ", client peer: "
-                                            << (client.peer != nullptr) << ", the client's attempt ended: "
-                                            << testing::PrintToString(client.disconnection);
+    ASSERT_TRUE(
+        PollUntil([&] { return (server.peer && client.peer) || client.disconnection || server.disconnection; }));
+    ASSERT_TRUE(server.peer && client.peer)
+        << "server peer: " << (server.peer != nullptr) << ", client peer: " << (client.peer != nullptr)
+        << ", the client's attempt ended: " << testing::PrintToString(client.disconnection);
 
     constexpr std::size_t Count = 100;
     std::vector<Bytes> reliable;
