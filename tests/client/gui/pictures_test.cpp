@@ -1,5 +1,3 @@
-#include <cstdlib>
-
 #include "client/app/game_content.h"
 #include "client/gui/dialogs/application_dialogs.h"
 #include "client/gui/dialogs/confirmation_dialogs.h"
@@ -31,15 +29,7 @@ protected:
     /// The loading screens show the robots.
     Pictures() : GuiStage(GameContent()) {}
 
-    struct Size {
-        int width;
-        int height;
-    };
-
-    static std::optional<std::filesystem::path> PictureFolder() {
-        const char* folder = std::getenv("LUMO_PICTURES");
-        return folder ? std::optional<std::filesystem::path>(folder) : std::nullopt;
-    }
+    using Size = PictureSize;
 
     void SetSize(Size size) {
         if (PictureFolder()) {

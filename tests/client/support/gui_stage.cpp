@@ -1,5 +1,7 @@
 #include "client/support/gui_stage.h"
 
+#include <cstdlib>
+
 #include "client/core/core_content.h"
 #include "client/core/localization/content_text_tables.h"
 #include "client/core/resources/resources_context_manager.h"
@@ -62,6 +64,11 @@ std::vector<std::string> UnboundIds(const SceneObject& root) {
         }
     }
     return ids;
+}
+
+std::optional<std::filesystem::path> PictureFolder() {
+    const char* folder = std::getenv("LUMO_PICTURES");
+    return folder ? std::optional<std::filesystem::path>(folder) : std::nullopt;
 }
 
 std::vector<std::string> MisfitTexts(const SceneObject& root) {

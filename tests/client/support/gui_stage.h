@@ -21,6 +21,15 @@ std::vector<std::string> UnboundIds(const SceneObject& root);
 /// screen, as "object path: text".
 std::vector<std::string> MisfitTexts(const SceneObject& root);
 
+/// A screen size that pictures are taken at.
+struct PictureSize {
+    int width;
+    int height;
+};
+
+/// The folder that LUMO_PICTURES names, into which picture tests also photograph what they check.
+std::optional<std::filesystem::path> PictureFolder();
+
 /// Notes the interface sounds that are asked for.
 class RecordedSound final : public ISoundService {
 public:

@@ -1,5 +1,3 @@
-#include <cstdlib>
-
 #include "client/battle/hud/hud_queries.h"
 #include "client/support/battle_screens.h"
 #include "client/support/gui_stage.h"
@@ -19,15 +17,7 @@ namespace {
 /// is also photographed there.
 class Pictures : public BattleScreens {
 protected:
-    struct Size {
-        int width;
-        int height;
-    };
-
-    static std::optional<std::filesystem::path> PictureFolder() {
-        const char* folder = std::getenv("LUMO_PICTURES");
-        return folder ? std::optional<std::filesystem::path>(folder) : std::nullopt;
-    }
+    using Size = PictureSize;
 
     void EnterAt(Size size) {
         _size = size;
