@@ -62,13 +62,6 @@ Group<ServerEntity>& EntitiesWithBrain(Contexts& contexts) {
     return contexts.server().GetGroup(ServerMatcher::AllOf(ServerMatcher::AiBrain, ServerMatcher::EntityIdentity));
 }
 
-IAiController* FindController(const ClientEntity& entity) {
-    if (entity.hasAiBehaviour()) {
-        return entity.aiBehaviour().controller.Get();
-    }
-    return entity.hasView() ? dynamic_cast<IAiController*>(entity.view().Controller.Get()) : nullptr;
-}
-
 void ShowInterpolated(ClientEntity& entity) {
     if (!entity.hasClientInterpolation()) {
         ClientInterpolationUtils::AddInterpolation(entity);
@@ -176,6 +169,10 @@ void AiClientUpdateSystem::Execute() {
     for (const Due& due : _entitiesForProcessing) {
         Tick(due);
     }
+}
+
+IAiController* AiClientUpdateSystem::FindController(const ClientEntity& entity) {
+    return entity.hasAiBehaviour() ? entity.aiBehaviour().controller.Get() : _viewControllers.Find(entity);
 }
 
 void AiClientUpdateSystem::Select(const Due& due) {

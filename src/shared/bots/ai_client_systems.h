@@ -6,6 +6,7 @@
 #include "platform/scene/scene_object.h"
 #include "shared/namespaces.h"
 #include "shared/simulation/identities.h"
+#include "shared/simulation/view_cast_cache.h"
 
 namespace Qel::Lumo::Shared {
 
@@ -40,6 +41,8 @@ private:
         float waited;
     };
 
+    /// The bot's own controller, or else its view when that drives it.
+    IAiController* FindController(const ClientEntity& entity);
     void Select(const Due& due);
     void Tick(const Due& due) const;
 
@@ -48,6 +51,7 @@ private:
     const IGameConnectionQualityService& _connectionQuality;
     Group<ServerEntity>& _entities;
     std::vector<Due> _entitiesForProcessing;
+    ViewCastCache<IAiController> _viewControllers;
 };
 
 /// Lets this client upload the entities that it is the brain of, and show all others interpolated.

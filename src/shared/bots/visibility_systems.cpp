@@ -160,11 +160,16 @@ private:
 
 /// Replaces a tracker's result once all the rays of its pass are back.
 class ProcessVisibilityCheckSystem final : public IExecuteSystem {
+    using VisibleEntities = decltype(VisibilityTrackerComponent::visibleEntities);
+
 public:
     explicit ProcessVisibilityCheckSystem(Contexts& contexts)
         : _checking(contexts.client().GetGroup(ClientMatcher::VisibilityCheck)) {}
 
     void Execute() override {
+        // Many rays of a pass stop at the same wall. Nothing moves in the scene while the results are taken, so the
+        // entity above each obstacle is looked up once in this frame.
+        _owners.clear();
         for (ClientEntity& entity : _checking) {
             VisibilityCheckComponent& pass = entity.visibilityCheck();
             if (!pass.updated ||
@@ -183,25 +188,77 @@ public:
     }
 
 private:
-    static bool ReachesTarget(const VisibilityCheckData& check) {
+    /// The entity of the view that the obstacle is part of, if it has an identity.
+    struct ObstacleOwner {
+        const Collider* obstacle;
+        Maybe<RukEntityId> entityId;
+    };
+
+    bool ReachesTarget(const VisibilityCheckData& check) {
         const Collider* obstacle = check.handler.GetHit().collider.Get();
         if (obstacle == nullptr) {
             return true;
         }
-        const ClientEntity* owner = ClientEntityUtil::FindViewEntityInParent(obstacle->Object());
-        return owner != nullptr && owner->hasEntityIdentity() && owner->entityIdentity().value == check.checkTargetId;
+        const Maybe<RukEntityId> owner = OwnerOf(*obstacle);
+        return owner && *owner == check.checkTargetId;
     }
 
-    static void TakeResults(std::span<const VisibilityCheckData> checks, VisibilityTrackerComponent& tracker) {
-        tracker.visibleEntities.clear();
+    Maybe<RukEntityId> OwnerOf(const Collider& obstacle) {
+        const auto known = std::ranges::find(_owners, &obstacle, &ObstacleOwner::obstacle);
+        if (known != _owners.end()) {
+            return known->entityId;
+        }
+        const ClientEntity* owner = ClientEntityUtil::FindViewEntityInParent(obstacle.Object());
+        const Maybe<RukEntityId> entityId =
+            owner != nullptr && owner->hasEntityIdentity() ? Some(owner->entityIdentity().value) : Maybe<RukEntityId>();
+        _owners.push_back({&obstacle, entityId});
+        return entityId;
+    }
+
+    void TakeResults(std::span<const VisibilityCheckData> checks, VisibilityTrackerComponent& tracker) {
+        _reached.clear();
         for (const VisibilityCheckData& check : checks) {
             if (ReachesTarget(check)) {
-                tracker.visibleEntities[check.checkTargetId].try_emplace(check.pivotIndex, check.pivot);
+                _reached.push_back(&check);
             }
+        }
+        // Mostly a pass sees what the one before saw, and the result is left as it is.
+        if (IsUnchanged(tracker.visibleEntities)) {
+            return;
+        }
+        tracker.visibleEntities.clear();
+        for (const VisibilityCheckData* check : _reached) {
+            tracker.visibleEntities[check->checkTargetId].try_emplace(check->pivotIndex, check->pivot);
         }
     }
 
+    /// Whether filling the result anew from the rays that reached their targets would give it again, in its order.
+    bool IsUnchanged(const VisibleEntities& visible) const {
+        auto member = visible.begin();
+        for (auto run = _reached.begin(); run != _reached.end();) {
+            const RukEntityId id = (*run)->checkTargetId;
+            const auto runEnd = std::find_if(
+                run, _reached.end(), [&](const VisibilityCheckData* check) { return check->checkTargetId != id; });
+            if (member == visible.end() || member->first != id ||
+                member->second.size() != static_cast<std::size_t>(runEnd - run)) {
+                return false;
+            }
+            auto pivot = member->second.begin();
+            for (; run != runEnd; ++run, ++pivot) {
+                const VisibilityCheckData& check = **run;
+                if (pivot->first != check.pivotIndex || !(pivot->second.pivot == check.pivot.pivot) ||
+                    pivot->second.priority != check.pivot.priority) {
+                    return false;
+                }
+            }
+            ++member;
+        }
+        return member == visible.end();
+    }
+
     Group<ClientEntity>& _checking;
+    std::vector<ObstacleOwner> _owners;               ///< of this frame
+    std::vector<const VisibilityCheckData*> _reached; ///< of the pass being taken
 };
 
 /// Flags what the trackers of the local player's team see, and those trackers themselves.

@@ -106,7 +106,11 @@ void WeaponClientUpdateShootFrameHistorySystem::Update(ClientEntity& weapon, con
     }
     const std::uint32_t shots = twin->hasShotsCount() ? twin->shotsCount().value : 0;
     auto& history = EntityUtils::GetOrAdd<ShootFrameHistoryComponent>(weapon).history;
-    if (std::ranges::find(history, shots, &ShootFrameHistoryComponent::FrameInfo::ShotNumber) == history.end()) {
+    // Mostly the weapon has not fired since the last frame, and its count is the newest entry.
+    const bool isKnown =
+        (!history.empty() && history.back().ShotNumber == shots) ||
+        std::ranges::find(history, shots, &ShootFrameHistoryComponent::FrameInfo::ShotNumber) != history.end();
+    if (!isKnown) {
         history.push_back({shooter->shootFrame().value, shots});
         if (history.size() > HistorySize) {
             history.pop_front();

@@ -3,11 +3,13 @@
 #include "ecs_world/client_entity.h"
 #include "ecs_world/fwd.h"
 #include "ecs_world/reactive_system.h"
+#include "shared/simulation/view_cast_cache.h"
 
 namespace Qel::Lumo::Shared {
 
 class IAimSettings;
 class ITimeService;
+class IWeaponViewController;
 
 /// Turns the view of each weapon towards what the weapon aims at.
 class WeaponAimSystem final : public IExecuteSystem {
@@ -20,6 +22,7 @@ private:
     const ITimeService& _time;
     const IAimSettings& _aimSettings;
     Group<ClientEntity>& _weapons;
+    ViewCastCache<IWeaponViewController> _views;
 };
 
 /// Hands the aim settings to each mount device that a view announces.

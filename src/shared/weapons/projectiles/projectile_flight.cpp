@@ -61,18 +61,6 @@ void ScheduleDestroy(ClientEntity& projectile) {
     }
 }
 
-void MoveTo(ClientEntity& projectile, Vector3 position, bool orientationChanged) {
-    projectile.position().value = position;
-    if (IViewController* controller = ViewControllerCompanion::FindView(projectile)) {
-        auto* view = dynamic_cast<IProjectileViewController*>(controller);
-        if (view == nullptr) {
-            throw InvalidCastException(
-                Format("'{0}' is not the view of a projectile.", controller->Transform().Name()));
-        }
-        view->SetPosition(position, orientationChanged);
-    }
-}
-
 bool AreAllies(const ServerContext& server, RukActorId oneId, RukActorId otherId) {
     const ServerEntity* one = server.FindActor(oneId);
     const ServerEntity* other = server.FindActor(otherId);
@@ -80,6 +68,18 @@ bool AreAllies(const ServerContext& server, RukActorId oneId, RukActorId otherId
 }
 
 } // namespace
+
+void ProjectileClientCheckHitScansSystem::MoveTo(ClientEntity& projectile, Vector3 position, bool orientationChanged) {
+    projectile.position().value = position;
+    if (IViewController* controller = ViewControllerCompanion::FindView(projectile)) {
+        IProjectileViewController* view = _views.Find(projectile);
+        if (view == nullptr) {
+            throw InvalidCastException(
+                Format("'{0}' is not the view of a projectile.", controller->Transform().Name()));
+        }
+        view->SetPosition(position, orientationChanged);
+    }
+}
 
 ProjectileClientScheduleHitScansSystem::ProjectileClientScheduleHitScansSystem(Contexts& contexts,
                                                                                HitScansService& hitScans)

@@ -4,6 +4,7 @@
 #include "ecs_world/systems.h"
 #include "platform/math/vector.h"
 #include "shared/namespaces.h"
+#include "shared/simulation/view_cast_cache.h"
 
 namespace Qel::Platform {
 struct CastHit;
@@ -15,6 +16,7 @@ namespace Qel::Lumo::Shared {
 
 class EffectControllersFactory;
 class HitScansService;
+class IProjectileViewController;
 
 /// Works out the next step of each projectile that is not waiting for a cast, and schedules the cast along it.
 class ProjectileClientScheduleHitScansSystem final : public IExecuteSystem {
@@ -46,11 +48,13 @@ private:
     bool HandleHitRules(ClientEntity& projectile, const CastHit& hit);
     bool IsCorrectTarget(const ClientEntity& projectile, const CastHit& hit) const;
     void TryRegisterHit(ClientEntity& projectile, const CastHit& hit);
+    void MoveTo(ClientEntity& projectile, Vector3 position, bool orientationChanged);
 
     Contexts& _contexts;
     HitScansService& _hitScans;
     EffectControllersFactory& _effectControllers;
     Group<ClientEntity>& _projectiles;
+    ViewCastCache<IProjectileViewController> _views;
 };
 
 } // namespace Qel::Lumo::Shared
