@@ -86,21 +86,30 @@ ClientDestroySystem::ClientDestroySystem(Contexts& contexts, IViewService& viewS
 
 void ClientDestroySystem::Execute() {
     // All are judged before any goes, so that a child's schedule does not start in this frame.
-    std::vector<Handle<ClientEntity>> targets;
+    const float delta = _client.systemTime().Delta;
+    _targets.clear();
     for (ClientEntity& entity : _candidates) {
-        if (DestroyCompanion::CountDown(entity, _client.systemTime().Delta) ||
-            (entity.hasDistanceLifecycle() &&
-             TrackDistanceComponentCompanion::IsMaxDistanceReached(entity.distanceLifecycle()))) {
-            targets.emplace_back(entity);
+        if (IsDue(entity, delta)) {
+            _targets.emplace_back(entity);
         }
     }
-    for (const Handle<ClientEntity>& target : targets) {
+    for (const Handle<ClientEntity>& target : _targets) {
         if (target) {
             DestroyCompanion::DestroyChildren(*target, _client);
             ClientKillSystem::RemoveViews(*target, _client, _viewService, _aiBehaviourFactory);
             target->Destroy();
         }
     }
+    _targets.clear();
+}
+
+bool ClientDestroySystem::IsDue(ClientEntity& entity, float delta) {
+    // As `DestroyCompanion::CountDown`, by the entity's own slots.
+    if (entity.hasDestroy() && (entity.destroy().delay -= delta) <= 0) {
+        return true;
+    }
+    return entity.hasDistanceLifecycle() &&
+           TrackDistanceComponentCompanion::IsMaxDistanceReached(entity.distanceLifecycle());
 }
 
 } // namespace Qel::Lumo::Shared

@@ -53,10 +53,14 @@ public:
     void Execute() override;
 
 private:
+    /// Counts down the entity's delay, if it has one.
+    static bool IsDue(ClientEntity& entity, float delta);
+
     ClientContext& _client;
     Group<ClientEntity>& _candidates;
     IViewService& _viewService;
     IAiBehaviourFactory& _aiBehaviourFactory;
+    std::vector<Handle<ClientEntity>> _targets; ///< of this frame
 };
 
 } // namespace Qel::Lumo::Shared
