@@ -46,6 +46,7 @@ AiServerTransferControlToOnlinePlayerSystem::AiServerTransferControlToOnlinePlay
 
 void AiServerTransferControlToOnlinePlayerSystem::Execute() {
     _brainsMap.clear();
+    _lastOnlineBrain = {};
     for (ServerEntity& entity : _entities) {
         const Maybe<RukActorId> brain = FindNewBrain(entity);
         if (!brain) {
@@ -64,7 +65,12 @@ Maybe<RukActorId> AiServerTransferControlToOnlinePlayerSystem::FindNewBrain(cons
         return _resolver.ResolverAiBrain();
     }
     const RukActorId brain = entity.aiBrain().ownerId;
+    // Nearly all have the same brain, and nobody comes or goes while this runs.
+    if (_lastOnlineBrain == brain) {
+        return {};
+    }
     if (const ServerEntity* player = _server.FindActor(brain); player != nullptr && player->isOnline()) {
+        _lastOnlineBrain = brain;
         return {};
     }
     Maybe<RukActorId>& heir = _brainsMap[brain];

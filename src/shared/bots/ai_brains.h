@@ -57,6 +57,7 @@ private:
     Group<ServerEntity>& _entities;
     IAiBrainResolver& _resolver;
     std::unordered_map<RukActorId, Maybe<RukActorId>> _brainsMap; ///< of this frame: from an offline brain to its heir
+    Maybe<RukActorId> _lastOnlineBrain;                           ///< of this frame
 };
 
 } // namespace Qel::Lumo::Shared
