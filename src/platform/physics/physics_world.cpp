@@ -27,45 +27,35 @@ btDbvtVolume ToVolume(const Bounds& bounds) {
     return btDbvtVolume::FromCE(ToBullet(bounds.center), ToBullet(bounds.extents));
 }
 
-/// Calls `visit` for each collider below `node` whose volume `reaches` accepts.
-template <class Reaches, class Visit>
-void Walk(const btDbvtNode* node, const Reaches& reaches, const Visit& visit) {
-    if (node == nullptr || !reaches(node->volume)) {
-        return;
-    }
-    if (node->isleaf()) {
-        visit(*static_cast<Collider*>(node->data));
-        return;
-    }
-    Walk(node->childs[0], reaches, visit);
-    Walk(node->childs[1], reaches, visit);
-}
-
 /// Tests the path of a cast against the volumes of the tree.
 class PathTest {
 public:
     PathTest(const Ray& ray, float radius)
-        : _lowOrigin(ToBullet(ray.origin + Vector3::One * radius)),
-          _highOrigin(ToBullet(ray.origin - Vector3::One * radius)),
-          _inverse(Reciprocal(ray.direction.x), Reciprocal(ray.direction.y), Reciprocal(ray.direction.z)) {}
+        : _lowOrigin(ToArray(ray.origin + Vector3::One * radius)),
+          _highOrigin(ToArray(ray.origin - Vector3::One * radius)),
+          _inverse{Reciprocal(ray.direction.x), Reciprocal(ray.direction.y), Reciprocal(ray.direction.z)} {}
 
-    bool Reaches(const btDbvtVolume& volume, float length) const {
-        const btVector3 low = (volume.Mins() - _lowOrigin) * _inverse;
-        const btVector3 high = (volume.Maxs() - _highOrigin) * _inverse;
-        float entry = 0;
+    /// Whether the path meets `volume` within `length`. `entry` tells where, which orders the walk.
+    bool Reaches(const btDbvtVolume& volume, float length, float& entry) const {
+        const btVector3& mins = volume.Mins();
+        const btVector3& maxs = volume.Maxs();
+        entry = 0;
         for (int axis = 0; axis < 3; ++axis) {
-            entry = std::max(entry, std::min(low[axis], high[axis]));
-            length = std::min(length, std::max(low[axis], high[axis]));
+            const float low = (mins[axis] - _lowOrigin[axis]) * _inverse[axis];
+            const float high = (maxs[axis] - _highOrigin[axis]) * _inverse[axis];
+            entry = std::max(entry, std::min(low, high));
+            length = std::min(length, std::max(low, high));
         }
         return entry <= length;
     }
 
 private:
+    static std::array<float, 3> ToArray(Vector3 v) { return {v.x, v.y, v.z}; }
     static float Reciprocal(float value) { return value == 0 ? BT_LARGE_FLOAT : 1 / value; }
 
-    btVector3 _lowOrigin;
-    btVector3 _highOrigin;
-    btVector3 _inverse;
+    std::array<float, 3> _lowOrigin;
+    std::array<float, 3> _highOrigin;
+    std::array<float, 3> _inverse;
 };
 
 std::optional<Shapes::Contact> CastAgainst(const Shapes::Shape& shape, const Ray& ray, float radius, float length,
@@ -97,15 +87,13 @@ PhysicsWorld::PhysicsWorld() : _layers(LayerCount) {}
 
 PhysicsWorld::~PhysicsWorld() = default;
 
-void PhysicsWorld::Search(LayerMask layers, Triggers triggers, const auto& reaches, const auto& visit) {
+void PhysicsWorld::ForEachTree(LayerMask layers, const auto& walk) {
     for (auto left = static_cast<std::uint32_t>(layers & _usedLayers); left != 0; left &= left - 1) {
         Layer& layer = _layers[std::countr_zero(left)];
         UpdateTree(layer);
-        Walk(layer.tree.m_root, reaches, [&](Collider& collider) {
-            if (triggers == Triggers::Hit || !collider.IsTrigger()) {
-                visit(collider);
-            }
-        });
+        if (layer.tree.m_root != nullptr) {
+            walk(*layer.tree.m_root);
+        }
     }
 }
 
@@ -142,13 +130,33 @@ std::vector<Collider*> PhysicsWorld::OverlapSphere(Vector3 center, float radius,
 }
 
 std::vector<Collider*> PhysicsWorld::CollidersNear(const Bounds& region, LayerMask layers, Triggers triggers) {
-    const btDbvtVolume wanted = ToVolume(region);
     std::vector<Collider*> found;
-    Search(
-        layers, triggers, [&](const btDbvtVolume& volume) { return Intersect(volume, wanted); },
-        [&](Collider& collider) { found.push_back(&collider); });
-    std::ranges::sort(found, {}, &Collider::_serial);
+    CollidersNear(region, layers, triggers, found);
     return found;
+}
+
+void PhysicsWorld::CollidersNear(const Bounds& region, LayerMask layers, Triggers triggers,
+                                 std::vector<Collider*>& found) {
+    found.clear();
+    const btDbvtVolume wanted = ToVolume(region);
+    ForEachTree(layers, [&](const btDbvtNode& root) {
+        _branches.assign(1, {&root, 0});
+        while (!_branches.empty()) {
+            const btDbvtNode* node = _branches.back().node;
+            _branches.pop_back();
+            if (!Intersect(node->volume, wanted)) {
+                continue;
+            }
+            if (!node->isleaf()) {
+                _branches.push_back({node->childs[1], 0});
+                _branches.push_back({node->childs[0], 0});
+            } else if (auto* collider = static_cast<Collider*>(node->data);
+                       triggers == Triggers::Hit || !collider->IsTrigger()) {
+                found.push_back(collider);
+            }
+        }
+    });
+    std::ranges::sort(found, {}, &Collider::_serial);
 }
 
 void PhysicsWorld::OnPhase(FramePhase phase) {
@@ -234,15 +242,60 @@ void PhysicsWorld::FindHits(const CastQuery& query, Wanted wanted) {
     }
     const float radius = std::max(0.0F, query.radius);
     const PathTest path(ray, radius);
+    const bool nearest = wanted == Wanted::Nearest;
     float length = std::min(query.distance, LongestCast);
-    Search(
-        query.layers, query.triggers, [&](const btDbvtVolume& volume) { return path.Reaches(volume, length); },
-        [&](Collider& collider) {
-            if (const auto contact = CastAgainst(collider.WorldShape(), ray, radius, length, wanted == Wanted::All)) {
-                _candidates.push_back({&collider, *contact});
-                length = wanted == Wanted::Nearest ? contact->distance : length;
+    const auto test = [&](Collider& collider) {
+        if (query.triggers == Triggers::Ignore && collider.IsTrigger()) {
+            return;
+        }
+        if (const auto contact = CastAgainst(collider.WorldShape(), ray, radius, length, !nearest)) {
+            _candidates.push_back({&collider, *contact});
+            length = nearest ? contact->distance : length;
+        }
+    };
+    // A branch that waited while the cast grew shorter is tested again. Nearest first, the first hits cut the rest.
+    const auto nextBranch = [&]() -> const btDbvtNode* {
+        while (!_branches.empty()) {
+            const Branch branch = _branches.back();
+            _branches.pop_back();
+            float entry = 0;
+            if (branch.length == length || path.Reaches(branch.node->volume, length, entry)) {
+                return branch.node;
             }
-        });
+        }
+        return nullptr;
+    };
+    ForEachTree(query.layers, [&](const btDbvtNode& root) {
+        float entry = 0;
+        if (!path.Reaches(root.volume, length, entry)) {
+            return;
+        }
+        _branches.clear();
+        for (const btDbvtNode* node = &root; node != nullptr;) {
+            if (node->isleaf()) {
+                test(*static_cast<Collider*>(node->data));
+                node = nextBranch();
+                continue;
+            }
+            const btDbvtNode* first = node->childs[0];
+            const btDbvtNode* second = node->childs[1];
+            float firstEntry = 0;
+            float secondEntry = 0;
+            const bool reachesFirst = path.Reaches(first->volume, length, firstEntry);
+            const bool reachesSecond = path.Reaches(second->volume, length, secondEntry);
+            if (reachesFirst && reachesSecond) {
+                if (nearest && secondEntry < firstEntry) {
+                    std::swap(first, second);
+                }
+                _branches.push_back({second, length});
+                node = first;
+            } else if (reachesFirst || reachesSecond) {
+                node = reachesFirst ? first : second;
+            } else {
+                node = nextBranch();
+            }
+        }
+    });
     std::ranges::sort(_candidates, {},
                       [](const Candidate& hit) { return std::pair(hit.contact.distance, hit.collider->_serial); });
 }
@@ -253,7 +306,8 @@ std::vector<PhysicsWorld::Touch> PhysicsWorld::FindTouches() {
         if (!trigger->IsTrigger() || trigger->Object().FindInParents<ITriggerListener>() == nullptr) {
             continue;
         }
-        for (Collider* other : CollidersNear(trigger->WorldBounds(), LayerMask::All, Triggers::Ignore)) {
+        CollidersNear(trigger->WorldBounds(), LayerMask::All, Triggers::Ignore, _near);
+        for (Collider* other : _near) {
             if (Shapes::Overlap(trigger->WorldShape(), other->WorldShape())) {
                 touches.push_back({trigger, other});
             }

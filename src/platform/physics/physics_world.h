@@ -83,6 +83,9 @@ public:
     /// The colliders whose bounds reach into `region`, oldest first.
     std::vector<Collider*> CollidersNear(const Bounds& region, LayerMask layers, Triggers triggers);
 
+    /// The same into `found`, which keeps its room from one call to the next.
+    void CollidersNear(const Bounds& region, LayerMask layers, Triggers triggers, std::vector<Collider*>& found);
+
     void OnPhase(FramePhase phase) override;
 
 private:
@@ -102,6 +105,12 @@ private:
 
     struct Layer;
 
+    /// A subtree that a walk has still to go down, and the length of the cast when it was found on the way.
+    struct Branch {
+        const btDbvtNode* node;
+        float length;
+    };
+
     enum class Wanted { Nearest, All };
 
     void Add(Collider& collider);
@@ -110,8 +119,8 @@ private:
     void Unfile(Collider& collider);
     void UpdateTree(Layer& layer);
 
-    /// Calls `visit` for each collider of these layers whose volume `reaches` accepts.
-    void Search(LayerMask layers, Triggers triggers, const auto& reaches, const auto& visit);
+    /// Calls `walk` with the root of each tree of these layers that has one, brought up to date.
+    void ForEachTree(LayerMask layers, const auto& walk);
 
     /// Leaves the hits in `_candidates`, nearest first.
     void FindHits(const CastQuery& query, Wanted wanted);
@@ -122,6 +131,8 @@ private:
     LayerMask _usedLayers;
     std::vector<Collider*> _colliders;
     std::vector<Candidate> _candidates;
+    std::vector<Branch> _branches; ///< What a walk of a tree has still to see.
+    std::vector<Collider*> _near;
     std::vector<Touch> _touches;
     std::uint64_t _lastSerial = 0;
 };

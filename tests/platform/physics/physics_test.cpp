@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "base/random.h"
 #include "platform/physics/character_controller.h"
 #include "platform/physics/physics_world.h"
 #include "platform/support/test_world.h"
@@ -122,6 +123,121 @@ children:
             << walk.name << " ends at " << walker.Object().Position();
         EXPECT_TRUE(walker.IsGrounded()) << walk.name;
         yard.DestroyNow();
+    }
+}
+
+/// What the trees let through must be exactly what a test of every collider finds, also after moves and removals.
+TEST_F(Physics, QueriesFindWhatATestOfEveryColliderFinds) {
+    Random random(5);
+    const auto point = [&](float size) {
+        return Vector3{random.NextFloat(-size, size), random.NextFloat(-size, size) / 4, random.NextFloat(-size, size)};
+    };
+    const auto size = [&] {
+        return Vector3{random.NextFloat(0.2F, 8), random.NextFloat(0.2F, 8), random.NextFloat(0.2F, 8)};
+    };
+    const auto place = [&](SceneObject& object) {
+        object.SetPositionAndRotation(point(40),
+                                      Quaternion::Euler(random.NextFloat(0, 360), random.NextFloat(0, 360), 0));
+        object.SetLayer(std::array{0, 7, 8}[random.Next(3)]);
+    };
+    std::vector<Collider*> colliders; // Oldest first.
+    for (int i = 0; i < 160; ++i) {
+        SceneObject& object = world.Create("Thing");
+        place(object);
+        Collider* collider = nullptr;
+        switch (random.Next(5)) {
+        case 0:
+            collider = &object.Add<SphereCollider>();
+            static_cast<SphereCollider*>(collider)->SetRadius(size().x / 2);
+            break;
+        case 1:
+            collider = &object.Add<CapsuleCollider>();
+            static_cast<CapsuleCollider*>(collider)->SetRadius(size().x / 2);
+            static_cast<CapsuleCollider*>(collider)->SetHeight(size().y * 2);
+            break;
+        case 2:
+        case 3:
+            collider = &object.Add<MeshCollider>();
+            static_cast<MeshCollider*>(collider)->SetForm(
+                random.Next(2) == 0 ? MeshCollider::Form::Wedge : MeshCollider::Form::Cylinder, size());
+            break;
+        default:
+            collider = &object.Add<BoxCollider>();
+            static_cast<BoxCollider*>(collider)->SetSize(size());
+        }
+        collider->SetTrigger(random.Next(6) == 0);
+        colliders.push_back(collider);
+    }
+    for (int round = 0; round < 3; ++round) {
+        for (int i = 0; i < 300; ++i) {
+            const std::string where = Format("round {0}, query {1}", round, i);
+            const CastQuery query{point(50),
+                                  Normalized(point(1)),
+                                  random.Next(4) == 0 ? Infinity : random.NextFloat(0, 90),
+                                  random.Next(2) == 0 ? 0 : random.NextFloat(0.1F, 2),
+                                  LayerMask::Of(0) | LayerMask::Of(random.Next(2) == 0 ? 7 : 8),
+                                  random.Next(2) == 0 ? Triggers::Hit : Triggers::Ignore};
+            const Ray ray(query.origin, query.direction);
+            const Shapes::Capsule sphere{query.origin, query.origin, query.radius};
+            struct Expected {
+                float distance;
+                std::size_t age;
+                bool inside;
+
+                auto operator<=>(const Expected&) const = default;
+            };
+            std::vector<Expected> cast;
+            std::vector<Collider*> overlapping;
+            for (std::size_t age = 0; age < colliders.size(); ++age) {
+                const Collider& collider = *colliders[age];
+                if (!query.layers.Contains(collider.Object().Layer()) ||
+                    (query.triggers == Triggers::Ignore && collider.IsTrigger())) {
+                    continue;
+                }
+                const Shapes::Shape& shape = collider.WorldShape();
+                const float length = std::min(query.distance, 1e5F);
+                if (query.radius > 0 && Shapes::Overlap(shape, sphere)) {
+                    overlapping.push_back(colliders[age]);
+                }
+                if (query.radius > 0 && Shapes::Nearest(shape, sphere).distance < 0) {
+                    cast.push_back({0, age, true});
+                } else if (const auto contact = query.radius > 0 ? Shapes::Sweep(shape, sphere, ray.direction, length)
+                                                                 : Shapes::Raycast(shape, ray, length)) {
+                    cast.push_back({contact->distance, age, false});
+                }
+            }
+            std::ranges::sort(cast);
+
+            std::array<CastHit, 200> hits;
+            const int count = physics.CastAll(query, hits);
+            ASSERT_EQ(count, std::ssize(cast)) << where;
+            for (int hit = 0; hit < count; ++hit) {
+                EXPECT_EQ(hits[hit].collider.Get(), colliders[cast[hit].age]) << where;
+                EXPECT_EQ(hits[hit].distance, cast[hit].distance) << where;
+            }
+            const auto nearest = std::ranges::find(cast, false, &Expected::inside);
+            const std::optional<CastHit> hit = physics.Cast(query);
+            ASSERT_EQ(hit.has_value(), nearest != cast.end()) << where;
+            if (hit) {
+                EXPECT_EQ(hit->collider.Get(), colliders[nearest->age]) << where;
+                EXPECT_EQ(hit->distance, nearest->distance) << where;
+            }
+            if (query.radius > 0) {
+                EXPECT_EQ(physics.OverlapSphere(query.origin, query.radius, query.layers, query.triggers), overlapping)
+                    << where;
+            }
+        }
+        // Some move, some go.
+        for (std::size_t i = 0; i < colliders.size(); ++i) {
+            if (random.Next(3) == 0) {
+                place(colliders[i]->Object());
+            }
+        }
+        for (int i = 0; i < 10; ++i) {
+            const auto gone = colliders.begin() + random.Next(static_cast<int>(colliders.size()));
+            (*gone)->Object().DestroyNow();
+            colliders.erase(gone);
+        }
     }
 }
 
