@@ -24,31 +24,8 @@ void BitBuffer::Load(std::span<const std::uint8_t> received) {
     _readPosition = 0;
 }
 
-void BitBuffer::Write(std::uint8_t value, int count) {
-    const int used = BitsInLastByte();
-    if (used == 0) {
-        _bytes.push_back(value);
-    } else {
-        _bytes.back() |= static_cast<std::uint8_t>(value << used);
-        if (used + count > 8) {
-            _bytes.push_back(static_cast<std::uint8_t>(value >> (8 - used)));
-        }
-    }
-    _writePosition += count;
-}
-
-std::uint8_t BitBuffer::Read(int count) {
-    if (static_cast<std::size_t>(count) > RemainingBits()) {
-        throw EndOfStreamException("Unable to read beyond the end of the bit buffer.");
-    }
-    const std::size_t byte = _readPosition / 8;
-    const int skipped = static_cast<int>(_readPosition % 8);
-    unsigned bits = _bytes[byte];
-    if (skipped + count > 8) {
-        bits |= static_cast<unsigned>(_bytes[byte + 1]) << 8;
-    }
-    _readPosition += count;
-    return static_cast<std::uint8_t>(bits >> skipped & ((1U << count) - 1));
+void BitBuffer::ThrowEndOfStream() {
+    throw EndOfStreamException("Unable to read beyond the end of the bit buffer.");
 }
 
 std::span<const std::uint8_t> BitBufferSerializer::PrepareByteBuffer() {
@@ -60,6 +37,27 @@ std::span<const std::uint8_t> BitBufferSerializer::PrepareByteBuffer() {
         _byteBuffer.back() |= static_cast<std::uint8_t>(1U << used);
     }
     return _byteBuffer;
+}
+
+std::uint32_t BitBufferSerializer::ReadVarUInt() {
+    std::uint32_t value = 0;
+    for (int shift = 0; shift < 32; shift += 7) {
+        const std::uint32_t group = _bits.Read(8);
+        value |= (group & 0x7F) << shift;
+        if ((group & 0x80) == 0) {
+            return value;
+        }
+    }
+    throw LumoException("Variable-length integer is longer than five bytes.");
+}
+
+void BitBufferSerializer::WriteVarUInt(std::uint32_t value) {
+    std::uint64_t groups = 0;
+    int count = 0;
+    for (; value > 0x7F; value >>= 7, count += 8) {
+        groups |= static_cast<std::uint64_t>((value & 0x7F) | 0x80) << count;
+    }
+    _bits.WriteBits(groups | static_cast<std::uint64_t>(value) << count, count + 8);
 }
 
 std::int32_t BitBufferSerializer::ReadInt() {

@@ -13,9 +13,36 @@ public:
     /// Replaces the content with received bytes. All their bits count as data.
     void Load(std::span<const std::uint8_t> received);
 
+    /// `count` is at most 8, and `value` has no bit above them.
+    void Write(std::uint8_t value, int count) { WriteBits(value, count); }
+    /// `count` is at most 56, and `bits` has no bit above them.
+    void WriteBits(std::uint64_t bits, int count) {
+        const int used = BitsInLastByte();
+        std::size_t first = _bytes.size();
+        if (used != 0) {
+            bits = bits << used | _bytes[--first];
+        }
+        const std::size_t touched = (static_cast<std::size_t>(used + count) + 7) / 8;
+        _bytes.resize(first + touched);
+        for (std::size_t i = 0; i < touched; ++i, bits >>= 8) {
+            _bytes[first + i] = static_cast<std::uint8_t>(bits);
+        }
+        _writePosition += count;
+    }
     /// `count` is at most 8.
-    void Write(std::uint8_t value, int count);
-    std::uint8_t Read(int count);
+    std::uint8_t Read(int count) {
+        if (static_cast<std::size_t>(count) > RemainingBits()) {
+            ThrowEndOfStream();
+        }
+        const std::size_t byte = _readPosition / 8;
+        const int skipped = static_cast<int>(_readPosition % 8);
+        unsigned bits = _bytes[byte];
+        if (skipped + count > 8) {
+            bits |= static_cast<unsigned>(_bytes[byte + 1]) << 8;
+        }
+        _readPosition += count;
+        return static_cast<std::uint8_t>(bits >> skipped & ((1U << count) - 1));
+    }
 
     std::size_t RemainingBits() const { return _writePosition - _readPosition; }
     /// The bits written, with zeros up to the end of the last byte.
@@ -24,6 +51,8 @@ public:
     int BitsInLastByte() const { return static_cast<int>(_writePosition % 8); }
 
 private:
+    [[noreturn]] static void ThrowEndOfStream();
+
     std::vector<std::uint8_t> _bytes;
     std::size_t _writePosition = 0;
     std::size_t _readPosition = 0;
@@ -64,6 +93,10 @@ public:
     void WriteBytes(std::span<const std::uint8_t> bytes) override;
 
 private:
+    // The same groups as those of every reader and writer, taken without a call for each byte.
+    std::uint32_t ReadVarUInt();
+    void WriteVarUInt(std::uint32_t value);
+
     BitBuffer _bits;
     std::vector<std::uint8_t> _byteBuffer;
 };

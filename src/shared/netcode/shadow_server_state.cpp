@@ -18,9 +18,10 @@ const Logger Log("Qel.Lumo.Shared.CoreGameplay.Ecs.Features.DeltaCompression.Sha
 constexpr auto KeyOf = [](const auto& entry) { return entry.first; };
 
 /// The value under a key of a table, which is added empty if the key is new.
-auto& ValueAt(auto& table, auto key) {
+template <class Key, class Value>
+Value& ValueAt(std::vector<std::pair<Key, Value>>& table, std::type_identity_t<Key> key) {
     const auto place = std::ranges::lower_bound(table, key, {}, KeyOf);
-    return (place != table.end() && place->first == key ? place : table.emplace(place, key, nullptr))->second;
+    return (place != table.end() && place->first == key ? place : table.emplace(place, key, Value()))->second;
 }
 
 void Erase(auto& table, auto key) {
@@ -60,6 +61,32 @@ void CopyComponents(const ShadowServerContext::Components& components, ServerEnt
 }
 
 } // namespace
+
+SharedRecord SharedRecord::Read(const ComponentType& type, IDataReader& reader) {
+    const RecordOperations& operations = type.Operations();
+    const std::size_t alignment = std::max(operations.alignment, alignof(Block));
+    const std::size_t offset = (sizeof(Block) + alignment - 1) / alignment * alignment;
+    void* storage = ::operator new(offset + operations.size, std::align_val_t(alignment));
+    SharedRecord shared;
+    shared._block = ::new (storage) Block{.offset = static_cast<std::uint32_t>(offset), .type = &type};
+    void* record = static_cast<std::byte*>(storage) + offset;
+    try {
+        operations.construct(record);
+    } catch (...) {
+        ::operator delete(storage, std::align_val_t(alignment));
+        shared._block = nullptr;
+        throw;
+    }
+    type.ReadFrom(reader, record);
+    return shared;
+}
+
+void SharedRecord::Free(Block* block) {
+    const RecordOperations& operations = block->type->Operations();
+    operations.destroy(reinterpret_cast<std::byte*>(block) + block->offset);
+    block->~Block();
+    ::operator delete(block, std::align_val_t(std::max(operations.alignment, alignof(Block))));
+}
 
 void ShadowServerContext::CopyTo(Contexts& contexts) const {
     ServerContext& server = contexts.server();
@@ -147,7 +174,7 @@ void ShadowServerState::ReadComponents(IDataReader& reader, bool isDelta, Shadow
         if (isDelta && !reader.ReadBool()) {
             Erase(components, slot);
         } else {
-            ValueAt(components, slot) = EntityStream::ReadBody(type, reader);
+            ValueAt(components, slot) = SharedRecord::Read(type, reader);
         }
     }
 }

@@ -1,5 +1,9 @@
 #pragma once
 
+#include <atomic>
+#include <utility>
+
+#include "ecs_world/component_type.h"
 #include "ecs_world/fwd.h"
 #include "shared/netcode/network_message.h"
 #include "shared/netcode/state_parts.h"
@@ -7,18 +11,54 @@
 
 namespace Qel::Lumo::Shared {
 
+/// A received record that frames share, with its count of holders in the same block. The last holder frees it.
+class SharedRecord {
+public:
+    SharedRecord() = default;
+    SharedRecord(const SharedRecord& other) noexcept : _block(other._block) {
+        if (_block != nullptr) {
+            _block->holders.fetch_add(1, std::memory_order_relaxed);
+        }
+    }
+    SharedRecord(SharedRecord&& other) noexcept : _block(std::exchange(other._block, nullptr)) {}
+    SharedRecord& operator=(SharedRecord other) noexcept {
+        std::swap(_block, other._block);
+        return *this;
+    }
+    ~SharedRecord() {
+        if (_block != nullptr && _block->holders.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+            Free(_block);
+        }
+    }
+
+    /// A new record of the type, as the reader gives it.
+    static SharedRecord Read(const ComponentType& type, IDataReader& reader);
+
+    const void* get() const {
+        return _block != nullptr ? reinterpret_cast<const std::byte*>(_block) + _block->offset : nullptr;
+    }
+    explicit operator bool() const { return _block != nullptr; }
+
+private:
+    struct Block {
+        std::atomic<std::uint32_t> holders{1};
+        std::uint32_t offset = 0; ///< of the record, from the block
+        const ComponentType* type = nullptr;
+    };
+
+    static void Free(Block* block);
+
+    Block* _block = nullptr;
+};
+
 /// One frame of the server's world as a client received it. It never changes, so frames share what they have in common
 /// and any thread may read one.
 struct ShadowServerContext {
-    /// Sorted by key. A flat list, since every frame begins as a copy of another.
-    template <class Key, class Value>
-    using Table = std::vector<std::pair<Key, std::shared_ptr<const Value>>>;
+    /// By server slot, sorted.
+    using Components = std::vector<std::pair<int, SharedRecord>>;
 
-    /// By server slot.
-    using Components = Table<int, void>;
-
-    /// By replication id.
-    Table<std::uint32_t, Components> entities;
+    /// By replication id, sorted. A flat list, since every frame begins as a copy of another.
+    std::vector<std::pair<std::uint32_t, std::shared_ptr<const Components>>> entities;
 
     /// Makes the server context equal to this, reporting only what differs. Entities that this lacks, and their twins
     /// in the client context, are marked for destruction.

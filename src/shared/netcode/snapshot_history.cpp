@@ -33,11 +33,19 @@ void SnapshotHistory::Capture() {
     ForgetMissing();
 }
 
+auto SnapshotHistory::TrackedAt(std::uint32_t id) -> Tracked& {
+    if (_entities.empty() || _entities.back().first < id) {
+        return _entities.emplace_back(id, Tracked()).second;
+    }
+    const auto place = std::ranges::lower_bound(_entities, id, {}, [](const auto& entry) { return entry.first; });
+    return (place->first == id ? place : _entities.emplace(place, id, Tracked()))->second;
+}
+
 void SnapshotHistory::Track(ServerEntity& entity) {
     if (!entity.hasReplicationId()) {
         entity.AddReplicationId({_contexts.server().replicationManager().LastSyncId++});
     }
-    Tracked& tracked = _entities[entity.replicationId().Value];
+    Tracked& tracked = TrackedAt(entity.replicationId().Value);
     const bool isNew = std::exchange(tracked.entity, &entity) == nullptr;
     tracked.seenAt = _frame;
 
@@ -93,8 +101,8 @@ bool SnapshotHistory::Refresh(Published& component, const ServerEntity& entity) 
 }
 
 void SnapshotHistory::ForgetMissing() {
-    for (auto entry = _entities.begin(); entry != _entities.end();) {
-        auto& [id, tracked] = *entry;
+    bool isAnyForgotten = false;
+    for (auto& [id, tracked] : _entities) {
         if (tracked.entity && tracked.seenAt != _frame) {
             tracked.entity = nullptr;
             tracked.components.clear();
@@ -103,7 +111,10 @@ void SnapshotHistory::ForgetMissing() {
                 uploaded->Destroy();
             }
         }
-        entry = _frame - tracked.seenAt > HistorySize ? _entities.erase(entry) : std::next(entry);
+        isAnyForgotten = isAnyForgotten || _frame - tracked.seenAt > HistorySize;
+    }
+    if (isAnyForgotten) {
+        std::erase_if(_entities, [this](const auto& entry) { return _frame - entry.second.seenAt > HistorySize; });
     }
 }
 

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <utility>
+#include <vector>
+
 #include "ecs_world/component_type.h"
 #include "ecs_world/fwd.h"
 #include "shared/netcode/wire_fwd.h"
@@ -49,6 +52,7 @@ private:
         bool IsVisibleTo(RukActorId actorId) const { return hasPublic || owner == actorId; }
     };
 
+    Tracked& TrackedAt(std::uint32_t id);
     void Track(ServerEntity& entity);
     void Relist(Tracked& tracked) const;
     bool Refresh(Published& component, const ServerEntity& entity) const;
@@ -58,7 +62,8 @@ private:
 
     Contexts& _contexts;
     Group<ServerEntity>& _syncEntities;
-    std::map<std::uint32_t, Tracked> _entities;
+    /// By replication id, which mostly grows, so that a new entity goes at the end.
+    std::vector<std::pair<std::uint32_t, Tracked>> _entities;
     std::uint32_t _frame = 0;
 };
 

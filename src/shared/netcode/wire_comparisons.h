@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <type_traits>
 #include <vector>
 
 #include "base/ordered_map.h"
@@ -18,6 +19,18 @@ template <class T>
 bool AreIdentical(const T& a, const T& b) {
     return a == b;
 }
+
+class RukActorId;
+class RukEntityId;
+
+/// Whether `AreIdentical` holds exactly when the bytes are the same, so that neighbouring fields can be compared at
+/// once.
+template <class T>
+inline constexpr bool IsComparedByBytes = std::is_integral_v<T> || std::is_enum_v<T>;
+template <>
+inline constexpr bool IsComparedByBytes<RukActorId> = true;
+template <>
+inline constexpr bool IsComparedByBytes<RukEntityId> = true;
 
 bool AreIdentical(float a, float b);
 bool AreIdentical(Vector2 a, Vector2 b);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstring>
 
 #include "base/format.h"
 #include "shared/foundation/lumo_exception.h"
@@ -27,6 +28,60 @@ bool PrecedesIgnoringCase(std::string_view a, std::string_view b) {
 WireLayout::WireLayout(void* prototype, void (*describe)(void* record, WireLayout& wire)) : _prototype(prototype) {
     describe(prototype, *this);
     _prototype = nullptr;
+    Plan();
+}
+
+// Fields that share no byte may be taken in any order: first those done as bytes, by place, so that the ones that
+// touch make one span. Should some overlap, each keeps its place in the list.
+void WireLayout::Plan() {
+    const auto plan = [](std::vector<const Field*> fields, bool Field::* byBytes, auto single) {
+        std::vector<const Field*> byPlace = fields;
+        std::ranges::sort(byPlace, {}, &Field::offset);
+        const bool areApart = std::ranges::adjacent_find(byPlace, [](const Field* a, const Field* b) {
+                                  return a->offset + static_cast<std::ptrdiff_t>(a->size) > b->offset;
+                              }) == byPlace.end();
+        if (areApart) {
+            std::ranges::stable_sort(fields, [&](const Field* a, const Field* b) {
+                return a->*byBytes != b->*byBytes ? a->*byBytes : a->*byBytes && a->offset < b->offset;
+            });
+        }
+        std::vector<decltype(single(*fields.front()))> steps;
+        bool extends = false;
+        for (const Field* field : fields) {
+            if (!(field->*byBytes)) {
+                steps.push_back(single(*field));
+                extends = false;
+            } else if (extends &&
+                       steps.back().offset + static_cast<std::ptrdiff_t>(steps.back().size) == field->offset) {
+                steps.back().size += field->size;
+            } else {
+                steps.push_back({.offset = field->offset, .size = field->size});
+                extends = true;
+            }
+        }
+        return steps;
+    };
+    std::vector<const Field*> copied;
+    std::vector<const Field*> compared;
+    for (const Field& field : _fields) {
+        if (field.copy != nullptr) {
+            copied.push_back(&field);
+        }
+        if (field.equals != nullptr) {
+            compared.push_back(&field);
+        }
+    }
+    if (!copied.empty()) {
+        _copies = plan(copied, &Field::isCopiedByBytes, [](const Field& field) {
+            return CopyStep{.offset = field.offset, .size = field.size, .copy = field.copy};
+        });
+    }
+    if (!compared.empty()) {
+        _comparisons = plan(compared, &Field::isComparedByBytes, [](const Field& field) {
+            return ComparisonStep{
+                .offset = field.offset, .size = field.size, .equals = field.equals, .state = field.comparison};
+        });
+    }
 }
 
 void WireLayout::Local(std::string_view name, std::string_view typeName) {
@@ -53,9 +108,11 @@ void WireLayout::Write(IDataWriter& writer, const void* record) const {
 }
 
 void WireLayout::Copy(const void* source, void* target) const {
-    for (const Field& field : _fields) {
-        if (field.copy != nullptr) {
-            field.copy(At(source, field.offset), At(target, field.offset));
+    for (const CopyStep& step : _copies) {
+        if (step.copy == nullptr) {
+            std::memmove(At(target, step.offset), At(source, step.offset), step.size);
+        } else {
+            step.copy(At(source, step.offset), At(target, step.offset));
         }
     }
     if (_derive != nullptr) {
@@ -64,9 +121,14 @@ void WireLayout::Copy(const void* source, void* target) const {
 }
 
 bool WireLayout::AreEqual(const void* record, const void* other) const {
-    return std::ranges::all_of(_fields, [&](const Field& field) {
-        return !field.equals || field.equals(At(record, field.offset), At(other, field.offset));
-    });
+    for (const ComparisonStep& step : _comparisons) {
+        const void* a = At(record, step.offset);
+        const void* b = At(other, step.offset);
+        if (step.equals == nullptr ? std::memcmp(a, b, step.size) != 0 : !step.equals(a, b, step.state)) {
+            return false;
+        }
+    }
+    return true;
 }
 
 void WireLayout::Interpolate(void* record, const void* start, const void* end, float progress) const {

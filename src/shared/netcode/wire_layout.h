@@ -2,7 +2,7 @@
 
 #include <cmath>
 #include <cstddef>
-#include <functional>
+#include <new>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -21,17 +21,42 @@ namespace Qel::Lumo::Shared {
 ///         wire("fullTime", fullTime).Within(0.01F);
 ///     }
 class WireLayout {
+    /// What a comparison keeps of its own, such as a tolerance.
+    struct alignas(8) ComparisonState {
+        std::byte bytes[16];
+    };
+
     struct Field {
         std::string_view name;
         std::string_view typeName;
         std::ptrdiff_t offset = 0;
+        std::size_t size = 0;
         bool isInSchema = true;
+        /// Whether a plain copy of its bytes copies it.
+        bool isCopiedByBytes = false;
+        /// Whether it is unchanged exactly when its bytes are, as with the default comparison of an integer.
+        bool isComparedByBytes = false;
         // A null operation leaves the field out of it.
         void (*read)(IDataReader& reader, void* field) = nullptr;
         void (*write)(IDataWriter& writer, const void* field) = nullptr;
         void (*copy)(const void* source, void* target) = nullptr;
-        std::function<bool(const void* field, const void* other)> equals{};
+        bool (*equals)(const void* field, const void* other, const ComparisonState& state) = nullptr;
+        ComparisonState comparison{};
         void (*blend)(void* field, const void* start, const void* end, float progress) = nullptr;
+    };
+
+    /// A span of the record that is copied as bytes, or else one field with its own copy.
+    struct CopyStep {
+        std::ptrdiff_t offset = 0;
+        std::size_t size = 0;
+        void (*copy)(const void* source, void* target) = nullptr;
+    };
+    /// A span of the record that is compared as bytes, or else one field with its own comparison.
+    struct ComparisonStep {
+        std::ptrdiff_t offset = 0;
+        std::size_t size = 0;
+        bool (*equals)(const void* field, const void* other, const ComparisonState& state) = nullptr;
+        ComparisonState state{};
     };
 
 public:
@@ -51,8 +76,19 @@ public:
             return *this;
         }
 
-        Options& EqualWhen(auto areEqual) {
-            _field.equals = [areEqual](const void* a, const void* b) { return areEqual(As(a), As(b)); };
+        /// `areEqual` is a function, or a small object that can be copied as bytes, such as a lambda that captures a
+        /// tolerance.
+        template <class Comparison>
+        Options& EqualWhen(Comparison areEqual) {
+            static_assert(sizeof(Comparison) <= sizeof(ComparisonState) &&
+                          alignof(Comparison) <= alignof(ComparisonState) && std::is_trivially_copyable_v<Comparison> &&
+                          std::is_trivially_destructible_v<Comparison>);
+            ::new (static_cast<void*>(_field.comparison.bytes)) Comparison(areEqual);
+            _field.equals = [](const void* a, const void* b, const ComparisonState& state) -> bool {
+                const auto& compare = *std::launder(reinterpret_cast<const Comparison*>(state.bytes));
+                return compare(As(a), As(b));
+            };
+            _field.isComparedByBytes = false;
             return *this;
         }
         /// Equal when they differ by at most the tolerance.
@@ -65,6 +101,7 @@ public:
         }
         Options& NotCompared() {
             _field.equals = nullptr;
+            _field.isComparedByBytes = false;
             return *this;
         }
         Options& NotCopied() {
@@ -105,6 +142,8 @@ public:
     template <class Encoding, class T>
     Options<T> As(std::string_view name, T& field) {
         Field& entry = Append(name, TypeNameOf<Encoding>(), &field);
+        entry.size = sizeof(T);
+        entry.isCopiedByBytes = std::is_trivially_copy_assignable_v<T>;
         entry.read = [](IDataReader& reader, void* target) { Encoding::Read(reader, *static_cast<T*>(target)); };
         entry.write = [](IDataWriter& writer, const void* source) {
             Encoding::Write(writer, *static_cast<const T*>(source));
@@ -115,6 +154,10 @@ public:
         Options<T> options(entry);
         if constexpr (std::equality_comparable<T>) {
             options.EqualWhen([](const T& a, const T& b) { return AreIdentical(a, b); });
+            if constexpr (IsComparedByBytes<T>) {
+                static_assert(std::has_unique_object_representations_v<T> || std::is_same_v<T, bool>);
+                entry.isComparedByBytes = true;
+            }
         }
         return options;
     }
@@ -156,8 +199,12 @@ private:
     }
 
     Field& Append(std::string_view name, std::string_view typeName, const void* field);
+    /// Plans the copies and comparisons, once every field is listed.
+    void Plan();
 
     std::vector<Field> _fields;
+    std::vector<CopyStep> _copies;
+    std::vector<ComparisonStep> _comparisons;
     const void* _prototype;
     void (*_derive)(void* record) = nullptr;
     bool _usesHolders = false;

@@ -94,6 +94,61 @@ TEST(ComponentWire, EveryReplicatedTypeSurvivesTheWireAndACopy) {
     }
 }
 
+struct Sample {
+    std::uint32_t count = 0;
+    RukEntityId target;
+    float speed = 0;
+    std::uint8_t level = 0;
+    std::uint8_t kind = 0;
+    std::uint32_t local = 0;
+    std::vector<int> list;
+    float loose = 0;
+
+    void DescribeWire(WireLayout& wire) {
+        wire("level", level);
+        wire("count", count);
+        wire("speed", speed);
+        wire("target", target);
+        wire("kind", kind);
+        wire("local", local).NotCompared().NotCopied();
+        wire("list", list);
+        wire("loose", loose).Within(0.5F);
+    }
+};
+
+TEST(WireLayout, EveryComparedFieldCountsAndOnlyCopiedOnesAreCopied) {
+    Sample prototype;
+    const WireLayout layout(&prototype,
+                            [](void* record, WireLayout& wire) { static_cast<Sample*>(record)->DescribeWire(wire); });
+    const Sample base{.count = 7,
+                      .target = RukEntityId(3),
+                      .speed = 1.5F,
+                      .level = 2,
+                      .kind = 4,
+                      .local = 9,
+                      .list = {1, 2},
+                      .loose = 1};
+    const std::pair<void (*)(Sample&), bool> changes[] = {
+        {[](Sample& s) { ++s.count; }, false},    {[](Sample& s) { s.target = RukEntityId(4); }, false},
+        {[](Sample& s) { s.speed = -1; }, false}, {[](Sample& s) { ++s.level; }, false},
+        {[](Sample& s) { ++s.kind; }, false},     {[](Sample& s) { s.list.push_back(3); }, false},
+        {[](Sample& s) { s.loose = 2; }, false},  {[](Sample& s) { s.loose = 1.25F; }, true},
+        {[](Sample& s) { ++s.local; }, true},
+    };
+    for (const auto& [change, isEqual] : changes) {
+        Sample changed = base;
+        change(changed);
+        EXPECT_EQ(layout.AreEqual(&base, &changed), isEqual);
+        EXPECT_EQ(layout.AreEqual(&changed, &base), isEqual);
+
+        Sample copy;
+        layout.Copy(&changed, &copy);
+        EXPECT_TRUE(layout.AreEqual(&copy, &changed));
+        EXPECT_EQ(copy.local, 0u);
+        EXPECT_EQ(copy.list, changed.list);
+    }
+}
+
 template <class Record>
 bool IsUnchanged(const Record& before, const Record& after) {
     return ComponentType::Of<Record>().EqualsTo(&before, &after);
