@@ -1,5 +1,6 @@
 #include "platform/animation/inverse_kinematics.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace Qel::Platform {
@@ -58,13 +59,102 @@ void CcdSolver::SolveFor(Vector3 target) {
     if (_bones.size() < 2 || _weight <= 0) {
         return;
     }
-    const SceneObject& tip = *_bones.back();
-    const Vector3 goal = Lerp(tip.Position(), target, _weight);
-    for (int iteration = 0; iteration < _maxIterations && Distance(tip.Position(), goal) > _tolerance; ++iteration) {
+    if (!TraceChain()) {
+        const SceneObject& tip = *_bones.back();
+        const Vector3 goal = Lerp(tip.Position(), target, _weight);
+        for (int iteration = 0; iteration < _maxIterations && Distance(tip.Position(), goal) > _tolerance;
+             ++iteration) {
+            for (std::size_t index = _bones.size() - 1; index-- > 0;) {
+                TurnBone(index, goal);
+            }
+        }
+        return;
+    }
+    const Link& tip = _links.back();
+    const Vector3 goal = Lerp(tip.world.position, target, _weight);
+    for (int iteration = 0; iteration < _maxIterations && Distance(tip.world.position, goal) > _tolerance;
+         ++iteration) {
         for (std::size_t index = _bones.size() - 1; index-- > 0;) {
-            TurnBone(index, goal);
+            TurnLink(_linkOfBone[index], index, goal);
         }
     }
+    for (const Link& link : _links) {
+        if (link.turned) {
+            link.object->SetLocalRotation(link.written);
+        }
+    }
+}
+
+bool CcdSolver::TraceChain() {
+    _links.clear();
+    _linkOfBone.clear();
+    SceneObject* const root = &*_bones.front();
+    // Up from the tip; the bones must come in order along the way.
+    std::size_t bone = _bones.size();
+    for (SceneObject* object = &*_bones.back(); object != nullptr; object = object->Parent()) {
+        _links.push_back({.object = object, .local = object->LocalPose()});
+        if (bone > 0 && object == &*_bones[bone - 1]) {
+            --bone;
+            _linkOfBone.push_back(_links.size() - 1);
+        }
+        if (object == root) {
+            break;
+        }
+    }
+    if (bone != 0 || _links.back().object != root) {
+        return false;
+    }
+    std::ranges::reverse(_links);
+    std::ranges::reverse(_linkOfBone);
+    for (std::size_t& link : _linkOfBone) {
+        link = _links.size() - 1 - link;
+    }
+    for (std::size_t index = 0; index + 1 < _bones.size(); ++index) {
+        _links[_linkOfBone[index]].hinge = _bones[index]->Find<HingeLimit>();
+    }
+    _above.reset();
+    if (const SceneObject* parent = root->Parent()) {
+        _above = parent->WorldPose();
+    }
+    UpdateWorldFrom(0);
+    return true;
+}
+
+void CcdSolver::UpdateWorldFrom(std::size_t link) {
+    for (std::size_t index = link; index < _links.size(); ++index) {
+        Link& one = _links[index];
+        if (index > 0) {
+            one.world = _links[index - 1].world * one.local;
+        } else {
+            one.world = _above ? *_above * one.local : one.local;
+        }
+    }
+}
+
+void CcdSolver::TurnLink(std::size_t link, std::size_t bone, Vector3 goal) {
+    // The same steps as `TurnBone`, on the poses of the chain.
+    Link& turned = _links[link];
+    const Vector3 position = turned.world.position;
+    Vector3 toTip = _links.back().world.position - position;
+    Vector3 toGoal = goal - position;
+    if (turned.hinge != nullptr) {
+        const Vector3 axis = turned.world.rotation * turned.hinge->Axis();
+        toTip = ProjectOnPlane(toTip, axis);
+        toGoal = ProjectOnPlane(toGoal, axis);
+    }
+    const float weight = bone < _boneWeights.size() ? _boneWeights[bone] : 1;
+    const Quaternion turn = Quaternion::FromTo(toTip, toGoal);
+    const Quaternion rotation = (weight < 1 ? Lerp(Quaternion::Identity, turn, weight) : turn) * turned.world.rotation;
+    const std::optional<Quaternion> parent = link > 0 ? std::optional(_links[link - 1].world.rotation)
+                                                      : (_above ? std::optional(_above->rotation) : std::nullopt);
+    turned.written = parent ? Inverse(*parent) * rotation : rotation;
+    turned.local.rotation = Normalized(turned.written);
+    if (turned.hinge != nullptr) {
+        turned.written = turned.hinge->Limited(turned.local.rotation);
+        turned.local.rotation = Normalized(turned.written);
+    }
+    turned.turned = true;
+    UpdateWorldFrom(link);
 }
 
 void CcdSolver::TurnBone(std::size_t index, Vector3 goal) {

@@ -61,6 +61,22 @@ public:
     void SolveFor(Vector3 target);
 
 private:
+    /// The chain as it is being bent, from the first bone down to the tip, without touching the objects until the end.
+    /// Each pose is worked out as the objects' own would be, so the result is theirs to the last bit.
+    struct Link {
+        SceneObject* object = nullptr;
+        Pose local;
+        Pose world;
+        Quaternion written; ///< What the local rotation is set from; it is normalised on the way in.
+        HingeLimit* hinge = nullptr;
+        bool turned = false;
+    };
+
+    /// False if the bones are not one line of descent, in order.
+    bool TraceChain();
+    void TurnLink(std::size_t link, std::size_t bone, Vector3 goal);
+    void UpdateWorldFrom(std::size_t link);
+    /// For chains that are no line of descent: bends the objects themselves.
     void TurnBone(std::size_t index, Vector3 goal);
 
     std::vector<Ref<SceneObject>> _bones;
@@ -69,6 +85,10 @@ private:
     float _weight = 1;
     int _maxIterations = 4;
     float _tolerance = 0.001F; ///< Metres.
+
+    std::vector<Link> _links;
+    std::vector<std::size_t> _linkOfBone;
+    std::optional<Pose> _above; ///< The world pose of the first bone's parent, if it has one.
 };
 
 } // namespace Qel::Platform

@@ -95,16 +95,39 @@ TEST_F(Animation, ATweenMayDestroyItsTargetAndDiesWithIt) {
 }
 
 TEST_F(Animation, ALegReachesItsTargetWithoutBendingItsKneeBackwards) {
-    const SceneObject& hip = Spawn(R"(
+    // The second leg hangs from a turned and scaled hip, and its tip sits below a joint that the solver does not bend.
+    for (const auto& [leg, unit] : {std::pair{R"(
 name: Hip
 CcdSolver: {bones: ["@Hip", "@Knee", "@Foot"], maxIterations: 40}
 children:
   - {name: Knee, position: [0, -2, 0], HingeLimit: {axis: [1, 0, 0], min: 5, max: 150}, children: [{name: Foot, position: [0, -2, 0]}]}
-)");
-    for (const Vector3 target : {Vector3{0, -3, 1}, Vector3{0, -2, -1}}) {
-        hip.Get<CcdSolver>().SolveFor(target);
-        EXPECT_LT(Distance(hip.FindDescendant("Foot")->Position(), target), 0.05F);
-        EXPECT_GT(SignedAngle(Vector3::Down, hip.Child(0).LocalRotation() * Vector3::Down, Vector3::Right), 4.9F);
+)",
+                                              1.0F},
+                                    {R"(
+rotation: [0, 30, 0]
+scale: 0.5
+children:
+  - name: Hip
+    position: [0, 4, 0]
+    CcdSolver: {bones: ["@Hip", "@Knee", "@Foot"], maxIterations: 40}
+    children:
+      - name: Knee
+        position: [0, -4, 0]
+        HingeLimit: {axis: [1, 0, 0], min: 5, max: 150}
+        children: [{name: Ankle, position: [0, -3, 0], children: [{name: Foot, position: [0, -1, 0]}]}]
+)",
+                                     2.0F}}) {
+        SCOPED_TRACE(leg);
+        const SceneObject& root = Spawn(leg);
+        const SceneObject& hip = root.Find<CcdSolver>() != nullptr ? root : *root.FindDescendant("Hip");
+        const SceneObject& knee = *hip.FindDescendant("Knee");
+        const Pose start = hip.WorldPose();
+        for (const Vector3 offset : {Vector3{0, -3, 1}, Vector3{0, -2, -1}}) {
+            const Vector3 target = start.TransformPoint(offset * unit);
+            hip.Get<CcdSolver>().SolveFor(target);
+            EXPECT_LT(Distance(hip.FindDescendant("Foot")->Position(), target), 0.05F);
+            EXPECT_GT(SignedAngle(Vector3::Down, knee.LocalRotation() * Vector3::Down, Vector3::Right), 4.9F);
+        }
     }
 }
 

@@ -165,15 +165,17 @@ bool HybridLegIK::UpdateLegUnderGround(bool groundFound) {
     return std::exchange(_legUnderGroundFrameCount, std::max(_legUnderGroundFrameCount - 1, 0)) > 0;
 }
 
-void HybridLegIK::UpdateIK(float deltaTime) {
+void HybridLegIK::UpdateIK(float deltaTime, bool shown) {
     if (_lodLevel <= MaxLodLevel) {
         if (_ik->Weight() <= 0) {
             return;
         }
-        _ik->Solve();
-        for (const Ref<BaseCorrector>& corrector : _correctors) {
-            corrector->SetProgress(_ik->Weight());
-            corrector->CustomUpdate(deltaTime);
+        if (shown) {
+            _ik->Solve();
+            for (const Ref<BaseCorrector>& corrector : _correctors) {
+                corrector->SetProgress(_ik->Weight());
+                corrector->CustomUpdate(deltaTime);
+            }
         }
     }
     if (_enableOutOfCheck) {

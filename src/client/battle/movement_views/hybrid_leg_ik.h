@@ -27,7 +27,8 @@ public:
     void RestoreRotations();
     /// `allSpeed` is zero for a robot that stands.
     void UpdateLeg(float deltaTime, bool jump, float allSpeed);
-    void UpdateIK(float deltaTime);
+    /// The bones are only bent to the ground when `shown`: unseen, the leg keeps its animated pose.
+    void UpdateIK(float deltaTime, bool shown);
     void SaveRotations();
 
 private:

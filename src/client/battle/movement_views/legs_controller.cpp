@@ -45,7 +45,7 @@ void LegMotor::Init(float speed) {
     }
 }
 
-Vector3 LegMotor::UpdateLeg(float deltaTime, Vector3 direction, bool fly, float distanceMoved) {
+Vector3 LegMotor::UpdateLeg(float deltaTime, Vector3 direction, bool fly, float distanceMoved, bool shown) {
     constexpr float DirectionChangeSpeed = 5;
     constexpr float StandingDistance = 0.001F;
     _currentDirection = Lerp(_currentDirection, direction, DirectionChangeSpeed * deltaTime);
@@ -63,9 +63,11 @@ Vector3 LegMotor::UpdateLeg(float deltaTime, Vector3 direction, bool fly, float 
     } else {
         _legSnapTarget->SetPosition(_flyTarget ? _flyTarget->Position() : RestPoint());
     }
-    _ik->Solve();
-    for (const auto& corrector : _footCorrectors) {
-        corrector->CustomUpdate(deltaTime);
+    if (shown) {
+        _ik->Solve();
+        for (const auto& corrector : _footCorrectors) {
+            corrector->CustomUpdate(deltaTime);
+        }
     }
     return _target->Position();
 }
@@ -156,6 +158,7 @@ void LegsController::Describe(Fields& fields) {
 
 void LegsController::EmbedToEntity(Contexts& contexts, ClientEntity& entity) {
     _entity = entity;
+    _lodTracker = Object().FindInParents<LodLevelTrackerControllerPart>();
     _process.Start(contexts, "LegsController", *this);
     _lastPosition = Object().Position();
     _localPelvisY = _pelvis->LocalPosition().y;
@@ -183,8 +186,10 @@ ProcessState LegsController::Handle(Contexts&, Shared::Entity&, float deltaTime)
 void LegsController::UpdateLegs(float deltaTime) {
     const Vector3 moved = Vector3Utils::ToLateral(Object().Position() - _lastPosition);
     const bool grounded = _entity->hasGrounded();
+    const bool shown = !_lodTracker || _lodTracker->IsPoseSeen();
     for (std::size_t i = 0; i < _legMotors.size(); ++i) {
-        const Vector3 foothold = _legMotors[i]->UpdateLeg(deltaTime, Normalized(moved), !grounded, Length(moved));
+        const Vector3 foothold =
+            _legMotors[i]->UpdateLeg(deltaTime, Normalized(moved), !grounded, Length(moved), shown);
         if (i < _footholds.size()) {
             _footholds[i] = foothold;
         }

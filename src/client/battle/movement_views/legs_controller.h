@@ -2,6 +2,7 @@
 
 #include "client/battle/movement_views/carried_part.h"
 #include "client/battle/movement_views/correctors.h"
+#include "client/battle/movement_views/lod_level_tracker.h"
 
 namespace Qel::Lumo::Client {
 
@@ -13,7 +14,8 @@ public:
     /// `speed` is how quickly it steps.
     void Init(float speed);
     /// `direction` is where the rig goes, and `distanceMoved` how far it came in this frame. Returns the foothold.
-    Vector3 UpdateLeg(float deltaTime, Vector3 direction, bool fly, float distanceMoved);
+    /// The bones are only bent to the foot when `shown`; nothing else depends on them.
+    Vector3 UpdateLeg(float deltaTime, Vector3 direction, bool fly, float distanceMoved, bool shown);
 
     bool IsStepping() const { return _movingToTarget; }
     Vector3 FootPosition() const;
@@ -87,6 +89,7 @@ private:
     float _pelvisSpeed = 3; ///< Radians a second.
 
     Ref<ClientEntity> _entity;
+    Ref<LodLevelTrackerControllerPart> _lodTracker;
     ViewProcess _process;
     std::array<Vector3, 4> _footholds;
     Vector3 _lastPosition;

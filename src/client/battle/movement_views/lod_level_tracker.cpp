@@ -15,6 +15,12 @@ namespace {
 constexpr std::array<float, 3> LodsSqrDist{50 * 50, 200 * 200, 400 * 400};
 constexpr int MaxLodLevelOrder = 5;
 
+/// Closer than this, a robot counts as seen wherever the camera looks.
+constexpr float NearSqrDistance = 15 * 15;
+/// Half the size of a box around a robot's root that holds its spread legs and the shadow of a tall one in a low sun.
+constexpr Vector3 PoseReach{9, 6, 9};
+constexpr float PoseReachHeight = 3;
+
 /// A world's one: the frame slot that was handed out last.
 struct LodLevelOrder {
     int index = 0;
@@ -39,6 +45,19 @@ ProcessState LodLevelTrackerControllerPart::Handle(Contexts&, Shared::Entity&, f
         _lodLevel = GetLodLevel();
     }
     return ProcessState::Continue;
+}
+
+bool LodLevelTrackerControllerPart::IsPoseSeen() const {
+    const std::int64_t frame = Time().frame;
+    if (std::exchange(_seenFrame, frame) == frame) {
+        return _seen;
+    }
+    const Graphics& graphics = World().Get<Graphics>();
+    const Camera* camera = graphics.ScreenCamera();
+    const Vector3 position = Object().Position();
+    _seen = camera == nullptr || DistanceSquared(camera->Object().Position(), position) <= NearSqrDistance ||
+            graphics.WasInView({position + Vector3::Up * PoseReachHeight, PoseReach}, Object().Layer());
+    return _seen;
 }
 
 int LodLevelTrackerControllerPart::GetLodLevel() const {

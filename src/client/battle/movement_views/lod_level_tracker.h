@@ -7,6 +7,7 @@ namespace Qel::Lumo::Client {
 
 /// Decides how much procedural animation a robot gets, from 0 (all) to 3 (none), by its distance from the camera and
 /// the quality preset. Each robot does so in every fifth frame, and they take turns.
+/// It also tells whether the robot's limbs can be seen at all, for the work that only shapes how they look.
 class LodLevelTrackerControllerPart final : public SceneComponent, public IViewControllerPart, public IProcessHandler {
 public:
     void EmbedToEntity(Contexts& contexts, ClientEntity& entity) override;
@@ -14,6 +15,10 @@ public:
     ProcessState Handle(Contexts& contexts, Shared::Entity& process, float deltaTime) override;
 
     int LodLevel() const { return _lodLevel; }
+
+    /// Whether the robot stood near the camera, or near enough to its view to show or cast a shadow into it, at the end
+    /// of the last frame. Always true without a camera.
+    bool IsPoseSeen() const;
 
 private:
     int GetLodLevel() const;
@@ -23,6 +28,8 @@ private:
     int _lodLevel = 0;
     int _checkIndex = 0;
     int _index = 0;
+    mutable std::int64_t _seenFrame = -1;
+    mutable bool _seen = true;
 };
 
 } // namespace Qel::Lumo::Client

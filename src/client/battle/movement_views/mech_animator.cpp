@@ -115,11 +115,12 @@ ProcessState MechAnimatorViewControllerPart::Handle(Contexts& contexts, Shared::
     UpdateStopAnimation(deltaTime, grounded);
     _animator->Advance(deltaTime);
 
+    const bool shown = !_lodTracker || _lodTracker->IsPoseSeen();
     for (const Ref<HybridLegIK>& leg : _hybridLegIks) {
         leg->SetLodLevel(_lodTracker ? _lodTracker->LodLevel() : 0);
         leg->RestoreRotations();
         leg->UpdateLeg(deltaTime, !grounded, _pace.Sum());
-        leg->UpdateIK(deltaTime);
+        leg->UpdateIK(deltaTime, shown);
         leg->SaveRotations();
     }
     PhysicsUtils::SaveRootInternalStates(*_entity);

@@ -237,6 +237,48 @@ TEST_F(Legs, FourLegsTrotInDiagonalPairsAndKeepUpWithTheBody) {
     }
 }
 
+TEST_F(Legs, AreLeftUnbentWhileNoCameraSeesThemWithoutChangingTheWalk) {
+    SceneObject& camera = *Build(Ground + "- {name: Eye, position: [0, 6, -25], Camera: {}}\n").FindChild("Eye");
+    // How far the feet are from where their legs want them.
+    const auto miss = [&](const ClientEntity& robot) {
+        float most = 0;
+        for (const CcdSolver* leg : BodyOf(robot).FindAllInChildren<CcdSolver>()) {
+            if (leg->Weight() > 0.9F) {
+                most = std::max(most, Distance(leg->Bones().back()->Position(), leg->Target()->Position()));
+            }
+        }
+        return most;
+    };
+    for (const char* id : {"Leaper", "Spitfire"}) {
+        SCOPED_TRACE(id);
+        std::vector<Vector3> walks[2];
+        for (const bool seen : {true, false}) {
+            camera.SetEulerAngles({0, seen ? 0.0F : 180.0F, 0});
+            ClientEntity& robot = Spawn(id, {});
+            Push(robot, Vector2::Up);
+            Run(1.5F, [&] { walks[seen].push_back(robot.position().value); });
+            float most = 0;
+            Run(2, [&] {
+                most = std::max(most, miss(robot));
+                walks[seen].push_back(robot.position().value);
+            });
+            if (seen) {
+                EXPECT_LT(most, 0.4F);
+            } else {
+                EXPECT_GT(most, 0.4F);
+                // Once the camera turns to it, its feet find their places again.
+                camera.SetEulerAngles({});
+                Run(0.5F);
+                most = 0;
+                Run(1, [&] { most = std::max(most, miss(robot)); });
+                EXPECT_LT(most, 0.4F);
+            }
+            Remove(robot);
+        }
+        EXPECT_EQ(walks[0], walks[1]);
+    }
+}
+
 using Vehicle = RobotYard;
 
 TEST_F(Vehicle, ClimbsFortyDegreesLyingAlongThemAndIsStoppedByFifty) {
