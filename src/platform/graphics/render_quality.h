@@ -19,6 +19,8 @@ struct RenderQuality {
     bool occlusion = true;
     bool bloom = true;
 
+    bool operator==(const RenderQuality&) const = default;
+
     static constexpr RenderQuality Of(QualityLevel level) {
         switch (level) {
         case QualityLevel::Low:

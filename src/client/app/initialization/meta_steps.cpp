@@ -56,6 +56,20 @@ std::vector<std::string> ActiveEvents(const IPlayerManagerHighLevel& playerManag
     return ids;
 }
 
+/// Steps both once a frame until both have ended. Neither may wait for seconds.
+Routine Together(Routine first, Routine second) {
+    bool firstEnded = false;
+    bool secondEnded = false;
+    while (true) {
+        firstEnded = firstEnded || first.Update(0);
+        secondEnded = secondEnded || second.Update(0);
+        if (firstEnded && secondEnded) {
+            co_return;
+        }
+        co_yield NextFrame;
+    }
+}
+
 } // namespace
 
 InitializeEnvironmentSettingsState::InitializeEnvironmentSettingsState(InitializeApplicationPipeline& pipeline)
@@ -86,14 +100,15 @@ Routine InitializeMetaDataFromAssetsState::InitializationProcess() {
     pipeline->Initialize();
 
     Log.Info("Start unload resources");
-    // The driver compiles what the loading screen and the battle draw in the second that is waited here anyway.
+    // The driver compiles what the loading screen and the battle draw in the second that is waited here anyway, while
+    // the resources are released, one a frame.
     const double waitStart = World().Time().unscaledNow;
-    if (World().Find<Renderer>() != nullptr) {
-        co_yield App().Resolve<ShaderPrewarmTool>().Prewarm(ResourcesContextsMap::Battle);
-    }
+    co_yield Together(pipeline->ReleaseResources(), World().Find<Renderer>() != nullptr
+                                                        ? App().Resolve<ShaderPrewarmTool>().Prewarm(
+                                                              ResourcesContextsMap::Battle)
+                                                        : Routine());
     co_yield RoutineSystemWaitForSeconds(
         std::max(0.0, Delays::OneSecond.Seconds - (World().Time().unscaledNow - waitStart)));
-    co_yield pipeline->ReleaseResources();
     Log.Info("Finish unload resources");
     App().Bind<DefaultCommonMetaData>(contexts, ids.Next()).As<ICommonMetaData>();
 }

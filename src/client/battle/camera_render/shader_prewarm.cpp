@@ -41,6 +41,12 @@ void AddSunIfNone(SceneWorld& world, SceneObject& stage) {
     }
 }
 
+bool HasSunShadows(SceneWorld& world) {
+    return std::ranges::any_of(world.Get<Graphics>().Lights(), [](const Light* light) {
+        return light->kind == LightKind::Sun && light->shadowStrength > 0;
+    });
+}
+
 } // namespace
 
 void ShaderPrewarmData::PrewarmBatch::Describe(Fields& fields) {
@@ -84,10 +90,14 @@ Routine ShaderPrewarmTool::Prewarm(std::string resourcesContext) {
     });
     AddCamera(*stage);
     AddSunIfNone(_world, *stage);
+    const Setting setting{_world.Get<RenderQuality>(), HasSunShadows(_world)};
 
     const float deadline = _world.Time().unscaledNow + PrewarmTimeBudget;
     for (std::size_t id = 0; id < _shaderPrewarmData->batchAddresses.size(); ++id) {
         const ShaderPrewarmData::PrewarmBatch& batch = _shaderPrewarmData->batchAddresses[id];
+        if (const auto shown = _shown.find(id); shown != _shown.end() && shown->second == setting) {
+            continue;
+        }
         const auto isAwaited = [&] { return batch.isRequired || _world.Time().unscaledNow <= deadline; };
         while (isAwaited() && Request(id, resourcesContext).Status() == LoadingStatus::Loading) {
             co_yield NextFrame;
@@ -98,6 +108,7 @@ Routine ShaderPrewarmTool::Prewarm(std::string resourcesContext) {
                 co_yield NextFrame;
             }
             shown.Destroy();
+            _shown[id] = setting;
         }
     }
     ClearData();

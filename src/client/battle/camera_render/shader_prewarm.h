@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/graphics/render_quality.h"
 #include "platform/scene/ref.h"
 #include "platform/scene/scene_component.h"
 #include "shared/foundation/resources.h"
@@ -34,7 +35,7 @@ struct BatchAttributes final : SceneComponent {
 };
 
 /// Draws the batches with a hidden camera while a battle loads, so that the driver compiles their shaders then, and not
-/// at the first shot.
+/// at the first shot. A batch is drawn again only once the quality or the sun's shadows have changed since.
 class ShaderPrewarmTool {
 public:
     /// "ShaderPrewarm" in content.
@@ -51,6 +52,14 @@ public:
     Routine Prewarm(std::string resourcesContext);
 
 private:
+    /// What decides the programs that a batch is drawn with.
+    struct Setting {
+        RenderQuality quality;
+        bool hasShadows = false;
+
+        bool operator==(const Setting&) const = default;
+    };
+
     bool LoadData();
     const AsyncResourceRequestHandle<SceneObject>& Request(std::size_t batchId, const std::string& resourcesContext);
     SceneObject& PreWarmAsset(const SceneObject& batch, SceneObject& stage) const;
@@ -60,6 +69,7 @@ private:
     IResourceContextManager& _resourceContextManager;
     std::shared_ptr<const ShaderPrewarmData> _shaderPrewarmData;
     std::map<std::size_t, AsyncResourceRequestHandle<SceneObject>> _handles;
+    std::map<std::size_t, Setting> _shown; ///< By batch, with what it was last drawn.
 };
 
 } // namespace Qel::Lumo::Client

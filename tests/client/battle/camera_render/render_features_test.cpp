@@ -141,6 +141,10 @@ protected:
     /// The styles that the hidden camera saw, each with whether it was dissolving.
     std::set<std::pair<Style, bool>> Prewarm(float frameSeconds) {
         ShaderPrewarmTool tool(world, *contexts);
+        return Prewarm(frameSeconds, tool);
+    }
+
+    std::set<std::pair<Style, bool>> Prewarm(float frameSeconds, ShaderPrewarmTool& tool) {
         const auto processes = aggregators.Create();
         processes->RegisterIEnumerateProcessor(tool.PreloadData(ResourcesContextsMap::EmbeddedUi));
         processes->RegisterIEnumerateProcessor(tool.Prewarm(ResourcesContextsMap::EmbeddedUi));
@@ -168,8 +172,26 @@ protected:
 };
 
 TEST_F(ShaderPrewarm, ShowsEveryStyleButOnlyTheRequiredOnesOnASlowMachine) {
-    EXPECT_EQ(Prewarm(0.02F).size(), 2 * StyleCount);
-    EXPECT_EQ(Prewarm(1).size(), StyleCount);
+    const std::set<std::pair<Style, bool>> fast = Prewarm(0.02F);
+    EXPECT_EQ(fast.size(), StyleCount + 1);
+    EXPECT_TRUE(fast.contains({Style::Shield, true}));
+    const std::set<std::pair<Style, bool>> slow = Prewarm(1);
+    EXPECT_EQ(slow.size(), StyleCount);
+    EXPECT_FALSE(slow.contains({Style::Shield, true}));
+}
+
+// The programs stay compiled: a battle that loads after the start draws only what a new setting needs.
+TEST_F(ShaderPrewarm, DrawsABatchAgainOnlyAtAnotherQualityOrWithOtherShadows) {
+    ShaderPrewarmTool tool(world, *contexts);
+    EXPECT_EQ(Prewarm(1, tool).size(), StyleCount);
+    EXPECT_EQ(Prewarm(0.02F, tool), (std::set<std::pair<Style, bool>>{{Style::Shield, true}}));
+    EXPECT_TRUE(Prewarm(0.02F, tool).empty());
+
+    world.Get<RenderQuality>().shadowTaps = 2;
+    EXPECT_EQ(Prewarm(0.02F, tool).size(), StyleCount + 1);
+    Show("Light: {kind: sun, shadowStrength: 0}");
+    EXPECT_EQ(Prewarm(0.02F, tool).size(), StyleCount + 1);
+    EXPECT_TRUE(Prewarm(0.02F, tool).empty());
 }
 
 // Lit pieces are drawn with shadows, by the programs of a battle, even before any map has been loaded.
