@@ -6,6 +6,7 @@
 #include "client/core/pools/engine_pools.h"
 #include "client/core/pools/pool_manager.h"
 #include "client/core/resources/resources_context_manager.h"
+#include "client/core/resources/template_warm_up.h"
 #include "client/core/routines/scene_time_providers.h"
 #include "client/core/utils/id_generator.h"
 #include "client/support/runtime.h"
@@ -91,6 +92,25 @@ TEST_F(Resources, AHitCancelsTheEvictionAndUncachedTemplatesGoAtOnce) {
     EXPECT_FALSE(plain);
     contexts->GetAsset<SceneObject>("Things/cached", EmbeddedUi);
     Pass(5000);
+    EXPECT_TRUE(cached);
+}
+
+TEST_F(Resources, WarmUpLoadsAheadSkipsWhatIsMissingAndKeepsTheTemplatesUntilReleased) {
+    TemplateWarmUp warmUp(*contexts, EmbeddedUi, {"Things/cached", "Nothing", "Things/plain"});
+    warmUp.Step();
+    std::filesystem::remove(folder.Path() / "Things/cached.yaml");
+    const Ref<SceneObject> cached = Touch("Things/cached");
+    EXPECT_EQ(cached->Get<Probe>().loads, 1);
+    warmUp.LoadAll();
+    EXPECT_TRUE(warmUp.IsDone());
+    EXPECT_TRUE(log.Contains("Nothing was not loaded ahead"));
+    const Ref<SceneObject> plain = Touch("Things/plain");
+    Pass(1);
+    EXPECT_TRUE(plain);
+    warmUp.Release();
+    warmUp.Step();
+    Pass(1);
+    EXPECT_FALSE(plain);
     EXPECT_TRUE(cached);
 }
 

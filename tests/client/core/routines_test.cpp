@@ -129,11 +129,14 @@ struct CountingTicks final : ITimeProvider, Trackable {
     int subscribers = 0;
 };
 
-TEST_F(Routines, DestroyedAggregatorLeavesTheTimeProvider) {
+TEST_F(Routines, AggregatorTicksAnimationsOnlyOnceItHasSomeAndLeavesTheTimeProviderWhenDestroyed) {
     auto ticks = std::make_unique<CountingTicks>();
     RoutineManager manager(ticks.get());
-    const ProcessAggregator survivor(errors, manager);
-    ProcessAggregator(errors, manager).UnInit();
+    ProcessAggregator survivor(errors, manager);
+    survivor.Register(EachFrame(Note("")));
+    EXPECT_EQ(ticks->subscribers, 1);
+    survivor.RegisterAnimation(EachFrame(Note("")));
+    ProcessAggregator(errors, manager).RegisterAnimation(EachFrame(Note("")));
     EXPECT_EQ(ticks->subscribers, 2);
     ticks.reset();
 }

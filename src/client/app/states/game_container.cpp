@@ -13,6 +13,7 @@
 #include "client/battle/game/input_manager.h"
 #include "client/battle/game/network/simulation_connection.h"
 #include "client/battle/game/network/udp_connection.h"
+#include "client/battle/hud/hud_warm_up.h"
 #include "client/battle/hud/window/battle_hud_window.h"
 #include "client/core/utils/platform_helper.h"
 #include "client/gui/core/gui_manager.h"
@@ -62,6 +63,7 @@ GameContainer::~GameContainer() {
         _gameManager->Dispose();
     }
     _viewService = nullptr;
+    _startViews = nullptr;
     WindowManager::Instance(_app.World()).CloseAndDestroyAllWindows();
     _app.World().ReplaceScenes("AfterBattle");
     if (const auto* contexts = _di.TryResolve<Contexts>()) {
@@ -87,6 +89,9 @@ void GameContainer::Initialize() {
                                                        _app.Resolve<IProcessAggregatorsFactory>(),
                                                        *player->Config.Value, PoolCleanupTimeout);
     _viewService->Preload();
+    _startViews = std::make_unique<TemplateWarmUp>(_app.Resolve<IResourceContextManager>(), ResourcesContextsMap::CommonUi,
+                                               HudWarmUp::StartViews(battle.GameMode, battle.SceneName));
+    _startViews->LoadAll();
 
     _gameManager =
         &Bind<GameManager>(BattleServices{

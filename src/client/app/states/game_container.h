@@ -11,6 +11,7 @@ namespace Qel::Lumo::Client {
 class EngineBattleHudService;
 class EngineViewService;
 class GameManager;
+class TemplateWarmUp;
 
 /// Puts one battle together. While it lives, screens and scene components take their services from its child container,
 /// which also has the battle's `Contexts` and the `InputEventsComposition` that tools add their requests to.
@@ -42,6 +43,8 @@ private:
     DiContainer _di;
     BaseContainer _services;
     std::unique_ptr<EngineViewService> _viewService;
+    /// The templates of the screens that the battle opens in its first frames.
+    std::unique_ptr<TemplateWarmUp> _startViews;
     GameManager* _gameManager = nullptr;
 };
 

@@ -26,6 +26,7 @@
 #include "client/battle/hud/bars/hp_bars_hud_system.h"
 #include "client/battle/hud/common/common_hud_system.h"
 #include "client/battle/hud/common/outline_target_system.h"
+#include "client/battle/hud/hud_warm_up.h"
 #include "client/battle/hud/controls/control_systems.h"
 #include "client/battle/hud/controls/movement_input.h"
 #include "client/battle/hud/messages/game_messages_hud_system.h"
@@ -203,6 +204,7 @@ private:
     }
 
     void AddControlsHud() {
+        _frame.Add<HudWarmUpSystem>(_contexts, _resources, !_isTutorial);
         _frame.Add<BossHudVisibilitySystem>(_contexts);
         if (GameModeExtensions::HasBeacons(_mode)) {
             _frame.Add<BeaconsTopHudSystem>(_contexts, _gui);

@@ -6,8 +6,7 @@
 namespace Qel::Lumo::Client {
 
 ProcessAggregator::ProcessAggregator(IErrorHandler& errorHandler, IRoutineManager& routineManager)
-    : _errorHandler(errorHandler), _routineManager(routineManager),
-      _animationsRoutineManager(routineManager.TimeProvider()) {}
+    : _errorHandler(errorHandler), _routineManager(routineManager) {}
 
 ProcessAggregator::~ProcessAggregator() {
     for (const RoutineHandle& processor : _processors) {
@@ -27,7 +26,7 @@ RoutineHandle ProcessAggregator::RegisterIEnumerateProcessor(Routine routine) {
 }
 
 RoutineHandle ProcessAggregator::RegisterAnimationProcess(Routine routine) {
-    return Keep(_animationsRoutineManager.StartRoutine(std::move(routine)));
+    return Keep(Animations().StartRoutine(std::move(routine)));
 }
 
 bool ProcessAggregator::UnregisterIEnumerateProcessor(RoutineHandle processor) {
@@ -64,7 +63,15 @@ void ProcessAggregator::UnInit() {
 }
 
 void ProcessAggregator::FinishAnimationRoutinesImmediate() {
-    _animationsRoutineManager.FinishCurrentRoutinesImmediate();
+    // Animations started before the next tick are hurried too.
+    Animations().FinishCurrentRoutinesImmediate();
+}
+
+AnimationsRoutineManager& ProcessAggregator::Animations() {
+    if (!_animationsRoutineManager) {
+        _animationsRoutineManager = std::make_unique<AnimationsRoutineManager>(_routineManager.TimeProvider());
+    }
+    return *_animationsRoutineManager;
 }
 
 RoutineHandle ProcessAggregator::Keep(RoutineHandle processor) {

@@ -8,7 +8,8 @@
 
 namespace Qel::Lumo::Client {
 
-/// Runs one owner's routines on the application's scheduler, and its animations on a scheduler of its own.
+/// Runs one owner's routines on the application's scheduler, and its animations on a scheduler of its own, which it
+/// makes at its first animation: few owners have any, and an idle scheduler still costs a call every tick.
 /// When it dies, they stop without running completion handlers or exit actions, whose owner is half gone.
 class ProcessAggregator final : public IProcessAggregator {
 public:
@@ -26,10 +27,11 @@ public:
 
 private:
     RoutineHandle Keep(RoutineHandle processor);
+    AnimationsRoutineManager& Animations();
 
     IErrorHandler& _errorHandler;
     IRoutineManager& _routineManager;
-    AnimationsRoutineManager _animationsRoutineManager;
+    std::unique_ptr<AnimationsRoutineManager> _animationsRoutineManager;
     std::vector<RoutineHandle> _processors;
     std::vector<std::shared_ptr<MiniFsm::Fsm>> _fsmList;
 };

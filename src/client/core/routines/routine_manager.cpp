@@ -91,6 +91,10 @@ void RoutineManager::UpdateEntry(const Entry& entry, const Handle<RoutineManager
 }
 
 void AnimationsRoutineManager::HandleFrameUpdate(float deltaTime) {
+    if (!HasRoutines()) {
+        _finishCurrentRoutinesImmediate = false;
+        return;
+    }
     const Ticket self(*this);
     int updates = 0;
     do {

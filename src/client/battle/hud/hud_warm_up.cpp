@@ -1,0 +1,69 @@
+#include "client/battle/hud/hud_warm_up.h"
+
+#include "client/battle/hud/hud_queries.h"
+#include "client/gui/registry/gui_map.h"
+#include "shared/simulation/game_modes.h"
+
+namespace Qel::Lumo::Client {
+
+std::vector<std::string> HudWarmUp::StartViews(Model::GameMode mode, const std::string& sceneName) {
+    std::vector<std::string> views{
+        GuiMap::BattleCommonControlPanelScreen,
+        GuiMap::GameMenuScreen,
+        GuiMap::GameMessagesScreen,
+        GuiMap::SpawnScreen,
+        "UI/Battle/SpawnScreen/RobotCard",
+        "UI/Battle/SpawnScreen/SpawnPoint",
+        "UI/Battle/Minimap/ContestZone",
+        "UI/Battle/Minimap/" + sceneName,
+    };
+    if (GameModeExtensions::HasBeacons(mode)) {
+        views.insert(views.end(), {GuiMap::BeaconsTopPanelScreen, "UI/Battle/Hud/TopBeacon"});
+    } else if (mode == Model::GameMode::TeamDeathMatch) {
+        views.emplace_back(GuiMap::TdmTopPanelScreen);
+    }
+    if (GameModeExtensions::HasBeacons(mode) || mode == Model::GameMode::TeamDeathMatch) {
+        views.insert(views.end(), {"UI/Battle/Hud/AllyRobots", "UI/Battle/Hud/EnemyRobots"});
+    }
+    return views;
+}
+
+std::vector<std::string> HudWarmUp::PlayViews(bool withMinimap) {
+    namespace Messages = GuiMap::GameMessages;
+    std::vector<std::string> views{
+        GuiMap::HpBarsPanelScreen,
+        GuiMap::CommonBattleHud,
+        "UI/Battle/CommonHud/PlayerMarker",
+        "UI/Battle/CommonHud/HealingStationMarker",
+        GuiMap::WeaponGroupHudPanel,
+        "UI/Battle/WeaponGroup/WeaponButton",
+        "UI/Battle/WeaponGroup/SimpleViewAbility",
+        "UI/Battle/WeaponGroup/MultiChargeViewAbility",
+        "UI/Battle/WeaponGroup/SwitchableViewAbility",
+        "UI/Battle/WeaponGroup/TimeLastingViewAbility",
+        GuiMap::Widgets::WidgetAttack,
+        Messages::MessageType1,
+        Messages::UnionMessageType1,
+        Messages::EnemyMessageType1,
+        Messages::EnemyMessageType2,
+        Messages::UnionMessageType2,
+        Messages::KillingMessage,
+        Messages::ImportantMessageNoFormatting,
+        Messages::SuperImportantMessageType1,
+    };
+    if (withMinimap) {
+        views.insert(views.begin() + 2, {GuiMap::MiniMapScreen, "UI/Battle/Minimap/Beacon",
+                                         "UI/Battle/Minimap/BeaconPointer", "UI/Battle/Minimap/Ally",
+                                         "UI/Battle/Minimap/Enemy"});
+    }
+    return views;
+}
+
+void HudWarmUpSystem::Update() {
+    // The screens of the start open in the frame in which the game's data come.
+    if (!_warmUp.IsDone() && HudQueries::HasGameData(_contexts) && ++_framesWithData > 1) {
+        _warmUp.Step();
+    }
+}
+
+} // namespace Qel::Lumo::Client
