@@ -20,9 +20,11 @@ bool IsViewController(const SceneComponent& component) {
         const std::type_info* type = nullptr;
         bool isView = false;
     };
-    thread_local std::array<Known, 64> known;
+    constexpr int Bits = 9;
+    thread_local std::array<Known, std::size_t{1} << Bits> known;
     const std::type_info& type = typeid(component);
-    Known& entry = known[(reinterpret_cast<std::uintptr_t>(&type) >> 4) % known.size()];
+    const auto slot = (reinterpret_cast<std::uintptr_t>(&type) * 0x9E3779B97F4A7C15ULL) >> (64 - Bits);
+    Known& entry = known[slot];
     if (entry.type != &type) {
         entry = {&type, dynamic_cast<const IViewController*>(&component) != nullptr};
     }
