@@ -18,11 +18,8 @@ private:
 
 } // namespace
 
-BehaviourTree& TreeTask::Tree() const {
-    if (_tree == nullptr) {
-        throw InvalidOperationException("The task is not part of a tree yet");
-    }
-    return *_tree;
+void TreeTask::ThrowNotInTree() {
+    throw InvalidOperationException("The task is not part of a tree yet");
 }
 
 SceneObject& TreeTask::Object() const {

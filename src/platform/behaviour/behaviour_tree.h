@@ -24,7 +24,13 @@ public:
     /// Whether a guard is judged by what its conditions answered last, or by asking them again.
     enum class Check { Last, Again };
 
-    BehaviourTree& Tree() const;
+    /// Each tick asks it of every task that it runs.
+    BehaviourTree& Tree() const {
+        if (_tree == nullptr) [[unlikely]] {
+            ThrowNotInTree();
+        }
+        return *_tree;
+    }
     SceneObject& Object() const;
     SceneWorld& World() const;
 
@@ -55,6 +61,8 @@ protected:
 
 private:
     friend class BehaviourTree;
+
+    [[noreturn]] static void ThrowNotInTree();
 
     BehaviourTree* _tree = nullptr;
     int _id = 0;

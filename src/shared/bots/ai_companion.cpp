@@ -19,7 +19,7 @@ bool HasBrain(const ServerEntity& entity, RukActorId actorId) {
 
 /// Null unless the view shows an entity.
 const IViewController* FindBoundView(const SceneObject& transform) {
-    const auto* view = transform.FindInParents<IViewController>();
+    const auto* view = ViewControllerCompanion::FindViewInParents(transform);
     return view != nullptr && view->FindEntity() != nullptr ? view : nullptr;
 }
 

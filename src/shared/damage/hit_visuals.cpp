@@ -45,8 +45,7 @@ bool HitClientVisualizeSystem::IsAbsorbedByTarget(const HitComponent& hit) const
 
 bool HitClientVisualizeSystem::TryShowAsParticles(const HitComponent& hit) {
     const ClientEntity* weapon = _client.FindEntity(hit.sourceId);
-    const auto* view =
-        weapon != nullptr ? ViewControllerCompanion::FindViewAs<IWeaponViewController>(*weapon) : nullptr;
+    const IWeaponViewController* view = weapon != nullptr ? _weaponViews.Find(*weapon) : nullptr;
     const auto reference = view != nullptr ? view->TryGetEapSystemFor(WeaponEffect::Hit) : std::nullopt;
     if (!reference) {
         return false;

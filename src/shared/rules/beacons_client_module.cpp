@@ -65,7 +65,7 @@ private:
             _physics.OverlapSphere(beacon.position().value, std::sqrt(beacon.beaconDescription().sqrRadius),
                                    1 << GameLayers::HitBox | 1 << GameLayers::Character);
         return std::ranges::any_of(colliders, [&](const Collider* collider) {
-            const auto* view = collider->Object().FindInParents<IViewController>();
+            const auto* view = ViewControllerCompanion::FindViewInParents(collider->Object());
             const ClientEntity* entity = view ? view->FindEntity() : nullptr;
             return entity && entity->hasOwnerId() && !entity->hasDead() &&
                    EcsTeamExtensions::TryGetTeam(*entity, _contexts.server()).GetOrElse(team) != team;

@@ -89,6 +89,11 @@ namespace ViewControllerCompanion {
 /// Null when the entity has no view, or the view is gone.
 IViewController* FindView(const ClientEntity& entity);
 
+/// As `object.Find<IViewController>()` and `object.FindInParents<IViewController>()`, for the searches from colliders
+/// up to their views that run every frame.
+IViewController* FindViewHere(const SceneObject& object);
+IViewController* FindViewInParents(const SceneObject& object);
+
 /// Null also when the controller is no `T`.
 template <class T>
 T* FindViewAs(const ClientEntity& entity) {

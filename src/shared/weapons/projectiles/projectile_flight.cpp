@@ -207,7 +207,7 @@ bool ProjectileClientCheckHitScansSystem::HandleHitRules(ClientEntity& projectil
 
 bool ProjectileClientCheckHitScansSystem::IsCorrectTarget(const ClientEntity& projectile, const CastHit& hit) const {
     const SceneObject& body = *hit.body;
-    const auto* view = body.Layer() != GameLayers::Default ? body.FindInParents<IViewController>() : nullptr;
+    const auto* view = body.Layer() != GameLayers::Default ? ViewControllerCompanion::FindViewInParents(body) : nullptr;
     const ClientEntity* target = view != nullptr ? view->FindEntity() : nullptr;
     if (target == nullptr || target->isCanBeAttackedByAlly() || !projectile.hasParent()) {
         return true;

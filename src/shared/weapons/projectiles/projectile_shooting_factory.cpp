@@ -29,23 +29,23 @@ namespace {
 
 const Logger Log("Qel.Lumo.Shared.CoreGameplay.Ecs.Features.Weapon.ClientProjectileShootingFactory");
 
-/// The view of a weapon, or that of a shooting process's projectile.
-const IProjectileSpawner* FindSpawner(const ClientContext& client, const ClientEntity& shooter) {
-    if (const auto* weapon = ViewControllerCompanion::FindViewAs<IWeaponViewController>(shooter)) {
+} // namespace
+
+const IProjectileSpawner* ClientProjectileShootingFactory::FindSpawner(const ClientEntity& shooter) {
+    if (const auto* weapon = _weaponViews.Find(shooter)) {
         return weapon;
     }
+    const ClientContext& client = _services.contexts.client();
     const ClientEntity* carrier = shooter.hasProjectileShooting()
                                       ? client.GetEntityWithProjectile(shooter.projectileShooting().parentProjectileId)
                                       : nullptr;
     return carrier != nullptr ? ViewControllerCompanion::FindViewAs<IProjectileSpawner>(*carrier) : nullptr;
 }
 
-} // namespace
-
 void ClientProjectileShootingFactory::CreateProjectiles(const Shot& shot) {
     const ClientContext& client = _services.contexts.client();
     ClientEntity& shooter = shot.shootingEntity;
-    const IProjectileSpawner* spawner = FindSpawner(client, shooter);
+    const IProjectileSpawner* spawner = FindSpawner(shooter);
     if (spawner == nullptr) {
         Log.Error("Shooting entity have not a {0} view:\r\n{1}", "IProjectileSpawner",
                   LogUtils::DumpSignificantEntity(shooter, client));

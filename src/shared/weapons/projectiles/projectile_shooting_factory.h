@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ecs_world/fwd.h"
+#include "shared/simulation/view_cast_cache.h"
 #include "shared/weapons/effects/projectile_effects_manager.h"
 #include "shared/weapons/projectiles/projectile_model.h"
 #include "shared/weapons/projectiles/spawn_resolvers.h"
@@ -14,6 +15,8 @@ struct LumoGameConfig;
 namespace Qel::Lumo::Shared {
 
 class EffectControllersFactory;
+class IProjectileSpawner;
+class IWeaponViewController;
 struct HitDescription;
 
 /// What making a projectile draws on. A client's battle has one, which outlives its systems.
@@ -46,7 +49,11 @@ public:
     void CreateProjectiles(const Shot& shot) override;
 
 private:
+    /// The view of a weapon, or that of a shooting process's projectile.
+    const IProjectileSpawner* FindSpawner(const ClientEntity& shooter);
+
     ProjectileServices _services;
+    ViewCastCache<IWeaponViewController> _weaponViews;
 };
 
 /// The steps that every projectile factory takes.
