@@ -16,6 +16,9 @@ constexpr float HarmlessOverlap = 0.005F;
 /// In metres a second.
 constexpr float SlipSpeed = 6;
 
+/// Further than a sweep's length by this much, a shape is out of its reach however the sums round.
+constexpr float UnreachableGap = 1e-3F;
+
 /// The shortest way along an axis that takes `body` out of `obstacle`.
 Vector3 WayOut(const Bounds& body, const Bounds& obstacle) {
     const Vector3 apart = body.center - obstacle.center;
@@ -26,12 +29,23 @@ Vector3 WayOut(const Bounds& body, const Bounds& obstacle) {
     return depth.x < depth.z ? Vector3::Right * Sign(apart.x) : Vector3::Forward * Sign(apart.z);
 }
 
+/// The gap between two boxes along the axes, which no two shapes inside them come closer than.
+float GapBetween(const Bounds& a, const Bounds& b) {
+    const Vector3 apart = Max(Abs(a.center - b.center) - a.extents - b.extents, Vector3::Zero);
+    return Length(apart);
+}
+
+/// A shape that a move may meet, and the box around it.
+struct Obstacle {
+    const Shapes::Shape* shape;
+    Bounds bounds;
+};
+
 /// One move of a capsule among the shapes near its way.
 class CapsuleMove {
 public:
-    CapsuleMove(Shapes::Capsule capsule, std::vector<const Shapes::Shape*> obstacles, float slopeLimit,
-                float stepOffset)
-        : _capsule(capsule), _obstacles(std::move(obstacles)),
+    CapsuleMove(Shapes::Capsule capsule, std::span<const Obstacle> obstacles, float slopeLimit, float stepOffset)
+        : _capsule(capsule), _obstacles(obstacles),
           _walkableNormalY(std::cos(slopeLimit * RadiansPerDegree) - VectorTolerance), _stepOffset(stepOffset) {}
 
     Vector3 Offset() const { return _offset; }
@@ -105,11 +119,16 @@ private:
     std::optional<Hit> Advance(Vector3 motion) {
         const Vector3 direction = Normalized(motion);
         const Shapes::Capsule probe = _capsule.Moved(_offset);
+        const Bounds probeBounds = Shapes::BoundsOf(probe);
         float length = Length(motion);
         std::optional<Hit> first;
-        for (const Shapes::Shape* shape : _obstacles) {
-            if (const auto contact = Shapes::Sweep(*shape, probe, direction, length)) {
-                first = Hit{*contact, shape};
+        for (const Obstacle& obstacle : _obstacles) {
+            // A sweep goes at least as far as the gap in its first step, so one further off than the length misses.
+            if (GapBetween(probeBounds, obstacle.bounds) > length + UnreachableGap) {
+                continue;
+            }
+            if (const auto contact = Shapes::Sweep(*obstacle.shape, probe, direction, length)) {
+                first = Hit{*contact, obstacle.shape};
                 length = contact->distance;
             }
         }
@@ -157,13 +176,16 @@ private:
     void PushOutOfOverlaps() {
         bool pushed = true;
         for (int i = 0; i < MostPushes && std::exchange(pushed, false); ++i) {
-            for (const Shapes::Shape* shape : _obstacles) {
+            for (const Obstacle& obstacle : _obstacles) {
                 const Shapes::Capsule probe = _capsule.Moved(_offset);
-                const Shapes::Contact nearest = Shapes::Nearest(*shape, probe);
+                const Bounds probeBounds = Shapes::BoundsOf(probe);
+                if (GapBetween(probeBounds, obstacle.bounds) > 0) {
+                    continue;
+                }
+                const Shapes::Contact nearest = Shapes::Nearest(*obstacle.shape, probe);
                 if (nearest.distance < -HarmlessOverlap) {
                     const bool isDeep = nearest.normal == Vector3::Zero;
-                    _offset -= nearest.distance *
-                               (isDeep ? WayOut(Shapes::BoundsOf(probe), Shapes::BoundsOf(*shape)) : nearest.normal);
+                    _offset -= nearest.distance * (isDeep ? WayOut(probeBounds, obstacle.bounds) : nearest.normal);
                     pushed = true;
                 }
             }
@@ -171,7 +193,7 @@ private:
     }
 
     Shapes::Capsule _capsule;
-    std::vector<const Shapes::Shape*> _obstacles;
+    std::span<const Obstacle> _obstacles;
     float _walkableNormalY;
     float _stepOffset;
     Vector3 _offset;
@@ -199,16 +221,17 @@ Vector3 CharacterController::Move(Vector3 motion) {
     // Sliding can turn the motion any way, and a push out of an overlap adds to it.
     Bounds reach = Shapes::BoundsOf(capsule);
     reach.extents += Vector3::One * (Length(motion.WithY(0)) + std::abs(motion.y) + _stepOffset + capsule.radius);
-    std::vector<const Shapes::Shape*> obstacles;
-    const std::vector<Collider*> near =
-        World().Get<PhysicsWorld>().CollidersNear(reach, ~_ignoredLayers, Triggers::Ignore);
+    thread_local std::vector<Collider*> near;
+    thread_local std::vector<Obstacle> obstacles;
+    World().Get<PhysicsWorld>().CollidersNear(reach, ~_ignoredLayers, Triggers::Ignore, near);
+    obstacles.clear();
     for (const Collider* other : near) {
         if (!other->Object().IsWithin(Object())) {
-            obstacles.push_back(&other->WorldShape());
+            obstacles.push_back({&other->WorldShape(), other->WorldBounds()});
         }
     }
 
-    CapsuleMove move(capsule, std::move(obstacles), _slopeLimit, _stepOffset);
+    CapsuleMove move(capsule, obstacles, _slopeLimit, _stepOffset);
     move.Run(motion);
     // Nobody stays on another's head.
     if (std::ranges::any_of(near, [&](const Collider* other) {

@@ -52,9 +52,15 @@ const Shapes::Shape& Collider::WorldShape() const {
     if (_shapeStale || !IsRunning()) {
         const Pose& pose = Object().WorldPose();
         _shape = BuildShape({pose.TransformPoint(_center), pose.rotation, Abs(pose.scale)});
+        _bounds = Shapes::BoundsOf(_shape);
         _shapeStale = false;
     }
     return _shape;
+}
+
+const Bounds& Collider::WorldBounds() const {
+    WorldShape();
+    return _bounds;
 }
 
 Vector3 Collider::ClosestPoint(Vector3 point) const {

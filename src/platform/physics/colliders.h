@@ -23,7 +23,7 @@ public:
     void SetCenter(Vector3 center) { Change(_center, center); }
 
     const Shapes::Shape& WorldShape() const;
-    Bounds WorldBounds() const { return Shapes::BoundsOf(WorldShape()); }
+    const Bounds& WorldBounds() const;
 
     /// `point` itself when it lies inside.
     Vector3 ClosestPoint(Vector3 point) const;
@@ -52,6 +52,7 @@ private:
     bool _isTrigger = false;
 
     mutable Shapes::Shape _shape;
+    mutable Bounds _bounds; ///< Around `_shape`.
     mutable bool _shapeStale = true;
     bool _queued = false;
     int _filedLayer = 0;       ///< The layer whose tree and queue it is in.
