@@ -33,9 +33,13 @@ struct ContextBase::Store {
 int ContextInfo::GetIndexOf(const ComponentType& type) const {
     const int slot = type.IndexIn(kind);
     if (slot == NoSlot) {
-        throw EcsException(Format("{0} has no component {1}!", name, type.Name()), "Check the component table.");
+        ThrowMissing(type);
     }
     return slot;
+}
+
+void ContextInfo::ThrowMissing(const ComponentType& type) const {
+    throw EcsException(Format("{0} has no component {1}!", name, type.Name()), "Check the component table.");
 }
 
 int ContextInfo::FindSlot(std::string_view componentName) const {
@@ -101,15 +105,12 @@ void ContextBase::AddEntityIndex(std::unique_ptr<EntityIndex> index) {
         }
     }
     _slots.at(index->Slot()).indices.push_back(index.get());
+    _indices.push_back(index.get());
     _store->indices.push_back(std::move(index));
 }
 
 int ContextBase::EntityIndexCount() const {
     return static_cast<int>(_store->indices.size());
-}
-
-const EntityIndex& ContextBase::IndexAt(int number) const {
-    return *_store->indices.at(static_cast<std::size_t>(number));
 }
 
 const EntityIndex& ContextBase::GetEntityIndex(std::string_view name) const {
@@ -146,7 +147,7 @@ GroupBase& ContextBase::GroupOf(const MatcherRule& rule) {
     GroupBase& group = *_store->groups.emplace(rule, MakeGroup(rule)).first->second;
     for (int slot = 0; slot < std::ssize(_slots); ++slot) {
         if (rule.Mentions(slot)) {
-            _slots[slot].groups.push_back(&group);
+            _slots[slot].groups.push_back({&group, rule.allOf.Has(slot), rule.noneOf.Has(slot)});
         }
     }
     for (Entity& entity : EntityView<Entity>(_entities)) {
@@ -157,23 +158,15 @@ GroupBase& ContextBase::GroupOf(const MatcherRule& rule) {
     return group;
 }
 
-Entity* ContextBase::FindHolder(int slot) {
-    GroupBase*& holders = _slots[slot].holders;
-    if (holders == nullptr) {
-        MatcherRule rule;
-        rule.allOf.Add(slot);
-        holders = &GroupOf(rule);
-    }
-    return holders->FindSingle();
+GroupBase& ContextBase::WatchHolders(int slot) {
+    MatcherRule rule;
+    rule.allOf.Add(slot);
+    return *(_slots[slot].holders = &GroupOf(rule));
 }
 
-Entity& ContextBase::GetHolder(int slot) {
-    Entity* holder = FindHolder(slot);
-    if (holder == nullptr) {
-        throw EcsException(Format("{0} has no entity with {1}!", _info.name, _info.componentNames[slot]),
-                           "You should check if the context has the component first.");
-    }
-    return *holder;
+void ContextBase::ThrowNoHolder(int slot) const {
+    throw EcsException(Format("{0} has no entity with {1}!", _info.name, _info.componentNames[slot]),
+                       "You should check if the context has the component first.");
 }
 
 Entity& ContextBase::SetUnique(int slot, void* record, std::string_view recordFullName) {
@@ -221,7 +214,7 @@ void ContextBase::Attach(Entity& entity, int slot, void* record) {
     if (const AddedHook hook = _slots[slot].onAdded) {
         hook(entity);
     }
-    UpdateGroups(entity, slot);
+    UpdateGroups(entity, slot, true);
 }
 
 void ContextBase::Overwrite(Entity& entity, int slot, void* record) {
@@ -231,7 +224,8 @@ void ContextBase::Overwrite(Entity& entity, int slot, void* record) {
     }
     UpdateKeys(entity, slot);
     const std::size_t firstChange = _changes.size();
-    for (GroupBase* group : _slots[slot].groups) {
+    for (const SlotGroup& entry : _slots[slot].groups) {
+        GroupBase* group = entry.group;
         if (group->IsObserved() && group->_members.Contains(entity)) {
             _changes.push_back({group, GroupEvent::Removed});
             _changes.push_back({group, GroupEvent::Added});
@@ -247,7 +241,7 @@ void ContextBase::Detach(Entity& entity, int slot) {
     for (EntityIndex* index : _slots[slot].indices) {
         index->Remove(entity);
     }
-    UpdateGroups(entity, slot);
+    UpdateGroups(entity, slot, false);
 }
 
 void ContextBase::CheckKeys(const Entity& entity, int slot, const void* record) const {
@@ -262,11 +256,13 @@ void ContextBase::UpdateKeys(Entity& entity, int slot) {
     }
 }
 
-void ContextBase::UpdateGroups(Entity& entity, int slot) {
+void ContextBase::UpdateGroups(Entity& entity, int slot, bool added) {
     const std::size_t firstChange = _changes.size();
-    for (GroupBase* group : _slots[slot].groups) {
+    for (const SlotGroup& entry : _slots[slot].groups) {
+        GroupBase* group = entry.group;
         // An entity that is being taken apart must not pass through the groups that exclude what it has just lost.
-        const bool belongs = entity._isEnabled && group->_rule.Matches(entity._components);
+        const bool belongs =
+            entity._isEnabled && !(added ? entry.isExcluded : entry.isRequired) && group->Matches(entity._components);
         if (belongs == group->_members.Contains(entity)) {
             continue;
         }
@@ -282,11 +278,8 @@ void ContextBase::UpdateGroups(Entity& entity, int slot) {
     NotifyGroups(entity, firstChange);
 }
 
-void ContextBase::NotifyGroups(Entity& entity, std::size_t firstChange) {
+void ContextBase::NotifyChanges(Entity& entity, std::size_t firstChange) {
     const std::size_t end = _changes.size();
-    if (firstChange == end) {
-        return;
-    }
     Retain(entity);
     const ScopeExit finish([&] {
         _changes.resize(firstChange);
@@ -335,6 +328,7 @@ Entity& ContextBase::TakeSpare() {
     Entity& entity = *_store->entities.emplace_back(MakeEntity());
     entity._context = this;
     entity._storageId = static_cast<std::uint32_t>(_store->entities.size() - 1);
+    entity._kind = _info.kind;
     entity._records.resize(_slots.size());
     return entity;
 }

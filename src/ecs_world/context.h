@@ -26,6 +26,7 @@ struct ContextInfo {
 
     /// The slot of a type; throws when the context lacks it.
     int GetIndexOf(const ComponentType& type) const;
+    [[noreturn]] void ThrowMissing(const ComponentType& type) const;
     /// The slot of the component with exactly this name ("Health"), or `NoSlot`.
     int FindSlot(std::string_view componentName) const;
 };
@@ -65,11 +66,22 @@ protected:
     const EntityList& Entities() const { return _entities; }
     GroupBase& GroupOf(const MatcherRule& rule);
     /// Indices are numbered in the order they were added.
-    const EntityIndex& IndexAt(int number) const;
+    const EntityIndex& IndexAt(int number) const { return *_indices.at(static_cast<std::size_t>(number)); }
 
     // Unique components. The holder is an ordinary entity.
-    Entity* FindHolder(int slot);
-    Entity& GetHolder(int slot);
+    Entity* FindHolder(int slot) {
+        if (const GroupBase* holders = _slots[slot].holders) [[likely]] {
+            return holders->FindSingle();
+        }
+        return WatchHolders(slot).FindSingle();
+    }
+    Entity& GetHolder(int slot) {
+        Entity* holder = FindHolder(slot);
+        if (holder == nullptr) [[unlikely]] {
+            ThrowNoHolder(slot);
+        }
+        return *holder;
+    }
     Entity& SetUnique(int slot, void* record, std::string_view recordFullName);
     void ReplaceUnique(int slot, void* record);
     void SetUniqueFlag(int slot, bool value);
@@ -80,9 +92,16 @@ private:
 
     struct Store;
 
+    /// A group that mentions a slot, and how.
+    struct SlotGroup {
+        GroupBase* group;
+        bool isRequired; // leaves when the slot goes
+        bool isExcluded; // leaves when the slot comes
+    };
+
     struct Slot {
         RecordPool* records = nullptr;
-        std::vector<GroupBase*> groups;
+        std::vector<SlotGroup> groups;
         std::vector<EntityIndex*> indices;
         GroupBase* holders = nullptr;
         AddedHook onAdded = nullptr;
@@ -103,8 +122,16 @@ private:
     void Detach(Entity& entity, int slot);
     void CheckKeys(const Entity& entity, int slot, const void* record) const;
     void UpdateKeys(Entity& entity, int slot);
-    void UpdateGroups(Entity& entity, int slot);
-    void NotifyGroups(Entity& entity, std::size_t firstChange);
+    /// After the slot was added to the entity or taken from it.
+    void UpdateGroups(Entity& entity, int slot, bool added);
+    void NotifyGroups(Entity& entity, std::size_t firstChange) {
+        if (firstChange != _changes.size()) {
+            NotifyChanges(entity, firstChange);
+        }
+    }
+    void NotifyChanges(Entity& entity, std::size_t firstChange);
+    GroupBase& WatchHolders(int slot);
+    [[noreturn]] void ThrowNoHolder(int slot) const;
 
     void DestroyEntity(Entity& entity);
     Entity& TakeSpare();
@@ -116,6 +143,7 @@ private:
     std::vector<Slot> _slots;
     // Owned: what the frequent calls need not see, kept out of this header, which nearly every file includes.
     Store* _store;
+    std::vector<EntityIndex*> _indices; // those of the store, in the order they were added
     EntityList _entities{EntityList::Lookup::Table};
     Entity* _oldestSpare = nullptr;
     Entity* _newestSpare = nullptr;

@@ -41,8 +41,7 @@ void Entity::AddComponent(int slot, void* record) {
     _context->Attach(*this, slot, record);
 }
 
-void Entity::ReplaceComponent(int slot, void* record) {
-    RequireChangeable("replace", slot);
+void Entity::ReplaceChecked(int slot, void* record) {
     if (_components.Has(slot)) {
         _context->Overwrite(*this, slot, record);
     } else {
@@ -58,10 +57,7 @@ void Entity::RemoveComponent(int slot) {
     _context->Detach(*this, slot);
 }
 
-void Entity::SetFlag(int slot, bool value) {
-    if (value == HasComponent(slot)) {
-        return;
-    }
+void Entity::ChangeFlag(int slot, bool value) {
     if (value) {
         AddComponent(slot);
     } else {
@@ -75,8 +71,8 @@ void Entity::Reindex(int slot) {
     _context->UpdateKeys(*this, slot);
 }
 
-int Entity::IndexOf(const ComponentType& type) const {
-    return _context->Info().GetIndexOf(type);
+void Entity::ThrowNoSlot(const ComponentType& type) const {
+    _context->Info().ThrowMissing(type);
 }
 
 void Entity::ThrowAbsent(const char* action, int slot) const {
@@ -84,13 +80,11 @@ void Entity::ThrowAbsent(const char* action, int slot) const {
                        _isEnabled ? "You should check if the entity has the component first." : DestroyedHint);
 }
 
-void Entity::RequireChangeable(const char* action, int slot) const {
-    if (!_isEnabled) [[unlikely]] {
+void Entity::ThrowUnchangeable(const char* action, int slot) const {
+    if (!_isEnabled) {
         throw EcsException(Refusal(*this, action, slot), DestroyedHint);
     }
-    if (static_cast<std::size_t>(slot) >= _records.size()) [[unlikely]] {
-        throw EcsException(Refusal(*this, action, slot), "The context has no such slot.");
-    }
+    throw EcsException(Refusal(*this, action, slot), "The context has no such slot.");
 }
 
 } // namespace Qel::Lumo::Shared

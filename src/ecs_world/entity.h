@@ -51,14 +51,27 @@ public:
     /// Adds the given record, or a new one with its initial values.
     void AddComponent(int slot, void* record = nullptr);
     /// Adds or overwrites. Passing the entity's own record only reports it as replaced.
-    void ReplaceComponent(int slot, void* record);
+    void ReplaceComponent(int slot, void* record) {
+        RequireChangeable("replace", slot);
+        ReplaceChecked(slot, record);
+    }
     void RemoveComponent(int slot);
-    void SetFlag(int slot, bool value);
+    void SetFlag(int slot, bool value) {
+        if (value != HasComponent(slot)) {
+            ChangeFlag(slot, value);
+        }
+    }
     /// Lets the indices read a record's key again after it was written in place. Groups are not told.
     void Reindex(int slot);
 
     /// The slot of a type in this entity's context; throws when the context lacks it.
-    int IndexOf(const ComponentType& type) const;
+    int IndexOf(const ComponentType& type) const {
+        const int slot = type.IndexIn(_kind);
+        if (slot == NoSlot) [[unlikely]] {
+            ThrowNoSlot(type);
+        }
+        return slot;
+    }
 
     // By record type, for code that is generic over components.
 
@@ -73,7 +86,8 @@ public:
     /// The record, or null.
     template <class Record>
     Record* Find() const {
-        return Has<Record>() ? &Get<Record>() : nullptr;
+        const int slot = IndexOf(ComponentType::Of<Record>());
+        return _components.Has(slot) ? static_cast<Record*>(_records[slot]) : nullptr;
     }
     template <class Record>
     void Replace(Record record) {
@@ -84,7 +98,15 @@ private:
     friend class ContextBase;
 
     [[noreturn]] void ThrowAbsent(const char* action, int slot) const;
-    void RequireChangeable(const char* action, int slot) const;
+    [[noreturn]] void ThrowNoSlot(const ComponentType& type) const;
+    [[noreturn]] void ThrowUnchangeable(const char* action, int slot) const;
+    void RequireChangeable(const char* action, int slot) const {
+        if (!_isEnabled || static_cast<std::size_t>(slot) >= _records.size()) [[unlikely]] {
+            ThrowUnchangeable(action, slot);
+        }
+    }
+    void ReplaceChecked(int slot, void* record);
+    void ChangeFlag(int slot, bool value);
 
     ComponentMask _components;
     std::vector<void*> _records;
@@ -93,6 +115,7 @@ private:
     std::uint32_t _storageId = 0;
     int _creationIndex = 0;
     int _retainCount = 0;
+    ContextKind _kind = ContextKind::Client;
     bool _isEnabled = false;
     bool _isBeingDestroyed = false;
 };

@@ -5,11 +5,6 @@
 
 namespace Qel::Lumo::Shared {
 
-EntityList::Cursor::Cursor(const EntityList& list) : _list(&list), _end(list._entries.size()) {
-    ++list._cursors;
-    SkipGaps();
-}
-
 EntityList::Cursor::Cursor(const Cursor& other)
     : _list(other._list), _current(other._current), _position(other._position), _end(other._end) {
     if (_list != nullptr) {
@@ -23,17 +18,6 @@ EntityList::Cursor& EntityList::Cursor::operator=(Cursor other) {
     _position = other._position;
     _end = other._end;
     return *this;
-}
-
-EntityList::Cursor::~Cursor() {
-    if (_list != nullptr) {
-        --_list->_cursors;
-    }
-}
-
-Entity* EntityList::First() const {
-    const auto found = std::ranges::find_if(_entries, [](const Entity* entry) { return entry != nullptr; });
-    return found != _entries.end() ? *found : nullptr;
 }
 
 void EntityList::Add(Entity& entity) {
@@ -65,10 +49,7 @@ void EntityList::SetPosition(const Entity& entity, std::uint32_t position) {
     _positions[entity.StorageId()] = position;
 }
 
-void EntityList::CloseGapsIfSparse() {
-    if (IsBeingWalked() || std::ssize(_entries) <= 2 * _count) {
-        return;
-    }
+void EntityList::CloseGaps() {
     std::erase(_entries, nullptr);
     for (std::uint32_t position = 0; position < _entries.size(); ++position) {
         SetPosition(*_entries[position], position);

@@ -22,10 +22,17 @@ public:
     class Cursor {
     public:
         Cursor() = default;
-        explicit Cursor(const EntityList& list);
+        explicit Cursor(const EntityList& list) : _list(&list), _end(list._entries.size()) {
+            ++list._cursors;
+            SkipGaps();
+        }
         Cursor(const Cursor& other);
         Cursor& operator=(Cursor other);
-        ~Cursor();
+        ~Cursor() {
+            if (_list != nullptr) {
+                --_list->_cursors;
+            }
+        }
 
         bool AtEnd() const { return _position == _end; }
         Entity& Current() const { return *_current; }
@@ -56,7 +63,16 @@ public:
     bool IsBeingWalked() const { return _cursors != 0; }
     bool Contains(const Entity& entity) const { return PositionOf(entity) != Absent; }
     /// The oldest member, or null.
-    Entity* First() const;
+    Entity* First() const {
+        if (_count != 0) {
+            for (Entity* entry : _entries) {
+                if (entry != nullptr) {
+                    return entry;
+                }
+            }
+        }
+        return nullptr;
+    }
 
     /// The entity must not be a member.
     void Add(Entity& entity);
@@ -74,7 +90,12 @@ private:
     }
     std::uint32_t Search(const Entity& entity) const;
     void SetPosition(const Entity& entity, std::uint32_t position);
-    void CloseGapsIfSparse();
+    void CloseGapsIfSparse() {
+        if (!IsBeingWalked() && std::ssize(_entries) > 2 * _count) {
+            CloseGaps();
+        }
+    }
+    void CloseGaps();
 
     std::vector<Entity*> _entries; // null where a member has left
     std::vector<std::uint32_t> _positions;

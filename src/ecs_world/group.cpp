@@ -6,13 +6,10 @@
 
 namespace Qel::Lumo::Shared {
 
-Entity* GroupBase::FindSingle() const {
-    if (_members.Count() > 1) {
-        throw EcsException(Format("Cannot get the single entity of {0}: it holds {1} entities!",
-                                  _rule.ToString(_context.Info().componentNames), _members.Count()),
-                           "Only one entity may have a unique component.");
-    }
-    return _members.First();
+void GroupBase::ThrowNotSingle() const {
+    throw EcsException(Format("Cannot get the single entity of {0}: it holds {1} entities!",
+                              _rule.ToString(_context.Info().componentNames), _members.Count()),
+                       "Only one entity may have a unique component.");
 }
 
 void GroupBase::AddCollector(CollectorBase& collector, GroupEvent event) {

@@ -13,14 +13,19 @@ class CollectorBase;
 /// The untyped part of `Group`.
 class GroupBase {
 public:
-    GroupBase(const ContextBase& context, const MatcherRule& rule) : _context(context), _rule(rule) {}
+    GroupBase(const ContextBase& context, const MatcherRule& rule) : _context(context), _rule(rule), _matcher(rule) {}
     virtual ~GroupBase() = default;
 
     const MatcherRule& Rule() const { return _rule; }
 
 protected:
     const EntityList& Members() const { return _members; }
-    Entity* FindSingle() const;
+    Entity* FindSingle() const {
+        if (_members.Count() > 1) [[unlikely]] {
+            ThrowNotSingle();
+        }
+        return _members.First();
+    }
     virtual void Raise(GroupEvent event, Entity& entity) = 0;
 
     /// Most groups have no listener, and replacing a component must not pay for theirs.
@@ -38,13 +43,16 @@ private:
     void AddCollector(CollectorBase& collector, GroupEvent event);
     void RemoveCollector(const CollectorBase& collector);
     bool IsObserved() const { return _hasListeners || !_watchers.empty(); }
+    bool Matches(const ComponentMask& components) const { return _matcher.Matches(components); }
     void Notify(GroupEvent event, Entity& entity);
     virtual void RemoveListeners() = 0;
+    [[noreturn]] void ThrowNotSingle() const;
 
     std::vector<Watcher> _watchers;
     EntityList _members{EntityList::Lookup::Table};
     const ContextBase& _context;
     MatcherRule _rule;
+    CompactMatcher _matcher;
 };
 
 /// The entities that match a matcher, kept current by their context and in the order they came to match.

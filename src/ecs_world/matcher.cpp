@@ -1,20 +1,18 @@
 #include "ecs_world/matcher.h"
 
-#include <bit>
-
 #include "base/format.h"
 #include "ecs_world/ecs_exception.h"
 
 namespace Qel::Lumo::Shared {
 
-int ComponentMask::NextFrom(int slot) const {
-    while (slot < Capacity) {
-        if (const std::uint64_t rest = _words[slot / WordBits] >> (slot % WordBits); rest != 0) {
-            return slot + std::countr_zero(rest);
+CompactMatcher::CompactMatcher(const MatcherRule& rule) {
+    for (int index = 0; index < ComponentMask::WordCount; ++index) {
+        const Word word{rule.allOf.Word(index), rule.anyOf.Word(index), rule.noneOf.Word(index), index};
+        if ((word.allOf | word.anyOf | word.noneOf) != 0) {
+            _words[_count++] = word;
         }
-        slot = (slot / WordBits + 1) * WordBits;
+        _hasAlternatives = _hasAlternatives || word.anyOf != 0;
     }
-    return Capacity;
 }
 
 bool MatcherRule::Matches(const ComponentMask& components) const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <compare>
 #include <cstdint>
 #include <initializer_list>
@@ -15,18 +16,29 @@ class ComponentMask {
 public:
     static constexpr int Capacity = 384;
 
+    static constexpr int WordBits = 64;
+    static constexpr int WordCount = Capacity / WordBits;
+
     bool Has(int slot) const { return (_words[slot / WordBits] >> (slot % WordBits) & 1) != 0; }
     void Add(int slot) { _words[slot / WordBits] |= std::uint64_t{1} << (slot % WordBits); }
     void Remove(int slot) { _words[slot / WordBits] &= ~(std::uint64_t{1} << (slot % WordBits)); }
     /// The lowest member at or above `slot`, or `Capacity`.
-    int NextFrom(int slot) const;
+    int NextFrom(int slot) const {
+        while (slot < Capacity) {
+            if (const std::uint64_t rest = _words[slot / WordBits] >> (slot % WordBits); rest != 0) {
+                return slot + std::countr_zero(rest);
+            }
+            slot = (slot / WordBits + 1) * WordBits;
+        }
+        return Capacity;
+    }
+    /// Slots `64 * index` to `64 * index + 63`, lowest in bit 0.
+    std::uint64_t Word(int index) const { return _words[index]; }
 
     auto operator<=>(const ComponentMask&) const = default;
 
 private:
     friend struct MatcherRule;
-
-    static constexpr int WordBits = 64;
 
     std::array<std::uint64_t, Capacity / WordBits> _words{};
 };
@@ -45,6 +57,36 @@ struct MatcherRule {
     static void Require(ComponentMask& mask, int slot);
 
     auto operator<=>(const MatcherRule&) const = default;
+};
+
+/// A rule that tests only the words of the mask that it mentions, for the groups that test it on every change.
+class CompactMatcher {
+public:
+    explicit CompactMatcher(const MatcherRule& rule);
+
+    bool Matches(const ComponentMask& components) const {
+        std::uint64_t wrong = 0;
+        std::uint64_t alternativesHeld = 0;
+        for (int i = 0; i < _count; ++i) {
+            const Word& word = _words[i];
+            const std::uint64_t held = components.Word(word.index);
+            wrong |= (word.allOf & ~held) | (word.noneOf & held);
+            alternativesHeld |= word.anyOf & held;
+        }
+        return wrong == 0 && (!_hasAlternatives || alternativesHeld != 0);
+    }
+
+private:
+    struct Word {
+        std::uint64_t allOf = 0;
+        std::uint64_t anyOf = 0;
+        std::uint64_t noneOf = 0;
+        int index = 0;
+    };
+
+    std::array<Word, ComponentMask::WordCount> _words{};
+    int _count = 0;
+    bool _hasAlternatives = false;
 };
 
 /// The changes of a group that a collector notes. Replacing a member's component counts as both.

@@ -1,3 +1,7 @@
+#include <array>
+#include <cstdint>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "ecs_world/client_context.h"
@@ -149,6 +153,57 @@ TEST_F(WorldTest, AGroupKeepsItsOrderAndCanBeWalkedWhileItChanges) {
     }
     EXPECT_EQ(seen, (Values{20, 3}));
     EXPECT_EQ(Healths(group), (Values{3, 4}));
+}
+
+TEST_F(WorldTest, GroupsFollowTheirMatchersThroughEveryChange) {
+    // Flags from the whole table, so that the rules span several words of a mask.
+    std::vector<int> flags;
+    const auto types = server.Info().componentTypes;
+    for (int slot = 0; slot < std::ssize(types); ++slot) {
+        if (types[slot]->IsFlag() && !types[slot]->IsAutoReplicationMarker()) {
+            flags.push_back(slot);
+        }
+    }
+    ASSERT_GE(flags.size(), 12u);
+    const auto flag = [&](std::size_t part) { return flags[part * (flags.size() - 1) / 5]; };
+    ASSERT_GE(flag(5) - flag(0), 128);
+    const int a = flag(0), b = flag(1), c = flag(2), d = flag(3), e = flag(4), f = flag(5);
+    const std::vector<Matcher<ServerEntity>> matchers{
+        ServerMatcher::AllOf(a, d),
+        ServerMatcher::AnyOf(b, e),
+        ServerMatcher::AllOf(a).NoneOf(f),
+        ServerMatcher::AnyOf(c, f).NoneOf(b, d),
+        ServerMatcher::AllOf(e).AnyOf(a, c).NoneOf(d),
+    };
+    std::vector<Group<ServerEntity>*> groups;
+    for (const auto& matcher : matchers) {
+        groups.push_back(&server.GetGroup(matcher));
+    }
+    std::vector<ServerEntity*> entities;
+    for (int i = 0; i < 6; ++i) {
+        entities.push_back(&server.CreateEntity());
+    }
+
+    const std::array slots{a, b, c, d, e, f};
+    std::uint32_t seed = 7;
+    for (int step = 0; step < 500; ++step) {
+        seed = seed * 1664525 + 1013904223;
+        ServerEntity& entity = *entities[(seed >> 8) % entities.size()];
+        const int slot = slots[(seed >> 16) % slots.size()];
+        entity.SetFlag(slot, !entity.HasComponent(slot));
+        for (std::size_t i = 0; i < matchers.size(); ++i) {
+            for (const ServerEntity* member : entities) {
+                ASSERT_EQ(groups[i]->Contains(*member), matchers[i].Matches(*member))
+                    << matchers[i].ToString() << " at step " << step;
+            }
+        }
+    }
+    for (ServerEntity* entity : entities) {
+        entity->Destroy();
+    }
+    for (const Group<ServerEntity>* group : groups) {
+        EXPECT_TRUE(group->IsEmpty());
+    }
 }
 
 TEST_F(WorldTest, ACollectorHandsOverEachSurvivorOnceInOrder) {

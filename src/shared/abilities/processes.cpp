@@ -18,18 +18,19 @@ Matcher<E> ProcessesOf(ProcessPass pass) {
     return matchers.at(static_cast<std::size_t>(pass));
 }
 
-/// Counts the delay down. What is left of the frame when it runs out is not carried over.
+/// Counts the delay down, and tells whether it still runs. What is left of the frame when it runs out is not carried
+/// over.
 template <class Delay>
-bool HasProcessDelay(Entity& process, float deltaTime) {
-    Delay* delay = process.Find<Delay>();
-    if (delay == nullptr) {
+bool IsDelayed(Entity& process, int delaySlot, float deltaTime) {
+    if (!process.HasComponent(delaySlot)) {
         return false;
     }
-    delay->seconds -= deltaTime;
-    if (delay->seconds > 0) {
+    float& seconds = static_cast<Delay*>(process.GetComponent(delaySlot))->seconds;
+    seconds -= deltaTime;
+    if (seconds > 0) {
         return true;
     }
-    process.RemoveComponent(process.IndexOf(ComponentType::Of<Delay>()));
+    process.RemoveComponent(delaySlot);
     return false;
 }
 
@@ -57,25 +58,32 @@ template <class E>
 template <class Process, class Delay>
 void ProcessExecuteSystem<E>::RunPass(auto handle) {
     const float deltaTime = _time.TimeSinceLastFrameSeconds();
+    const ContextInfo& info = _contexts.Of<E>().Info();
+    const int processSlot = info.GetIndexOf(ComponentType::Of<Process>());
+    const int delaySlot = info.GetIndexOf(ComponentType::Of<Delay>());
     for (E& entity : _processes) {
-        if (HasProcessDelay<Delay>(entity, deltaTime)) {
+        if (IsDelayed<Delay>(entity, delaySlot, deltaTime)) {
             continue;
         }
         // A copy, since a handler may take its own process away.
-        const Process process = entity.template Get<Process>();
-        const Maybe<Stopwatch> timer = _deepProfile != nullptr ? Some(Stopwatch::StartNew()) : std::nullopt;
-        const ScopeExit report([&] {
-            if (timer) {
-                _deepProfile->TrackPerformance(process.name, static_cast<float>(timer->Elapsed().TotalMilliseconds()));
+        const Process process = *static_cast<const Process*>(entity.GetComponent(processSlot));
+        const auto run = [&] {
+            // A scene component that was destroyed takes its process with it.
+            const bool ends = !process.handler || std::invoke(handle, *process.handler, _contexts, entity, deltaTime) ==
+                                                      ProcessState::Terminate;
+            if (ends && entity.IsEnabled()) {
+                DestroyCompanion::DestroyImmediately(entity);
             }
-        });
-
-        // A scene component that was destroyed takes its process with it.
-        const bool ends = !process.handler || std::invoke(handle, *process.handler, _contexts, entity, deltaTime) ==
-                                                  ProcessState::Terminate;
-        if (ends && entity.IsEnabled()) {
-            DestroyCompanion::DestroyImmediately(entity);
+        };
+        if (_deepProfile == nullptr) {
+            run();
+            continue;
         }
+        const Stopwatch timer = Stopwatch::StartNew();
+        const ScopeExit report([&] {
+            _deepProfile->TrackPerformance(process.name, static_cast<float>(timer.Elapsed().TotalMilliseconds()));
+        });
+        run();
     }
 }
 
