@@ -6,6 +6,7 @@
 #include "client/app/states/working_states.h"
 #include "client/battle/camera_render/shader_prewarm.h"
 #include "client/gui/registry/window_manager.h"
+#include "platform/render/renderer.h"
 #include "shared/simulation/sound_service.h"
 
 namespace Qel::Lumo::Client {
@@ -82,6 +83,9 @@ void GameState::CustomEnter() {
     _container->Initialize();
     App().Resolve<ISceneLoader>().FinishLoading();
     Processes().Register(WaitForExit());
+    if (App().World().Find<Renderer>() != nullptr) {
+        Processes().Register(App().Resolve<ShaderPrewarmTool>().PrewarmAfterLoading(ResourcesContextsMap::Battle));
+    }
 }
 
 void GameState::CustomExit() {

@@ -2,6 +2,7 @@
 
 #include "base/fields.h"
 #include "base/scope_exit.h"
+#include "client/battle/camera_render/outline.h"
 #include "platform/graphics/camera.h"
 #include "platform/graphics/graphics.h"
 #include "platform/graphics/lighting.h"
@@ -18,6 +19,8 @@ const Logger Log("Qel.Lumo.Client.TA.ShaderPrewarm.ShaderPrewarmTool");
 constexpr int ParticlesEmitCount = 5;
 /// The frames for which a batch stands before the camera.
 constexpr int PrewarmStepCount = 3;
+/// Below the battle, so that its cameras never see what is shown.
+constexpr float StageDepth = 10000;
 
 void AddCamera(SceneObject& stage) {
     constexpr float CameraOffset = 50;
@@ -27,7 +30,7 @@ void AddCamera(SceneObject& stage) {
     auto& camera = eye.Add<Camera>();
     camera.texture = eye.Name();
     camera.textureSize = {128, 128};
-    camera.layers = LayerMask::Of(ShaderPrewarmTool::Layer);
+    camera.layers = LayerMask::Of(ShaderPrewarmTool::Layer) | LayerMask::Of(OutlineRendererFeature::Layer);
     camera.lens = {.nearClip = 0.1F, .farClip = 1000};
 }
 
@@ -51,6 +54,7 @@ bool HasSunShadows(SceneWorld& world) {
 
 void ShaderPrewarmData::PrewarmBatch::Describe(Fields& fields) {
     fields("isRequired", isRequired);
+    fields("afterLoading", afterLoading);
     fields.Required("assetPath", assetPath);
 }
 
@@ -77,7 +81,7 @@ Routine ShaderPrewarmTool::PreloadData(std::string resourcesContext) {
     }
 }
 
-Routine ShaderPrewarmTool::Prewarm(std::string resourcesContext) {
+Routine ShaderPrewarmTool::Show(std::string resourcesContext, bool afterLoading) {
     if (!LoadData()) {
         Log.Error("Data load failed");
         co_return;
@@ -88,6 +92,7 @@ Routine ShaderPrewarmTool::Prewarm(std::string resourcesContext) {
             stage->Destroy();
         }
     });
+    stage->SetLocalPosition({0, -StageDepth, 0});
     AddCamera(*stage);
     AddSunIfNone(_world, *stage);
     const Setting setting{_world.Get<RenderQuality>(), HasSunShadows(_world)};
@@ -95,21 +100,36 @@ Routine ShaderPrewarmTool::Prewarm(std::string resourcesContext) {
     const float deadline = _world.Time().unscaledNow + PrewarmTimeBudget;
     for (std::size_t id = 0; id < _shaderPrewarmData->batchAddresses.size(); ++id) {
         const ShaderPrewarmData::PrewarmBatch& batch = _shaderPrewarmData->batchAddresses[id];
-        if (const auto shown = _shown.find(id); shown != _shown.end() && shown->second == setting) {
+        const auto shown = _shown.find(id);
+        if (batch.afterLoading != afterLoading || (shown != _shown.end() && shown->second == setting)) {
             continue;
         }
-        const auto isAwaited = [&] { return batch.isRequired || _world.Time().unscaledNow <= deadline; };
+        const auto isAwaited = [&] {
+            return batch.isRequired || afterLoading || _world.Time().unscaledNow <= deadline;
+        };
         while (isAwaited() && Request(id, resourcesContext).Status() == LoadingStatus::Loading) {
             co_yield NextFrame;
         }
-        if (isAwaited() && _handles.at(id).Status() == LoadingStatus::Success) {
-            SceneObject& shown = PreWarmAsset(_handles.at(id).Value(), *stage);
+        if (!isAwaited() || _handles.at(id).Status() != LoadingStatus::Success) {
+            continue;
+        }
+        SceneObject& instance = _world.Instantiate(_handles.at(id).Value(), stage.Get());
+        // In a battle each program compiles in a frame of its own.
+        const std::vector<SceneObject*> parts =
+            afterLoading ? instance.Children() : std::vector<SceneObject*>{&instance};
+        for (SceneObject* part : parts) {
+            part->SetActive(false);
+        }
+        for (SceneObject* part : parts) {
+            part->SetActive(true);
+            EmitParticles(instance);
             for (int step = 0; step < PrewarmStepCount; ++step) {
                 co_yield NextFrame;
             }
-            shown.Destroy();
-            _shown[id] = setting;
+            part->SetActive(false);
         }
+        instance.Destroy();
+        _shown[id] = setting;
     }
     ClearData();
 }
@@ -134,14 +154,14 @@ const AsyncResourceRequestHandle<SceneObject>& ShaderPrewarmTool::Request(std::s
     return handle;
 }
 
-SceneObject& ShaderPrewarmTool::PreWarmAsset(const SceneObject& batch, SceneObject& stage) const {
-    SceneObject& instance = _world.Instantiate(batch, &stage);
+void ShaderPrewarmTool::EmitParticles(const SceneObject& instance) {
     if (const auto* attributes = instance.Find<BatchAttributes>()) {
         for (const Ref<ParticleSystem>& particles : attributes->particleSystems) {
-            particles->Emit(ParticlesEmitCount);
+            if (particles->Object().IsActiveInHierarchy()) {
+                particles->Emit(ParticlesEmitCount);
+            }
         }
     }
-    return instance;
 }
 
 void ShaderPrewarmTool::ClearData() {

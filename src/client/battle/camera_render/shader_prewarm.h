@@ -15,6 +15,8 @@ namespace Qel::Lumo::Client {
 struct ShaderPrewarmData final : ContentRecord {
     struct PrewarmBatch {
         bool isRequired = false; ///< Drawn however long it takes.
+        /// Drawn once the battle shows, one child at a time, rather than while it loads.
+        bool afterLoading = false;
         AssetPath assetPath;
 
         void Describe(Fields& fields);
@@ -49,7 +51,9 @@ public:
     /// Starts loading the required batches, as soon as the context is downloaded.
     Routine PreloadData(std::string resourcesContext);
     /// The context must be downloaded. Faulty data is logged, and holds nothing up.
-    Routine Prewarm(std::string resourcesContext);
+    Routine Prewarm(std::string resourcesContext) { return Show(std::move(resourcesContext), false); }
+    /// The same for what the battle shows only later, a program every few frames.
+    Routine PrewarmAfterLoading(std::string resourcesContext) { return Show(std::move(resourcesContext), true); }
 
 private:
     /// What decides the programs that a batch is drawn with.
@@ -60,9 +64,10 @@ private:
         bool operator==(const Setting&) const = default;
     };
 
+    Routine Show(std::string resourcesContext, bool afterLoading);
     bool LoadData();
     const AsyncResourceRequestHandle<SceneObject>& Request(std::size_t batchId, const std::string& resourcesContext);
-    SceneObject& PreWarmAsset(const SceneObject& batch, SceneObject& stage) const;
+    static void EmitParticles(const SceneObject& instance);
     void ClearData();
 
     SceneWorld& _world;

@@ -139,27 +139,39 @@ protected:
     }
 
     /// The styles that the hidden camera saw, each with whether it was dissolving.
-    std::set<std::pair<Style, bool>> Prewarm(float frameSeconds) {
+    std::set<std::pair<Style, bool>> Prewarm(float frameSeconds, bool afterLoading = false) {
         ShaderPrewarmTool tool(world, *contexts);
-        return Prewarm(frameSeconds, tool);
+        return Prewarm(frameSeconds, tool, afterLoading);
     }
 
-    std::set<std::pair<Style, bool>> Prewarm(float frameSeconds, ShaderPrewarmTool& tool) {
+    std::set<std::pair<Style, bool>> Prewarm(float frameSeconds, ShaderPrewarmTool& tool, bool afterLoading = false) {
         const auto processes = aggregators.Create();
         processes->RegisterIEnumerateProcessor(tool.PreloadData(ResourcesContextsMap::EmbeddedUi));
-        processes->RegisterIEnumerateProcessor(tool.Prewarm(ResourcesContextsMap::EmbeddedUi));
+        processes->RegisterIEnumerateProcessor(afterLoading ? tool.PrewarmAfterLoading(ResourcesContextsMap::EmbeddedUi)
+                                                            : tool.Prewarm(ResourcesContextsMap::EmbeddedUi));
         std::set<std::pair<Style, bool>> seen;
         mostSuns = 0;
-        for (int frame = 0; frame < 30; ++frame) {
+        mostShown = 0;
+        seeThrough.clear();
+        outlined = false;
+        for (int frame = 0; frame < 40; ++frame) {
             Tick(1);
             world.Tick(frameSeconds);
             mostSuns = std::max(mostSuns, std::ranges::count(world.Get<Graphics>().Lights(), LightKind::Sun,
                                                              [](const Light* light) { return light->kind; }));
+            int shown = 0;
             for (const Renderable* thing : world.Get<Graphics>().Renderables()) {
                 if (const Material& material = *thing->SharedMaterial(); thing->IsVisible()) {
                     seen.emplace(material.GetStyle(), material.GetFloat(MaterialProperty::Cutoff) > 0);
+                    if (IsLit(material.GetStyle()) && material.GetFloat(MaterialProperty::Alpha) < 1) {
+                        seeThrough.insert(material.GetStyle());
+                    }
+                    outlined = outlined || thing->Object().Layer() == OutlineRendererFeature::Layer;
+                    EXPECT_LT(thing->Object().Position().y, -1000) << "within sight of a battle's cameras";
+                    ++shown;
                 }
             }
+            mostShown = std::max(mostShown, shown);
         }
         EXPECT_TRUE(world.Get<Graphics>().Cameras().empty());
         EXPECT_TRUE(world.Get<Graphics>().Renderables().empty());
@@ -168,30 +180,46 @@ protected:
 
     ResourceSystem system{assets, aggregators};
     std::unique_ptr<IResourceContextManager> contexts;
-    std::ptrdiff_t mostSuns = 0; ///< In one frame of the last prewarm.
+    // Of the last prewarm:
+    std::ptrdiff_t mostSuns = 0; ///< In one frame.
+    int mostShown = 0;           ///< Pieces in one frame.
+    std::set<Style> seeThrough;  ///< Lit styles drawn blended.
+    bool outlined = false;       ///< Whether something was on the layer of outlines.
 };
 
-TEST_F(ShaderPrewarm, ShowsEveryStyleButOnlyTheRequiredOnesOnASlowMachine) {
-    const std::set<std::pair<Style, bool>> fast = Prewarm(0.02F);
-    EXPECT_EQ(fast.size(), StyleCount + 1);
-    EXPECT_TRUE(fast.contains({Style::Shield, true}));
-    const std::set<std::pair<Style, bool>> slow = Prewarm(1);
-    EXPECT_EQ(slow.size(), StyleCount);
-    EXPECT_FALSE(slow.contains({Style::Shield, true}));
+TEST_F(ShaderPrewarm, ShowsEveryLitStyleWhileLoadingAndTheFightsEffectsOneAtATimeAfterwards) {
+    const std::set<std::pair<Style, bool>> loading = Prewarm(0.02F);
+    for (int style = 0; IsLit(static_cast<Style>(style)); ++style) {
+        EXPECT_TRUE(loading.contains({static_cast<Style>(style), false})) << style;
+    }
+    EXPECT_EQ(seeThrough, (std::set<Style>{Style::Plain, Style::Stripes}));
+    EXPECT_TRUE(loading.contains({Style::Smoke, false}));
+    EXPECT_FALSE(loading.contains({Style::Star, false}));
+    EXPECT_FALSE(outlined);
+    EXPECT_GT(mostShown, 10);
+
+    const std::set<std::pair<Style, bool>> fight = Prewarm(1, true);
+    EXPECT_TRUE(fight.contains({Style::Star, false}));
+    EXPECT_TRUE(fight.contains({Style::Shield, true}));
+    EXPECT_FALSE(fight.contains({Style::Tiles, false}));
+    EXPECT_TRUE(outlined);
+    EXPECT_EQ(mostShown, 1);
 }
 
 // The programs stay compiled: a battle that loads after the start draws only what a new setting needs.
 TEST_F(ShaderPrewarm, DrawsABatchAgainOnlyAtAnotherQualityOrWithOtherShadows) {
     ShaderPrewarmTool tool(world, *contexts);
-    EXPECT_EQ(Prewarm(1, tool).size(), StyleCount);
-    EXPECT_EQ(Prewarm(0.02F, tool), (std::set<std::pair<Style, bool>>{{Style::Shield, true}}));
-    EXPECT_TRUE(Prewarm(0.02F, tool).empty());
+    const std::size_t styles = Prewarm(1, tool).size();
+    EXPECT_GT(styles, 0);
+    EXPECT_TRUE(Prewarm(1, tool).empty());
+    EXPECT_FALSE(Prewarm(1, tool, true).empty());
+    EXPECT_TRUE(Prewarm(1, tool, true).empty());
 
     world.Get<RenderQuality>().shadowTaps = 2;
-    EXPECT_EQ(Prewarm(0.02F, tool).size(), StyleCount + 1);
+    EXPECT_EQ(Prewarm(1, tool).size(), styles);
     Show("Light: {kind: sun, shadowStrength: 0}");
-    EXPECT_EQ(Prewarm(0.02F, tool).size(), StyleCount + 1);
-    EXPECT_TRUE(Prewarm(0.02F, tool).empty());
+    EXPECT_EQ(Prewarm(1, tool).size(), styles);
+    EXPECT_TRUE(Prewarm(1, tool).empty());
 }
 
 // Lit pieces are drawn with shadows, by the programs of a battle, even before any map has been loaded.
