@@ -1,5 +1,8 @@
 #include "platform/math/quaternion.h"
 
+#include <array>
+#include <cstdint>
+#include <cstring>
 #include <ostream>
 
 #include <fmt/format.h>
@@ -22,6 +25,21 @@ float PositiveDegrees(double radians) {
     constexpr double Noise = 1e-4;
     const double degrees = radians * 180 / std::numbers::pi;
     return static_cast<float>(degrees < -Noise ? degrees + 360 : std::max(0.0, degrees));
+}
+
+Vector3 ComputeEulerAngles(const Quaternion& rotation) {
+    const glm::dmat3 basis = glm::mat3_cast(glm::normalize(glm::dquat(rotation.w, rotation.x, rotation.y, rotation.z)));
+    const double pitchSine = -basis[2].y;
+    const double pitchCosine = std::hypot(basis[2].x, basis[2].z);
+    const float pitch = PositiveDegrees(std::atan2(pitchSine, pitchCosine));
+
+    // Looking straight up or down, yaw and roll are one freedom: all of it is reported as yaw.
+    constexpr double PoleCosine = 1e-4;
+    if (pitchCosine < PoleCosine) {
+        return {pitch, PositiveDegrees(std::atan2(-basis[0].z, basis[0].x)), 0};
+    }
+    return {pitch, PositiveDegrees(std::atan2(basis[2].x, basis[2].z)),
+            PositiveDegrees(std::atan2(basis[0].y, basis[1].y))};
 }
 
 } // namespace
@@ -68,18 +86,25 @@ Quaternion Quaternion::FromTo(Vector3 from, Vector3 to) {
 }
 
 Vector3 Quaternion::EulerAngles() const {
-    const glm::dmat3 basis = glm::mat3_cast(glm::normalize(glm::dquat(w, x, y, z)));
-    const double pitchSine = -basis[2].y;
-    const double pitchCosine = std::hypot(basis[2].x, basis[2].z);
-    const float pitch = PositiveDegrees(std::atan2(pitchSine, pitchCosine));
-
-    // Looking straight up or down, yaw and roll are one freedom: all of it is reported as yaw.
-    constexpr double PoleCosine = 1e-4;
-    if (pitchCosine < PoleCosine) {
-        return {pitch, PositiveDegrees(std::atan2(-basis[0].z, basis[0].x)), 0};
+    // Many callers ask again for the same rotation (a bone at rest, a sight or a weapon that has not turned), and the
+    // trigonometry is dear: the last answers are kept, by the exact bits of the rotation.
+    struct Known {
+        std::array<std::uint32_t, 4> bits{};
+        Vector3 angles;
+        bool isSet = false;
+    };
+    constexpr int Bits = 8;
+    thread_local std::array<Known, std::size_t{1} << Bits> known;
+    std::array<std::uint32_t, 4> bits{};
+    std::memcpy(bits.data(), this, sizeof(bits));
+    const std::uint64_t mixed = ((std::uint64_t{bits[0]} << 32 | bits[1]) * 0x9E3779B97F4A7C15ULL) ^
+                                ((std::uint64_t{bits[2]} << 32 | bits[3]) * 0xC2B2AE3D27D4EB4FULL);
+    Known& entry = known[mixed >> (64 - Bits)];
+    if (entry.isSet && entry.bits == bits) {
+        return entry.angles;
     }
-    return {pitch, PositiveDegrees(std::atan2(basis[2].x, basis[2].z)),
-            PositiveDegrees(std::atan2(basis[0].y, basis[1].y))};
+    entry = {bits, ComputeEulerAngles(*this), true};
+    return entry.angles;
 }
 
 void Quaternion::ToAngleAxis(float& degrees, Vector3& axis) const {

@@ -1,3 +1,5 @@
+#include <ranges>
+
 #include <gtest/gtest.h>
 
 #include "base/random.h"
@@ -35,6 +37,19 @@ TEST(Quaternion, ItsConstructionsAgreeEvenAtThePoles) {
         EXPECT_LT(Angle(Quaternion::Euler(turn.EulerAngles()), turn), 0.2F) << degrees;
         EXPECT_LT(Angle(Quaternion::LookRotation(ahead, turn * Vector3::Up), turn), 0.2F) << degrees;
         EXPECT_LT(Distance(Quaternion::FromTo(Vector3::Forward, ahead) * Vector3::Forward, ahead), Near) << degrees;
+    }
+}
+
+TEST(Quaternion, AskedAgainItsAnglesAreTheSame) {
+    Random random(2);
+    std::vector<std::pair<Quaternion, Vector3>> turns;
+    for (int i = 0; i < 1000; ++i) {
+        const Quaternion turn =
+            Quaternion::Euler({random.NextFloat(-180, 180), random.NextFloat(-180, 180), random.NextFloat(-180, 180)});
+        turns.emplace_back(turn, turn.EulerAngles());
+    }
+    for (const auto& [turn, angles] : turns | std::views::reverse) {
+        EXPECT_EQ(turn.EulerAngles(), angles) << turn;
     }
 }
 
