@@ -7,19 +7,8 @@
 
 namespace Qel::Platform {
 
-SceneObject& SceneComponent::Object() const {
-    if (_object == nullptr) {
-        throw InvalidOperationException("The component is not on a scene object yet");
-    }
-    return *_object;
-}
-
-SceneWorld& SceneComponent::World() const {
-    return Object().World();
-}
-
-const FrameTime& SceneComponent::Time() const {
-    return World().Time();
+void SceneComponent::ThrowDetached() {
+    throw InvalidOperationException("The component is not on a scene object yet");
 }
 
 void SceneComponent::SetEnabled(bool enabled) {

@@ -29,9 +29,20 @@ public:
     /// Lists the fields that templates set and instantiation copies. Every template can also set `enabled`.
     virtual void Describe(Fields&) {}
 
-    SceneObject& Object() const;
-    SceneWorld& World() const;
-    const FrameTime& Time() const;
+    SceneObject& Object() const {
+        if (_object == nullptr) {
+            ThrowDetached();
+        }
+        return *_object;
+    }
+    SceneWorld& World() const {
+        Object();
+        return *_world;
+    }
+    const FrameTime& Time() const {
+        Object();
+        return *_time;
+    }
 
     bool IsEnabled() const { return _enabled; }
     void SetEnabled(bool enabled);
@@ -84,11 +95,14 @@ private:
     void Retire();
     void Invoke(void (SceneComponent::*callback)());
     void LeavePhase(FramePhase phase);
+    [[noreturn]] static void ThrowDetached();
 
     static constexpr int NoSlot = -1;
     static constexpr int NeverCalled = -2;
 
     SceneObject* _object = nullptr;
+    SceneWorld* _world = nullptr;      ///< Its object's, kept here for the many that ask each frame.
+    const FrameTime* _time = nullptr; ///< The world's.
     ComponentFactory _factory = nullptr;
     std::array<int, ComponentPhaseCount> _slots{NoSlot, NoSlot, NoSlot, NoSlot};
     bool _enabled = true;

@@ -193,11 +193,9 @@ void SceneObject::SetLocalScale(Vector3 scale) {
     InvalidatePose();
 }
 
-const Pose& SceneObject::WorldPose() const {
-    if (_poseStale) {
-        _worldPose = _parent != nullptr ? _parent->WorldPose() * _localPose : _localPose;
-        _poseStale = false;
-    }
+const Pose& SceneObject::RefreshWorldPose() const {
+    _worldPose = _parent != nullptr ? _parent->WorldPose() * _localPose : _localPose;
+    _poseStale = false;
     return _worldPose;
 }
 
@@ -210,8 +208,15 @@ void SceneObject::SetRotation(Quaternion rotation) {
 }
 
 void SceneObject::SetPositionAndRotation(Vector3 position, Quaternion rotation) {
-    SetPosition(position);
-    SetRotation(rotation);
+    if (_parent != nullptr) {
+        const Pose& parent = _parent->WorldPose();
+        _localPose.position = parent.InverseTransformPoint(position);
+        _localPose.rotation = Normalized(Inverse(parent.rotation) * rotation);
+    } else {
+        _localPose.position = position;
+        _localPose.rotation = Normalized(rotation);
+    }
+    InvalidatePose();
 }
 
 void SceneObject::LookAt(Vector3 target, Vector3 up) {
@@ -228,6 +233,8 @@ void SceneObject::RotateAround(Vector3 pivot, Vector3 axis, float degrees) {
 SceneComponent& SceneObject::Attach(std::unique_ptr<SceneComponent> component, ComponentFactory factory) {
     SceneComponent& attached = *_components.emplace_back(std::move(component));
     attached._object = this;
+    attached._world = &_world;
+    attached._time = &_world.Time();
     attached._factory = factory;
     attached.Refresh();
     return attached;
@@ -241,26 +248,34 @@ void SceneObject::Remove(SceneComponent& component) {
     _components.erase(slot);
 }
 
-SceneComponent* SceneObject::FindHere(Filter filter) const {
-    const auto found = std::ranges::find_if(_components, [filter](const auto& one) { return filter(*one); });
-    return found != _components.end() ? found->get() : nullptr;
+ComponentCasts& SceneObject::Casts() const {
+    return _world._casts;
 }
 
-SceneComponent* SceneObject::FindBelow(Filter filter, Inactive inactive) const {
-    SceneComponent* found = FindHere(filter);
+void* SceneObject::FindHere(const ComponentKind& kind) const {
+    for (const auto& component : _components) {
+        if (void* found = _world._casts.Cast(*component, kind)) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
+void* SceneObject::FindBelow(const ComponentKind& kind, Inactive inactive) const {
+    void* found = FindHere(kind);
     for (auto child = _children.begin(); found == nullptr && child != _children.end(); ++child) {
         if ((*child)->_active || inactive == Inactive::Include) {
-            found = (*child)->FindBelow(filter, inactive);
+            found = (*child)->FindBelow(kind, inactive);
         }
     }
     return found;
 }
 
-SceneComponent* SceneObject::FindAbove(Filter filter, Inactive inactive) const {
-    SceneComponent* found = FindHere(filter);
+void* SceneObject::FindAbove(const ComponentKind& kind, Inactive inactive) const {
+    void* found = FindHere(kind);
     for (const SceneObject* above = _parent; found == nullptr && above != nullptr; above = above->_parent) {
         if (above->_active || inactive == Inactive::Include) {
-            found = above->FindHere(filter);
+            found = above->FindHere(kind);
         }
     }
     return found;
@@ -344,13 +359,13 @@ void SceneObject::UpdateLiveness(std::vector<SceneComponent*>& affected) {
     }
 }
 
-void SceneObject::InvalidatePose() {
-    if (std::exchange(_poseStale, true)) {
-        return;
-    }
+void SceneObject::InvalidateFreshPose() {
+    _poseStale = true;
     NotifyPlacementChanged();
     for (SceneObject* child : _children) {
-        child->InvalidatePose();
+        if (!child->_poseStale) {
+            child->InvalidateFreshPose();
+        }
     }
 }
 

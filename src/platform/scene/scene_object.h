@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/math/pose.h"
+#include "platform/scene/component_casts.h"
 #include "platform/scene/layers.h"
 #include "platform/scene/scene_component.h"
 
@@ -102,7 +103,7 @@ public:
     void SetLocalEulerAngles(Vector3 degrees) { SetLocalRotation(Quaternion::Euler(degrees)); }
     void SetLocalScale(Vector3 scale);
 
-    const Pose& WorldPose() const;
+    const Pose& WorldPose() const { return _poseStale ? RefreshWorldPose() : _worldPose; }
     Vector3 Position() const { return WorldPose().position; }
     Quaternion Rotation() const { return WorldPose().rotation; }
     Vector3 EulerAngles() const { return Rotation().EulerAngles(); }
@@ -146,7 +147,7 @@ public:
 
     template <class T>
     T* Find() const {
-        return dynamic_cast<T*>(FindHere(&Is<T>));
+        return static_cast<T*>(FindHere(ComponentKind::Of<T>()));
     }
 
     /// Throws when there is none.
@@ -167,27 +168,27 @@ public:
 
     template <class T>
     T* FindInChildren(Inactive inactive = Inactive::Skip) const {
-        return dynamic_cast<T*>(FindBelow(&Is<T>, inactive));
+        return static_cast<T*>(FindBelow(ComponentKind::Of<T>(), inactive));
     }
 
     template <class T>
     T* FindInParents(Inactive inactive = Inactive::Skip) const {
-        return dynamic_cast<T*>(FindAbove(&Is<T>, inactive));
+        return static_cast<T*>(FindAbove(ComponentKind::Of<T>(), inactive));
     }
 
     template <class T>
     std::vector<T*> FindAll() const {
-        return OfType<T>(Gather(Reach::Here, Inactive::Include));
+        return OfType<T>(Casts(), Gather(Reach::Here, Inactive::Include));
     }
 
     template <class T>
     std::vector<T*> FindAllInChildren(Inactive inactive = Inactive::Skip) const {
-        return OfType<T>(Gather(Reach::Below, inactive));
+        return OfType<T>(Casts(), Gather(Reach::Below, inactive));
     }
 
     template <class T>
     std::vector<T*> FindAllInParents(Inactive inactive = Inactive::Skip) const {
-        return OfType<T>(Gather(Reach::Above, inactive));
+        return OfType<T>(Casts(), Gather(Reach::Above, inactive));
     }
 
 private:
@@ -196,21 +197,16 @@ private:
     friend class SceneWorld;
 
     enum class Reach { Here, Below, Above };
-    using Filter = bool (*)(const SceneComponent&);
 
     SceneObject(SceneWorld& world, std::string name);
 
     template <class T>
-    static bool Is(const SceneComponent& component) {
-        return dynamic_cast<const T*>(&component) != nullptr;
-    }
-
-    template <class T>
-    static std::vector<T*> OfType(std::span<SceneComponent* const> components) {
+    static std::vector<T*> OfType(ComponentCasts& casts, std::span<SceneComponent* const> components) {
+        const ComponentKind kind = ComponentKind::Of<T>();
         std::vector<T*> found;
         for (SceneComponent* component : components) {
-            if (T* match = dynamic_cast<T*>(component)) {
-                found.push_back(match);
+            if (void* match = casts.Cast(*component, kind)) {
+                found.push_back(static_cast<T*>(match));
             }
         }
         return found;
@@ -218,9 +214,11 @@ private:
 
     SceneComponent& Attach(std::unique_ptr<SceneComponent> component, ComponentFactory factory);
     void Remove(SceneComponent& component);
-    SceneComponent* FindHere(Filter filter) const;
-    SceneComponent* FindBelow(Filter filter, Inactive inactive) const;
-    SceneComponent* FindAbove(Filter filter, Inactive inactive) const;
+    ComponentCasts& Casts() const;
+    /// The first component of the kind, already cast to it.
+    void* FindHere(const ComponentKind& kind) const;
+    void* FindBelow(const ComponentKind& kind, Inactive inactive) const;
+    void* FindAbove(const ComponentKind& kind, Inactive inactive) const;
     std::vector<SceneComponent*> Gather(Reach reach, Inactive inactive) const;
     void GatherInto(std::vector<SceneComponent*>& found, Reach reach, Inactive inactive) const;
     [[noreturn]] void ThrowMissing(const std::type_info& type) const;
@@ -232,7 +230,13 @@ private:
     void NotifyHierarchyChanged();
     void RefreshLiveness();
     void UpdateLiveness(std::vector<SceneComponent*>& affected);
-    void InvalidatePose();
+    const Pose& RefreshWorldPose() const;
+    void InvalidatePose() {
+        if (!_poseStale) {
+            InvalidateFreshPose();
+        }
+    }
+    void InvalidateFreshPose();
     void NotifyPlacementChanged();
 
     SceneWorld& _world;

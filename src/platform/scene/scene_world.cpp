@@ -45,6 +45,9 @@ SceneWorld::~SceneWorld() {
     while (!_services.empty()) {
         const Service last = std::move(_services.back());
         _services.pop_back();
+        if (last.slot != NoSlot) {
+            _servicesBySlot[last.slot] = nullptr;
+        }
     }
     FreeGarbage();
 }
@@ -158,26 +161,28 @@ void SceneWorld::KeepAcrossScenes(SceneObject& object) {
     }
 }
 
-void* SceneWorld::FindService(std::type_index type) const {
-    // Comparing two different types compares their names letter by letter, so first look for the very same name.
-    auto found = std::ranges::find(_services, type.name(), [](const Service& service) { return service.type.name(); });
-    if (found == _services.end()) {
-        found = std::ranges::find(_services, type, &Service::type);
-    }
-    return found != _services.end() ? found->instance.get() : nullptr;
+std::size_t SceneWorld::NextServiceSlot() {
+    static std::atomic<std::size_t> count = 0;
+    return count++;
 }
 
 void SceneWorld::AddService(Service service) {
-    RemoveService(service.type);
+    RemoveService(service.slot);
+    if (service.slot >= _servicesBySlot.size()) {
+        _servicesBySlot.resize(service.slot + 1);
+    }
+    _servicesBySlot[service.slot] = service.instance.get();
     _services.push_back(std::move(service));
 }
 
-void SceneWorld::RemoveService(std::type_index type) {
-    const auto found = std::ranges::find(_services, type, &Service::type);
-    if (found != _services.end()) {
-        // The entry stays, emptied, since the list may be being walked.
-        FreeAtEndOfFrame(std::exchange(*found, {typeid(void), nullptr, nullptr}).instance);
+void SceneWorld::RemoveService(std::size_t slot) {
+    if (slot >= _servicesBySlot.size() || _servicesBySlot[slot] == nullptr) {
+        return;
     }
+    _servicesBySlot[slot] = nullptr;
+    const auto found = std::ranges::find(_services, slot, &Service::slot);
+    // The entry stays, emptied, since the list may be being walked.
+    FreeAtEndOfFrame(std::exchange(*found, {NoSlot, nullptr, nullptr}).instance);
 }
 
 void SceneWorld::ThrowMissingService(const std::type_info& type) {

@@ -4,7 +4,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <typeindex>
+#include <atomic>
+#include <cstddef>
 #include <vector>
 
 #include "base/log_sink.h"
@@ -82,7 +83,7 @@ public:
     /// Searches all scenes, the persistent one last.
     template <class T>
     std::vector<T*> FindAll(Inactive inactive = Inactive::Skip) const {
-        return SceneObject::OfType<T>(AllComponents(inactive));
+        return SceneObject::OfType<T>(_casts, AllComponents(inactive));
     }
 
     template <class T>
@@ -136,7 +137,8 @@ public:
 
     template <class T>
     T* Find() const {
-        return static_cast<T*>(FindService(typeid(T)));
+        const std::size_t slot = ServiceSlot<T>();
+        return slot < _servicesBySlot.size() ? static_cast<T*>(_servicesBySlot[slot]) : nullptr;
     }
 
     /// Replaces any earlier `T`. Services outlive all objects, and die in the reverse order of their arrival.
@@ -147,7 +149,7 @@ public:
         if constexpr (std::is_base_of_v<WorldService, T>) {
             participant = &provided;
         }
-        AddService({typeid(T), std::move(service), participant});
+        AddService({ServiceSlot<T>(), std::move(service), participant});
         return provided;
     }
 
@@ -159,22 +161,36 @@ public:
 
     template <class T>
     void Withdraw() {
-        RemoveService(typeid(T));
+        RemoveService(ServiceSlot<T>());
     }
 
 private:
     friend class SceneComponent;
     friend class SceneObject;
 
+    static constexpr std::size_t NoSlot = ~std::size_t{0};
+
     struct Service {
-        std::type_index type;
+        std::size_t slot;
         std::shared_ptr<void> instance;
         WorldService* participant;
     };
 
-    void* FindService(std::type_index type) const;
+    /// Numbers the service types of the process as they are first used, the same in every world.
+    static std::size_t NextServiceSlot();
+
+    template <class T>
+    static std::size_t ServiceSlot() {
+        if constexpr (std::is_const_v<T> || std::is_volatile_v<T>) {
+            return ServiceSlot<std::remove_cv_t<T>>();
+        } else {
+            static const std::size_t slot = NextServiceSlot();
+            return slot;
+        }
+    }
+
     void AddService(Service service);
-    void RemoveService(std::type_index type);
+    void RemoveService(std::size_t slot);
     [[noreturn]] static void ThrowMissingService(const std::type_info& type);
 
     std::vector<SceneObject*> AllRoots() const;
@@ -200,7 +216,9 @@ private:
     float _fixedBacklog = 0;
     bool _ticking = false;
 
-    std::vector<Service> _services;
+    mutable ComponentCasts _casts;
+    std::vector<Service> _services;      ///< In the order of arrival.
+    std::vector<void*> _servicesBySlot; ///< What `Find` gives, by `ServiceSlot`.
     std::vector<std::unique_ptr<Scene>> _scenes;
     Scene _persistentScene{"Persistent"};
     Scene* _activeScene = nullptr;

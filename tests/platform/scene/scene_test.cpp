@@ -106,6 +106,107 @@ TEST_F(Scenes, PosesFollowTheHierarchy) {
     EXPECT_EQ(hand.LocalScale(), Vector3::One * 2);
 }
 
+/// Counts the placement changes that reach it.
+struct PlacementProbe final : SceneComponent {
+    int changes = 0;
+
+    void OnEnabled() override { WatchPlacement(); }
+    void OnPlacementChanged() override { ++changes; }
+};
+
+TEST_F(Scenes, APlacementChangeReachesTheSubtreeOnceUntilItsPoseIsRead) {
+    SceneObject& root = world.Create("Root");
+    SceneObject& arm = root.AddChild("Arm");
+    SceneObject& hand = arm.AddChild("Hand");
+    hand.SetLocalPosition({0, 0, 1});
+    auto& armProbe = arm.Add<PlacementProbe>();
+    auto& handProbe = hand.Add<PlacementProbe>();
+    EXPECT_EQ(hand.Position(), (Vector3{0, 0, 1}));
+
+    root.SetLocalEulerAngles({0, 90, 0});
+    root.SetLocalPosition({1, 0, 0});
+    arm.SetPositionAndRotation({1, 2, 0}, Quaternion::Euler(0, 90, 0));
+    EXPECT_EQ(handProbe.changes, 1);
+    EXPECT_EQ(armProbe.changes, 1);
+    EXPECT_EQ(arm.LocalPosition(), (Vector3{0, 2, 0}));
+    EXPECT_EQ(arm.LocalRotation(), Quaternion::Identity);
+    EXPECT_EQ(hand.Position(), (Vector3{2, 2, 0}));
+
+    // Reading the hand made its parents fresh too, so that a change above reaches both again.
+    root.SetLocalPosition({0, 0, 0});
+    EXPECT_EQ(handProbe.changes, 2);
+    EXPECT_EQ(armProbe.changes, 2);
+    EXPECT_EQ(hand.Position(), (Vector3{1, 2, 0}));
+    hand.SetPositionAndRotation({5, 5, 5}, Quaternion::Identity);
+    EXPECT_EQ(hand.Position(), (Vector3{5, 5, 5}));
+    EXPECT_EQ(hand.Rotation(), Quaternion::Identity);
+    EXPECT_EQ(handProbe.changes, 3);
+    EXPECT_EQ(armProbe.changes, 2);
+}
+
+struct ISwitch {
+    virtual ~ISwitch() = default;
+    virtual int Setting() const = 0;
+};
+
+struct Dial : SceneComponent {};
+
+struct Lever final : Dial, ISwitch {
+    int setting = 0;
+    int Setting() const override { return setting; }
+};
+
+struct Knob final : SceneComponent, ISwitch {
+    int Setting() const override { return -1; }
+};
+
+TEST_F(Scenes, TypedLookupsFindClassesAndInterfacesAgainAndAgain) {
+    SceneObject& panel = world.Create("Panel");
+    SceneObject& row = panel.AddChild("Row");
+    panel.Add<Probe>();
+    row.Add<Knob>();
+    Lever& lever = row.Add<Lever>();
+    lever.setting = 3;
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        EXPECT_EQ(row.Find<Dial>(), &lever);
+        EXPECT_EQ(row.Find<const Lever>(), &lever);
+        EXPECT_EQ(row.Find<ISwitch>()->Setting(), -1);
+        EXPECT_EQ(panel.Find<ISwitch>(), nullptr);
+        EXPECT_EQ(panel.FindInChildren<Dial>(), &lever);
+        EXPECT_NE(row.FindInParents<Probe>(), nullptr);
+        EXPECT_EQ(lever.Object().FindInParents<Lever>(), &lever);
+        std::vector<int> settings;
+        for (const ISwitch* one : world.FindAll<ISwitch>()) {
+            settings.push_back(one->Setting());
+        }
+        EXPECT_EQ(settings, (std::vector{-1, 3}));
+        EXPECT_EQ(panel.FindAllInChildren<SceneComponent>().size(), 3U);
+    }
+}
+
+struct Counter {
+    int count = 0;
+};
+
+TEST_F(Scenes, AServiceCanBeReplacedWithdrawnAndMadeAgain) {
+    Counter& first = world.Get<Counter>();
+    first.count = 5;
+    EXPECT_EQ(&world.Get<Counter>(), &first);
+    EXPECT_EQ(world.Find<const Counter>(), &first);
+
+    Counter lent;
+    world.Lend(lent);
+    EXPECT_EQ(world.Find<Counter>(), &lent);
+    world.Withdraw<Counter>();
+    EXPECT_EQ(world.Find<Counter>(), nullptr);
+    world.Withdraw<Counter>();
+    EXPECT_EQ(world.Get<Counter>().count, 0);
+
+    const SceneWorld other;
+    EXPECT_EQ(other.Find<Counter>(), nullptr);
+}
+
 TEST_F(Scenes, OnlyKeptObjectsSurviveAChangeOfScene) {
     const Ref<SceneObject> kept = world.Create("Kept");
     const Ref<SceneObject> lost = world.Create("Lost");
