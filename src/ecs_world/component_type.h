@@ -88,6 +88,8 @@ public:
     bool IsAutoReplicationMarker() const { return _declaration.isKindMarker; }
     bool IsReplicated() const { return _wire != nullptr; }
     bool IsInterpolated() const { return _declaration.isInterpolated; }
+    /// Whether a receiver that holds any record of the type need not be sent another.
+    bool IsImmutable() const { return _declaration.isImmutable; }
 
     const RecordOperations& Operations() const { return _operations; }
     /// A new record with its initial values.

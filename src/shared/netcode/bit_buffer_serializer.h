@@ -15,17 +15,16 @@ public:
 
     /// `count` is at most 8, and `value` has no bit above them.
     void Write(std::uint8_t value, int count) { WriteBits(value, count); }
-    /// `count` is at most 56, and `bits` has no bit above them.
+    /// `bits` has no bit above the `count` lowest.
     void WriteBits(std::uint64_t bits, int count) {
-        const int used = BitsInLastByte();
-        std::size_t first = _bytes.size();
-        if (used != 0) {
-            bits = bits << used | _bytes[--first];
+        int left = count;
+        if (const int used = BitsInLastByte(); used != 0) {
+            _bytes.back() |= static_cast<std::uint8_t>(bits << used);
+            bits >>= 8 - used;
+            left -= 8 - used;
         }
-        const std::size_t touched = (static_cast<std::size_t>(used + count) + 7) / 8;
-        _bytes.resize(first + touched);
-        for (std::size_t i = 0; i < touched; ++i, bits >>= 8) {
-            _bytes[first + i] = static_cast<std::uint8_t>(bits);
+        for (; left > 0; left -= 8, bits >>= 8) {
+            _bytes.push_back(static_cast<std::uint8_t>(bits));
         }
         _writePosition += count;
     }

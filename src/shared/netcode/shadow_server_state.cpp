@@ -7,6 +7,7 @@
 #include "shared/netcode/bit_buffer_serializer.h"
 #include "shared/netcode/entity_stream.h"
 #include "shared/netcode/replication_components.h"
+#include "shared/netcode/wire_layout.h"
 #include "shared/players/destroy_companion.h"
 #include "shared/simulation/log_utils.h"
 
@@ -39,8 +40,21 @@ void ReleaseReusableKeys(ServerEntity& mirror) {
     }
 }
 
+/// By server slot, the layout of each type that travels, or null for an immutable one.
+const std::vector<const WireLayout*>& ComparedLayouts() {
+    static const std::vector<const WireLayout*> layouts = [] {
+        std::vector<const WireLayout*> bySlot;
+        for (const ComponentType* type : ServerComponentsLookup::Info().componentTypes) {
+            bySlot.push_back(type->IsReplicated() && !type->IsImmutable() ? &type->Wire() : nullptr);
+        }
+        return bySlot;
+    }();
+    return layouts;
+}
+
 void CopyComponents(const ShadowServerContext::Components& components, ServerEntity& mirror) {
     const auto types = ServerComponentsLookup::Info().componentTypes;
+    const std::vector<const WireLayout*>& layouts = ComparedLayouts();
     const ComponentMask held = mirror.Components();
     ComponentMask surplus = held;
     for (const auto& [slot, record] : components) {
@@ -54,7 +68,8 @@ void CopyComponents(const ShadowServerContext::Components& components, ServerEnt
     for (const auto& [slot, record] : components) {
         // A hit report cannot be compared; no honest server sends one.
         if (slot != ServerComponentsLookup::HitsAccumulator &&
-            (!held.Has(slot) || !types[slot]->EqualsTo(mirror.GetComponent(slot), record.get()))) {
+            (!held.Has(slot) ||
+             (layouts[slot] != nullptr && !layouts[slot]->AreEqual(mirror.GetComponent(slot), record.get())))) {
             EntityStream::Assign(mirror, slot, *types[slot], record.get());
         }
     }

@@ -6,6 +6,7 @@
 #include "shared/netcode/data_stream.h"
 #include "shared/netcode/entity_stream.h"
 #include "shared/netcode/replication_components.h"
+#include "shared/netcode/wire_layout.h"
 #include "shared/simulation/core_components.h"
 
 namespace Qel::Lumo::Shared {
@@ -25,6 +26,7 @@ SnapshotHistory::SnapshotHistory(Contexts& contexts)
 
 void SnapshotHistory::Capture() {
     ++_frame;
+    _next = 0;
     for (ServerEntity& entity : _syncEntities) {
         if (!entity.replication().Public.IsEmpty() || !entity.replication().Private.IsEmpty()) {
             Track(entity);
@@ -33,12 +35,25 @@ void SnapshotHistory::Capture() {
     ForgetMissing();
 }
 
+// The group mostly lists the entities in the same order each frame, so the one after the last found is tried first.
 auto SnapshotHistory::TrackedAt(std::uint32_t id) -> Tracked& {
-    if (_entities.empty() || _entities.back().first < id) {
-        return _entities.emplace_back(id, Tracked()).second;
+    while (_next < _entities.size() && _entities[_next].first < id && _entities[_next].second.entity == nullptr) {
+        ++_next;
     }
-    const auto place = std::ranges::lower_bound(_entities, id, {}, [](const auto& entry) { return entry.first; });
-    return (place->first == id ? place : _entities.emplace(place, id, Tracked()))->second;
+    if (_next < _entities.size() && _entities[_next].first == id) {
+        return _entities[_next++].second;
+    }
+    auto place = _entities.end();
+    if (_entities.empty() || _entities.back().first < id) {
+        place = _entities.emplace(place, id, Tracked());
+    } else {
+        place = std::ranges::lower_bound(_entities, id, {}, [](const auto& entry) { return entry.first; });
+        if (place->first != id) {
+            place = _entities.emplace(place, id, Tracked());
+        }
+    }
+    _next = static_cast<std::size_t>(place - _entities.begin()) + 1;
+    return place->second;
 }
 
 void SnapshotHistory::Track(ServerEntity& entity) {
@@ -70,7 +85,8 @@ void SnapshotHistory::Relist(Tracked& tracked) const {
     for (const ReplicationSet* set : {&sets.Public, &sets.Private}) {
         for (const ComponentType* type : set->Shortcuts()) {
             if (std::ranges::count(tracked.components, type, &Published::type) == 0) {
-                tracked.components.push_back({type, type->ServerIndex()});
+                tracked.components.push_back(
+                    {type, type->ServerIndex(), type->IsImmutable() ? nullptr : &type->Wire()});
             }
         }
     }
@@ -93,7 +109,7 @@ bool SnapshotHistory::Refresh(Published& component, const ServerEntity& entity) 
     const void* live = entity.GetComponent(component.slot);
     if (!component.record) {
         component.record = component.type->Create();
-    } else if (component.type->EqualsTo(component.record.get(), live)) {
+    } else if (component.wire == nullptr || component.wire->AreEqual(component.record.get(), live)) {
         return false;
     }
     component.type->CopyTo(live, component.record.get());

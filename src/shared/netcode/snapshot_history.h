@@ -33,6 +33,7 @@ private:
     struct Published {
         const ComponentType* type;
         int slot;
+        const WireLayout* wire; ///< null for an immutable type, whose records always count as equal
         bool isListed = false;
         bool isPublic = false;
         LooseRecord record{}; // null while the entity lacks the component
@@ -64,6 +65,7 @@ private:
     Group<ServerEntity>& _syncEntities;
     /// By replication id, which mostly grows, so that a new entity goes at the end.
     std::vector<std::pair<std::uint32_t, Tracked>> _entities;
+    std::size_t _next = 0; ///< where the entity after the last one looked up is likely to be
     std::uint32_t _frame = 0;
 };
 
