@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -58,6 +59,8 @@ private:
     int _filedLayer = 0;       ///< The layer whose tree and queue it is in.
     std::uint64_t _serial = 0; ///< Orders colliders where nothing else does, so that runs repeat exactly.
     btDbvtNode* _leaf = nullptr;
+    std::array<int, 4> _cells{-1, -1, -1, -1}; ///< The columns and rows of the layer's grid that it is filed in.
+    std::uint64_t _stamp = 0;                  ///< The last walk of the grid that met it.
 };
 
 /// Marks the object that the colliders at and below it belong to. They move, so navigation is not baked from them.

@@ -1,6 +1,8 @@
 #include "platform/physics/physics_world.h"
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 
 #include <BulletCollision/BroadphaseCollision/btDbvt.h>
 
@@ -76,11 +78,72 @@ CastHit ToHit(Collider& collider, const Shapes::Contact& contact) {
 
 } // namespace
 
+/// Columns along x and rows along z over the volumes of a crowded layer, each listing the colliders that reach into
+/// it. A short cast or a small region looks in a few cells rather than going down the whole tree.
+struct PhysicsWorld::Grid {
+    /// From here on a layer gets a grid.
+    static constexpr int LeastLeaves = 48;
+
+    /// A query that would look in more cells than this walks the tree.
+    static constexpr int MostCells = 16;
+
+    static constexpr float CellSize = 8;
+    static constexpr int MostColumns = 64;
+
+    float left = 0;
+    float back = 0;
+    int columns = 0;
+    int rows = 0;
+    std::vector<std::vector<Collider*>> cells;
+
+    bool IsBuilt() const { return columns > 0; }
+
+    /// The first and last column and row that a box reaches, clamped to the grid: a box past an edge lands in the
+    /// cells on that edge, with everything else past it.
+    std::array<int, 4> CellsOf(float lowX, float lowZ, float highX, float highZ) const {
+        return {Column(lowX), Row(lowZ), Column(highX), Row(highZ)};
+    }
+
+    std::array<int, 4> CellsOf(const btDbvtVolume& volume) const {
+        return CellsOf(volume.Mins().x(), volume.Mins().z(), volume.Maxs().x(), volume.Maxs().z());
+    }
+
+    static int Count(const std::array<int, 4>& range) { return (range[2] - range[0] + 1) * (range[3] - range[1] + 1); }
+
+    void File(Collider& collider, const std::array<int, 4>& range) {
+        collider._cells = range;
+        ForEachCell(range, [&](std::vector<Collider*>& cell) { cell.push_back(&collider); });
+    }
+
+    void Unfile(Collider& collider) {
+        if (collider._cells[0] >= 0) {
+            ForEachCell(collider._cells, [&](std::vector<Collider*>& cell) { std::erase(cell, &collider); });
+            collider._cells = {-1, -1, -1, -1};
+        }
+    }
+
+    void ForEachCell(const std::array<int, 4>& range, const auto& visit) {
+        for (int row = range[1]; row <= range[3]; ++row) {
+            for (int column = range[0]; column <= range[2]; ++column) {
+                visit(cells[static_cast<std::size_t>(row * columns + column)]);
+            }
+        }
+    }
+
+private:
+    static int Clamp(float cell, int count) {
+        return cell >= 0 ? static_cast<int>(std::min(cell, static_cast<float>(count - 1))) : 0;
+    }
+    int Column(float x) const { return Clamp((x - left) / CellSize, columns); }
+    int Row(float z) const { return Clamp((z - back) / CellSize, rows); }
+};
+
 /// Each layer has a tree of its own, brought up to date only when it is asked. So a probe for the ground neither wades
 /// through the hit boxes around it nor has to place them first.
 struct PhysicsWorld::Layer {
     btDbvt tree;
     std::vector<Collider*> queued;
+    Grid grid;
 };
 
 PhysicsWorld::PhysicsWorld() : _layers(LayerCount) {}
@@ -92,9 +155,29 @@ void PhysicsWorld::ForEachTree(LayerMask layers, const auto& walk) {
         Layer& layer = _layers[std::countr_zero(left)];
         UpdateTree(layer);
         if (layer.tree.m_root != nullptr) {
-            walk(*layer.tree.m_root);
+            walk(layer);
         }
     }
+}
+
+bool PhysicsWorld::WalkGrid(Layer& layer, const std::array<float, 4>& area, const auto& visit) {
+    Grid& grid = layer.grid;
+    if (!grid.IsBuilt() || !std::ranges::all_of(area, [](float value) { return std::isfinite(value); })) {
+        return false;
+    }
+    const std::array<int, 4> range = grid.CellsOf(area[0], area[1], area[2], area[3]);
+    if (Grid::Count(range) > Grid::MostCells) {
+        return false;
+    }
+    const std::uint64_t stamp = ++_lastStamp;
+    grid.ForEachCell(range, [&](const std::vector<Collider*>& cell) {
+        for (Collider* collider : cell) {
+            if (std::exchange(collider->_stamp, stamp) != stamp) {
+                visit(*collider);
+            }
+        }
+    });
+    return true;
 }
 
 std::optional<CastHit> PhysicsWorld::Cast(const CastQuery& query) {
@@ -139,8 +222,23 @@ void PhysicsWorld::CollidersNear(const Bounds& region, LayerMask layers, Trigger
                                  std::vector<Collider*>& found) {
     found.clear();
     const btDbvtVolume wanted = ToVolume(region);
-    ForEachTree(layers, [&](const btDbvtNode& root) {
-        _branches.assign(1, {&root, 0});
+    const std::array area{region.center.x - region.extents.x, region.center.z - region.extents.z,
+                          region.center.x + region.extents.x, region.center.z + region.extents.z};
+    const auto gather = [&](Collider& collider) {
+        if (triggers == Triggers::Hit || !collider.IsTrigger()) {
+            found.push_back(&collider);
+        }
+    };
+    ForEachTree(layers, [&](Layer& layer) {
+        if (WalkGrid(layer, area, [&](Collider& collider) {
+                if (Intersect(collider._leaf->volume, wanted)) {
+                    gather(collider);
+                }
+            })) {
+            return;
+        }
+        _branches.clear();
+        _branches.push_back({layer.tree.m_root, 0});
         while (!_branches.empty()) {
             const btDbvtNode* node = _branches.back().node;
             _branches.pop_back();
@@ -150,9 +248,8 @@ void PhysicsWorld::CollidersNear(const Bounds& region, LayerMask layers, Trigger
             if (!node->isleaf()) {
                 _branches.push_back({node->childs[1], 0});
                 _branches.push_back({node->childs[0], 0});
-            } else if (auto* collider = static_cast<Collider*>(node->data);
-                       triggers == Triggers::Hit || !collider->IsTrigger()) {
-                found.push_back(collider);
+            } else {
+                gather(*static_cast<Collider*>(node->data));
             }
         }
     });
@@ -206,12 +303,14 @@ void PhysicsWorld::Unfile(Collider& collider) {
         std::erase(layer.queued, &collider);
     }
     if (collider._leaf != nullptr) {
+        layer.grid.Unfile(collider);
         layer.tree.remove(std::exchange(collider._leaf, nullptr));
     }
 }
 
 void PhysicsWorld::UpdateTree(Layer& layer) {
     int arrivals = 0;
+    Grid& grid = layer.grid;
     for (Collider* collider : layer.queued) {
         collider->_queued = false;
         Bounds bounds = collider->WorldBounds();
@@ -226,11 +325,45 @@ void PhysicsWorld::UpdateTree(Layer& layer) {
             collider->_leaf = layer.tree.insert(volume, collider);
             ++arrivals;
         }
+        if (grid.IsBuilt()) {
+            if (const std::array<int, 4> cells = grid.CellsOf(collider->_leaf->volume); cells != collider->_cells) {
+                grid.Unfile(*collider);
+                grid.File(*collider, cells);
+            }
+        }
     }
     layer.queued.clear();
     if (arrivals >= RebuildThreshold) {
         constexpr int BottomUpLeaves = 16;
         layer.tree.optimizeTopDown(BottomUpLeaves);
+    }
+    if (!grid.IsBuilt() && layer.tree.m_leaves >= Grid::LeastLeaves) {
+        BuildGrid(layer);
+    }
+}
+
+void PhysicsWorld::BuildGrid(Layer& layer) {
+    Grid& grid = layer.grid;
+    const btDbvtVolume& all = layer.tree.m_root->volume;
+    grid.left = all.Mins().x();
+    grid.back = all.Mins().z();
+    const auto count = [](float from, float to) {
+        return std::clamp(static_cast<int>(std::ceil((to - from) / Grid::CellSize)), 1, Grid::MostColumns);
+    };
+    grid.columns = count(grid.left, all.Maxs().x());
+    grid.rows = count(grid.back, all.Maxs().z());
+    grid.cells.assign(static_cast<std::size_t>(grid.columns * grid.rows), {});
+    std::vector<const btDbvtNode*> nodes{layer.tree.m_root};
+    while (!nodes.empty()) {
+        const btDbvtNode* node = nodes.back();
+        nodes.pop_back();
+        if (node->isleaf()) {
+            auto& collider = *static_cast<Collider*>(node->data);
+            grid.File(collider, grid.CellsOf(node->volume));
+        } else {
+            nodes.push_back(node->childs[0]);
+            nodes.push_back(node->childs[1]);
+        }
     }
 }
 
@@ -265,8 +398,19 @@ void PhysicsWorld::FindHits(const CastQuery& query, Wanted wanted) {
         }
         return nullptr;
     };
-    ForEachTree(query.layers, [&](const btDbvtNode& root) {
+    const Vector3 end = ray.PointAt(length);
+    const std::array area{std::min(ray.origin.x, end.x) - radius, std::min(ray.origin.z, end.z) - radius,
+                          std::max(ray.origin.x, end.x) + radius, std::max(ray.origin.z, end.z) + radius};
+    ForEachTree(query.layers, [&](Layer& layer) {
         float entry = 0;
+        if (WalkGrid(layer, area, [&](Collider& collider) {
+                if (path.Reaches(collider._leaf->volume, length, entry)) {
+                    test(collider);
+                }
+            })) {
+            return;
+        }
+        const btDbvtNode& root = *layer.tree.m_root;
         if (!path.Reaches(root.volume, length, entry)) {
             return;
         }
@@ -303,14 +447,23 @@ void PhysicsWorld::FindHits(const CastQuery& query, Wanted wanted) {
 std::vector<PhysicsWorld::Touch> PhysicsWorld::FindTouches() {
     std::vector<Touch> touches;
     for (Collider* trigger : _colliders) {
-        if (!trigger->IsTrigger() || trigger->Object().FindInParents<ITriggerListener>() == nullptr) {
+        if (!trigger->IsTrigger()) {
             continue;
         }
         CollidersNear(trigger->WorldBounds(), LayerMask::All, Triggers::Ignore, _near);
+        // Most volumes are empty most of the time, so the listener is looked for only once something is inside.
+        std::optional<bool> isHeard;
         for (Collider* other : _near) {
-            if (Shapes::Overlap(trigger->WorldShape(), other->WorldShape())) {
-                touches.push_back({trigger, other});
+            if (!Shapes::Overlap(trigger->WorldShape(), other->WorldShape())) {
+                continue;
             }
+            if (!isHeard) {
+                isHeard = trigger->Object().FindInParents<ITriggerListener>() != nullptr;
+            }
+            if (!*isHeard) {
+                break;
+            }
+            touches.push_back({trigger, other});
         }
     }
     return touches;

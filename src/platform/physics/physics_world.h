@@ -104,6 +104,7 @@ private:
     };
 
     struct Layer;
+    struct Grid;
 
     /// A subtree that a walk has still to go down, and the length of the cast when it was found on the way.
     struct Branch {
@@ -122,6 +123,11 @@ private:
     /// Calls `walk` with the root of each tree of these layers that has one, brought up to date.
     void ForEachTree(LayerMask layers, const auto& walk);
 
+    /// Calls `visit` once for each collider filed in the cells under `area` (x and z, lowest first), unless the layer
+    /// has no grid or the area covers too many cells; then it returns false.
+    bool WalkGrid(Layer& layer, const std::array<float, 4>& area, const auto& visit);
+    void BuildGrid(Layer& layer);
+
     /// Leaves the hits in `_candidates`, nearest first.
     void FindHits(const CastQuery& query, Wanted wanted);
     std::vector<Touch> FindTouches();
@@ -135,6 +141,7 @@ private:
     std::vector<Collider*> _near;
     std::vector<Touch> _touches;
     std::uint64_t _lastSerial = 0;
+    std::uint64_t _lastStamp = 0;
 };
 
 } // namespace Qel::Platform

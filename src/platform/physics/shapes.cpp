@@ -113,12 +113,24 @@ bool Encloses(const Mesh& mesh, Vector3 point) {
            });
 }
 
+/// How far apart two boxes are. No point of one comes nearer to the other.
+float GapBetween(const Bounds& a, const Bounds& b) {
+    return Length(Max(Abs(a.center - b.center) - a.extents - b.extents, Vector3::Zero));
+}
+
 Contact NearestToMesh(const Mesh& mesh, const Capsule& probe) {
     if (Encloses(mesh, probe.start)) {
         return {probe.start, Vector3::Zero, -probe.radius};
     }
+    // A triangle whose box is further from the probe's segment than the nearest one found cannot take its place. The
+    // margin covers the rounding of the points that the distances are measured between.
+    constexpr float Margin = 1e-3F;
+    const Bounds segment = BoundsOfPart(Capsule{probe.start, probe.end, 0});
     Contact best{probe.start, Vector3::Zero, Infinity};
     for (const Triangle& triangle : mesh.triangles) {
+        if (GapBetween(segment, BoundsOfPart(triangle)) - probe.radius > best.distance + Margin) {
+            continue;
+        }
         const Contact contact = NearestToCore(triangle, 0, probe);
         if (contact.distance < best.distance) {
             best = contact;

@@ -126,7 +126,8 @@ children:
     }
 }
 
-/// What the trees let through must be exactly what a test of every collider finds, also after moves and removals.
+/// What the trees and grids let through must be exactly what a test of every collider finds, also after moves and
+/// removals.
 TEST_F(Physics, QueriesFindWhatATestOfEveryColliderFinds) {
     Random random(5);
     const auto point = [&](float size) {
@@ -173,7 +174,7 @@ TEST_F(Physics, QueriesFindWhatATestOfEveryColliderFinds) {
             const std::string where = Format("round {0}, query {1}", round, i);
             const CastQuery query{point(50),
                                   Normalized(point(1)),
-                                  random.Next(4) == 0 ? Infinity : random.NextFloat(0, 90),
+                                  std::array{Infinity, random.NextFloat(0, 90), random.NextFloat(0, 6)}[random.Next(3)],
                                   random.Next(2) == 0 ? 0 : random.NextFloat(0.1F, 2),
                                   LayerMask::Of(0) | LayerMask::Of(random.Next(2) == 0 ? 7 : 8),
                                   random.Next(2) == 0 ? Triggers::Hit : Triggers::Ignore};
