@@ -66,11 +66,14 @@ void PiecePainter::Draw(const PieceBatch& batch) {
 }
 
 Shader& PiecePainter::ShaderFor(const BatchKey& key, int shadowTaps, bool pointLights) {
-    Shader*& shader = _styled[{key.style, key.dissolves, shadowTaps, pointLights}];
+    // Plain surfaces and ribs are stripes of another kind, and share their program, which the driver then compiles once.
+    const bool banded = key.style <= Style::Stripes;
+    const Style style = banded ? Style::Stripes : key.style;
+    Shader*& shader = _styled[{style, key.dissolves, shadowTaps, pointLights}];
     if (shader == nullptr) {
-        std::vector<std::string> defines{StyleDefines.at(static_cast<std::size_t>(key.style)),
+        std::vector<std::string> defines{StyleDefines.at(static_cast<std::size_t>(style)),
                                          "SHADOW_TAPS " + std::to_string(shadowTaps)};
-        if (key.style >= Style::Ribs && key.style <= Style::Windows) {
+        if (style >= Style::Ribs && style <= Style::Windows) {
             defines.emplace_back("FITTED_PATTERN");
         }
         if (pointLights) {
@@ -79,7 +82,10 @@ Shader& PiecePainter::ShaderFor(const BatchKey& key, int shadowTaps, bool pointL
         if (key.dissolves) {
             defines.emplace_back("DISSOLVES");
         }
-        shader = &_shaders.Get("piece", IsLit(key.style) ? "surface" : "effect", defines);
+        shader = &_shaders.Get("piece", IsLit(style) ? "surface" : "effect", defines);
+    }
+    if (banded) {
+        shader->Set("banding", {key.style == Style::Stripes ? 1.0F : 0.0F, key.style == Style::Plain ? 0.0F : 1.0F});
     }
     return *shader;
 }

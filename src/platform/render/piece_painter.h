@@ -20,7 +20,7 @@ public:
     /// One call, with the program in use.
     void Draw(const PieceBatch& batch);
 
-    /// The program that shows a batch in its own style.
+    /// The program that shows a batch in its own style, in use and set for it.
     Shader& ShaderFor(const BatchKey& key, int shadowTaps, bool pointLights);
 
 private:
