@@ -56,7 +56,8 @@ private:
 
     std::size_t Hash(const void* table, const std::type_info* type) const {
         constexpr std::uint64_t Spread = 0x9E3779B97F4A7C15;
-        const std::uint64_t key = reinterpret_cast<std::uintptr_t>(table) ^ (reinterpret_cast<std::uintptr_t>(type) << 1);
+        const std::uint64_t key =
+            reinterpret_cast<std::uintptr_t>(table) ^ (reinterpret_cast<std::uintptr_t>(type) << 1);
         return static_cast<std::size_t>((key * Spread) >> _shift);
     }
 

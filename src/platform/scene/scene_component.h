@@ -101,7 +101,7 @@ private:
     static constexpr int NeverCalled = -2;
 
     SceneObject* _object = nullptr;
-    SceneWorld* _world = nullptr;      ///< Its object's, kept here for the many that ask each frame.
+    SceneWorld* _world = nullptr;     ///< Its object's, kept here for the many that ask each frame.
     const FrameTime* _time = nullptr; ///< The world's.
     ComponentFactory _factory = nullptr;
     std::array<int, ComponentPhaseCount> _slots{NoSlot, NoSlot, NoSlot, NoSlot};

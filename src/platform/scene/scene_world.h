@@ -1,11 +1,11 @@
 #pragma once
 
 #include <array>
+#include <atomic>
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <string_view>
-#include <atomic>
-#include <cstddef>
 #include <vector>
 
 #include "base/log_sink.h"
@@ -217,7 +217,7 @@ private:
     bool _ticking = false;
 
     mutable ComponentCasts _casts;
-    std::vector<Service> _services;      ///< In the order of arrival.
+    std::vector<Service> _services;     ///< In the order of arrival.
     std::vector<void*> _servicesBySlot; ///< What `Find` gives, by `ServiceSlot`.
     std::vector<std::unique_ptr<Scene>> _scenes;
     Scene _persistentScene{"Persistent"};

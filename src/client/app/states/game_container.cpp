@@ -89,8 +89,9 @@ void GameContainer::Initialize() {
                                                        _app.Resolve<IProcessAggregatorsFactory>(),
                                                        *player->Config.Value, PoolCleanupTimeout);
     _viewService->Preload();
-    _startViews = std::make_unique<TemplateWarmUp>(_app.Resolve<IResourceContextManager>(), ResourcesContextsMap::CommonUi,
-                                               HudWarmUp::StartViews(battle.GameMode, battle.SceneName));
+    _startViews =
+        std::make_unique<TemplateWarmUp>(_app.Resolve<IResourceContextManager>(), ResourcesContextsMap::CommonUi,
+                                         HudWarmUp::StartViews(battle.GameMode, battle.SceneName));
     _startViews->LoadAll();
 
     _gameManager =

@@ -52,9 +52,9 @@ std::vector<std::string> HudWarmUp::PlayViews(bool withMinimap) {
         Messages::SuperImportantMessageType1,
     };
     if (withMinimap) {
-        views.insert(views.begin() + 2, {GuiMap::MiniMapScreen, "UI/Battle/Minimap/Beacon",
-                                         "UI/Battle/Minimap/BeaconPointer", "UI/Battle/Minimap/Ally",
-                                         "UI/Battle/Minimap/Enemy"});
+        views.insert(views.begin() + 2,
+                     {GuiMap::MiniMapScreen, "UI/Battle/Minimap/Beacon", "UI/Battle/Minimap/BeaconPointer",
+                      "UI/Battle/Minimap/Ally", "UI/Battle/Minimap/Enemy"});
     }
     return views;
 }

@@ -24,8 +24,7 @@ std::vector<std::string> PlayViews(bool withMinimap);
 class HudWarmUpSystem final : public HudSystem {
 public:
     HudWarmUpSystem(const Contexts& contexts, IResourceContextManager& resources, bool withMinimap)
-        : _contexts(contexts),
-          _warmUp(resources, ResourcesContextsMap::CommonUi, HudWarmUp::PlayViews(withMinimap)) {}
+        : _contexts(contexts), _warmUp(resources, ResourcesContextsMap::CommonUi, HudWarmUp::PlayViews(withMinimap)) {}
 
 private:
     void Update() override;

@@ -10,7 +10,7 @@ const Logger Log("Services.ResourcesStorageService.TemplateWarmUp");
 }
 
 TemplateWarmUp::TemplateWarmUp(IResourceContextManager& resources, std::string resourceContext,
-                       std::vector<std::string> paths)
+                               std::vector<std::string> paths)
     : _resources(resources), _resourceContext(std::move(resourceContext)), _paths(std::move(paths)) {}
 
 void TemplateWarmUp::Step() {

@@ -9,8 +9,8 @@
 namespace Qel::Lumo::Client {
 
 /// Loads templates before their first use, one at a time, so that the frame that opens a view only copies its
-/// template. Keeps them loaded while it lives. A template that cannot be loaded is skipped: the view that needs it reports the
-/// failure when it opens.
+/// template. Keeps them loaded while it lives. A template that cannot be loaded is skipped: the view that needs it
+/// reports the failure when it opens.
 class TemplateWarmUp {
 public:
     TemplateWarmUp(IResourceContextManager& resources, std::string resourceContext, std::vector<std::string> paths);
