@@ -154,7 +154,8 @@ protected:
         mostShown = 0;
         seeThrough.clear();
         outlined = false;
-        const int frames = 40 + (afterLoading ? static_cast<int>(ShaderPrewarmTool::AfterLoadingDelay / FrameSeconds) : 0);
+        const int frames =
+            40 + (afterLoading ? static_cast<int>(ShaderPrewarmTool::AfterLoadingDelay / FrameSeconds) : 0);
         firstShown = frames;
         for (int frame = 0; frame < frames; ++frame) {
             Tick(1);
