@@ -66,8 +66,7 @@ void PiecePainter::Draw(const PieceBatch& batch) {
 }
 
 Shader& PiecePainter::ShaderFor(const BatchKey& key, int shadowTaps, bool pointLights) {
-    // Plain surfaces and ribs are stripes of another kind, and share their program, which the driver then compiles
-    // once.
+    // Plain surfaces and ribs are stripes of another kind and share their program, which the driver then compiles once.
     const bool banded = key.style <= Style::Stripes;
     const Style style = banded ? Style::Stripes : key.style;
     Shader*& shader = _styled[{style, key.dissolves, shadowTaps, pointLights}];

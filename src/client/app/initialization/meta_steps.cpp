@@ -103,10 +103,10 @@ Routine InitializeMetaDataFromAssetsState::InitializationProcess() {
     // The driver compiles what the loading screen and the battle draw in the second that is waited here anyway, while
     // the resources are released, one a frame.
     const double waitStart = World().Time().unscaledNow;
-    co_yield Together(pipeline->ReleaseResources(),
-                      World().Find<Renderer>() != nullptr
+    Routine prewarm = World().Find<Renderer>() != nullptr
                           ? App().Resolve<ShaderPrewarmTool>().Prewarm(ResourcesContextsMap::Battle)
-                          : Routine());
+                          : Routine();
+    co_yield Together(pipeline->ReleaseResources(), std::move(prewarm));
     co_yield RoutineSystemWaitForSeconds(
         std::max(0.0, Delays::OneSecond.Seconds - (World().Time().unscaledNow - waitStart)));
     Log.Info("Finish unload resources");

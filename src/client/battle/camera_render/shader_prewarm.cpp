@@ -86,6 +86,9 @@ Routine ShaderPrewarmTool::Show(std::string resourcesContext, bool afterLoading)
         Log.Error("Data load failed");
         co_return;
     }
+    if (afterLoading) {
+        co_yield RoutineSystemWaitForSeconds(AfterLoadingDelay);
+    }
     const Ref<SceneObject> stage = _world.Create("ShaderPrewarm");
     const ScopeExit removeStage([&stage] {
         if (stage) {

@@ -44,6 +44,8 @@ public:
     static constexpr int Layer = 30;
     /// Seconds after which no optional batch is started or waited for.
     static constexpr float PrewarmTimeBudget = 2;
+    /// Seconds for which a battle that has just loaded is left to bring up its screens.
+    static constexpr float AfterLoadingDelay = 1;
 
     ShaderPrewarmTool(SceneWorld& world, IResourceContextManager& resourceContextManager)
         : _world(world), _resourceContextManager(resourceContextManager) {}
@@ -52,7 +54,7 @@ public:
     Routine PreloadData(std::string resourcesContext);
     /// The context must be downloaded. Faulty data is logged, and holds nothing up.
     Routine Prewarm(std::string resourcesContext) { return Show(std::move(resourcesContext), false); }
-    /// The same for what the battle shows only later, a program every few frames.
+    /// The same for what the battle shows only later, a program every few frames, after a delay.
     Routine PrewarmAfterLoading(std::string resourcesContext) { return Show(std::move(resourcesContext), true); }
 
 private:

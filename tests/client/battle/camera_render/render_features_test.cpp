@@ -154,7 +154,10 @@ protected:
         mostShown = 0;
         seeThrough.clear();
         outlined = false;
-        for (int frame = 0; frame < 40; ++frame) {
+        const int frames =
+            40 + (afterLoading ? static_cast<int>(ShaderPrewarmTool::AfterLoadingDelay / FrameSeconds) : 0);
+        firstShown = frames;
+        for (int frame = 0; frame < frames; ++frame) {
             Tick(1);
             world.Tick(frameSeconds);
             mostSuns = std::max(mostSuns, std::ranges::count(world.Get<Graphics>().Lights(), LightKind::Sun,
@@ -172,6 +175,7 @@ protected:
                 }
             }
             mostShown = std::max(mostShown, shown);
+            firstShown = shown > 0 ? std::min(firstShown, frame) : firstShown;
         }
         EXPECT_TRUE(world.Get<Graphics>().Cameras().empty());
         EXPECT_TRUE(world.Get<Graphics>().Renderables().empty());
@@ -183,6 +187,7 @@ protected:
     // Of the last prewarm:
     std::ptrdiff_t mostSuns = 0; ///< In one frame.
     int mostShown = 0;           ///< Pieces in one frame.
+    int firstShown = 0;          ///< The frame in which something was first shown.
     std::set<Style> seeThrough;  ///< Lit styles drawn blended.
     bool outlined = false;       ///< Whether something was on the layer of outlines.
 };
@@ -198,7 +203,10 @@ TEST_F(ShaderPrewarm, ShowsEveryLitStyleWhileLoadingAndTheFightsEffectsOneAtATim
     EXPECT_FALSE(outlined);
     EXPECT_GT(mostShown, 10);
 
+    EXPECT_LT(firstShown, 5);
+
     const std::set<std::pair<Style, bool>> fight = Prewarm(1, true);
+    EXPECT_GE(firstShown, static_cast<int>(ShaderPrewarmTool::AfterLoadingDelay / FrameSeconds) - 1);
     EXPECT_TRUE(fight.contains({Style::Star, false}));
     EXPECT_TRUE(fight.contains({Style::Shield, true}));
     EXPECT_FALSE(fight.contains({Style::Tiles, false}));
