@@ -14,7 +14,7 @@ void ClientResetServerStateReceivedFlagSystem::Execute() {
 }
 
 void ClientHandleDeltaNetSyncSystem::Handle(const ServerStateDelta& message) {
-    message.context->CopyTo(_contexts);
+    _mirror.Apply(message.context, _contexts);
     ClientContext& client = _contexts.client();
     if (ClientEntity* actor = client.hasLocalPlayer() ? client.FindActor(client.localPlayer().Id) : nullptr) {
         EntityUtils::GetOrAdd<LastKnownServerStateComponent>(*actor).value = message.version;

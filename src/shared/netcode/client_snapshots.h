@@ -25,6 +25,7 @@ private:
     void Handle(const ServerStateDelta& message) override;
 
     Contexts& _contexts;
+    ServerMirror _mirror;
 };
 
 /// Destroys what the server has removed, late in the frame, when every system has had its look at it.

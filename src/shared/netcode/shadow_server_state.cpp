@@ -103,13 +103,15 @@ void SharedRecord::Free(Block* block) {
     ::operator delete(block, std::align_val_t(std::max(operations.alignment, alignof(Block))));
 }
 
-void ShadowServerContext::CopyTo(Contexts& contexts) const {
+namespace {
+
+void DestroyMissing(const ShadowServerContext& frame, Contexts& contexts) {
     ServerContext& server = contexts.server();
     for (ServerEntity& mirror : server.GetEntities()) {
         if (!mirror.hasReplicationId()) {
             Log.Error("Unexpected server entity without replication ID: {0}\n{1}", mirror,
                       LogUtils::DumpSignificantEntity(mirror, server));
-        } else if (!std::ranges::binary_search(entities, mirror.replicationId().Value, {}, KeyOf)) {
+        } else if (!std::ranges::binary_search(frame.entities, mirror.replicationId().Value, {}, KeyOf)) {
             DestroyCompanion::DestroyImmediately(mirror);
             ReleaseReusableKeys(mirror);
             if (ClientEntity* twin = contexts.client().GetEntityWithReplicationId(mirror.replicationId().Value)) {
@@ -117,14 +119,35 @@ void ShadowServerContext::CopyTo(Contexts& contexts) const {
             }
         }
     }
-    for (const auto& [id, components] : entities) {
-        ServerEntity* mirror = server.GetEntityWithReplicationId(id);
-        if (!mirror) {
-            mirror = &server.CreateEntity();
-            mirror->AddReplicationId({id});
-        }
-        CopyComponents(*components, *mirror);
+}
+
+ServerEntity& MirrorOf(std::uint32_t id, ServerContext& server) {
+    ServerEntity* mirror = server.GetEntityWithReplicationId(id);
+    if (!mirror) {
+        mirror = &server.CreateEntity();
+        mirror->AddReplicationId({id});
     }
+    return *mirror;
+}
+
+} // namespace
+
+void ServerMirror::Apply(const std::shared_ptr<const ShadowServerContext>& frame, Contexts& contexts) {
+    DestroyMissing(*frame, contexts);
+    _applying.clear();
+    auto before = _applied.begin();
+    for (const auto& [id, components] : frame->entities) {
+        ServerEntity& mirror = MirrorOf(id, contexts.server());
+        before = std::ranges::lower_bound(before, _applied.end(), id, {}, &Applied::id);
+        const bool isApplied = before != _applied.end() && before->id == id && before->components == components.get() &&
+                               before->mirror == &mirror && before->mirrorCreationIndex == mirror.CreationIndex();
+        if (!isApplied) {
+            CopyComponents(*components, mirror);
+        }
+        _applying.push_back({id, components.get(), &mirror, mirror.CreationIndex()});
+    }
+    std::swap(_applied, _applying);
+    _frame = frame;
 }
 
 MessagePtr ShadowServerState::Pass(MessagePtr message) {

@@ -59,10 +59,27 @@ struct ShadowServerContext {
 
     /// By replication id, sorted. A flat list, since every frame begins as a copy of another.
     std::vector<std::pair<std::uint32_t, std::shared_ptr<const Components>>> entities;
+};
 
-    /// Makes the server context equal to this, reporting only what differs. Entities that this lacks, and their twins
-    /// in the client context, are marked for destruction.
-    void CopyTo(Contexts& contexts) const;
+/// Applies received frames to the server context, one after another. Nothing on the client writes to a mirror, so one
+/// whose records are the very ones that it got from the frame before is left as it is.
+class ServerMirror {
+public:
+    /// Makes the server context equal to the frame, reporting only what differs. Entities that the frame lacks, and
+    /// their twins in the client context, are marked for destruction.
+    void Apply(const std::shared_ptr<const ShadowServerContext>& frame, Contexts& contexts);
+
+private:
+    struct Applied {
+        std::uint32_t id = 0;
+        const ShadowServerContext::Components* components = nullptr;
+        const ServerEntity* mirror = nullptr;
+        int mirrorCreationIndex = 0;
+    };
+
+    std::shared_ptr<const ShadowServerContext> _frame; // keeps the components that `_applied` names
+    std::vector<Applied> _applied;                     // by id
+    std::vector<Applied> _applying;
 };
 
 /// Hands a decoded frame from the connection to the game. It never travels.

@@ -9,6 +9,7 @@
 #include "shared/bots/ai_components.h"
 #include "shared/damage/agro_components.h"
 #include "shared/damage/health_components.h"
+#include "shared/netcode/bit_buffer_serializer.h"
 #include "shared/netcode/client_snapshots.h"
 #include "shared/netcode/client_uploads.h"
 #include "shared/netcode/interpolation_manager.h"
@@ -18,6 +19,7 @@
 #include "shared/netcode/replication_utils.h"
 #include "shared/netcode/server_snapshots.h"
 #include "shared/netcode/server_uploads.h"
+#include "shared/netcode/shadow_server_state.h"
 #include "shared/netcode/srv_network_service.h"
 #include "shared/physics/transform_components.h"
 #include "shared/players/drop_team_components.h"
@@ -453,6 +455,38 @@ TEST_F(ReplicationTest, TwoStatesOfOneTimeShowTheLaterOne) {
     bob.applying.Execute();
     EXPECT_EQ(shown.position().value.x, 2);
     EXPECT_FALSE(shown.hasClientExtrapolation());
+}
+
+TEST(ServerMirror, TakesWhatChangedAndRefillsAMirrorMadeAgain) {
+    const ComponentType& type = ComponentType::Of<HealthComponent>();
+    const auto components = [&](std::uint32_t health) {
+        const HealthComponent record{health};
+        BitBufferSerializer bits;
+        type.WriteTo(bits, &record);
+        BitBufferSerializer reader(bits.PrepareByteBuffer());
+        return std::make_shared<const ShadowServerContext::Components>(
+            ShadowServerContext::Components{{type.ServerIndex(), SharedRecord::Read(type, reader)}});
+    };
+    const auto first = std::make_shared<ShadowServerContext>();
+    first->entities = {{1, components(5)}, {2, components(7)}, {3, components(8)}};
+    const auto second = std::make_shared<ShadowServerContext>(*first);
+    second->entities[1].second = components(9);
+    second->entities.pop_back();
+
+    Contexts world;
+    ServerMirror mirror;
+    mirror.Apply(first, world);
+    const auto health = [&](std::uint32_t id) -> Maybe<std::uint32_t> {
+        const ServerEntity* entity = world.server().GetEntityWithReplicationId(id);
+        return entity && entity->hasHealth() ? Maybe(entity->health().value) : std::nullopt;
+    };
+    EXPECT_EQ(health(1), 5u);
+    EXPECT_EQ(health(2), 7u);
+    world.server().GetEntityWithReplicationId(1)->Destroy();
+    mirror.Apply(second, world);
+    EXPECT_EQ(health(1), 5u);
+    EXPECT_EQ(health(2), 9u);
+    EXPECT_TRUE(world.server().GetEntityWithReplicationId(3)->hasDestroy());
 }
 
 TEST_F(ReplicationTest, ASnapshotThatCannotBeReadIsLoggedAndDropped) {
