@@ -447,23 +447,14 @@ void PhysicsWorld::FindHits(const CastQuery& query, Wanted wanted) {
 std::vector<PhysicsWorld::Touch> PhysicsWorld::FindTouches() {
     std::vector<Touch> touches;
     for (Collider* trigger : _colliders) {
-        if (!trigger->IsTrigger()) {
+        if (!trigger->IsTrigger() || trigger->Object().FindInParents<ITriggerListener>() == nullptr) {
             continue;
         }
         CollidersNear(trigger->WorldBounds(), LayerMask::All, Triggers::Ignore, _near);
-        // Most volumes are empty most of the time, so the listener is looked for only once something is inside.
-        std::optional<bool> isHeard;
         for (Collider* other : _near) {
-            if (!Shapes::Overlap(trigger->WorldShape(), other->WorldShape())) {
-                continue;
+            if (Shapes::Overlap(trigger->WorldShape(), other->WorldShape())) {
+                touches.push_back({trigger, other});
             }
-            if (!isHeard) {
-                isHeard = trigger->Object().FindInParents<ITriggerListener>() != nullptr;
-            }
-            if (!*isHeard) {
-                break;
-            }
-            touches.push_back({trigger, other});
         }
     }
     return touches;
