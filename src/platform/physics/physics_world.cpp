@@ -201,8 +201,10 @@ void PhysicsWorld::CastBatch(std::span<const CastQuery> queries, std::span<CastH
     if (hits.size() < queries.size()) {
         throw ArgumentException("A batch needs room for one hit a query");
     }
-    std::ranges::transform(queries, hits.begin(),
-                           [this](const CastQuery& query) { return Cast(query).value_or(CastHit{}); });
+    for (std::size_t i = 0; i < queries.size(); ++i) {
+        FindHits(queries[i], Wanted::Nearest);
+        hits[i] = _candidates.empty() ? CastHit{} : ToHit(*_candidates.front().collider, _candidates.front().contact);
+    }
 }
 
 std::vector<Collider*> PhysicsWorld::OverlapSphere(Vector3 center, float radius, LayerMask layers, Triggers triggers) {
