@@ -223,7 +223,7 @@ Vector3 CharacterController::Move(Vector3 motion) {
     reach.extents += Vector3::One * (Length(motion.WithY(0)) + std::abs(motion.y) + _stepOffset + capsule.radius);
     thread_local std::vector<Collider*> near;
     thread_local std::vector<Obstacle> obstacles;
-    World().Get<PhysicsWorld>().CollidersNear(reach, ~_ignoredLayers, Triggers::Ignore, near);
+    Physics().CollidersNear(reach, ~_ignoredLayers, Triggers::Ignore, near);
     obstacles.clear();
     for (const Collider* other : near) {
         if (!other->Object().IsWithin(Object())) {

@@ -73,20 +73,25 @@ SceneObject& Collider::Body() const {
     return body != nullptr ? body->Object() : Object();
 }
 
+PhysicsWorld& Collider::Physics() const {
+    return _physics != nullptr ? *_physics : World().Get<PhysicsWorld>();
+}
+
 void Collider::OnEnabled() {
     WatchPlacement();
-    World().Get<PhysicsWorld>().Add(*this);
+    _physics = &World().Get<PhysicsWorld>();
+    _physics->Add(*this);
     OnPlacementChanged();
 }
 
 void Collider::OnDisabled() {
-    World().Get<PhysicsWorld>().Remove(*this);
+    Physics().Remove(*this);
 }
 
 void Collider::OnPlacementChanged() {
     _shapeStale = true;
     if (IsRunning() && (!_queued || _filedLayer != Object().Layer())) {
-        World().Get<PhysicsWorld>().QueueUpdate(*this);
+        Physics().QueueUpdate(*this);
     }
 }
 

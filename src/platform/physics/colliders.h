@@ -11,6 +11,8 @@ struct btDbvtNode;
 
 namespace Qel::Platform {
 
+class PhysicsWorld;
+
 /// A solid, or a trigger volume, on its object's layer. It takes part in queries while it is running.
 class Collider : public SceneComponent {
 public:
@@ -33,6 +35,9 @@ public:
     SceneObject& Body() const;
 
 protected:
+    /// The world's physics, which the collider keeps from the time it starts running.
+    PhysicsWorld& Physics() const;
+
     /// The shape about `pose`, which is the object's world pose moved to the centre.
     virtual Shapes::Shape BuildShape(const Pose& pose) const = 0;
 
@@ -51,6 +56,7 @@ private:
 
     Vector3 _center;
     bool _isTrigger = false;
+    PhysicsWorld* _physics = nullptr; ///< Services outlive all objects, so this stays good.
 
     mutable Shapes::Shape _shape;
     mutable Bounds _bounds; ///< Around `_shape`.

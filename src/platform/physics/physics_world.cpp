@@ -201,8 +201,10 @@ void PhysicsWorld::CastBatch(std::span<const CastQuery> queries, std::span<CastH
     if (hits.size() < queries.size()) {
         throw ArgumentException("A batch needs room for one hit a query");
     }
-    std::ranges::transform(queries, hits.begin(),
-                           [this](const CastQuery& query) { return Cast(query).value_or(CastHit{}); });
+    for (std::size_t i = 0; i < queries.size(); ++i) {
+        FindHits(queries[i], Wanted::Nearest);
+        hits[i] = _candidates.empty() ? CastHit{} : ToHit(*_candidates.front().collider, _candidates.front().contact);
+    }
 }
 
 std::vector<Collider*> PhysicsWorld::OverlapSphere(Vector3 center, float radius, LayerMask layers, Triggers triggers) {
@@ -447,23 +449,14 @@ void PhysicsWorld::FindHits(const CastQuery& query, Wanted wanted) {
 std::vector<PhysicsWorld::Touch> PhysicsWorld::FindTouches() {
     std::vector<Touch> touches;
     for (Collider* trigger : _colliders) {
-        if (!trigger->IsTrigger()) {
+        if (!trigger->IsTrigger() || trigger->Object().FindInParents<ITriggerListener>() == nullptr) {
             continue;
         }
         CollidersNear(trigger->WorldBounds(), LayerMask::All, Triggers::Ignore, _near);
-        // Most volumes are empty most of the time, so the listener is looked for only once something is inside.
-        std::optional<bool> isHeard;
         for (Collider* other : _near) {
-            if (!Shapes::Overlap(trigger->WorldShape(), other->WorldShape())) {
-                continue;
+            if (Shapes::Overlap(trigger->WorldShape(), other->WorldShape())) {
+                touches.push_back({trigger, other});
             }
-            if (!isHeard) {
-                isHeard = trigger->Object().FindInParents<ITriggerListener>() != nullptr;
-            }
-            if (!*isHeard) {
-                break;
-            }
-            touches.push_back({trigger, other});
         }
     }
     return touches;
