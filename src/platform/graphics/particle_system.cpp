@@ -141,7 +141,13 @@ Pose ParticleSystem::Space() const {
 }
 
 void ParticleSystem::Emit(int count, const ParticleBirth& birth) {
-    Random& chance = World().Get<Graphics>().Chance();
+    count = std::min(count, _settings.maxParticles - static_cast<int>(_particles.size()));
+    if (count > 0) {
+        Emit(count, birth, World().Get<Graphics>().Chance());
+    }
+}
+
+void ParticleSystem::Emit(int count, const ParticleBirth& birth, Random& chance) {
     const auto draw = [&](Vector2 range) { return chance.NextFloat(range.x, range.y); };
     Pose emitter = _settings.local ? Pose{} : Object().WorldPose();
     emitter.position = birth.position.value_or(emitter.position);
@@ -199,8 +205,11 @@ void ParticleSystem::EmitOverTime(float seconds) {
         const float due = std::min(std::floor(_owed), static_cast<float>(_settings.maxParticles));
         _owed = Repeat(_owed, 1);
         // Born along the way travelled, so that a fast emitter leaves a line and not clumps.
-        for (float born = 1; born <= due; ++born) {
-            Emit(1, {.position = _settings.local ? Vector3::Zero : Lerp(start, position, born / due)});
+        if (due >= 1 && std::ssize(_particles) < _settings.maxParticles) {
+            Random& chance = World().Get<Graphics>().Chance();
+            for (float born = 1; born <= due; ++born) {
+                Emit(1, {.position = _settings.local ? Vector3::Zero : Lerp(start, position, born / due)}, chance);
+            }
         }
     }
     if (_clock >= _settings.duration) {

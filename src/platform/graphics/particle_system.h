@@ -5,6 +5,7 @@
 #include <span>
 #include <vector>
 
+#include "base/random.h"
 #include "platform/graphics/renderable.h"
 #include "platform/math/curve.h"
 
@@ -106,6 +107,7 @@ private:
     void OnAnimate() override { Advance(Time().delta); }
 
     std::vector<ParticleSystem*> Group(WithChildren children);
+    void Emit(int count, const ParticleBirth& birth, Random& chance);
     void Restart();
     void Move(float seconds);
     void EmitOverTime(float seconds);
