@@ -65,8 +65,8 @@ void ClipMixer::Sample(const AnimationClip& clip, float moment, float weight) {
         // Several tracks may key the parts of one property: each builds on the one before.
         const std::size_t index = track->second;
         Channel& channel = _channels[index];
-        Vector4 value = channel.rest;
-        for (; track != tracks.end() && track->second == index; ++track) {
+        Vector4 value = ValueOf(*track->first, moment, channel.kind, channel.rest, &channel.restAngles);
+        for (++track; track != tracks.end() && track->second == index; ++track) {
             value = ValueOf(*track->first, moment, channel.kind, value);
         }
         const Vector4 side = channel.layerWeight > 0 ? channel.layerSum : channel.result;
@@ -104,7 +104,8 @@ std::optional<ClipMixer::Channel> ClipMixer::Resolve(const SceneObject& root, co
         return std::nullopt;
     }
     const auto channel = [&](Kind kind, Vector4 rest, IAnimatable* animatable = nullptr) {
-        return Channel{kind, track.property, object, animatable, rest, rest, {}};
+        const Vector3 angles = kind == Kind::Rotation ? ToQuaternion(rest).EulerAngles() : Vector3::Zero;
+        return Channel{kind, track.property, object, animatable, rest, angles, rest, {}};
     };
     if (track.property == "position") {
         return channel(Kind::Position, Widen(object->LocalPosition()));
@@ -126,12 +127,14 @@ std::optional<ClipMixer::Channel> ClipMixer::Resolve(const SceneObject& root, co
     return std::nullopt;
 }
 
-Vector4 ClipMixer::ValueOf(const ClipTrack& track, float moment, Kind kind, Vector4 base) {
+Vector4 ClipMixer::ValueOf(const ClipTrack& track, float moment, Kind kind, Vector4 base, const Vector3* baseAngles) {
     if (kind == Kind::Rotation) {
         const Quaternion rest = ToQuaternion(base);
         const bool keysAllAxes =
             std::none_of(track.curves.begin(), track.curves.begin() + 3, std::mem_fn(&Curve::IsEmpty));
-        const Vector3 unkeyed = track.relative || keysAllAxes ? Vector3::Zero : rest.EulerAngles();
+        const Vector3 unkeyed = track.relative || keysAllAxes ? Vector3::Zero
+                                : baseAngles != nullptr       ? *baseAngles
+                                                              : rest.EulerAngles();
         const Quaternion keyed = Quaternion::Euler(ToVector3(track.Evaluate(moment, Widen(unkeyed))));
         return Widen(track.relative ? rest * keyed : keyed);
     }

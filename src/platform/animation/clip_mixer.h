@@ -37,7 +37,8 @@ private:
         std::string property;
         Ref<SceneObject> object;
         Ref<IAnimatable> animatable;
-        Vector4 rest; ///< A rotation is held as its quaternion.
+        Vector4 rest;       ///< A rotation is held as its quaternion,
+        Vector3 restAngles; ///< and as Euler angles too, for the tracks that key some of them.
         Vector4 result;
         Vector4 layerSum;
         float layerWeight = 0;
@@ -50,7 +51,9 @@ private:
     };
 
     static std::optional<Channel> Resolve(const SceneObject& root, const ClipTrack& track);
-    static Vector4 ValueOf(const ClipTrack& track, float moment, Kind kind, Vector4 base);
+    /// `baseAngles` are those of a rotation `base`, if known.
+    static Vector4 ValueOf(const ClipTrack& track, float moment, Kind kind, Vector4 base,
+                           const Vector3* baseAngles = nullptr);
     static void WriteOut(const Channel& channel, Vector4 value);
 
     std::vector<Channel> _channels;

@@ -13,6 +13,8 @@ void HingeLimit::Describe(Fields& fields) {
 
 void HingeLimit::CaptureRest() {
     _rest = Object().LocalRotation();
+    _fromRest = Inverse(_rest);
+    _unitAxis = Normalized(_axis);
 }
 
 void HingeLimit::Configure(Vector3 axis, float minDegrees, float maxDegrees) {
@@ -23,9 +25,8 @@ void HingeLimit::Configure(Vector3 axis, float minDegrees, float maxDegrees) {
 }
 
 Quaternion HingeLimit::Limited(Quaternion localRotation) const {
-    const Quaternion turn = Inverse(_rest) * localRotation;
-    const float twist =
-        2 * std::atan2(Dot(Vector3{turn.x, turn.y, turn.z}, Normalized(_axis)), turn.w) * DegreesPerRadian;
+    const Quaternion turn = _fromRest * localRotation;
+    const float twist = 2 * std::atan2(Dot(Vector3{turn.x, turn.y, turn.z}, _unitAxis), turn.w) * DegreesPerRadian;
 
     // Measured from the middle of the range, so that an angle outside it goes to the nearer end.
     const float middle = (_min + _max) / 2;
@@ -121,7 +122,9 @@ bool CcdSolver::TraceChain() {
 }
 
 void CcdSolver::UpdateWorldFrom(std::size_t link) {
-    for (std::size_t index = link; index < _links.size(); ++index) {
+    // Of the tip, only the position is ever looked at.
+    const std::size_t tip = _links.size() - 1;
+    for (std::size_t index = link; index < tip; ++index) {
         Link& one = _links[index];
         if (index > 0) {
             one.world = _links[index - 1].world * one.local;
@@ -129,6 +132,7 @@ void CcdSolver::UpdateWorldFrom(std::size_t link) {
             one.world = _above ? *_above * one.local : one.local;
         }
     }
+    _links[tip].world.position = _links[tip - 1].world.TransformPoint(_links[tip].local.position);
 }
 
 void CcdSolver::TurnLink(std::size_t link, std::size_t bone, Vector3 goal) {

@@ -35,6 +35,8 @@ private:
     float _min = -180;
     float _max = 180;
     Quaternion _rest;
+    Quaternion _fromRest;               ///< The inverse of the rest rotation,
+    Vector3 _unitAxis = Vector3::Right; ///< and the axis at unit length, both kept from `CaptureRest`.
 };
 
 /// Bends a chain of bones so that its tip reaches for a target, by cyclic coordinate descent. It solves when told to.
@@ -66,7 +68,7 @@ private:
     struct Link {
         SceneObject* object = nullptr;
         Pose local;
-        Pose world;
+        Pose world;         ///< Of the tip, the position alone.
         Quaternion written; ///< What the local rotation is set from; it is normalised on the way in.
         HingeLimit* hinge = nullptr;
         bool turned = false;

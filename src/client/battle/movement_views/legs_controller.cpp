@@ -186,7 +186,7 @@ ProcessState LegsController::Handle(Contexts&, Shared::Entity&, float deltaTime)
 void LegsController::UpdateLegs(float deltaTime) {
     const Vector3 moved = Vector3Utils::ToLateral(Object().Position() - _lastPosition);
     const bool grounded = _entity->hasGrounded();
-    const bool shown = !_lodTracker || _lodTracker->IsPoseSeen();
+    const bool shown = !_lodTracker || _lodTracker->IsPoseDue();
     for (std::size_t i = 0; i < _legMotors.size(); ++i) {
         const Vector3 foothold =
             _legMotors[i]->UpdateLeg(deltaTime, Normalized(moved), !grounded, Length(moved), shown);

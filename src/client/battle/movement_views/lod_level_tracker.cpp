@@ -17,6 +17,8 @@ constexpr int MaxLodLevelOrder = 5;
 
 /// Closer than this, a robot counts as seen wherever the camera looks.
 constexpr float NearSqrDistance = 15 * 15;
+/// Farther than this, a robot's limbs move so few pixels that posing them in every other frame shows no difference.
+constexpr float FarSqrDistance = 100 * 100;
 /// Half the size of a box around a robot's root that holds its spread legs and the shadow of a tall one in a low sun.
 constexpr Vector3 PoseReach{9, 6, 9};
 constexpr float PoseReachHeight = 3;
@@ -55,9 +57,15 @@ bool LodLevelTrackerControllerPart::IsPoseSeen() const {
     const Graphics& graphics = World().Get<Graphics>();
     const Camera* camera = graphics.ScreenCamera();
     const Vector3 position = Object().Position();
-    _seen = camera == nullptr || DistanceSquared(camera->Object().Position(), position) <= NearSqrDistance ||
+    const float sqrDistance = camera != nullptr ? DistanceSquared(camera->Object().Position(), position) : 0;
+    _far = sqrDistance >= FarSqrDistance;
+    _seen = camera == nullptr || sqrDistance <= NearSqrDistance ||
             graphics.WasInView({position + Vector3::Up * PoseReachHeight, PoseReach}, Object().Layer());
     return _seen;
+}
+
+bool LodLevelTrackerControllerPart::IsPoseDue() const {
+    return IsPoseSeen() && (!_far || (Time().frame + _checkIndex) % 2 == 0);
 }
 
 int LodLevelTrackerControllerPart::GetLodLevel() const {

@@ -19,6 +19,9 @@ public:
     /// Whether the robot stood near the camera, or near enough to its view to show or cast a shadow into it, at the end
     /// of the last frame. Always true without a camera.
     bool IsPoseSeen() const;
+    /// Whether to pose the limbs in this frame: those that are seen, in every frame, or in every other one far from the
+    /// camera. Robots take turns.
+    bool IsPoseDue() const;
 
 private:
     int GetLodLevel() const;
@@ -30,6 +33,7 @@ private:
     int _index = 0;
     mutable std::int64_t _seenFrame = -1;
     mutable bool _seen = true;
+    mutable bool _far = false;
 };
 
 } // namespace Qel::Lumo::Client

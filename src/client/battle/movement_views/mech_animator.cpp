@@ -115,7 +115,7 @@ ProcessState MechAnimatorViewControllerPart::Handle(Contexts& contexts, Shared::
     UpdateStopAnimation(deltaTime, grounded);
     _animator->Advance(deltaTime);
 
-    const bool shown = !_lodTracker || _lodTracker->IsPoseSeen();
+    const bool shown = !_lodTracker || _lodTracker->IsPoseDue();
     for (const Ref<HybridLegIK>& leg : _hybridLegIks) {
         leg->SetLodLevel(_lodTracker ? _lodTracker->LodLevel() : 0);
         leg->RestoreRotations();

@@ -237,8 +237,22 @@ TEST_F(Legs, FourLegsTrotInDiagonalPairsAndKeepUpWithTheBody) {
     }
 }
 
+TEST_F(Legs, ArePosedInEveryFrameNearTheCameraInEveryOtherFarFromItAndNotAtAllOutOfItsView) {
+    Build(Ground + "- {position: [0, 6, -25], Camera: {}}\n");
+    for (const auto& [place, due] : {std::pair{Vector3{0, 0, 0}, 20}, {{0, 0, 90}, 10}, {{0, 0, -120}, 0}}) {
+        SCOPED_TRACE(place);
+        ClientEntity& robot = Spawn("Spitfire", place);
+        const auto& tracker = BodyOf(robot).Get<LodLevelTrackerControllerPart>();
+        Run(0.2F);
+        int posed = 0;
+        Run(20 * FrameSeconds, [&] { posed += tracker.IsPoseDue() ? 1 : 0; });
+        EXPECT_EQ(posed, due);
+        Remove(robot);
+    }
+}
+
 TEST_F(Legs, AreLeftUnbentWhileNoCameraSeesThemWithoutChangingTheWalk) {
-    SceneObject& camera = *Build(Ground + "- {name: Eye, position: [0, 6, -25], Camera: {}}\n").FindChild("Eye");
+    SceneObject& camera = *Build(Ground + "- {name: Eye, Camera: {}}\n").FindChild("Eye");
     // How far the feet are from where their legs want them.
     const auto miss = [&](const ClientEntity& robot) {
         float most = 0;
@@ -253,12 +267,19 @@ TEST_F(Legs, AreLeftUnbentWhileNoCameraSeesThemWithoutChangingTheWalk) {
         SCOPED_TRACE(id);
         std::vector<Vector3> walks[2];
         for (const bool seen : {true, false}) {
-            camera.SetEulerAngles({0, seen ? 0.0F : 180.0F, 0});
             ClientEntity& robot = Spawn(id, {});
+            // The camera follows 25 m behind, looking at the robot or away from it.
+            const auto follow = [&] { camera.SetPosition(robot.position().value + Vector3{0, 6, -25}); };
+            camera.SetEulerAngles({0, seen ? 0.0F : 180.0F, 0});
+            follow();
             Push(robot, Vector2::Up);
-            Run(1.5F, [&] { walks[seen].push_back(robot.position().value); });
+            Run(1.5F, [&] {
+                follow();
+                walks[seen].push_back(robot.position().value);
+            });
             float most = 0;
             Run(2, [&] {
+                follow();
                 most = std::max(most, miss(robot));
                 walks[seen].push_back(robot.position().value);
             });
@@ -268,9 +289,12 @@ TEST_F(Legs, AreLeftUnbentWhileNoCameraSeesThemWithoutChangingTheWalk) {
                 EXPECT_GT(most, 0.4F);
                 // Once the camera turns to it, its feet find their places again.
                 camera.SetEulerAngles({});
-                Run(0.5F);
+                Run(0.5F, follow);
                 most = 0;
-                Run(1, [&] { most = std::max(most, miss(robot)); });
+                Run(1, [&] {
+                    follow();
+                    most = std::max(most, miss(robot));
+                });
                 EXPECT_LT(most, 0.4F);
             }
             Remove(robot);
