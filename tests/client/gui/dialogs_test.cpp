@@ -96,6 +96,26 @@ TEST_F(Dialogs, ClosingAllTakesEveryViewFromTheScreen) {
     ExpectNothingLeft();
 }
 
+TEST_F(Dialogs, APreparedViewSleepsUntilADialogTakesItAndTheRestAreDropped) {
+    using ResourcesContextsMap::CommonUi;
+    gui.PrepareView(GuiMap::PopUpDialog, CommonUi);
+    gui.PrepareView(GuiMap::PopUpDialog, CommonUi);
+    EXPECT_EQ(gui.PreparedViewsCount(GuiMap::PopUpDialog, CommonUi), 2);
+    EXPECT_EQ(gui.PreparedViewsCount(GuiMap::GdprDialog, CommonUi), 0);
+    const std::vector<GUIWidget*> prepared = world.FindAll<GUIWidget>(Inactive::Include);
+    ASSERT_EQ(prepared.size(), 2U);
+    EXPECT_TRUE(world.FindAll<GUIWidget>().empty());
+
+    const auto dialog = Open<GuiControllerPopUpDialog>(GuiMap::PopUpDialog);
+    EXPECT_EQ(&View(), &prepared.front()->Object());
+    EXPECT_TRUE(View().IsActiveInHierarchy());
+    EXPECT_EQ(UnboundIds(View()), std::vector<std::string>());
+    EXPECT_EQ(gui.PreparedViewsCount(GuiMap::PopUpDialog, CommonUi), 1);
+    dialog->Close();
+    gui.DropPreparedViews();
+    ExpectNothingLeft();
+}
+
 TEST_F(Dialogs, TheBlockerFollowsTheFrontMostLayerNotTheNewestDialog) {
     const auto error = Open<GuiControllerEmpty>(GuiMap::InputBlocker, ShowDialogOptions::ErrorOption);
     SceneObject& errorView = View();

@@ -1,6 +1,7 @@
 #include "client/battle/hud/hud_warm_up.h"
 
 #include "client/battle/hud/hud_queries.h"
+#include "client/gui/core/gui_manager.h"
 #include "client/gui/registry/gui_map.h"
 #include "shared/simulation/game_modes.h"
 
@@ -59,11 +60,48 @@ std::vector<std::string> HudWarmUp::PlayViews(bool withMinimap) {
     return views;
 }
 
+std::vector<std::pair<std::string, int>> HudWarmUp::SpawnViews(bool withMinimap) {
+    std::vector<std::pair<std::string, int>> views{
+        {GuiMap::HpBarsPanelScreen, 1},
+        {GuiMap::CommonBattleHud, 1},
+        {"UI/Battle/CommonHud/PlayerMarker", 9},
+        {GuiMap::WeaponGroupHudPanel, 1},
+        {"UI/Battle/WeaponGroup/WeaponButton", 2},
+    };
+    if (withMinimap) {
+        views.insert(views.begin() + 2, {{GuiMap::MiniMapScreen, 1},
+                                         {"UI/Battle/Minimap/Beacon", 5},
+                                         {"UI/Battle/Minimap/BeaconPointer", 5},
+                                         {"UI/Battle/Minimap/Ally", 4},
+                                         {"UI/Battle/Minimap/Enemy", 5}});
+    }
+    return views;
+}
+
 void HudWarmUpSystem::Update() {
     // The screens of the start open in the frame in which the game's data come.
-    if (!_warmUp.IsDone() && HudQueries::HasGameData(_contexts) && ++_framesWithData > 1) {
-        _warmUp.Step();
+    if (!HudQueries::HasGameData(_contexts) || (_framesWithData < 2 && ++_framesWithData < 2)) {
+        return;
     }
+    if (!_warmUp.IsDone()) {
+        _warmUp.Step();
+        return;
+    }
+    if (HudQueries::IsWatchingRobot(_contexts)) {
+        return;
+    }
+    for (const auto& [path, count] : _spawnViews) {
+        const ViewDescription view(path);
+        if (_guiManager.PreparedViewsCount(view, ResourcesContextsMap::CommonUi) < count) {
+            _guiManager.PrepareView(view, ResourcesContextsMap::CommonUi);
+            return;
+        }
+    }
+}
+
+void HudWarmUpSystem::Close() {
+    _warmUp.Release();
+    _guiManager.DropPreparedViews();
 }
 
 } // namespace Qel::Lumo::Client

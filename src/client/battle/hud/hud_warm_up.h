@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "client/battle/hud/hud_system.h"
@@ -9,6 +10,8 @@
 
 namespace Qel::Lumo::Client {
 
+class IGuiManager;
+
 /// The HUD's templates, for loading them before the frames that open them.
 namespace HudWarmUp {
 
@@ -16,22 +19,31 @@ namespace HudWarmUp {
 std::vector<std::string> StartViews(Model::GameMode mode, const std::string& sceneName);
 /// What opens once the player is in play: the screens around a robot and the views that they list.
 std::vector<std::string> PlayViews(bool withMinimap);
+/// What the frame of a spawn opens, with how many of each.
+std::vector<std::pair<std::string, int>> SpawnViews(bool withMinimap);
 
 } // namespace HudWarmUp
 
-/// Loads the views of play while the player is still choosing a robot, one a frame from the second frame after the
-/// game's data have come, when the screens of the start are open. Keeps them until the HUD closes.
+/// Loads the templates of play while the player is still choosing a robot, one a frame from the second frame after
+/// the game's data have come, when the screens of the start are open, and keeps them until the HUD closes. Then,
+/// whenever the player has no robot in play, it makes instances of the screens and markers that the next robot opens,
+/// one a frame, so that the frame of a spawn only binds them.
 class HudWarmUpSystem final : public HudSystem {
 public:
-    HudWarmUpSystem(const Contexts& contexts, IResourceContextManager& resources, bool withMinimap)
-        : _contexts(contexts), _warmUp(resources, ResourcesContextsMap::CommonUi, HudWarmUp::PlayViews(withMinimap)) {}
+    HudWarmUpSystem(const Contexts& contexts, IResourceContextManager& resources, IGuiManager& guiManager,
+                    bool withMinimap)
+        : _contexts(contexts), _guiManager(guiManager),
+          _warmUp(resources, ResourcesContextsMap::CommonUi, HudWarmUp::PlayViews(withMinimap)),
+          _spawnViews(HudWarmUp::SpawnViews(withMinimap)) {}
 
 private:
     void Update() override;
-    void Close() override { _warmUp.Release(); }
+    void Close() override;
 
     const Contexts& _contexts;
+    IGuiManager& _guiManager;
     TemplateWarmUp _warmUp;
+    std::vector<std::pair<std::string, int>> _spawnViews;
     int _framesWithData = 0;
 };
 

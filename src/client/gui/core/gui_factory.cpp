@@ -74,6 +74,15 @@ SceneObject& GuiFactory::CreateWidget(const std::string& widgetName, const std::
     return widget;
 }
 
+void GuiFactory::PrepareView(const ViewDescription& viewDescription, const std::string& resourcesContext) {
+    _viewCreator.Prepare(_viewResolver.GetViewDescription(viewDescription).PathToTemplate(), resourcesContext);
+}
+
+int GuiFactory::PreparedViewsCount(const ViewDescription& viewDescription, const std::string& resourcesContext) {
+    return _viewCreator.PreparedCount(_viewResolver.GetViewDescription(viewDescription).PathToTemplate(),
+                                      resourcesContext);
+}
+
 void GuiFactory::InitView(GUIWidget& view, ViewInitArguments arguments) {
     for (SceneObject* object : view.Object().Subtree()) {
         object->SetLayer(UiSceneLayer);

@@ -38,6 +38,10 @@ public:
     GUIWidget& CreateView(const GUIWidget& widgetTemplate, ViewInitArguments arguments);
     /// An active instance of exactly this template, not initialised.
     SceneObject& CreateWidget(const std::string& widgetName, const std::string& resourcesContext);
+    /// Instantiates the view ahead for the next `CreateView` of it; the count is of those still waiting.
+    void PrepareView(const ViewDescription& viewDescription, const std::string& resourcesContext);
+    int PreparedViewsCount(const ViewDescription& viewDescription, const std::string& resourcesContext);
+    void DropPreparedViews() { _viewCreator.DropPrepared(); }
     void InitView(GUIWidget& view, ViewInitArguments arguments);
     /// Announces that a view was placed somewhere inside this dialog's view.
     void AddInnerView(const GUIWidget& viewRoot);

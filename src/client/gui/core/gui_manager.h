@@ -45,6 +45,12 @@ public:
     /// The dialogs of a hidden layer stay open.
     virtual void SetVisibleLayer(UILayers layer, bool visible) = 0;
 
+    /// Instantiates a view ahead, while there is time, for the next dialog or view that is made of it. The count is of
+    /// those still waiting; dropping them destroys them.
+    virtual void PrepareView(const ViewDescription& viewDescription, const std::string& resourcesContext) = 0;
+    virtual int PreparedViewsCount(const ViewDescription& viewDescription, const std::string& resourcesContext) = 0;
+    virtual void DropPreparedViews() = 0;
+
 private:
     virtual SceneObject& SpawnWidget(const ViewDescription& viewDescription, const std::string& resourcesContext) = 0;
 };

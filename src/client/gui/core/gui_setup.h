@@ -22,6 +22,13 @@ public:
     void SetOverrideContainer(DiContainer& container) override { _factory.SetOverrideContainer(&container); }
     void ClearOverrideContainer() override { _factory.SetOverrideContainer(nullptr); }
     void SetVisibleLayer(UILayers layer, bool visible) override;
+    void PrepareView(const ViewDescription& viewDescription, const std::string& resourcesContext) override {
+        _factory.PrepareView(viewDescription, resourcesContext);
+    }
+    int PreparedViewsCount(const ViewDescription& viewDescription, const std::string& resourcesContext) override {
+        return _factory.PreparedViewsCount(viewDescription, resourcesContext);
+    }
+    void DropPreparedViews() override { _factory.DropPreparedViews(); }
 
 private:
     SceneObject& SpawnWidget(const ViewDescription& viewDescription, const std::string& resourcesContext) override;
