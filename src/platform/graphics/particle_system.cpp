@@ -22,28 +22,6 @@ float Age(const Particle& particle) {
     return InverseLerp(particle.startLifetime, 0, particle.remainingLifetime);
 }
 
-/// How far a particle may get from where it is born, and how far its picture reaches beyond its centre.
-struct Reach {
-    float travel = 0;
-    float size = 0;
-};
-
-Reach ReachOf(const ParticleSettings& settings, Vector3 scale) {
-    const float life = std::max(settings.lifetime.x, settings.lifetime.y);
-    const float speed = std::max(std::abs(settings.speed.x), std::abs(settings.speed.y));
-    float growth = 1;
-    for (const CurveKey& key : settings.growth.Keys()) {
-        growth = std::max(growth, std::abs(key.value));
-    }
-    const Vector3 volume = Abs(settings.volume);
-    const Vector3 scales = Abs(scale);
-    const float scaled = std::max({scales.x, scales.y, scales.z, 1.0F});
-    return {
-        (std::max({volume.x, volume.y, volume.z}) / 2 + speed * life + std::abs(settings.gravity) * life * life / 2) *
-            scaled,
-        (std::max(settings.size.x, settings.size.y) * growth + settings.length + settings.stretch * speed) * scaled};
-}
-
 float StreakLength(const ParticleSettings& settings, Vector3 velocity) {
     return settings.form == ParticleForm::Streak ? settings.length + Length(velocity) * settings.stretch : 0;
 }
@@ -127,7 +105,6 @@ void ParticleSystem::Play(WithChildren children) {
 
 void ParticleSystem::Stop(WithChildren children) {
     for (ParticleSystem* system : Group(children)) {
-        system->Settle();
         system->_playing = false;
     }
 }
@@ -135,12 +112,10 @@ void ParticleSystem::Stop(WithChildren children) {
 void ParticleSystem::Clear(WithChildren children) {
     for (ParticleSystem* system : Group(children)) {
         system->_particles.clear();
-        system->_waited = 0;
     }
 }
 
 void ParticleSystem::Restart() {
-    Settle();
     _playing = true;
     _burstDue = true;
     _clock = -_settings.delay;
@@ -159,7 +134,6 @@ void ParticleSystem::OnDisabled() {
     Renderable::OnDisabled();
     _playing = false;
     _particles.clear();
-    _waited = 0;
 }
 
 Pose ParticleSystem::Space() const {
@@ -169,7 +143,6 @@ Pose ParticleSystem::Space() const {
 void ParticleSystem::Emit(int count, const ParticleBirth& birth) {
     count = std::min(count, _settings.maxParticles - static_cast<int>(_particles.size()));
     if (count > 0) {
-        Settle();
         Emit(count, birth, World().Get<Graphics>().Chance());
     }
 }
@@ -209,107 +182,13 @@ void ParticleSystem::Move(float seconds) {
     }
     const Vector3 pull = Inverse(Space().rotation) * Vector3::Down * _settings.gravity * seconds;
     const float kept = std::exp(-_settings.drag * seconds);
-    Vector3 low = _particles.front().position;
-    Vector3 high = low;
-    float fastest = 0;
     for (Particle& particle : _particles) {
         particle.velocity = particle.velocity * kept + pull;
         particle.position += particle.velocity * seconds;
         particle.roll += particle.spin * seconds;
         particle.remainingLifetime -= seconds;
-        low = Min(low, particle.position);
-        high = Max(high, particle.position);
-        fastest = std::max(fastest, LengthSquared(particle.velocity));
     }
     std::erase_if(_particles, [](const Particle& particle) { return particle.remainingLifetime <= 0; });
-    _spread = Bounds::FromMinMax(low, high);
-    _fastest = std::sqrt(fastest);
-}
-
-void ParticleSystem::OnAnimate() {
-    const float seconds = Time().delta;
-    if (MayWait() && !IsInSight()) {
-        Wait(seconds);
-        return;
-    }
-    CatchUp();
-    Advance(seconds);
-}
-
-bool ParticleSystem::MayWait() const {
-    // Whatever feeds a system from outside may count on its particles living out their lives in every frame.
-    const bool emitsByItself = _settings.burst > 0 || _settings.rate > 0 || _settings.ratePerMetre > 0;
-    return emitsByItself && _emissionEnabled && IsAlive();
-}
-
-bool ParticleSystem::IsInSight() {
-    if (_graphics == nullptr) {
-        _graphics = &World().Get<Graphics>();
-    }
-    if (_graphics->ScreenCamera() == nullptr) {
-        return true;
-    }
-    const Reach reach = ReachOf(_settings, Object().WorldPose().scale);
-    const int layer = Object().Layer();
-    if (_graphics->WasInView({Object().Position(), Vector3::One * (reach.travel + reach.size)}, layer)) {
-        return true;
-    }
-    // Those that were left behind on the way, as far as they would have gone since.
-    if (_settings.local || _particles.empty()) {
-        return false;
-    }
-    const float drift = _fastest * _waited + std::abs(_settings.gravity) * _waited * _waited / 2;
-    return _graphics->WasInView({_spread.center, _spread.extents + Vector3::One * (drift + reach.size)}, layer);
-}
-
-void ParticleSystem::Wait(float seconds) {
-    const float life = std::max(_settings.lifetime.x, _settings.lifetime.y);
-    if (_waited == 0) {
-        _end = 0;
-        for (const Particle& particle : _particles) {
-            _end = std::max(_end, particle.remainingLifetime);
-        }
-        if (_playing && _settings.loop) {
-            _end = Infinity;
-        } else if (_playing) {
-            const float stops = std::max(_settings.duration - _clock, 0.0F);
-            const bool flows = _settings.rate > 0 || _settings.ratePerMetre > 0;
-            _end = std::max({_end, stops, flows ? stops + life : 0,
-                             _burstDue && _settings.burst > 0 ? std::max(-_clock, 0.0F) + life : 0});
-        }
-    }
-    _waited += seconds;
-    if (_waited >= _end) {
-        // Ends, unseen, when it would have.
-        _playing = false;
-        _particles.clear();
-        _waited = 0;
-    } else if (_playing && _settings.loop && _waited > life + _settings.duration) {
-        // Whatever was born before the last lifetime is gone; only the turn of the loop matters.
-        const float gone = _waited - life;
-        _particles.clear();
-        _clock = _clock >= 0 ? Repeat(_clock + gone, _settings.duration) : _clock + gone;
-        _burstDue = _burstDue || _clock >= 0;
-        _waited = life;
-    }
-}
-
-void ParticleSystem::CatchUp() {
-    constexpr float Step = 1.0F / 30;
-    if (_waited <= 0) {
-        return;
-    }
-    // Where it went meanwhile is not known.
-    _lastPosition.reset();
-    for (float left = std::exchange(_waited, 0.0F); left > 0; left -= Step) {
-        Advance(std::min(left, Step));
-    }
-}
-
-void ParticleSystem::Settle() {
-    if (_waited > 0) {
-        Move(std::exchange(_waited, 0.0F));
-    }
 }
 
 void ParticleSystem::EmitOverTime(float seconds) {

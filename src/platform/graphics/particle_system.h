@@ -11,8 +11,6 @@
 
 namespace Qel::Platform {
 
-class Graphics;
-
 /// One particle, in its system's space. It ends when its remaining lifetime is not above zero.
 struct Particle {
     Vector3 position;
@@ -69,8 +67,6 @@ struct ParticleBirth {
 enum class WithChildren : bool { No, Yes };
 
 /// Emits and moves particles on the CPU, so that they exist without a window too.
-/// While no camera could see any of its particles, a system that emits by itself waits: it catches up with the time
-/// when it comes into view again, and ends when it would have. One that is fed from outside always runs.
 class ParticleSystem final : public Renderable {
 public:
     void Describe(Fields& fields) override;
@@ -108,7 +104,7 @@ public:
 private:
     void OnEnabled() override;
     void OnDisabled() override;
-    void OnAnimate() override;
+    void OnAnimate() override { Advance(Time().delta); }
 
     std::vector<ParticleSystem*> Group(WithChildren children);
     void Emit(int count, const ParticleBirth& birth, Random& chance);
@@ -116,15 +112,6 @@ private:
     void Move(float seconds);
     void EmitOverTime(float seconds);
     Pose Space() const;
-
-    /// Whether it may wait unseen, and whether it would be seen now if it had run all along.
-    bool MayWait() const;
-    bool IsInSight();
-    void Wait(float seconds);
-    /// Runs the time waited, in steps.
-    void CatchUp();
-    /// Ages the particles by the time waited, at once, without emitting.
-    void Settle();
 
     ParticleSettings _settings;
     std::vector<Particle> _particles;
@@ -134,12 +121,6 @@ private:
     float _clock = 0;
     float _owed = 0; ///< The fraction of a particle left over from the rates.
     std::optional<Vector3> _lastPosition;
-
-    float _waited = 0;  ///< Seconds that have not been run yet.
-    float _end = 0;     ///< Seconds from the beginning of the wait until it would have ended.
-    Bounds _spread;     ///< Of the particles, in the system's space, at the last move,
-    float _fastest = 0; ///< and the speed of the fastest.
-    Graphics* _graphics = nullptr;
 };
 
 } // namespace Qel::Platform

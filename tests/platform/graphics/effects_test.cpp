@@ -39,32 +39,6 @@ TEST_F(Effects, ParticlesCanBeTaggedMovedAndEndedFromOutside) {
     EXPECT_FALSE(system.IsAlive());
 }
 
-TEST_F(Effects, AnUnseenSystemWaitsAndThenCatchesUpOrEndsWhenItWouldHave) {
-    SceneObject& eye = Show("Camera: {}");
-    const auto show = [&](const char* settings, float z) -> ParticleSystem& {
-        return Show("{position: [0, 0, " + std::to_string(z) + "], ParticleSystem: {" + settings + "}}")
-            .Get<ParticleSystem>();
-    };
-    const char* const flow = "loop: true, rate: 10, lifetime: 1, speed: 1";
-    const char* const puff = "burst: 5, lifetime: 0.5";
-    ParticleSystem& seenFlow = show(flow, 20);
-    ParticleSystem& unseenFlow = show(flow, -20);
-    ParticleSystem& unseenPuff = show(puff, -20);
-    ParticleSystem& fedFromOutside = show("lifetime: 5", -20);
-    fedFromOutside.Emit(1);
-    Run(0.5F);
-    EXPECT_TRUE(unseenFlow.Particles().empty());
-    EXPECT_TRUE(unseenPuff.IsAlive());
-    EXPECT_NEAR(fedFromOutside.Particles()[0].remainingLifetime, 4.5F, 0.01F);
-    Run(1.1F);
-    EXPECT_FALSE(unseenPuff.IsAlive());
-
-    eye.SetEulerAngles({0, 180, 0});
-    Run(0.04F);
-    EXPECT_NEAR(static_cast<float>(unseenFlow.Particles().size()), static_cast<float>(seenFlow.Particles().size()), 1);
-    EXPECT_NEAR(unseenFlow.WorldBounds().extents.z, seenFlow.WorldBounds().extents.z, 0.2F);
-}
-
 TEST_F(Effects, ATrailCoversItsLifetimeAndLeavesNothingWhenReused) {
     auto& trail = Show("Trail: {lifetime: 0.2, width: 0}").Get<Trail>();
     for (float x = 0; x <= 50; ++x) {
