@@ -52,7 +52,9 @@ const std::vector<const WireLayout*>& ComparedLayouts() {
     return layouts;
 }
 
-void CopyComponents(const ShadowServerContext::Components& components, ServerEntity& mirror) {
+/// `applied` are the records that the mirror got last, if it is still the same, else empty.
+void CopyComponents(const ShadowServerContext::Components& components, ServerEntity& mirror,
+                    std::span<const std::pair<int, SharedRecord>> applied) {
     const auto types = ServerComponentsLookup::Info().componentTypes;
     const std::vector<const WireLayout*>& layouts = ComparedLayouts();
     const ComponentMask held = mirror.Components();
@@ -65,7 +67,13 @@ void CopyComponents(const ShadowServerContext::Components& components, ServerEnt
             mirror.RemoveComponent(slot);
         }
     }
+    auto before = applied.begin();
     for (const auto& [slot, record] : components) {
+        for (; before != applied.end() && before->first < slot; ++before) {
+        }
+        if (before != applied.end() && before->first == slot && before->second.get() == record.get()) {
+            continue;
+        }
         // A hit report cannot be compared; no honest server sends one.
         if (slot != ServerComponentsLookup::HitsAccumulator &&
             (!held.Has(slot) ||
@@ -139,10 +147,12 @@ void ServerMirror::Apply(const std::shared_ptr<const ShadowServerContext>& frame
     for (const auto& [id, components] : frame->entities) {
         ServerEntity& mirror = MirrorOf(id, contexts.server());
         before = std::ranges::lower_bound(before, _applied.end(), id, {}, &Applied::id);
-        const bool isApplied = before != _applied.end() && before->id == id && before->components == components.get() &&
-                               before->mirror == &mirror && before->mirrorCreationIndex == mirror.CreationIndex();
-        if (!isApplied) {
-            CopyComponents(*components, mirror);
+        const bool isSameMirror = before != _applied.end() && before->id == id && before->mirror == &mirror &&
+                                  before->mirrorCreationIndex == mirror.CreationIndex();
+        if (!isSameMirror) {
+            CopyComponents(*components, mirror, {});
+        } else if (before->components != components.get()) {
+            CopyComponents(*components, mirror, *before->components);
         }
         _applying.push_back({id, components.get(), &mirror, mirror.CreationIndex()});
     }

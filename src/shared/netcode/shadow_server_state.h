@@ -61,8 +61,8 @@ struct ShadowServerContext {
     std::vector<std::pair<std::uint32_t, std::shared_ptr<const Components>>> entities;
 };
 
-/// Applies received frames to the server context, one after another. Nothing on the client writes to a mirror, so one
-/// whose records are the very ones that it got from the frame before is left as it is.
+/// Applies received frames to the server context, one after another. Nothing on the client writes to a mirror, so a
+/// record that is the very one that a mirror got from the frame before is not looked at again.
 class ServerMirror {
 public:
     /// Makes the server context equal to the frame, reporting only what differs. Entities that the frame lacks, and

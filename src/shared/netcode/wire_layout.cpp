@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <cstring>
 
 #include "base/format.h"
@@ -16,6 +17,29 @@ void* At(void* record, std::ptrdiff_t offset) {
 
 const void* At(const void* record, std::ptrdiff_t offset) {
     return static_cast<const std::byte*>(record) + offset;
+}
+
+/// Whether two spans of bytes are the same; the usual sizes of ids and counts without a call.
+bool AreSameBytes(const void* a, const void* b, std::size_t size) {
+    const auto same = [&]<class Word>(Word) {
+        Word x;
+        Word y;
+        std::memcpy(&x, a, sizeof(Word));
+        std::memcpy(&y, b, sizeof(Word));
+        return x == y;
+    };
+    switch (size) {
+    case 1:
+        return same(std::uint8_t());
+    case 2:
+        return same(std::uint16_t());
+    case 4:
+        return same(std::uint32_t());
+    case 8:
+        return same(std::uint64_t());
+    default:
+        return std::memcmp(a, b, size) == 0;
+    }
 }
 
 bool PrecedesIgnoringCase(std::string_view a, std::string_view b) {
@@ -124,7 +148,7 @@ bool WireLayout::AreEqual(const void* record, const void* other) const {
     for (const ComparisonStep& step : _comparisons) {
         const void* a = At(record, step.offset);
         const void* b = At(other, step.offset);
-        if (step.equals == nullptr ? std::memcmp(a, b, step.size) != 0 : !step.equals(a, b, step.state)) {
+        if (step.equals == nullptr ? !AreSameBytes(a, b, step.size) : !step.equals(a, b, step.state)) {
             return false;
         }
     }
