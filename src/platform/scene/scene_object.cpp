@@ -194,7 +194,11 @@ void SceneObject::SetLocalScale(Vector3 scale) {
 }
 
 const Pose& SceneObject::RefreshWorldPose() const {
-    _worldPose = _parent != nullptr ? _parent->WorldPose() * _localPose : _localPose;
+    if (_parent == nullptr) {
+        _worldPose = _localPose;
+    } else {
+        _worldPose = (_parent->_poseStale ? _parent->RefreshWorldPose() : _parent->_worldPose) * _localPose;
+    }
     _poseStale = false;
     return _worldPose;
 }

@@ -5,6 +5,7 @@
 
 #include "ecs_world/fwd.h"
 #include "meta_engine/model/keys.h"
+#include "platform/scene/component_casts.h"
 #include "shared/foundation/hierarchy.h"
 
 namespace Qel::Lumo::Meta::Model {
@@ -97,7 +98,7 @@ IViewController* FindViewInParents(const SceneObject& object);
 /// Null also when the controller is no `T`.
 template <class T>
 T* FindViewAs(const ClientEntity& entity) {
-    return dynamic_cast<T*>(FindView(entity));
+    return Platform::RememberedCast<T>(FindView(entity));
 }
 
 [[noreturn]] void ThrowWrongNodeType(const IHierarchyNode& found, const std::type_info& required);
