@@ -43,11 +43,8 @@ void ComponentType::Reset(void* record) const {
     _operations.construct(record);
 }
 
-const WireLayout& ComponentType::Wire() const {
-    if (!IsReplicated()) {
-        throw LumoException(Format("{0} is not a replicated component", RecordName()));
-    }
-    return *_wire;
+void ComponentType::ThrowNotReplicated() const {
+    throw LumoException(Format("{0} is not a replicated component", RecordName()));
 }
 
 void ComponentType::ReadFrom(IDataReader& reader, void* record) const {

@@ -99,7 +99,12 @@ public:
 
     // The rest throws unless the type is replicated.
 
-    const WireLayout& Wire() const;
+    const WireLayout& Wire() const {
+        if (_wire == nullptr) [[unlikely]] {
+            ThrowNotReplicated();
+        }
+        return *_wire;
+    }
     void ReadFrom(IDataReader& reader, void* record) const;
     void WriteTo(IDataWriter& writer, const void* record) const;
     /// Copies the replicated state; fields that stay on one side keep the target's values.
@@ -110,6 +115,8 @@ public:
     void Interpolate(void* record, const void* start, const void* end, float progress) const;
 
 private:
+    [[noreturn]] void ThrowNotReplicated() const;
+
     ComponentDeclaration _declaration;
     RecordOperations _operations;
     // Owned. A plain pointer, since this header is in nearly every file and a smart one costs each of them.

@@ -6,7 +6,7 @@ EventsProcessingSystems::EventsProcessingSystems(Contexts& contexts)
     : _onCreated(contexts.events().OnEntityCreated.Subscribe(
           [this](EventsEntity& event) { _newEvents.emplace_back(event); })) {}
 
-void EventsProcessingSystems::Execute() {
+void EventsProcessingSystems::DeliverWaves() {
     while (!_newEvents.empty()) {
         _currentEvents.clear();
         std::swap(_currentEvents, _newEvents);

@@ -57,9 +57,15 @@ public:
     explicit EventsProcessingSystems(Contexts& contexts);
 
     void Add(IEventSystem& system) { _systems.push_back(&system); }
-    void Execute();
+    /// Most systems raise nothing, so this costs them a test.
+    void Execute() {
+        if (!_newEvents.empty()) {
+            DeliverWaves();
+        }
+    }
 
 private:
+    void DeliverWaves();
     void Deliver(IEventSystem& system);
 
     std::vector<IEventSystem*> _systems;
