@@ -95,13 +95,6 @@ public:
     /// The first active object of this name.
     SceneObject* FindObject(std::string_view name) const;
 
-    /// What `dynamic_cast<T*>(&component)` gives, through the casts that typed lookups remember.
-    template <class T>
-    T* Cast(SceneComponent& component) const {
-        return static_cast<T*>(Cast(component, ComponentKind::Of<T>()));
-    }
-    void* Cast(SceneComponent& component, const ComponentKind& kind) const { return _casts.Cast(component, kind); }
-
     // Scenes. To load one from a file, see `Assets`.
 
     /// In the order of loading, without the persistent scene. There is always at least one.

@@ -5,7 +5,6 @@
 #include "base/format.h"
 #include "ecs_world/client_entity.h"
 #include "platform/scene/scene_object.h"
-#include "platform/scene/scene_world.h"
 #include "shared/foundation/ensure.h"
 #include "shared/simulation/view_components.h"
 
@@ -51,8 +50,9 @@ void* ViewControllerCompanion::FindViewAs(const ClientEntity& entity, const Comp
     if (view == nullptr) {
         return nullptr;
     }
-    SceneComponent& component = view->Component();
-    return component.World().Cast(component, kind);
+    // A cast depends on the class of the view alone, so one table of the scene's casts serves all worlds of a thread.
+    thread_local ComponentCasts casts;
+    return casts.Cast(view->Component(), kind);
 }
 
 IViewController* ViewControllerCompanion::FindViewHere(const SceneObject& object) {
