@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 
 #include <DetourNavMesh.h>
 #include <DetourNavMeshBuilder.h>
@@ -240,6 +241,19 @@ std::optional<NavMesh::Spot> NavMesh::Locate(Vector3 point, float radius) const 
     if (_query == nullptr || !IsFinite(point) || !(radius >= 0)) {
         return std::nullopt;
     }
+    std::array<std::uint32_t, 4> question{};
+    std::memcpy(question.data(), &point, sizeof point);
+    std::memcpy(&question[3], &radius, sizeof radius);
+    const std::uint64_t mixed = ((std::uint64_t{question[0]} << 32 | question[1]) * 0x9E3779B97F4A7C15ULL) ^
+                                ((std::uint64_t{question[2]} << 32 | question[3]) * 0xC2B2AE3D27D4EB4FULL);
+    Located& known = _located[mixed >> (64 - LocatedBits)];
+    if (!known.isSet || known.question != question) {
+        known = {question, LocateAnew(point, radius), true};
+    }
+    return known.spot;
+}
+
+std::optional<NavMesh::Spot> NavMesh::LocateAnew(Vector3 point, float radius) const {
     constexpr float WidestSearch = 1000;
     const dtQueryFilter filter;
     dtPolyRef polygon = 0;

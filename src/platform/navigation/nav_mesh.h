@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <span>
@@ -56,6 +58,18 @@ private:
     };
 
     std::optional<Spot> Locate(Vector3 point, float radius) const;
+    std::optional<Spot> LocateAnew(Vector3 point, float radius) const;
+
+    /// The same points are located again and again: a bot's destination each time it plans anew, its position both
+    /// when it checks that it stands on the mesh and when it plans from there. Which makes the search of the polygons
+    /// around a point, the dear part of a plan, worth keeping by the exact bits of the question.
+    struct Located {
+        std::array<std::uint32_t, 4> question{};
+        std::optional<Spot> spot;
+        bool isSet = false;
+    };
+    static constexpr int LocatedBits = 6;
+    mutable std::array<Located, std::size_t{1} << LocatedBits> _located;
 
     /// Both are null where there is no ground at all.
     std::unique_ptr<dtNavMesh> _mesh;

@@ -68,9 +68,14 @@ bool PathAgent::IsOnMesh() const {
 }
 
 bool PathAgent::SetDestination(Vector3 destination) {
-    ClearDestination();
-    if (IsRunning()) {
-        _destination = destination;
+    // The same destination from the same place has the same path, which bots ask for while they wait.
+    const bool planned = IsRunning() && _destination && Identical(*_destination, destination) && _plannedFrom &&
+                         Identical(*_plannedFrom, Position());
+    if (!planned) {
+        ClearDestination();
+        if (IsRunning()) {
+            _destination = destination;
+        }
     }
     return Status() != PathStatus::Invalid;
 }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -70,30 +69,5 @@ private:
     std::size_t _used = 0;
     int _shift = 64;
 };
-
-/// `dynamic_cast<T*>(from)` for a cast that is made very often, between interfaces for example. The cast is
-/// remembered for the last few classes of object that it was made from, on each thread.
-template <class T, class From>
-T* RememberedCast(From* from) {
-    static_assert(std::is_polymorphic_v<From> && std::is_pointer_v<decltype(dynamic_cast<T*>(from))>);
-    using Byte = std::conditional_t<std::is_const_v<From>, const std::byte, std::byte>;
-    constexpr std::ptrdiff_t NoMatch = PTRDIFF_MIN;
-    struct Memo {
-        const void* table;
-        std::ptrdiff_t offset;
-    };
-    thread_local constinit std::array<Memo, 16> memos{};
-    if (from == nullptr) {
-        return nullptr;
-    }
-    const void* table = nullptr;
-    std::memcpy(&table, static_cast<const void*>(from), sizeof table);
-    Memo& memo = memos[(reinterpret_cast<std::uintptr_t>(table) / alignof(void*)) % memos.size()];
-    if (memo.table != table) {
-        T* cast = dynamic_cast<T*>(from);
-        memo = {table, cast == nullptr ? NoMatch : reinterpret_cast<Byte*>(cast) - reinterpret_cast<Byte*>(from)};
-    }
-    return memo.offset == NoMatch ? nullptr : reinterpret_cast<T*>(reinterpret_cast<Byte*>(from) + memo.offset);
-}
 
 } // namespace Qel::Platform

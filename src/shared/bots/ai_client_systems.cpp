@@ -172,7 +172,8 @@ void AiClientUpdateSystem::Execute() {
 }
 
 IAiController* AiClientUpdateSystem::FindController(const ClientEntity& entity) {
-    return entity.hasAiBehaviour() ? entity.aiBehaviour().controller.Get() : _viewControllers.Find(entity);
+    return entity.hasAiBehaviour() ? entity.aiBehaviour().controller.Get()
+                                   : ViewControllerCompanion::FindViewAs<IAiController>(entity);
 }
 
 void AiClientUpdateSystem::Select(const Due& due) {

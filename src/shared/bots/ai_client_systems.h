@@ -6,7 +6,6 @@
 #include "platform/scene/scene_object.h"
 #include "shared/namespaces.h"
 #include "shared/simulation/identities.h"
-#include "shared/simulation/view_cast_cache.h"
 
 namespace Qel::Lumo::Shared {
 
@@ -51,7 +50,6 @@ private:
     const IGameConnectionQualityService& _connectionQuality;
     Group<ServerEntity>& _entities;
     std::vector<Due> _entitiesForProcessing;
-    ViewCastCache<IAiController> _viewControllers;
 };
 
 /// Lets this client upload the entities that it is the brain of, and show all others interpolated.

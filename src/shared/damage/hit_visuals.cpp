@@ -10,6 +10,7 @@
 #include "shared/players/destroy_companion.h"
 #include "shared/simulation/core_components.h"
 #include "shared/simulation/view_components.h"
+#include "shared/simulation/view_controller.h"
 #include "shared/simulation/view_variants.h"
 #include "shared/weapons/effect_components.h"
 #include "shared/weapons/effects/projectile_effects_manager.h"
@@ -45,7 +46,8 @@ bool HitClientVisualizeSystem::IsAbsorbedByTarget(const HitComponent& hit) const
 
 bool HitClientVisualizeSystem::TryShowAsParticles(const HitComponent& hit) {
     const ClientEntity* weapon = _client.FindEntity(hit.sourceId);
-    const IWeaponViewController* view = weapon != nullptr ? _weaponViews.Find(*weapon) : nullptr;
+    const IWeaponViewController* view =
+        weapon != nullptr ? ViewControllerCompanion::FindViewAs<IWeaponViewController>(*weapon) : nullptr;
     const auto reference = view != nullptr ? view->TryGetEapSystemFor(WeaponEffect::Hit) : std::nullopt;
     if (!reference) {
         return false;

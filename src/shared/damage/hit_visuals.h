@@ -7,7 +7,6 @@
 #include "ecs_world/reactive_system.h"
 #include "ecs_world/server_entity.h"
 #include "shared/simulation/identities.h"
-#include "shared/simulation/view_cast_cache.h"
 #include "shared/simulation/view_service.h"
 
 // These only ask for effects; the views show them.
@@ -51,7 +50,6 @@ private:
     ClientContext& _client;
     ProjectileEffectsManager& _effects;
     Group<ClientEntity>& _hits;
-    ViewCastCache<IWeaponViewController> _weaponViews;
 };
 
 /// Plays the effects that the server asks for on an entity.

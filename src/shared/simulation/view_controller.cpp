@@ -1,7 +1,5 @@
 #include "shared/simulation/view_controller.h"
 
-#include <array>
-#include <cstdint>
 #include <typeinfo>
 
 #include "base/format.h"
@@ -11,27 +9,6 @@
 #include "shared/simulation/view_components.h"
 
 namespace Qel::Lumo::Shared {
-namespace {
-
-/// Whether a component is a view controller depends on its class alone, and most components that a search meets are
-/// none; a cast that fails is dear. So the answer is kept for the last classes seen, by their type's identity.
-bool IsViewController(const SceneComponent& component) {
-    struct Known {
-        const std::type_info* type = nullptr;
-        bool isView = false;
-    };
-    constexpr int Bits = 9;
-    thread_local std::array<Known, std::size_t{1} << Bits> known;
-    const std::type_info& type = typeid(component);
-    const auto slot = (reinterpret_cast<std::uintptr_t>(&type) * 0x9E3779B97F4A7C15ULL) >> (64 - Bits);
-    Known& entry = known[slot];
-    if (entry.type != &type) {
-        entry = {&type, dynamic_cast<const IViewController*>(&component) != nullptr};
-    }
-    return entry.isView;
-}
-
-} // namespace
 
 ClientEntity& IViewController::Entity() const {
     return *Ensure::NotNull(FindEntity(), "entity");
@@ -68,25 +45,22 @@ IViewController* ViewControllerCompanion::FindView(const ClientEntity& entity) {
     return entity.hasView() ? entity.view().Controller.Get() : nullptr;
 }
 
-IViewController* ViewControllerCompanion::FindViewHere(const SceneObject& object) {
-    for (const auto& component : object.Components()) {
-        if (IsViewController(*component)) {
-            return dynamic_cast<IViewController*>(component.get());
-        }
+void* ViewControllerCompanion::FindViewAs(const ClientEntity& entity, const ComponentKind& kind) {
+    IViewController* view = FindView(entity);
+    if (view == nullptr) {
+        return nullptr;
     }
-    return nullptr;
+    // A cast depends on the class of the view alone, so one table of the scene's casts serves all worlds of a thread.
+    thread_local ComponentCasts casts;
+    return casts.Cast(view->Component(), kind);
+}
+
+IViewController* ViewControllerCompanion::FindViewHere(const SceneObject& object) {
+    return object.Find<IViewController>();
 }
 
 IViewController* ViewControllerCompanion::FindViewInParents(const SceneObject& object) {
-    // Like `SceneObject::FindInParents`: the object itself counts even while it is inactive, its parents only while
-    // they are active.
-    IViewController* found = FindViewHere(object);
-    for (const SceneObject* above = object.Parent(); found == nullptr && above != nullptr; above = above->Parent()) {
-        if (above->IsActive()) {
-            found = FindViewHere(*above);
-        }
-    }
-    return found;
+    return object.FindInParents<IViewController>();
 }
 
 void ViewControllerCompanion::ThrowWrongNodeType(const IHierarchyNode& found, const std::type_info& required) {

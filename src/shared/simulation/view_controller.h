@@ -20,6 +20,8 @@ public:
     virtual ~IViewController() = default;
 
     virtual SceneObject& Transform() const = 0;
+    /// The controller as a component of its object.
+    virtual SceneComponent& Component() = 0;
     /// Null before `InitializeView`, and once the entity is destroyed.
     virtual ClientEntity* FindEntity() const = 0;
     /// These three throw before `InitializeView`.
@@ -68,6 +70,7 @@ public:
 class ViewControllerBase : public SceneComponent, public IViewController, public IHierarchyNode {
 public:
     SceneObject& Transform() const override { return Object(); }
+    SceneComponent& Component() override { return *this; }
     std::vector<HierarchyNodeTag> NodeTags() const override { return {}; }
     ClientEntity* FindEntity() const override { return _entity.Get(); }
     Contexts& EcsContexts() const override;
@@ -90,15 +93,17 @@ namespace ViewControllerCompanion {
 /// Null when the entity has no view, or the view is gone.
 IViewController* FindView(const ClientEntity& entity);
 
-/// As `object.Find<IViewController>()` and `object.FindInParents<IViewController>()`, for the searches from colliders
-/// up to their views that run every frame.
+/// `object.Find<IViewController>()` and `object.FindInParents<IViewController>()`.
 IViewController* FindViewHere(const SceneObject& object);
 IViewController* FindViewInParents(const SceneObject& object);
 
-/// Null also when the controller is no `T`.
+/// Null also when the controller is no `T`. Each class of view is cast once, by its world's component casts, so
+/// this is cheap enough for systems that ask it of every entity in every frame.
+void* FindViewAs(const ClientEntity& entity, const ComponentKind& kind);
+
 template <class T>
 T* FindViewAs(const ClientEntity& entity) {
-    return Platform::RememberedCast<T>(FindView(entity));
+    return static_cast<T*>(FindViewAs(entity, ComponentKind::Of<T>()));
 }
 
 [[noreturn]] void ThrowWrongNodeType(const IHierarchyNode& found, const std::type_info& required);

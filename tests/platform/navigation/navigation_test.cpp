@@ -3,6 +3,7 @@
 #include "base/fields.h"
 #include "platform/animation/clip_player.h"
 #include "platform/behaviour/behaviour_tree.h"
+#include "platform/navigation/nav_mesh.h"
 #include "platform/navigation/navigation.h"
 #include "platform/physics/character_controller.h"
 #include "platform/physics/physics_world.h"
@@ -146,6 +147,65 @@ TEST_F(Courtyard, APathEndsAsNearAsItCanOrDoesNotExist) {
 
     world.ReplaceScenes("Empty");
     EXPECT_FALSE(navigation.NearestPoint({}, 10));
+}
+
+TEST_F(Courtyard, AnAgentAskedTheSameWayAgainPlansFromWhereItNowIs) {
+    auto& agent = world.FindObject("Walker")->Get<PathAgent>();
+    const Vector3 goal{0, 2.25F, 17};
+    ASSERT_TRUE(agent.SetDestination(goal));
+    const std::vector<Vector3> first = agent.Corners();
+    ASSERT_TRUE(agent.SetDestination(goal));
+    EXPECT_EQ(agent.Corners(), first);
+
+    agent.SetPosition({25, 0, -20});
+    ASSERT_TRUE(agent.SetDestination(goal));
+    EXPECT_LT(Distance(agent.Corners().front(), {25, 0, -20}), 0.5F);
+    EXPECT_GT(Distance(agent.Corners().front(), first.front()), 10);
+}
+
+TEST(NavMesh, AnswersDoNotDependOnWhatWasAskedBefore) {
+    const Shapes::Shape floor = Shapes::Box{{0, -0.5F, 0}, Quaternion::Identity, {30, 0.5F, 30}};
+    const Shapes::Shape block = Shapes::Box{{5, 2, 0}, Quaternion::Identity, {3, 2, 6}};
+    const std::vector<const Shapes::Shape*> solids{&floor, &block};
+    NavMeshSettings settings;
+    settings.agentRadius = 1;
+    settings.agentHeight = 2;
+    const NavMesh asked(solids, settings);
+    const NavMesh fresh(solids, settings);
+
+    // More points than a mesh keeps answers for, asked twice and in another order of the fresh mesh.
+    std::vector<Vector3> points;
+    for (int i = 0; i < 300; ++i) {
+        points.push_back({static_cast<float>(i % 17) * 3.5F - 28, static_cast<float>(i % 5) * 2.5F - 3,
+                          static_cast<float>(i % 23) * 2.5F - 28});
+    }
+    // Each point is also asked with another radius in the second round.
+    const auto radiusOf = [&](std::size_t k) { return (k / points.size() + k) % 3 == 0 ? 1.5F : 6.0F; };
+    std::vector<std::optional<Vector3>> nearest;
+    std::vector<NavPath> paths;
+    for (int round = 0; round < 2; ++round) {
+        for (std::size_t i = 0; i < points.size(); ++i) {
+            const float radius = radiusOf(nearest.size());
+            nearest.push_back(asked.NearestPoint(points[i], radius));
+            paths.push_back(asked.FindPath(points[i], points[(i * 7) % points.size()]));
+        }
+    }
+    for (std::size_t k = nearest.size(); k-- > 0;) {
+        const std::size_t i = k % points.size();
+        SCOPED_TRACE(k);
+        const float radius = radiusOf(k);
+        const std::optional<Vector3> expected = fresh.NearestPoint(points[i], radius);
+        ASSERT_EQ(nearest[k].has_value(), expected.has_value());
+        if (expected) {
+            EXPECT_TRUE(Identical(*nearest[k], *expected));
+        }
+        const NavPath path = fresh.FindPath(points[i], points[(i * 7) % points.size()]);
+        EXPECT_EQ(paths[k].status, path.status);
+        ASSERT_EQ(paths[k].corners.size(), path.corners.size());
+        for (std::size_t c = 0; c < path.corners.size(); ++c) {
+            EXPECT_TRUE(Identical(paths[k].corners[c], path.corners[c]));
+        }
+    }
 }
 
 } // namespace

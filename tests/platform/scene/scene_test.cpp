@@ -185,25 +185,6 @@ TEST_F(Scenes, TypedLookupsFindClassesAndInterfacesAgainAndAgain) {
     }
 }
 
-TEST(RememberedCasts, GiveWhatADynamicCastGivesForEveryClassSeen) {
-    Lever lever;
-    Knob knob;
-    Probe probe;
-    lever.setting = 4;
-    const std::vector<SceneComponent*> components{&lever, &knob, &probe, &lever, &probe, &knob, nullptr};
-    for (SceneComponent* component : components) {
-        EXPECT_EQ(RememberedCast<ISwitch>(component), dynamic_cast<ISwitch*>(component));
-        EXPECT_EQ(RememberedCast<const Dial>(static_cast<const SceneComponent*>(component)),
-                  dynamic_cast<const Dial*>(component));
-    }
-    ISwitch* asSwitch = &lever;
-    EXPECT_EQ(RememberedCast<Lever>(asSwitch), &lever);
-    EXPECT_EQ(RememberedCast<SceneComponent>(asSwitch), static_cast<SceneComponent*>(&lever));
-    asSwitch = &knob;
-    EXPECT_EQ(RememberedCast<Lever>(asSwitch), nullptr);
-    EXPECT_EQ(RememberedCast<ISwitch>(static_cast<SceneComponent*>(&lever))->Setting(), 4);
-}
-
 struct Counter {
     int count = 0;
 };

@@ -4,7 +4,6 @@
 #include "ecs_world/contexts.h"
 #include "platform/scene/scene_object.h"
 #include "platform/support/test_world.h"
-#include "shared/simulation/view_cast_cache.h"
 #include "shared/simulation/view_components.h"
 #include "shared/simulation/view_controller.h"
 
@@ -62,26 +61,26 @@ TEST(Views, TheSearchUpToAViewFindsWhatTheSceneSearchFinds) {
     }
 }
 
-TEST(Views, ACastIsKeptOnlyForAsLongAsTheViewLives) {
+TEST(Views, AViewIsCastAsItsClassIsNowAndNotAsAViewOnceWas) {
     Qel::Testing::TestWorld scene;
     Contexts contexts;
     ClientEntity& entity = contexts.client().CreateEntity();
-    ViewCastCache<IGlowing> casts;
-    EXPECT_EQ(casts.Find(entity), nullptr);
+    EXPECT_EQ(ViewControllerCompanion::FindViewAs<IGlowing>(entity), nullptr);
 
     auto& glowing = scene.world.Create("Glowing").Add<GlowingView>();
     entity.AddView({glowing});
-    EXPECT_EQ(casts.Find(entity), &glowing);
-    EXPECT_EQ(casts.Find(entity), &glowing);
+    EXPECT_EQ(ViewControllerCompanion::FindViewAs<IGlowing>(entity), &glowing);
+    EXPECT_EQ(ViewControllerCompanion::FindViewAs<IGlowing>(entity), &glowing);
+    EXPECT_EQ(ViewControllerCompanion::FindViewAs<ViewControllerBase>(entity), &glowing);
 
     entity.ReplaceView({scene.world.Create("Plain").Add<View>()});
-    EXPECT_EQ(casts.Find(entity), nullptr);
+    EXPECT_EQ(ViewControllerCompanion::FindViewAs<IGlowing>(entity), nullptr);
 
     entity.ReplaceView({glowing});
-    EXPECT_EQ(casts.Find(entity), &glowing);
+    EXPECT_EQ(ViewControllerCompanion::FindViewAs<IGlowing>(entity), &glowing);
     glowing.Object().DestroyNow();
     scene.Pass(Qel::Testing::TestWorld::FrameSeconds);
-    EXPECT_EQ(casts.Find(entity), nullptr);
+    EXPECT_EQ(ViewControllerCompanion::FindViewAs<IGlowing>(entity), nullptr);
 }
 
 } // namespace

@@ -25,7 +25,7 @@ WeaponAimSystem::WeaponAimSystem(Contexts& contexts, const ITimeService& time, c
 
 void WeaponAimSystem::Execute() {
     for (const ClientEntity& weapon : _weapons) {
-        IWeaponViewController* view = _views.Find(weapon);
+        IWeaponViewController* view = ViewControllerCompanion::FindViewAs<IWeaponViewController>(weapon);
         if (view == nullptr) {
             Log.Warn("Weapon view controller not found {0}", LogUtils::DumpSignificantEntity(weapon, _client));
             continue;

@@ -3,7 +3,6 @@
 #include "ecs_world/client_entity.h"
 #include "ecs_world/fwd.h"
 #include "ecs_world/reactive_system.h"
-#include "shared/simulation/view_cast_cache.h"
 
 namespace Qel::Lumo::Shared {
 
@@ -22,7 +21,6 @@ private:
     const ITimeService& _time;
     const IAimSettings& _aimSettings;
     Group<ClientEntity>& _weapons;
-    ViewCastCache<IWeaponViewController> _views;
 };
 
 /// Hands the aim settings to each mount device that a view announces.

@@ -72,7 +72,7 @@ bool AreAllies(const ServerContext& server, RukActorId oneId, RukActorId otherId
 void ProjectileClientCheckHitScansSystem::MoveTo(ClientEntity& projectile, Vector3 position, bool orientationChanged) {
     projectile.position().value = position;
     if (IViewController* controller = ViewControllerCompanion::FindView(projectile)) {
-        IProjectileViewController* view = _views.Find(projectile);
+        IProjectileViewController* view = ViewControllerCompanion::FindViewAs<IProjectileViewController>(projectile);
         if (view == nullptr) {
             throw InvalidCastException(
                 Format("'{0}' is not the view of a projectile.", controller->Transform().Name()));

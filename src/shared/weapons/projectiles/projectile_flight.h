@@ -4,7 +4,6 @@
 #include "ecs_world/systems.h"
 #include "platform/math/vector.h"
 #include "shared/namespaces.h"
-#include "shared/simulation/view_cast_cache.h"
 
 namespace Qel::Platform {
 struct CastHit;
@@ -54,7 +53,6 @@ private:
     HitScansService& _hitScans;
     EffectControllersFactory& _effectControllers;
     Group<ClientEntity>& _projectiles;
-    ViewCastCache<IProjectileViewController> _views;
 };
 
 } // namespace Qel::Lumo::Shared

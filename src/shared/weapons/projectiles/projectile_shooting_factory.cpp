@@ -32,7 +32,7 @@ const Logger Log("Qel.Lumo.Shared.CoreGameplay.Ecs.Features.Weapon.ClientProject
 } // namespace
 
 const IProjectileSpawner* ClientProjectileShootingFactory::FindSpawner(const ClientEntity& shooter) {
-    if (const auto* weapon = _weaponViews.Find(shooter)) {
+    if (const auto* weapon = ViewControllerCompanion::FindViewAs<IWeaponViewController>(shooter)) {
         return weapon;
     }
     const ClientContext& client = _services.contexts.client();

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "ecs_world/fwd.h"
-#include "shared/simulation/view_cast_cache.h"
 #include "shared/weapons/effects/projectile_effects_manager.h"
 #include "shared/weapons/projectiles/projectile_model.h"
 #include "shared/weapons/projectiles/spawn_resolvers.h"
@@ -53,7 +52,6 @@ private:
     const IProjectileSpawner* FindSpawner(const ClientEntity& shooter);
 
     ProjectileServices _services;
-    ViewCastCache<IWeaponViewController> _weaponViews;
 };
 
 /// The steps that every projectile factory takes.
