@@ -204,7 +204,7 @@ private:
     }
 
     void AddControlsHud() {
-        _frame.Add<HudWarmUpSystem>(_contexts, _resources, _gui, !_isTutorial);
+        _frame.Add<HudWarmUpSystem>(_contexts, _resources, _gui, _config, !_isTutorial);
         _frame.Add<BossHudVisibilitySystem>(_contexts);
         if (GameModeExtensions::HasBeacons(_mode)) {
             _frame.Add<BeaconsTopHudSystem>(_contexts, _gui);

@@ -1,8 +1,11 @@
 #include "client/battle/hud/hud_warm_up.h"
 
+#include "base/text.h"
 #include "client/battle/hud/hud_queries.h"
 #include "client/gui/core/gui_manager.h"
 #include "client/gui/registry/gui_map.h"
+#include "meta_model/config/lumo_game_config.h"
+#include "shared/players/bot_systems.h"
 #include "shared/simulation/game_modes.h"
 
 namespace Qel::Lumo::Client {
@@ -78,14 +81,31 @@ std::vector<std::pair<std::string, int>> HudWarmUp::SpawnViews(bool withMinimap)
     return views;
 }
 
+std::vector<std::string> HudWarmUp::SpawnTemplates(const Model::LumoGameConfig& config) {
+    std::vector<std::string> paths;
+    for (const auto& [id, character] : config.Characters) {
+        std::string path = "Characters/" + Text::ToLower(character->AssetRemap.GetOrElse(id.Value()));
+        if (std::ranges::find(paths, path) == paths.end()) {
+            paths.push_back(std::move(path));
+        }
+    }
+    for (const char* behaviour : {ServerAssignPlayerHunterBehaviourSystem::DefaultBotPredefinedBehavior,
+                                  ServerAssignPlayerHunterBehaviourSystem::PlayerHunterPredefinedBehavior}) {
+        paths.push_back(std::string("Ai/") + behaviour);
+    }
+    return paths;
+}
+
 void HudWarmUpSystem::Update() {
     // The screens of the start open in the frame in which the game's data come.
     if (!HudQueries::HasGameData(_contexts) || (_framesWithData < 2 && ++_framesWithData < 2)) {
         return;
     }
-    if (!_warmUp.IsDone()) {
-        _warmUp.Step();
-        return;
+    for (TemplateWarmUp* warmUp : {&_warmUp, &_spawnTemplates}) {
+        if (!warmUp->IsDone()) {
+            warmUp->Step();
+            return;
+        }
     }
     if (HudQueries::IsWatchingRobot(_contexts)) {
         return;
@@ -101,6 +121,7 @@ void HudWarmUpSystem::Update() {
 
 void HudWarmUpSystem::Close() {
     _warmUp.Release();
+    _spawnTemplates.Release();
     _guiManager.DropPreparedViews();
 }
 

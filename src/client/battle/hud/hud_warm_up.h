@@ -8,6 +8,10 @@
 #include "client/core/resources/template_warm_up.h"
 #include "meta_model/config/game_mode.h"
 
+namespace Qel::Lumo::Meta::Model {
+struct LumoGameConfig;
+} // namespace Qel::Lumo::Meta::Model
+
 namespace Qel::Lumo::Client {
 
 class IGuiManager;
@@ -21,19 +25,23 @@ std::vector<std::string> StartViews(Model::GameMode mode, const std::string& sce
 std::vector<std::string> PlayViews(bool withMinimap);
 /// What the frame of a spawn opens, with how many of each.
 std::vector<std::pair<std::string, int>> SpawnViews(bool withMinimap);
+/// What the first spawns load besides the HUD: every robot's view, and the bots' behaviours.
+std::vector<std::string> SpawnTemplates(const Model::LumoGameConfig& config);
 
 } // namespace HudWarmUp
 
 /// Loads the templates of play while the player is still choosing a robot, one a frame from the second frame after
-/// the game's data have come, when the screens of the start are open, and keeps them until the HUD closes. Then,
+/// the game's data have come, when the screens of the start are open, then the robots' views and the bots' behaviours
+/// in the same way, and keeps them until the HUD closes. Then,
 /// whenever the player has no robot in play, it makes instances of the screens and markers that the next robot opens,
 /// one a frame, so that the frame of a spawn only binds them.
 class HudWarmUpSystem final : public HudSystem {
 public:
     HudWarmUpSystem(const Contexts& contexts, IResourceContextManager& resources, IGuiManager& guiManager,
-                    bool withMinimap)
+                    const Model::LumoGameConfig& config, bool withMinimap)
         : _contexts(contexts), _guiManager(guiManager),
           _warmUp(resources, ResourcesContextsMap::CommonUi, HudWarmUp::PlayViews(withMinimap)),
+          _spawnTemplates(resources, ResourcesContextsMap::Battle, HudWarmUp::SpawnTemplates(config)),
           _spawnViews(HudWarmUp::SpawnViews(withMinimap)) {}
 
 private:
@@ -43,6 +51,7 @@ private:
     const Contexts& _contexts;
     IGuiManager& _guiManager;
     TemplateWarmUp _warmUp;
+    TemplateWarmUp _spawnTemplates;
     std::vector<std::pair<std::string, int>> _spawnViews;
     int _framesWithData = 0;
 };

@@ -1,6 +1,7 @@
 #include "client/battle/hud/minimap/minimap_manager.h"
 #include "client/support/battle_screens.h"
 #include "ecs_world/meta_context.h"
+#include "platform/assets/assets.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/rect_transform.h"
 #include "shared/physics/transform_components.h"
@@ -200,6 +201,16 @@ TEST_F(Screens, LeavingWithRobotsLeftIsWarnedOfAndEndsTheBattleAtOnce) {
     Click(GuiMap::LeaveBattleWarningDialog, "Leave");
     EXPECT_TRUE(RunToState("HomeState", 5));
     EXPECT_THAT(analytics->Values("player_leave_battle", "escape"), ElementsAre("True"));
+}
+
+TEST_F(Screens, TheRobotsAndTheBotsBehaviourAreLoadedBeforeTheFirstSpawn) {
+    Enter({.map = "VezavidTerminal"});
+    RunFor(1);
+    Assets& assets = World().Get<Assets>();
+    for (const std::string path : {"Characters/scout", "Characters/brawler", "Ai/AiDefaultController"}) {
+        // The asset cache holds one reference, and this load another.
+        EXPECT_GT(assets.Load<SceneObject>(path).use_count(), 2) << path << " is still to load at the first spawn";
+    }
 }
 
 } // namespace
