@@ -3,6 +3,7 @@
 #include "platform/graphics/ribbons.h"
 #include "shared/damage/damage_components.h"
 #include "shared/damage/health_components.h"
+#include "shared/foundation/math_utils.h"
 #include "shared/physics/transform_components.h"
 #include "shared/players/lifecycle_components.h"
 #include "shared/simulation/core_components.h"
@@ -196,6 +197,18 @@ TEST_F(Duel, ATurretSwingsItsWeaponToTheAim) {
     EXPECT_GT(Angle(cradle.LocalRotation(), Quaternion::Identity), 10);
     EXPECT_LT(Angle(cradle.Forward(), FirstWeapon().aimPoint().value - cradle.Position()), 2);
     EXPECT_GT(cradle.FindDescendant("TopMount")->LocalPosition().z, 0.05);
+}
+
+TEST_F(Duel, AWeaponOnAFixedMountTurnsToTheAim) {
+    Drop("Spitfire", "Weapon1: Vezavid_Chaingun");
+    AddDummy({3, 2, 24});
+    RunFor(2);
+    const ClientEntity& weapon = FirstWeapon();
+    ASSERT_TRUE(weapon.hasAimPoint());
+    const SceneObject& gun = weapon.view().Controller->Transform();
+    EXPECT_GT(Angle(gun.LocalRotation(), Quaternion::Identity), 5);
+    EXPECT_LT(Angle(gun.Forward(), weapon.aimPoint().value - gun.Position()), 1);
+    EXPECT_NEAR(MathExt::ClampAngle180(gun.LocalEulerAngles().z), 0, 1e-3) << "a weapon does not roll";
 }
 
 TEST_F(Duel, DamageOverTimeOutlastsTheHitAndIsShownToTheClientUntilItEnds) {

@@ -13,7 +13,19 @@ namespace {
 
 constexpr float UnlimitedAimDistance = 1000;
 
+/// The local rotation that would face the object to the point, worked out as turning it there would, but without
+/// moving it (and so its subtree) twice in a frame.
+Quaternion LocalRotationToward(const SceneObject& object, Vector3 point) {
+    const Vector3 position = object.Position();
+    if (point == position) {
+        return object.LocalRotation();
+    }
+    const Quaternion rotation = Quaternion::LookRotation(point - position, Vector3::Up);
+    const SceneObject* parent = object.Parent();
+    return Normalized(parent != nullptr ? Inverse(parent->Rotation()) * rotation : rotation);
 }
+
+} // namespace
 
 void WeaponViewController::Describe(Fields& fields) {
     fields("projectile", _projectile);
@@ -72,12 +84,13 @@ void WeaponViewController::UpdateTargetFocus(Vector3 point, float deltaTime) {
     if (_isTurnedByMount) {
         return;
     }
-    const Vector3 before = Object().LocalEulerAngles();
-    Object().LookAt(point);
-    const Vector3 wanted = Object().LocalEulerAngles();
+    SceneObject& object = Object();
+    const Vector3 wanted = LocalRotationToward(object, point).EulerAngles();
     const Vector3 allowed{Clamp(MathExt::ClampAngle180(wanted.x), -_limits.top, _limits.bottom),
                           Clamp(MathExt::ClampAngle180(wanted.y), -_limits.left, _limits.right), 0};
-    Object().SetLocalEulerAngles(Lerp(before, allowed, _aimSpeedMillis / deltaTime));
+    // A turn that ends within the frame lands on the allowed angles and needs nothing of the angles it leaves.
+    const float turn = Clamp01(_aimSpeedMillis / deltaTime);
+    object.SetLocalEulerAngles(turn < 1 ? LerpUnclamped(object.LocalEulerAngles(), allowed, turn) : allowed);
 }
 
 void WeaponViewController::RemoveTargetFocus() {
