@@ -24,6 +24,9 @@ void InputManager::Execute() {
     input.AddUpdatePlayerInputEvent({});
     input.AddUpdatePlayerAbilityInputEvent({});
     input.AddUpdatePlayerPetalsInputEvent({});
+    if (_isPaused) {
+        return;
+    }
     for (const auto& [id, service] : _inputServices) {
         service->Execute();
     }

@@ -35,6 +35,8 @@ public:
     int RegisterInputService(std::shared_ptr<IInputService> service);
     /// An unknown id is ignored.
     void RemoveInputService(int id) { _inputServices.erase(id); }
+    /// While the player works the GUI over the battle, the frame's input stays empty: no walking, looking or firing.
+    void SetPaused(bool isPaused) { _isPaused = isPaused; }
 
     void Execute();
     void Cleanup();
@@ -44,6 +46,7 @@ private:
     std::map<int, std::shared_ptr<IInputService>> _inputServices;
     int _counter = 0;
     InputConfig _config;
+    bool _isPaused = false;
 };
 using IInputManager = InputManager;
 

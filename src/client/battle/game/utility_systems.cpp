@@ -1,5 +1,6 @@
 #include "client/battle/game/utility_systems.h"
 
+#include "client/battle/game/input_manager.h"
 #include "ecs_world/client_context.h"
 #include "ecs_world/input_context.h"
 #include "ecs_world/server_context.h"
@@ -29,12 +30,15 @@ void ClientKillCharacterEventSystem::Execute() {
     }
 }
 
-CursorSystem::CursorSystem(Contexts& contexts, Input& input)
-    : _input(input), _controlledCharacters(contexts.client().GetGroup(ClientMatcher::ControlledCharacterStateRole)) {}
+CursorSystem::CursorSystem(Contexts& contexts, Input& input, InputManager& inputManager)
+    : _input(input), _inputManager(inputManager),
+      _controlledCharacters(contexts.client().GetGroup(ClientMatcher::ControlledCharacterStateRole)) {}
 
 void CursorSystem::Execute() {
-    SetHidden((_controlledCharacters.Count() > 0) != _invert);
+    const bool controlsRobot = _controlledCharacters.Count() > 0;
+    SetHidden(controlsRobot != _invert);
     _invert ^= _input.WasKeyPressed(KeyCode::K);
+    _inputManager.SetPaused(controlsRobot && _invert);
 }
 
 void CursorSystem::SetHidden(bool isHidden) {

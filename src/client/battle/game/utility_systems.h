@@ -16,6 +16,8 @@ class IClientToServerConnection;
 
 namespace Qel::Lumo::Client {
 
+class InputManager;
+
 /// Raises one kill event for each robot that the server shows as killed by someone.
 class ClientKillCharacterEventSystem final : public IExecuteSystem {
 public:
@@ -28,10 +30,11 @@ private:
     std::unordered_set<RukEntityId> _killHistory;
 };
 
-/// Hides and locks the cursor while the player controls a robot. The K key turns that round.
+/// Hides and locks the cursor while the player controls a robot. The K key turns that round; a robot's player who
+/// takes the cursor so works the GUI, and the battle reads none of their controls until K gives it back.
 class CursorSystem final : public IExecuteSystem, public IMatchCompleteSystem, public ITearDownSystem {
 public:
-    CursorSystem(Contexts& contexts, Input& input);
+    CursorSystem(Contexts& contexts, Input& input, InputManager& inputManager);
 
     void Execute() override;
     void MatchComplete(const EndGameResult&) override { SetHidden(false); }
@@ -41,6 +44,7 @@ private:
     void SetHidden(bool isHidden);
 
     Input& _input;
+    InputManager& _inputManager;
     Group<ClientEntity>& _controlledCharacters;
     bool _invert = false;
 };

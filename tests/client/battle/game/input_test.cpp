@@ -2,6 +2,7 @@
 #include "client/app/game_content.h"
 #include "client/app/settings/player_settings.h"
 #include "client/battle/game/input_behaviours.h"
+#include "client/battle/game/utility_systems.h"
 #include "ecs_world/client_context.h"
 #include "ecs_world/contexts.h"
 #include "ecs_world/input_context.h"
@@ -90,6 +91,37 @@ TEST_F(BattleInput, KeysAreHeldOrPressedOnceUntilTheirBehaviourIsRemoved) {
 
     manager.RemoveInputService(id);
     EXPECT_FALSE(Frame().Fire);
+}
+
+TEST_F(BattleInput, WhileThePlayerTakesTheCursorForTheGuiTheRobotNeitherWalksTurnsNorFires) {
+    manager.RegisterInputService(std::make_shared<MoveAndRotationPCInputBehaviour>(contexts, world));
+    manager.RegisterInputService(std::make_shared<WeaponGroupPCInputBehaviour>(contexts, world, settings));
+    CursorSystem cursor(contexts, keys, manager);
+    contexts.client().CreateEntity().isControlledCharacterStateRole(true);
+    const auto play = [&](bool pressesK, bool clicks = true) {
+        keys.FeedKey(KeyCode::K, pressesK);
+        cursor.Execute();
+        keys.FeedKey(KeyCode::K, false);
+        keys.FeedMouseMotion({40, 0});
+        keys.FeedButton(MouseButton::Left, clicks);
+        keys.FeedButton(MouseButton::Left, false);
+        return Frame();
+    };
+    keys.FeedKey(KeyCode::W, true);
+    const UpdatePlayerInputEvent playing = play(false);
+    EXPECT_TRUE(playing.Fire && playing.Move.y > 0 && playing.Look.x > 0);
+    EXPECT_EQ(keys.CursorLock(), CursorLockMode::Locked);
+
+    for (const bool pressesK : {true, false}) {
+        const UpdatePlayerInputEvent onGui = play(pressesK);
+        EXPECT_FALSE(onGui.Fire || onGui.Move.y != 0 || onGui.Look.x != 0);
+    }
+    EXPECT_EQ(keys.CursorLock(), CursorLockMode::None);
+
+    const UpdatePlayerInputEvent resumed = play(true, false);
+    EXPECT_TRUE(!resumed.Fire && resumed.Move.y > 0 && resumed.Look.x > 0);
+    EXPECT_TRUE(play(false).Fire);
+    EXPECT_EQ(keys.CursorLock(), CursorLockMode::Locked);
 }
 
 TEST_F(BattleInput, ATouchScreenGoesOnFiringWhileTheFingerLooksAround) {
