@@ -5,6 +5,11 @@
 
 namespace Qel::Platform {
 
+ComponentCasts& ComponentCasts::OfThread() {
+    thread_local ComponentCasts casts;
+    return casts;
+}
+
 const ComponentCasts::Entry& ComponentCasts::Learn(SceneComponent& component, const ComponentKind& kind,
                                                    const void* table) {
     if (!_entries.empty()) {

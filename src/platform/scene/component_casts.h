@@ -27,9 +27,12 @@ struct ComponentKind {
 
 /// Remembers, for each class of component and each kind that was looked for, where that kind lies in the component,
 /// so that only the first lookup pays for a cast. A component's table of virtual functions tells both its class and
-/// which part of an object of that class it is, and a cast depends on nothing else. One world's, like the world.
+/// which part of an object of that class it is, and a cast depends on nothing else, so one table serves every world.
 class ComponentCasts {
 public:
+    /// The calling thread's table; each thread keeps its own, so worlds on several threads need no lock.
+    static ComponentCasts& OfThread();
+
     /// What `kind.cast` would give.
     void* Cast(SceneComponent& component, const ComponentKind& kind) {
         if (kind.cheap) {

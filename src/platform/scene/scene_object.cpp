@@ -252,13 +252,10 @@ void SceneObject::Remove(SceneComponent& component) {
     _components.erase(slot);
 }
 
-ComponentCasts& SceneObject::Casts() const {
-    return _world._casts;
-}
-
 void* SceneObject::FindHere(const ComponentKind& kind) const {
+    ComponentCasts& casts = ComponentCasts::OfThread();
     for (const auto& component : _components) {
-        if (void* found = _world._casts.Cast(*component, kind)) {
+        if (void* found = casts.Cast(*component, kind)) {
             return found;
         }
     }

@@ -178,17 +178,17 @@ public:
 
     template <class T>
     std::vector<T*> FindAll() const {
-        return OfType<T>(Casts(), Gather(Reach::Here, Inactive::Include));
+        return OfType<T>(ComponentCasts::OfThread(), Gather(Reach::Here, Inactive::Include));
     }
 
     template <class T>
     std::vector<T*> FindAllInChildren(Inactive inactive = Inactive::Skip) const {
-        return OfType<T>(Casts(), Gather(Reach::Below, inactive));
+        return OfType<T>(ComponentCasts::OfThread(), Gather(Reach::Below, inactive));
     }
 
     template <class T>
     std::vector<T*> FindAllInParents(Inactive inactive = Inactive::Skip) const {
-        return OfType<T>(Casts(), Gather(Reach::Above, inactive));
+        return OfType<T>(ComponentCasts::OfThread(), Gather(Reach::Above, inactive));
     }
 
 private:
@@ -214,7 +214,6 @@ private:
 
     SceneComponent& Attach(std::unique_ptr<SceneComponent> component, ComponentFactory factory);
     void Remove(SceneComponent& component);
-    ComponentCasts& Casts() const;
     /// The first component of the kind, already cast to it.
     void* FindHere(const ComponentKind& kind) const;
     void* FindBelow(const ComponentKind& kind, Inactive inactive) const;

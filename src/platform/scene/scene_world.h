@@ -83,7 +83,7 @@ public:
     /// Searches all scenes, the persistent one last.
     template <class T>
     std::vector<T*> FindAll(Inactive inactive = Inactive::Skip) const {
-        return SceneObject::OfType<T>(_casts, AllComponents(inactive));
+        return SceneObject::OfType<T>(ComponentCasts::OfThread(), AllComponents(inactive));
     }
 
     template <class T>
@@ -216,7 +216,6 @@ private:
     float _fixedBacklog = 0;
     bool _ticking = false;
 
-    mutable ComponentCasts _casts;
     std::vector<Service> _services;     ///< In the order of arrival.
     std::vector<void*> _servicesBySlot; ///< What `Find` gives, by `ServiceSlot`.
     std::vector<std::unique_ptr<Scene>> _scenes;

@@ -50,9 +50,7 @@ void* ViewControllerCompanion::FindViewAs(const ClientEntity& entity, const Comp
     if (view == nullptr) {
         return nullptr;
     }
-    // A cast depends on the class of the view alone, so one table of the scene's casts serves all worlds of a thread.
-    thread_local ComponentCasts casts;
-    return casts.Cast(view->Component(), kind);
+    return ComponentCasts::OfThread().Cast(view->Component(), kind);
 }
 
 IViewController* ViewControllerCompanion::FindViewHere(const SceneObject& object) {
