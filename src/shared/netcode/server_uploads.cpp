@@ -57,22 +57,47 @@ void ReplicationReflectSystemBase::Handle(const PlayerId& playerId, const std::s
         sender = {peer, {}};
     }
     if (const Maybe<NetSyncState> state = sender.composer.Add(message); state && state->entitiesCount > 0) {
-        std::vector<EntityRecord> records = Read(*state);
-        Apply(playerId, kind, records);
+        Apply(playerId, kind, Read(*state));
     }
 }
 
-auto ReplicationReflectSystemBase::Read(const NetSyncState& state) const -> std::vector<EntityRecord> {
+auto ReplicationReflectSystemBase::Read(const NetSyncState& state) -> std::span<EntityRecord> {
     BitBufferSerializer reader(state.entitiesStateBytes);
-    std::vector<EntityRecord> records(reader.CheckCount(state.entitiesCount));
+    const std::size_t count = reader.CheckCount(state.entitiesCount);
+    for (EntityRecord& record : _records) {
+        for (auto& [type, component] : record.components) {
+            _spareRecords[type->IndexIn(_target.kind)].push_back(std::move(component));
+        }
+        record.components.clear();
+    }
+    if (_records.size() < count) {
+        _records.resize(count);
+    }
+    const std::span<EntityRecord> records = std::span(_records).first(count);
     for (EntityRecord& record : records) {
         record.replicationId = reader.ReadUInt();
         for (int slot; (slot = reader.ReadInt()) != EntityStream::EndOfComponents;) {
             const ComponentType& type = EntityStream::TypeAt(_target, slot);
-            record.components.emplace_back(&type, EntityStream::ReadBody(type, reader));
+            record.components.emplace_back(&type, ReadBody(type, slot, reader));
         }
     }
     return records;
+}
+
+// A record left moved from by the entity that took its values is made new again, as if just created.
+LooseRecord ReplicationReflectSystemBase::ReadBody(const ComponentType& type, int slot, IDataReader& reader) {
+    if (_spareRecords.size() <= static_cast<std::size_t>(slot)) {
+        _spareRecords.resize(_target.componentTypes.size());
+    }
+    std::vector<LooseRecord>& spare = _spareRecords[slot];
+    if (spare.empty()) {
+        return EntityStream::ReadBody(type, reader);
+    }
+    LooseRecord record = std::move(spare.back());
+    spare.pop_back();
+    type.Reset(record.get());
+    type.ReadFrom(reader, record.get());
+    return record;
 }
 
 ReflectMetaDataOnServerSystem::ReflectMetaDataOnServerSystem(Contexts& contexts)

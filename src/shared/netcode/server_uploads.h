@@ -35,10 +35,15 @@ private:
     };
 
     void Handle(const PlayerId& playerId, const std::shared_ptr<INetworkPeer>& peer, const NetSyncState& message) final;
-    std::vector<EntityRecord> Read(const NetSyncState& state) const;
+    std::span<EntityRecord> Read(const NetSyncState& state);
+    LooseRecord ReadBody(const ComponentType& type, int slot, IDataReader& reader);
 
     const ContextInfo& _target;
     std::unordered_map<PlayerId, Sender> _stateComposers;
+    /// The records of the last state read, kept so that the next one reuses them and their lists.
+    std::vector<EntityRecord> _records;
+    /// By slot in the target: records that were moved into an entity and wait to be read into again.
+    std::vector<std::vector<LooseRecord>> _spareRecords;
 };
 
 /// Takes the room's descriptions from the first client that sends them.

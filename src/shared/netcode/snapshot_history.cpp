@@ -102,17 +102,25 @@ void SnapshotHistory::Relist(Tracked& tracked) const {
 }
 
 // The copy is renewed only by a change that counts, so small changes add up until they do.
-bool SnapshotHistory::Refresh(Published& component, const ServerEntity& entity) const {
+inline bool SnapshotHistory::Refresh(Published& component, const ServerEntity& entity) const {
+    if (component.isListed && component.record && entity.HasComponent(component.slot)) [[likely]] {
+        const void* live = entity.GetComponent(component.slot);
+        if (component.wire == nullptr || component.wire->AreEqual(component.record.get(), live)) {
+            return false;
+        }
+        component.type->CopyTo(live, component.record.get());
+        return true;
+    }
+    return RefreshRarely(component, entity);
+}
+
+// A component that has just come or gone: the former gets its first copy.
+bool SnapshotHistory::RefreshRarely(Published& component, const ServerEntity& entity) const {
     if (!component.isListed || !entity.HasComponent(component.slot)) {
         return std::exchange(component.record, nullptr) != nullptr;
     }
-    const void* live = entity.GetComponent(component.slot);
-    if (!component.record) {
-        component.record = component.type->Create();
-    } else if (component.wire == nullptr || component.wire->AreEqual(component.record.get(), live)) {
-        return false;
-    }
-    component.type->CopyTo(live, component.record.get());
+    component.record = component.type->Create();
+    component.type->CopyTo(entity.GetComponent(component.slot), component.record.get());
     return true;
 }
 

@@ -57,6 +57,7 @@ private:
     void Track(ServerEntity& entity);
     void Relist(Tracked& tracked) const;
     bool Refresh(Published& component, const ServerEntity& entity) const;
+    bool RefreshRarely(Published& component, const ServerEntity& entity) const;
     void ForgetMissing();
     bool WriteChanges(std::uint32_t id, const Tracked& tracked, RukActorId actorId, std::uint32_t baseFrame,
                       IDataWriter& writer) const;
