@@ -85,6 +85,16 @@ void CopyComponents(const ShadowServerContext::Components& components, ServerEnt
 
 } // namespace
 
+SharedRecord SharedRecord::Read(const ComponentType& type, IDataReader& reader, SharedRecord spare) {
+    if (spare._block != nullptr && spare._block->type == &type && spare.IsSoleHolder()) {
+        void* record = reinterpret_cast<std::byte*>(spare._block) + spare._block->offset;
+        type.Reset(record);
+        type.ReadFrom(reader, record);
+        return spare;
+    }
+    return Read(type, reader);
+}
+
 SharedRecord SharedRecord::Read(const ComponentType& type, IDataReader& reader) {
     const RecordOperations& operations = type.Operations();
     const std::size_t alignment = std::max(operations.alignment, alignof(Block));
@@ -185,8 +195,10 @@ Maybe<ServerStateDelta> ShadowServerState::UpdateWith(const NetSyncState& messag
         return {};
     }
 
-    const auto context = message.deltaFrame != 0 ? std::make_shared<ShadowServerContext>(*base->context)
-                                                 : std::make_shared<ShadowServerContext>();
+    const std::shared_ptr<ShadowServerContext> context = _spares.TakeContext();
+    if (message.deltaFrame != 0) {
+        context->entities = base->context->entities;
+    }
     try {
         ReadEntities(message, *context);
     } catch (const Exception&) {
@@ -194,9 +206,62 @@ Maybe<ServerStateDelta> ShadowServerState::UpdateWith(const NetSyncState& messag
         return {};
     }
     if (_states.size() == HistorySize) {
+        _spares.Take(std::move(_states.back().context));
         _states.pop_back();
     }
     return _states.emplace_front(ServerStateDelta{context, message.currentFrame});
+}
+
+// Every frame that leaves the history was made here, and a part that no other frame or thread holds can be written
+// again: no one can take a new hold of it.
+void ShadowServerState::Spares::Take(std::shared_ptr<const ShadowServerContext> frame) {
+    if (frame == nullptr || frame.use_count() != 1 || context != nullptr) {
+        return;
+    }
+    std::atomic_thread_fence(std::memory_order_acquire);
+    context = std::const_pointer_cast<ShadowServerContext>(std::move(frame));
+    for (auto& [id, held] : context->entities) {
+        if (held.use_count() != 1 || lists.size() == MaxOfAKind) {
+            continue;
+        }
+        std::atomic_thread_fence(std::memory_order_acquire);
+        auto list = std::const_pointer_cast<ShadowServerContext::Components>(std::move(held));
+        for (auto& [slot, record] : *list) {
+            if (record.IsSoleHolder()) {
+                if (records.size() <= static_cast<std::size_t>(slot)) {
+                    records.resize(static_cast<std::size_t>(slot) + 1);
+                }
+                if (records[slot].size() < MaxOfAKind) {
+                    records[slot].push_back(std::move(record));
+                }
+            }
+        }
+        list->clear();
+        lists.push_back(std::move(list));
+    }
+    context->entities.clear();
+}
+
+std::shared_ptr<ShadowServerContext> ShadowServerState::Spares::TakeContext() {
+    return context != nullptr ? std::move(context) : std::make_shared<ShadowServerContext>();
+}
+
+std::shared_ptr<ShadowServerContext::Components> ShadowServerState::Spares::TakeList() {
+    if (lists.empty()) {
+        return std::make_shared<ShadowServerContext::Components>();
+    }
+    auto list = std::move(lists.back());
+    lists.pop_back();
+    return list;
+}
+
+SharedRecord ShadowServerState::Spares::TakeRecord(int slot) {
+    if (static_cast<std::size_t>(slot) >= records.size() || records[slot].empty()) {
+        return {};
+    }
+    SharedRecord record = std::move(records[slot].back());
+    records[slot].pop_back();
+    return record;
 }
 
 void ShadowServerState::ReadEntities(const NetSyncState& message, ShadowServerContext& context) {
@@ -210,9 +275,12 @@ void ShadowServerState::ReadEntities(const NetSyncState& message, ShadowServerCo
             continue;
         }
         auto& entity = ValueAt(context.entities, id);
-        auto components = entity ? *entity : ShadowServerContext::Components();
-        ReadComponents(reader, isDelta, components);
-        entity = std::make_shared<ShadowServerContext::Components>(std::move(components));
+        std::shared_ptr<ShadowServerContext::Components> components = _spares.TakeList();
+        if (entity) {
+            *components = *entity;
+        }
+        ReadComponents(reader, isDelta, *components);
+        entity = std::move(components);
     }
 }
 
@@ -222,7 +290,7 @@ void ShadowServerState::ReadComponents(IDataReader& reader, bool isDelta, Shadow
         if (isDelta && !reader.ReadBool()) {
             Erase(components, slot);
         } else {
-            ValueAt(components, slot) = SharedRecord::Read(type, reader);
+            ValueAt(components, slot) = SharedRecord::Read(type, reader, _spares.TakeRecord(slot));
         }
     }
 }

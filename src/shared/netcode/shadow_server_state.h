@@ -33,6 +33,11 @@ public:
 
     /// A new record of the type, as the reader gives it.
     static SharedRecord Read(const ComponentType& type, IDataReader& reader);
+    /// The same, read into `spare` if that is a record of the type that nobody else holds, made new again first.
+    static SharedRecord Read(const ComponentType& type, IDataReader& reader, SharedRecord spare);
+
+    /// Whether this is the last holder, so that no other thread can look at the record any more.
+    bool IsSoleHolder() const { return _block != nullptr && _block->holders.load(std::memory_order_acquire) == 1; }
 
     const void* get() const {
         return _block != nullptr ? reinterpret_cast<const std::byte*>(_block) + _block->offset : nullptr;
@@ -104,12 +109,28 @@ public:
     Maybe<ServerStateDelta> UpdateWith(const NetSyncState& message);
 
 private:
+    /// Parts of frames that left the history and that no one else holds, to be read into again.
+    struct Spares {
+        static constexpr std::size_t MaxOfAKind = 256;
+
+        std::shared_ptr<ShadowServerContext> context;
+        std::vector<std::shared_ptr<ShadowServerContext::Components>> lists;
+        std::vector<std::vector<SharedRecord>> records; // by server slot
+
+        /// Keeps what of the frame only this holder has, and lets go of the rest.
+        void Take(std::shared_ptr<const ShadowServerContext> frame);
+        std::shared_ptr<ShadowServerContext> TakeContext();
+        std::shared_ptr<ShadowServerContext::Components> TakeList();
+        SharedRecord TakeRecord(int slot);
+    };
+
     void ReadEntities(const NetSyncState& message, ShadowServerContext& context);
     void ReadComponents(IDataReader& reader, bool isDelta, ShadowServerContext::Components& components);
     std::string DescribeSequence() const;
 
     NetSyncStateComposer _composer;
     std::deque<ServerStateDelta> _states; // the newest first
+    Spares _spares;
     std::vector<int> _componentsDebugSequence;
 };
 

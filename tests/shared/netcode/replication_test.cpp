@@ -1,3 +1,5 @@
+#include <map>
+
 #include <gtest/gtest.h>
 
 #include "base/random.h"
@@ -487,6 +489,70 @@ TEST(ServerMirror, TakesWhatChangedAndRefillsAMirrorMadeAgain) {
     EXPECT_EQ(health(1), 5u);
     EXPECT_EQ(health(2), 9u);
     EXPECT_TRUE(world.server().GetEntityWithReplicationId(3)->hasDestroy());
+}
+
+/// Frames that left the history are read into again, but never one that somebody still holds.
+TEST(ShadowServerState, FramesHeldPastTheHistoryKeepWhatTheyWere) {
+    using Healths = std::vector<std::uint32_t>; // by id from 1; 0 for an entity that the frame lacks
+    const ComponentType& type = ComponentType::Of<HealthComponent>();
+    const auto state = [&](std::uint32_t frame, std::uint32_t base,
+                           const std::map<std::uint32_t, std::uint32_t>& sent) {
+        BitBufferSerializer bits;
+        for (const auto& [id, health] : sent) {
+            bits.WriteUInt(id);
+            if (base != 0) {
+                bits.WriteBool(health != 0);
+            }
+            if (health != 0) {
+                bits.WriteInt(type.ServerIndex());
+                if (base != 0) {
+                    bits.WriteBool(true);
+                }
+                const HealthComponent record{health};
+                type.WriteTo(bits, &record);
+                bits.WriteInt(EntityStream::EndOfComponents);
+            }
+        }
+        const std::span<const std::uint8_t> bytes = bits.PrepareByteBuffer();
+        return NetSyncState{.currentFrame = frame,
+                            .deltaFrame = base,
+                            .entitiesCount = static_cast<std::uint32_t>(sent.size()),
+                            .entitiesStateBytes = Bytes(bytes.begin(), bytes.end())};
+    };
+    const auto healths = [](const ShadowServerContext& context) {
+        Healths values(3, 0);
+        for (const auto& [id, components] : context.entities) {
+            for (const auto& [slot, record] : *components) {
+                values.at(id - 1) = static_cast<const HealthComponent*>(record.get())->value;
+            }
+        }
+        return values;
+    };
+
+    ShadowServerState shadow;
+    std::map<std::uint32_t, Healths> expected{{1, {10, 20, 30}}};
+    ASSERT_TRUE(shadow.UpdateWith(state(1, 0, {{1, 10}, {2, 20}, {3, 30}})));
+    std::vector<std::pair<std::shared_ptr<const ShadowServerContext>, Healths>> held;
+    for (std::uint32_t frame = 2; frame <= 3 * ShadowServerState::HistorySize; ++frame) {
+        // Mostly on the frame before, at times on the oldest but one that the history keeps; now and then an entity
+        // goes, to come back later.
+        const std::uint32_t base = frame % 7 == 0 && frame > ShadowServerState::HistorySize
+                                       ? frame - static_cast<std::uint32_t>(ShadowServerState::HistorySize) + 1
+                                       : frame - 1;
+        Healths values = expected.at(base);
+        const std::uint32_t id = frame % 3 + 1;
+        values[id - 1] = frame % 11 == 0 ? 0 : frame;
+        const Maybe<ServerStateDelta> delta = shadow.UpdateWith(state(frame, base, {{id, values[id - 1]}}));
+        ASSERT_TRUE(delta);
+        ASSERT_EQ(healths(*delta->context), values) << "frame " << frame;
+        expected[frame] = values;
+        if (frame % 13 == 0) {
+            held.emplace_back(delta->context, values);
+        }
+    }
+    for (const auto& [context, values] : held) {
+        EXPECT_EQ(healths(*context), values);
+    }
 }
 
 TEST_F(ReplicationTest, ASnapshotThatCannotBeReadIsLoggedAndDropped) {
