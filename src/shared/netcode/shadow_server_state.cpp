@@ -60,7 +60,9 @@ void CopyComponents(const ShadowServerContext::Components& components, ServerEnt
     const ComponentMask held = mirror.Components();
     ComponentMask surplus = held;
     for (const auto& [slot, record] : components) {
-        surplus.Remove(slot);
+        if (slot >= 0) { // as every slot that was read is; it spares the sign in finding the slot's word
+            surplus.Remove(slot);
+        }
     }
     for (int slot = surplus.NextFrom(0); slot != ComponentMask::Capacity; slot = surplus.NextFrom(slot + 1)) {
         if (types[slot]->IsReplicated()) {
@@ -71,7 +73,7 @@ void CopyComponents(const ShadowServerContext::Components& components, ServerEnt
     for (const auto& [slot, record] : components) {
         for (; before != applied.end() && before->first < slot; ++before) {
         }
-        if (before != applied.end() && before->first == slot && before->second.get() == record.get()) {
+        if (before != applied.end() && before->first == slot && before->second.IsSameAs(record)) {
             continue;
         }
         // A hit report cannot be compared; no honest server sends one.
@@ -156,7 +158,9 @@ void ServerMirror::Apply(const std::shared_ptr<const ShadowServerContext>& frame
     auto before = _applied.begin();
     for (const auto& [id, components] : frame->entities) {
         ServerEntity& mirror = MirrorOf(id, contexts.server());
-        before = std::ranges::lower_bound(before, _applied.end(), id, {}, &Applied::id);
+        // Both are sorted by id, and from one frame to the next few entities come or go.
+        for (; before != _applied.end() && before->id < id; ++before) {
+        }
         const bool isSameMirror = before != _applied.end() && before->id == id && before->mirror == &mirror &&
                                   before->mirrorCreationIndex == mirror.CreationIndex();
         if (!isSameMirror) {

@@ -43,6 +43,8 @@ public:
         return _block != nullptr ? reinterpret_cast<const std::byte*>(_block) + _block->offset : nullptr;
     }
     explicit operator bool() const { return _block != nullptr; }
+    /// Whether both hold the very same record, told without looking at it.
+    bool IsSameAs(const SharedRecord& other) const { return _block == other._block; }
 
 private:
     struct Block {
