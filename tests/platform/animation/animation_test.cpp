@@ -34,6 +34,16 @@ TEST_F(Animation, AClipWrapsAsItIsToldAndRaisesItsEventOnEachPass) {
     }
 }
 
+TEST_F(Animation, ARotationThatHoldsStillAndThenTurnsIsFollowedOnEveryPass) {
+    SceneObject& door = Spawn("ClipPlayer: {autoPlay: Swing, clips: [{name: Swing, length: 2, wrap: loop,"
+                              " tracks: [{property: rotation.y, keys: [[0, 0], [1, 0], [2, 90]]}]}]}");
+    for (const auto& [seconds, yaw] :
+         {std::pair{0.5F, 0.0F}, {1.0F, 45.0F}, {0.75F, 0.0F}, {0.5F, 0.0F}, {0.75F, 45.0F}}) {
+        Pass(seconds);
+        EXPECT_NEAR(door.LocalEulerAngles().y, yaw, 5);
+    }
+}
+
 TEST_F(Animation, AnAnimatorBlendsFadesAndUsesATriggerOnce) {
     SceneObject& robot = Spawn(R"(
 Animator:
