@@ -1,6 +1,7 @@
 #include "platform/animation/clip_mixer.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "base/exceptions.h"
 
@@ -53,6 +54,7 @@ void ClipMixer::Bind(SceneObject& root, const std::shared_ptr<const AnimationCli
         }
     }
     std::ranges::stable_sort(binding.channelOfTrack, {}, [](const auto& pair) { return pair.second; });
+    binding.knownTurns.resize(binding.channelOfTrack.size());
 }
 
 void ClipMixer::Sample(const AnimationClip& clip, float moment, float weight) {
@@ -61,13 +63,14 @@ void ClipMixer::Sample(const AnimationClip& clip, float moment, float weight) {
         return;
     }
     const auto& tracks = binding->channelOfTrack;
+    const auto known = [&](auto track) -> KnownTurn& { return binding->knownTurns[track - tracks.begin()]; };
     for (auto track = tracks.begin(); track != tracks.end();) {
         // Several tracks may key the parts of one property: each builds on the one before.
         const std::size_t index = track->second;
         Channel& channel = _channels[index];
-        Vector4 value = ValueOf(*track->first, moment, channel.kind, channel.rest, &channel.restAngles);
+        Vector4 value = ValueOf(*track->first, moment, channel.kind, channel.rest, known(track), &channel.restAngles);
         for (++track; track != tracks.end() && track->second == index; ++track) {
-            value = ValueOf(*track->first, moment, channel.kind, value);
+            value = ValueOf(*track->first, moment, channel.kind, value, known(track));
         }
         const Vector4 side = channel.layerWeight > 0 ? channel.layerSum : channel.result;
         channel.layerSum += value * (channel.kind == Kind::Rotation ? weight * Sign(Dot(value, side)) : weight);
@@ -127,7 +130,8 @@ std::optional<ClipMixer::Channel> ClipMixer::Resolve(const SceneObject& root, co
     return std::nullopt;
 }
 
-Vector4 ClipMixer::ValueOf(const ClipTrack& track, float moment, Kind kind, Vector4 base, const Vector3* baseAngles) {
+Vector4 ClipMixer::ValueOf(const ClipTrack& track, float moment, Kind kind, Vector4 base, KnownTurn& known,
+                           const Vector3* baseAngles) {
     if (kind == Kind::Rotation) {
         const Quaternion rest = ToQuaternion(base);
         const bool keysAllAxes =
@@ -135,7 +139,12 @@ Vector4 ClipMixer::ValueOf(const ClipTrack& track, float moment, Kind kind, Vect
         const Vector3 unkeyed = track.relative || keysAllAxes ? Vector3::Zero
                                 : baseAngles != nullptr       ? *baseAngles
                                                               : rest.EulerAngles();
-        const Quaternion keyed = Quaternion::Euler(ToVector3(track.Evaluate(moment, Widen(unkeyed))));
+        const Vector3 angles = ToVector3(track.Evaluate(moment, Widen(unkeyed)));
+        // By the exact bits, so that the rotation is the one that `Euler` would give.
+        if (!known.isSet || std::memcmp(&known.angles, &angles, sizeof(angles)) != 0) {
+            known = {angles, Quaternion::Euler(angles), true};
+        }
+        const Quaternion keyed = known.turn;
         return Widen(track.relative ? rest * keyed : keyed);
     }
     if (!track.relative) {

@@ -45,14 +45,22 @@ private:
         bool sampled = false;
     };
 
+    /// The last Euler angles that a rotation track gave, and their rotation: many tracks hold still for a while.
+    struct KnownTurn {
+        Vector3 angles;
+        Quaternion turn;
+        bool isSet = false;
+    };
+
     struct Binding {
         std::shared_ptr<const AnimationClip> clip;
         std::vector<std::pair<const ClipTrack*, std::size_t>> channelOfTrack;
+        std::vector<KnownTurn> knownTurns; ///< One for each of those.
     };
 
     static std::optional<Channel> Resolve(const SceneObject& root, const ClipTrack& track);
     /// `baseAngles` are those of a rotation `base`, if known.
-    static Vector4 ValueOf(const ClipTrack& track, float moment, Kind kind, Vector4 base,
+    static Vector4 ValueOf(const ClipTrack& track, float moment, Kind kind, Vector4 base, KnownTurn& known,
                            const Vector3* baseAngles = nullptr);
     static void WriteOut(const Channel& channel, Vector4 value);
 

@@ -30,7 +30,13 @@ Quaternion HingeLimit::Limited(Quaternion localRotation) const {
 
     // Measured from the middle of the range, so that an angle outside it goes to the nearer end.
     const float middle = (_min + _max) / 2;
-    return _rest * Quaternion::AngleAxis(Clamp(middle + DeltaAngle(middle, twist), _min, _max), _axis);
+    // As `Quaternion::AngleAxis` would turn, about the axis that it would normalise first.
+    const float half = Clamp(middle + DeltaAngle(middle, twist), _min, _max) * (RadiansPerDegree / 2);
+    if (_unitAxis == Vector3::Zero) {
+        return _rest * Quaternion::Identity;
+    }
+    const Vector3 axis = _unitAxis * std::sin(half);
+    return _rest * Quaternion{axis.x, axis.y, axis.z, std::cos(half)};
 }
 
 bool HingeLimit::Apply() {
@@ -75,8 +81,13 @@ void CcdSolver::SolveFor(Vector3 target) {
     const Vector3 goal = Lerp(tip.world.position, target, _weight);
     for (int iteration = 0; iteration < _maxIterations && Distance(tip.world.position, goal) > _tolerance;
          ++iteration) {
+        const bool isLast = iteration + 1 == _maxIterations;
         for (std::size_t index = _bones.size() - 1; index-- > 0;) {
             TurnLink(_linkOfBone[index], index, goal);
+            // After the last turn nothing looks at the poses again.
+            if (!isLast || index > 0) {
+                UpdateWorldFrom(_linkOfBone[index]);
+            }
         }
     }
     for (const Link& link : _links) {
@@ -87,13 +98,17 @@ void CcdSolver::SolveFor(Vector3 target) {
 }
 
 bool CcdSolver::TraceChain() {
+    if (ChainHolds()) {
+        ReadChain();
+        return true;
+    }
     _links.clear();
     _linkOfBone.clear();
     SceneObject* const root = &*_bones.front();
     // Up from the tip; the bones must come in order along the way.
     std::size_t bone = _bones.size();
     for (SceneObject* object = &*_bones.back(); object != nullptr; object = object->Parent()) {
-        _links.push_back({.object = object, .local = object->LocalPose()});
+        _links.push_back({.object = object});
         if (bone > 0 && object == &*_bones[bone - 1]) {
             --bone;
             _linkOfBone.push_back(_links.size() - 1);
@@ -103,6 +118,7 @@ bool CcdSolver::TraceChain() {
         }
     }
     if (bone != 0 || _links.back().object != root) {
+        _links.clear();
         return false;
     }
     std::ranges::reverse(_links);
@@ -111,14 +127,47 @@ bool CcdSolver::TraceChain() {
         link = _links.size() - 1 - link;
     }
     for (std::size_t index = 0; index + 1 < _bones.size(); ++index) {
-        _links[_linkOfBone[index]].hinge = _bones[index]->Find<HingeLimit>();
+        Link& link = _links[_linkOfBone[index]];
+        link.limit = _bones[index]->Find<HingeLimit>();
+        link.componentCount = _bones[index]->Components().size();
+    }
+    ReadChain();
+    return true;
+}
+
+bool CcdSolver::ChainHolds() const {
+    if (_links.empty() || _links.back().object != &*_bones.back() || _links.front().object != &*_bones.front()) {
+        return false;
+    }
+    // Up from the tip, which is alive, so that no link that may be gone is ever followed.
+    const SceneObject* object = &*_bones.back();
+    for (std::size_t index = _links.size() - 1; index > 0; --index) {
+        object = object->Parent();
+        if (object != _links[index - 1].object) {
+            return false;
+        }
+    }
+    for (std::size_t index = 0; index + 1 < _bones.size(); ++index) {
+        const Link& link = _links[_linkOfBone[index]];
+        // A limit that was added or removed since changes the count.
+        if (_bones[index]->Components().size() != link.componentCount) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void CcdSolver::ReadChain() {
+    for (Link& link : _links) {
+        link.local = link.object->LocalPose();
+        link.hinge = link.limit.Get();
+        link.turned = false;
     }
     _above.reset();
-    if (const SceneObject* parent = root->Parent()) {
+    if (const SceneObject* parent = _links.front().object->Parent()) {
         _above = parent->WorldPose();
     }
     UpdateWorldFrom(0);
-    return true;
 }
 
 void CcdSolver::UpdateWorldFrom(std::size_t link) {
@@ -158,7 +207,6 @@ void CcdSolver::TurnLink(std::size_t link, std::size_t bone, Vector3 goal) {
         turned.local.rotation = Normalized(turned.written);
     }
     turned.turned = true;
-    UpdateWorldFrom(link);
 }
 
 void CcdSolver::TurnBone(std::size_t index, Vector3 goal) {

@@ -46,7 +46,10 @@ public:
 
     /// From the root of the chain to its tip, which is not turned itself.
     const std::vector<Ref<SceneObject>>& Bones() const { return _bones; }
-    void SetBones(std::vector<Ref<SceneObject>> bones) { _bones = std::move(bones); }
+    void SetBones(std::vector<Ref<SceneObject>> bones) {
+        _bones = std::move(bones);
+        _links.clear();
+    }
 
     const Ref<SceneObject>& Target() const { return _target; }
     void SetTarget(Ref<SceneObject> target) { _target = std::move(target); }
@@ -72,10 +75,17 @@ private:
         Quaternion written; ///< What the local rotation is set from; it is normalised on the way in.
         HingeLimit* hinge = nullptr;
         bool turned = false;
+        Ref<HingeLimit> limit;          ///< Of a bone, as found when the chain was traced,
+        std::size_t componentCount = 0; ///< and how many components its object had then.
     };
 
-    /// False if the bones are not one line of descent, in order.
+    /// False if the bones are not one line of descent, in order. The line is traced again only when it has changed.
     bool TraceChain();
+    /// Whether the links still run from the first bone to the tip, with the same limits.
+    bool ChainHolds() const;
+    /// Starts the links from their objects' poses as they are now.
+    void ReadChain();
+    /// Leaves the poses below the link as they were; `UpdateWorldFrom` brings them up to date.
     void TurnLink(std::size_t link, std::size_t bone, Vector3 goal);
     void UpdateWorldFrom(std::size_t link);
     /// For chains that are no line of descent: bends the objects themselves.
@@ -88,7 +98,7 @@ private:
     int _maxIterations = 4;
     float _tolerance = 0.001F; ///< Metres.
 
-    std::vector<Link> _links;
+    std::vector<Link> _links; ///< Empty until traced, and for chains that are no line of descent.
     std::vector<std::size_t> _linkOfBone;
     std::optional<Pose> _above; ///< The world pose of the first bone's parent, if it has one.
 };

@@ -1,5 +1,8 @@
 #include "platform/audio/sound_engine.h"
 
+#include <cstdint>
+#include <span>
+
 #include "platform/assets/assets.h"
 #include "platform/graphics/camera.h"
 #include "platform/graphics/graphics.h"
@@ -12,6 +15,11 @@ namespace {
 float Attenuation(float distance, float range) {
     const float near = range / 12;
     return std::sqrt(near / std::max(distance, near)) * InverseLerp(range, near, distance);
+}
+
+const float* FindValue(const std::map<std::string, float>& values, const std::string& name) {
+    const auto found = values.find(name);
+    return found != values.end() ? &found->second : nullptr;
 }
 
 std::string UnknownEvent(const std::string& event) {
@@ -60,13 +68,28 @@ void SoundEngine::Register(SceneObject& object) {
     object.GetOrAdd<SoundEmitter>()._registered = true;
 }
 
+SoundEmitter* SoundEngine::FindEmitter(const SceneObject& object) const {
+    constexpr std::uint64_t Spread = 0x9E3779B97F4A7C15ULL;
+    const std::uint64_t address = reinterpret_cast<std::uintptr_t>(&object);
+    Ref<SoundEmitter>& known = _knownEmitters[(address * Spread) >> 58];
+    // A live component's object is alive too, and is the one that it was found on.
+    if (SoundEmitter* emitter = known.Get(); emitter != nullptr && &emitter->Object() == &object) {
+        return emitter;
+    }
+    auto* found = object.Find<SoundEmitter>();
+    if (found != nullptr) {
+        known = found;
+    }
+    return found;
+}
+
 bool SoundEngine::IsRegistered(const SceneObject& object) const {
-    const auto* emitter = object.Find<SoundEmitter>();
+    const auto* emitter = FindEmitter(object);
     return emitter != nullptr && emitter->_registered;
 }
 
 void SoundEngine::Unregister(SceneObject& object) {
-    if (auto* emitter = object.Find<SoundEmitter>()) {
+    if (auto* emitter = FindEmitter(object)) {
         emitter->_registered = false;
     }
 }
@@ -86,7 +109,7 @@ void SoundEngine::Post(const std::string& event, SceneObject& object) {
         return;
     }
     const SoundEvent& posted = _table.events.at(event);
-    SoundEmitter& emitter = object.Get<SoundEmitter>();
+    SoundEmitter& emitter = *FindEmitter(object);
     const auto stop = [&](const SoundEvent& ended) {
         StopWhere([&](const Voice& voice) { return voice.event == &ended && voice.emitter.Get() == &emitter; });
     };
@@ -115,13 +138,13 @@ void SoundEngine::StopAll(const SceneObject& object) {
 }
 
 void SoundEngine::SetParameter(const std::string& name, float value, SceneObject& object) {
-    if (auto* emitter = object.Find<SoundEmitter>()) {
+    if (auto* emitter = FindEmitter(object)) {
         emitter->_parameters[name] = value;
     }
 }
 
 void SoundEngine::SetSwitch(const std::string& group, const std::string& value, SceneObject& object) {
-    if (auto* emitter = object.Find<SoundEmitter>()) {
+    if (auto* emitter = FindEmitter(object)) {
         emitter->_switches[group] = value;
     }
 }
@@ -180,8 +203,16 @@ SoundEngine::Voice* SoundEngine::FindRoom(const Voice& newcomer) {
         }
         return voice.event->recipe.loop > 0 ? voice.gain * 4 : voice.gain * InverseLerp(voice.length, 0, voice.played);
     };
-    Voice& least = *std::ranges::min_element(_voices, {}, worth);
-    return worth(least) <= worth(newcomer) ? &least : nullptr;
+    // The first of the least worth, each worked out once.
+    Voice* least = &_voices.front();
+    float leastWorth = worth(*least);
+    for (Voice& voice : std::span(_voices).subspan(1)) {
+        if (const float one = worth(voice); one < leastWorth) {
+            least = &voice;
+            leastWorth = one;
+        }
+    }
+    return leastWorth <= worth(newcomer) ? least : nullptr;
 }
 
 VoiceMix SoundEngine::Hear(Voice& voice) const {
@@ -189,11 +220,13 @@ VoiceMix SoundEngine::Hear(Voice& voice) const {
     VoiceMix mix{voice.event->gain * voice.variation.gain, voice.pitch};
     for (const auto* responses : {&_table.parameters, &voice.event->parameters}) {
         for (const auto& [name, response] : *responses) {
-            const auto& values =
-                emitter != nullptr && emitter->_parameters.contains(name) ? emitter->_parameters : _parameters;
-            if (const auto value = values.find(name); value != values.end()) {
-                mix.gain *= response.gain.Evaluate(value->second);
-                mix.pitch *= response.pitch.Evaluate(value->second);
+            const float* value = emitter != nullptr ? FindValue(emitter->_parameters, name) : nullptr;
+            if (value == nullptr) {
+                value = FindValue(_parameters, name);
+            }
+            if (value != nullptr) {
+                mix.gain *= response.gain.Evaluate(*value);
+                mix.pitch *= response.pitch.Evaluate(*value);
             }
         }
     }

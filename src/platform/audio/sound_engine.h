@@ -77,6 +77,9 @@ private:
         float gain = 0; ///< As last heard.
     };
 
+    /// The object's emitter, or null. Views ask for the same few objects many times a frame, and an object may have
+    /// many components to search: the emitters found last are kept, by the object's address.
+    SoundEmitter* FindEmitter(const SceneObject& object) const;
     void Start(const SoundEvent& event, SoundEmitter& emitter);
     Voice* FindRoom(const Voice& newcomer);
     VoiceMix Hear(Voice& voice) const;
@@ -89,6 +92,7 @@ private:
     std::map<const SoundEvent*, unsigned> _clips;
     std::map<std::string, float> _parameters;
     std::array<Voice, SoundDevice::VoiceCount> _voices;
+    mutable std::array<Ref<SoundEmitter>, 64> _knownEmitters; ///< By a hash of the object's address.
     Random _chance{1};
 };
 

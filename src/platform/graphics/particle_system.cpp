@@ -182,13 +182,21 @@ void ParticleSystem::Move(float seconds) {
     }
     const Vector3 pull = Inverse(Space().rotation) * Vector3::Down * _settings.gravity * seconds;
     const float kept = std::exp(-_settings.drag * seconds);
-    for (Particle& particle : _particles) {
-        particle.velocity = particle.velocity * kept + pull;
-        particle.position += particle.velocity * seconds;
-        particle.roll += particle.spin * seconds;
-        particle.remainingLifetime -= seconds;
+    // In one pass, the live ones closing up in their order.
+    auto alive = _particles.begin();
+    for (auto particle = _particles.begin(); particle != _particles.end(); ++particle) {
+        particle->velocity = particle->velocity * kept + pull;
+        particle->position += particle->velocity * seconds;
+        particle->roll += particle->spin * seconds;
+        particle->remainingLifetime -= seconds;
+        if (!(particle->remainingLifetime <= 0)) {
+            if (alive != particle) {
+                *alive = *particle;
+            }
+            ++alive;
+        }
     }
-    std::erase_if(_particles, [](const Particle& particle) { return particle.remainingLifetime <= 0; });
+    _particles.erase(alive, _particles.end());
 }
 
 void ParticleSystem::EmitOverTime(float seconds) {

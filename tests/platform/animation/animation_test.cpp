@@ -34,6 +34,16 @@ TEST_F(Animation, AClipWrapsAsItIsToldAndRaisesItsEventOnEachPass) {
     }
 }
 
+TEST_F(Animation, ARotationThatHoldsStillAndThenTurnsIsFollowedOnEveryPass) {
+    SceneObject& door = Spawn("ClipPlayer: {autoPlay: Swing, clips: [{name: Swing, length: 2, wrap: loop,"
+                              " tracks: [{property: rotation.y, keys: [[0, 0], [1, 0], [2, 90]]}]}]}");
+    for (const auto& [seconds, yaw] :
+         {std::pair{0.5F, 0.0F}, {1.0F, 45.0F}, {0.75F, 0.0F}, {0.5F, 0.0F}, {0.75F, 45.0F}}) {
+        Pass(seconds);
+        EXPECT_NEAR(door.LocalEulerAngles().y, yaw, 5);
+    }
+}
+
 TEST_F(Animation, AnAnimatorBlendsFadesAndUsesATriggerOnce) {
     SceneObject& robot = Spawn(R"(
 Animator:
@@ -128,6 +138,34 @@ children:
             EXPECT_LT(Distance(hip.FindDescendant("Foot")->Position(), target), 0.05F);
             EXPECT_GT(SignedAngle(Vector3::Down, knee.LocalRotation() * Vector3::Down, Vector3::Right), 4.9F);
         }
+    }
+}
+
+TEST_F(Animation, ASolverFollowsAChainThatChangedSinceItLastSolved) {
+    SceneObject& hip = Spawn(R"(
+name: Hip
+CcdSolver: {bones: ["@Hip", "@Knee", "@Foot"], maxIterations: 40}
+children:
+  - {name: Knee, position: [0, -2, 0], children: [{name: Foot, position: [0, -2, 0]}, {name: Ankle, position: [0, -1, 0]}]}
+)");
+    SceneObject& knee = *hip.FindDescendant("Knee");
+    SceneObject& foot = *hip.FindDescendant("Foot");
+    auto& solver = hip.Get<CcdSolver>();
+    solver.SolveFor({0, -3, 1});
+    ASSERT_LT(Distance(foot.Position(), {0, -3, 1}), 0.05F);
+
+    // A joint put between the knee and the foot lengthens the shin.
+    foot.SetParent(hip.FindDescendant("Ankle"), Keep::LocalPose);
+    solver.SolveFor({0, -4, 1});
+    EXPECT_LT(Distance(foot.Position(), {0, -4, 1}), 0.05F);
+
+    // And a limit added to the knee binds it from then on.
+    knee.SetLocalRotation(Quaternion::Identity);
+    knee.Add<HingeLimit>().Configure(Vector3::Right, 5, 150);
+    for (const Vector3 target : {Vector3{0, -3, -1}, Vector3{0, -2.5F, 1.5F}}) {
+        solver.SolveFor(target);
+        EXPECT_LT(Distance(foot.Position(), target), 0.05F);
+        EXPECT_GT(SignedAngle(Vector3::Down, knee.LocalRotation() * Vector3::Down, Vector3::Right), 4.9F);
     }
 }
 

@@ -86,6 +86,32 @@ TEST_F(Sounds, RapidFireDoesNotPushTheMusicOut) {
     EXPECT_TRUE(engine.IsPlaying("Play_Footstep"));
 }
 
+TEST_F(Sounds, AnEmitterIsFoundOnlyWhileItsObjectAndItLast) {
+    SceneObject& robot = EmitterAt({});
+    SceneObject& bare = world.Create("Bare");
+    EXPECT_TRUE(engine.IsRegistered(robot));
+    EXPECT_FALSE(engine.IsRegistered(bare));
+    engine.Register(bare);
+    EXPECT_TRUE(engine.IsRegistered(bare));
+
+    // An emitter that is gone takes its registration along; a new one registers itself as it is enabled.
+    bare.Get<SoundEmitter>().Destroy();
+    Run(0.1F);
+    EXPECT_FALSE(engine.IsRegistered(bare));
+    bare.Add<SoundEmitter>().SetEnabled(false);
+    engine.Unregister(bare);
+    EXPECT_FALSE(engine.IsRegistered(bare));
+    engine.Register(bare);
+    EXPECT_TRUE(engine.IsRegistered(bare));
+
+    // Objects made where a destroyed one lay are new to the engine.
+    robot.Destroy();
+    Run(0.1F);
+    for (int made = 0; made < 50; ++made) {
+        EXPECT_FALSE(engine.IsRegistered(world.Create("Later")));
+    }
+}
+
 TEST(Synthesiser, NotesHaveTheirPitchAndTheirPlaceInTime) {
     const SoundRecipe recipe{{{.pitch = {200, 200}, .length = 0.5F, .decay = 0, .notes = "0 . 12", .step = 0.5F}}};
     const std::vector<float> samples = Synthesise(recipe);

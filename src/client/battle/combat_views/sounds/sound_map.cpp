@@ -43,13 +43,14 @@ Maybe<EventAudioSoundInputParams> TryGetEventParams(ClientContext& client, Clien
     if (!entity.hasSoundMap() && !InitSoundMap(client, entity)) {
         return {};
     }
-    const auto name = FindBy(entity.soundMap().*names, event);
+    const auto& known = entity.soundMap().*names;
+    const auto name = known.find(event);
     SceneObject* emitter = origin.emitter != nullptr ? origin.emitter : entity.soundMap().go.Get();
-    if (!name || emitter == nullptr ||
+    if (name == known.end() || emitter == nullptr ||
         !(SoundsOf(client).IsObjectRegistered(*emitter) || InitSoundMap(client, entity))) {
         return {};
     }
-    return EventAudioSoundInputParams{*name, emitter, origin.isUpdatePosition};
+    return EventAudioSoundInputParams{name->second, emitter, origin.isUpdatePosition};
 }
 
 bool Send(ClientContext& client, const Maybe<EventAudioSoundInputParams>& params) {
