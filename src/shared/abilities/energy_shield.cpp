@@ -1,5 +1,7 @@
 #include "shared/abilities/energy_shield.h"
 
+#include <utility>
+
 #include "base/fields.h"
 #include "base/numbers.h"
 #include "ecs_world/client_context.h"
@@ -191,7 +193,7 @@ ServerShieldAbilitySystem::ServerShieldAbilitySystem(Contexts& contexts)
 
 void ServerShieldAbilitySystem::Execute() {
     for (ServerEntity& shield : _raised) {
-        if (shield.health().value == 0) {
+        if (std::as_const(shield).health().value == 0) {
             shield.isActive(false);
             EntityUtils::GetOrAdd<DeactivatedInThisFrameComponent>(shield);
             Cooldown::PutOnCooldown(shield);

@@ -1,5 +1,7 @@
 #include "shared/abilities/passive_shields.h"
 
+#include <utility>
+
 #include "base/fields.h"
 #include "ecs_world/client_context.h"
 #include "ecs_world/contexts.h"
@@ -159,11 +161,13 @@ public:
 
     void Execute() override {
         for (ServerEntity& shield : _shields) {
-            if (shield.health().value == 0) {
+            // Read as const: a record handed out for writing is sent again.
+            const ServerEntity& seen = shield;
+            if (seen.health().value == 0) {
                 shield.isActive(false);
                 continue;
             }
-            const ServerEntity* character = _server.FindEntity(shield.damageAbsorber().defendId);
+            const ServerEntity* character = _server.FindEntity(seen.damageAbsorber().defendId);
             if (character == nullptr || character->hasDead() || !character->hasPosition()) {
                 continue;
             }
@@ -187,7 +191,8 @@ private:
             return;
         }
 
-        const PassiveShieldActivationSettingsComponent& settings = shield.passiveShieldActivationSettings();
+        const PassiveShieldActivationSettingsComponent& settings =
+            std::as_const(shield).passiveShieldActivationSettings();
         const float seconds = std::exchange(state.defendDistanceMeasureTime, 0);
         if (std::exchange(state.defendDistance, 0) / seconds >= settings.speedThreshold) {
             state.standsStillTime = 0;

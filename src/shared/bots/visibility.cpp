@@ -39,6 +39,14 @@ bool VisibilityTrackerRestrictionByRadius::TrackVisibilityOf(const Contexts&, co
                            At(pivots, 0).pivot->Position()) <= _sqrRadius;
 }
 
+const SeenPivots& VisibleEntities::at(RukEntityId id) const {
+    const SeenPivots* pivots = Find(id);
+    if (pivots == nullptr) {
+        throw KeyNotFoundException(Format("Entity {0} is not seen.", id));
+    }
+    return *pivots;
+}
+
 namespace VisibilityTrackerComponentExtensions {
 
 bool IsVisible(const VisibilityTrackerComponent& tracker, RukEntityId entityId) {

@@ -1,5 +1,7 @@
 #include "shared/damage/agro.h"
 
+#include <utility>
+
 #include "base/numbers.h"
 #include "ecs_world/contexts.h"
 #include "ecs_world/events_context.h"
@@ -142,9 +144,12 @@ void AgroUtils::AddAgro(ServerEntity& victim, const Contexts& contexts, RukEntit
 }
 
 void AgroUtils::RemoveObsoleteAgro(ServerEntity& entry, const Contexts& contexts, float now) {
-    ServerEntity* holder = contexts.server().FindEntity(entry.agro().ownerId);
+    // Runs for every entry in every frame, and mostly finds nothing to drop: the records are read as const, as one
+    // handed out for writing is sent again.
+    const AgroComponent& agro = std::as_const(entry).agro();
+    ServerEntity* holder = contexts.server().FindEntity(agro.ownerId);
     if (holder) {
-        const AgroDescriptionComponent& description = holder->agroDescription();
+        const AgroDescriptionComponent& description = std::as_const(*holder).agroDescription();
         const int threshold = SliceAt(description, now, description.agroWindowSections);
         for (auto& window = GetOrAdd<AgroWindowComponent>(entry).agro;
              !window.empty() && window.front().TimeStamp < threshold; window.pop_front()) {
@@ -152,7 +157,7 @@ void AgroUtils::RemoveObsoleteAgro(ServerEntity& entry, const Contexts& contexts
             entry.agro().amount -= window.front().Argo;
         }
     }
-    if (!holder || entry.agro().amount == 0) {
+    if (!holder || agro.amount == 0) {
         entry.Destroy();
     }
 }

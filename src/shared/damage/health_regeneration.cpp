@@ -1,5 +1,7 @@
 #include "shared/damage/health_regeneration.h"
 
+#include <utility>
+
 #include "base/numbers.h"
 #include "ecs_world/server_context.h"
 #include "shared/abilities/mobility_perk.h"
@@ -61,17 +63,21 @@ ServerHealthRegenerationUpdateSegmentsSystem::ServerHealthRegenerationUpdateSegm
                                                                  ServerMatcher::Health, ServerMatcher::MaxHealth))) {}
 
 void ServerHealthRegenerationUpdateSegmentsSystem::Execute() {
+    // Mostly nothing changes here, so the records are read as const and written only when they change: a record handed
+    // out for writing is sent again.
     for (ServerEntity& entity : _segmented) {
-        auto& segments = entity.healthRegenerationSegments();
-        const std::int64_t length = segments.max > 0 ? entity.maxHealth().value / segments.max : 0;
-        if (const std::int64_t index = (length > 0 ? entity.health().value / length : 0) + 1;
-            index < segments.current) {
-            segments.current = static_cast<int>(index);
+        const ServerEntity& seen = entity;
+        const auto& segments = seen.healthRegenerationSegments();
+        const std::int64_t length = segments.max > 0 ? seen.maxHealth().value / segments.max : 0;
+        if (const std::int64_t index = (length > 0 ? seen.health().value / length : 0) + 1; index < segments.current) {
+            entity.healthRegenerationSegments().current = static_cast<int>(index);
             ActivateRepairPerk(entity);
             MobilityPerkUtils::TryActivateMobilityPerk(entity, _contexts);
         }
-        EntityUtils::GetOrAdd<HealthRegenerationRestrictionComponent>(entity).capacity =
-            static_cast<std::uint32_t>(segments.current * length);
+        const auto capacity = static_cast<std::uint32_t>(segments.current * length);
+        if (!seen.hasHealthRegenerationRestriction() || seen.healthRegenerationRestriction().capacity != capacity) {
+            EntityUtils::GetOrAdd<HealthRegenerationRestrictionComponent>(entity).capacity = capacity;
+        }
     }
 }
 
@@ -111,7 +117,7 @@ void ServerHealthRegenerationSystem::Execute() {
     for (ServerEntity& entity : _regenerating) {
         if (!entity.hasTickTime()) {
             if (IsCanStartHealthRegeneration(entity)) {
-                TickTimeCompanion::StartTick(entity, entity.healthRegeneration().tickTime);
+                TickTimeCompanion::StartTick(entity, std::as_const(entity).healthRegeneration().tickTime);
             }
         } else if (entity.hasTicks()) {
             Regenerate(entity);
@@ -121,7 +127,7 @@ void ServerHealthRegenerationSystem::Execute() {
 
 void ServerHealthRegenerationSystem::Regenerate(ServerEntity& entity) const {
     const std::uint32_t cap = GetHealthRestriction(entity);
-    const std::uint32_t& health = entity.health().value;
+    const std::uint32_t& health = std::as_const(entity).health().value;
     if (health < cap) {
         Heal(_contexts, entity, GetRegenerationBoost(_contexts, entity) * TickedAmount(entity), cap);
         if (auto* reached = entity.Find<HealthRegenerationReachedLevelComponent>()) {
@@ -151,7 +157,7 @@ void ServerHealthRegenerationTargetSystem::Execute() {
         if (!source.hasHealthRegenerationFromPool()) {
             Heal(_contexts, *target, GetRegenerationBoost(_contexts, *target) * TickedAmount(source),
                  GetHealthRestriction(*target));
-        } else if (target->health().value < target->maxHealth().value) {
+        } else if (std::as_const(*target).health().value < std::as_const(*target).maxHealth().value) {
             HealFromPool(source, *target);
         }
     }

@@ -1,5 +1,9 @@
 #include "shared/rules/beacons.h"
 
+#include <bit>
+#include <cstdint>
+#include <utility>
+
 #include "ecs_world/client_context.h"
 #include "ecs_world/contexts.h"
 #include "ecs_world/meta_context.h"
@@ -37,14 +41,20 @@ bool IsInside(const MetaEntity& beacon, Vector3 position) {
 
 /// Left alone, an owned beacon returns to a full hold, and an unowned one to zero.
 void Revert(ServerEntity& beacon, const BeaconDescriptionComponent& description, float seconds) {
-    const BeaconStateComponent state = beacon.beaconState();
+    const BeaconStateComponent state = std::as_const(beacon).beaconState();
     if (std::abs(state.points) < 0.01F) {
         return;
     }
     const float side = state.points >= 0 ? 1 : -1;
     const float held = std::min(std::abs(state.points) + (state.owner ? 1 : -1) * description.pointsReverse * seconds,
                                 description.pointsCapacity);
-    beacon.ReplaceBeaconState(held > 0 ? BeaconStateComponent{side * held, state.owner, {}} : BeaconStateComponent{});
+    const BeaconStateComponent next =
+        held > 0 ? BeaconStateComponent{side * held, state.owner, {}} : BeaconStateComponent{};
+    // A beacon that its owner holds in full stays as it is, and a replaced record is sent again.
+    if (std::bit_cast<std::uint32_t>(next.points) != std::bit_cast<std::uint32_t>(state.points) ||
+        next.owner != state.owner || next.invader != state.invader) {
+        beacon.ReplaceBeaconState(next);
+    }
 }
 
 } // namespace
@@ -111,13 +121,14 @@ void BeaconsSystem::Update(float seconds) {
     _alreadyOnBeacon.clear();
     TeamCounts held{};
     for (ServerEntity& beacon : _beacons) {
-        const MetaEntity& meta = *_contexts.meta().GetEntityWithBeacon(beacon.beacon().id);
+        const ServerEntity& seen = beacon;
+        const MetaEntity& meta = *_contexts.meta().GetEntityWithBeacon(seen.beacon().id);
         if (const TeamCounts invaders = FindInvaders(meta); invaders != TeamCounts{}) {
             Invade(beacon, meta.beaconDescription(), invaders, seconds);
         } else {
             Revert(beacon, meta.beaconDescription(), seconds);
         }
-        if (const Maybe<Team> owner = beacon.beaconState().owner) {
+        if (const Maybe<Team> owner = seen.beaconState().owner) {
             ++held.at(owner->Id());
         }
     }
@@ -133,11 +144,15 @@ BeaconsSystem::TeamCounts BeaconsSystem::FindInvaders(const MetaEntity& meta) {
             std::ranges::count(_alreadyOnBeacon, actor.actor().ActorId) > 0) {
             continue;
         }
-        if (IsInside(meta, robot->position().value)) {
+        // Read as const, and the invader written only when it changes: a record handed out for writing is sent again.
+        const ServerEntity& seen = *robot;
+        if (IsInside(meta, seen.position().value)) {
             ++counts[actor.team().value == Team::A ? 0 : 1];
-            EntityUtils::GetOrAdd<InvaderComponent>(*robot).beaconId = beaconId;
+            if (!seen.hasInvader() || seen.invader().beaconId != beaconId) {
+                EntityUtils::GetOrAdd<InvaderComponent>(*robot).beaconId = beaconId;
+            }
             _alreadyOnBeacon.push_back(actor.actor().ActorId);
-        } else if (robot->hasInvader() && robot->invader().beaconId == beaconId) {
+        } else if (seen.hasInvader() && seen.invader().beaconId == beaconId) {
             robot->RemoveInvader();
         }
     }

@@ -1,5 +1,7 @@
 #include "shared/rules/beacons_client_module.h"
 
+#include <cstring>
+
 #include "ecs_world/client_context.h"
 #include "ecs_world/contexts.h"
 #include "ecs_world/meta_context.h"
@@ -17,6 +19,10 @@
 
 namespace Qel::Lumo::Shared {
 namespace {
+
+bool IsSame(const BeaconClientStateComponent& one, const BeaconClientStateComponent& other) {
+    return one.isAlly == other.isAlly && one.isEnemy == other.isEnemy && one.isUnderContest == other.isUnderContest;
+}
 
 class BeaconsClientResolveUnderContestSystem final : public IExecuteSystem {
 public:
@@ -40,12 +46,19 @@ public:
             }
             const BeaconStateComponent& state = beacon.beaconState();
             ClientEntity& shown = TwinOf(beacon);
-            shown.ReplacePosition(described->position());
-            shown.ReplaceBeaconClientState({
+            // A beacon stays where it is and mostly keeps its state: the records are replaced only when they change.
+            if (const Vector3 position = described->position().value;
+                !shown.hasPosition() || std::memcmp(&shown.position().value, &position, sizeof(position)) != 0) {
+                shown.ReplacePosition({position});
+            }
+            const BeaconClientStateComponent shownState{
                 .isAlly = state.owner == team,
                 .isEnemy = state.owner && state.owner != team,
                 .isUnderContest = state.invader || AreEnemiesAround(*described, team),
-            });
+            };
+            if (!shown.hasBeaconClientState() || !IsSame(shown.beaconClientState(), shownState)) {
+                shown.ReplaceBeaconClientState(shownState);
+            }
         }
     }
 

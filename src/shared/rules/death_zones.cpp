@@ -1,5 +1,7 @@
 #include "shared/rules/death_zones.h"
 
+#include <utility>
+
 #include "ecs_world/contexts.h"
 #include "ecs_world/meta_context.h"
 #include "ecs_world/reactive_system.h"
@@ -96,7 +98,8 @@ private:
     void KillInside(const DeathZoneComponent& zone) const {
         for (const ServerEntity& actor : _actors) {
             ServerEntity* robot = _contexts.server().FindEntity(actor.spawnedCharacter().CharacterId);
-            if (robot && robot->hasPosition() && IsInsideDeathZone(zone, robot->position().value)) {
+            // Read as const: a record handed out for writing is sent again.
+            if (robot && robot->hasPosition() && IsInsideDeathZone(zone, std::as_const(*robot).position().value)) {
                 KillUtils::KillViaSystem(*robot);
             }
         }

@@ -112,8 +112,10 @@ void GameStatisticsSystem::CountAssists(const KillEventComponent& kill) {
     }
     const float border = AssistHpBorder * static_cast<float>(killed->maxHealth().value);
     for (ServerEntity& player : _players) {
-        const std::uint32_t* dealt = player.damageStatistic().damageStatistics.Find(kill.victimEntity);
-        if (player.actor().ActorId != kill.killerActor && dealt && static_cast<float>(*dealt) >= border) {
+        // Read as const: a record handed out for writing is sent again, and these are long.
+        const ServerEntity& seen = player;
+        const std::uint32_t* dealt = seen.damageStatistic().damageStatistics.Find(kill.victimEntity);
+        if (seen.actor().ActorId != kill.killerActor && dealt && static_cast<float>(*dealt) >= border) {
             GetOrAdd<AssistsStatisticComponent>(player).Increment(player, 1);
         }
     }

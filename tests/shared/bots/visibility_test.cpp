@@ -130,5 +130,32 @@ TEST_F(Visibility, PassesCompleteEvenInLongFrames) {
     EXPECT_TRUE(SeesEnemy(ally));
 }
 
+TEST(VisibleEntities, ARefilledResultHoldsOnlyWhatWasAddedSinceItWasCleared) {
+    SceneObject* const low = nullptr;
+    VisibleEntities seen;
+    seen[RukEntityId(7)].try_emplace(0, {Handle<SceneObject>(low), 1});
+    seen[RukEntityId(7)].try_emplace(1, {Handle<SceneObject>(low), 2});
+    seen[RukEntityId(8)].try_emplace(0, {Handle<SceneObject>(low), 3});
+    seen[RukEntityId(7)].try_emplace(1, {Handle<SceneObject>(low), 9});
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen.at(RukEntityId(7)).size(), 2u);
+    EXPECT_EQ(seen.at(RukEntityId(7)).Find(1)->priority, 2);
+
+    seen.clear();
+    EXPECT_EQ(seen.Find(RukEntityId(7)), nullptr);
+    seen[RukEntityId(8)].try_emplace(2, {Handle<SceneObject>(low), 4});
+    seen[RukEntityId(9)];
+    std::vector<std::pair<RukEntityId, std::vector<int>>> walked;
+    for (const auto& [id, pivots] : seen) {
+        walked.emplace_back(id, std::vector<int>{});
+        for (const auto& [index, pivot] : pivots) {
+            walked.back().second.push_back(index);
+        }
+    }
+    EXPECT_EQ(walked,
+              (std::vector<std::pair<RukEntityId, std::vector<int>>>{{RukEntityId(8), {2}}, {RukEntityId(9), {}}}));
+    EXPECT_THROW(seen.at(RukEntityId(7)), KeyNotFoundException);
+}
+
 } // namespace
 } // namespace Qel::Lumo::Shared

@@ -53,6 +53,19 @@ TEST_F(RegenerationTest, ALostSegmentCapsHealingForGoodAndFiresThePerks) {
     EXPECT_EQ(robot.health().value, 800u);
 }
 
+TEST_F(RegenerationTest, TheCapFollowsTheMaximumHealthThatItIsCutFrom) {
+    ServerEntity& robot = Add(1200, 1200);
+    robot.AddHealthRegenerationSegments({3, 3});
+    match.Step();
+    EXPECT_EQ(robot.healthRegenerationRestriction().capacity, 1200u);
+    match.Step();
+    EXPECT_EQ(robot.healthRegenerationRestriction().capacity, 1200u);
+
+    robot.maxHealth().value = 1500;
+    match.Step();
+    EXPECT_EQ(robot.healthRegenerationRestriction().capacity, 1500u);
+}
+
 TEST_F(RegenerationTest, AShieldStartsAtItsBorderAndStaysBrokenUntilItHasRecovered) {
     ServerEntity& shield = Add(301, 1000);
     shield.isImmortal(true);
