@@ -22,16 +22,6 @@ void CollectOverlays(RectTransform& element, Elements& sheets) {
     }
 }
 
-/// The trees that lie on top of each other, back to front: each canvas, followed by its overlays.
-Elements SheetsOf(const std::vector<Canvas*>& canvases) {
-    Elements sheets;
-    for (const Canvas* canvas : canvases) {
-        sheets.push_back(&canvas->Element());
-        CollectOverlays(canvas->Element(), sheets);
-    }
-    return sheets;
-}
-
 void DrawTree(RectTransform& element, Painter& painter) {
     const Painter::Scope scope(painter);
     painter.Place(element.ScreenPlacement());
@@ -92,7 +82,7 @@ const UiDrawList& UiSystem::Draw() {
     _atlas.BeginFrame();
     _drawList.atlas = &_atlas.Image();
     Painter painter(_drawList, _atlas, Rect::FromMinMax({}, _world.Get<Screen>().Size()));
-    for (RectTransform* sheet : SheetsOf(_canvases)) {
+    for (RectTransform* sheet : Sheets()) {
         DrawTree(*sheet, painter);
     }
     return _drawList;
@@ -100,7 +90,7 @@ const UiDrawList& UiSystem::Draw() {
 
 RectTransform* UiSystem::HitTest(Vector2 screenPoint) {
     UpdateLayout();
-    const Elements sheets = SheetsOf(_canvases);
+    const Elements& sheets = Sheets();
     for (auto sheet = sheets.rbegin(); sheet != sheets.rend(); ++sheet) {
         if (RectTransform* hit = HitTree(**sheet, screenPoint)) {
             return hit;
@@ -124,10 +114,26 @@ void UiSystem::RequireIcon(const std::string& name) {
 
 void UiSystem::Add(Canvas& canvas) {
     _canvases.insert(std::ranges::upper_bound(_canvases, canvas.Order(), {}, &Canvas::Order), &canvas);
+    _sheetsStale = true;
 }
 
 void UiSystem::Remove(Canvas& canvas) {
     std::erase(_canvases, &canvas);
+    _sheetsStale = true;
+}
+
+const std::vector<RectTransform*>& UiSystem::Sheets() {
+    // Overlays are found by walking every tree, so the list is kept until some structure changes.
+    const std::uint64_t stamp = RectTransform::StructureStamp();
+    if (std::exchange(_sheetsStale, false) || stamp != _sheetsStamp) {
+        _sheetsStamp = stamp;
+        _sheets.clear();
+        for (const Canvas* canvas : _canvases) {
+            _sheets.push_back(&canvas->Element());
+            CollectOverlays(canvas->Element(), _sheets);
+        }
+    }
+    return _sheets;
 }
 
 } // namespace Qel::Platform
