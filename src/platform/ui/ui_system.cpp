@@ -38,9 +38,11 @@ void DrawTree(RectTransform& element, Painter& painter) {
 }
 
 RectTransform* HitTree(RectTransform& element, Vector2 screenPoint) {
-    const Vector2 point = element.ScreenToLocal(screenPoint);
+    // An element without parts only groups its children, and needs no point of its own.
+    const std::vector<UiComponent*>& parts = element.Parts();
+    const Vector2 point = parts.empty() ? Vector2::Zero : element.ScreenToLocal(screenPoint);
     PointerVerdict verdict = PointerVerdict::Pass;
-    for (const UiComponent* part : element.Parts()) {
+    for (const UiComponent* part : parts) {
         verdict = std::max(verdict, part->JudgePointer(point));
     }
     if (verdict == PointerVerdict::Refuse) {
