@@ -85,7 +85,21 @@ void PointerRouter::Move(Pointer& pointer, Vector2 position) {
     }
 }
 
+/// Whether the pointer is over the same objects as before: the one hit, then its ancestors.
+bool PointerRouter::HoversAlready(const Pointer& pointer, RectTransform* hit) {
+    auto hovered = pointer.hovered.begin();
+    for (RectTransform* element = hit; element != nullptr; element = element->ParentElement(), ++hovered) {
+        if (hovered == pointer.hovered.end() || hovered->Get() != &element->Object()) {
+            return false;
+        }
+    }
+    return hovered == pointer.hovered.end();
+}
+
 void PointerRouter::Hover(Pointer& pointer, RectTransform* hit) {
+    if (HoversAlready(pointer, hit)) {
+        return;
+    }
     std::vector<Ref<SceneObject>> chain;
     for (RectTransform* element = hit; element != nullptr; element = element->ParentElement()) {
         chain.emplace_back(&element->Object());

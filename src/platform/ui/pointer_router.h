@@ -35,6 +35,7 @@ private:
     void UpdateMouse();
     void UpdateTouches();
     void Move(Pointer& pointer, Vector2 position);
+    static bool HoversAlready(const Pointer& pointer, RectTransform* hit);
     void Hover(Pointer& pointer, RectTransform* hit);
     void Press(Pointer& pointer);
     void Release(Pointer& pointer);

@@ -1,9 +1,17 @@
 #include "platform/ui/rect_transform.h"
 
+#include <atomic>
+
 #include "platform/ui/painter.h"
 #include "platform/ui/ui_component.h"
 
 namespace Qel::Platform {
+namespace {
+
+/// Counts the changes of structure, so that what is gathered over whole trees knows when to gather again.
+std::atomic<std::uint64_t> StructureChanges{0};
+
+} // namespace
 
 void RectTransform::Describe(Fields& fields) {
     fields("size", _wantedSize); // 0 on an axis: stretch, or inside a group take the content's size
@@ -152,6 +160,8 @@ void RectTransform::OnEnabled() {
 void RectTransform::OnDisabled() {
     if (_parent) {
         _parent->InvalidateStructure();
+    } else {
+        StructureChanges.fetch_add(1, std::memory_order_relaxed);
     }
 }
 
@@ -183,8 +193,13 @@ void RectTransform::FindParent() {
 }
 
 void RectTransform::InvalidateStructure() {
+    StructureChanges.fetch_add(1, std::memory_order_relaxed);
     _structureStale = true;
     MarkLayoutDirty();
+}
+
+std::uint64_t RectTransform::StructureStamp() {
+    return StructureChanges.load(std::memory_order_relaxed);
 }
 
 void RectTransform::RefreshStructure() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -87,6 +88,8 @@ public:
     const std::vector<RectTransform*>& ChildElements();
     const std::vector<UiComponent*>& Parts();
     void InvalidateStructure();
+    /// Changes whenever the children or parts of some element, in any world, may have changed.
+    static std::uint64_t StructureStamp();
 
 private:
     struct Anchoring {

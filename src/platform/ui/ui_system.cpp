@@ -22,16 +22,6 @@ void CollectOverlays(RectTransform& element, Elements& sheets) {
     }
 }
 
-/// The trees that lie on top of each other, back to front: each canvas, followed by its overlays.
-Elements SheetsOf(const std::vector<Canvas*>& canvases) {
-    Elements sheets;
-    for (const Canvas* canvas : canvases) {
-        sheets.push_back(&canvas->Element());
-        CollectOverlays(canvas->Element(), sheets);
-    }
-    return sheets;
-}
-
 void DrawTree(RectTransform& element, Painter& painter) {
     const Painter::Scope scope(painter);
     painter.Place(element.ScreenPlacement());
@@ -48,9 +38,11 @@ void DrawTree(RectTransform& element, Painter& painter) {
 }
 
 RectTransform* HitTree(RectTransform& element, Vector2 screenPoint) {
-    const Vector2 point = element.ScreenToLocal(screenPoint);
+    // An element without parts only groups its children, and needs no point of its own.
+    const std::vector<UiComponent*>& parts = element.Parts();
+    const Vector2 point = parts.empty() ? Vector2::Zero : element.ScreenToLocal(screenPoint);
     PointerVerdict verdict = PointerVerdict::Pass;
-    for (const UiComponent* part : element.Parts()) {
+    for (const UiComponent* part : parts) {
         verdict = std::max(verdict, part->JudgePointer(point));
     }
     if (verdict == PointerVerdict::Refuse) {
@@ -92,7 +84,7 @@ const UiDrawList& UiSystem::Draw() {
     _atlas.BeginFrame();
     _drawList.atlas = &_atlas.Image();
     Painter painter(_drawList, _atlas, Rect::FromMinMax({}, _world.Get<Screen>().Size()));
-    for (RectTransform* sheet : SheetsOf(_canvases)) {
+    for (RectTransform* sheet : Sheets()) {
         DrawTree(*sheet, painter);
     }
     return _drawList;
@@ -100,7 +92,7 @@ const UiDrawList& UiSystem::Draw() {
 
 RectTransform* UiSystem::HitTest(Vector2 screenPoint) {
     UpdateLayout();
-    const Elements sheets = SheetsOf(_canvases);
+    const Elements& sheets = Sheets();
     for (auto sheet = sheets.rbegin(); sheet != sheets.rend(); ++sheet) {
         if (RectTransform* hit = HitTree(**sheet, screenPoint)) {
             return hit;
@@ -124,10 +116,26 @@ void UiSystem::RequireIcon(const std::string& name) {
 
 void UiSystem::Add(Canvas& canvas) {
     _canvases.insert(std::ranges::upper_bound(_canvases, canvas.Order(), {}, &Canvas::Order), &canvas);
+    _sheetsStale = true;
 }
 
 void UiSystem::Remove(Canvas& canvas) {
     std::erase(_canvases, &canvas);
+    _sheetsStale = true;
+}
+
+const std::vector<RectTransform*>& UiSystem::Sheets() {
+    // Overlays are found by walking every tree, so the list is kept until some structure changes.
+    const std::uint64_t stamp = RectTransform::StructureStamp();
+    if (std::exchange(_sheetsStale, false) || stamp != _sheetsStamp) {
+        _sheetsStamp = stamp;
+        _sheets.clear();
+        for (const Canvas* canvas : _canvases) {
+            _sheets.push_back(&canvas->Element());
+            CollectOverlays(canvas->Element(), _sheets);
+        }
+    }
+    return _sheets;
 }
 
 } // namespace Qel::Platform

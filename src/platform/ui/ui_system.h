@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -43,11 +44,17 @@ public:
     void Remove(Canvas& canvas);
 
 private:
+    /// The canvases and their overlays, back to front.
+    const std::vector<RectTransform*>& Sheets();
+
     SceneWorld& _world;
     FontLibrary _fonts;
     GlyphAtlas _atlas{_fonts};
     std::shared_ptr<const Theme> _theme;
     std::vector<Canvas*> _canvases;
+    std::vector<RectTransform*> _sheets;
+    std::uint64_t _sheetsStamp = 0;
+    bool _sheetsStale = true;
     PointerRouter _router;
     UiDrawList _drawList;
 };

@@ -87,6 +87,19 @@ TEST_F(Dialogs, OnlyTheNewerOfTwoBlockingDialogsTakesClicks) {
     ExpectNothingLeft();
 }
 
+TEST_F(Dialogs, OnlyADialogThatBlocksTheRestCountsAsBlocking) {
+    const auto screen = Open<GuiControllerPopUpDialog>(GuiMap::PopUpDialog, ShowDialogOptions::DefaultScreenOption);
+    EXPECT_FALSE(gui.IsBlockingDialogOpen());
+    const auto dialog = Open<GuiControllerGdprDialog>(GuiMap::GdprDialog);
+    EXPECT_TRUE(gui.IsBlockingDialogOpen());
+    dialog->Close();
+    EXPECT_FALSE(gui.IsBlockingDialogOpen());
+    Open<GuiControllerGdprDialog>(GuiMap::GdprDialog);
+    gui.CloseAll();
+    EXPECT_FALSE(gui.IsBlockingDialogOpen());
+    ExpectNothingLeft();
+}
+
 TEST_F(Dialogs, ClosingAllTakesEveryViewFromTheScreen) {
     Open<GuiControllerLoadingScreen>(GuiMap::LoadingScreens::InitializationLoadingScreen);
     Open<GuiControllerGdprDialog>(GuiMap::GdprDialog);

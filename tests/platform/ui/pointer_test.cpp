@@ -136,6 +136,30 @@ TEST_F(Pointer, ADropdownOpensAboveLaterElementsAndClosesOnAPressElsewhere) {
     EXPECT_FALSE(dropdown.IsOpen());
 }
 
+TEST_F(Pointer, AnOverlayTakesThePointerWhileItIsShownWhereverItsTreeChanges) {
+    Show(R"(
+- {name: Base, Image: white}
+- {name: Holder, Rect: 100, children: [{name: Top, Rect: {size: 50, overlay: true}, Image: white, active: false}]}
+- {name: Elsewhere, Rect: 100, active: false})");
+    const Vector2 point = CenterOf("Holder");
+    const auto hit = [&] {
+        RectTransform* element = ui.HitTest(point);
+        return element ? element->Object().Name() : "nothing";
+    };
+    EXPECT_EQ(hit(), "Base");
+    Named("Top").SetActive(true);
+    EXPECT_EQ(hit(), "Top");
+    Named("Top").SetActive(false);
+    EXPECT_EQ(hit(), "Base");
+    Named("Top").SetActive(true);
+    Named("Top").SetParent(&Named("Elsewhere"));
+    EXPECT_EQ(hit(), "Base");
+    Named("Elsewhere").SetActive(true);
+    EXPECT_EQ(hit(), "Top");
+    Named("Elsewhere").DestroyNow();
+    EXPECT_EQ(hit(), "Base");
+}
+
 TEST_F(Pointer, AFieldEditsCharactersOnlyWhileItHasTheKeyboard) {
     Show("- {use: UI/Kit/InputField, name: Name, InputField: {limit: 5}}");
     auto& field = Named("Name").Get<InputField>();

@@ -370,7 +370,7 @@ private:
         _frame.Add<GameMessagesHudSystem>(_contexts, _gui, App<ILocalizationManager>(), _settings, _services.battle);
         _frame.Add<KillVisualizerSystem>(_contexts, _crosshair);
         if (!PlatformHelper::IsMobilePlatform()) {
-            _frame.Add<CursorSystem>(_contexts, _world.Get<Input>(), _services.input);
+            _frame.Add<CursorSystem>(_contexts, _world.Get<Input>(), _services.input, _gui);
         }
     }
 

@@ -1,6 +1,7 @@
 #include "client/battle/game/utility_systems.h"
 
 #include "client/battle/game/input_manager.h"
+#include "client/gui/core/gui_manager.h"
 #include "ecs_world/client_context.h"
 #include "ecs_world/input_context.h"
 #include "ecs_world/server_context.h"
@@ -30,15 +31,16 @@ void ClientKillCharacterEventSystem::Execute() {
     }
 }
 
-CursorSystem::CursorSystem(Contexts& contexts, Input& input, InputManager& inputManager)
-    : _input(input), _inputManager(inputManager),
+CursorSystem::CursorSystem(Contexts& contexts, Input& input, InputManager& inputManager, const IGuiManager& gui)
+    : _input(input), _inputManager(inputManager), _gui(gui),
       _controlledCharacters(contexts.client().GetGroup(ClientMatcher::ControlledCharacterStateRole)) {}
 
 void CursorSystem::Execute() {
     const bool controlsRobot = _controlledCharacters.Count() > 0;
-    SetHidden(controlsRobot != _invert);
-    _invert ^= _input.WasKeyPressed(KeyCode::K);
-    _inputManager.SetPaused(controlsRobot && _invert);
+    const bool worksDialog = _gui.IsBlockingDialogOpen();
+    SetHidden(controlsRobot != _invert && !worksDialog);
+    _invert ^= !worksDialog && _input.WasKeyPressed(KeyCode::K);
+    _inputManager.SetPaused(controlsRobot && (_invert || worksDialog));
 }
 
 void CursorSystem::SetHidden(bool isHidden) {

@@ -16,6 +16,7 @@ class IClientToServerConnection;
 
 namespace Qel::Lumo::Client {
 
+class IGuiManager;
 class InputManager;
 
 /// Raises one kill event for each robot that the server shows as killed by someone.
@@ -31,10 +32,11 @@ private:
 };
 
 /// Hides and locks the cursor while the player controls a robot. The K key turns that round; a robot's player who
-/// takes the cursor so works the GUI, and the battle reads none of their controls until K gives it back.
+/// takes the cursor so works the GUI, and the battle reads none of their controls until K gives it back. While a
+/// blocking dialog is open the cursor is free and the controls wait whatever K says, and K is not heard.
 class CursorSystem final : public IExecuteSystem, public IMatchCompleteSystem, public ITearDownSystem {
 public:
-    CursorSystem(Contexts& contexts, Input& input, InputManager& inputManager);
+    CursorSystem(Contexts& contexts, Input& input, InputManager& inputManager, const IGuiManager& gui);
 
     void Execute() override;
     void MatchComplete(const EndGameResult&) override { SetHidden(false); }
@@ -45,6 +47,7 @@ private:
 
     Input& _input;
     InputManager& _inputManager;
+    const IGuiManager& _gui;
     Group<ClientEntity>& _controlledCharacters;
     bool _invert = false;
 };

@@ -77,7 +77,8 @@ PausableRoutineHandle RoutineManager::Insert(Entries::iterator position, Routine
 
 void RoutineManager::UpdateEntry(const Entry& entry, const Handle<RoutineManager>& manager) {
     try {
-        entry.RoutineProcessor->Update();
+        // The list that the tick holds keeps the entry, and with it the processor, past the step.
+        entry.RoutineProcessor->UpdateHeld();
     } catch (...) {
         entry.RoutineProcessor->Stop();
         if (entry.HandlerError) {

@@ -15,9 +15,16 @@ void EnumeratorRoutineProcessor::Update() {
     if (_state == RoutineState::Paused || IsCompleted()) {
         return;
     }
-    _state = RoutineState::InProgress;
     // The step may drop the last handle to this processor.
     const auto self = shared_from_this();
+    UpdateHeld();
+}
+
+void EnumeratorRoutineProcessor::UpdateHeld() {
+    if (_state == RoutineState::Paused || IsCompleted()) {
+        return;
+    }
+    _state = RoutineState::InProgress;
     if (_routine.Update(_timeProvider ? _timeProvider->DeltaTime() : 0)) {
         SetState(RoutineState::Completed);
     }

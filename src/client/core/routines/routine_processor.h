@@ -36,6 +36,8 @@ public:
     Signal<RoutineState>& OnStateChange() { return _onStateChange; }
 
     void Update() override;
+    /// The same, for a caller whose own handle keeps the processor alive throughout the step.
+    void UpdateHeld();
     void Stop() override { SetState(RoutineState::Stopped); }
     void Pause() override { SetRunningState(RoutineState::Paused); }
     void Resume() override { SetRunningState(RoutineState::InProgress); }

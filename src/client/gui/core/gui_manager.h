@@ -44,6 +44,8 @@ public:
 
     /// The dialogs of a hidden layer stay open.
     virtual void SetVisibleLayer(UILayers layer, bool visible) = 0;
+    /// Whether an open dialog blocks the area around it, so that the player has to work it.
+    virtual bool IsBlockingDialogOpen() const = 0;
 
     /// Instantiates a view ahead, while there is time, for the next dialog or view that is made of it. The count is of
     /// those still waiting; dropping them destroys them.

@@ -17,6 +17,12 @@ void GUIManager::SetVisibleLayer(UILayers layer, bool visible) {
     }
 }
 
+bool GUIManager::IsBlockingDialogOpen() const {
+    return std::ranges::any_of(_factory.GetHistory().AllControllersHistory(), [](const DialogHistoryEntry& entry) {
+        return entry->ShowOptions.BlockOtherArea && entry->View;
+    });
+}
+
 SceneObject& GUIManager::SpawnWidget(const ViewDescription& viewDescription, const std::string& resourcesContext) {
     return _factory.CreateWidget(viewDescription.PathToTemplate(), resourcesContext);
 }

@@ -22,6 +22,7 @@ public:
     void SetOverrideContainer(DiContainer& container) override { _factory.SetOverrideContainer(&container); }
     void ClearOverrideContainer() override { _factory.SetOverrideContainer(nullptr); }
     void SetVisibleLayer(UILayers layer, bool visible) override;
+    bool IsBlockingDialogOpen() const override;
     void PrepareView(const ViewDescription& viewDescription, const std::string& resourcesContext) override {
         _factory.PrepareView(viewDescription, resourcesContext);
     }

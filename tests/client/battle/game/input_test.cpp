@@ -3,6 +3,7 @@
 #include "client/app/settings/player_settings.h"
 #include "client/battle/game/input_behaviours.h"
 #include "client/battle/game/utility_systems.h"
+#include "client/gui/core/gui_manager.h"
 #include "ecs_world/client_context.h"
 #include "ecs_world/contexts.h"
 #include "ecs_world/input_context.h"
@@ -33,6 +34,28 @@ struct TouchScreen final : IMobileInputScreen, IWeaponGroupControls {
     WeaponGroupButtons buttons;
 };
 
+/// Opens nothing; the test says whether a blocking dialog is up.
+struct DialogsOnScreen final : IGuiManager {
+    void OpenDialog(const std::shared_ptr<IGuiViewController>&, const ViewDescription&, const ShowDialogOptions&,
+                    const std::string&, DialogArguments) override {}
+    void CloseCurrentDialog() override {}
+    void CloseAll() override {}
+    void SetOverrideContainer(DiContainer&) override {}
+    void ClearOverrideContainer() override {}
+    void SetVisibleLayer(UILayers, bool) override {}
+    bool IsBlockingDialogOpen() const override { return isBlocking; }
+    void PrepareView(const ViewDescription&, const std::string&) override {}
+    int PreparedViewsCount(const ViewDescription&, const std::string&) override { return 0; }
+    void DropPreparedViews() override {}
+
+    bool isBlocking = false;
+
+private:
+    SceneObject& SpawnWidget(const ViewDescription&, const std::string&) override {
+        throw InvalidOperationException("no widgets here");
+    }
+};
+
 class BattleInput : public testing::Test {
 protected:
     BattleInput() {
@@ -58,6 +81,7 @@ protected:
     ManagerPlayerSettings settings{preferences, world.Get<Screen>(), 60};
     InputManager manager{{}, contexts};
     SwitchedWeaponsInputsEvent switched{};
+    DialogsOnScreen dialogs;
 };
 
 TEST_F(BattleInput, ATapBetweenTwoFramesCountsForOne) {
@@ -96,7 +120,7 @@ TEST_F(BattleInput, KeysAreHeldOrPressedOnceUntilTheirBehaviourIsRemoved) {
 TEST_F(BattleInput, WhileThePlayerTakesTheCursorForTheGuiTheRobotNeitherWalksTurnsNorFires) {
     manager.RegisterInputService(std::make_shared<MoveAndRotationPCInputBehaviour>(contexts, world));
     manager.RegisterInputService(std::make_shared<WeaponGroupPCInputBehaviour>(contexts, world, settings));
-    CursorSystem cursor(contexts, keys, manager);
+    CursorSystem cursor(contexts, keys, manager, dialogs);
     contexts.client().CreateEntity().isControlledCharacterStateRole(true);
     const auto play = [&](bool pressesK, bool clicks = true) {
         keys.FeedKey(KeyCode::K, pressesK);
@@ -122,6 +146,42 @@ TEST_F(BattleInput, WhileThePlayerTakesTheCursorForTheGuiTheRobotNeitherWalksTur
     EXPECT_TRUE(!resumed.Fire && resumed.Move.y > 0 && resumed.Look.x > 0);
     EXPECT_TRUE(play(false).Fire);
     EXPECT_EQ(keys.CursorLock(), CursorLockMode::Locked);
+}
+
+TEST_F(BattleInput, ABlockingDialogKeepsTheCursorFreeAndTheRobotStillWhateverKSays) {
+    manager.RegisterInputService(std::make_shared<MoveAndRotationPCInputBehaviour>(contexts, world));
+    manager.RegisterInputService(std::make_shared<WeaponGroupPCInputBehaviour>(contexts, world, settings));
+    CursorSystem cursor(contexts, keys, manager, dialogs);
+    contexts.client().CreateEntity().isControlledCharacterStateRole(true);
+    keys.FeedKey(KeyCode::W, true);
+    // Whether the robot walked, and the cursor after the frame.
+    const auto play = [&](bool pressesK) {
+        keys.FeedKey(KeyCode::K, pressesK);
+        cursor.Execute();
+        keys.FeedKey(KeyCode::K, false);
+        const bool walks = Frame().Move.y > 0;
+        cursor.Execute();
+        return std::pair(walks, keys.CursorLock());
+    };
+    using enum CursorLockMode;
+    const auto walksLocked = std::pair(true, Locked);
+    const auto standsFree = std::pair(false, None);
+
+    // One that opens during play frees the cursor, and gives the robot back once it closes.
+    dialogs.isBlocking = true;
+    EXPECT_EQ(play(false), standsFree);
+    EXPECT_EQ(play(true), standsFree);
+    dialogs.isBlocking = false;
+    EXPECT_EQ(play(false), walksLocked);
+
+    // The player takes the cursor with K and opens one: K cannot take the cursor back while it shows.
+    EXPECT_EQ(play(true), standsFree);
+    dialogs.isBlocking = true;
+    EXPECT_EQ(play(true), standsFree);
+    EXPECT_EQ(play(false), standsFree);
+    dialogs.isBlocking = false;
+    EXPECT_EQ(play(false), standsFree);
+    EXPECT_EQ(play(true), walksLocked);
 }
 
 TEST_F(BattleInput, ATouchScreenGoesOnFiringWhileTheFingerLooksAround) {
