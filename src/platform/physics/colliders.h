@@ -66,7 +66,6 @@ private:
     std::uint64_t _serial = 0; ///< Orders colliders where nothing else does, so that runs repeat exactly.
     btDbvtNode* _leaf = nullptr;
     std::array<int, 4> _cells{-1, -1, -1, -1}; ///< The columns and rows of the layer's grid that it is filed in.
-    std::uint64_t _stamp = 0;                  ///< The last walk of the grid that met it.
 };
 
 /// Marks the object that the colliders at and below it belong to. They move, so navigation is not baked from them.

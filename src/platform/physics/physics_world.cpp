@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 
 #include <BulletCollision/BroadphaseCollision/btDbvt.h>
 
@@ -39,8 +40,11 @@ public:
 
     /// Whether the path meets `volume` within `length`. `entry` tells where, which orders the walk.
     bool Reaches(const btDbvtVolume& volume, float length, float& entry) const {
-        const btVector3& mins = volume.Mins();
-        const btVector3& maxs = volume.Maxs();
+        return Reaches(volume.Mins(), volume.Maxs(), length, entry);
+    }
+
+    /// The same for the box between two corners of three numbers each.
+    bool Reaches(const float* mins, const float* maxs, float length, float& entry) const {
         entry = 0;
         for (int axis = 0; axis < 3; ++axis) {
             const float low = (mins[axis] - _lowOrigin[axis]) * _inverse[axis];
@@ -81,6 +85,25 @@ CastHit ToHit(Collider& collider, const Shapes::Contact& contact) {
 /// Columns along x and rows along z over the volumes of a crowded layer, each listing the colliders that reach into
 /// it. A short cast or a small region looks in a few cells rather than going down the whole tree.
 struct PhysicsWorld::Grid {
+    /// A collider as a cell lists it: with a copy of its volume in the tree and the cells it is filed in, so that a
+    /// walk rejects it without going to the collider.
+    struct Filed {
+        Collider* collider;
+        std::array<float, 3> mins;
+        std::array<float, 3> maxs;
+        std::array<std::int16_t, 4> cells;
+
+        /// Along the axes, as the tree's own test does.
+        bool Intersects(const btDbvtVolume& volume) const {
+            for (int axis = 0; axis < 3; ++axis) {
+                if (maxs[axis] < volume.Mins()[axis] || volume.Maxs()[axis] < mins[axis]) {
+                    return false;
+                }
+            }
+            return true;
+        }
+    };
+
     /// From here on a layer gets a grid.
     static constexpr int LeastLeaves = 48;
 
@@ -94,7 +117,7 @@ struct PhysicsWorld::Grid {
     float back = 0;
     int columns = 0;
     int rows = 0;
-    std::vector<std::vector<Collider*>> cells;
+    std::vector<std::vector<Filed>> cells;
 
     bool IsBuilt() const { return columns > 0; }
 
@@ -112,25 +135,52 @@ struct PhysicsWorld::Grid {
 
     void File(Collider& collider, const std::array<int, 4>& range) {
         collider._cells = range;
-        ForEachCell(range, [&](std::vector<Collider*>& cell) { cell.push_back(&collider); });
+        Filed filed{&collider, {}, {}, {}};
+        Copy(collider, filed);
+        ForEachCell(range, [&](int, int, std::vector<Filed>& cell) { cell.push_back(filed); });
     }
 
     void Unfile(Collider& collider) {
         if (collider._cells[0] >= 0) {
-            ForEachCell(collider._cells, [&](std::vector<Collider*>& cell) { std::erase(cell, &collider); });
+            ForEachCell(collider._cells, [&](int, int, std::vector<Filed>& cell) {
+                std::erase_if(cell, [&](const Filed& filed) { return filed.collider == &collider; });
+            });
             collider._cells = {-1, -1, -1, -1};
         }
     }
 
+    /// After the collider's volume in the tree changed within the same cells.
+    void Refresh(Collider& collider) {
+        ForEachCell(collider._cells, [&](int, int, std::vector<Filed>& cell) {
+            for (Filed& filed : cell) {
+                if (filed.collider == &collider) {
+                    Copy(collider, filed);
+                }
+            }
+        });
+    }
+
+    /// `visit` gets the column, the row and the cell.
     void ForEachCell(const std::array<int, 4>& range, const auto& visit) {
         for (int row = range[1]; row <= range[3]; ++row) {
             for (int column = range[0]; column <= range[2]; ++column) {
-                visit(cells[static_cast<std::size_t>(row * columns + column)]);
+                visit(column, row, cells[static_cast<std::size_t>(row * columns + column)]);
             }
         }
     }
 
 private:
+    static void Copy(const Collider& collider, Filed& filed) {
+        const btDbvtVolume& volume = collider._leaf->volume;
+        for (int axis = 0; axis < 3; ++axis) {
+            filed.mins[axis] = volume.Mins()[axis];
+            filed.maxs[axis] = volume.Maxs()[axis];
+        }
+        for (std::size_t i = 0; i < filed.cells.size(); ++i) {
+            filed.cells[i] = static_cast<std::int16_t>(collider._cells[i]);
+        }
+    }
+
     static int Clamp(float cell, int count) {
         return cell >= 0 ? static_cast<int>(std::min(cell, static_cast<float>(count - 1))) : 0;
     }
@@ -169,11 +219,12 @@ bool PhysicsWorld::WalkGrid(Layer& layer, const std::array<float, 4>& area, cons
     if (Grid::Count(range) > Grid::MostCells) {
         return false;
     }
-    const std::uint64_t stamp = ++_lastStamp;
-    grid.ForEachCell(range, [&](const std::vector<Collider*>& cell) {
-        for (Collider* collider : cell) {
-            if (std::exchange(collider->_stamp, stamp) != stamp) {
-                visit(*collider);
+    // A collider in several of these cells is met in the first of them, which is where its cells and the area's
+    // begin to overlap.
+    grid.ForEachCell(range, [&](int column, int row, const std::vector<Grid::Filed>& cell) {
+        for (const Grid::Filed& filed : cell) {
+            if (std::max<int>(filed.cells[0], range[0]) == column && std::max<int>(filed.cells[1], range[1]) == row) {
+                visit(filed);
             }
         }
     });
@@ -232,9 +283,9 @@ void PhysicsWorld::CollidersNear(const Bounds& region, LayerMask layers, Trigger
         }
     };
     ForEachTree(layers, [&](Layer& layer) {
-        if (WalkGrid(layer, area, [&](Collider& collider) {
-                if (Intersect(collider._leaf->volume, wanted)) {
-                    gather(collider);
+        if (WalkGrid(layer, area, [&](const Grid::Filed& filed) {
+                if (filed.Intersects(wanted)) {
+                    gather(*filed.collider);
                 }
             })) {
             return;
@@ -321,8 +372,9 @@ void PhysicsWorld::UpdateTree(Layer& layer) {
             bounds = {};
         }
         btDbvtVolume volume = ToVolume(bounds);
+        bool changed = true;
         if (collider->_leaf != nullptr) {
-            layer.tree.update(collider->_leaf, volume, MovementMargin);
+            changed = layer.tree.update(collider->_leaf, volume, MovementMargin);
         } else {
             collider->_leaf = layer.tree.insert(volume, collider);
             ++arrivals;
@@ -331,6 +383,8 @@ void PhysicsWorld::UpdateTree(Layer& layer) {
             if (const std::array<int, 4> cells = grid.CellsOf(collider->_leaf->volume); cells != collider->_cells) {
                 grid.Unfile(*collider);
                 grid.File(*collider, cells);
+            } else if (changed) {
+                grid.Refresh(*collider);
             }
         }
     }
@@ -405,9 +459,9 @@ void PhysicsWorld::FindHits(const CastQuery& query, Wanted wanted) {
                           std::max(ray.origin.x, end.x) + radius, std::max(ray.origin.z, end.z) + radius};
     ForEachTree(query.layers, [&](Layer& layer) {
         float entry = 0;
-        if (WalkGrid(layer, area, [&](Collider& collider) {
-                if (path.Reaches(collider._leaf->volume, length, entry)) {
-                    test(collider);
+        if (WalkGrid(layer, area, [&](const Grid::Filed& filed) {
+                if (path.Reaches(filed.mins.data(), filed.maxs.data(), length, entry)) {
+                    test(*filed.collider);
                 }
             })) {
             return;

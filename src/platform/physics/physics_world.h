@@ -141,7 +141,6 @@ private:
     std::vector<Collider*> _near;
     std::vector<Touch> _touches;
     std::uint64_t _lastSerial = 0;
-    std::uint64_t _lastStamp = 0;
 };
 
 } // namespace Qel::Platform

@@ -172,7 +172,12 @@ TEST_F(Physics, QueriesFindWhatATestOfEveryColliderFinds) {
     for (int round = 0; round < 3; ++round) {
         for (int i = 0; i < 300; ++i) {
             const std::string where = Format("round {0}, query {1}", round, i);
-            const CastQuery query{point(50),
+            // Half of them start close to a collider, where the grids answer the short ones.
+            const Vector3 origin =
+                random.Next(2) == 0
+                    ? point(50)
+                    : colliders[random.Next(static_cast<int>(colliders.size()))]->Object().Position() + point(3);
+            const CastQuery query{origin,
                                   Normalized(point(1)),
                                   std::array{Infinity, random.NextFloat(0, 90), random.NextFloat(0, 6)}[random.Next(3)],
                                   random.Next(2) == 0 ? 0 : random.NextFloat(0.1F, 2),
@@ -228,10 +233,13 @@ TEST_F(Physics, QueriesFindWhatATestOfEveryColliderFinds) {
                     << where;
             }
         }
-        // Some move, some go.
+        // Some move far, some a little (past the tree's margin but mostly within their cells), some go.
         for (std::size_t i = 0; i < colliders.size(); ++i) {
-            if (random.Next(3) == 0) {
-                place(colliders[i]->Object());
+            SceneObject& object = colliders[i]->Object();
+            if (const int move = random.Next(3); move == 0) {
+                place(object);
+            } else if (move == 1) {
+                object.SetPosition(object.Position() + Normalized(point(1)) * random.NextFloat(0.3F, 1.5F));
             }
         }
         for (int i = 0; i < 10; ++i) {
