@@ -142,7 +142,7 @@ void AgroUtils::AddAgro(ServerEntity& victim, const Contexts& contexts, RukEntit
 }
 
 void AgroUtils::RemoveObsoleteAgro(ServerEntity& entry, const Contexts& contexts, float now) {
-    ServerEntity* holder = contexts.server().FindEntity(entry.agro().ownerId);
+    ServerEntity* holder = contexts.server().FindEntity(std::as_const(entry).agro().ownerId);
     if (holder) {
         const AgroDescriptionComponent& description = holder->agroDescription();
         const int threshold = SliceAt(description, now, description.agroWindowSections);
@@ -152,7 +152,7 @@ void AgroUtils::RemoveObsoleteAgro(ServerEntity& entry, const Contexts& contexts
             entry.agro().amount -= window.front().Argo;
         }
     }
-    if (!holder || entry.agro().amount == 0) {
+    if (!holder || std::as_const(entry).agro().amount == 0) {
         entry.Destroy();
     }
 }
