@@ -15,15 +15,31 @@ const char* AsChars(ByteSpan bytes) {
     return reinterpret_cast<const char*>(bytes.data());
 }
 
+/// The calling thread's state of the compressor. Made once, since making one clears a table of 16 KB; a fast
+/// reset before each block keeps the blocks independent.
+struct Compressor {
+    Compressor() { LZ4_initStream(&stream, sizeof(stream)); }
+
+    LZ4_stream_t stream;
+};
+
 } // namespace
 
 Bytes Compress(ByteSpan raw) {
-    const int rawLength = static_cast<int>(raw.size());
-    Bytes block(static_cast<std::size_t>(LZ4_compressBound(rawLength)));
-    const int length = LZ4_compress_default(AsChars(raw), reinterpret_cast<char*>(block.data()), rawLength,
-                                            static_cast<int>(block.size()));
-    block.resize(static_cast<std::size_t>(length));
+    Bytes block;
+    block.resize(Compress(raw, block).size());
     return block;
+}
+
+ByteSpan Compress(ByteSpan raw, Bytes& scratch) {
+    thread_local Compressor compressor;
+    const int rawLength = static_cast<int>(raw.size());
+    scratch.resize(std::max(scratch.size(), static_cast<std::size_t>(LZ4_compressBound(rawLength))));
+    LZ4_resetStream_fast(&compressor.stream);
+    const int length =
+        LZ4_compress_fast_continue(&compressor.stream, AsChars(raw), reinterpret_cast<char*>(scratch.data()), rawLength,
+                                   static_cast<int>(scratch.size()), 1);
+    return ByteSpan(scratch).first(static_cast<std::size_t>(length));
 }
 
 Bytes DecompressAtMost(ByteSpan block, std::size_t maxLength) {

@@ -8,6 +8,8 @@
 namespace Qel::inline Base::Lz4 {
 
 Bytes Compress(ByteSpan raw);
+/// The block, in `scratch`, which keeps its room for the next call.
+ByteSpan Compress(ByteSpan raw, Bytes& scratch);
 
 /// Appends the decoded block to `target`. `rawLength` comes from a peer: one that the block cannot hold is refused
 /// before anything is allocated, and one that differs from the decoded length afterwards.

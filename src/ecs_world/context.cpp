@@ -210,6 +210,7 @@ void ContextBase::Attach(Entity& entity, int slot, void* record) {
     }
     entity._records[slot] = stored;
     entity._components.Add(slot);
+    entity._written.Add(slot);
     UpdateKeys(entity, slot);
     if (const AddedHook hook = _slots[slot].onAdded) {
         hook(entity);
@@ -219,6 +220,7 @@ void ContextBase::Attach(Entity& entity, int slot, void* record) {
 
 void ContextBase::Overwrite(Entity& entity, int slot, void* record) {
     CheckKeys(entity, slot, record);
+    entity._written.Add(slot);
     if (record != entity._records[slot]) {
         _slots[slot].records->Assign(entity._records[slot], record);
     }
@@ -238,6 +240,7 @@ void ContextBase::Detach(Entity& entity, int slot) {
     // Freed last: a record's destructor can run game code, which must find everything in order.
     const ScopeExit freeRecord([&pool = *_slots[slot].records, record = entity._records[slot]] { pool.Free(record); });
     entity._components.Remove(slot);
+    entity._written.Add(slot);
     for (EntityIndex* index : _slots[slot].indices) {
         index->Remove(entity);
     }

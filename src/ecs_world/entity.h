@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/handle.h"
@@ -15,7 +16,8 @@ class ContextBase;
 /// A set of components. Its context makes, owns and reuses it, so keep it past the current call only in a
 /// `Handle`. A record stays at one address from its add to its removal; a replace overwrites it there.
 ///
-/// Adding, replacing and removing update indices and groups at once. Writing into a record tells nobody.
+/// Adding, replacing and removing update indices and groups at once. Writing into a record tells nobody, but the
+/// entity notes each slot that it added, replaced, removed or handed out for writing, for the one who takes the notes.
 class Entity : public Trackable {
 public:
     Entity() = default;
@@ -42,11 +44,12 @@ public:
     bool HasComponent(int slot) const {
         return static_cast<unsigned>(slot) < ComponentMask::Capacity && _components.Has(slot);
     }
-    void* GetComponent(int slot) const {
-        if (!HasComponent(slot)) [[unlikely]] {
-            ThrowAbsent("get", slot);
-        }
-        return _records[slot];
+    const void* GetComponent(int slot) const { return RecordAt(slot); }
+    /// Notes the slot as written.
+    void* GetComponent(int slot) {
+        void* record = RecordAt(slot);
+        _written.Add(slot);
+        return record;
     }
     /// Adds the given record, or a new one with its initial values.
     void AddComponent(int slot, void* record = nullptr);
@@ -80,15 +83,47 @@ public:
         return HasComponent(IndexOf(ComponentType::Of<Record>()));
     }
     template <class Record>
-    Record& Get() const {
+    const Record& Get() const {
+        return *static_cast<const Record*>(GetComponent(IndexOf(ComponentType::Of<Record>())));
+    }
+    template <class Record>
+    Record& Get() {
         return *static_cast<Record*>(GetComponent(IndexOf(ComponentType::Of<Record>())));
     }
     /// The record, or null.
     template <class Record>
-    Record* Find() const {
+    const Record* Find() const {
         const int slot = IndexOf(ComponentType::Of<Record>());
-        return _components.Has(slot) ? static_cast<Record*>(_records[slot]) : nullptr;
+        return _components.Has(slot) ? static_cast<const Record*>(_records[slot]) : nullptr;
     }
+    template <class Record>
+    Record* Find() {
+        const int slot = IndexOf(ComponentType::Of<Record>());
+        if (!_components.Has(slot)) {
+            return nullptr;
+        }
+        _written.Add(slot);
+        return static_cast<Record*>(_records[slot]);
+    }
+
+    // Change tracking.
+
+    /// The slots noted as written since the last call, which forgets them. Reading through a const entity notes
+    /// nothing; writing through a record kept from before the last call goes unnoticed.
+    ComponentMask TakeWritten() { return std::exchange(_written, {}); }
+    bool IsWritten(int slot) const { return _written.Has(slot); }
+
+protected:
+    /// The record without a note, for contexts whose writes nobody follows.
+    void* RecordAt(int slot) const {
+        if (!HasComponent(slot)) [[unlikely]] {
+            ThrowAbsent("get", slot);
+        }
+        return _records[slot];
+    }
+    void NoteWritten(int slot) { _written.Add(slot); }
+
+public:
     template <class Record>
     void Replace(Record record) {
         ReplaceComponent(IndexOf(ComponentType::Of<Record>()), &record);
@@ -109,6 +144,7 @@ private:
     void ChangeFlag(int slot, bool value);
 
     ComponentMask _components;
+    ComponentMask _written;
     std::vector<void*> _records;
     ContextBase* _context = nullptr;
     Entity* _nextSpare = nullptr;

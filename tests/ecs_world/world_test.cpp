@@ -90,6 +90,37 @@ TEST_F(WorldTest, MisuseOfAnEntityThrowsAndChangesNothing) {
     EXPECT_THROW(entity.AddHealth({1}), Exception);
 }
 
+TEST_F(WorldTest, AServerEntityNotesWhatItHandsOutForWritingAndEveryChangeOfItsComponents) {
+    ServerEntity& entity = WithHealth(5);
+    const auto taken = [&] {
+        std::vector<int> slots;
+        const ComponentMask written = entity.TakeWritten();
+        for (int slot = written.NextFrom(0); slot < ComponentMask::Capacity; slot = written.NextFrom(slot + 1)) {
+            slots.push_back(slot);
+        }
+        return slots;
+    };
+    const int health = ServerComponentsLookup::Health;
+    EXPECT_EQ(taken(), std::vector{health});
+    EXPECT_TRUE(taken().empty());
+
+    const ServerEntity& reader = entity;
+    EXPECT_EQ(reader.health().value + reader.Get<HealthComponent>().value, 10u);
+    EXPECT_EQ(reader.Find<MaxHealthComponent>(), nullptr);
+    EXPECT_TRUE(taken().empty());
+
+    entity.health().value = 6;
+    EXPECT_EQ(taken(), std::vector{health});
+    entity.AddMaxHealth({10});
+    entity.ReplaceMaxHealth({11});
+    EXPECT_EQ(taken(), std::vector{int{ServerComponentsLookup::MaxHealth}});
+    entity.RemoveHealth();
+    entity.isInvisible(true);
+    EXPECT_EQ(taken(), (std::vector{health, int{ServerComponentsLookup::Invisible}}));
+    EXPECT_EQ(entity.Find<HealthComponent>(), nullptr);
+    EXPECT_TRUE(taken().empty());
+}
+
 TEST_F(WorldTest, AUniqueComponentHasOneHolder) {
     EXPECT_THROW(server.game(), Exception);
     server.ReplaceGame({.map = "first"});

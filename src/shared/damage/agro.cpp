@@ -146,8 +146,7 @@ void AgroUtils::AddAgro(ServerEntity& victim, const Contexts& contexts, RukEntit
 void AgroUtils::RemoveObsoleteAgro(ServerEntity& entry, const Contexts& contexts, float now) {
     // Runs for every entry in every frame, and mostly finds nothing to drop: the records are read as const, as one
     // handed out for writing is sent again.
-    const AgroComponent& agro = std::as_const(entry).agro();
-    ServerEntity* holder = contexts.server().FindEntity(agro.ownerId);
+    ServerEntity* holder = contexts.server().FindEntity(std::as_const(entry).agro().ownerId);
     if (holder) {
         const AgroDescriptionComponent& description = std::as_const(*holder).agroDescription();
         const int threshold = SliceAt(description, now, description.agroWindowSections);
@@ -157,7 +156,7 @@ void AgroUtils::RemoveObsoleteAgro(ServerEntity& entry, const Contexts& contexts
             entry.agro().amount -= window.front().Argo;
         }
     }
-    if (!holder || agro.amount == 0) {
+    if (!holder || std::as_const(entry).agro().amount == 0) {
         entry.Destroy();
     }
 }

@@ -27,8 +27,10 @@ SnapshotHistory::SnapshotHistory(Contexts& contexts)
 void SnapshotHistory::Capture() {
     ++_frame;
     _next = 0;
+    _compared = 0;
     for (ServerEntity& entity : _syncEntities) {
-        if (!entity.replication().Public.IsEmpty() || !entity.replication().Private.IsEmpty()) {
+        const ReplicationComponent& sets = std::as_const(entity).replication();
+        if (!sets.Public.IsEmpty() || !sets.Private.IsEmpty()) {
             Track(entity);
         }
     }
@@ -56,24 +58,33 @@ auto SnapshotHistory::TrackedAt(std::uint32_t id) -> Tracked& {
     return place->second;
 }
 
+// Only the records that the entity noted as written since the last capture can differ from their copies, unless the
+// list of components or the entity itself is new.
 void SnapshotHistory::Track(ServerEntity& entity) {
     if (!entity.hasReplicationId()) {
         entity.AddReplicationId({_contexts.server().replicationManager().LastSyncId++});
     }
-    Tracked& tracked = TrackedAt(entity.replicationId().Value);
-    const bool isNew = std::exchange(tracked.entity, &entity) == nullptr;
+    const ComponentMask written = entity.TakeWritten();
+    const ServerEntity& live = entity;
+    Tracked& tracked = TrackedAt(live.replicationId().Value);
+    const ServerEntity* const previous = std::exchange(tracked.entity, &live);
+    const bool isNew = previous == nullptr;
     tracked.seenAt = _frame;
 
-    const RukActorId owner = OwnerOf(entity);
+    const RukActorId owner = OwnerOf(live);
     const bool hasNewOwner = std::exchange(tracked.owner, owner) != owner && !isNew;
     if (hasNewOwner) {
         tracked.ownerChangedAt = tracked.changedAt = _frame;
     }
-    if (isNew || tracked.listedCount != entity.replication().Public.Count() + entity.replication().Private.Count()) {
+    const ReplicationComponent& sets = live.replication();
+    const bool isRelisted = isNew || tracked.listedCount != sets.Public.Count() + sets.Private.Count();
+    if (isRelisted) {
         Relist(tracked);
     }
+    const bool isWhollyRead = isRelisted || previous != &live;
     for (Published& component : tracked.components) {
-        if (Refresh(component, entity) || isNew || (hasNewOwner && !component.isPublic)) {
+        const bool mayDiffer = isWhollyRead || written.Has(component.slot);
+        if ((mayDiffer && Refresh(component, live)) || isNew || (hasNewOwner && !component.isPublic)) {
             tracked.changedAt = _frame;
             component.changedAt = component.record || component.changedAt != 0 ? _frame : 0;
         }
@@ -102,9 +113,10 @@ void SnapshotHistory::Relist(Tracked& tracked) const {
 }
 
 // The copy is renewed only by a change that counts, so small changes add up until they do.
-inline bool SnapshotHistory::Refresh(Published& component, const ServerEntity& entity) const {
+inline bool SnapshotHistory::Refresh(Published& component, const ServerEntity& entity) {
     if (component.isListed && component.record && entity.HasComponent(component.slot)) [[likely]] {
         const void* live = entity.GetComponent(component.slot);
+        ++_compared;
         if (component.wire == nullptr || component.wire->AreEqual(component.record.get(), live)) {
             return false;
         }

@@ -23,6 +23,9 @@ public:
     void Capture();
     /// The first is 1.
     std::uint32_t Frame() const { return _frame; }
+    /// How many records the last capture compared with their copies: only those noted as written since the one before,
+    /// and all of an entity whose list of components has changed.
+    std::uint32_t Compared() const { return _compared; }
     bool CanBeBase(std::uint32_t frame) const { return frame != 0 && frame < _frame && _frame - frame <= HistorySize; }
 
     // Each returns the number of its records. The world must be as it was captured.
@@ -56,7 +59,7 @@ private:
     Tracked& TrackedAt(std::uint32_t id);
     void Track(ServerEntity& entity);
     void Relist(Tracked& tracked) const;
-    bool Refresh(Published& component, const ServerEntity& entity) const;
+    bool Refresh(Published& component, const ServerEntity& entity);
     bool RefreshRarely(Published& component, const ServerEntity& entity) const;
     void ForgetMissing();
     bool WriteChanges(std::uint32_t id, const Tracked& tracked, RukActorId actorId, std::uint32_t baseFrame,
@@ -68,6 +71,7 @@ private:
     std::vector<std::pair<std::uint32_t, Tracked>> _entities;
     std::size_t _next = 0; ///< where the entity after the last one looked up is likely to be
     std::uint32_t _frame = 0;
+    std::uint32_t _compared = 0;
 };
 
 } // namespace Qel::Lumo::Shared

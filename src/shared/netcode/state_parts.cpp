@@ -36,9 +36,9 @@ std::vector<NetSyncState> StateParts::Cut(NetSyncState header, BitBufferSerializ
     ByteSpan payload = state.PrepareByteBuffer();
     RequireFits(payload);
     const bool compress = payload.size() >= NetworkConstants::NetSyncStatePayloadSizeToEnableCompression;
-    const Bytes block = compress ? Lz4::Compress(payload) : Bytes();
     if (compress) {
-        payload = block;
+        thread_local Bytes block;
+        payload = Lz4::Compress(payload, block);
         RequireFits(payload);
     }
 

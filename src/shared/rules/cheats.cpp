@@ -67,7 +67,7 @@ class CheatReduceHealthSystem final : public CheatSystem<CheatReduceHealth> {
     using CheatSystem::CheatSystem;
 
     void Handle(const PlayerId&, const Peer&, const CheatReduceHealth& message) override {
-        if (const ServerEntity* entity = _contexts.server().FindEntity(RukEntityId::ValueOf(message.EntityId));
+        if (ServerEntity* entity = _contexts.server().FindEntity(RukEntityId::ValueOf(message.EntityId));
             entity && entity->hasHealth()) {
             std::uint32_t& health = entity->health().value;
             health = static_cast<std::uint32_t>(

@@ -7,7 +7,7 @@
 namespace Qel::Lumo::Shared {
 
 void GameTimeSystem::Execute() {
-    const ServerEntity* game = _server.gameEntity();
+    ServerEntity* game = _server.gameEntity();
     if (game && game->hasGameTime() && game->gameState().state == GameStates::Battle) {
         game->gameTime().timeFromStart += _time.TimeSinceLastFrameSeconds();
     }

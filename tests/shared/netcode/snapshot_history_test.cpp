@@ -1,0 +1,123 @@
+#include <functional>
+#include <map>
+#include <utility>
+
+#include <gtest/gtest.h>
+
+#include "ecs_world/contexts.h"
+#include "ecs_world/server_context.h"
+#include "shared/damage/health_components.h"
+#include "shared/netcode/bit_buffer_serializer.h"
+#include "shared/netcode/entity_stream.h"
+#include "shared/netcode/replication_components.h"
+#include "shared/netcode/replication_utils.h"
+#include "shared/netcode/snapshot_history.h"
+#include "shared/physics/transform_components.h"
+#include "shared/simulation/core_components.h"
+
+namespace Qel::Lumo::Shared {
+namespace {
+
+struct SnapshotHistoryTest : testing::Test {
+    SnapshotHistoryTest() {
+        server.SetReplicationManager({1});
+        robot.AddHealth({100});
+        robot.AddPosition({});
+        ReplicationUtils::AddReplication<HealthComponent>(robot, ReplicationKind::Public);
+        ReplicationUtils::AddReplication<PositionComponent>(robot, ReplicationKind::Public);
+        history.Capture();
+    }
+
+    /// The records of the robot that a delta from the frame before the last capture carries, by slot.
+    std::map<int, LooseRecord> Sent() {
+        BitBufferSerializer bits;
+        const std::uint32_t count = history.WriteDelta(RukActorId(1), history.Frame() - 1, bits);
+        BitBufferSerializer reader(bits.PrepareByteBuffer());
+        std::map<int, LooseRecord> records;
+        for (std::uint32_t i = 0; i < count; ++i) {
+            EXPECT_EQ(reader.ReadUInt(), robot.replicationId().Value);
+            EXPECT_TRUE(reader.ReadBool());
+            for (int slot = reader.ReadInt(); slot != EntityStream::EndOfComponents; slot = reader.ReadInt()) {
+                EXPECT_TRUE(reader.ReadBool());
+                records[slot] = EntityStream::ReadBody(EntityStream::TypeAt(server.Info(), slot), reader);
+            }
+        }
+        return records;
+    }
+
+    static std::uint32_t HealthIn(const std::map<int, LooseRecord>& sent) {
+        return static_cast<const HealthComponent*>(sent.at(ServerComponentsLookup::Health).get())->value;
+    }
+
+    Contexts contexts;
+    ServerContext& server = contexts.server();
+    ServerEntity& robot = server.CreateEntity();
+    SnapshotHistory history{contexts};
+};
+
+TEST_F(SnapshotHistoryTest, ARecordWrittenInPlaceByAnyWayIsSentAndOnlyThatOneIsCompared) {
+    const std::vector<std::function<HealthComponent&(ServerEntity&)>> writers = {
+        [](ServerEntity& entity) -> HealthComponent& { return entity.health(); },
+        [](ServerEntity& entity) -> HealthComponent& { return entity.Get<HealthComponent>(); },
+        [](ServerEntity& entity) -> HealthComponent& { return *entity.Find<HealthComponent>(); },
+        [](ServerEntity& entity) -> HealthComponent& {
+            return *static_cast<HealthComponent*>(entity.GetComponent(ServerComponentsLookup::Health));
+        },
+    };
+    std::uint32_t value = 0;
+    for (const auto& writer : writers) {
+        writer(robot).value = ++value;
+        history.Capture();
+        EXPECT_EQ(history.Compared(), 1u);
+        const auto sent = Sent();
+        ASSERT_EQ(sent.size(), 1u);
+        EXPECT_EQ(HealthIn(sent), value);
+    }
+
+    // Written with what it held: compared, but nothing to send.
+    robot.health().value = value;
+    history.Capture();
+    EXPECT_EQ(history.Compared(), 1u);
+    EXPECT_TRUE(Sent().empty());
+}
+
+TEST_F(SnapshotHistoryTest, ARecordOnlyReadCostsNoComparison) {
+    history.Capture();
+    EXPECT_EQ(history.Compared(), 0u);
+
+    const ServerEntity& reader = robot;
+    EXPECT_EQ(reader.health().value, 100u);
+    EXPECT_EQ(reader.Get<PositionComponent>().value, Vector3());
+    EXPECT_NE(reader.Find<HealthComponent>(), nullptr);
+    EXPECT_NE(reader.GetComponent(ServerComponentsLookup::Position), nullptr);
+    EXPECT_TRUE(robot.hasHealth());
+    history.Capture();
+    EXPECT_EQ(history.Compared(), 0u);
+    EXPECT_TRUE(Sent().empty());
+}
+
+TEST_F(SnapshotHistoryTest, AddsReplacesAndRemovalsAreSent) {
+    robot.ReplaceHealth({7});
+    history.Capture();
+    EXPECT_EQ(HealthIn(Sent()), 7u);
+
+    robot.RemovePosition();
+    history.Capture();
+    BitBufferSerializer bits;
+    ASSERT_EQ(history.WriteDelta(RukActorId(1), history.Frame() - 1, bits), 1u);
+    BitBufferSerializer reader(bits.PrepareByteBuffer());
+    reader.ReadUInt();
+    reader.ReadBool();
+    EXPECT_EQ(reader.ReadInt(), ServerComponentsLookup::Position);
+    EXPECT_FALSE(reader.ReadBool()); // gone
+
+    robot.AddPosition({{1, 2, 3}});
+    history.Capture();
+    const auto sent = Sent();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(static_cast<const PositionComponent*>(sent.at(ServerComponentsLookup::Position).get())->value,
+              Vector3(1, 2, 3));
+}
+
+} // namespace
+} // namespace Qel::Lumo::Shared
