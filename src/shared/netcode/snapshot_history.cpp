@@ -19,6 +19,14 @@ RukActorId OwnerOf(const ServerEntity& entity) {
     return entity.hasActor() ? entity.actor().ActorId : RukActorId();
 }
 
+bool Overlap(const ComponentMask& a, const ComponentMask& b) {
+    std::uint64_t common = 0;
+    for (int i = 0; i < ComponentMask::WordCount; ++i) {
+        common |= a.Word(i) & b.Word(i);
+    }
+    return common != 0;
+}
+
 } // namespace
 
 SnapshotHistory::SnapshotHistory(Contexts& contexts)
@@ -82,6 +90,9 @@ void SnapshotHistory::Track(ServerEntity& entity) {
         Relist(tracked);
     }
     const bool isWhollyRead = isRelisted || previous != &live;
+    if (!isWhollyRead && !hasNewOwner && !Overlap(written, tracked.slots)) {
+        return;
+    }
     for (Published& component : tracked.components) {
         const bool mayDiffer = isWhollyRead || written.Has(component.slot);
         if ((mayDiffer && Refresh(component, live)) || isNew || (hasNewOwner && !component.isPublic)) {
@@ -102,6 +113,7 @@ void SnapshotHistory::Relist(Tracked& tracked) const {
         }
     }
     for (Published& component : tracked.components) {
+        tracked.slots.Add(component.slot);
         const bool isPublic = sets.Public.Contains(*component.type);
         component.isListed = isPublic || sets.Private.Contains(*component.type);
         if (component.isListed && std::exchange(component.isPublic, isPublic) != isPublic) {
@@ -142,6 +154,7 @@ void SnapshotHistory::ForgetMissing() {
         if (tracked.entity && tracked.seenAt != _frame) {
             tracked.entity = nullptr;
             tracked.components.clear();
+            tracked.slots = {};
             tracked.changedAt = _frame;
             if (ClientEntity* uploaded = _contexts.client().GetEntityWithReplicationId(id)) {
                 uploaded->Destroy();
