@@ -67,7 +67,7 @@ auto SnapshotHistory::TrackedAt(std::uint32_t id) -> Tracked& {
 }
 
 // Only the records that the entity noted as written since the last capture can differ from their copies, unless the
-// list of components or the entity itself is new.
+// list of components or the entity itself is new. An entity that noted nothing has not changed at all.
 void SnapshotHistory::Track(ServerEntity& entity) {
     if (!entity.hasReplicationId()) {
         entity.AddReplicationId({_contexts.server().replicationManager().LastSyncId++});
@@ -75,9 +75,13 @@ void SnapshotHistory::Track(ServerEntity& entity) {
     const ComponentMask written = entity.TakeWritten();
     const ServerEntity& live = entity;
     Tracked& tracked = TrackedAt(live.replicationId().Value);
+    tracked.seenAt = _frame;
+    // Its owner and its lists are components too.
+    if (tracked.entity == &live && written == ComponentMask()) {
+        return;
+    }
     const ServerEntity* const previous = std::exchange(tracked.entity, &live);
     const bool isNew = previous == nullptr;
-    tracked.seenAt = _frame;
 
     const RukActorId owner = OwnerOf(live);
     const bool hasNewOwner = std::exchange(tracked.owner, owner) != owner && !isNew;
