@@ -27,8 +27,9 @@ void BitBuffer::Load(std::span<const std::uint8_t> received) {
     _readPosition = 0;
 }
 
-void BitBuffer::Grow() {
+void BitBuffer::WriteAfterGrowing(std::uint64_t bits, int count) {
     _bytes.resize(std::max<std::size_t>(_bytes.size() * 2, 256));
+    WriteBits(bits, count);
 }
 
 void BitBuffer::ThrowEndOfStream() {

@@ -23,7 +23,7 @@ public:
         static_assert(std::endian::native == std::endian::little);
         const std::size_t byte = _writePosition / 8;
         if (byte + sizeof(std::uint64_t) > _bytes.size()) [[unlikely]] {
-            Grow();
+            return WriteAfterGrowing(bits, count);
         }
         std::uint64_t word;
         std::memcpy(&word, _bytes.data() + byte, sizeof(word));
@@ -54,7 +54,7 @@ public:
 
 private:
     [[noreturn]] static void ThrowEndOfStream();
-    void Grow();
+    void WriteAfterGrowing(std::uint64_t bits, int count);
 
     std::vector<std::uint8_t> _bytes; // a word longer than the bits need, at least
     std::size_t _writePosition = 0;
