@@ -4,6 +4,7 @@
 #include "base/files.h"
 #include "base/format.h"
 #include "base/log_sink.h"
+#include "base/lz4.h"
 #include "base/maybe.h"
 #include "base/numbers.h"
 #include "base/ordered_map.h"
@@ -102,6 +103,24 @@ TEST(OrderedMap, KeepsInsertionOrderThroughChangesAndCopies) {
     EXPECT_EQ(FindBy(map, "b"), 3);
     EXPECT_THROW(map.Add("b", 0), ArgumentException);
     EXPECT_THROW(map.at("z"), KeyNotFoundException);
+}
+
+// The compressor keeps its state from one block to the next, so a block that leaned on the one before would show.
+TEST(Lz4, EachBlockDecodesOnItsOwn) {
+    Random random(3);
+    Bytes text(3000);
+    for (std::uint8_t& byte : text) {
+        byte = static_cast<std::uint8_t>(random.Next(4));
+    }
+    Bytes scratch;
+    for (int round = 0; round < 3; ++round) {
+        const Bytes block = Lz4::Compress(text);
+        EXPECT_LT(block.size(), text.size());
+        EXPECT_EQ(Lz4::DecompressAtMost(block, text.size()), text);
+        EXPECT_EQ(Lz4::DecompressAtMost(Lz4::Compress(text, scratch), text.size()), text);
+        text[static_cast<std::size_t>(round)] ^= 1;
+    }
+    EXPECT_EQ(Lz4::DecompressAtMost(Lz4::Compress(Bytes()), 10), Bytes());
 }
 
 TEST(Files, AFailedWriteLeavesTheOldFile) {

@@ -15,13 +15,21 @@ namespace {
 } // namespace
 
 void BitBuffer::Clear() {
-    Load({});
+    std::fill_n(_bytes.begin(), Bytes().size(), 0);
+    _writePosition = 0;
+    _readPosition = 0;
 }
 
 void BitBuffer::Load(std::span<const std::uint8_t> received) {
     _bytes.assign(received.begin(), received.end());
+    _bytes.resize(received.size() + sizeof(std::uint64_t));
     _writePosition = received.size() * 8;
     _readPosition = 0;
+}
+
+void BitBuffer::WriteAfterGrowing(std::uint64_t bits, int count) {
+    _bytes.resize(std::max<std::size_t>(_bytes.size() * 2, 256));
+    WriteBits(bits, count);
 }
 
 void BitBuffer::ThrowEndOfStream() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <bit>
+#include <cstring>
 #include <vector>
 
 #include "shared/netcode/data_stream.h"
@@ -15,18 +17,19 @@ public:
 
     /// `count` is at most 8, and `value` has no bit above them.
     void Write(std::uint8_t value, int count) { WriteBits(value, count); }
-    /// `bits` has no bit above the `count` lowest.
+    /// `count` is at most 56, and `bits` has no bit above the `count` lowest. The bytes after the last bit written
+    /// are kept zero, so the bits go in with one word.
     void WriteBits(std::uint64_t bits, int count) {
-        int left = count;
-        if (const int used = BitsInLastByte(); used != 0) {
-            _bytes.back() |= static_cast<std::uint8_t>(bits << used);
-            bits >>= 8 - used;
-            left -= 8 - used;
+        static_assert(std::endian::native == std::endian::little);
+        const std::size_t byte = _writePosition / 8;
+        if (byte + sizeof(std::uint64_t) > _bytes.size()) [[unlikely]] {
+            return WriteAfterGrowing(bits, count);
         }
-        for (; left > 0; left -= 8, bits >>= 8) {
-            _bytes.push_back(static_cast<std::uint8_t>(bits));
-        }
-        _writePosition += count;
+        std::uint64_t word;
+        std::memcpy(&word, _bytes.data() + byte, sizeof(word));
+        word |= bits << (_writePosition % 8);
+        std::memcpy(_bytes.data() + byte, &word, sizeof(word));
+        _writePosition += static_cast<std::size_t>(count);
     }
     /// `count` is at most 8.
     std::uint8_t Read(int count) {
@@ -45,14 +48,15 @@ public:
 
     std::size_t RemainingBits() const { return _writePosition - _readPosition; }
     /// The bits written, with zeros up to the end of the last byte.
-    std::span<const std::uint8_t> Bytes() const { return _bytes; }
+    std::span<const std::uint8_t> Bytes() const { return std::span(_bytes).first((_writePosition + 7) / 8); }
     /// How many bits of the last byte are in use; 0 when all are.
     int BitsInLastByte() const { return static_cast<int>(_writePosition % 8); }
 
 private:
     [[noreturn]] static void ThrowEndOfStream();
+    void WriteAfterGrowing(std::uint64_t bits, int count);
 
-    std::vector<std::uint8_t> _bytes;
+    std::vector<std::uint8_t> _bytes; // a word longer than the bits need, at least
     std::size_t _writePosition = 0;
     std::size_t _readPosition = 0;
 };

@@ -19,6 +19,14 @@ RukActorId OwnerOf(const ServerEntity& entity) {
     return entity.hasActor() ? entity.actor().ActorId : RukActorId();
 }
 
+bool Overlap(const ComponentMask& a, const ComponentMask& b) {
+    std::uint64_t common = 0;
+    for (int i = 0; i < ComponentMask::WordCount; ++i) {
+        common |= a.Word(i) & b.Word(i);
+    }
+    return common != 0;
+}
+
 } // namespace
 
 SnapshotHistory::SnapshotHistory(Contexts& contexts)
@@ -59,7 +67,7 @@ auto SnapshotHistory::TrackedAt(std::uint32_t id) -> Tracked& {
 }
 
 // Only the records that the entity noted as written since the last capture can differ from their copies, unless the
-// list of components or the entity itself is new.
+// list of components or the entity itself is new. An entity that noted nothing has not changed at all.
 void SnapshotHistory::Track(ServerEntity& entity) {
     if (!entity.hasReplicationId()) {
         entity.AddReplicationId({_contexts.server().replicationManager().LastSyncId++});
@@ -67,9 +75,13 @@ void SnapshotHistory::Track(ServerEntity& entity) {
     const ComponentMask written = entity.TakeWritten();
     const ServerEntity& live = entity;
     Tracked& tracked = TrackedAt(live.replicationId().Value);
+    tracked.seenAt = _frame;
+    // Its owner and its lists are components too.
+    if (tracked.entity == &live && written == ComponentMask()) {
+        return;
+    }
     const ServerEntity* const previous = std::exchange(tracked.entity, &live);
     const bool isNew = previous == nullptr;
-    tracked.seenAt = _frame;
 
     const RukActorId owner = OwnerOf(live);
     const bool hasNewOwner = std::exchange(tracked.owner, owner) != owner && !isNew;
@@ -82,6 +94,9 @@ void SnapshotHistory::Track(ServerEntity& entity) {
         Relist(tracked);
     }
     const bool isWhollyRead = isRelisted || previous != &live;
+    if (!isWhollyRead && !hasNewOwner && !Overlap(written, tracked.slots)) {
+        return;
+    }
     for (Published& component : tracked.components) {
         const bool mayDiffer = isWhollyRead || written.Has(component.slot);
         if ((mayDiffer && Refresh(component, live)) || isNew || (hasNewOwner && !component.isPublic)) {
@@ -102,6 +117,7 @@ void SnapshotHistory::Relist(Tracked& tracked) const {
         }
     }
     for (Published& component : tracked.components) {
+        tracked.slots.Add(component.slot);
         const bool isPublic = sets.Public.Contains(*component.type);
         component.isListed = isPublic || sets.Private.Contains(*component.type);
         if (component.isListed && std::exchange(component.isPublic, isPublic) != isPublic) {
@@ -142,6 +158,7 @@ void SnapshotHistory::ForgetMissing() {
         if (tracked.entity && tracked.seenAt != _frame) {
             tracked.entity = nullptr;
             tracked.components.clear();
+            tracked.slots = {};
             tracked.changedAt = _frame;
             if (ClientEntity* uploaded = _contexts.client().GetEntityWithReplicationId(id)) {
                 uploaded->Destroy();

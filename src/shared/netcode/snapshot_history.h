@@ -5,6 +5,7 @@
 
 #include "ecs_world/component_type.h"
 #include "ecs_world/fwd.h"
+#include "ecs_world/matcher.h"
 #include "shared/netcode/wire_fwd.h"
 #include "shared/simulation/identities.h"
 
@@ -46,6 +47,7 @@ private:
     struct Tracked {
         const ServerEntity* entity = nullptr; // null once it is gone
         std::vector<Published> components;
+        ComponentMask slots; ///< those of the components
         int listedCount = 0;
         bool hasPublic = false;
         RukActorId owner;

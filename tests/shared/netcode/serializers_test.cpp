@@ -38,6 +38,35 @@ TEST(BitBufferSerializer, WritesTheAgreedBits) {
     ExpectPacked({0x03, 'a', 'b', 'c', 0x00}, std::string("abc"), std::string());
 }
 
+// Bits go in a word at a time over bytes that must read as zero: past a growth, after a clear and after a load.
+TEST(BitBufferSerializer, KeepsEveryBitThroughGrowthClearsAndLoads) {
+    BitBufferSerializer bits;
+    const auto write = [&](std::uint32_t seed) {
+        for (std::uint32_t i = 0; i < 700; ++i) {
+            bits.WriteBool((i + seed) % 3 == 0);
+            bits.WriteUInt(i * seed);
+        }
+    };
+    const auto expectWritten = [](BitBufferSerializer& reader, std::uint32_t seed) {
+        for (std::uint32_t i = 0; i < 700; ++i) {
+            ASSERT_EQ(reader.ReadBool(), (i + seed) % 3 == 0) << i;
+            ASSERT_EQ(reader.ReadUInt(), i * seed) << i;
+        }
+    };
+    write(0xFFFFFFU);
+    bits.Clear();
+    write(7);
+    const auto sent = bits.PrepareByteBuffer();
+    BitBufferSerializer received(sent);
+    expectWritten(received, 7);
+
+    bits.Load(Octets{0x01});
+    bits.WriteByte(0xAB);
+    EXPECT_EQ(bits.ReadByte(), 0x01);
+    EXPECT_EQ(bits.ReadByte(), 0xAB);
+    EXPECT_EQ(bits.Length(), 2u);
+}
+
 TEST(BitBufferSerializer, FloatsComeBackAsFiniteHalves) {
     const auto trip = [](float value) {
         return BitBufferSerializer(Packed([&](IDataWriter& writer) { writer.WriteFloat(value); })).ReadFloat();
