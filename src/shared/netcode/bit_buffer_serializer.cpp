@@ -12,6 +12,19 @@ namespace {
     throw NotImplementedException(Format("The bit-packed encoding has no form for {0}.", kind));
 }
 
+/// Near the end of the data, or for a number that is too long.
+[[gnu::noinline]] std::uint32_t ReadGroupByGroup(BitBuffer& bits) {
+    std::uint32_t value = 0;
+    for (int shift = 0; shift < 32; shift += 7) {
+        const std::uint32_t group = bits.Read(8);
+        value |= (group & 0x7F) << shift;
+        if ((group & 0x80) == 0) {
+            return value;
+        }
+    }
+    throw LumoException("Variable-length integer is longer than five bytes.");
+}
+
 } // namespace
 
 void BitBuffer::Clear() {
@@ -49,14 +62,7 @@ std::span<const std::uint8_t> BitBufferSerializer::PrepareByteBuffer() {
 
 std::uint32_t BitBufferSerializer::ReadVarUInt() {
     std::uint32_t value = 0;
-    for (int shift = 0; shift < 32; shift += 7) {
-        const std::uint32_t group = _bits.Read(8);
-        value |= (group & 0x7F) << shift;
-        if ((group & 0x80) == 0) {
-            return value;
-        }
-    }
-    throw LumoException("Variable-length integer is longer than five bytes.");
+    return _bits.TryReadVarUInt(value) ? value : ReadGroupByGroup(_bits);
 }
 
 void BitBufferSerializer::WriteVarUInt(std::uint32_t value) {

@@ -46,6 +46,47 @@ public:
         return static_cast<std::uint8_t>(bits >> skipped & ((1U << count) - 1));
     }
 
+    /// Reads a variable-length integer, seven bits a byte with the high bit for another, from one load when all five
+    /// bytes that it may take remain. Else, or should it be longer, reads nothing and returns false.
+    bool TryReadVarUInt(std::uint32_t& value) {
+        const std::size_t byte = _readPosition / 8;
+        if (byte + sizeof(std::uint64_t) > _bytes.size() || RemainingBits() < 40) {
+            return false;
+        }
+        std::uint64_t word;
+        std::memcpy(&word, _bytes.data() + byte, sizeof(word));
+        if constexpr (std::endian::native == std::endian::big) {
+            word = __builtin_bswap64(word);
+        }
+        word >>= _readPosition % 8;
+        const auto take = [&](int groups, std::uint64_t result) {
+            _readPosition += static_cast<std::size_t>(8 * groups);
+            value = static_cast<std::uint32_t>(result);
+            return true;
+        };
+        std::uint64_t result = word & 0x7F;
+        if ((word & 0x80) == 0) {
+            return take(1, result);
+        }
+        result |= word >> 1 & 0x3F80;
+        if ((word & 0x8000) == 0) {
+            return take(2, result);
+        }
+        result |= word >> 2 & 0x1F'C000;
+        if ((word & 0x80'0000) == 0) {
+            return take(3, result);
+        }
+        result |= word >> 3 & 0xFE0'0000;
+        if ((word & 0x8000'0000) == 0) {
+            return take(4, result);
+        }
+        result |= word >> 4 & 0xF000'0000; // the fifth group gives its lowest four bits
+        if ((word & 0x80'0000'0000) == 0) {
+            return take(5, result);
+        }
+        return false;
+    }
+
     std::size_t RemainingBits() const { return _writePosition - _readPosition; }
     /// The bits written, with zeros up to the end of the last byte.
     std::span<const std::uint8_t> Bytes() const { return std::span(_bytes).first((_writePosition + 7) / 8); }

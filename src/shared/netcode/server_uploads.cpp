@@ -128,9 +128,12 @@ void ReplicateClientStateOnServerSystem::Apply(const PlayerId& sender, Replicati
         _contexts.server().game().initialDataReceived = true;
         return;
     }
+    // Found once for the whole upload, rather than for each entity.
+    const ServerEntity* sending = _contexts.server().GetEntityWithSrvPlayerIdentity(sender);
     for (EntityRecord& record : records) {
         ServerEntity* target = _contexts.server().GetEntityWithReplicationId(record.replicationId);
-        if (target && target->hasReplication() && AiCompanion::ControlledBy(*target, _contexts, sender)) {
+        if (target && target->hasReplication() && sending != nullptr &&
+            AiCompanion::ControlledBy(*target, sending->actor().ActorId)) {
             TakeOver(SyncUploadedEntity(record, kind), *target);
         }
     }

@@ -288,9 +288,11 @@ void ShadowServerState::ReadEntities(const NetSyncState& message, ShadowServerCo
     }
 }
 
-void ShadowServerState::ReadComponents(IDataReader& reader, bool isDelta, ShadowServerContext::Components& components) {
+void ShadowServerState::ReadComponents(BitBufferSerializer& reader, bool isDelta,
+                                       ShadowServerContext::Components& components) {
+    const ContextInfo& server = ServerComponentsLookup::Info();
     for (int slot; (slot = _componentsDebugSequence.emplace_back(reader.ReadInt())) != EntityStream::EndOfComponents;) {
-        const ComponentType& type = EntityStream::TypeAt(ServerComponentsLookup::Info(), slot);
+        const ComponentType& type = EntityStream::TypeAt(server, slot);
         if (isDelta && !reader.ReadBool()) {
             Erase(components, slot);
         } else {

@@ -11,6 +11,8 @@
 
 namespace Qel::Lumo::Shared {
 
+class BitBufferSerializer;
+
 /// A received record that frames share, with its count of holders in the same block. The last holder frees it.
 class SharedRecord {
 public:
@@ -127,7 +129,7 @@ private:
     };
 
     void ReadEntities(const NetSyncState& message, ShadowServerContext& context);
-    void ReadComponents(IDataReader& reader, bool isDelta, ShadowServerContext::Components& components);
+    void ReadComponents(BitBufferSerializer& reader, bool isDelta, ShadowServerContext::Components& components);
     std::string DescribeSequence() const;
 
     NetSyncStateComposer _composer;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "shared/foundation/lumo_exception.h"
 #include "shared/netcode/bit_buffer_serializer.h"
 #include "shared/netcode/mem_stream_serializer.h"
 #include "shared/netcode/wire_encodings.h"
@@ -65,6 +66,36 @@ TEST(BitBufferSerializer, KeepsEveryBitThroughGrowthClearsAndLoads) {
     EXPECT_EQ(bits.ReadByte(), 0x01);
     EXPECT_EQ(bits.ReadByte(), 0xAB);
     EXPECT_EQ(bits.Length(), 2u);
+}
+
+TEST(BitBufferSerializer, ReadsIntegersAtAnyBitUpToTheEnd) {
+    const std::vector<std::uint32_t> values{0,       1,       127,       128,       16383,     16384,
+                                            2097151, 2097152, 268435455, 268435456, UINT32_MAX};
+    for (int offset = 0; offset < 8; ++offset) {
+        BitBufferSerializer written;
+        for (int bit = 0; bit < offset; ++bit) {
+            written.WriteBool(true);
+        }
+        for (const std::uint32_t value : values) {
+            written.WriteUInt(value);
+        }
+        const auto bytes = written.PrepareByteBuffer();
+        BitBufferSerializer received(bytes);
+        for (BitBufferSerializer* reader : {&written, &received}) {
+            for (int bit = 0; bit < offset; ++bit) {
+                ASSERT_TRUE(reader->ReadBool());
+            }
+            for (const std::uint32_t value : values) {
+                ASSERT_EQ(reader->ReadUInt(), value) << "at bit " << offset;
+            }
+        }
+        EXPECT_THROW(written.ReadUInt(), EndOfStreamException);
+    }
+    // The fifth group gives only its lowest four bits, with room to spare after it or without.
+    EXPECT_EQ(BitBufferSerializer(Octets{0xFF, 0xFF, 0xFF, 0xFF, 0x7F, 0, 0, 0}).ReadUInt(), UINT32_MAX);
+    EXPECT_EQ(BitBufferSerializer(Octets{0xFF, 0xFF, 0xFF, 0xFF, 0x7F}).ReadUInt(), UINT32_MAX);
+    EXPECT_THROW(BitBufferSerializer(Octets(16, 0xFF)).ReadUInt(), LumoException);
+    EXPECT_THROW(BitBufferSerializer(Octets{0x80, 0x80}).ReadUInt(), EndOfStreamException);
 }
 
 TEST(BitBufferSerializer, FloatsComeBackAsFiniteHalves) {
