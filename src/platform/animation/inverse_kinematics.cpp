@@ -86,7 +86,7 @@ void CcdSolver::SolveFor(Vector3 target) {
             TurnLink(_linkOfBone[index], index, goal);
             // After the last turn nothing looks at the poses again.
             if (!isLast || index > 0) {
-                UpdateWorldFrom(_linkOfBone[index]);
+                UpdateWorldAfterTurn(_linkOfBone[index]);
             }
         }
     }
@@ -168,6 +168,18 @@ void CcdSolver::ReadChain() {
         _above = parent->WorldPose();
     }
     UpdateWorldFrom(0);
+}
+
+void CcdSolver::UpdateWorldAfterTurn(std::size_t link) {
+    // A turn leaves the link where it was, and as large: only its rotation is worked out again, as `UpdateWorldFrom`
+    // would.
+    Link& turned = _links[link];
+    if (link > 0) {
+        turned.world.rotation = _links[link - 1].world.rotation * turned.local.rotation;
+    } else {
+        turned.world.rotation = _above ? _above->rotation * turned.local.rotation : turned.local.rotation;
+    }
+    UpdateWorldFrom(link + 1);
 }
 
 void CcdSolver::UpdateWorldFrom(std::size_t link) {

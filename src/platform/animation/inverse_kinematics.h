@@ -88,6 +88,7 @@ private:
     /// Leaves the poses below the link as they were; `UpdateWorldFrom` brings them up to date.
     void TurnLink(std::size_t link, std::size_t bone, Vector3 goal);
     void UpdateWorldFrom(std::size_t link);
+    void UpdateWorldAfterTurn(std::size_t link);
     /// For chains that are no line of descent: bends the objects themselves.
     void TurnBone(std::size_t index, Vector3 goal);
 

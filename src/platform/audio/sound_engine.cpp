@@ -158,9 +158,10 @@ void SoundEngine::OnPhase(FramePhase phase) {
         const bool sustained = emitter != nullptr && emitter->IsRunning() && emitter->_registered;
         return voice.event->recipe.loop > 0 ? !sustained : voice.played > voice.length;
     });
+    const Camera* ears = _world.Get<Graphics>().ScreenCamera();
     for (Voice& voice : _voices) {
         if (voice.event != nullptr) {
-            const VoiceMix mix = Hear(voice);
+            const VoiceMix mix = Hear(voice, ears);
             voice.played += _world.Time().unscaledDelta * mix.pitch;
             if (_device) {
                 _device->Adjust(IndexOf(voice), mix);
@@ -182,7 +183,7 @@ void SoundEngine::Start(const SoundEvent& event, SoundEmitter& emitter) {
             voice.variation.placed &= known->second.at(value).placed || event.alwaysPlaced;
         }
     }
-    const VoiceMix mix = Hear(voice);
+    const VoiceMix mix = Hear(voice, _world.Get<Graphics>().ScreenCamera());
     if (Voice* room = FindRoom(voice)) {
         *room = voice;
         if (_device) {
@@ -215,7 +216,7 @@ SoundEngine::Voice* SoundEngine::FindRoom(const Voice& newcomer) {
     return leastWorth <= worth(newcomer) ? least : nullptr;
 }
 
-VoiceMix SoundEngine::Hear(Voice& voice) const {
+VoiceMix SoundEngine::Hear(Voice& voice, const Camera* ears) const {
     const SoundEmitter* emitter = voice.emitter.Get();
     VoiceMix mix{voice.event->gain * voice.variation.gain, voice.pitch};
     for (const auto* responses : {&_table.parameters, &voice.event->parameters}) {
@@ -233,7 +234,6 @@ VoiceMix SoundEngine::Hear(Voice& voice) const {
     if (emitter != nullptr && emitter->IsRunning()) {
         voice.position = emitter->Object().Position();
     }
-    const Camera* ears = _world.Get<Graphics>().ScreenCamera();
     if (ears != nullptr && voice.event->range > 0 && voice.variation.placed) {
         mix.direction = ears->Object().InverseTransformDirection(voice.position - ears->Object().Position());
         const float share = Attenuation(Length(mix.direction), voice.event->range);

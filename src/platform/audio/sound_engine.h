@@ -13,6 +13,8 @@
 
 namespace Qel::Platform {
 
+class Camera;
+
 /// Lets sounds play on its object, and follow it. It registers itself when enabled; an `event` then plays at once.
 class SoundEmitter final : public SceneComponent {
 public:
@@ -82,7 +84,8 @@ private:
     SoundEmitter* FindEmitter(const SceneObject& object) const;
     void Start(const SoundEvent& event, SoundEmitter& emitter);
     Voice* FindRoom(const Voice& newcomer);
-    VoiceMix Hear(Voice& voice) const;
+    /// As `ears` hear it; null for no camera.
+    VoiceMix Hear(Voice& voice, const Camera* ears) const;
     void StopWhere(const std::function<bool(const Voice&)>& matches);
     std::size_t IndexOf(const Voice& voice) const { return static_cast<std::size_t>(&voice - _voices.data()); }
 

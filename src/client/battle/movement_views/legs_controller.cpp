@@ -50,8 +50,11 @@ Vector3 LegMotor::UpdateLeg(float deltaTime, Vector3 direction, bool fly, float 
     constexpr float StandingDistance = 0.001F;
     _currentDirection = Lerp(_currentDirection, direction, DirectionChangeSpeed * deltaTime);
     _wantedGroundRotation = _restGroundRotation;
-    _target->SetPosition(RestPoint());
+    // Snapping places the foothold itself, on the ground or where it looked for it.
     const bool targetFound = !fly && SnapToGround();
+    if (fly) {
+        _target->SetPosition(RestPoint());
+    }
 
     if (_groundNode) {
         AlignGroundNode(deltaTime);
