@@ -35,10 +35,11 @@ float GapBetween(const Bounds& a, const Bounds& b) {
     return Length(apart);
 }
 
-/// A shape that a move may meet, and the box around it.
+/// A shape that a move may meet, the box around it, and its collider.
 struct Obstacle {
     const Shapes::Shape* shape;
     Bounds bounds;
+    const Collider* collider;
 };
 
 /// One move of a capsule among the shapes near its way.
@@ -227,15 +228,16 @@ Vector3 CharacterController::Move(Vector3 motion) {
     obstacles.clear();
     for (const Collider* other : near) {
         if (!other->Object().IsWithin(Object())) {
-            obstacles.push_back({&other->WorldShape(), other->WorldBounds()});
+            obstacles.push_back({&other->WorldShape(), other->WorldBounds(), other});
         }
     }
 
     CapsuleMove move(capsule, obstacles, _slopeLimit, _stepOffset);
     move.Run(motion);
     // Nobody stays on another's head.
-    if (std::ranges::any_of(near, [&](const Collider* other) {
-            return &other->WorldShape() == move.Support() && dynamic_cast<const CharacterController*>(other) != nullptr;
+    if (move.Support() != nullptr && std::ranges::any_of(obstacles, [&](const Obstacle& obstacle) {
+            return obstacle.shape == move.Support() &&
+                   dynamic_cast<const CharacterController*>(obstacle.collider) != nullptr;
         })) {
         move.SlipOff(SlipSpeed * Time().delta);
     }

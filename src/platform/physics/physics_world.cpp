@@ -69,11 +69,12 @@ std::optional<Shapes::Contact> CastAgainst(const Shapes::Shape& shape, const Ray
     if (radius == 0) {
         return Shapes::Raycast(shape, ray, length);
     }
-    const Shapes::Capsule sphere{ray.origin, ray.origin, radius};
-    if (Shapes::Nearest(shape, sphere).distance < 0) {
+    Shapes::SweptFromOutside swept =
+        Shapes::SweepFromOutside(shape, {ray.origin, ray.origin, radius}, ray.direction, length);
+    if (swept.startsInside) {
         return reportOverlap ? std::optional(Shapes::Contact{Vector3::Zero, -ray.direction, 0}) : std::nullopt;
     }
-    return Shapes::Sweep(shape, sphere, ray.direction, length);
+    return swept.contact;
 }
 
 CastHit ToHit(Collider& collider, const Shapes::Contact& contact) {
@@ -203,7 +204,9 @@ PhysicsWorld::~PhysicsWorld() = default;
 void PhysicsWorld::ForEachTree(LayerMask layers, const auto& walk) {
     for (auto left = static_cast<std::uint32_t>(layers & _usedLayers); left != 0; left &= left - 1) {
         Layer& layer = _layers[std::countr_zero(left)];
-        UpdateTree(layer);
+        if (!layer.queued.empty()) {
+            UpdateTree(layer);
+        }
         if (layer.tree.m_root != nullptr) {
             walk(layer);
         }

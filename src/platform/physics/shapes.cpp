@@ -67,14 +67,17 @@ Contact NearestToCore(const Core& core, float coreRadius, const Capsule& probe) 
     return {onCore + normal * coreRadius, normal, distance - coreRadius - probe.radius};
 }
 
-/// Each step goes as far as the plane through the nearest point, which a convex shape lies wholly behind.
+/// Each step goes as far as the plane through the nearest point, which a convex shape lies wholly behind. `start` is
+/// where the probe is nearest before it moves, if that is known.
 template <class Core>
 std::optional<Contact> SweepToCore(const Core& core, float coreRadius, const Capsule& probe, Vector3 direction,
-                                   float length) {
+                                   float length, const Contact* start = nullptr) {
     constexpr int MostSteps = 24;
     float travelled = 0;
     for (int step = 1;; ++step) {
-        const Contact nearest = NearestToCore(core, coreRadius, probe.Moved(direction * travelled));
+        const Contact nearest = step == 1 && start != nullptr
+                                    ? *start
+                                    : NearestToCore(core, coreRadius, probe.Moved(direction * travelled));
         const float approach = -Dot(direction, nearest.normal);
         if (approach <= GrazingApproach) {
             return std::nullopt;
@@ -268,8 +271,34 @@ std::optional<Contact> Raycast(const Shape& shape, const Ray& ray, float length)
         return FirstHit(*mesh, length,
                         [&](const Triangle& triangle, float left) { return RaycastTriangle(triangle, ray, left); });
     }
-    const Capsule point{ray.origin, ray.origin};
-    return Nearest(shape, point).distance < 0 ? std::nullopt : Sweep(shape, point, ray.direction, length);
+    return SweepFromOutside(shape, {ray.origin, ray.origin}, ray.direction, length).contact;
+}
+
+SweptFromOutside SweepFromOutside(const Shape& shape, const Capsule& probe, Vector3 direction, float length) {
+    // The first step of a sweep over a convex core starts from where the probe is nearest, which tells too whether
+    // it starts inside.
+    if (const auto* box = std::get_if<Box>(&shape)) {
+        const Bounds core{Vector3::Zero, box->extents};
+        const Capsule local = ToLocal(*box, probe);
+        const Contact start = NearestToCore(core, 0, local);
+        if (start.distance < 0) {
+            return {true, std::nullopt};
+        }
+        const std::optional<Contact> hit =
+            SweepToCore(core, 0, local, Inverse(box->rotation) * direction, length, &start);
+        return {false, hit ? std::optional(ToWorld(*box, *hit)) : std::nullopt};
+    }
+    if (const auto* capsule = std::get_if<Capsule>(&shape)) {
+        const Contact start = NearestToCore(*capsule, capsule->radius, probe);
+        if (start.distance < 0) {
+            return {true, std::nullopt};
+        }
+        return {false, SweepToCore(*capsule, capsule->radius, probe, direction, length, &start)};
+    }
+    if (Nearest(shape, probe).distance < 0) {
+        return {true, std::nullopt};
+    }
+    return {false, Sweep(shape, probe, direction, length)};
 }
 
 std::optional<Contact> Sweep(const Shape& shape, const Capsule& probe, Vector3 direction, float length) {

@@ -59,6 +59,16 @@ std::optional<Contact> Raycast(const Shape& shape, const Ray& ray, float length)
 /// if it moves further in, and misses if it does not.
 std::optional<Contact> Sweep(const Shape& shape, const Capsule& probe, Vector3 direction, float length);
 
+/// What `SweepFromOutside` found.
+struct SweptFromOutside {
+    bool startsInside = false; ///< Then it found no contact.
+    std::optional<Contact> contact;
+};
+
+/// Whether `probe` starts inside the shape (`Nearest` is below 0), and if not, where its sweep meets it, as `Sweep`.
+/// The radius of the probe may be 0.
+SweptFromOutside SweepFromOutside(const Shape& shape, const Capsule& probe, Vector3 direction, float length);
+
 /// The surface as triangles; a capsule's is that of the box around it.
 std::vector<Triangle> Triangulate(const Shape& shape);
 
