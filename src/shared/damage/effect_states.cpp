@@ -1,5 +1,8 @@
 #include "shared/damage/effect_states.h"
 
+#include <cstring>
+#include <utility>
+
 #include "base/numbers.h"
 #include "ecs_world/client_context.h"
 #include "ecs_world/contexts.h"
@@ -24,7 +27,7 @@ const Logger Log("Qel.Lumo.Shared.CoreGameplay.Ecs.Features.EffectState.ClientEf
 ServerEntity& GetOrCreateEffectState(ServerContext& server, RukEntityId victimId, DamageKind damageKind,
                                      float duration) {
     for (ServerEntity& state : server.GetEntitiesWithEffectState(victimId)) {
-        if (state.effectState().damageKind == damageKind) {
+        if (std::as_const(state).effectState().damageKind == damageKind) {
             return state;
         }
     }
@@ -37,9 +40,17 @@ ServerEntity& GetOrCreateEffectState(ServerContext& server, RukEntityId victimId
     return state;
 }
 
+/// Sets a field of the state's record only when that changes it: a record handed out for writing is sent again.
+template <class T>
+void Update(ServerEntity& state, T EffectStateComponent::* field, T value) {
+    if (std::memcmp(&(std::as_const(state).effectState().*field), &value, sizeof(T)) != 0) {
+        state.effectState().*field = value;
+    }
+}
+
 void SetTimeLeft(ServerEntity& state, float seconds) {
     state.destroy().delay = seconds;
-    state.effectState().timeToDestroy = seconds;
+    Update(state, &EffectStateComponent::timeToDestroy, seconds);
 }
 
 } // namespace
@@ -52,7 +63,8 @@ void ServerDotEffectStateSystem::Execute() {
         const DotEffectSettings& settings = entity.dotEffect().settings;
         ServerEntity& state =
             GetOrCreateEffectState(_server, entity.dotEffect().victimId, settings.DamageKind, settings.Duration);
-        state.effectState().duration = std::max(state.effectState().duration, settings.Duration);
+        Update(state, &EffectStateComponent::duration,
+               std::max(std::as_const(state).effectState().duration, settings.Duration));
         SetTimeLeft(state, std::max(state.destroy().delay, entity.hasDestroy() ? entity.destroy().delay : 0));
     }
 }
@@ -72,8 +84,8 @@ void ServerHermitDotEffectStateSystem::Execute() {
 
         ServerEntity& state = GetOrCreateEffectState(_contexts.server(), victimId, DamageKind::Poison,
                                                      settings.instantDamageDelaySeconds);
-        state.effectState().damageAmount = SaturatingCast<std::uint32_t>(damage);
-        state.effectState().stackAmount = static_cast<std::uint32_t>(hits.size());
+        Update(state, &EffectStateComponent::damageAmount, SaturatingCast<std::uint32_t>(damage));
+        Update(state, &EffectStateComponent::stackAmount, static_cast<std::uint32_t>(hits.size()));
         SetTimeLeft(state, entity.hasProcessDelay() ? entity.processDelay().seconds : 0);
     }
 }

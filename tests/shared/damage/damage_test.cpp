@@ -190,5 +190,25 @@ TEST_F(DamageTest, ASecondHitRenewsADamageOverTimeInsteadOfAddingOne) {
     EXPECT_EQ(server.GetEntitiesWithEffectState(IdOf(victim)).First()->effectState().damageKind, DamageKind::Poison);
 }
 
+TEST_F(DamageTest, AnEffectStateShowsTheLongestDurationAndTheTimeThatIsLeft) {
+    Systems frame;
+    frame.Add<ServerDotEffectStateSystem>(contexts);
+    ServerEntity& effect = server.CreateEntity();
+    effect.AddDotEffect({IdOf(gun), IdOf(victim), {DamageKind::Poison, 5, 1, 2}});
+    effect.AddDestroy({1.5F});
+    frame.Execute();
+    ServerEntity& state = *server.GetEntitiesWithEffectState(IdOf(victim)).First();
+    EXPECT_EQ(state.effectState().duration, 2);
+    EXPECT_EQ(state.effectState().timeToDestroy, 2);
+
+    state.destroy().delay = 0.5F;
+    frame.Execute();
+    EXPECT_EQ(state.effectState().timeToDestroy, 1.5F);
+    effect.ReplaceDotEffect({IdOf(gun), IdOf(victim), {DamageKind::Poison, 5, 1, 4}});
+    frame.Execute();
+    EXPECT_EQ(state.effectState().duration, 4);
+    EXPECT_EQ(state.effectState().timeToDestroy, 1.5F);
+}
+
 } // namespace
 } // namespace Qel::Lumo::Shared
