@@ -63,8 +63,8 @@ std::vector<std::string> HudWarmUp::PlayViews(bool withMinimap) {
     return views;
 }
 
-std::vector<std::pair<std::string, int>> HudWarmUp::SpawnViews(bool withMinimap) {
-    std::vector<std::pair<std::string, int>> views{
+std::vector<std::pair<ViewDescription, int>> HudWarmUp::SpawnViews(bool withMinimap) {
+    std::vector<std::pair<ViewDescription, int>> views{
         {GuiMap::HpBarsPanelScreen, 1},
         {GuiMap::CommonBattleHud, 1},
         {"UI/Battle/CommonHud/PlayerMarker", 9},
@@ -110,10 +110,9 @@ void HudWarmUpSystem::Update() {
     if (HudQueries::IsWatchingRobot(_contexts)) {
         return;
     }
-    for (const auto& [path, count] : _spawnViews) {
-        const ViewDescription view(path);
-        if (_guiManager.PreparedViewsCount(view, ResourcesContextsMap::CommonUi) < count) {
-            _guiManager.PrepareView(view, ResourcesContextsMap::CommonUi);
+    for (const auto& [view, count] : _spawnViews) {
+        if (_guiManager.PreparedViewsCount(view, _spawnContext) < count) {
+            _guiManager.PrepareView(view, _spawnContext);
             return;
         }
     }

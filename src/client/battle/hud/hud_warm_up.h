@@ -6,6 +6,7 @@
 
 #include "client/battle/hud/hud_system.h"
 #include "client/core/resources/template_warm_up.h"
+#include "client/gui/core/dialog_options.h"
 #include "meta_model/config/game_mode.h"
 
 namespace Qel::Lumo::Meta::Model {
@@ -24,7 +25,7 @@ std::vector<std::string> StartViews(Model::GameMode mode, const std::string& sce
 /// What opens once the player is in play: the screens around a robot and the views that they list.
 std::vector<std::string> PlayViews(bool withMinimap);
 /// What the frame of a spawn opens, with how many of each.
-std::vector<std::pair<std::string, int>> SpawnViews(bool withMinimap);
+std::vector<std::pair<ViewDescription, int>> SpawnViews(bool withMinimap);
 /// What the first spawns load besides the HUD: every robot's view, and the bots' behaviours.
 std::vector<std::string> SpawnTemplates(const Model::LumoGameConfig& config);
 
@@ -52,7 +53,9 @@ private:
     IGuiManager& _guiManager;
     TemplateWarmUp _warmUp;
     TemplateWarmUp _spawnTemplates;
-    std::vector<std::pair<std::string, int>> _spawnViews;
+    /// Asked after every frame without a robot, so made once.
+    std::vector<std::pair<ViewDescription, int>> _spawnViews;
+    const std::string _spawnContext = ResourcesContextsMap::CommonUi;
     int _framesWithData = 0;
 };
 

@@ -55,19 +55,13 @@ public:
     const T& Get() const { return Value(); }
     void SetValue(T value) { Set(std::move(value)); }
 
+    /// Most assignments repeat the value, so that check stays at the caller and the change is made out of line.
     void Set(T value) {
         if (_dispatchEventMode == TypeDispatchEventMode::ValueChange &&
             (_comparer ? _comparer(value, Value()) : IsSameValue(value, Value()))) {
             return;
         }
-        // Copies, because a handler may destroy this property.
-        const auto args = _args;
-        const auto onChangeAction = _onChangeAction;
-        args->Value = std::move(value);
-        OnValueChanged.Dispatch(_sender, *args);
-        if (onChangeAction) {
-            onChangeAction();
-        }
+        Change(std::move(value));
     }
 
     std::string ToString() const {
@@ -82,6 +76,17 @@ public:
     mutable GameEvent<GenericEventArg<T>> OnValueChanged;
 
 private:
+    [[gnu::noinline]] void Change(T value) {
+        // Copies, because a handler may destroy this property.
+        const auto args = _args;
+        const auto onChangeAction = _onChangeAction;
+        args->Value = std::move(value);
+        OnValueChanged.Dispatch(_sender, *args);
+        if (onChangeAction) {
+            onChangeAction();
+        }
+    }
+
     std::shared_ptr<GenericEventArg<T>> _args;
     TypeDispatchEventMode _dispatchEventMode;
     Action<> _onChangeAction;

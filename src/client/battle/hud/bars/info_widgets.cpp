@@ -95,14 +95,14 @@ void GuiControllerComponentPlayersInfo::UpdateEntities(const Contexts& contexts,
             continue;
         }
         const HpBarSubject subject{contexts, entity, *twin, &myCharacter};
-        if (!_entries.contains(id)) {
+        auto entry = _entries.find(id);
+        if (entry == _entries.end()) {
             auto widget = CreateWidget(subject, myTeam);
             _model.Model.Add(id.ToString(), widget->ComponentContainer());
-            _entries[id].widget = std::move(widget);
+            entry = _entries.insert_or_assign(id, Entry{std::move(widget)}).first;
         }
-        Entry& entry = _entries.at(id);
-        entry.isSeen = true;
-        entry.widget->Sync(subject);
+        entry->second.isSeen = true;
+        entry->second.widget->Sync(subject);
     }
     for (auto entry = _entries.begin(); entry != _entries.end();) {
         if (std::exchange(entry->second.isSeen, false)) {
