@@ -104,7 +104,9 @@ void ContextBase::AddEntityIndex(std::unique_ptr<EntityIndex> index) {
             index->Update(entity, entity.GetComponent(index->Slot()));
         }
     }
-    _slots.at(index->Slot()).indices.push_back(index.get());
+    Slot& slot = _slots.at(index->Slot());
+    slot.indices.push_back(index.get());
+    slot.isPlain = false;
     _indices.push_back(index.get());
     _store->indices.push_back(std::move(index));
 }
@@ -164,6 +166,14 @@ GroupBase& ContextBase::WatchHolders(int slot) {
     return *(_slots[slot].holders = &GroupOf(rule));
 }
 
+void ContextBase::NoteObserved(const MatcherRule& rule) {
+    for (int slot = 0; slot < std::ssize(_slots); ++slot) {
+        if (rule.Mentions(slot)) {
+            _slots[slot].isPlain = false;
+        }
+    }
+}
+
 void ContextBase::ThrowNoHolder(int slot) const {
     throw EcsException(Format("{0} has no entity with {1}!", _info.name, _info.componentNames[slot]),
                        "You should check if the context has the component first.");
@@ -215,10 +225,18 @@ void ContextBase::Attach(Entity& entity, int slot, void* record) {
     if (const AddedHook hook = _slots[slot].onAdded) {
         hook(entity);
     }
-    UpdateGroups(entity, slot, true);
+    if (!_slots[slot].groups.empty()) {
+        UpdateGroups(entity, slot, true);
+    }
 }
 
 void ContextBase::Overwrite(Entity& entity, int slot, void* record) {
+    if (const Slot& entry = _slots[slot]; entry.isPlain) [[likely]] {
+        if (record != entity._records[slot]) {
+            entry.records->Assign(entity._records[slot], record);
+        }
+        return;
+    }
     CheckKeys(entity, slot, record);
     entity._written.Add(slot);
     if (record != entity._records[slot]) {
@@ -244,7 +262,9 @@ void ContextBase::Detach(Entity& entity, int slot) {
     for (EntityIndex* index : _slots[slot].indices) {
         index->Remove(entity);
     }
-    UpdateGroups(entity, slot, false);
+    if (!_slots[slot].groups.empty()) {
+        UpdateGroups(entity, slot, false);
+    }
 }
 
 void ContextBase::CheckKeys(const Entity& entity, int slot, const void* record) const {

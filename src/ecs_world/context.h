@@ -89,6 +89,7 @@ protected:
 private:
     friend class CollectorBase;
     friend class Entity;
+    friend class GroupBase;
 
     struct Store;
 
@@ -105,6 +106,9 @@ private:
         std::vector<EntityIndex*> indices;
         GroupBase* holders = nullptr;
         AddedHook onAdded = nullptr;
+        /// No index reads the slot and no group that mentions it has ever been observed: overwriting the record is
+        /// all that a replace has to do.
+        bool isPlain = true;
     };
 
     struct GroupChange {
@@ -113,7 +117,7 @@ private:
     };
 
     virtual std::unique_ptr<Entity> MakeEntity() const = 0;
-    virtual std::unique_ptr<GroupBase> MakeGroup(const MatcherRule& rule) const = 0;
+    virtual std::unique_ptr<GroupBase> MakeGroup(const MatcherRule& rule) = 0;
     virtual void Raise(LifeEvent event, Entity& entity) = 0;
     virtual void RemoveListeners() = 0;
 
@@ -131,6 +135,8 @@ private:
     }
     void NotifyChanges(Entity& entity, std::size_t firstChange);
     GroupBase& WatchHolders(int slot);
+    /// A group of this rule has its first listener or collector.
+    void NoteObserved(const MatcherRule& rule);
     [[noreturn]] void ThrowNoHolder(int slot) const;
 
     void DestroyEntity(Entity& entity);
@@ -175,7 +181,7 @@ public:
 private:
     // Defined in "ecs_world/context_definitions.h", for the one file that instantiates each context.
     std::unique_ptr<Entity> MakeEntity() const final;
-    std::unique_ptr<GroupBase> MakeGroup(const MatcherRule& rule) const final;
+    std::unique_ptr<GroupBase> MakeGroup(const MatcherRule& rule) final;
     void Raise(LifeEvent event, Entity& entity) final;
     void RemoveListeners() final;
 };

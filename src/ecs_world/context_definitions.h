@@ -15,7 +15,7 @@ std::unique_ptr<Entity> Context<E>::MakeEntity() const {
 }
 
 template <class E>
-std::unique_ptr<GroupBase> Context<E>::MakeGroup(const MatcherRule& rule) const {
+std::unique_ptr<GroupBase> Context<E>::MakeGroup(const MatcherRule& rule) {
     return std::make_unique<Group<E>>(*this, rule);
 }
 

@@ -2,6 +2,7 @@
 
 #include "base/format.h"
 #include "ecs_world/collector.h"
+#include "ecs_world/context.h"
 #include "ecs_world/ecs_exception.h"
 
 namespace Qel::Lumo::Shared {
@@ -13,7 +14,14 @@ void GroupBase::ThrowNotSingle() const {
 }
 
 void GroupBase::AddCollector(CollectorBase& collector, GroupEvent event) {
+    if (!IsObserved()) {
+        NoteObserved();
+    }
     _watchers.push_back({&collector, event});
+}
+
+void GroupBase::NoteObserved() {
+    _context.NoteObserved(_rule);
 }
 
 void GroupBase::RemoveCollector(const CollectorBase& collector) {

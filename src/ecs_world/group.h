@@ -13,7 +13,7 @@ class CollectorBase;
 /// The untyped part of `Group`.
 class GroupBase {
 public:
-    GroupBase(const ContextBase& context, const MatcherRule& rule) : _context(context), _rule(rule), _matcher(rule) {}
+    GroupBase(ContextBase& context, const MatcherRule& rule) : _context(context), _rule(rule), _matcher(rule) {}
     virtual ~GroupBase() = default;
 
     const MatcherRule& Rule() const { return _rule; }
@@ -27,8 +27,14 @@ protected:
         return _members.First();
     }
     virtual void Raise(GroupEvent event, Entity& entity) = 0;
-
     /// Most groups have no listener, and replacing a component must not pay for theirs.
+    void MarkListened() {
+        if (!_hasListeners) {
+            NoteObserved();
+            _hasListeners = true;
+        }
+    }
+
     bool _hasListeners = false;
 
 private:
@@ -43,6 +49,8 @@ private:
     void AddCollector(CollectorBase& collector, GroupEvent event);
     void RemoveCollector(const CollectorBase& collector);
     bool IsObserved() const { return _hasListeners || !_watchers.empty(); }
+    /// Tells the context, the first time that anything listens.
+    void NoteObserved();
     bool Matches(const ComponentMask& components) const { return _matcher.Matches(components); }
     void Notify(GroupEvent event, Entity& entity);
     virtual void RemoveListeners() = 0;
@@ -50,7 +58,7 @@ private:
 
     std::vector<Watcher> _watchers;
     EntityList _members{EntityList::Lookup::Table};
-    const ContextBase& _context;
+    ContextBase& _context;
     MatcherRule _rule;
     CompactMatcher _matcher;
 };
@@ -60,7 +68,7 @@ private:
 template <class E>
 class Group final : public GroupBase, public EntityView<E> {
 public:
-    Group(const ContextBase& context, const MatcherRule& rule) : GroupBase(context, rule), EntityView<E>(Members()) {}
+    Group(ContextBase& context, const MatcherRule& rule) : GroupBase(context, rule), EntityView<E>(Members()) {}
 
     /// The only member, or null. Throws when there are several.
     E* GetSingleEntity() const { return static_cast<E*>(FindSingle()); }
@@ -71,7 +79,7 @@ public:
 
 private:
     Signal<E&>& Listen(Signal<E&>& event) {
-        _hasListeners = true;
+        MarkListened();
         return event;
     }
 

@@ -259,6 +259,32 @@ TEST_F(WorldTest, ACollectorHandsOverEachSurvivorOnceInOrder) {
     EXPECT_EQ(batches, (std::vector<Values>{{30, 1}, {6}}));
 }
 
+TEST_F(WorldTest, AReplaceReachesTheListenersAndCollectorsThatCameAfterTheGroup) {
+    auto& group = server.GetGroup(ServerMatcher::AllOf(ServerMatcher::Health).NoneOf(ServerMatcher::Immortal));
+    ServerEntity& entity = WithHealth(1);
+    entity.ReplaceHealth({2});
+
+    std::vector<int> changes;
+    const Subscription added =
+        group.OnEntityAdded().Subscribe([&](ServerEntity& e) { changes.push_back(int(e.health().value)); });
+    const Subscription removed =
+        group.OnEntityRemoved().Subscribe([&](ServerEntity& e) { changes.push_back(-int(e.health().value)); });
+    entity.ReplaceHealth({3});
+    EXPECT_EQ(changes, (std::vector{-3, 3}));
+
+    ServerEntity& other = server.CreateEntity();
+    other.AddMaxHealth({10});
+    Collector collector(server, ServerMatcher::MaxHealth.Added());
+    other.ReplaceMaxHealth({20});
+    std::vector<ServerEntity*> collected;
+    collector.Drain([&](EntityBatch<ServerEntity> batch) {
+        for (ServerEntity& e : batch) {
+            collected.push_back(&e);
+        }
+    });
+    EXPECT_EQ(collected, (std::vector{&other}));
+}
+
 TEST_F(WorldTest, AContextReportsAnEntityEmptyAtItsBirthAndWholeAtItsEnd) {
     std::vector<bool> hadHealth;
     const auto note = [&](ServerEntity& entity) { hadHealth.push_back(entity.hasHealth()); };
