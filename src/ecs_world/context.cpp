@@ -231,6 +231,7 @@ void ContextBase::Attach(Entity& entity, int slot, void* record) {
 }
 
 void ContextBase::Overwrite(Entity& entity, int slot, void* record) {
+    entity._written.Add(slot);
     if (const Slot& entry = _slots[slot]; entry.isPlain) [[likely]] {
         if (record != entity._records[slot]) {
             entry.records->Assign(entity._records[slot], record);
@@ -238,7 +239,6 @@ void ContextBase::Overwrite(Entity& entity, int slot, void* record) {
         return;
     }
     CheckKeys(entity, slot, record);
-    entity._written.Add(slot);
     if (record != entity._records[slot]) {
         _slots[slot].records->Assign(entity._records[slot], record);
     }
