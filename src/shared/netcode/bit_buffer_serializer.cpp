@@ -43,7 +43,12 @@ void BitBuffer::Append(std::span<const std::uint8_t> bytes, std::size_t count) {
     }
     if (const std::size_t rest = count - done; rest != 0) {
         std::uint64_t bits = 0;
-        std::memcpy(&bits, bytes.data() + done / 8, (rest + 7) / 8);
+        if (bytes.size() - done / 8 >= sizeof(bits)) {
+            std::memcpy(&bits, bytes.data() + done / 8, sizeof(bits));
+            bits &= (std::uint64_t{1} << rest) - 1;
+        } else {
+            std::memcpy(&bits, bytes.data() + done / 8, (rest + 7) / 8);
+        }
         WriteBits(bits, static_cast<int>(rest));
     }
 }

@@ -31,7 +31,8 @@ public:
         std::memcpy(_bytes.data() + byte, &word, sizeof(word));
         _writePosition += static_cast<std::size_t>(count);
     }
-    /// The first `count` bits of what another buffer's `Bytes()` gave, which holds no other bit.
+    /// The first `count` bits of what another buffer's `Bytes()` gave, which holds no other bit. Quicker when
+    /// a word of zeros follows them.
     void Append(std::span<const std::uint8_t> bytes, std::size_t count);
     /// `count` is at most 8.
     std::uint8_t Read(int count) {

@@ -251,6 +251,7 @@ void SnapshotHistory::Encode(const Published& component, const ServerEntity& ent
     component.type->WriteTo(_encoder, entity.GetComponent(component.slot));
     const BitBuffer& bits = _encoder.Bits();
     component.encoding.assign(bits.Bytes().begin(), bits.Bytes().end());
+    component.encoding.resize(component.encoding.size() + sizeof(std::uint64_t));
     component.encodedBits = static_cast<std::uint32_t>(bits.BitLength());
 }
 
