@@ -45,6 +45,27 @@ void BitBuffer::WriteAfterGrowing(std::uint64_t bits, int count) {
     WriteBits(bits, count);
 }
 
+void BitBuffer::Append(std::span<const std::uint8_t> bytes, std::size_t count) {
+    // Seven bytes at a time, so that each piece starts on a byte.
+    constexpr std::size_t Piece = 56;
+    std::size_t done = 0;
+    for (; done + Piece <= count; done += Piece) {
+        std::uint64_t bits = 0;
+        std::memcpy(&bits, bytes.data() + done / 8, Piece / 8);
+        WriteBits(bits, static_cast<int>(Piece));
+    }
+    if (const std::size_t rest = count - done; rest != 0) {
+        std::uint64_t bits = 0;
+        if (bytes.size() - done / 8 >= sizeof(bits)) {
+            std::memcpy(&bits, bytes.data() + done / 8, sizeof(bits));
+            bits &= (std::uint64_t{1} << rest) - 1;
+        } else {
+            std::memcpy(&bits, bytes.data() + done / 8, (rest + 7) / 8);
+        }
+        WriteBits(bits, static_cast<int>(rest));
+    }
+}
+
 void BitBuffer::ThrowEndOfStream() {
     throw EndOfStreamException("Unable to read beyond the end of the bit buffer.");
 }

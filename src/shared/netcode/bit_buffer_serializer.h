@@ -31,6 +31,9 @@ public:
         std::memcpy(_bytes.data() + byte, &word, sizeof(word));
         _writePosition += static_cast<std::size_t>(count);
     }
+    /// The first `count` bits of what another buffer's `Bytes()` gave, which holds no other bit. Quicker when
+    /// a word of zeros follows them.
+    void Append(std::span<const std::uint8_t> bytes, std::size_t count);
     /// `count` is at most 8.
     std::uint8_t Read(int count) {
         if (static_cast<std::size_t>(count) > RemainingBits()) {
@@ -88,6 +91,7 @@ public:
     }
 
     std::size_t RemainingBits() const { return _writePosition - _readPosition; }
+    std::size_t BitLength() const { return _writePosition; }
     /// The bits written, with zeros up to the end of the last byte.
     std::span<const std::uint8_t> Bytes() const { return std::span(_bytes).first((_writePosition + 7) / 8); }
     /// How many bits of the last byte are in use; 0 when all are.
@@ -115,6 +119,10 @@ public:
     void Load(std::span<const std::uint8_t> received) { _bits.Load(received); }
     /// In bytes.
     std::size_t Length() const { return _bits.Bytes().size(); }
+    /// What has been written, for `Append`.
+    const BitBuffer& Bits() const { return _bits; }
+    /// Writes again the first `count` bits that another serializer wrote.
+    void Append(std::span<const std::uint8_t> bytes, std::size_t count) { _bits.Append(bytes, count); }
     /// The bytes to send: the data, then a 1 bit if the last byte has room. Valid until the next call.
     /// Throws above `MaxLength`.
     std::span<const std::uint8_t> PrepareByteBuffer();

@@ -99,6 +99,9 @@ void SnapshotHistory::Track(ServerEntity& entity) {
     }
     for (Published& component : tracked.components) {
         const bool mayDiffer = isWhollyRead || written.Has(component.slot);
+        if (mayDiffer) {
+            component.encodedBits = 0;
+        }
         if ((mayDiffer && Refresh(component, live)) || isNew || (hasNewOwner && !component.isPublic)) {
             tracked.changedAt = _frame;
             component.changedAt = component.record || component.changedAt != 0 ? _frame : 0;
@@ -190,7 +193,8 @@ std::uint32_t SnapshotHistory::WriteWholeState(RukActorId actorId, IDataWriter& 
     return count;
 }
 
-std::uint32_t SnapshotHistory::WriteDelta(RukActorId actorId, std::uint32_t baseFrame, IDataWriter& writer) const {
+std::uint32_t SnapshotHistory::WriteDelta(RukActorId actorId, std::uint32_t baseFrame,
+                                          BitBufferSerializer& writer) const {
     std::uint32_t count = 0;
     std::vector<std::uint32_t> removed;
     for (const auto& [id, tracked] : _entities) {
@@ -211,7 +215,7 @@ std::uint32_t SnapshotHistory::WriteDelta(RukActorId actorId, std::uint32_t base
 }
 
 bool SnapshotHistory::WriteChanges(std::uint32_t id, const Tracked& tracked, RukActorId actorId,
-                                   std::uint32_t baseFrame, IDataWriter& writer) const {
+                                   std::uint32_t baseFrame, BitBufferSerializer& writer) const {
     bool hasBegun = false;
     for (const Published& component : tracked.components) {
         // A former owner is told that the private components are gone.
@@ -223,16 +227,32 @@ bool SnapshotHistory::WriteChanges(std::uint32_t id, const Tracked& tracked, Ruk
             writer.WriteUInt(id);
             writer.WriteBool(true);
         }
-        writer.WriteInt(component.slot);
-        writer.WriteBool(isVisible && component.record);
-        if (isVisible && component.record) {
-            component.type->WriteTo(writer, tracked.entity->GetComponent(component.slot));
+        if (!isVisible || !component.record) {
+            writer.WriteInt(component.slot);
+            writer.WriteBool(false);
+            continue;
         }
+        if (component.encodedBits == 0) {
+            Encode(component, *tracked.entity);
+        }
+        writer.Append(component.encoding, component.encodedBits);
     }
     if (hasBegun) {
         writer.WriteInt(EntityStream::EndOfComponents);
     }
     return hasBegun;
+}
+
+// Every actor whose delta begins before a change gets the same bits, often over several frames.
+void SnapshotHistory::Encode(const Published& component, const ServerEntity& entity) const {
+    _encoder.Clear();
+    _encoder.WriteInt(component.slot);
+    _encoder.WriteBool(true);
+    component.type->WriteTo(_encoder, entity.GetComponent(component.slot));
+    const BitBuffer& bits = _encoder.Bits();
+    component.encoding.assign(bits.Bytes().begin(), bits.Bytes().end());
+    component.encoding.resize(component.encoding.size() + sizeof(std::uint64_t));
+    component.encodedBits = static_cast<std::uint32_t>(bits.BitLength());
 }
 
 } // namespace Qel::Lumo::Shared

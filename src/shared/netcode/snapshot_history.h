@@ -6,6 +6,7 @@
 #include "ecs_world/component_type.h"
 #include "ecs_world/fwd.h"
 #include "ecs_world/matcher.h"
+#include "shared/netcode/bit_buffer_serializer.h"
 #include "shared/netcode/wire_fwd.h"
 #include "shared/simulation/identities.h"
 
@@ -31,7 +32,7 @@ public:
 
     // Each returns the number of its records. The world must be as it was captured.
     std::uint32_t WriteWholeState(RukActorId actorId, IDataWriter& writer) const;
-    std::uint32_t WriteDelta(RukActorId actorId, std::uint32_t baseFrame, IDataWriter& writer) const;
+    std::uint32_t WriteDelta(RukActorId actorId, std::uint32_t baseFrame, BitBufferSerializer& writer) const;
 
 private:
     struct Published {
@@ -42,6 +43,10 @@ private:
         bool isPublic = false;
         LooseRecord record{}; // null while the entity lacks the component
         std::uint32_t changedAt = 0;
+        /// What a delta writes of the live record while the entity notes no write to it: the slot, a presence and
+        /// the fields. Empty when it must be written again.
+        mutable std::vector<std::uint8_t> encoding;
+        mutable std::uint32_t encodedBits = 0;
     };
 
     struct Tracked {
@@ -65,7 +70,8 @@ private:
     bool RefreshRarely(Published& component, const ServerEntity& entity) const;
     void ForgetMissing();
     bool WriteChanges(std::uint32_t id, const Tracked& tracked, RukActorId actorId, std::uint32_t baseFrame,
-                      IDataWriter& writer) const;
+                      BitBufferSerializer& writer) const;
+    void Encode(const Published& component, const ServerEntity& entity) const;
 
     Contexts& _contexts;
     Group<ServerEntity>& _syncEntities;
@@ -74,6 +80,7 @@ private:
     std::size_t _next = 0; ///< where the entity after the last one looked up is likely to be
     std::uint32_t _frame = 0;
     std::uint32_t _compared = 0;
+    mutable BitBufferSerializer _encoder; // for the encodings, while a frame is sent
 };
 
 } // namespace Qel::Lumo::Shared

@@ -61,6 +61,16 @@ TEST(BitBufferSerializer, KeepsEveryBitThroughGrowthClearsAndLoads) {
     BitBufferSerializer received(sent);
     expectWritten(received, 7);
 
+    BitBufferSerializer appended;
+    appended.WriteBool(false);
+    appended.Append(sent, bits.Bits().BitLength());
+    appended.Append(sent, 9);
+    BitBufferSerializer again(appended.PrepareByteBuffer());
+    EXPECT_FALSE(again.ReadBool());
+    expectWritten(again, 7);
+    EXPECT_EQ(again.ReadBool(), true);
+    EXPECT_EQ(again.ReadUInt(), 0u);
+
     bits.Load(Octets{0x01});
     bits.WriteByte(0xAB);
     EXPECT_EQ(bits.ReadByte(), 0x01);

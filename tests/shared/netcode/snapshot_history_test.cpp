@@ -28,11 +28,13 @@ struct SnapshotHistoryTest : testing::Test {
         history.Capture();
     }
 
-    /// The records of the robot that a delta from the frame before the last capture carries, by slot.
-    std::map<int, LooseRecord> Sent() {
+    /// The records of the robot that a delta from `age` frames before the last capture carries, by slot.
+    std::map<int, LooseRecord> Sent(std::uint32_t age = 1) {
         BitBufferSerializer bits;
-        const std::uint32_t count = history.WriteDelta(RukActorId(1), history.Frame() - 1, bits);
+        bits.WriteBool(true); // so that what follows starts within a byte
+        const std::uint32_t count = history.WriteDelta(RukActorId(1), history.Frame() - age, bits);
         BitBufferSerializer reader(bits.PrepareByteBuffer());
+        reader.ReadBool();
         std::map<int, LooseRecord> records;
         for (std::uint32_t i = 0; i < count; ++i) {
             EXPECT_EQ(reader.ReadUInt(), robot.replicationId().Value);
@@ -74,11 +76,13 @@ TEST_F(SnapshotHistoryTest, ARecordWrittenInPlaceByAnyWayIsSentAndOnlyThatOneIsC
         EXPECT_EQ(HealthIn(sent), value);
     }
 
-    // Written with what it held: compared, but nothing to send.
+    // Written with what it held: compared, but nothing to send; a delta from before still carries it.
     robot.health().value = value;
     history.Capture();
     EXPECT_EQ(history.Compared(), 1u);
     EXPECT_TRUE(Sent().empty());
+    EXPECT_EQ(HealthIn(Sent(2)), value);
+    EXPECT_EQ(Sent(history.Frame()).size(), 2u);
 }
 
 TEST_F(SnapshotHistoryTest, ARecordOnlyReadCostsNoComparison) {
