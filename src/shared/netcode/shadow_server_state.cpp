@@ -1,5 +1,7 @@
 #include "shared/netcode/shadow_server_state.h"
 
+#include <cstring>
+
 #include "ecs_world/client_context.h"
 #include "ecs_world/contexts.h"
 #include "ecs_world/server_context.h"
@@ -232,18 +234,30 @@ void ShadowServerState::Spares::Take(std::shared_ptr<const ShadowServerContext> 
         auto list = std::const_pointer_cast<ShadowServerContext::Components>(std::move(held));
         for (auto& [slot, record] : *list) {
             if (record.IsSoleHolder()) {
-                if (records.size() <= static_cast<std::size_t>(slot)) {
-                    records.resize(static_cast<std::size_t>(slot) + 1);
-                }
-                if (records[slot].size() < MaxOfAKind) {
-                    records[slot].push_back(std::move(record));
-                }
+                Keep(slot, std::move(record));
             }
         }
-        list->clear();
-        lists.push_back(std::move(list));
+        Keep(std::move(list));
     }
     context->entities.clear();
+}
+
+/// `record` is held by nobody else.
+void ShadowServerState::Spares::Keep(int slot, SharedRecord record) {
+    if (records.size() <= static_cast<std::size_t>(slot)) {
+        records.resize(static_cast<std::size_t>(slot) + 1);
+    }
+    if (records[slot].size() < MaxOfAKind) {
+        records[slot].push_back(std::move(record));
+    }
+}
+
+/// `list` is held by nobody else.
+void ShadowServerState::Spares::Keep(std::shared_ptr<ShadowServerContext::Components> list) {
+    list->clear();
+    if (lists.size() < MaxOfAKind) {
+        lists.push_back(std::move(list));
+    }
 }
 
 std::shared_ptr<ShadowServerContext> ShadowServerState::Spares::TakeContext() {
@@ -270,6 +284,7 @@ SharedRecord ShadowServerState::Spares::TakeRecord(int slot) {
 
 void ShadowServerState::ReadEntities(const NetSyncState& message, ShadowServerContext& context) {
     const bool isDelta = message.deltaFrame != 0;
+    const ShadowServerContext* latest = _states.empty() ? nullptr : _states.front().context.get();
     BitBufferSerializer reader(message.entitiesStateBytes);
     _componentsDebugSequence.clear();
     for (std::uint32_t i = 0; i < message.entitiesCount; ++i) {
@@ -279,24 +294,105 @@ void ShadowServerState::ReadEntities(const NetSyncState& message, ShadowServerCo
             continue;
         }
         auto& entity = ValueAt(context.entities, id);
-        std::shared_ptr<ShadowServerContext::Components> components = _spares.TakeList();
-        if (entity) {
-            *components = *entity;
+        ReadComponents(reader, isDelta);
+        const std::shared_ptr<const ShadowServerContext::Components>* before = nullptr;
+        if (latest != nullptr) {
+            const auto found = std::ranges::lower_bound(latest->entities, id, {}, KeyOf);
+            before = found != latest->entities.end() && found->first == id ? &found->second : nullptr;
         }
-        ReadComponents(reader, isDelta, *components);
-        entity = std::move(components);
+        entity = Merge(entity.get(), before);
     }
 }
 
-void ShadowServerState::ReadComponents(BitBufferSerializer& reader, bool isDelta,
-                                       ShadowServerContext::Components& components) {
+// A delta repeats what changed since its base until the room learns that it arrived, so most of what a state brings
+// the frame before has already, to the byte. Taking the records and lists of that frame lets a mirror pass them by.
+std::shared_ptr<const ShadowServerContext::Components>
+ShadowServerState::Merge(const ShadowServerContext::Components* base,
+                         const std::shared_ptr<const ShadowServerContext::Components>* latest) {
+    static const ShadowServerContext::Components none;
+    const ShadowServerContext::Components& from = base != nullptr ? *base : none;
+    // The room writes them in the order of its sets. Changes of different slots may be made in any order, so they
+    // are sorted, keeping those of one slot as they came.
+    for (auto next = _changes.begin(); next != _changes.end(); ++next) {
+        for (auto place = next; place != _changes.begin() && std::prev(place)->first > place->first; --place) {
+            std::iter_swap(place, std::prev(place));
+        }
+    }
+    if (std::ranges::adjacent_find(_changes, {}, KeyOf) != _changes.end()) {
+        // Taken one after another.
+        std::shared_ptr<ShadowServerContext::Components> list = _spares.TakeList();
+        *list = from;
+        for (auto& [slot, record] : _changes) {
+            if (record) {
+                ValueAt(*list, slot) = std::move(record);
+            } else {
+                Erase(*list, slot);
+            }
+        }
+        _changes.clear();
+        return list;
+    }
+    // The base with the changes, in order of slot: each slot once, a change in place of the base's record, and an
+    // empty change for one that is gone.
+    const auto walk = [&](auto&& visit) {
+        auto kept = from.begin();
+        for (auto& [slot, record] : _changes) {
+            for (; kept != from.end() && kept->first < slot; ++kept) {
+                visit(kept->first, kept->second, false);
+            }
+            if (kept != from.end() && kept->first == slot) {
+                ++kept;
+            }
+            if (record) {
+                visit(slot, record, true);
+            }
+        }
+        for (; kept != from.end(); ++kept) {
+            visit(kept->first, kept->second, false);
+        }
+    };
+    bool isSame = latest != nullptr;
+    if (latest != nullptr) {
+        const ShadowServerContext::Components& other = **latest;
+        auto match = other.begin();
+        walk([&](int slot, const SharedRecord& record, bool isRead) {
+            for (; match != other.end() && match->first < slot; ++match) {
+                isSame = false; // the latest frame has one that this one lacks
+            }
+            if (match == other.end() || match->first != slot) {
+                isSame = false;
+                return;
+            }
+            if (isRead && record.HasSameBytesAs(match->second)) {
+                // Only a change is written; it has no other holder.
+                auto& change = const_cast<SharedRecord&>(record);
+                _spares.Keep(slot, std::exchange(change, match->second));
+            }
+            isSame = isSame && record.IsSameAs(match->second);
+            ++match;
+        });
+        isSame = isSame && match == other.end();
+    }
+    if (isSame) {
+        _changes.clear();
+        return *latest;
+    }
+    std::shared_ptr<ShadowServerContext::Components> list = _spares.TakeList();
+    list->reserve(from.size() + _changes.size());
+    walk([&](int slot, const SharedRecord& record, bool) { list->emplace_back(slot, record); });
+    _changes.clear();
+    return list;
+}
+
+void ShadowServerState::ReadComponents(BitBufferSerializer& reader, bool isDelta) {
     const ContextInfo& server = ServerComponentsLookup::Info();
+    _changes.clear();
     for (int slot; (slot = _componentsDebugSequence.emplace_back(reader.ReadInt())) != EntityStream::EndOfComponents;) {
         const ComponentType& type = EntityStream::TypeAt(server, slot);
         if (isDelta && !reader.ReadBool()) {
-            Erase(components, slot);
+            _changes.emplace_back(slot, SharedRecord());
         } else {
-            ValueAt(components, slot) = SharedRecord::Read(type, reader, _spares.TakeRecord(slot));
+            _changes.emplace_back(slot, SharedRecord::Read(type, reader, _spares.TakeRecord(slot)));
         }
     }
 }

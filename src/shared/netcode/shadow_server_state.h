@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstring>
 #include <utility>
 
 #include "ecs_world/component_type.h"
@@ -47,6 +48,12 @@ public:
     explicit operator bool() const { return _block != nullptr; }
     /// Whether both hold the very same record, told without looking at it.
     bool IsSameAs(const SharedRecord& other) const { return _block == other._block; }
+    /// Whether both are records of one type with the same bytes, and so equal in every way. Records that own memory
+    /// elsewhere are told apart even when equal, unless it is none.
+    bool HasSameBytesAs(const SharedRecord& other) const {
+        return _block != nullptr && other._block != nullptr && _block->type == other._block->type &&
+               std::memcmp(get(), other.get(), _block->type->Operations().size) == 0;
+    }
 
 private:
     struct Block {
@@ -123,18 +130,27 @@ private:
 
         /// Keeps what of the frame only this holder has, and lets go of the rest.
         void Take(std::shared_ptr<const ShadowServerContext> frame);
+        void Keep(int slot, SharedRecord record);
+        void Keep(std::shared_ptr<ShadowServerContext::Components> list);
         std::shared_ptr<ShadowServerContext> TakeContext();
         std::shared_ptr<ShadowServerContext::Components> TakeList();
         SharedRecord TakeRecord(int slot);
     };
 
     void ReadEntities(const NetSyncState& message, ShadowServerContext& context);
-    void ReadComponents(BitBufferSerializer& reader, bool isDelta, ShadowServerContext::Components& components);
+    /// Reads an entity's components into `_changes`; a component that is gone has an empty record.
+    void ReadComponents(BitBufferSerializer& reader, bool isDelta);
+    /// The entity's list in the base with `_changes` made, which are used up. It is the list of the latest frame if
+    /// the two are the same.
+    std::shared_ptr<const ShadowServerContext::Components>
+    Merge(const ShadowServerContext::Components* base,
+          const std::shared_ptr<const ShadowServerContext::Components>* latest);
     std::string DescribeSequence() const;
 
     NetSyncStateComposer _composer;
     std::deque<ServerStateDelta> _states; // the newest first
     Spares _spares;
+    ShadowServerContext::Components _changes; // as they were read
     std::vector<int> _componentsDebugSequence;
 };
 

@@ -491,47 +491,49 @@ TEST(ServerMirror, TakesWhatChangedAndRefillsAMirrorMadeAgain) {
     EXPECT_TRUE(world.server().GetEntityWithReplicationId(3)->hasDestroy());
 }
 
+using Healths = std::vector<std::uint32_t>; // by id from 1; 0 for an entity that the frame lacks
+
+/// A state of entities with a health each, as the room writes it; a health of 0 removes the entity from a delta.
+NetSyncState HealthState(std::uint32_t frame, std::uint32_t base, const std::map<std::uint32_t, std::uint32_t>& sent) {
+    const ComponentType& type = ComponentType::Of<HealthComponent>();
+    BitBufferSerializer bits;
+    for (const auto& [id, health] : sent) {
+        bits.WriteUInt(id);
+        if (base != 0) {
+            bits.WriteBool(health != 0);
+        }
+        if (health != 0) {
+            bits.WriteInt(type.ServerIndex());
+            if (base != 0) {
+                bits.WriteBool(true);
+            }
+            const HealthComponent record{health};
+            type.WriteTo(bits, &record);
+            bits.WriteInt(EntityStream::EndOfComponents);
+        }
+    }
+    const std::span<const std::uint8_t> bytes = bits.PrepareByteBuffer();
+    return NetSyncState{.currentFrame = frame,
+                        .deltaFrame = base,
+                        .entitiesCount = static_cast<std::uint32_t>(sent.size()),
+                        .entitiesStateBytes = Bytes(bytes.begin(), bytes.end())};
+}
+
+Healths HealthsIn(const ShadowServerContext& context) {
+    Healths values(3, 0);
+    for (const auto& [id, components] : context.entities) {
+        for (const auto& [slot, record] : *components) {
+            values.at(id - 1) = static_cast<const HealthComponent*>(record.get())->value;
+        }
+    }
+    return values;
+}
+
 /// Frames that left the history are read into again, but never one that somebody still holds.
 TEST(ShadowServerState, FramesHeldPastTheHistoryKeepWhatTheyWere) {
-    using Healths = std::vector<std::uint32_t>; // by id from 1; 0 for an entity that the frame lacks
-    const ComponentType& type = ComponentType::Of<HealthComponent>();
-    const auto state = [&](std::uint32_t frame, std::uint32_t base,
-                           const std::map<std::uint32_t, std::uint32_t>& sent) {
-        BitBufferSerializer bits;
-        for (const auto& [id, health] : sent) {
-            bits.WriteUInt(id);
-            if (base != 0) {
-                bits.WriteBool(health != 0);
-            }
-            if (health != 0) {
-                bits.WriteInt(type.ServerIndex());
-                if (base != 0) {
-                    bits.WriteBool(true);
-                }
-                const HealthComponent record{health};
-                type.WriteTo(bits, &record);
-                bits.WriteInt(EntityStream::EndOfComponents);
-            }
-        }
-        const std::span<const std::uint8_t> bytes = bits.PrepareByteBuffer();
-        return NetSyncState{.currentFrame = frame,
-                            .deltaFrame = base,
-                            .entitiesCount = static_cast<std::uint32_t>(sent.size()),
-                            .entitiesStateBytes = Bytes(bytes.begin(), bytes.end())};
-    };
-    const auto healths = [](const ShadowServerContext& context) {
-        Healths values(3, 0);
-        for (const auto& [id, components] : context.entities) {
-            for (const auto& [slot, record] : *components) {
-                values.at(id - 1) = static_cast<const HealthComponent*>(record.get())->value;
-            }
-        }
-        return values;
-    };
-
     ShadowServerState shadow;
     std::map<std::uint32_t, Healths> expected{{1, {10, 20, 30}}};
-    ASSERT_TRUE(shadow.UpdateWith(state(1, 0, {{1, 10}, {2, 20}, {3, 30}})));
+    ASSERT_TRUE(shadow.UpdateWith(HealthState(1, 0, {{1, 10}, {2, 20}, {3, 30}})));
     std::vector<std::pair<std::shared_ptr<const ShadowServerContext>, Healths>> held;
     for (std::uint32_t frame = 2; frame <= 3 * ShadowServerState::HistorySize; ++frame) {
         // Mostly on the frame before, at times on the oldest but one that the history keeps; now and then an entity
@@ -542,17 +544,77 @@ TEST(ShadowServerState, FramesHeldPastTheHistoryKeepWhatTheyWere) {
         Healths values = expected.at(base);
         const std::uint32_t id = frame % 3 + 1;
         values[id - 1] = frame % 11 == 0 ? 0 : frame;
-        const Maybe<ServerStateDelta> delta = shadow.UpdateWith(state(frame, base, {{id, values[id - 1]}}));
+        const Maybe<ServerStateDelta> delta = shadow.UpdateWith(HealthState(frame, base, {{id, values[id - 1]}}));
         ASSERT_TRUE(delta);
-        ASSERT_EQ(healths(*delta->context), values) << "frame " << frame;
+        ASSERT_EQ(HealthsIn(*delta->context), values) << "frame " << frame;
         expected[frame] = values;
         if (frame % 13 == 0) {
             held.emplace_back(delta->context, values);
         }
     }
     for (const auto& [context, values] : held) {
-        EXPECT_EQ(healths(*context), values);
+        EXPECT_EQ(HealthsIn(*context), values);
     }
+}
+
+/// What a delta repeats of its base is taken from the frame before, where that has it the same.
+TEST(ShadowServerState, AStateTakesFromTheFrameBeforeWhatItHasTheSame) {
+    ShadowServerState shadow;
+    const auto first = shadow.UpdateWith(HealthState(1, 0, {{1, 10}, {2, 20}}))->context;
+    const auto second = shadow.UpdateWith(HealthState(2, 1, {{1, 10}, {2, 21}}))->context;
+    const auto third = shadow.UpdateWith(HealthState(3, 1, {{1, 11}, {2, 21}}))->context;
+    EXPECT_EQ(HealthsIn(*third), (Healths{11, 21, 0}));
+    EXPECT_EQ(second->entities[0].second, first->entities[0].second);
+    EXPECT_NE(second->entities[1].second, first->entities[1].second);
+    EXPECT_EQ(third->entities[1].second, second->entities[1].second);
+    EXPECT_NE(third->entities[0].second, second->entities[0].second);
+    EXPECT_EQ(HealthsIn(*second), (Healths{10, 21, 0}));
+    EXPECT_EQ(HealthsIn(*first), (Healths{10, 20, 0}));
+}
+
+/// A component that a delta removes is gone, whatever the frame before held of the entity.
+TEST(ShadowServerState, AComponentThatADeltaRemovesIsGoneThoughTheFrameBeforeChangedIt) {
+    std::vector<const ComponentType*> types{&ComponentType::Of<HealthComponent>(),
+                                            &ComponentType::Of<PositionComponent>(),
+                                            &ComponentType::Of<VelocityComponent>()};
+    std::ranges::sort(types, {}, &ComponentType::ServerIndex);
+    enum Change { Sent, Removed, Kept };
+    // Entity 1 with a change for each of the types in turn.
+    const auto state = [&](std::uint32_t frame, std::uint32_t base, const std::vector<Change>& changes) {
+        BitBufferSerializer bits;
+        bits.WriteUInt(1);
+        if (base != 0) {
+            bits.WriteBool(true);
+        }
+        for (std::size_t i = 0; i < types.size(); ++i) {
+            if (changes[i] != Kept) {
+                bits.WriteInt(types[i]->ServerIndex());
+                if (base != 0) {
+                    bits.WriteBool(changes[i] == Sent);
+                }
+                if (changes[i] == Sent) {
+                    types[i]->WriteTo(bits, types[i]->Create().get());
+                }
+            }
+        }
+        bits.WriteInt(EntityStream::EndOfComponents);
+        const std::span<const std::uint8_t> bytes = bits.PrepareByteBuffer();
+        return NetSyncState{.currentFrame = frame,
+                            .deltaFrame = base,
+                            .entitiesCount = 1,
+                            .entitiesStateBytes = Bytes(bytes.begin(), bytes.end())};
+    };
+
+    ShadowServerState shadow;
+    ASSERT_TRUE(shadow.UpdateWith(state(1, 0, {Sent, Sent, Sent})));
+    ASSERT_TRUE(shadow.UpdateWith(state(2, 1, {Kept, Sent, Kept})));
+    const Maybe<ServerStateDelta> third = shadow.UpdateWith(state(3, 1, {Kept, Removed, Kept}));
+    ASSERT_TRUE(third);
+    std::vector<int> held;
+    for (const auto& [slot, record] : *third->context->entities.at(0).second) {
+        held.push_back(slot);
+    }
+    EXPECT_EQ(held, (std::vector{types[0]->ServerIndex(), types[2]->ServerIndex()}));
 }
 
 TEST_F(ReplicationTest, ASnapshotThatCannotBeReadIsLoggedAndDropped) {
