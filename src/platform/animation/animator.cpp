@@ -108,12 +108,19 @@ void Animator::Advance(float seconds) {
         _mixer.EndLayer(run.weight);
     }
     _mixer.Apply(ClipMixer::Write::All);
-    for (const Notice& notice : std::exchange(_notices, {})) {
+    // Each list goes back to being the spare once its receivers are done, so that the frames reuse two buffers.
+    std::vector<Notice> notices = std::exchange(_notices, std::move(_spareNotices));
+    for (const Notice& notice : notices) {
         for (const AssetRef<AnimatorStateAction>& action : notice.state->actions) {
             std::invoke(notice.callback, *action, *this);
         }
     }
-    SendAnimationEvents(Object(), std::exchange(_events, {}));
+    notices.clear();
+    _spareNotices = std::move(notices);
+    std::vector<ClipEvent> events = std::exchange(_events, std::move(_spareEvents));
+    SendAnimationEvents(Object(), events);
+    events.clear();
+    _spareEvents = std::move(events);
 }
 
 std::optional<Vector4> Animator::AnimatedValue(std::string_view property) const {

@@ -124,6 +124,8 @@ private:
     /// Held back until the advance is over, since their receivers may call back in.
     std::vector<Notice> _notices;
     std::vector<ClipEvent> _events;
+    std::vector<Notice> _spareNotices; ///< Empty, and kept for their room.
+    std::vector<ClipEvent> _spareEvents;
 };
 
 } // namespace Qel::Platform

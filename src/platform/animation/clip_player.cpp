@@ -137,7 +137,8 @@ void ClipPlayer::Advance(float seconds) {
 }
 
 void ClipPlayer::MixPlayingClips() {
-    std::vector<const ClipState*> playing;
+    std::vector<const ClipState*>& playing = _playing;
+    playing.clear();
     for (const ClipState& state : _states) {
         if (state.isPlaying) {
             _mixer.Bind(Object(), state.clip);

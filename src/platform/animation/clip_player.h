@@ -75,6 +75,7 @@ private:
 
     std::deque<ClipState> _states;
     ClipMixer _mixer;
+    std::vector<const ClipState*> _playing; ///< Room for `MixPlayingClips`, which nothing it calls can call back into.
 };
 
 } // namespace Qel::Platform
