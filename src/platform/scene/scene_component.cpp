@@ -23,7 +23,7 @@ void SceneComponent::Destroy() {
 }
 
 void SceneComponent::WatchPlacement() {
-    Object()._placementWatched = true;
+    Object().Watch(*this);
 }
 
 void SceneComponent::OnFixedUpdate() {

@@ -173,24 +173,20 @@ void SceneObject::SetSiblingIndex(int index) {
 }
 
 void SceneObject::SetLocalPose(const Pose& pose) {
-    _localPose = pose;
-    InvalidatePose();
+    Place(_localPose, pose);
 }
 
 void SceneObject::SetLocalPosition(Vector3 position) {
-    _localPose.position = position;
-    InvalidatePose();
+    Place(_localPose.position, position);
 }
 
 void SceneObject::SetLocalRotation(Quaternion rotation) {
     // Rotations that are multiplied up frame after frame would otherwise drift away from unit length.
-    _localPose.rotation = Normalized(rotation);
-    InvalidatePose();
+    Place(_localPose.rotation, Normalized(rotation));
 }
 
 void SceneObject::SetLocalScale(Vector3 scale) {
-    _localPose.scale = scale;
-    InvalidatePose();
+    Place(_localPose.scale, scale);
 }
 
 const Pose& SceneObject::RefreshWorldPose() const {
@@ -212,15 +208,16 @@ void SceneObject::SetRotation(Quaternion rotation) {
 }
 
 void SceneObject::SetPositionAndRotation(Vector3 position, Quaternion rotation) {
+    Pose pose = _localPose;
     if (_parent != nullptr) {
         const Pose& parent = _parent->WorldPose();
-        _localPose.position = parent.InverseTransformPoint(position);
-        _localPose.rotation = Normalized(Inverse(parent.rotation) * rotation);
+        pose.position = parent.InverseTransformPoint(position);
+        pose.rotation = Normalized(Inverse(parent.rotation) * rotation);
     } else {
-        _localPose.position = position;
-        _localPose.rotation = Normalized(rotation);
+        pose.position = position;
+        pose.rotation = Normalized(rotation);
     }
-    InvalidatePose();
+    Place(_localPose, pose);
 }
 
 void SceneObject::LookAt(Vector3 target, Vector3 up) {
@@ -247,6 +244,7 @@ SceneComponent& SceneObject::Attach(std::unique_ptr<SceneComponent> component, C
 void SceneObject::Remove(SceneComponent& component) {
     component.Retire();
     component.Expire();
+    std::erase(_watchers, &component);
     const auto slot = std::ranges::find(_components, &component, &std::unique_ptr<SceneComponent>::get);
     _world.FreeAtEndOfFrame(std::move(*slot));
     _components.erase(slot);
@@ -371,14 +369,29 @@ void SceneObject::InvalidateFreshPose() {
 }
 
 void SceneObject::NotifyPlacementChanged() {
-    if (!_placementWatched) {
-        return;
-    }
-    for (const auto& component : _components) {
-        if (component->_running) {
-            component->OnPlacementChanged();
+    // By index, since a callback may start watching.
+    for (std::size_t i = 0; i < _watchers.size(); ++i) {
+        if (_watchers[i]->_running) {
+            _watchers[i]->OnPlacementChanged();
         }
     }
+}
+
+void SceneObject::Watch(SceneComponent& component) {
+    if (std::ranges::find(_watchers, &component) != _watchers.end()) {
+        return;
+    }
+    // Behind the watchers that come before it among the components.
+    auto place = _watchers.begin();
+    for (const auto& each : _components) {
+        if (each.get() == &component) {
+            break;
+        }
+        if (place != _watchers.end() && *place == each.get()) {
+            ++place;
+        }
+    }
+    _watchers.insert(place, &component);
 }
 
 } // namespace Qel::Platform

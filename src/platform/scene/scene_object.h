@@ -1,5 +1,8 @@
 #pragma once
 
+#include <array>
+#include <bit>
+#include <cstdint>
 #include <memory>
 #include <span>
 #include <string>
@@ -230,6 +233,27 @@ private:
     void RefreshLiveness();
     void UpdateLiveness(std::vector<SceneComponent*>& affected);
     const Pose& RefreshWorldPose() const;
+    /// Sets a part of the local pose. A fresh pose that gets the same value, to the bit, stays fresh and tells nobody;
+    /// to the bit, since -0 and 0 may tell apart what follows.
+    template <class Part>
+    void Place(Part& part, const Part& value) {
+        if (_poseStale) {
+            part = value;
+            return;
+        }
+        using Words = std::array<std::uint32_t, sizeof(Part) / sizeof(std::uint32_t)>;
+        static_assert(sizeof(Words) == sizeof(Part), "a part of a pose is compared as plain words");
+        const Words was = std::bit_cast<Words>(part);
+        const Words now = std::bit_cast<Words>(value);
+        std::uint32_t differs = 0;
+        for (std::size_t i = 0; i < was.size(); ++i) {
+            differs |= was[i] ^ now[i];
+        }
+        if (differs != 0) {
+            part = value;
+            InvalidateFreshPose();
+        }
+    }
     void InvalidatePose() {
         if (!_poseStale) {
             InvalidateFreshPose();
@@ -237,22 +261,25 @@ private:
     }
     void InvalidateFreshPose();
     void NotifyPlacementChanged();
+    void Watch(SceneComponent& component);
 
+    // What a change of pose and the refresh after it touch comes first, close together.
     SceneWorld& _world;
-    std::string _name;
-    std::string _tag;
     SceneObject* _parent = nullptr;
-    Scene* _scene = nullptr;             ///< Set on roots only.
     std::vector<SceneObject*> _children; ///< Owned.
-    std::vector<std::unique_ptr<SceneComponent>> _components;
-    Pose _localPose;
-    mutable Pose _worldPose;
-    int _layer = 0;
-    mutable bool _poseStale = true; ///< If set, it is set on all descendants too.
-    bool _placementWatched = false;
+    mutable bool _poseStale = true;      ///< If set, it is set on all descendants too.
     bool _active = true;
     bool _live = false;
     bool _retired = false;
+    int _layer = 0;
+    mutable Pose _worldPose;
+    Pose _localPose;
+    /// The components that called `WatchPlacement`, in the order of `_components`.
+    std::vector<SceneComponent*> _watchers;
+    std::vector<std::unique_ptr<SceneComponent>> _components;
+    Scene* _scene = nullptr; ///< Set on roots only.
+    std::string _name;
+    std::string _tag;
 };
 
 } // namespace Qel::Platform

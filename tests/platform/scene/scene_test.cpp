@@ -1,3 +1,6 @@
+#include <cmath>
+#include <random>
+
 #include <gtest/gtest.h>
 
 #include "platform/support/test_world.h"
@@ -142,6 +145,129 @@ TEST_F(Scenes, APlacementChangeReachesTheSubtreeOnceUntilItsPoseIsRead) {
     EXPECT_EQ(hand.Rotation(), Quaternion::Identity);
     EXPECT_EQ(handProbe.changes, 3);
     EXPECT_EQ(armProbe.changes, 2);
+}
+
+/// Tells a shared record its name when it hears of a change; it watches only once told to.
+struct NamedWatcher final : SceneComponent {
+    std::string name;
+    std::string* heard = nullptr;
+
+    void Watch() { WatchPlacement(); }
+    void OnPlacementChanged() override { *heard += name; }
+};
+
+TEST_F(Scenes, OnlyWatchersHearOfPlacementChangesInTheOrderOfTheComponents) {
+    std::string heard;
+    SceneObject& object = world.Create("Object");
+    for (const char* name : {"a", "b", "c"}) {
+        auto& watcher = object.Add<NamedWatcher>();
+        watcher.name = name;
+        watcher.heard = &heard;
+    }
+    const auto watcher = [&](int index) { return static_cast<NamedWatcher*>(object.Components()[index].get()); };
+    watcher(2)->Watch();
+    watcher(0)->Watch();
+    watcher(2)->Watch();
+    object.Position();
+    object.SetLocalPosition({1, 0, 0});
+    EXPECT_EQ(heard, "ac");
+
+    object.Position();
+    watcher(0)->Destroy();
+    world.Tick(FrameSeconds);
+    object.SetLocalPosition({2, 0, 0});
+    EXPECT_EQ(heard, "acc");
+}
+
+TEST_F(Scenes, APoseSetToWhatItIsChangesNothingButNegativeZeroIsAChange) {
+    SceneObject& root = world.Create("Root");
+    SceneObject& hand = root.AddChild("Hand");
+    root.SetLocalPose({{1, 2, 3}, Quaternion::Euler(0, 90, 0), {1, 1, 2}});
+    auto& probe = hand.Add<PlacementProbe>();
+    const Vector3 before = hand.Position();
+
+    root.SetLocalPosition({1, 2, 3});
+    root.SetLocalScale({1, 1, 2});
+    root.SetLocalPose(root.LocalPose());
+    hand.SetLocalRotation(Quaternion::Identity);
+    EXPECT_EQ(probe.changes, 0);
+    EXPECT_TRUE(Identical(hand.Position(), before));
+
+    hand.SetLocalPosition({-0.0F, 0, 0});
+    EXPECT_EQ(probe.changes, 1);
+    EXPECT_TRUE(std::signbit(hand.LocalPosition().x));
+}
+
+/// Bit for bit the same.
+bool SamePose(const Pose& a, const Pose& b) {
+    return Identical(a.position, b.position) && Identical(a.rotation, b.rotation) && Identical(a.scale, b.scale);
+}
+
+Pose ChainedPose(const SceneObject& object) {
+    return object.Parent() != nullptr ? ChainedPose(*object.Parent()) * object.LocalPose() : object.LocalPose();
+}
+
+TEST_F(Scenes, RememberedWorldPosesAndPlacementChangesKeepUpWithMovesReadsAndReparenting) {
+    // A tree of six, each watched: 0 is the root, 1 and 2 lie under it, 3 under 1, 4 under 3, 5 under 2.
+    std::vector<SceneObject*> objects{&world.Create("0")};
+    for (const int parent : {0, 0, 1, 3, 2}) {
+        objects.push_back(&objects[parent]->AddChild(Format("{0}", objects.size())));
+    }
+    std::vector<PlacementProbe*> probes;
+    for (SceneObject* object : objects) {
+        probes.push_back(&object->Add<PlacementProbe>());
+    }
+    std::vector<Pose> lastRead(objects.size());
+    std::vector<int> changesAtRead(objects.size(), -1);
+    const auto read = [&](std::size_t index) {
+        const Pose& pose = objects[index]->WorldPose();
+        ASSERT_TRUE(SamePose(pose, ChainedPose(*objects[index]))) << objects[index]->Path();
+        // A pose that differs from the one read before must have been announced since.
+        if (!SamePose(pose, lastRead[index]) && changesAtRead[index] >= 0) {
+            EXPECT_GT(probes[index]->changes, changesAtRead[index]) << objects[index]->Path();
+        }
+        lastRead[index] = pose;
+        changesAtRead[index] = probes[index]->changes;
+    };
+
+    std::mt19937 random(7);
+    const auto pick = [&](std::size_t count) {
+        return std::uniform_int_distribution<std::size_t>(0, count - 1)(random);
+    };
+    const auto number = [&] { return static_cast<float>(pick(5)) - 2; };
+    for (int step = 0; step < 2000; ++step) {
+        SceneObject& object = *objects[pick(objects.size())];
+        switch (pick(7)) {
+        case 0:
+            object.SetLocalPosition({number(), number(), number()});
+            break;
+        case 1:
+            object.SetLocalEulerAngles({0, 90 * number(), 45 * number()});
+            break;
+        case 2:
+            object.SetPosition({number(), 0, number()});
+            break;
+        case 3:
+            object.SetRotation(Quaternion::Euler(30 * number(), 0, 0));
+            break;
+        case 4:
+            object.SetLocalPosition(object.LocalPosition());
+            break;
+        case 5: {
+            SceneObject* parent = pick(4) == 0 ? nullptr : objects[pick(objects.size())];
+            if (parent == nullptr || !parent->IsWithin(object)) {
+                object.SetParent(parent, pick(2) == 0 ? Keep::WorldPose : Keep::LocalPose);
+            }
+            break;
+        }
+        default:
+            read(pick(objects.size()));
+            break;
+        }
+    }
+    for (std::size_t index = 0; index < objects.size(); ++index) {
+        read(index);
+    }
 }
 
 struct ISwitch {
