@@ -183,7 +183,15 @@ std::optional<Contact> RaycastTriangle(const Triangle& triangle, const Ray& ray,
     // With a tolerance, or rays would slip through the seam of two triangles.
     constexpr float SeamWidth = 1e-3F;
     const Vector3 point = ray.PointAt(distance);
-    if (Distance(point, ClosestOnCore(triangle, point)) > SeamWidth) {
+    // A point this far outside the triangle's box is further than the seam from the triangle, however the nearest
+    // point rounds.
+    constexpr float FarOutside = 10 * SeamWidth;
+    const auto outside = [&](float Vector3::* axis) {
+        return point.*axis < std::min({triangle.a.*axis, triangle.b.*axis, triangle.c.*axis}) - FarOutside ||
+               point.*axis > std::max({triangle.a.*axis, triangle.b.*axis, triangle.c.*axis}) + FarOutside;
+    };
+    if (outside(&Vector3::x) || outside(&Vector3::y) || outside(&Vector3::z) ||
+        Distance(point, ClosestOnCore(triangle, point)) > SeamWidth) {
         return std::nullopt;
     }
     return Contact{point, triangle.Normal(), distance};
