@@ -282,10 +282,11 @@ bool AiClientUpdateSightSystem::IsSteering(const ClientEntity& bot) const {
     }
     // A player who looks around freely keeps the camera, even while a controller drives the robot.
     const RukActorId local = _client.localPlayer().Id;
+    if (!bot.hasOwnerId() || bot.ownerId().Value != local) {
+        return true;
+    }
     const ClientEntity* actor = _client.FindActor(local);
-    const bool isFreeCamera =
-        _client.localPlayerEntity()->isFreeCameraStateRole() || (actor && actor->isFreeCameraStateRole());
-    return !(isFreeCamera && bot.hasOwnerId() && bot.ownerId().Value == local);
+    return !(_client.localPlayerEntity()->isFreeCameraStateRole() || (actor && actor->isFreeCameraStateRole()));
 }
 
 Vector3 AiClientUpdateSightSystem::LookAlong(ClientEntity& bot, Vector3 direction) const {

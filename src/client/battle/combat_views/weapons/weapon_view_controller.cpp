@@ -14,15 +14,18 @@ namespace {
 constexpr float UnlimitedAimDistance = 1000;
 
 /// The local rotation that would face the object to the point, worked out as turning it there would, but without
-/// moving it (and so its subtree) twice in a frame.
+/// moving it (and so its subtree) twice in a frame. Its position comes from its parent's pose as its own pose would
+/// give it: that pose is about to change, and working it out first would be for nothing.
 Quaternion LocalRotationToward(const SceneObject& object, Vector3 point) {
-    const Vector3 position = object.Position();
+    const SceneObject* parent = object.Parent();
+    const Pose* parentPose = parent != nullptr ? &parent->WorldPose() : nullptr;
+    const Vector3 position =
+        parentPose != nullptr ? parentPose->TransformPoint(object.LocalPosition()) : object.LocalPosition();
     if (point == position) {
         return object.LocalRotation();
     }
     const Quaternion rotation = Quaternion::LookRotation(point - position, Vector3::Up);
-    const SceneObject* parent = object.Parent();
-    return Normalized(parent != nullptr ? Inverse(parent->Rotation()) * rotation : rotation);
+    return Normalized(parentPose != nullptr ? Inverse(parentPose->rotation) * rotation : rotation);
 }
 
 } // namespace
