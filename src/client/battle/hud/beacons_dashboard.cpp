@@ -4,10 +4,12 @@ namespace Qel::Lumo::Client {
 
 void GuiControllerComponentBeaconsDashboard::SetOwnerBeacon(const std::string& beaconName, std::uint32_t id,
                                                             Union owner) {
-    if (!_beacons.contains(id)) {
+    const std::shared_ptr<Entry>* found = _beacons.Find(id);
+    if (!found) {
         CreateBeacon(beaconName, id, owner);
+        found = &_beacons.at(id);
     }
-    Entry& beacon = *_beacons.at(id);
+    Entry& beacon = **found;
     beacon.enemyOwner.Value.Set(owner == Union::Enemy);
     beacon.unionOwner.Value.Set(owner == Union::Union);
     beacon.neutralOwner.Value.Set(owner == Union::Neutral);
