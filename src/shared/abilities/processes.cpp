@@ -65,12 +65,15 @@ void ProcessExecuteSystem<E>::RunPass(auto handle) {
         if (IsDelayed<Delay>(entity, delaySlot, deltaTime)) {
             continue;
         }
-        // A copy, since a handler may take its own process away.
-        const Process process = *static_cast<const Process*>(entity.GetComponent(processSlot));
+        // A handler may take its own process away, so what the call needs is taken first, and an object that the
+        // process shares is kept alive until it returns.
+        const Process& process = *static_cast<const Process*>(entity.GetComponent(processSlot));
+        const auto owner = process.handler.Owner();
+        auto* const handler = process.handler.Get();
         const auto run = [&] {
             // A scene component that was destroyed takes its process with it.
-            const bool ends = !process.handler || std::invoke(handle, *process.handler, _contexts, entity, deltaTime) ==
-                                                      ProcessState::Terminate;
+            const bool ends = handler == nullptr ||
+                              std::invoke(handle, *handler, _contexts, entity, deltaTime) == ProcessState::Terminate;
             if (ends && entity.IsEnabled()) {
                 DestroyCompanion::DestroyImmediately(entity);
             }
@@ -79,10 +82,10 @@ void ProcessExecuteSystem<E>::RunPass(auto handle) {
             run();
             continue;
         }
+        const Symbol name = process.name;
         const Stopwatch timer = Stopwatch::StartNew();
-        const ScopeExit report([&] {
-            _deepProfile->TrackPerformance(process.name, static_cast<float>(timer.Elapsed().TotalMilliseconds()));
-        });
+        const ScopeExit report(
+            [&] { _deepProfile->TrackPerformance(name, static_cast<float>(timer.Elapsed().TotalMilliseconds())); });
         run();
     }
 }

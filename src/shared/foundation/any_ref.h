@@ -33,6 +33,8 @@ public:
 
     /// The object, or null when there is none.
     T* Get() const { return _shared ? _shared.get() : _watched.Get(); }
+    /// The shared ownership, which keeps the object alive; null for a watched or static object.
+    const std::shared_ptr<T>& Owner() const { return _shared; }
     explicit operator bool() const { return Get() != nullptr; }
     T* operator->() const { return _shared ? _shared.get() : _watched.operator->(); }
     T& operator*() const { return *operator->(); }

@@ -63,6 +63,19 @@ Routine ClientExecutionPipeline::ReleaseResources() {
 template <class Role, class Step>
 void ClientExecutionPipeline::RunPhase(std::string_view phase, const Entries<Role>& entries, Step step) {
     // By index, because a system may add another, which then runs in the same frame.
+    if (_modules.empty()) {
+        // Nothing measures the systems.
+        for (std::size_t i = 0; i < entries.size(); ++i) {
+            const auto [name, system] = entries[i];
+            try {
+                std::invoke(step, system);
+            } catch (...) {
+                LogFailure(phase, name);
+            }
+            ProcessEvents();
+        }
+        return;
+    }
     for (std::size_t i = 0; i < entries.size(); ++i) {
         const auto [name, system] = entries[i];
         bool success = true;

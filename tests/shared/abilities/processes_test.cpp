@@ -32,5 +32,29 @@ TEST(Processes, RunInTheirPassAfterTheirDelayUntilTheyEnd) {
     EXPECT_FALSE(delayed);
 }
 
+std::weak_ptr<IProcessHandler> ownerOfTheRun;
+bool outlivedItsProcess = false;
+
+/// Takes its own process away, of which it was the only object.
+struct Leaving final : IProcessHandler {
+    ProcessState Handle(Contexts&, Entity& process, float) override {
+        process.Destroy();
+        outlivedItsProcess = !ownerOfTheRun.expired();
+        return ProcessState::Continue;
+    }
+};
+
+TEST(Processes, AHandlerThatEndsItsOwnProcessLivesUntilItReturns) {
+    TestRoom test;
+    test.Step();
+    auto handler = std::make_shared<Leaving>();
+    ownerOfTheRun = handler;
+    ProcessUtils::CreateProcess(test.server, Symbol::ValueOf("Process.Leaving"), std::move(handler));
+
+    test.Step();
+    EXPECT_TRUE(outlivedItsProcess);
+    EXPECT_TRUE(ownerOfTheRun.expired());
+}
+
 } // namespace
 } // namespace Qel::Lumo::Shared
