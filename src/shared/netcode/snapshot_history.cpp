@@ -1,5 +1,7 @@
 #include "shared/netcode/snapshot_history.h"
 
+#include <cstring>
+
 #include "ecs_world/client_context.h"
 #include "ecs_world/contexts.h"
 #include "ecs_world/server_context.h"
@@ -17,6 +19,14 @@ RukActorId OwnerOf(const ServerEntity& entity) {
         return entity.ownerId().Value;
     }
     return entity.hasActor() ? entity.actor().ActorId : RukActorId();
+}
+
+bool IsEmpty(const ComponentMask& mask) {
+    std::uint64_t any = 0;
+    for (int i = 0; i < ComponentMask::WordCount; ++i) {
+        any |= mask.Word(i);
+    }
+    return any == 0;
 }
 
 bool Overlap(const ComponentMask& a, const ComponentMask& b) {
@@ -46,7 +56,14 @@ void SnapshotHistory::Capture() {
 }
 
 // The group mostly lists the entities in the same order each frame, so the one after the last found is tried first.
-auto SnapshotHistory::TrackedAt(std::uint32_t id) -> Tracked& {
+inline auto SnapshotHistory::TrackedAt(std::uint32_t id) -> Tracked& {
+    if (_next < _entities.size() && _entities[_next].first == id) [[likely]] {
+        return _entities[_next++].second;
+    }
+    return FindTracked(id);
+}
+
+auto SnapshotHistory::FindTracked(std::uint32_t id) -> Tracked& {
     while (_next < _entities.size() && _entities[_next].first < id && _entities[_next].second.entity == nullptr) {
         ++_next;
     }
@@ -77,7 +94,7 @@ void SnapshotHistory::Track(ServerEntity& entity) {
     Tracked& tracked = TrackedAt(live.replicationId().Value);
     tracked.seenAt = _frame;
     // Its owner and its lists are components too.
-    if (tracked.entity == &live && written == ComponentMask()) {
+    if (tracked.entity == &live && IsEmpty(written)) {
         return;
     }
     const ServerEntity* const previous = std::exchange(tracked.entity, &live);
@@ -250,8 +267,10 @@ void SnapshotHistory::Encode(const Published& component, const ServerEntity& ent
     _encoder.WriteBool(true);
     component.type->WriteTo(_encoder, entity.GetComponent(component.slot));
     const BitBuffer& bits = _encoder.Bits();
-    component.encoding.assign(bits.Bytes().begin(), bits.Bytes().end());
-    component.encoding.resize(component.encoding.size() + sizeof(std::uint64_t));
+    const std::span<const std::uint8_t> bytes = bits.Bytes();
+    component.encoding.resize(bytes.size() + sizeof(std::uint64_t));
+    std::memcpy(component.encoding.data(), bytes.data(), bytes.size());
+    std::memset(component.encoding.data() + bytes.size(), 0, sizeof(std::uint64_t));
     component.encodedBits = static_cast<std::uint32_t>(bits.BitLength());
 }
 

@@ -64,6 +64,7 @@ private:
     };
 
     Tracked& TrackedAt(std::uint32_t id);
+    Tracked& FindTracked(std::uint32_t id);
     void Track(ServerEntity& entity);
     void Relist(Tracked& tracked) const;
     bool Refresh(Published& component, const ServerEntity& entity);
