@@ -251,7 +251,10 @@ void SceneObject::Remove(SceneComponent& component) {
 }
 
 void* SceneObject::FindHere(const ComponentKind& kind) const {
-    ComponentCasts& casts = ComponentCasts::OfThread();
+    return FindHere(ComponentCasts::OfThread(), kind);
+}
+
+void* SceneObject::FindHere(ComponentCasts& casts, const ComponentKind& kind) const {
     for (const auto& component : _components) {
         if (void* found = casts.Cast(*component, kind)) {
             return found;
@@ -261,20 +264,25 @@ void* SceneObject::FindHere(const ComponentKind& kind) const {
 }
 
 void* SceneObject::FindBelow(const ComponentKind& kind, Inactive inactive) const {
-    void* found = FindHere(kind);
+    return FindBelow(ComponentCasts::OfThread(), kind, inactive);
+}
+
+void* SceneObject::FindBelow(ComponentCasts& casts, const ComponentKind& kind, Inactive inactive) const {
+    void* found = FindHere(casts, kind);
     for (auto child = _children.begin(); found == nullptr && child != _children.end(); ++child) {
         if ((*child)->_active || inactive == Inactive::Include) {
-            found = (*child)->FindBelow(kind, inactive);
+            found = (*child)->FindBelow(casts, kind, inactive);
         }
     }
     return found;
 }
 
 void* SceneObject::FindAbove(const ComponentKind& kind, Inactive inactive) const {
-    void* found = FindHere(kind);
+    ComponentCasts& casts = ComponentCasts::OfThread();
+    void* found = FindHere(casts, kind);
     for (const SceneObject* above = _parent; found == nullptr && above != nullptr; above = above->_parent) {
         if (above->_active || inactive == Inactive::Include) {
-            found = above->FindHere(kind);
+            found = above->FindHere(casts, kind);
         }
     }
     return found;

@@ -219,7 +219,9 @@ private:
     void Remove(SceneComponent& component);
     /// The first component of the kind, already cast to it.
     void* FindHere(const ComponentKind& kind) const;
+    void* FindHere(ComponentCasts& casts, const ComponentKind& kind) const;
     void* FindBelow(const ComponentKind& kind, Inactive inactive) const;
+    void* FindBelow(ComponentCasts& casts, const ComponentKind& kind, Inactive inactive) const;
     void* FindAbove(const ComponentKind& kind, Inactive inactive) const;
     std::vector<SceneComponent*> Gather(Reach reach, Inactive inactive) const;
     void GatherInto(std::vector<SceneComponent*>& found, Reach reach, Inactive inactive) const;

@@ -292,9 +292,12 @@ void SceneWorld::RunPhase(FramePhase phase) {
     StartNewComponents();
     const auto index = static_cast<std::size_t>(phase);
     std::vector<SceneComponent*>& components = _phases[index];
-    std::erase(components, nullptr);
-    for (std::size_t slot = 0; slot < components.size(); ++slot) {
-        components[slot]->_slots[index] = static_cast<int>(slot);
+    // Without a hole every slot is still where its component thinks it is.
+    if (std::exchange(_phaseHoles[index], false)) {
+        std::erase(components, nullptr);
+        for (std::size_t slot = 0; slot < components.size(); ++slot) {
+            components[slot]->_slots[index] = static_cast<int>(slot);
+        }
     }
     // Those that are enabled on the way wait for the next phase, where they are started first.
     for (std::size_t slot = 0, count = components.size(); slot < count; ++slot) {
@@ -339,6 +342,7 @@ void SceneWorld::Enlist(SceneComponent& component) {
 void SceneWorld::Delist(SceneComponent& component, std::size_t phase) {
     if (component._slots[phase] >= 0) {
         _phases[phase][std::exchange(component._slots[phase], SceneComponent::NoSlot)] = nullptr;
+        _phaseHoles[phase] = true;
     }
 }
 

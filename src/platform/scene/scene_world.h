@@ -224,6 +224,7 @@ private:
 
     /// The running components of each phase, in the order they were enabled. Leaving one nulls its slot.
     std::array<std::vector<SceneComponent*>, ComponentPhaseCount> _phases;
+    std::array<bool, ComponentPhaseCount> _phaseHoles{}; ///< Whether a list has a null slot.
     std::vector<Ref<SceneComponent>> _unstarted;
     std::vector<Ref<SceneComponent>> _doomedComponents;
     std::vector<Ref<SceneObject>> _doomedObjects;

@@ -109,6 +109,48 @@ TEST_F(Scenes, PosesFollowTheHierarchy) {
     EXPECT_EQ(hand.LocalScale(), Vector3::One * 2);
 }
 
+/// Writes its name on each update, then does what it is told to.
+struct Stepper final : SceneComponent {
+    std::string name;
+    std::string* heard = nullptr;
+    std::function<void()> then = [] {};
+
+    void OnUpdate() override {
+        *heard += name;
+        std::exchange(then, [] {})();
+    }
+};
+
+TEST_F(Scenes, UpdatesKeepTheirOrderWhileComponentsLeaveAndComeBack) {
+    std::string heard;
+    std::vector<Stepper*> steppers;
+    for (const char* name : {"a", "b", "c", "d"}) {
+        steppers.push_back(&world.Create(name).Add<Stepper>());
+        steppers.back()->name = name;
+        steppers.back()->heard = &heard;
+    }
+    Stepper& a = *steppers[0];
+    Stepper& b = *steppers[1];
+    Stepper& c = *steppers[2];
+    Stepper& d = *steppers[3];
+    b.then = [&] { b.SetEnabled(false); };
+    const auto frame = [&] {
+        world.Tick(FrameSeconds);
+        heard += " ";
+    };
+    frame();
+    frame();
+    b.SetEnabled(true);
+    c.then = [&] { a.Object().Destroy(); };
+    frame();
+    b.then = [&] { c.SetEnabled(false); };
+    frame();
+    d.then = [&] { c.SetEnabled(true); };
+    frame();
+    frame();
+    EXPECT_EQ(heard, "abcd acd acdb cdb db dbc ");
+}
+
 /// Counts the placement changes that reach it.
 struct PlacementProbe final : SceneComponent {
     int changes = 0;
