@@ -69,8 +69,13 @@ Vector3 Collider::ClosestPoint(Vector3 point) const {
 }
 
 SceneObject& Collider::Body() const {
-    const PhysicsBody* body = Object().FindInParents<PhysicsBody>();
-    return body != nullptr ? body->Object() : Object();
+    if (_body == nullptr) {
+        // With its pose read, the next move of any object above it is told again, and forgets what was found.
+        Object().WorldPose();
+        const PhysicsBody* body = Object().FindInParents<PhysicsBody>();
+        _body = body != nullptr ? &body->Object() : &Object();
+    }
+    return *_body;
 }
 
 PhysicsWorld& Collider::Physics() const {
@@ -88,7 +93,12 @@ void Collider::OnDisabled() {
     Physics().Remove(*this);
 }
 
+void Collider::OnHierarchyChanged() {
+    _body = nullptr;
+}
+
 void Collider::OnPlacementChanged() {
+    _body = nullptr;
     _shapeStale = true;
     if (IsRunning() && (!_queued || _filedLayer != Object().Layer())) {
         Physics().QueueUpdate(*this);

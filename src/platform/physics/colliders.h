@@ -49,6 +49,7 @@ protected:
 
     void OnEnabled() override;
     void OnDisabled() override;
+    void OnHierarchyChanged() override;
     void OnPlacementChanged() override;
 
 private:
@@ -58,6 +59,9 @@ private:
     bool _isTrigger = false;
     PhysicsWorld* _physics = nullptr; ///< Services outlive all objects, so this stays good.
 
+    /// What `Body` found, until the collider is enabled, placed or moved under another parent again. A body is marked
+    /// in the templates that objects are made from, so its mark comes and goes only with the colliders below it.
+    mutable SceneObject* _body = nullptr;
     mutable Shapes::Shape _shape;
     mutable Bounds _bounds; ///< Around `_shape`.
     mutable bool _shapeStale = true;

@@ -60,8 +60,10 @@ bool PhysicsMoveDynamicEnvironmentSystem::LinkToPlatform(ClientEntity& body) con
     bool linked = false;
     for (const ClientEntity& platform : _dynamicEnvironment) {
         const IDynamicEnvironment& object = ObjectOf(platform);
+        // Twice the tolerance from the box covers how the nearest point rounds.
         if (const Collider* volume = object.SnapVolume();
-            volume != nullptr && Vector3Utils::AlmostEqual(volume->ClosestPoint(position), position, Tolerance)) {
+            volume != nullptr && PhysicsUtils::IsNearBounds(*volume, position, Vector3::One * (2 * Tolerance)) &&
+            Vector3Utils::AlmostEqual(volume->ClosestPoint(position), position, Tolerance)) {
             body.ReplaceDynamicEnvironmentLink(
                 {platform.entityIdentity().value, position - object.Transform().Position()});
             linked = true;

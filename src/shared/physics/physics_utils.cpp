@@ -110,6 +110,12 @@ void RestoreRootInternalStates(ClientEntity& entity) {
     }
 }
 
+bool IsNearBounds(const Collider& collider, Vector3 point, Vector3 reach) {
+    const Bounds& box = collider.WorldBounds();
+    const Vector3 apart = Abs(point - box.center) - box.extents;
+    return apart.x <= reach.x && apart.y <= reach.y && apart.z <= reach.z;
+}
+
 Vector3 GetNearHit(std::span<const CastHit> hits, Vector3 point) {
     const auto nearest =
         std::ranges::min_element(hits, {}, [&](const CastHit& hit) { return DistanceSquared(hit.point, point); });

@@ -35,6 +35,10 @@ void AddPhysicsPart(ClientEntity& entity, IPhysicsPart& part);
 void SaveRootInternalStates(ClientEntity& entity);
 void RestoreRootInternalStates(ClientEntity& entity);
 
+/// Whether `point` is within `reach` of the box around the collider on every axis. If it is not, no point of the
+/// collider comes as close on that axis, so a test of its nearest point can be spared.
+bool IsNearBounds(const Collider& collider, Vector3 point, Vector3 reach);
+
 /// The first of the hit points nearest to `point`; `point` itself without hits.
 Vector3 GetNearHit(std::span<const CastHit> hits, Vector3 point);
 /// The zone reaches half its height above and below its centre.

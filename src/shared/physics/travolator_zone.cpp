@@ -9,6 +9,7 @@
 #include "shared/physics/environment_components.h"
 #include "shared/physics/local_move_systems.h"
 #include "shared/physics/movement_components.h"
+#include "shared/physics/physics_utils.h"
 #include "shared/physics/transform_components.h"
 #include "shared/simulation/client_game_builder.h"
 #include "shared/simulation/entity_utils.h"
@@ -90,7 +91,9 @@ bool TravolatorZone::Pushes(Vector3 position, bool isGrounded) const {
     constexpr float FootprintTolerance = 0.01F;
     // A body that stands on the volume counts as in it.
     constexpr float MaxDeltaY = 0.1F;
-    if (!(isGrounded ? groundForce : airForce)) {
+    if (!(isGrounded ? groundForce : airForce) ||
+        !PhysicsUtils::IsNearBounds(*bounds, position,
+                                    Vector3{FootprintTolerance, MaxDeltaY, FootprintTolerance} * 2)) {
         return false;
     }
     const Vector3 gap = bounds->ClosestPoint(position) - position;

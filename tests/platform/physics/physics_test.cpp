@@ -60,6 +60,23 @@ children:
     EXPECT_EQ(physics.OverlapSphere({0, 0, -25}, 5).size(), 2U);
 }
 
+TEST_F(Physics, AHitNamesTheBodyThatItsColliderIsPartOfNow) {
+    SceneObject& first = Spawn("{position: [0, 0, 10], PhysicsBody: {}}");
+    SceneObject& second = Spawn("{position: [0, 0, 20], PhysicsBody: {}}");
+    SceneObject& part = Spawn("{position: [0, 0, 10], BoxCollider: {}}");
+    const auto body = [&] { return physics.Raycast({}, Vector3::Forward).value().body.Get(); };
+    EXPECT_EQ(body(), &part);
+    part.SetParent(&first);
+    EXPECT_EQ(body(), &first);
+    // Its pose stays, so only the hierarchy tells.
+    part.SetParent(&second);
+    EXPECT_EQ(body(), &second);
+    second.SetParent(&first);
+    EXPECT_EQ(body(), &second);
+    part.SetParent(nullptr);
+    EXPECT_EQ(body(), &part);
+}
+
 TEST_F(Physics, ATriggerReportsEachVisitOnce) {
     struct Gate final : SceneComponent, ITriggerListener {
         std::string heard;
