@@ -232,12 +232,17 @@ void ContextBase::Attach(Entity& entity, int slot, void* record) {
 
 void ContextBase::Overwrite(Entity& entity, int slot, void* record) {
     entity._written.Add(slot);
-    if (const Slot& entry = _slots[slot]; entry.isPlain) [[likely]] {
-        if (record != entity._records[slot]) {
-            entry.records->Assign(entity._records[slot], record);
-        }
+    const Slot& entry = _slots[slot];
+    if (!entry.isPlain) [[unlikely]] {
+        OverwriteWatched(entity, slot, record);
         return;
     }
+    if (record != entity._records[slot]) {
+        entry.records->Assign(entity._records[slot], record);
+    }
+}
+
+void ContextBase::OverwriteWatched(Entity& entity, int slot, void* record) {
     CheckKeys(entity, slot, record);
     if (record != entity._records[slot]) {
         _slots[slot].records->Assign(entity._records[slot], record);

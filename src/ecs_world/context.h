@@ -123,6 +123,8 @@ private:
 
     void Attach(Entity& entity, int slot, void* record);
     void Overwrite(Entity& entity, int slot, void* record);
+    /// Apart, so that the usual replace, which only overwrites, does not pay for what the rest needs.
+    [[gnu::noinline]] void OverwriteWatched(Entity& entity, int slot, void* record);
     void Detach(Entity& entity, int slot);
     void CheckKeys(const Entity& entity, int slot, const void* record) const;
     void UpdateKeys(Entity& entity, int slot);

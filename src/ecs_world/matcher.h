@@ -3,6 +3,7 @@
 #include <array>
 #include <bit>
 #include <compare>
+#include <cstddef>
 #include <cstdint>
 #include <initializer_list>
 #include <span>
@@ -19,16 +20,17 @@ public:
     static constexpr int WordBits = 64;
     static constexpr int WordCount = Capacity / WordBits;
 
-    bool Has(int slot) const { return (_words[slot / WordBits] >> (slot % WordBits) & 1) != 0; }
-    void Add(int slot) { _words[slot / WordBits] |= std::uint64_t{1} << (slot % WordBits); }
-    void Remove(int slot) { _words[slot / WordBits] &= ~(std::uint64_t{1} << (slot % WordBits)); }
+    // Slots are never negative, and unsigned division is a plain shift.
+    bool Has(int slot) const { return (_words[WordOf(slot)] >> BitOf(slot) & 1) != 0; }
+    void Add(int slot) { _words[WordOf(slot)] |= std::uint64_t{1} << BitOf(slot); }
+    void Remove(int slot) { _words[WordOf(slot)] &= ~(std::uint64_t{1} << BitOf(slot)); }
     /// The lowest member at or above `slot`, or `Capacity`.
     int NextFrom(int slot) const {
         while (slot < Capacity) {
-            if (const std::uint64_t rest = _words[slot / WordBits] >> (slot % WordBits); rest != 0) {
+            if (const std::uint64_t rest = _words[WordOf(slot)] >> BitOf(slot); rest != 0) {
                 return slot + std::countr_zero(rest);
             }
-            slot = (slot / WordBits + 1) * WordBits;
+            slot = static_cast<int>((WordOf(slot) + 1) * WordBits);
         }
         return Capacity;
     }
@@ -39,6 +41,9 @@ public:
 
 private:
     friend struct MatcherRule;
+
+    static std::size_t WordOf(int slot) { return static_cast<unsigned>(slot) / WordBits; }
+    static unsigned BitOf(int slot) { return static_cast<unsigned>(slot) % WordBits; }
 
     std::array<std::uint64_t, Capacity / WordBits> _words{};
 };
