@@ -1,5 +1,6 @@
 #include "shared/netcode/snapshot_history.h"
 
+#include <bit>
 #include <cstring>
 
 #include "ecs_world/client_context.h"
@@ -27,14 +28,6 @@ bool IsEmpty(const ComponentMask& mask) {
         any |= mask.Word(i);
     }
     return any == 0;
-}
-
-bool Overlap(const ComponentMask& a, const ComponentMask& b) {
-    std::uint64_t common = 0;
-    for (int i = 0; i < ComponentMask::WordCount; ++i) {
-        common |= a.Word(i) & b.Word(i);
-    }
-    return common != 0;
 }
 
 } // namespace
@@ -111,19 +104,32 @@ void SnapshotHistory::Track(ServerEntity& entity) {
         Relist(tracked);
     }
     const bool isWhollyRead = isRelisted || previous != &live;
-    if (!isWhollyRead && !hasNewOwner && !Overlap(written, tracked.slots)) {
+    if (isWhollyRead || hasNewOwner) {
+        for (Published& component : tracked.components) {
+            const bool mayDiffer = isWhollyRead || written.Has(component.slot);
+            if ((mayDiffer && Refresh(component, live)) || isNew || (hasNewOwner && !component.isPublic)) {
+                Stamp(tracked, component);
+            }
+        }
         return;
     }
-    for (Published& component : tracked.components) {
-        const bool mayDiffer = isWhollyRead || written.Has(component.slot);
-        if (mayDiffer) {
-            component.encodedBits = 0;
-        }
-        if ((mayDiffer && Refresh(component, live)) || isNew || (hasNewOwner && !component.isPublic)) {
-            tracked.changedAt = _frame;
-            component.changedAt = component.record || component.changedAt != 0 ? _frame : 0;
+    // The written ones alone, found by their rank among the slots of the components.
+    for (int word = 0; word < ComponentMask::WordCount; ++word) {
+        const std::uint64_t held = tracked.slots.Word(word);
+        for (std::uint64_t due = held & written.Word(word); due != 0; due &= due - 1) {
+            const std::uint64_t below = held & ((due & (0 - due)) - 1);
+            const std::size_t rank = tracked.ranks[static_cast<std::size_t>(word)] + std::popcount(below);
+            Published& component = tracked.components[tracked.bySlot[rank]];
+            if (Refresh(component, live)) {
+                Stamp(tracked, component);
+            }
         }
     }
+}
+
+inline void SnapshotHistory::Stamp(Tracked& tracked, Published& component) const {
+    tracked.changedAt = _frame;
+    component.changedAt = component.record || component.changedAt != 0 ? _frame : 0;
 }
 
 void SnapshotHistory::Relist(Tracked& tracked) const {
@@ -137,19 +143,32 @@ void SnapshotHistory::Relist(Tracked& tracked) const {
         }
     }
     for (Published& component : tracked.components) {
-        tracked.slots.Add(component.slot);
         const bool isPublic = sets.Public.Contains(*component.type);
         component.isListed = isPublic || sets.Private.Contains(*component.type);
         if (component.isListed && std::exchange(component.isPublic, isPublic) != isPublic) {
             component.record.reset();
         }
     }
+    tracked.slots = {};
+    tracked.bySlot.clear();
+    for (std::size_t i = 0; i < tracked.components.size(); ++i) {
+        tracked.slots.Add(tracked.components[i].slot);
+        tracked.bySlot.push_back(static_cast<std::uint16_t>(i));
+    }
+    std::ranges::sort(tracked.bySlot, {}, [&](std::uint16_t i) { return tracked.components[i].slot; });
+    int rank = 0;
+    for (int word = 0; word < ComponentMask::WordCount; ++word) {
+        tracked.ranks[static_cast<std::size_t>(word)] = static_cast<std::uint16_t>(rank);
+        rank += std::popcount(tracked.slots.Word(word));
+    }
     tracked.listedCount = sets.Public.Count() + sets.Private.Count();
     tracked.hasPublic = !sets.Public.IsEmpty();
 }
 
-// The copy is renewed only by a change that counts, so small changes add up until they do.
+// The copy is renewed only by a change that counts, so small changes add up until they do. The live record may have
+// changed, so its encoding is made again.
 inline bool SnapshotHistory::Refresh(Published& component, const ServerEntity& entity) {
+    component.encodedBits = 0;
     if (component.isListed && component.record && entity.HasComponent(component.slot)) [[likely]] {
         const void* live = entity.GetComponent(component.slot);
         ++_compared;

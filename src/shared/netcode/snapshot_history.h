@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <utility>
 #include <vector>
 
@@ -52,7 +53,9 @@ private:
     struct Tracked {
         const ServerEntity* entity = nullptr; // null once it is gone
         std::vector<Published> components;
-        ComponentMask slots; ///< those of the components
+        ComponentMask slots;               ///< those of the components
+        std::vector<std::uint16_t> bySlot; ///< the indices of the components, in the order of their slots
+        std::array<std::uint16_t, ComponentMask::WordCount> ranks{}; ///< how many slots each word of `slots` follows
         int listedCount = 0;
         bool hasPublic = false;
         RukActorId owner;
@@ -68,6 +71,7 @@ private:
     void Track(ServerEntity& entity);
     void Relist(Tracked& tracked) const;
     bool Refresh(Published& component, const ServerEntity& entity);
+    void Stamp(Tracked& tracked, Published& component) const;
     bool RefreshRarely(Published& component, const ServerEntity& entity) const;
     void ForgetMissing();
     bool WriteChanges(std::uint32_t id, const Tracked& tracked, RukActorId actorId, std::uint32_t baseFrame,
