@@ -79,12 +79,8 @@ void SceneComponent::Retire() {
     }
 }
 
-void SceneComponent::Invoke(void (SceneComponent::*callback)()) {
-    try {
-        (this->*callback)();
-    } catch (const std::exception&) {
-        LogSink::WriteException(Format("{0} on '{1}'", ReadableName(typeid(*this)), _object->Path()));
-    }
+void SceneComponent::ReportFailure() const {
+    LogSink::WriteException(Format("{0} on '{1}'", ReadableName(typeid(*this)), _object->Path()));
 }
 
 } // namespace Qel::Platform

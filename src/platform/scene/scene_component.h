@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstddef>
+#include <exception>
 #include <memory>
 
 #include "base/fields.h"
@@ -93,7 +94,15 @@ private:
     /// Brings the callbacks up to date with the enabled and active states.
     void Refresh();
     void Retire();
-    void Invoke(void (SceneComponent::*callback)());
+    void Invoke(void (SceneComponent::*callback)()) {
+        try {
+            (this->*callback)();
+        } catch (const std::exception&) {
+            ReportFailure();
+        }
+    }
+    /// Logs the exception that is being handled.
+    void ReportFailure() const;
     void LeavePhase(FramePhase phase);
     [[noreturn]] static void ThrowDetached();
 
