@@ -166,6 +166,10 @@ GroupBase& ContextBase::WatchHolders(int slot) {
     return *(_slots[slot].holders = &GroupOf(rule));
 }
 
+Entity* ContextBase::FindFirstHolder(int slot) {
+    return WatchHolders(slot).FindSingle();
+}
+
 void ContextBase::NoteObserved(const MatcherRule& rule) {
     for (int slot = 0; slot < std::ssize(_slots); ++slot) {
         if (rule.Mentions(slot)) {

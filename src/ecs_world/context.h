@@ -69,11 +69,13 @@ protected:
     const EntityIndex& IndexAt(int number) const { return *_indices.at(static_cast<std::size_t>(number)); }
 
     // Unique components. The holder is an ordinary entity.
-    Entity* FindHolder(int slot) {
-        if (const GroupBase* holders = _slots[slot].holders) [[likely]] {
-            return holders->FindSingle();
+    // Inline, since the generated accessors of unique components ask it many times a frame.
+    [[gnu::always_inline]] Entity* FindHolder(int slot) {
+        const GroupBase* holders = _slots[slot].holders;
+        if (holders == nullptr) [[unlikely]] {
+            return FindFirstHolder(slot);
         }
-        return WatchHolders(slot).FindSingle();
+        return holders->FindSingle();
     }
     Entity& GetHolder(int slot) {
         Entity* holder = FindHolder(slot);
@@ -137,6 +139,7 @@ private:
     }
     void NotifyChanges(Entity& entity, std::size_t firstChange);
     GroupBase& WatchHolders(int slot);
+    Entity* FindFirstHolder(int slot);
     /// A group of this rule has its first listener or collector.
     void NoteObserved(const MatcherRule& rule);
     [[noreturn]] void ThrowNoHolder(int slot) const;
