@@ -15,6 +15,17 @@ void HingeLimit::CaptureRest() {
     _rest = Object().LocalRotation();
     _fromRest = Inverse(_rest);
     _unitAxis = Normalized(_axis);
+    // Half angles, in radians, as a quaternion about the axis holds them.
+    const float middle = (_min + _max) * (RadiansPerDegree / 4);
+    _middle = {std::cos(middle), std::sin(middle)};
+    _halfWidthCosine = std::cos((_max - _min) * (RadiansPerDegree / 4));
+    _ordinary = _max >= _min && _max - _min <= 360 && _unitAxis != Vector3::Zero;
+    const float min = _min * (RadiansPerDegree / 2);
+    const float max = _max * (RadiansPerDegree / 2);
+    const Vector3 toMin = _unitAxis * std::sin(min);
+    const Vector3 toMax = _unitAxis * std::sin(max);
+    _atMin = _rest * Quaternion{toMin.x, toMin.y, toMin.z, std::cos(min)};
+    _atMax = _rest * Quaternion{toMax.x, toMax.y, toMax.z, std::cos(max)};
 }
 
 void HingeLimit::Configure(Vector3 axis, float minDegrees, float maxDegrees) {
@@ -26,6 +37,24 @@ void HingeLimit::Configure(Vector3 axis, float minDegrees, float maxDegrees) {
 
 Quaternion HingeLimit::Limited(Quaternion localRotation) const {
     const Quaternion turn = _fromRest * localRotation;
+    if (_ordinary) {
+        // The twist about the axis, as the cosine and sine of its half angle, and then as seen from the middle of the
+        // range: within the range, that half angle is at most a quarter of its width either way.
+        const float sine = Dot(Vector3{turn.x, turn.y, turn.z}, _unitAxis);
+        const float length = std::sqrt(sine * sine + turn.w * turn.w);
+        constexpr float NoTwist = 1e-12F;
+        const float cosine = length > NoTwist ? turn.w / length : 1;
+        const float sineOfHalf = length > NoTwist ? sine / length : 0;
+        // The same twist either way round; on this side its half angle is at most a right angle from the middle's.
+        const float alongMiddle = cosine * _middle.x + sineOfHalf * _middle.y;
+        const float side = alongMiddle >= 0 ? 1.0F : -1.0F;
+        const float fromMiddle = side * alongMiddle;
+        if (fromMiddle >= _halfWidthCosine) {
+            const Vector3 axis = _unitAxis * (side * sineOfHalf);
+            return _rest * Quaternion{axis.x, axis.y, axis.z, side * cosine};
+        }
+        return side * (sineOfHalf * _middle.x - cosine * _middle.y) > 0 ? _atMax : _atMin;
+    }
     const float twist = 2 * std::atan2(Dot(Vector3{turn.x, turn.y, turn.z}, _unitAxis), turn.w) * DegreesPerRadian;
 
     // Measured from the middle of the range, so that an angle outside it goes to the nearer end.
@@ -79,15 +108,26 @@ void CcdSolver::SolveFor(Vector3 target) {
     }
     const Link& tip = _links.back();
     const Vector3 goal = Lerp(tip.world.position, target, _weight);
+    // An iteration that turns no bone by more than a hundredth of a degree has nowhere left to go: the tip has reached
+    // as near as it can, and the rest would move it by less than a millimetre. This is the square of the sine of half
+    // that angle.
+    constexpr float StillTurn = 7.6e-9F;
     for (int iteration = 0; iteration < _maxIterations && Distance(tip.world.position, goal) > _tolerance;
          ++iteration) {
         const bool isLast = iteration + 1 == _maxIterations;
+        float largestTurn = 0;
         for (std::size_t index = _bones.size() - 1; index-- > 0;) {
+            const Quaternion before = _links[_linkOfBone[index]].local.rotation;
             TurnLink(_linkOfBone[index], index, goal);
+            const Quaternion turn = Inverse(before) * _links[_linkOfBone[index]].local.rotation;
+            largestTurn = std::max(largestTurn, turn.x * turn.x + turn.y * turn.y + turn.z * turn.z);
             // After the last turn nothing looks at the poses again.
             if (!isLast || index > 0) {
                 UpdateWorldAfterTurn(_linkOfBone[index]);
             }
+        }
+        if (largestTurn <= StillTurn) {
+            break;
         }
     }
     for (const Link& link : _links) {

@@ -37,6 +37,11 @@ private:
     Quaternion _rest;
     Quaternion _fromRest;               ///< The inverse of the rest rotation,
     Vector3 _unitAxis = Vector3::Right; ///< and the axis at unit length, both kept from `CaptureRest`.
+    Vector2 _middle{1, 0};              ///< The cosine and sine of half the middle angle of the range.
+    float _halfWidthCosine = 0;         ///< The cosine of a quarter of the range's width.
+    bool _ordinary = true;              ///< Whether the range runs upwards, once round at most, about an axis.
+    Quaternion _atMin;                  ///< The local rotations at either end of the range.
+    Quaternion _atMax;
 };
 
 /// Bends a chain of bones so that its tip reaches for a target, by cyclic coordinate descent. It solves when told to.

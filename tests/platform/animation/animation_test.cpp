@@ -169,5 +169,71 @@ children:
     }
 }
 
+TEST_F(Animation, AHingeKeepsTheTwistAboutItsAxisWithinItsRangeAndSendsTheRestToTheNearerEnd) {
+    // Ranges narrow and wide, off the middle, below zero and once round; rotations with every twist and some swing.
+    const std::tuple<Vector3, float, float> hinges[] = {{{1, 0, 0}, 5, 150},     {{0, 2, 0}, -30, 30},
+                                                        {{1, 1, 0}, -170, -160}, {{0, 0, 1}, 90, 300},
+                                                        {{1, 0, 0}, -180, 180},  {{0, 1, 1}, 0, 0}};
+    for (const auto& [axis, min, max] : hinges) {
+        SceneObject& joint = Spawn("{}");
+        joint.SetLocalRotation(Quaternion::Euler({10, 20, 30}));
+        auto& hinge = joint.Add<HingeLimit>();
+        hinge.Configure(axis, min, max);
+        const Quaternion rest = joint.LocalRotation();
+        for (float twist = -350; twist <= 350; twist += 12.5F) {
+            for (const Vector3 swing : {Vector3::Zero, Vector3{0, 0, 25}, Vector3{40, 0, -10}}) {
+                const Quaternion local = rest * Quaternion::AngleAxis(twist, axis) * Quaternion::Euler(swing);
+                // The allowed twist, as the wanted one is seen from the middle of the range.
+                const float middle = (min + max) / 2;
+                const float wanted = 2 *
+                                     std::atan2(Dot(Vector3{(Inverse(rest) * local).x, (Inverse(rest) * local).y,
+                                                            (Inverse(rest) * local).z},
+                                                    Normalized(axis)),
+                                                (Inverse(rest) * local).w) *
+                                     DegreesPerRadian;
+                const float allowed = Clamp(middle + DeltaAngle(middle, wanted), min, max);
+                const Quaternion limited = hinge.Limited(local);
+                SCOPED_TRACE(Format("{0} {1}..{2} twist {3} swing {4}", axis, min, max, twist, swing));
+                EXPECT_LT(Angle(limited, rest * Quaternion::AngleAxis(allowed, axis)), 0.01F);
+                // The same quaternion, not only the same rotation, since callers blend it.
+                EXPECT_GT(Dot(limited, rest * Quaternion::AngleAxis(allowed, axis)), 0);
+            }
+        }
+    }
+}
+
+TEST_F(Animation, ASolverStopsOnceItsChainHoldsStillAndStillReachesAFarTarget) {
+    SceneObject& hip = Spawn(R"(
+name: Hip
+CcdSolver: {bones: ["@Hip", "@Knee", "@Foot"], maxIterations: 12}
+children:
+  - {name: Knee, position: [0, -2, 0], HingeLimit: {axis: [1, 0, 0], min: 5, max: 150}, children: [{name: Foot, position: [0, -2, 0]}]}
+)");
+    SceneObject& knee = *hip.FindDescendant("Knee");
+    const SceneObject& foot = *hip.FindDescendant("Foot");
+    auto& solver = hip.Get<CcdSolver>();
+
+    const auto stretch = [&] {
+        hip.SetLocalRotation(Quaternion::Identity);
+        knee.SetLocalRotation(Quaternion::AngleAxis(5, Vector3::Right));
+    };
+    // From a stretched leg the first takes half the iterations, the second, crawling along, ten of them.
+    for (const Vector3 target : {Vector3{0, -1.2F, -2.5F}, Vector3{0, -3, -1}}) {
+        stretch();
+        solver.SolveFor(target);
+        EXPECT_LT(Distance(foot.Position(), target), 0.02F) << target;
+    }
+
+    // Out of reach straight below a stretched leg, nothing turns.
+    stretch();
+    const Vector3 below = hip.Position() + (foot.Position() - hip.Position()) * 3;
+    const Quaternion hipBefore = hip.LocalRotation();
+    const Quaternion kneeBefore = knee.LocalRotation();
+    solver.SolveFor(below);
+    solver.SolveFor(below);
+    EXPECT_LT(Angle(hip.LocalRotation(), hipBefore), 0.02F);
+    EXPECT_LT(Angle(knee.LocalRotation(), kneeBefore), 0.02F);
+}
+
 } // namespace
 } // namespace Qel::Platform
