@@ -116,6 +116,7 @@ void ParticleSystem::Clear(WithChildren children) {
 }
 
 void ParticleSystem::Restart() {
+    WakeIn(FramePhase::Animate);
     _playing = true;
     _burstDue = true;
     _clock = -_settings.delay;
@@ -153,6 +154,9 @@ void ParticleSystem::Emit(int count, const ParticleBirth& birth, Random& chance)
     emitter.position = birth.position.value_or(emitter.position);
     emitter.rotation = birth.rotation.value_or(emitter.rotation);
     count = std::min(count, _settings.maxParticles - static_cast<int>(_particles.size()));
+    if (count > 0) {
+        WakeIn(FramePhase::Animate);
+    }
     for (int i = 0; i < count; ++i) {
         Particle& particle = _particles.emplace_back();
         const Vector3 inBall = WithinCone(FullTurn / 2, chance);
@@ -169,19 +173,31 @@ void ParticleSystem::Emit(int count, const ParticleBirth& birth, Random& chance)
     }
 }
 
+void ParticleSystem::OnAnimate() {
+    Advance(Time().delta);
+    // With nothing to move or emit it sleeps, keeping its turn, until it is played or given particles.
+    if (!IsAlive()) {
+        SleepIn(FramePhase::Animate);
+    }
+}
+
 void ParticleSystem::Advance(float seconds) {
-    Move(seconds);
+    if (!_particles.empty()) {
+        Move(seconds);
+    }
     if (_playing) {
         EmitOverTime(seconds);
     }
 }
 
 void ParticleSystem::Move(float seconds) {
-    if (_particles.empty()) {
-        return;
-    }
     const Vector3 pull = Inverse(Space().rotation) * Vector3::Down * _settings.gravity * seconds;
-    const float kept = std::exp(-_settings.drag * seconds);
+    // The step is mostly the same from frame to frame.
+    if (const float fade = -_settings.drag * seconds; fade != _keptFor) {
+        _keptFor = fade;
+        _kept = std::exp(fade);
+    }
+    const float kept = _kept;
     // In one pass, the live ones closing up in their order.
     auto alive = _particles.begin();
     for (auto particle = _particles.begin(); particle != _particles.end(); ++particle) {

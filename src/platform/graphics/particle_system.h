@@ -104,7 +104,7 @@ public:
 private:
     void OnEnabled() override;
     void OnDisabled() override;
-    void OnAnimate() override { Advance(Time().delta); }
+    void OnAnimate() override;
 
     std::vector<ParticleSystem*> Group(WithChildren children);
     void Emit(int count, const ParticleBirth& birth, Random& chance);
@@ -119,7 +119,9 @@ private:
     bool _playing = false;
     bool _burstDue = false;
     float _clock = 0;
-    float _owed = 0; ///< The fraction of a particle left over from the rates.
+    float _owed = 0;    ///< The fraction of a particle left over from the rates.
+    float _keptFor = 0; ///< The drag times the step that `_kept` was worked out for.
+    float _kept = 1;
     std::optional<Vector3> _lastPosition;
 };
 

@@ -81,6 +81,11 @@ protected:
     virtual void OnPlacementChanged() {}
     void WatchPlacement();
 
+    /// While asleep in a phase it keeps its place in the phase's order but is not called there, until woken or enabled
+    /// again. For one that is idle for a while and must come back in its old turn.
+    void SleepIn(FramePhase phase) { _asleep |= PhaseBit(phase); }
+    void WakeIn(FramePhase phase) { _asleep &= ~PhaseBit(phase); }
+
 private:
     friend class SceneObject;
     friend class SceneWorld;
@@ -106,6 +111,8 @@ private:
     void LeavePhase(FramePhase phase);
     [[noreturn]] static void ThrowDetached();
 
+    static constexpr unsigned PhaseBit(FramePhase phase) { return 1U << static_cast<unsigned>(phase); }
+
     static constexpr int NoSlot = -1;
     static constexpr int NeverCalled = -2;
 
@@ -114,6 +121,7 @@ private:
     const FrameTime* _time = nullptr; ///< The world's.
     ComponentFactory _factory = nullptr;
     std::array<int, ComponentPhaseCount> _slots{NoSlot, NoSlot, NoSlot, NoSlot};
+    unsigned _asleep = 0; ///< A bit for each phase.
     bool _enabled = true;
     bool _created = false;
     bool _running = false;

@@ -301,8 +301,9 @@ void SceneWorld::RunPhase(FramePhase phase) {
     }
     // Those that are enabled on the way wait for the next phase, where they are started first.
     for (std::size_t slot = 0, count = components.size(); slot < count; ++slot) {
-        if (components[slot] != nullptr) {
-            components[slot]->Invoke(Callbacks[index]);
+        SceneComponent* component = components[slot];
+        if (component != nullptr && (component->_asleep & SceneComponent::PhaseBit(phase)) == 0) {
+            component->Invoke(Callbacks[index]);
         }
     }
     RunServices(phase);
@@ -328,6 +329,7 @@ void SceneWorld::StartNewComponents() {
 }
 
 void SceneWorld::Enlist(SceneComponent& component) {
+    component._asleep = 0;
     if (!component._started) {
         _unstarted.emplace_back(&component);
     }

@@ -39,6 +39,38 @@ TEST_F(Effects, ParticlesCanBeTaggedMovedAndEndedFromOutside) {
     EXPECT_FALSE(system.IsAlive());
 }
 
+TEST_F(Effects, AFinishedSystemComesBackWhenPlayedOrGivenParticles) {
+    auto& system =
+        Show("ParticleSystem: {burst: 3, duration: 0.2, lifetime: 0.3, speed: [2, 2]}").Get<ParticleSystem>();
+    Run(1);
+    ASSERT_FALSE(system.IsAlive());
+    system.Play();
+    Run(0.1F);
+    EXPECT_EQ(system.Particles().size(), 3U);
+    Run(1);
+    ASSERT_FALSE(system.IsAlive());
+
+    // Stopped while emitting, then played again: a fresh burst, whether or not the old ones have died meanwhile.
+    for (const float idle : {0.1F, 1.0F}) {
+        system.Play();
+        Run(0.05F);
+        system.Stop();
+        Run(idle);
+        system.Play();
+        Run(0.05F);
+        EXPECT_EQ(system.Particles().size(), idle < 0.3F ? 6U : 3U) << idle;
+        Run(1);
+    }
+
+    // Particles given to an idle system move and die as any others.
+    system.Emit(1, {.position = Vector3::Zero, .velocity = Vector3{1, 0, 0}});
+    Run(0.2F);
+    ASSERT_EQ(system.Particles().size(), 1U);
+    EXPECT_NEAR(system.Particles()[0].position.x, 0.2, 0.02);
+    Run(0.2F);
+    EXPECT_FALSE(system.IsAlive());
+}
+
 TEST_F(Effects, ATrailCoversItsLifetimeAndLeavesNothingWhenReused) {
     auto& trail = Show("Trail: {lifetime: 0.2, width: 0}").Get<Trail>();
     for (float x = 0; x <= 50; ++x) {

@@ -44,6 +44,40 @@ TEST_F(Scenes, CallbacksComeInOrderAndOnlyWhileActive) {
     EXPECT_EQ(heard, "created enabled start fixed update late disabled enabled update late disabled destroyed ");
 }
 
+/// Animates under its name while awake; enabling it again wakes it.
+struct Sleeper final : SceneComponent {
+    std::string* heard = nullptr;
+    char name = '?';
+
+    void OnAnimate() override { *heard += name; }
+    void Sleep() { SleepIn(FramePhase::Animate); }
+    void Wake() { WakeIn(FramePhase::Animate); }
+};
+
+TEST_F(Scenes, ASleepingComponentIsSkippedAndWakesInItsOldTurn) {
+    std::string heard;
+    std::vector<Sleeper*> sleepers;
+    for (const char name : {'a', 'b', 'c'}) {
+        Sleeper& sleeper = world.Create(std::string(1, name)).Add<Sleeper>();
+        sleeper.heard = &heard;
+        sleeper.name = name;
+        sleepers.push_back(&sleeper);
+    }
+    world.Tick(0.01F);
+    sleepers[0]->Sleep();
+    world.Tick(0.01F);
+    sleepers[0]->Wake();
+    world.Tick(0.01F);
+    sleepers[1]->Sleep();
+    sleepers[1]->Object().SetActive(false);
+    sleepers[1]->Object().SetActive(true);
+    world.Tick(0.01F);
+    EXPECT_EQ(heard, "abc"
+                     "bc"
+                     "abc"
+                     "acb");
+}
+
 TEST_F(Scenes, AnObjectMayEndItselfItsParentOrItsSceneInAnyCallback) {
     const std::function<void(SceneObject&)> endings[] = {
         [](SceneObject& self) { self.Destroy(); },
