@@ -111,7 +111,6 @@ public:
     /// The slots noted as written since the last call, which forgets them. Reading through a const entity notes
     /// nothing; writing through a record kept from before the last call goes unnoticed.
     ComponentMask TakeWritten() { return std::exchange(_written, {}); }
-    bool IsWritten(int slot) const { return _written.Has(slot); }
 
 protected:
     /// The record without a note, for contexts whose writes nobody follows.
@@ -121,7 +120,6 @@ protected:
         }
         return _records[slot];
     }
-    void NoteWritten(int slot) { _written.Add(slot); }
 
 public:
     template <class Record>

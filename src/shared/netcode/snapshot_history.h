@@ -45,7 +45,7 @@ private:
         LooseRecord record{}; // null while the entity lacks the component
         std::uint32_t changedAt = 0;
         /// What a delta writes of the live record while the entity notes no write to it: the slot, a presence and
-        /// the fields. Empty when it must be written again.
+        /// the fields, with a word of zeros after them. None while `encodedBits` is 0.
         mutable std::vector<std::uint8_t> encoding;
         mutable std::uint32_t encodedBits = 0;
     };
