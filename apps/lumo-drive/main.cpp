@@ -7,6 +7,7 @@
 #include <fmt/format.h>
 
 #include "base/files.h"
+#include "base/heap.h"
 #include "battle.h"
 #include "client/app/game_content.h"
 #include "client/app/settings/game_quality.h"
@@ -99,6 +100,7 @@ int Drive(int argumentCount, char** arguments) {
 } // namespace Qel::Lumo
 
 int main(int argumentCount, char** arguments) {
+    Qel::Heap::PreferLargePages();
     try {
         return Qel::Lumo::Drive(argumentCount, arguments);
     } catch (const std::exception& error) {

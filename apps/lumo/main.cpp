@@ -3,6 +3,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include "base/heap.h"
 #include "client/app/application.h"
 #include "client/app/settings/game_settings.h"
 
@@ -64,6 +65,7 @@ int Play(int argumentCount, char** arguments) {
 } // namespace Qel::Lumo::Client
 
 int main(int argumentCount, char** arguments) {
+    Qel::Heap::PreferLargePages();
     try {
         return Qel::Lumo::Client::Play(argumentCount, arguments);
     } catch (const std::exception& error) {
