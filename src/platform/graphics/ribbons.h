@@ -17,6 +17,8 @@ public:
     float Width() const { return _width; }
     void SetWidth(float width) { _width = width; }
     void SetColors(Gradient colors) { _colors = std::move(colors); }
+    /// Over the ribbon's length, from 0 to 1.
+    void SetWidthCurve(Curve curve) { _widthCurve = std::move(curve); }
 
     Bounds WorldBounds() const override;
     void Draw(DrawSet& set) const override;

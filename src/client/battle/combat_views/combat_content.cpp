@@ -4,6 +4,7 @@
 #include "client/battle/combat_views/abilities/ability_guidelines.h"
 #include "client/battle/combat_views/abilities/jump_view_parts.h"
 #include "client/battle/combat_views/abilities/robot_ability_parts.h"
+#include "client/battle/combat_views/abilities/trajectory_guidelines.h"
 #include "client/battle/combat_views/abilities/turret_ability_preview.h"
 #include "client/battle/combat_views/effects/bezier_line_renderer_effect.h"
 #include "client/battle/combat_views/effects/camera_influence_makers.h"
@@ -75,7 +76,10 @@ void AddCombatContent(ContentTypes& types) {
     types.Add<JumpAbilityAnimationControllerPart>("JumpAbilityAnimationControllerPart");
     types.Add<SpitfireAnimationControllerPart>("SpitfireAnimationControllerPart");
     types.Add<SpitterAnimationControllerPart>("SpitterAnimationControllerPart");
+    types.Add<TransportModeAbilityGuideline>("TransportModeAbilityGuideline");
     types.Add<TurretAbilityPreview>("TurretAbilityPreview");
+    types.Add<ViewParabolicTrajectoryGuideline>("ViewParabolicTrajectoryGuideline");
+    types.Add<ViewRadiusGuideline>("ViewRadiusGuideline");
     types.Add<WeaponAbilityGuidelineRegistrator>("WeaponAbilityGuidelineRegistrator");
 
     types.Add<SoundMapControllerPart>("SoundMapControllerPart");

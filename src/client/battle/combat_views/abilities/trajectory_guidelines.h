@@ -1,0 +1,109 @@
+#pragma once
+
+#include <array>
+#include <span>
+#include <vector>
+
+#include "platform/graphics/mesh.h"
+#include "platform/graphics/ribbons.h"
+#include "platform/physics/physics_world.h"
+#include "shared/abilities/ability_description.h"
+#include "shared/namespaces.h"
+
+namespace Qel::Lumo::Shared {
+class IViewController;
+}
+
+namespace Qel::Lumo::Client {
+
+// The pieces with which the guides of thrown things draw: an arc that stops at the first obstacle, and a ring on the
+// ground that stays readable from near and far.
+
+/// A stepped arc. `Points` belong to the builder and change with its next run.
+struct ParabolicTrajectoryBuildData {
+    std::span<const Vector3> Points;
+    Vector3 EndPoint;
+    float Distance = 0; ///< metres along the arc
+};
+
+/// Steps a throw under gravity and cuts it where it first meets the map.
+class ParabolicTrajectoryGuideline {
+public:
+    static constexpr int MaxIteration = 200; ///< points of the longest arc
+
+    explicit ParabolicTrajectoryGuideline(PhysicsWorld& physics) : _physics(physics) {}
+
+    /// `gravity` in metres per second squared, pulling down; `deltaTime` is the step in seconds.
+    ParabolicTrajectoryBuildData Calc(Vector3 fromPosition, Vector3 velocity, float gravity, float deltaTime);
+
+private:
+    PhysicsWorld& _physics;
+    std::vector<Vector3> _pointsList;
+    std::array<CastHit, 10> _raycastHits;
+};
+
+/// Draws an arc as a line that widens with its length, leaving out its first metres.
+class ViewParabolicTrajectoryGuideline final : public SceneComponent {
+public:
+    void Describe(Fields& fields) override;
+
+    void Draw(const ParabolicTrajectoryBuildData& data);
+    void SetVisible(bool isVisible);
+
+private:
+    Ref<Line> _lineRenderer;
+    float _clampStartDistance = 0; ///< metres
+    float _startWidth = 0.1F;
+    float _endWidth = 0.3F;
+    float _minDistance = 10;  ///< not read
+    float _maxDistance = 120; ///< the arc's length at which it is `endWidth` wide at its end
+};
+
+/// A ring on the ground whose lines thicken with the distance from the eye.
+class ViewRadiusGuideline final : public SceneComponent {
+public:
+    /// The look at one distance from the eye; the look between two of them is blended.
+    struct Config {
+        float distance = 0; ///< metres
+        float thickness = 0.115F;
+        float insideFill = 0.15F;
+        float outlineWidth = 0.002F;
+        float centralCircleSize = 0.0125F;
+
+        void Describe(Fields& fields);
+    };
+
+    void Describe(Fields& fields) override;
+
+    /// Gives the projector a material of its own.
+    void Init();
+    /// `fromPosition` is the eye's; `radius` in metres.
+    void Draw(Vector3 fromPosition, Vector3 endPosition, float radius);
+    void Uninit();
+
+private:
+    Ref<Decal> _projector;
+    Config _minConfig;
+    Config _maxConfig;
+    std::shared_ptr<Material> _sharedMaterial; ///< the template's, given back by `Uninit`
+};
+
+/// Shows the way a transport run would go: a mark under the robot that turns round when it would back up.
+class TransportModeAbilityGuideline final : public SceneComponent, public IAbilityGuideline {
+public:
+    void Describe(Fields& fields) override;
+
+    bool IsActive() const override { return _isActive; }
+    void Show(const GuidelineEnvironment& environment) override;
+    void Execute(float deltaTime) override;
+    bool Hide() override;
+
+private:
+    void OnCreated() override;
+
+    Ref<Decal> _projector;
+    Shared::IViewController* _viewController = nullptr;
+    bool _isActive = false;
+};
+
+} // namespace Qel::Lumo::Client

@@ -1,0 +1,92 @@
+#include "client/battle/combat_views/abilities/trajectory_guidelines.h"
+#include "client/battle/combat_views/combat_content.h"
+#include "platform/content/platform_content.h"
+#include "platform/physics/colliders.h"
+#include "platform/support/test_world.h"
+
+namespace Qel::Lumo::Client {
+namespace {
+
+/// A bare world that knows the combat views.
+struct Guides : ::testing::Test {
+    static ContentTypes Types() {
+        ContentTypes types = PlatformContent();
+        AddCombatContent(types);
+        return types;
+    }
+
+    SceneObject& Spawn(const std::string& yaml) {
+        const std::string path = Format("Spawned{0}", ++spawned);
+        Files::WriteAtomically(folder.Path() / (path + ".yaml"), yaml);
+        return assets.Instantiate(path);
+    }
+
+    SceneObject& Wall(Vector3 position, Vector3 size) {
+        SceneObject& wall = world.Create("Wall");
+        wall.SetPosition(position);
+        wall.Add<BoxCollider>().SetSize(size);
+        return wall;
+    }
+
+    Testing::LogGuard log;
+    TemporaryFolder folder;
+    SceneWorld world;
+    Assets& assets = Assets::Install(world, folder.Path(), Types());
+    PhysicsWorld& physics = world.Get<PhysicsWorld>();
+    int spawned = 0;
+};
+
+TEST_F(Guides, AnArcStopsAtTheFirstObstacleAndAnOpenOneAtItsLastStep) {
+    ParabolicTrajectoryGuideline arc(physics);
+    Wall({0, 0, 15}, {10, 40, 1});
+    const ParabolicTrajectoryBuildData blocked = arc.Calc({}, {0, 10, 10}, 10, 0.02F);
+    EXPECT_NEAR(blocked.EndPoint.z, 14.5, 0.001);
+    EXPECT_EQ(blocked.EndPoint, blocked.Points.back());
+    float along = 0;
+    for (std::size_t i = 1; i < blocked.Points.size(); ++i) {
+        along += Distance(blocked.Points[i - 1], blocked.Points[i]);
+    }
+    EXPECT_NEAR(blocked.Distance, along, 0.01);
+
+    const ParabolicTrajectoryBuildData open = arc.Calc({0, 0, 20}, {0, 10, 10}, 10, 0.02F);
+    EXPECT_EQ(open.Points.size(), static_cast<std::size_t>(ParabolicTrajectoryGuideline::MaxIteration));
+    EXPECT_LT(open.EndPoint.y, -1) << "an arc that meets nothing keeps falling until its last step";
+}
+
+TEST_F(Guides, AnArcLeavesOutItsFirstMetresAndWidensWithItsLength) {
+    SceneObject& view = Spawn(R"(ViewParabolicTrajectoryGuideline: {lineRenderer: "@", clampStartDistance: 3}
+Line: {})");
+    auto& drawer = view.Get<ViewParabolicTrajectoryGuideline>();
+    const std::vector<Vector3> points{{0, 0, 0}, {0, 0, 2}, {0, 0, 4}, {0, 0, 60}};
+
+    drawer.Draw({std::span(points).first(2), points[1], 2});
+    EXPECT_EQ(view.Get<Line>().Points().size(), 1U) << "an arc shorter than the clamp draws nothing";
+
+    drawer.Draw({points, points.back(), 60});
+    const std::vector<Vector3>& drawn = view.Get<Line>().Points();
+    ASSERT_EQ(drawn.size(), 3U);
+    EXPECT_EQ(drawn[0], Vector3(0, 0, 3));
+    EXPECT_EQ(drawn[2], points.back());
+}
+
+TEST_F(Guides, ARingTakesTheLookOfTheNearerOrFartherDistanceBeyondThem) {
+    SceneObject& view = Spawn(R"(ViewRadiusGuideline:
+  projector: "@"
+  minConfig: {distance: 10, thickness: 0.1}
+  maxConfig: {distance: 50, thickness: 0.3}
+Decal: {})");
+    auto& ring = view.Get<ViewRadiusGuideline>();
+    ring.Init();
+    const auto thicknessAt = [&](float distance) {
+        ring.Draw({}, {0, 0, distance}, 4);
+        return view.Get<Decal>().OwnMaterial()->GetFloat(MaterialProperty::Thickness);
+    };
+    EXPECT_FLOAT_EQ(thicknessAt(10), 0.1F);
+    EXPECT_FLOAT_EQ(thicknessAt(30), 0.2F);
+    EXPECT_FLOAT_EQ(thicknessAt(90), 0.3F);
+    EXPECT_EQ(view.Position(), Vector3(0, 0, 90));
+    EXPECT_EQ(view.Get<Decal>().Size(), Vector2(4, 4));
+}
+
+} // namespace
+} // namespace Qel::Lumo::Client
