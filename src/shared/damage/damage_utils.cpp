@@ -111,4 +111,12 @@ void ProcessSetInvulnerableCommandSystem::Handle(const PlayerId& playerId, const
     }
 }
 
+void ProcessSetInvisibleCommandSystem::Handle(const PlayerId& playerId, const std::shared_ptr<INetworkPeer>&,
+                                              const SetInvisibleCommand& message) {
+    ServerEntity* entity = _contexts.server().FindEntity(RukEntityId(message.EntityId));
+    if (entity != nullptr && AiCompanion::ControlledBy(*entity, _contexts, playerId)) {
+        entity->isInvisible(message.IsInvisible);
+    }
+}
+
 } // namespace Qel::Lumo::Shared

@@ -78,4 +78,17 @@ private:
     Contexts& _contexts;
 };
 
+/// Lets the client that runs a robot hide it, and show it again.
+class ProcessSetInvisibleCommandSystem final : public ServerNetworkMessageHandlerBase<SetInvisibleCommand> {
+public:
+    explicit ProcessSetInvisibleCommandSystem(Contexts& contexts)
+        : ServerNetworkMessageHandlerBase(contexts), _contexts(contexts) {}
+
+private:
+    void Handle(const PlayerId& playerId, const std::shared_ptr<INetworkPeer>& peer,
+                const SetInvisibleCommand& message) override;
+
+    Contexts& _contexts;
+};
+
 } // namespace Qel::Lumo::Shared
