@@ -162,7 +162,12 @@ TEST_F(HangarCommands, ADeveloperSetsUpAWholeTeamButOnlyWhileCheatsAreAllowed) {
     setup.FillWithExampleValues();
     const auto config = game.Player()->Config.Value;
     for (auto& team : setup.DropTeams) {
-        std::erase_if(team.Characters, [&](const auto& robot) { return !config->FindItem(BlueprintId(robot.Id)); });
+        // The example names robots that the shipped tables may lack, or arm them with more weapons than they carry.
+        std::erase_if(team.Characters, [&](const auto& robot) {
+            const auto description = config->Characters.find(BlueprintId(robot.Id));
+            return description == config->Characters.end() ||
+                   robot.Weapons.size() > description->second->WeaponSlotsForEquipment.size();
+        });
     }
     game.Execute(setup);
     const Model::Character spitter = RobotIn(2, Faction::Hermit);

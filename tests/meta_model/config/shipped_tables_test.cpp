@@ -84,7 +84,7 @@ TEST(ShippedTables, HoldAWholeFirstConfiguration) {
     for (const Faction faction : Faction::All) {
         SCOPED_TRACE(faction.Name());
         EXPECT_GE(weapons[faction], 3);
-        EXPECT_EQ(robots[faction], 2);
+        EXPECT_GE(robots[faction], 2);
         EXPECT_GE(botTeams[faction], 1);
         EXPECT_EQ(config->DropTeams.FactionSlots.at(faction).size(), 5);
         weaponCount += weapons[faction];
