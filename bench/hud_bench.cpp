@@ -20,7 +20,7 @@
 #include "platform/assets/assets.h"
 #include "platform/input/input.h"
 #include "platform/ui/ui_system.h"
-#include "shared/players/character_utils.h"
+#include "shared/simulation/character_utils.h"
 #include "shared/simulation/core_components.h"
 #include "shared/simulation/game_room_info.h"
 #include "shared/simulation/time_service.h"

@@ -4,7 +4,7 @@
 #include "meta_engine/commons/work_queue.h"
 #include "meta_model/config/lumo_game_config.h"
 #include "shared/matchmaking/matched_player.h"
-#include "shared/rules/game_server_client.h"
+#include "shared/simulation/game_server_client.h"
 
 namespace Qel::Lumo::Backend {
 

@@ -6,9 +6,9 @@
 #include "base/maybe.h"
 #include "meta_engine/model/keys.h"
 #include "platform/math/vector.h"
-#include "shared/abilities/ability_id.h"
 #include "shared/foundation/any_ref.h"
 #include "shared/netcode/wire_fwd.h"
+#include "shared/simulation/ability_id.h"
 #include "shared/simulation/identities.h"
 
 namespace Qel::Lumo::Shared {

@@ -4,8 +4,8 @@
 #include "ecs_world/fwd.h"
 #include "meta_model/items/abilities/ability_description.h"
 #include "meta_model/items/abilities/balance.h"
-#include "shared/abilities/ability_description.h"
 #include "shared/players/player_components.h"
+#include "shared/simulation/ability_description.h"
 #include "shared/simulation/identities.h"
 
 namespace Qel::Lumo::Meta::Model {

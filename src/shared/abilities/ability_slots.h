@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "shared/abilities/ability_description.h"
 #include "shared/foundation/hierarchy.h"
+#include "shared/simulation/ability_description.h"
 
 namespace Qel::Lumo::Shared {
 

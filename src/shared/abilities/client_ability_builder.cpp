@@ -12,7 +12,7 @@
 #include "shared/foundation/log.h"
 #include "shared/netcode/interpolation_manager.h"
 #include "shared/netcode/replication_utils.h"
-#include "shared/players/character_utils.h"
+#include "shared/simulation/character_utils.h"
 #include "shared/simulation/core_components.h"
 #include "shared/simulation/twins.h"
 #include "shared/simulation/view_systems.h"

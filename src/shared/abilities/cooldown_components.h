@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "shared/abilities/cooldown_description.h"
 #include "shared/netcode/wire_fwd.h"
+#include "shared/simulation/cooldown_description.h"
 
 namespace Qel::Lumo::Shared {
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "shared/abilities/ability_description.h"
 #include "shared/abilities/perk_components.h"
 #include "shared/abilities/template_abilities.h"
+#include "shared/simulation/ability_description.h"
 
 namespace Qel::Lumo::Shared {
 

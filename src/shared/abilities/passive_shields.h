@@ -1,7 +1,7 @@
 #pragma once
 
-#include "shared/abilities/ability_description.h"
 #include "shared/abilities/shield_components.h"
+#include "shared/simulation/ability_description.h"
 #include "shared/simulation/identities.h"
 
 namespace Qel::Lumo::Shared {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shared/players/spawn_system.h"
+#include "shared/simulation/spawn_system.h"
 
 namespace Qel::Lumo::Shared {
 

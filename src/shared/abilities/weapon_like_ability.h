@@ -1,7 +1,7 @@
 #pragma once
 
-#include "shared/abilities/ability_description.h"
 #include "shared/abilities/ability_factory.h"
+#include "shared/simulation/ability_description.h"
 
 namespace Qel::Lumo::Shared {
 

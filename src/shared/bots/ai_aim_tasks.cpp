@@ -1,14 +1,14 @@
 #include "shared/bots/ai_components.h"
 #include "shared/bots/ai_task.h"
 #include "shared/bots/target_resolvers.h"
-#include "shared/bots/visibility.h"
 #include "shared/physics/movement_components.h"
 #include "shared/physics/transform_components.h"
 #include "shared/players/player_components.h"
+#include "shared/simulation/aim_utils.h"
 #include "shared/simulation/entity_utils.h"
 #include "shared/simulation/input_utils.h"
+#include "shared/simulation/visibility.h"
 #include "shared/weapons/aim_components.h"
-#include "shared/weapons/aiming/aim_utils.h"
 #include "shared/weapons/weapon_components.h"
 
 namespace Qel::Lumo::Shared {

@@ -4,16 +4,16 @@
 #include "ecs_world/client_context.h"
 #include "ecs_world/contexts.h"
 #include "ecs_world/meta_context.h"
-#include "shared/bots/ai_companion.h"
 #include "shared/bots/ai_components.h"
 #include "shared/bots/ai_steering.h"
 #include "shared/bots/target_resolvers.h"
 #include "shared/physics/transform_components.h"
+#include "shared/simulation/ai_companion.h"
+#include "shared/simulation/aim_utils.h"
 #include "shared/simulation/core_components.h"
 #include "shared/simulation/input_utils.h"
 #include "shared/simulation/view_components.h"
 #include "shared/simulation/view_controller.h"
-#include "shared/weapons/aiming/aim_utils.h"
 
 namespace Qel::Lumo::Shared {
 namespace {

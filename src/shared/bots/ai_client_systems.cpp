@@ -5,7 +5,6 @@
 #include "ecs_world/reactive_system.h"
 #include "ecs_world/server_context.h"
 #include "platform/scene/scene_world.h"
-#include "shared/bots/ai_companion.h"
 #include "shared/bots/ai_components.h"
 #include "shared/bots/ai_controller.h"
 #include "shared/bots/scenario_components.h"
@@ -14,6 +13,8 @@
 #include "shared/netcode/replication_components.h"
 #include "shared/netcode/replication_utils.h"
 #include "shared/players/player_components.h"
+#include "shared/simulation/ai_companion.h"
+#include "shared/simulation/aim_utils.h"
 #include "shared/simulation/client_game_builder.h"
 #include "shared/simulation/connection_quality.h"
 #include "shared/simulation/core_components.h"
@@ -25,7 +26,6 @@
 #include "shared/simulation/view_components.h"
 #include "shared/simulation/view_controller.h"
 #include "shared/weapons/aim_components.h"
-#include "shared/weapons/aiming/aim_utils.h"
 
 namespace Qel::Lumo::Shared {
 namespace {

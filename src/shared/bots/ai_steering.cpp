@@ -5,7 +5,7 @@
 #include "platform/scene/scene_object.h"
 #include "shared/bots/ai_components.h"
 #include "shared/bots/ai_controller.h"
-#include "shared/physics/move_behaviour.h"
+#include "shared/simulation/move_behaviour.h"
 #include "shared/simulation/view_components.h"
 #include "shared/simulation/view_controller.h"
 

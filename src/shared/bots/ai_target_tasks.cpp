@@ -6,11 +6,11 @@
 #include "shared/damage/health_components.h"
 #include "shared/foundation/log.h"
 #include "shared/physics/transform_components.h"
+#include "shared/simulation/aim_utils.h"
 #include "shared/simulation/entity_utils.h"
 #include "shared/simulation/team_utils.h"
 #include "shared/simulation/view_controller.h"
 #include "shared/weapons/aim_components.h"
-#include "shared/weapons/aiming/aim_utils.h"
 
 namespace Qel::Lumo::Shared {
 namespace {

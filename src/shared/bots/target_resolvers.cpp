@@ -4,14 +4,14 @@
 #include "ecs_world/contexts.h"
 #include "ecs_world/server_context.h"
 #include "platform/scene/scene_object.h"
-#include "shared/bots/visibility.h"
 #include "shared/damage/agro_components.h"
 #include "shared/physics/transform_components.h"
+#include "shared/simulation/aim_interfaces.h"
+#include "shared/simulation/aim_utils.h"
 #include "shared/simulation/core_components.h"
 #include "shared/simulation/team_utils.h"
+#include "shared/simulation/visibility.h"
 #include "shared/weapons/aim_components.h"
-#include "shared/weapons/aiming/aim_interfaces.h"
-#include "shared/weapons/aiming/aim_utils.h"
 
 namespace Qel::Lumo::Shared {
 

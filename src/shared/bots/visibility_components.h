@@ -9,7 +9,7 @@
 #include "base/handle.h"
 #include "platform/math/vector.h"
 #include "shared/foundation/any_ref.h"
-#include "shared/physics/hit_scan_handle.h"
+#include "shared/simulation/hit_scan_handle.h"
 #include "shared/simulation/identities.h"
 
 namespace Qel::Platform {

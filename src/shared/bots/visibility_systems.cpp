@@ -5,19 +5,19 @@
 #include "ecs_world/reactive_system.h"
 #include "ecs_world/server_context.h"
 #include "platform/scene/scene_object.h"
-#include "shared/bots/ai_companion.h"
 #include "shared/bots/ai_components.h"
-#include "shared/bots/visibility.h"
 #include "shared/foundation/log.h"
 #include "shared/foundation/lumo_exception.h"
-#include "shared/physics/hit_scans_service.h"
+#include "shared/simulation/ai_companion.h"
 #include "shared/simulation/core_components.h"
 #include "shared/simulation/entity_utils.h"
 #include "shared/simulation/game_layers.h"
+#include "shared/simulation/hit_scans_service.h"
 #include "shared/simulation/log_utils.h"
 #include "shared/simulation/time_service.h"
 #include "shared/simulation/twins.h"
 #include "shared/simulation/view_controller.h"
+#include "shared/simulation/visibility.h"
 
 namespace Qel::Lumo::Shared {
 namespace {

@@ -12,10 +12,10 @@
 #include "shared/damage/damage_components.h"
 #include "shared/netcode/replication_utils.h"
 #include "shared/physics/transform_components.h"
-#include "shared/players/meta_load.h"
 #include "shared/simulation/client_game_builder.h"
 #include "shared/simulation/core_components.h"
 #include "shared/simulation/entity_utils.h"
+#include "shared/simulation/meta_load.h"
 #include "shared/simulation/server_game_pipeline.h"
 #include "shared/simulation/time_service.h"
 

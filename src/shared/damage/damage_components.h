@@ -4,10 +4,10 @@
 #include <string>
 
 #include "platform/math/vector.h"
-#include "shared/damage/damage_source_info.h"
-#include "shared/damage/damage_types.h"
 #include "shared/foundation/any_ref.h"
 #include "shared/netcode/wire_fwd.h"
+#include "shared/simulation/damage_source_info.h"
+#include "shared/simulation/damage_types.h"
 #include "shared/simulation/identities.h"
 
 namespace Qel::Lumo::Shared {

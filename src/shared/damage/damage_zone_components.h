@@ -6,8 +6,8 @@
 
 #include "base/enum_names.h"
 #include "base/ordered_map.h"
-#include "shared/damage/damage_types.h"
 #include "shared/netcode/wire_fwd.h"
+#include "shared/simulation/damage_types.h"
 #include "shared/simulation/identities.h"
 
 namespace Qel::Lumo::Shared {

@@ -3,11 +3,11 @@
 #include "ecs_world/contexts.h"
 #include "ecs_world/server_context.h"
 #include "shared/damage/damage_components.h"
-#include "shared/damage/damage_utils.h"
 #include "shared/damage/health_info_aggregates.h"
-#include "shared/players/destroy_companion.h"
-#include "shared/rules/game_utils.h"
 #include "shared/simulation/core_components.h"
+#include "shared/simulation/damage_utils.h"
+#include "shared/simulation/destroy_companion.h"
+#include "shared/simulation/game_utils.h"
 #include "shared/simulation/time_service.h"
 
 namespace Qel::Lumo::Shared {

@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include "shared/damage/damage_types.h"
 #include "shared/netcode/wire_fwd.h"
+#include "shared/simulation/damage_types.h"
 #include "shared/simulation/identities.h"
 
 namespace Qel::Lumo::Shared {

@@ -3,7 +3,7 @@
 #include "ecs_world/server_context.h"
 #include "shared/damage/health_components.h"
 #include "shared/netcode/replication_utils.h"
-#include "shared/players/destroy_companion.h"
+#include "shared/simulation/destroy_companion.h"
 #include "shared/simulation/entity_utils.h"
 
 namespace Qel::Lumo::Shared {

@@ -2,7 +2,7 @@
 
 #include "base/maybe.h"
 #include "ecs_world/fwd.h"
-#include "shared/damage/damage_types.h"
+#include "shared/simulation/damage_types.h"
 
 namespace Qel::Lumo::Shared {
 

@@ -4,15 +4,15 @@
 
 #include "base/numbers.h"
 #include "ecs_world/server_context.h"
-#include "shared/abilities/mobility_perk.h"
 #include "shared/abilities/perk_components.h"
 #include "shared/damage/damage_components.h"
 #include "shared/damage/health_components.h"
 #include "shared/foundation/log.h"
-#include "shared/players/destroy_companion.h"
 #include "shared/simulation/core_components.h"
+#include "shared/simulation/destroy_companion.h"
 #include "shared/simulation/entity_utils.h"
 #include "shared/simulation/event_processing.h"
+#include "shared/simulation/mobility_perk.h"
 #include "shared/simulation/time_components.h"
 #include "shared/simulation/time_systems.h"
 

@@ -4,7 +4,6 @@
 #include "ecs_world/contexts.h"
 #include "ecs_world/meta_context.h"
 #include "ecs_world/server_context.h"
-#include "shared/damage/shooting_manager.h"
 #include "shared/foundation/log.h"
 #include "shared/foundation/lumo_exception.h"
 #include "shared/netcode/network_peer.h"
@@ -12,6 +11,7 @@
 #include "shared/netcode/state_parts.h"
 #include "shared/simulation/core_components.h"
 #include "shared/simulation/entity_utils.h"
+#include "shared/simulation/shooting_manager.h"
 #include "shared/simulation/time_service.h"
 
 namespace Qel::Lumo::Shared {

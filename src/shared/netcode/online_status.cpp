@@ -5,9 +5,9 @@
 #include "shared/bots/ai_components.h"
 #include "shared/foundation/log.h"
 #include "shared/netcode/network_peer.h"
-#include "shared/players/srv_actor.h"
 #include "shared/simulation/core_components.h"
 #include "shared/simulation/entity_utils.h"
+#include "shared/simulation/srv_actor.h"
 #include "shared/simulation/time_service.h"
 
 namespace Qel::Lumo::Shared {

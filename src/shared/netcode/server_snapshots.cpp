@@ -8,7 +8,7 @@
 #include "shared/netcode/replication_components.h"
 #include "shared/netcode/srv_network_service.h"
 #include "shared/netcode/state_parts.h"
-#include "shared/players/srv_actor.h"
+#include "shared/simulation/srv_actor.h"
 #include "shared/simulation/time_service.h"
 
 namespace Qel::Lumo::Shared {

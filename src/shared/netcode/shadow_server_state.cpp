@@ -10,7 +10,7 @@
 #include "shared/netcode/entity_stream.h"
 #include "shared/netcode/replication_components.h"
 #include "shared/netcode/wire_layout.h"
-#include "shared/players/destroy_companion.h"
+#include "shared/simulation/destroy_companion.h"
 #include "shared/simulation/log_utils.h"
 
 namespace Qel::Lumo::Shared {

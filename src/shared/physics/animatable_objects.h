@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ecs_world/systems.h"
-#include "shared/players/meta_load.h"
+#include "shared/simulation/meta_load.h"
 #include "shared/simulation/view_controller.h"
 
 namespace Qel::Platform {

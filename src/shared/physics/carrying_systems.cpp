@@ -8,9 +8,9 @@
 #include "shared/physics/dynamic_environment.h"
 #include "shared/physics/environment_components.h"
 #include "shared/physics/local_move_systems.h"
-#include "shared/physics/physics_utils.h"
 #include "shared/physics/transform_components.h"
 #include "shared/simulation/core_components.h"
+#include "shared/simulation/physics_utils.h"
 #include "shared/weapons/effect_components.h"
 
 namespace Qel::Lumo::Shared {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/physics/colliders.h"
-#include "shared/abilities/processes.h"
+#include "shared/simulation/processes.h"
 #include "shared/simulation/view_controller.h"
 
 namespace Qel::Platform {

@@ -4,11 +4,11 @@
 #include "ecs_world/contexts.h"
 #include "shared/foundation/math_utils.h"
 #include "shared/physics/environment_components.h"
-#include "shared/physics/physics_utils.h"
 #include "shared/physics/transform_components.h"
 #include "shared/simulation/connection_quality.h"
 #include "shared/simulation/entity_utils.h"
 #include "shared/simulation/input_components.h"
+#include "shared/simulation/physics_utils.h"
 #include "shared/simulation/time_service.h"
 #include "shared/simulation/view_controller.h"
 

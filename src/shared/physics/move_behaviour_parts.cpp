@@ -5,11 +5,11 @@
 #include "meta_model/items/attributes.h"
 #include "platform/scene/scene_world.h"
 #include "shared/physics/ground_check_utils.h"
-#include "shared/physics/physics_utils.h"
 #include "shared/physics/transform_components.h"
-#include "shared/players/character_attributes.h"
-#include "shared/players/character_utils.h"
+#include "shared/simulation/character_attributes.h"
+#include "shared/simulation/character_utils.h"
 #include "shared/simulation/input_components.h"
+#include "shared/simulation/physics_utils.h"
 
 namespace Qel::Lumo::Shared {
 

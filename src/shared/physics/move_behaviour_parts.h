@@ -2,9 +2,9 @@
 
 #include <optional>
 
-#include "shared/physics/hit_scans_service.h"
-#include "shared/physics/move_behaviour.h"
 #include "shared/physics/speed_settings.h"
+#include "shared/simulation/hit_scans_service.h"
+#include "shared/simulation/move_behaviour.h"
 #include "shared/simulation/view_controller.h"
 
 namespace Qel::Lumo::Shared {

@@ -12,7 +12,7 @@
 #include "platform/physics/physics_world.h"
 #include "shared/foundation/any_ref.h"
 #include "shared/netcode/wire_fwd.h"
-#include "shared/physics/hit_scan_handle.h"
+#include "shared/simulation/hit_scan_handle.h"
 #include "shared/simulation/identities.h"
 
 namespace Qel::Platform {

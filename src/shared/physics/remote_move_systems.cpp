@@ -7,10 +7,10 @@
 #include "shared/netcode/interpolation_manager.h"
 #include "shared/netcode/replication_components.h"
 #include "shared/physics/environment_components.h"
-#include "shared/physics/physics_utils.h"
 #include "shared/physics/transform_components.h"
 #include "shared/simulation/core_components.h"
 #include "shared/simulation/entity_utils.h"
+#include "shared/simulation/physics_utils.h"
 #include "shared/simulation/time_service.h"
 #include "shared/simulation/view_controller.h"
 

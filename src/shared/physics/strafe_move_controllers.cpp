@@ -3,12 +3,12 @@
 #include "base/fields.h"
 #include "ecs_world/client_entity.h"
 #include "platform/scene/scene_world.h"
-#include "shared/bots/sight.h"
 #include "shared/foundation/lumo_exception.h"
 #include "shared/foundation/math_utils.h"
-#include "shared/physics/physics_utils.h"
 #include "shared/physics/transform_components.h"
 #include "shared/simulation/game_layers.h"
+#include "shared/simulation/physics_utils.h"
+#include "shared/simulation/sight.h"
 
 namespace Qel::Lumo::Shared {
 

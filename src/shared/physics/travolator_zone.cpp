@@ -9,10 +9,10 @@
 #include "shared/physics/environment_components.h"
 #include "shared/physics/local_move_systems.h"
 #include "shared/physics/movement_components.h"
-#include "shared/physics/physics_utils.h"
 #include "shared/physics/transform_components.h"
 #include "shared/simulation/client_game_builder.h"
 #include "shared/simulation/entity_utils.h"
+#include "shared/simulation/physics_utils.h"
 
 namespace Qel::Lumo::Shared {
 namespace {

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "base/maybe.h"
-#include "shared/players/srv_actor.h"
+#include "shared/simulation/srv_actor.h"
 #include "shared/simulation/team.h"
 
 namespace Qel::Lumo::Shared {

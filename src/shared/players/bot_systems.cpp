@@ -6,8 +6,6 @@
 #include "ecs_world/server_context.h"
 #include "meta_model/config/collections.h"
 #include "meta_model/config/lumo_game_config.h"
-#include "shared/abilities/cooldown.h"
-#include "shared/bots/ai_brains.h"
 #include "shared/bots/ai_components.h"
 #include "shared/damage/health_components.h"
 #include "shared/foundation/log.h"
@@ -15,8 +13,10 @@
 #include "shared/physics/transform_components.h"
 #include "shared/players/actors_manager.h"
 #include "shared/rules/beacon_components.h"
+#include "shared/simulation/ai_brains.h"
+#include "shared/simulation/cooldown.h"
 #include "shared/simulation/core_components.h"
-#include "shared/weapons/weapon_spawn_request.h"
+#include "shared/simulation/weapon_spawn_request.h"
 
 namespace Qel::Lumo::Shared {
 namespace {

@@ -2,12 +2,12 @@
 
 #include "ecs_world/contexts.h"
 #include "ecs_world/server_context.h"
-#include "shared/abilities/cooldown.h"
 #include "shared/foundation/log.h"
 #include "shared/players/drop_team_components.h"
-#include "shared/players/srv_actor.h"
 #include "shared/rules/statistic_components.h"
+#include "shared/simulation/cooldown.h"
 #include "shared/simulation/core_components.h"
+#include "shared/simulation/srv_actor.h"
 
 namespace Qel::Lumo::Shared {
 namespace {

@@ -3,8 +3,8 @@
 #include <cstdint>
 
 #include "base/maybe.h"
-#include "shared/damage/damage_source_info.h"
 #include "shared/netcode/wire_fwd.h"
+#include "shared/simulation/damage_source_info.h"
 #include "shared/simulation/identities.h"
 
 namespace Qel::Lumo::Shared {

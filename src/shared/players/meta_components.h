@@ -6,7 +6,7 @@
 #include "base/handle.h"
 #include "shared/namespaces.h"
 #include "shared/netcode/wire_fwd.h"
-#include "shared/players/meta_id.h"
+#include "shared/simulation/meta_id.h"
 
 namespace Qel::Platform {
 class SceneObject;

@@ -5,11 +5,11 @@
 #include "ecs_world/events_context.h"
 #include "ecs_world/server_context.h"
 #include "platform/input/input.h"
-#include "shared/players/character_utils.h"
 #include "shared/players/player_components.h"
 #include "shared/rules/game_components.h"
 #include "shared/simulation/camera.h"
 #include "shared/simulation/camera_components.h"
+#include "shared/simulation/character_utils.h"
 #include "shared/simulation/core_components.h"
 
 namespace Qel::Lumo::Shared {

@@ -9,10 +9,8 @@
 #include "shared/abilities/ability_components.h"
 #include "shared/abilities/ability_factory.h"
 #include "shared/abilities/cooldown_components.h"
-#include "shared/bots/ai_companion.h"
 #include "shared/bots/ai_components.h"
 #include "shared/damage/agro_components.h"
-#include "shared/damage/kill_utils.h"
 #include "shared/foundation/log.h"
 #include "shared/foundation/maybe_extensions.h"
 #include "shared/netcode/replication_utils.h"
@@ -20,11 +18,13 @@
 #include "shared/players/drop_team_components.h"
 #include "shared/players/srv_character.h"
 #include "shared/rules/statistic_components.h"
+#include "shared/simulation/ai_companion.h"
 #include "shared/simulation/core_components.h"
 #include "shared/simulation/entity_utils.h"
+#include "shared/simulation/kill_utils.h"
 #include "shared/simulation/log_utils.h"
 #include "shared/simulation/time_service.h"
-#include "shared/weapons/weapon_spawn_request.h"
+#include "shared/simulation/weapon_spawn_request.h"
 
 namespace Qel::Lumo::Shared {
 namespace {

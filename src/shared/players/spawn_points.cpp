@@ -6,9 +6,9 @@
 #include "platform/scene/scene_object.h"
 #include "shared/physics/transform_components.h"
 #include "shared/players/meta_components.h"
-#include "shared/players/meta_load.h"
 #include "shared/players/player_components.h"
 #include "shared/simulation/core_components.h"
+#include "shared/simulation/meta_load.h"
 #include "shared/simulation/team_utils.h"
 
 namespace Qel::Lumo::Shared {

@@ -8,7 +8,7 @@
 #include "ecs_world/reactive_system.h"
 #include "platform/math/vector.h"
 #include "platform/scene/scene_component.h"
-#include "shared/players/srv_actor.h"
+#include "shared/simulation/srv_actor.h"
 #include "shared/simulation/team.h"
 
 namespace Qel::Lumo::Shared {

@@ -6,12 +6,12 @@
 #include "meta_model/config/lumo_game_config.h"
 #include "shared/abilities/ability_components.h"
 #include "shared/abilities/cooldown_components.h"
-#include "shared/abilities/faction_ability_utils.h"
 #include "shared/damage/health_components.h"
 #include "shared/netcode/replication_utils.h"
 #include "shared/players/meta_components.h"
 #include "shared/simulation/core_components.h"
 #include "shared/simulation/entity_utils.h"
+#include "shared/simulation/faction_ability_utils.h"
 
 namespace Qel::Lumo::Shared {
 namespace {

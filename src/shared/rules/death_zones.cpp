@@ -6,9 +6,7 @@
 #include "ecs_world/meta_context.h"
 #include "ecs_world/reactive_system.h"
 #include "ecs_world/server_context.h"
-#include "shared/bots/ai_companion.h"
 #include "shared/bots/ai_components.h"
-#include "shared/damage/kill_utils.h"
 #include "shared/foundation/log.h"
 #include "shared/netcode/gameplay_messages.h"
 #include "shared/netcode/message_handlers.h"
@@ -16,7 +14,9 @@
 #include "shared/players/meta_components.h"
 #include "shared/players/player_components.h"
 #include "shared/rules/zone_components.h"
+#include "shared/simulation/ai_companion.h"
 #include "shared/simulation/core_components.h"
+#include "shared/simulation/kill_utils.h"
 #include "shared/simulation/server_game_pipeline.h"
 
 namespace Qel::Lumo::Shared {

@@ -6,9 +6,9 @@
 #include "ecs_world/server_context.h"
 #include "shared/foundation/log.h"
 #include "shared/netcode/replication_components.h"
-#include "shared/players/srv_actor.h"
 #include "shared/rules/game_components.h"
 #include "shared/simulation/core_components.h"
+#include "shared/simulation/srv_actor.h"
 
 namespace Qel::Lumo::Shared {
 namespace {

@@ -10,15 +10,15 @@
 #include "shared/netcode/network_components.h"
 #include "shared/netcode/replication_utils.h"
 #include "shared/players/drop_team_components.h"
-#include "shared/players/srv_actor.h"
 #include "shared/rules/game_result_transaction.h"
-#include "shared/rules/game_server_client.h"
-#include "shared/rules/game_utils.h"
 #include "shared/rules/statistic_components.h"
 #include "shared/simulation/core_components.h"
 #include "shared/simulation/entity_utils.h"
+#include "shared/simulation/game_server_client.h"
+#include "shared/simulation/game_utils.h"
 #include "shared/simulation/log_utils.h"
 #include "shared/simulation/room.h"
+#include "shared/simulation/srv_actor.h"
 #include "shared/simulation/time_service.h"
 
 namespace Qel::Lumo::Shared {

@@ -5,8 +5,8 @@
 #include "base/ordered_map.h"
 #include "ecs_world/fwd.h"
 #include "meta_engine/model/keys.h"
-#include "shared/damage/damage_source_info.h"
 #include "shared/netcode/wire_fwd.h"
+#include "shared/simulation/damage_source_info.h"
 #include "shared/simulation/identities.h"
 
 namespace Qel::Lumo::Shared {

@@ -8,10 +8,10 @@
 #include "shared/damage/health_components.h"
 #include "shared/players/lifecycle_components.h"
 #include "shared/players/player_components.h"
-#include "shared/rules/game_utils.h"
 #include "shared/rules/statistic_components.h"
 #include "shared/simulation/core_components.h"
 #include "shared/simulation/entity_utils.h"
+#include "shared/simulation/game_utils.h"
 #include "shared/simulation/time_service.h"
 
 namespace Qel::Lumo::Shared {

@@ -2,8 +2,8 @@
 
 #include "ecs_world/reactive_system.h"
 #include "ecs_world/server_entity.h"
-#include "shared/rules/game_server_settings.h"
 #include "shared/simulation/event_processing.h"
+#include "shared/simulation/game_server_settings.h"
 
 namespace Qel::Lumo::Shared {
 

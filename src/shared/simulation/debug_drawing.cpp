@@ -3,9 +3,9 @@
 #include "ecs_world/contexts.h"
 #include "ecs_world/debug_context.h"
 #include "platform/scene/debug_lines.h"
-#include "shared/physics/debug_shapes.h"
-#include "shared/players/destroy_companion.h"
+#include "shared/foundation/debug_shapes.h"
 #include "shared/simulation/debug_components.h"
+#include "shared/simulation/destroy_companion.h"
 #include "shared/simulation/time_service.h"
 
 namespace Qel::Lumo::Shared {

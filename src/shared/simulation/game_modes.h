@@ -4,7 +4,7 @@
 
 #include "ecs_world/fwd.h"
 #include "meta_model/config/game_mode.h"
-#include "shared/rules/game_server_settings.h"
+#include "shared/simulation/game_server_settings.h"
 
 namespace Qel::Lumo::Shared {
 

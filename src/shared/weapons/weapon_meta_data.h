@@ -5,7 +5,7 @@
 
 #include "ecs_world/fwd.h"
 #include "platform/scene/scene_component.h"
-#include "shared/players/meta_load.h"
+#include "shared/simulation/meta_load.h"
 
 namespace Qel::Lumo::Shared {
 

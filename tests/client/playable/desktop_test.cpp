@@ -5,11 +5,11 @@
 #include "platform/input/screen.h"
 #include "platform/support/virtual_desktop.h"
 #include "platform/window/display.h"
-#include "shared/bots/sight.h"
 #include "shared/physics/transform_components.h"
-#include "shared/players/character_utils.h"
-#include "shared/rules/game_utils.h"
+#include "shared/simulation/character_utils.h"
 #include "shared/simulation/core_components.h"
+#include "shared/simulation/game_utils.h"
+#include "shared/simulation/sight.h"
 #include "shared/weapons/weapon_components.h"
 
 namespace Qel::Lumo::Client {

@@ -4,7 +4,6 @@
 #include "client/app/settings/game_settings.h"
 #include "ecs_world/server_context.h"
 #include "meta_model/support/shipped_config.h"
-#include "shared/abilities/processes.h"
 #include "shared/bots/ai_components.h"
 #include "shared/physics/carrying_systems.h"
 #include "shared/physics/dynamic_environment.h"
@@ -17,6 +16,7 @@
 #include "shared/simulation/client_game_builder.h"
 #include "shared/simulation/core_components.h"
 #include "shared/simulation/input_components.h"
+#include "shared/simulation/processes.h"
 #include "shared/simulation/view_components.h"
 
 namespace Qel::Testing {

@@ -1,4 +1,4 @@
-#include "shared/abilities/processes.h"
+#include "shared/simulation/processes.h"
 #include "shared/support/test_room.h"
 
 namespace Qel::Lumo::Shared {

@@ -19,7 +19,6 @@
 #include "shared/bots/ai_components.h"
 #include "shared/bots/ai_task.h"
 #include "shared/bots/target_resolvers.h"
-#include "shared/bots/visibility.h"
 #include "shared/damage/agro_components.h"
 #include "shared/damage/health_components.h"
 #include "shared/netcode/replication_components.h"
@@ -38,6 +37,7 @@
 #include "shared/simulation/twins.h"
 #include "shared/simulation/view_components.h"
 #include "shared/simulation/view_controller.h"
+#include "shared/simulation/visibility.h"
 #include "shared/weapons/aim_components.h"
 #include "support/log_guard.h"
 

@@ -4,16 +4,16 @@
 #include "platform/physics/colliders.h"
 #include "platform/physics/physics_world.h"
 #include "platform/support/test_world.h"
-#include "shared/bots/visibility.h"
 #include "shared/bots/visibility_systems.h"
-#include "shared/physics/hit_scans_service.h"
 #include "shared/players/lifecycle_components.h"
 #include "shared/players/player_components.h"
 #include "shared/simulation/client_execution_pipeline.h"
 #include "shared/simulation/core_components.h"
+#include "shared/simulation/hit_scans_service.h"
 #include "shared/simulation/time_service.h"
 #include "shared/simulation/view_components.h"
 #include "shared/simulation/view_controller.h"
+#include "shared/simulation/visibility.h"
 
 namespace Qel::Lumo::Shared {
 namespace {

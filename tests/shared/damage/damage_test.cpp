@@ -2,15 +2,15 @@
 
 #include "meta_model/support/shipped_config.h"
 #include "shared/bots/ai_components.h"
-#include "shared/damage/damage_utils.h"
 #include "shared/damage/deferred_damage_system.h"
 #include "shared/damage/dot_effects.h"
 #include "shared/damage/effect_states.h"
 #include "shared/damage/hit_report_systems.h"
-#include "shared/damage/shooting_manager.h"
 #include "shared/netcode/replication_components.h"
 #include "shared/players/lifecycle_components.h"
 #include "shared/players/meta_components.h"
+#include "shared/simulation/damage_utils.h"
+#include "shared/simulation/shooting_manager.h"
 #include "shared/simulation/time_systems.h"
 #include "shared/support/combat_world.h"
 

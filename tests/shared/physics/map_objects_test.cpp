@@ -1,8 +1,8 @@
 #include "shared/bots/ai_components.h"
 #include "shared/netcode/gameplay_messages.h"
 #include "shared/physics/environment_components.h"
-#include "shared/physics/move_behaviour.h"
-#include "shared/physics/speed_factors.h"
+#include "shared/simulation/move_behaviour.h"
+#include "shared/simulation/speed_factors.h"
 #include "shared/simulation/view_components.h"
 #include "shared/support/test_room.h"
 

@@ -4,7 +4,7 @@
 
 #include "ecs_world/fwd.h"
 #include "shared/namespaces.h"
-#include "shared/players/meta_id.h"
+#include "shared/simulation/meta_id.h"
 
 namespace Qel::Lumo::Client {
 

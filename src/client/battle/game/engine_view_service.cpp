@@ -14,11 +14,11 @@
 #include "shared/foundation/processes.h"
 #include "shared/foundation/resource_handles.h"
 #include "shared/foundation/resources.h"
-#include "shared/physics/physics_view.h"
 #include "shared/physics/transform_components.h"
 #include "shared/players/player_components.h"
 #include "shared/simulation/core_components.h"
 #include "shared/simulation/log_utils.h"
+#include "shared/simulation/physics_view.h"
 #include "shared/simulation/view_components.h"
 
 namespace Qel::Lumo::Client {

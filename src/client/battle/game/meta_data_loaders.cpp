@@ -15,9 +15,9 @@
 #include "shared/foundation/resource_paths.h"
 #include "shared/foundation/resources.h"
 #include "shared/netcode/replication_utils.h"
-#include "shared/players/character_description.h"
 #include "shared/players/meta_components.h"
 #include "shared/players/player_components.h"
+#include "shared/simulation/character_description.h"
 #include "shared/weapons/weapon_meta_data.h"
 
 namespace Qel::Lumo::Client {

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "shared/players/meta_load.h"
+#include "shared/simulation/meta_load.h"
 
 namespace Qel::Lumo::Client {
 

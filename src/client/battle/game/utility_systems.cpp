@@ -10,9 +10,9 @@
 #include "shared/netcode/cheat_messages.h"
 #include "shared/netcode/network_peer.h"
 #include "shared/players/lifecycle_components.h"
-#include "shared/rules/game_utils.h"
 #include "shared/simulation/core_components.h"
 #include "shared/simulation/event_processing.h"
+#include "shared/simulation/game_utils.h"
 #include "shared/simulation/input_components.h"
 
 namespace Qel::Lumo::Client {

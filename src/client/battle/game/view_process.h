@@ -2,8 +2,8 @@
 
 #include "ecs_world/fwd.h"
 #include "platform/scene/ref.h"
-#include "shared/abilities/processes.h"
 #include "shared/namespaces.h"
+#include "shared/simulation/processes.h"
 
 namespace Qel::Lumo::Client {
 

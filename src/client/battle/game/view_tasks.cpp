@@ -5,14 +5,14 @@
 #include "platform/assets/content_types.h"
 #include "platform/behaviour/behaviour_tree.h"
 #include "platform/scene/scene_object.h"
-#include "shared/bots/ai_companion.h"
 #include "shared/bots/target_resolvers.h"
 #include "shared/foundation/log.h"
+#include "shared/simulation/ai_companion.h"
+#include "shared/simulation/aim_utils.h"
 #include "shared/simulation/core_components.h"
 #include "shared/simulation/input_components.h"
 #include "shared/simulation/view_components.h"
 #include "shared/simulation/view_controller.h"
-#include "shared/weapons/aiming/aim_utils.h"
 
 namespace Qel::Lumo::Client {
 namespace {

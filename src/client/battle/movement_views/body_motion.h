@@ -3,7 +3,7 @@
 #include "client/battle/game/sub_views.h"
 #include "client/battle/movement_views/carried_part.h"
 #include "client/battle/movement_views/lod_level_tracker.h"
-#include "shared/physics/move_behaviour.h"
+#include "shared/simulation/move_behaviour.h"
 
 namespace Qel::Lumo::Client {
 

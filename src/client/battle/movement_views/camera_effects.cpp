@@ -6,8 +6,8 @@
 #include "ecs_world/contexts.h"
 #include "ecs_world/events_context.h"
 #include "platform/scene/scene_world.h"
-#include "shared/players/character_utils.h"
 #include "shared/simulation/camera.h"
+#include "shared/simulation/character_utils.h"
 
 namespace Qel::Lumo::Client {
 

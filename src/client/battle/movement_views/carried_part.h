@@ -2,7 +2,7 @@
 
 #include "ecs_world/fwd.h"
 #include "platform/physics/physics_world.h"
-#include "shared/physics/physics_view.h"
+#include "shared/simulation/physics_view.h"
 
 namespace Qel::Lumo::Client {
 

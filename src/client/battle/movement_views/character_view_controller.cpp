@@ -7,10 +7,10 @@
 #include "platform/physics/character_controller.h"
 #include "platform/scene/scene_world.h"
 #include "shared/abilities/ability_slots.h"
-#include "shared/bots/visibility.h"
 #include "shared/foundation/ensure.h"
 #include "shared/physics/movement_components.h"
 #include "shared/physics/transform_components.h"
+#include "shared/simulation/visibility.h"
 
 namespace Qel::Lumo::Client {
 

@@ -2,8 +2,8 @@
 
 #include "shared/bots/visibility_components.h"
 #include "shared/foundation/resource_handles.h"
-#include "shared/physics/physics_view.h"
-#include "shared/players/character_description.h"
+#include "shared/simulation/character_description.h"
+#include "shared/simulation/physics_view.h"
 #include "shared/simulation/view_controller.h"
 
 namespace Qel::Platform {

@@ -10,7 +10,7 @@
 #include "shared/foundation/log.h"
 #include "shared/foundation/math_utils.h"
 #include "shared/physics/movement_components.h"
-#include "shared/physics/physics_utils.h"
+#include "shared/simulation/physics_utils.h"
 
 namespace Qel::Lumo::Client {
 namespace {

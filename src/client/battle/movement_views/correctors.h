@@ -3,7 +3,7 @@
 #include "client/battle/movement_views/lod_level_tracker.h"
 #include "platform/animation/animator.h"
 #include "platform/animation/inverse_kinematics.h"
-#include "shared/physics/hit_scans_service.h"
+#include "shared/simulation/hit_scans_service.h"
 
 namespace Qel::Lumo::Client {
 

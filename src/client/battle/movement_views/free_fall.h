@@ -2,7 +2,7 @@
 
 #include "platform/physics/character_controller.h"
 #include "shared/physics/move_behaviour_parts.h"
-#include "shared/physics/physics_view.h"
+#include "shared/simulation/physics_view.h"
 #include "shared/simulation/view_controller.h"
 
 namespace Qel::Lumo::Client {

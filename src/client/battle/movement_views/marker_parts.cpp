@@ -6,7 +6,7 @@
 #include "platform/graphics/graphics.h"
 #include "platform/scene/scene_world.h"
 #include "shared/foundation/lumo_exception.h"
-#include "shared/players/character_utils.h"
+#include "shared/simulation/character_utils.h"
 #include "shared/simulation/entity_utils.h"
 #include "shared/simulation/team_utils.h"
 #include "shared/simulation/view_components.h"

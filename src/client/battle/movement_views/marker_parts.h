@@ -3,10 +3,10 @@
 #include "client/battle/camera_render/camera_target.h"
 #include "platform/assets/asset_fields.h"
 #include "platform/graphics/renderable.h"
-#include "shared/bots/visibility.h"
 #include "shared/foundation/faction_type.h"
+#include "shared/simulation/aim_interfaces.h"
 #include "shared/simulation/view_controller.h"
-#include "shared/weapons/aiming/aim_interfaces.h"
+#include "shared/simulation/visibility.h"
 
 namespace Qel::Lumo::Client {
 

@@ -10,11 +10,11 @@
 #include "shared/netcode/interpolation_manager.h"
 #include "shared/netcode/replication_components.h"
 #include "shared/physics/movement_components.h"
-#include "shared/physics/physics_utils.h"
 #include "shared/physics/transform_components.h"
 #include "shared/players/lifecycle_components.h"
 #include "shared/simulation/core_components.h"
 #include "shared/simulation/entity_utils.h"
+#include "shared/simulation/physics_utils.h"
 
 namespace Qel::Lumo::Client {
 namespace {

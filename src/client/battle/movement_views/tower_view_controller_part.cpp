@@ -6,10 +6,10 @@
 #include "ecs_world/server_context.h"
 #include "platform/scene/scene_world.h"
 #include "shared/bots/ai_components.h"
-#include "shared/bots/sight.h"
 #include "shared/physics/movement_components.h"
 #include "shared/physics/transform_components.h"
 #include "shared/simulation/core_components.h"
+#include "shared/simulation/sight.h"
 #include "shared/simulation/twins.h"
 
 namespace Qel::Lumo::Client {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shared/physics/physics_view.h"
+#include "shared/simulation/physics_view.h"
 #include "shared/simulation/view_controller.h"
 
 namespace Qel::Lumo::Client {

@@ -3,11 +3,11 @@
 #include <algorithm>
 
 #include "ecs_world/client_context.h"
-#include "shared/bots/visibility.h"
 #include "shared/bots/visibility_components.h"
+#include "shared/simulation/aim_utils.h"
 #include "shared/simulation/game_layers.h"
 #include "shared/simulation/input_components.h"
-#include "shared/weapons/aiming/aim_utils.h"
+#include "shared/simulation/visibility.h"
 
 namespace Qel::Lumo::Shared {
 namespace {

@@ -7,17 +7,17 @@
 #include "ecs_world/server_context.h"
 #include "platform/graphics/camera.h"
 #include "platform/scene/scene_object.h"
-#include "shared/bots/visibility.h"
 #include "shared/bots/visibility_components.h"
 #include "shared/foundation/log.h"
 #include "shared/netcode/replication_utils.h"
 #include "shared/players/player_components.h"
+#include "shared/simulation/aim_utils.h"
 #include "shared/simulation/camera.h"
 #include "shared/simulation/camera_components.h"
 #include "shared/simulation/core_components.h"
 #include "shared/simulation/entity_utils.h"
 #include "shared/simulation/time_service.h"
-#include "shared/weapons/aiming/aim_utils.h"
+#include "shared/simulation/visibility.h"
 
 namespace Qel::Lumo::Shared {
 namespace {

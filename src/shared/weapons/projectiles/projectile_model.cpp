@@ -3,10 +3,10 @@
 #include "ecs_world/client_entity.h"
 #include "shared/foundation/math_utils.h"
 #include "shared/physics/movement_components.h"
-#include "shared/physics/physics_utils.h"
 #include "shared/physics/transform_components.h"
 #include "shared/simulation/entity_utils.h"
 #include "shared/simulation/game_layers.h"
+#include "shared/simulation/physics_utils.h"
 #include "shared/simulation/random_service.h"
 #include "shared/weapons/projectile_components.h"
 

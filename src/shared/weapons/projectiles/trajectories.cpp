@@ -8,12 +8,12 @@
 #include "platform/scene/scene_object.h"
 #include "shared/foundation/math_utils.h"
 #include "shared/physics/movement_components.h"
-#include "shared/physics/physics_utils.h"
 #include "shared/physics/transform_components.h"
+#include "shared/simulation/aim_interfaces.h"
 #include "shared/simulation/game_layers.h"
+#include "shared/simulation/physics_utils.h"
 #include "shared/simulation/time_components.h"
 #include "shared/weapons/aim_components.h"
-#include "shared/weapons/aiming/aim_interfaces.h"
 
 namespace Qel::Lumo::Shared {
 namespace {

@@ -10,9 +10,9 @@
 #include "platform/audio/sound_engine.h"
 #include "shared/physics/movement_components.h"
 #include "shared/physics/transform_components.h"
+#include "shared/simulation/aim_utils.h"
 #include "shared/simulation/twins.h"
 #include "shared/simulation/view_components.h"
-#include "shared/weapons/aiming/aim_utils.h"
 #include "shared/weapons/balance_components.h"
 
 namespace Qel::Lumo::Client {

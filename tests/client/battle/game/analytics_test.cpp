@@ -6,9 +6,9 @@
 #include "ecs_world/contexts.h"
 #include "ecs_world/server_context.h"
 #include "shared/rules/game_components.h"
-#include "shared/rules/game_utils.h"
 #include "shared/simulation/core_components.h"
 #include "shared/simulation/game_settings.h"
+#include "shared/simulation/game_utils.h"
 #include "shared/simulation/room.h"
 
 namespace Qel::Lumo::Client {

@@ -6,9 +6,9 @@
 #include "ecs_world/contexts.h"
 #include "meta_model/economy/lumo_player.h"
 #include "shared/netcode/join_messages.h"
-#include "shared/players/srv_actor.h"
 #include "shared/simulation/game_room_info.h"
 #include "shared/simulation/room.h"
+#include "shared/simulation/srv_actor.h"
 
 namespace Qel::Lumo::Client {
 namespace {

@@ -2,9 +2,9 @@
 #include "meta_model/economy/lumo_player.h"
 #include "shared/players/drop_team_components.h"
 #include "shared/rules/game_components.h"
-#include "shared/rules/game_utils.h"
 #include "shared/simulation/core_components.h"
 #include "shared/simulation/entity_utils.h"
+#include "shared/simulation/game_utils.h"
 #include "shared/simulation/room.h"
 
 namespace Qel::Lumo::Client {

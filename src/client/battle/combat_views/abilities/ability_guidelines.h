@@ -3,8 +3,8 @@
 #include "client/battle/game/view_process.h"
 #include "ecs_world/fwd.h"
 #include "ecs_world/systems.h"
-#include "shared/abilities/ability_description.h"
-#include "shared/abilities/processes.h"
+#include "shared/simulation/ability_description.h"
+#include "shared/simulation/processes.h"
 #include "shared/simulation/view_controller.h"
 
 namespace Qel::Lumo::Shared {

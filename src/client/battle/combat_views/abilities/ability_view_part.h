@@ -2,7 +2,7 @@
 
 #include "client/battle/game/view_process.h"
 #include "platform/graphics/particle_system.h"
-#include "shared/abilities/processes.h"
+#include "shared/simulation/processes.h"
 #include "shared/simulation/view_controller.h"
 
 namespace Qel::Lumo::Client {

@@ -4,7 +4,7 @@
 #include "client/battle/game/view_process.h"
 #include "platform/graphics/particle_system.h"
 #include "platform/math/curve.h"
-#include "shared/abilities/processes.h"
+#include "shared/simulation/processes.h"
 
 namespace Qel::Lumo::Client {
 

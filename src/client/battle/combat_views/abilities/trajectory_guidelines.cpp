@@ -2,9 +2,9 @@
 
 #include "base/fields.h"
 #include "platform/scene/scene_object.h"
-#include "shared/bots/sight.h"
-#include "shared/physics/physics_utils.h"
 #include "shared/simulation/game_layers.h"
+#include "shared/simulation/physics_utils.h"
+#include "shared/simulation/sight.h"
 #include "shared/simulation/view_controller.h"
 #include "shared/weapons/projectiles/trajectories.h"
 

@@ -7,8 +7,8 @@
 #include "platform/graphics/mesh.h"
 #include "platform/graphics/ribbons.h"
 #include "platform/physics/physics_world.h"
-#include "shared/abilities/ability_description.h"
 #include "shared/namespaces.h"
+#include "shared/simulation/ability_description.h"
 
 namespace Qel::Lumo::Shared {
 class IViewController;

@@ -8,7 +8,7 @@
 #include "platform/graphics/material.h"
 #include "platform/graphics/ribbons.h"
 #include "platform/scene/scene_object.h"
-#include "shared/players/destroy_companion.h"
+#include "shared/simulation/destroy_companion.h"
 #include "shared/simulation/view_components.h"
 
 namespace Qel::Lumo::Client {

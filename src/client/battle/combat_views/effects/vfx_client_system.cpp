@@ -7,9 +7,9 @@
 #include "platform/scene/scene_object.h"
 #include "shared/foundation/log.h"
 #include "shared/physics/transform_components.h"
-#include "shared/players/destroy_companion.h"
 #include "shared/simulation/camera.h"
 #include "shared/simulation/camera_components.h"
+#include "shared/simulation/destroy_companion.h"
 #include "shared/simulation/view_components.h"
 #include "shared/simulation/view_service.h"
 

@@ -7,7 +7,7 @@
 #include "platform/physics/physics_world.h"
 #include "platform/scene/scene_world.h"
 #include "shared/abilities/process_components.h"
-#include "shared/players/destroy_companion.h"
+#include "shared/simulation/destroy_companion.h"
 #include "shared/simulation/game_layers.h"
 #include "shared/simulation/team_utils.h"
 #include "shared/weapons/aim_components.h"

@@ -6,9 +6,9 @@
 #include "platform/scene/scene_object.h"
 #include "shared/foundation/log.h"
 #include "shared/foundation/math_utils.h"
-#include "shared/physics/move_behaviour.h"
-#include "shared/physics/physics_utils.h"
 #include "shared/simulation/game_layers.h"
+#include "shared/simulation/move_behaviour.h"
+#include "shared/simulation/physics_utils.h"
 #include "shared/simulation/service_components.h"
 #include "shared/simulation/sound_service.h"
 

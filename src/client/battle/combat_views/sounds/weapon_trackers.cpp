@@ -3,7 +3,7 @@
 #include "base/fields.h"
 #include "ecs_world/client_context.h"
 #include "platform/scene/scene_object.h"
-#include "shared/players/character_utils.h"
+#include "shared/simulation/character_utils.h"
 #include "shared/simulation/core_components.h"
 #include "shared/weapons/balance_components.h"
 #include "shared/weapons/shooting_speed.h"

@@ -6,10 +6,10 @@
 #include "platform/graphics/particle_system.h"
 #include "platform/scene/scene_object.h"
 #include "shared/foundation/math_utils.h"
-#include "shared/physics/physics_utils.h"
 #include "shared/physics/transform_components.h"
 #include "shared/simulation/entity_utils.h"
 #include "shared/simulation/game_layers.h"
+#include "shared/simulation/physics_utils.h"
 #include "shared/simulation/time_service.h"
 #include "shared/weapons/projectile_components.h"
 

@@ -4,8 +4,8 @@
 #include "client/battle/game/pool_view.h"
 #include "ecs_world/fwd.h"
 #include "ecs_world/systems.h"
-#include "shared/bots/visibility.h"
 #include "shared/simulation/view_controller.h"
+#include "shared/simulation/visibility.h"
 #include "shared/weapons/weapon_views.h"
 
 namespace Qel::Platform {

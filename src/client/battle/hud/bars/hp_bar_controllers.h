@@ -3,8 +3,8 @@
 #include "client/battle/hud/bars/hp_bar_ui_data.h"
 #include "client/battle/hud/number_text.h"
 #include "client/gui/binding/model_components.h"
-#include "shared/damage/damage_types.h"
 #include "shared/foundation/resources.h"
+#include "shared/simulation/damage_types.h"
 
 namespace Qel::Lumo::Client {
 

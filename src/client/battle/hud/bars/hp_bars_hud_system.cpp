@@ -6,8 +6,8 @@
 #include "ecs_world/client_context.h"
 #include "ecs_world/contexts.h"
 #include "ecs_world/server_context.h"
-#include "shared/rules/game_utils.h"
 #include "shared/simulation/core_components.h"
+#include "shared/simulation/game_utils.h"
 
 namespace Qel::Lumo::Client {
 

@@ -6,7 +6,6 @@
 #include "ecs_world/contexts.h"
 #include "ecs_world/server_context.h"
 #include "platform/graphics/camera.h"
-#include "shared/bots/visibility.h"
 #include "shared/damage/health_components.h"
 #include "shared/foundation/resource_paths.h"
 #include "shared/physics/transform_components.h"
@@ -14,6 +13,7 @@
 #include "shared/simulation/camera_components.h"
 #include "shared/simulation/core_components.h"
 #include "shared/simulation/view_components.h"
+#include "shared/simulation/visibility.h"
 #include "shared/weapons/aim_components.h"
 
 namespace Qel::Lumo::Client {

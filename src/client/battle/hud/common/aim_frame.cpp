@@ -1,8 +1,8 @@
 #include "client/battle/hud/common/aim_frame.h"
 
 #include "platform/ui/rect_transform.h"
+#include "shared/simulation/aim_interfaces.h"
 #include "shared/simulation/sound_service.h"
-#include "shared/weapons/aiming/aim_interfaces.h"
 
 namespace Qel::Lumo::Client {
 

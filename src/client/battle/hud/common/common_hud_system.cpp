@@ -7,15 +7,15 @@
 #include "ecs_world/contexts.h"
 #include "ecs_world/server_context.h"
 #include "platform/graphics/camera.h"
-#include "shared/bots/visibility.h"
 #include "shared/damage/hit_components.h"
-#include "shared/players/character_utils.h"
 #include "shared/rules/statistic_components.h"
 #include "shared/simulation/camera.h"
 #include "shared/simulation/camera_components.h"
+#include "shared/simulation/character_utils.h"
 #include "shared/simulation/core_components.h"
 #include "shared/simulation/time_service.h"
 #include "shared/simulation/view_components.h"
+#include "shared/simulation/visibility.h"
 #include "shared/weapons/aim_components.h"
 
 namespace Qel::Lumo::Client {

@@ -6,7 +6,7 @@
 #include "ecs_world/contexts.h"
 #include "platform/graphics/renderable.h"
 #include "platform/physics/colliders.h"
-#include "shared/players/character_utils.h"
+#include "shared/simulation/character_utils.h"
 #include "shared/simulation/view_controller.h"
 #include "shared/weapons/aim_components.h"
 

@@ -12,16 +12,16 @@
 #include "shared/damage/boss_components.h"
 #include "shared/damage/warning_zone.h"
 #include "shared/physics/transform_components.h"
-#include "shared/players/character_utils.h"
 #include "shared/players/lifecycle_components.h"
 #include "shared/rules/beacon_components.h"
 #include "shared/rules/game_components.h"
-#include "shared/rules/game_utils.h"
 #include "shared/rules/statistic_components.h"
 #include "shared/rules/zone_components.h"
+#include "shared/simulation/character_utils.h"
 #include "shared/simulation/core_components.h"
 #include "shared/simulation/game_room_info.h"
 #include "shared/simulation/game_settings.h"
+#include "shared/simulation/game_utils.h"
 #include "shared/simulation/team_utils.h"
 
 namespace Qel::Lumo::Client {

@@ -5,8 +5,8 @@
 #include "ecs_world/server_context.h"
 #include "shared/foundation/drop_team_name.h"
 #include "shared/foundation/log.h"
-#include "shared/rules/game_utils.h"
 #include "shared/simulation/core_components.h"
+#include "shared/simulation/game_utils.h"
 #include "shared/simulation/team_utils.h"
 #include "shared/simulation/time_components.h"
 

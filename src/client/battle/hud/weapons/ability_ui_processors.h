@@ -1,7 +1,7 @@
 #pragma once
 
 #include "client/battle/hud/number_text.h"
-#include "shared/abilities/ability_description.h"
+#include "shared/simulation/ability_description.h"
 
 namespace Qel::Lumo::Client {
 

@@ -8,7 +8,7 @@
 #include "ecs_world/server_context.h"
 #include "shared/abilities/ability_components.h"
 #include "shared/foundation/log.h"
-#include "shared/players/character_utils.h"
+#include "shared/simulation/character_utils.h"
 #include "shared/simulation/core_components.h"
 #include "shared/weapons/weapon_components.h"
 

@@ -4,7 +4,7 @@
 #include "client/core/utils/platform_helper.h"
 #include "ecs_world/client_context.h"
 #include "shared/abilities/ability_components.h"
-#include "shared/abilities/ability_description.h"
+#include "shared/simulation/ability_description.h"
 #include "shared/simulation/core_components.h"
 
 namespace Qel::Lumo::Client {

@@ -7,7 +7,7 @@
 #include "platform/scene/scene_world.h"
 #include "shared/foundation/math_utils.h"
 #include "shared/physics/movement_components.h"
-#include "shared/physics/physics_utils.h"
+#include "shared/simulation/physics_utils.h"
 
 namespace Qel::Lumo::Client {
 namespace {

@@ -1,0 +1,71 @@
+#include "shared/simulation/character_utils.h"
+
+#include "ecs_world/client_context.h"
+#include "ecs_world/contexts.h"
+#include "ecs_world/server_context.h"
+#include "platform/physics/character_controller.h"
+#include "platform/scene/scene_object.h"
+#include "shared/foundation/math_utils.h"
+#include "shared/physics/transform_components.h"
+#include "shared/players/player_components.h"
+#include "shared/simulation/core_components.h"
+#include "shared/simulation/game_layers.h"
+#include "shared/simulation/hit_scans_service.h"
+#include "shared/simulation/physics_utils.h"
+#include "shared/simulation/view_components.h"
+#include "shared/simulation/view_controller.h"
+
+namespace Qel::Lumo::Shared {
+namespace {
+
+// Both in radii of the robot.
+constexpr float ScanOffsetDist = 2;
+constexpr float ScanRadiusMod = 0.9F;
+
+} // namespace
+
+bool CharacterUtils::IsLocalCharacter(const Contexts& contexts, const ClientEntity& character) {
+    return character.hasOwnerId() && IsLocalCharacter(contexts, character.ownerId().Value);
+}
+
+bool CharacterUtils::IsLocalCharacter(const Contexts& contexts, RukActorId actorId) {
+    return contexts.client().localPlayer().Id == actorId;
+}
+
+Maybe<RukEntityId> CharacterUtils::GetLocalPlayerCharacterEntityIdentity(const Contexts& contexts) {
+    const ServerEntity* actor = contexts.server().FindActor(contexts.client().localPlayer().Id);
+    return actor != nullptr && actor->hasSpawnedCharacter() ? Some(actor->spawnedCharacter().CharacterId)
+                                                            : std::nullopt;
+}
+
+ClientEntity* CharacterUtils::GetLocalPlayerClientEntity(const Contexts& contexts) {
+    const Maybe<RukEntityId> id = GetLocalPlayerCharacterEntityIdentity(contexts);
+    return id ? contexts.client().FindEntity(*id) : nullptr;
+}
+
+Maybe<HitScanHandle> CharacterUtils::RequestScanCharacters(const ClientEntity& entity, HitScansService& hitScans) {
+    const Vector3 direction = Vector3Utils::ToLateralNormalized(PhysicsUtils::VelocityOf(entity));
+    if (!entity.hasCharacter() || !entity.hasView() || direction == Vector3::Zero) {
+        return {};
+    }
+    const SceneObject& body = entity.view().Controller->Transform();
+    const auto& capsule = body.Get<CharacterController>();
+    const float radius = capsule.Radius();
+    return hitScans.ScheduleSpherecast(body.Position() + direction * (ScanOffsetDist * radius), ScanRadiusMod * radius,
+                                       body.Up(), std::max(capsule.Height(), radius),
+                                       LayerMask::Of(GameLayers::Character));
+}
+
+void CharacterUtils::TryStopCharacterOnOther(ClientEntity& entity, const HitScanHandle& scan,
+                                             const SceneObject& ownObject) {
+    if (!scan.IsCompleted()) {
+        return;
+    }
+    if (const Collider* collider = scan.GetHit().collider.Get();
+        collider != nullptr && &collider->Object() != &ownObject) {
+        entity.ReplaceVelocity({Vector3::Up * PhysicsUtils::VelocityOf(entity).y});
+    }
+    scan.Release();
+}
+
+} // namespace Qel::Lumo::Shared

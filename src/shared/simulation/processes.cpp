@@ -1,0 +1,96 @@
+#include "shared/simulation/processes.h"
+
+#include "base/clock.h"
+#include "base/scope_exit.h"
+#include "ecs_world/client_context.h"
+#include "ecs_world/contexts.h"
+#include "ecs_world/server_context.h"
+#include "shared/simulation/destroy_companion.h"
+#include "shared/simulation/performance_service.h"
+#include "shared/simulation/time_service.h"
+
+namespace Qel::Lumo::Shared {
+namespace {
+
+template <class E>
+Matcher<E> ProcessesOf(ProcessPass pass) {
+    const std::array matchers{E::Matchers::ProcessBefore, E::Matchers::Process, E::Matchers::ProcessAfter};
+    return matchers.at(static_cast<std::size_t>(pass));
+}
+
+/// Counts the delay down, and tells whether it still runs. What is left of the frame when it runs out is not carried
+/// over.
+template <class Delay>
+bool IsDelayed(Entity& process, int delaySlot, float deltaTime) {
+    if (!process.HasComponent(delaySlot)) {
+        return false;
+    }
+    float& seconds = static_cast<Delay*>(process.GetComponent(delaySlot))->seconds;
+    seconds -= deltaTime;
+    if (seconds > 0) {
+        return true;
+    }
+    process.RemoveComponent(delaySlot);
+    return false;
+}
+
+} // namespace
+
+template <class E>
+ProcessExecuteSystem<E>::ProcessExecuteSystem(Contexts& contexts, const ITimeService& time, ProcessPass pass,
+                                              IPerformanceService* deepProfile)
+    : _contexts(contexts), _processes(contexts.Of<E>().GetGroup(ProcessesOf<E>(pass))), _time(time), _pass(pass),
+      _deepProfile(deepProfile) {}
+
+template <class E>
+void ProcessExecuteSystem<E>::Execute() {
+    switch (_pass) {
+    case ProcessPass::Before:
+        return RunPass<ProcessBeforeComponent, ProcessBeforeDelayComponent>(&IProcessBeforeHandler::BeforeHandle);
+    case ProcessPass::Main:
+        return RunPass<ProcessComponent, ProcessDelayComponent>(&IProcessHandler::Handle);
+    case ProcessPass::After:
+        return RunPass<ProcessAfterComponent, ProcessAfterDelayComponent>(&IProcessAfterHandler::AfterHandle);
+    }
+}
+
+template <class E>
+template <class Process, class Delay>
+void ProcessExecuteSystem<E>::RunPass(auto handle) {
+    const float deltaTime = _time.TimeSinceLastFrameSeconds();
+    const ContextInfo& info = _contexts.Of<E>().Info();
+    const int processSlot = info.GetIndexOf(ComponentType::Of<Process>());
+    const int delaySlot = info.GetIndexOf(ComponentType::Of<Delay>());
+    for (E& entity : _processes) {
+        if (IsDelayed<Delay>(entity, delaySlot, deltaTime)) {
+            continue;
+        }
+        // A handler may take its own process away, so what the call needs is taken first, and an object that the
+        // process shares is kept alive until it returns.
+        const Process& process = *static_cast<const Process*>(entity.GetComponent(processSlot));
+        const auto owner = process.handler.Owner();
+        auto* const handler = process.handler.Get();
+        const auto run = [&] {
+            // A scene component that was destroyed takes its process with it.
+            const bool ends = handler == nullptr ||
+                              std::invoke(handle, *handler, _contexts, entity, deltaTime) == ProcessState::Terminate;
+            if (ends && entity.IsEnabled()) {
+                DestroyCompanion::DestroyImmediately(entity);
+            }
+        };
+        if (_deepProfile == nullptr) {
+            run();
+            continue;
+        }
+        const Symbol name = process.name;
+        const Stopwatch timer = Stopwatch::StartNew();
+        const ScopeExit report(
+            [&] { _deepProfile->TrackPerformance(name, static_cast<float>(timer.Elapsed().TotalMilliseconds())); });
+        run();
+    }
+}
+
+template class ProcessExecuteSystem<ClientEntity>;
+template class ProcessExecuteSystem<ServerEntity>;
+
+} // namespace Qel::Lumo::Shared
