@@ -1,6 +1,7 @@
 #include "shared/abilities/abilities_registry.h"
 
 #include "shared/abilities/energy_shield.h"
+#include "shared/abilities/hank.h"
 #include "shared/abilities/invisibility.h"
 #include "shared/abilities/jump_ability.h"
 #include "shared/abilities/ultra_shield.h"
@@ -11,6 +12,7 @@ namespace Qel::Lumo::Shared {
 AbilitiesRegistry::AbilitiesRegistry() {
     using Model::AbilityKind;
     Register(AbilityKind::ActivatedEnergyShield, std::make_shared<ActivatedEnergyShieldAbilityFactory>());
+    Register(AbilityKind::Hank, std::make_shared<HankAbilityFactory>());
     Register(AbilityKind::Invisibility, std::make_shared<InvisibilityAbilityFactory>());
     Register(AbilityKind::Jump, std::make_shared<JumpAbilityFactory>());
     Register(AbilityKind::UltraShield, std::make_shared<UltraShieldAbilityFactory>());

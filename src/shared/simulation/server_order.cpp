@@ -4,6 +4,7 @@
 #include "meta_model/config/lumo_game_config.h"
 #include "shared/abilities/abilities_registry.h"
 #include "shared/abilities/energy_shield.h"
+#include "shared/abilities/hank.h"
 #include "shared/abilities/invisibility.h"
 #include "shared/abilities/jump_ability.h"
 #include "shared/abilities/passive_regeneration.h"
@@ -116,6 +117,7 @@ private:
         ServerJumpAbilityGameModule::Init(_contexts, _slots);
         UltraShieldServerGameModule::Init(_contexts, _config, _entityIds, _slots);
         ServerInvisibilityAbilityGameModule::Init(_contexts, _config, _entityIds, _slots);
+        ServerHankAbilityGameModule::Init(_contexts, _config, _entityIds, _slots);
         EnvironmentServerModule::Init(_contexts, _time, _entityIds, _slots);
         AnimationServerModule::Init(_contexts, _time, _slots);
         _slots.execute.Add<ProcessSetInvulnerableCommandSystem>(_contexts);

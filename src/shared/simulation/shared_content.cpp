@@ -3,6 +3,7 @@
 #include "platform/assets/content_types.h"
 #include "shared/abilities/ability_slots.h"
 #include "shared/abilities/energy_shield.h"
+#include "shared/abilities/hank.h"
 #include "shared/abilities/invisibility.h"
 #include "shared/abilities/jump_ability.h"
 #include "shared/abilities/passive_regeneration.h"
@@ -52,6 +53,7 @@ void AddSharedContent(ContentTypes& types) {
 
     types.Add<DummyAbilityEngineDescription>("DummyAbilityEngineDescription");
     types.Add<HealthRegenerationPassiveAbility>("HealthRegenerationPassiveAbility");
+    types.Add<HankEngineAbilityDescription>("HankEngineAbilityDescription");
     types.Add<InvisibilityEngineAbilityDescription>("InvisibilityEngineAbilityDescription");
     types.Add<JumpAbilityEngineDescription>("JumpAbilityEngineDescription");
     types.Add<SelfEnergyShieldDescription>("SelfEnergyShieldDescription");

@@ -180,7 +180,7 @@ void ExpectSound(const LumoPlayer& player) {
 
 TEST(WholeGame, RandomCommandsKeepThePlayerSound) {
     Testing::MetaGame game;
-    Random random(4); // a daily activity claim is rare: a seed whose walk reaches one
+    Random random(6); // a daily activity claim is rare: a seed whose walk reaches one
     std::set<std::string_view> sent;
     std::set<std::string_view> accepted;
     auto player = game.Player();

@@ -2,6 +2,7 @@
 
 #include "client/battle/combat_views/abilities/ability_energy_shield_controller.h"
 #include "client/battle/combat_views/abilities/ability_guidelines.h"
+#include "client/battle/combat_views/abilities/active_ability_parts.h"
 #include "client/battle/combat_views/abilities/invisibility_effect.h"
 #include "client/battle/combat_views/abilities/jump_view_parts.h"
 #include "client/battle/combat_views/abilities/robot_ability_parts.h"
@@ -73,6 +74,7 @@ void AddCombatContent(ContentTypes& types) {
     types.Add<BezierLineRendererEffect>("BezierLineRendererEffect");
     types.Add<BrawlerAnimationControllerPart>("BrawlerAnimationControllerPart");
     types.Add<EnergyShieldController>("EnergyShieldController");
+    types.Add<HankAnimationControllerPart>("HankAnimationControllerPart");
     types.Add<HoverAnimationControllerPart>("HoverAnimationControllerPart");
     types.Add<InvisibilityEffectControllerPart>("InvisibilityEffectControllerPart");
     types.Add<JumpAbilityAnimationControllerPart>("JumpAbilityAnimationControllerPart");

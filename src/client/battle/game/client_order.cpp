@@ -49,6 +49,7 @@
 #include "platform/services/di_container.h"
 #include "shared/abilities/abilities_registry.h"
 #include "shared/abilities/client_activation.h"
+#include "shared/abilities/hank.h"
 #include "shared/abilities/invisibility.h"
 #include "shared/abilities/ultra_shield.h"
 #include "shared/bots/ai_client_systems.h"
@@ -171,6 +172,7 @@ private:
         AgroClientGameModule::Init(_slots);
         UltraShieldClientGameModule::Init(_contexts, _slots);
         ClientInvisibilityAbilityGameModule::Init(_contexts, _slots);
+        ClientHankAbilityGameModule::Init(_contexts, _slots);
         TravolatorZoneClientModule::Init(_slots, _contexts, _world);
     }
 

@@ -69,7 +69,9 @@ INSTANTIATE_TEST_SUITE_P(Shipped, EveryAbility,
                                          RobotAbility{"Leaper", "Hermits_ARMG", "Jets", "Play_Jump"},
                                          RobotAbility{"Spitter", "Hermits_ARMG", "Bubble", "Play_Ability_On", true},
                                          RobotAbility{"Jumper", "Empyreals_AutoCannon", "Jets", "Play_Jump"},
-                                         RobotAbility{"Brawler", "Empyreals_AutoCannon", "Aegis", "Play_Ability_On"}),
+                                         RobotAbility{"Brawler", "Empyreals_AutoCannon", "Aegis", "Play_Ability_On"},
+                                         RobotAbility{"Invisibler", "Empyreals_AutoCannon", "Hull", "Play_Cloak"},
+                                         RobotAbility{"Hank", "Hermits_ARMG", "Brace", "Play_Brace"}),
                          testing::PrintToStringParamName());
 
 TEST_P(EveryAbility, APressIsSeenHeardAndFeltThroughTheCamera) {

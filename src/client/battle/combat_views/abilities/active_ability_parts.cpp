@@ -1,0 +1,79 @@
+#include "client/battle/combat_views/abilities/active_ability_parts.h"
+
+#include "base/fields.h"
+#include "client/battle/combat_views/sounds/sound_map.h"
+#include "ecs_world/client_context.h"
+#include "ecs_world/contexts.h"
+#include "ecs_world/server_context.h"
+#include "platform/scene/scene_object.h"
+#include "shared/abilities/ability_components.h"
+#include "shared/abilities/activation_components.h"
+#include "shared/abilities/combat_ability_components.h"
+#include "shared/foundation/math_utils.h"
+#include "shared/simulation/core_components.h"
+
+namespace Qel::Lumo::Client {
+namespace {
+
+/// The robot's ability with that record, as the server sent it.
+template <class Record>
+ServerEntity* FindServerAbility(Contexts& contexts, const ClientEntity& character) {
+    for (ServerEntity& child : contexts.server().GetEntitiesWithParent(character.entityIdentity().value)) {
+        if (child.hasAbility() && child.Find<Record>() != nullptr) {
+            return &child;
+        }
+    }
+    return nullptr;
+}
+
+void SendSound(Contexts& contexts, const ClientEntity& character, SoundEvents event) {
+    if (ClientEntity* entity = contexts.client().FindEntity(character.entityIdentity().value)) {
+        SoundMapComponentHelper::TrySendSoundEvent(contexts.client(), *entity, event);
+    }
+}
+
+} // namespace
+
+void HankAnimationControllerPart::Describe(Fields& fields) {
+    fields("animator", _animator);
+    fields("speed", _speed);
+    fields("particleSystems", _particleSystems);
+}
+
+void HankAnimationControllerPart::Begin() {
+    for (const Ref<SceneObject>& system : _particleSystems) {
+        _particles.Add(system);
+    }
+    _particles.SwitchHard(false);
+}
+
+void HankAnimationControllerPart::Update(Contexts& contexts, const ClientEntity& character, float deltaTime) {
+    if (!_initialized) {
+        ServerEntity* ability = FindServerAbility<HankAbilityComponent>(contexts, character);
+        if (ability == nullptr) {
+            return;
+        }
+        _ability = *ability;
+        _initialized = true;
+    }
+    const bool isActive = _ability && _ability->isActive();
+    if (const float target = isActive ? 1 : 0; _run != target) {
+        _run = MoveTowards(_run, target, _speed * deltaTime);
+        if (_animator) {
+            _animator->SetFloat("RunProgress", _run);
+        }
+    }
+    if (std::exchange(_wasActive, isActive) == isActive) {
+        return;
+    }
+    if (_animator) {
+        _animator->SetBool("IsAbilityActive", isActive);
+        if (isActive) {
+            _animator->SetTrigger("AbilityActivated");
+        }
+    }
+    _particles.Switch(isActive);
+    SendSound(contexts, character, isActive ? SoundEvents::StartHankAbility : SoundEvents::FinishHankAbility);
+}
+
+} // namespace Qel::Lumo::Client
