@@ -50,7 +50,6 @@
 #include "shared/abilities/abilities_registry.h"
 #include "shared/abilities/client_activation.h"
 #include "shared/abilities/invisibility.h"
-#include "shared/abilities/processes.h"
 #include "shared/abilities/ultra_shield.h"
 #include "shared/bots/ai_client_systems.h"
 #include "shared/bots/ai_components.h"
