@@ -1,8 +1,6 @@
 #include <benchmark/benchmark.h>
 
 #include "client/app/application.h"
-#include "client/app/settings/game_settings.h"
-#include "client/app/settings/player_settings.h"
 #include "client/battle/game/battle_settings.h"
 #include "client/battle/hud/bars/hp_bars_hud_system.h"
 #include "client/battle/hud/common/common_hud_system.h"
@@ -12,6 +10,8 @@
 #include "client/battle/hud/score/top_hud_systems.h"
 #include "client/battle/hud/weapons/weapon_group_hud_system.h"
 #include "client/core/localization/localization_manager.h"
+#include "client/core/settings/game_settings.h"
+#include "client/core/settings/player_settings.h"
 #include "client/gui/core/gui_manager.h"
 #include "client/meta/match_making_service.h"
 #include "ecs_world/client_context.h"

@@ -9,7 +9,7 @@
 #include "base/scope_exit.h"
 #include "battle_report.h"
 #include "client/app/application.h"
-#include "client/app/settings/game_quality.h"
+#include "client/core/settings/game_quality.h"
 #include "client/meta/match_making_service.h"
 #include "ecs_world/contexts.h"
 #include "online_battle.h"

@@ -10,7 +10,7 @@
 #include "base/heap.h"
 #include "battle.h"
 #include "client/app/game_content.h"
-#include "client/app/settings/game_quality.h"
+#include "client/core/settings/game_quality.h"
 #include "content_check.h"
 #include "platform/assets/assets.h"
 #include "view.h"

@@ -1,7 +1,7 @@
 #include "online_battle.h"
 
 #include "battle_report.h"
-#include "client/app/settings/game_settings.h"
+#include "client/core/settings/game_settings.h"
 #include "client/meta/player_facade.h"
 #include "ecs_world/client_context.h"
 #include "ecs_world/contexts.h"

@@ -5,7 +5,7 @@
 
 #include "base/heap.h"
 #include "client/app/application.h"
-#include "client/app/settings/game_settings.h"
+#include "client/core/settings/game_settings.h"
 
 namespace Qel::Lumo::Client {
 namespace {

@@ -1,7 +1,7 @@
 #include "client/analytics/app_events_tracker.h"
 
-#include "client/app/application_callbacks.h"
-#include "client/app/settings/game_quality.h"
+#include "client/core/application_callbacks.h"
+#include "client/core/settings/game_quality.h"
 #include "platform/scene/scene_world.h"
 #include "platform/services/application_lifetime.h"
 

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "client/core/localization/localization_manager.h"
-#include "client/meta/locked_content.h"
+#include "client/core/locked_content.h"
 #include "client/meta/player_facade.h"
 #include "platform/services/mobile_services.h"
 

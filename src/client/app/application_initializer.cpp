@@ -2,10 +2,10 @@
 
 #include "client/analytics/app_events_tracker.h"
 #include "client/app/launch_options.h"
-#include "client/app/settings/game_settings.h"
-#include "client/app/settings/player_settings.h"
 #include "client/app/states/working_states.h"
 #include "client/core/routines/routine_manager.h"
+#include "client/core/settings/game_settings.h"
+#include "client/core/settings/player_settings.h"
 #include "client/core/utils/client_utils.h"
 #include "client/gui/core/gui_manager.h"
 #include "platform/assets/assets.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "client/app/settings/game_settings.h"
+#include "client/core/settings/game_settings.h"
 #include "client/gui/core/gui_manager.h"
 #include "client/gui/dialogs/application_dialogs.h"
 #include "client/gui/registry/gui_map.h"

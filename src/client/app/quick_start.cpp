@@ -5,8 +5,8 @@
 
 #include "base/random.h"
 #include "base/text.h"
-#include "client/app/settings/game_settings.h"
-#include "client/app/settings/view_settings.h"
+#include "client/core/settings/game_settings.h"
+#include "client/core/settings/view_settings.h"
 #include "meta_model/config/lumo_game_config.h"
 #include "platform/assets/assets.h"
 #include "platform/input/screen.h"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "client/core/events/subscribe_aggregator.h"
-#include "client/meta/locked_content.h"
+#include "client/core/locked_content.h"
 #include "client/meta/player_facade.h"
 
 namespace Qel::Lumo::Client {

@@ -3,7 +3,7 @@
 #include <set>
 #include <vector>
 
-#include "client/meta/locked_content.h"
+#include "client/core/locked_content.h"
 #include "client/meta/player_facade.h"
 
 namespace Qel::Lumo::Client {

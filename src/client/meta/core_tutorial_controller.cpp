@@ -1,6 +1,6 @@
 #include "client/meta/core_tutorial_controller.h"
 
-#include "client/app/settings/player_settings.h"
+#include "client/core/settings/player_settings.h"
 #include "client/core/utils/client_utils.h"
 #include "meta_model/commands/player_commands.h"
 #include "meta_model/economy/lumo_player.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "client/meta/social_network_manager.h"
+#include "client/core/social_network_manager.h"
 #include "shared/namespaces.h"
 
 namespace Qel::Platform {

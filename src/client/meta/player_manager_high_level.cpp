@@ -1,7 +1,7 @@
 #include "client/meta/player_manager_high_level.h"
 
 #include "client/analytics/meta_events_forwarder.h"
-#include "client/app/application_callbacks.h"
+#include "client/core/application_callbacks.h"
 #include "client/gui/core/gui_manager_companion.h"
 #include "client/gui/dialogs/dialog_routines.h"
 #include "meta_model/economy/lumo_player.h"

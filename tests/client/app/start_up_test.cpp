@@ -5,10 +5,10 @@
 
 #include "base/files.h"
 #include "client/app/finish_game_service.h"
-#include "client/app/settings/game_quality.h"
-#include "client/app/settings/player_settings.h"
+#include "client/core/locked_content.h"
+#include "client/core/settings/game_quality.h"
+#include "client/core/settings/player_settings.h"
 #include "client/gui/registry/gui_map.h"
-#include "client/meta/locked_content.h"
 #include "client/meta/match_making_service.h"
 #include "client/support/running_game.h"
 #include "meta_model/commands/cheat_commands.h"

@@ -1,10 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "client/battle/combat_views/weapons/weapon_mounts.h"
 #include "client/core/core_content.h"
 #include "client/core/utils/client_utils.h"
 #include "client/core/utils/scene_utils.h"
-#include "platform/physics/colliders.h"
 #include "platform/support/test_world.h"
 
 namespace Qel::Lumo::Client {
@@ -57,20 +55,6 @@ children:
     scene.Pass(0.05F);
     EXPECT_FALSE(list.FindChild("Side")->IsActive());
     EXPECT_TRUE(list.FindChild("Top")->IsActive());
-}
-
-TEST(SceneUtils, ADisplayPieceKeepsItsShapeAndMountSettingsOnly) {
-    struct BattleLogic final : SceneComponent {};
-    Testing::TestWorld scene;
-    SceneObject& weapon = scene.world.Create("Weapon");
-    weapon.Add<WeaponMountSettings>();
-    weapon.Add<BoxCollider>();
-    weapon.AddChild("Barrel").Add<BattleLogic>();
-
-    SceneObjectExtensions::DestroySceneComponentsInChildren(weapon);
-    scene.Pass(0.05F);
-    EXPECT_EQ(weapon.Components().size(), 2U);
-    EXPECT_EQ(weapon.FindInChildren<BattleLogic>(), nullptr);
 }
 
 } // namespace

@@ -1,7 +1,6 @@
 #include "client/support/firing_range.h"
 
 #include "client/app/game_content.h"
-#include "client/app/settings/game_settings.h"
 #include "client/battle/camera_render/camera_systems.h"
 #include "client/battle/combat_views/effects/hit_actions.h"
 #include "client/battle/combat_views/effects/vfx_client_system.h"
@@ -9,6 +8,7 @@
 #include "client/battle/combat_views/weapons/bullet_view_controller.h"
 #include "client/battle/game/event_audio_sound_service.h"
 #include "client/core/resources/resources_context_manager.h"
+#include "client/core/settings/game_settings.h"
 #include "meta_model/support/shipped_config.h"
 #include "platform/graphics/camera.h"
 #include "platform/physics/colliders.h"

@@ -1,7 +1,7 @@
 #include "client/support/robot_yard.h"
 
 #include "client/app/game_content.h"
-#include "client/app/settings/game_settings.h"
+#include "client/core/settings/game_settings.h"
 #include "ecs_world/server_context.h"
 #include "meta_model/support/shipped_config.h"
 #include "shared/bots/ai_components.h"

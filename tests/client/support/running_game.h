@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "client/app/application.h"
-#include "client/app/settings/game_settings.h"
+#include "client/core/settings/game_settings.h"
 #include "client/meta/player_facade.h"
 #include "platform/support/ui_driver.h"
 #include "support/log_guard.h"

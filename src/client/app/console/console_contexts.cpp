@@ -3,8 +3,8 @@
 #include <csignal>
 
 #include "client/app/console/console_overlay.h"
-#include "client/app/settings/game_quality.h"
 #include "client/core/localization/localization_manager.h"
+#include "client/core/settings/game_quality.h"
 #include "platform/services/application_lifetime.h"
 #include "platform/services/preferences.h"
 

@@ -3,7 +3,7 @@
 #include <unordered_set>
 
 #include "base/task.h"
-#include "client/app/settings/game_settings.h"
+#include "client/core/settings/game_settings.h"
 #include "meta_engine/gateway_client/client/http_download.h"
 #include "platform/services/retry.h"
 #include "shared/foundation/features_manager.h"

@@ -1,8 +1,6 @@
 #include "client/app/states/game_container.h"
 
 #include "base/random.h"
-#include "client/app/settings/game_settings.h"
-#include "client/app/settings/player_settings.h"
 #include "client/battle/camera_render/camera_manager.h"
 #include "client/battle/game/battle_hud_service.h"
 #include "client/battle/game/battle_settings.h"
@@ -15,6 +13,8 @@
 #include "client/battle/game/network/udp_connection.h"
 #include "client/battle/hud/hud_warm_up.h"
 #include "client/battle/hud/window/battle_hud_window.h"
+#include "client/core/settings/game_settings.h"
+#include "client/core/settings/player_settings.h"
 #include "client/core/utils/platform_helper.h"
 #include "client/gui/core/gui_manager.h"
 #include "client/meta/player_facade.h"

@@ -1,10 +1,10 @@
 #include "client/app/states/game_state.h"
 
-#include "client/app/settings/game_quality.h"
 #include "client/app/states/game_container.h"
 #include "client/app/states/match_making_states.h"
 #include "client/app/states/working_states.h"
 #include "client/battle/camera_render/shader_prewarm.h"
+#include "client/core/settings/game_quality.h"
 #include "client/gui/registry/window_manager.h"
 #include "platform/render/renderer.h"
 #include "shared/simulation/sound_service.h"

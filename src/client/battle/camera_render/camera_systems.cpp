@@ -2,9 +2,9 @@
 
 #include "base/fields.h"
 #include "base/numbers.h"
-#include "client/app/settings/player_settings.h"
 #include "client/battle/camera_render/camera_influences.h"
 #include "client/battle/camera_render/camera_manager.h"
+#include "client/core/settings/player_settings.h"
 #include "ecs_world/client_context.h"
 #include "ecs_world/contexts.h"
 #include "ecs_world/events_context.h"

@@ -2,7 +2,6 @@
 
 #include "client/analytics/battle_analytics.h"
 #include "client/analytics/battle_performance.h"
-#include "client/app/settings/player_settings.h"
 #include "client/battle/camera_render/ability_camera_influences.h"
 #include "client/battle/camera_render/camera_manager.h"
 #include "client/battle/camera_render/camera_systems.h"
@@ -36,6 +35,7 @@
 #include "client/battle/hud/score/top_hud_systems.h"
 #include "client/battle/hud/spawn/spawn_systems.h"
 #include "client/battle/hud/weapons/weapon_group_hud_system.h"
+#include "client/core/settings/player_settings.h"
 #include "client/core/utils/platform_helper.h"
 #include "client/gui/core/gui_manager.h"
 #include "client/meta/player_facade.h"

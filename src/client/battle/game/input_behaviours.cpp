@@ -1,7 +1,7 @@
 #include "client/battle/game/input_behaviours.h"
 
-#include "client/app/settings/game_settings.h"
-#include "client/app/settings/player_settings.h"
+#include "client/core/settings/game_settings.h"
+#include "client/core/settings/player_settings.h"
 #include "ecs_world/client_context.h"
 #include "ecs_world/contexts.h"
 #include "ecs_world/input_context.h"

@@ -1,7 +1,7 @@
 #include "client/battle/movement_views/lod_level_tracker.h"
 
 #include "base/fields.h"
-#include "client/app/settings/game_quality.h"
+#include "client/core/settings/game_quality.h"
 #include "ecs_world/client_context.h"
 #include "ecs_world/contexts.h"
 #include "platform/graphics/camera.h"

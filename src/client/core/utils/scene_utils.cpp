@@ -1,20 +1,9 @@
 #include "client/core/utils/scene_utils.h"
 
 #include "base/fields.h"
-#include "client/battle/combat_views/weapons/weapon_mounts.h"
-#include "platform/animation/animator.h"
-#include "platform/animation/clip_player.h"
-#include "platform/graphics/lighting.h"
-#include "platform/graphics/renderable.h"
-#include "platform/physics/colliders.h"
 
 namespace Qel::Lumo::Client {
 namespace {
-
-template <class... TKinds>
-bool IsAnyOf(const SceneComponent* component) {
-    return ((dynamic_cast<const TKinds*>(component) != nullptr) || ...);
-}
 
 Rect WorldBox(const RectTransform& rect) {
     const auto corners = rect.WorldCorners();
@@ -30,14 +19,6 @@ void SetActive(const std::vector<Ref<SceneObject>>& objects, bool active) {
 }
 
 } // namespace
-
-void SceneObjectExtensions::DestroySceneComponentsInChildren(SceneObject& object) {
-    for (SceneComponent* component : object.FindAllInChildren<SceneComponent>()) {
-        if (!IsAnyOf<Renderable, Light, Animator, ClipPlayer, Collider, PhysicsBody, WeaponMountSettings>(component)) {
-            component->Destroy();
-        }
-    }
-}
 
 bool RectExtensions::IsInside(const RectTransform& innerRect, const RectTransform& outsideRect) {
     constexpr float Tolerance = 0.5F;

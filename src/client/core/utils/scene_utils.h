@@ -6,14 +6,6 @@
 
 namespace Qel::Lumo::Client {
 
-namespace SceneObjectExtensions {
-
-/// Turns a weapon into a display piece: it keeps its looks, its shape and its mount settings, and loses the game's
-/// logic. Inactive children are left alone.
-void DestroySceneComponentsInChildren(SceneObject& object);
-
-} // namespace SceneObjectExtensions
-
 namespace RectExtensions {
 
 /// The inner rectangle may stick out by half a pixel.

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "client/core/social_network_manager.h"
 #include "client/gui/binding/model_components.h"
 #include "client/gui/core/gui_controller.h"
-#include "client/meta/social_network_manager.h"
 #include "meta_model/config/game_mode.h"
 
 namespace Qel::Lumo::Client {

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "client/core/locked_content.h"
 #include "client/gui/binding/view_component.h"
 #include "client/gui/core/gui_view.h"
-#include "client/meta/locked_content.h"
 
 namespace Qel::Lumo::Client {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "client/app/settings/view_settings.h"
+#include "client/core/settings/view_settings.h"
 #include "client/gui/binding/view_model.h"
 #include "client/gui/core/gui_controller.h"
 #include "client/meta/wallet_cache.h"

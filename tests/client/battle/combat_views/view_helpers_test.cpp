@@ -1,4 +1,5 @@
 #include "client/battle/combat_views/effects/trail_sub_views.h"
+#include "client/battle/combat_views/weapons/weapon_mounts.h"
 #include "client/battle/game/battle_hud_service.h"
 #include "client/battle/hud/controls/shooting_joystick.h"
 #include "client/battle/hud/window/visibility_markers.h"
@@ -6,6 +7,8 @@
 #include "platform/assets/assets.h"
 #include "platform/graphics/material.h"
 #include "platform/graphics/renderable.h"
+#include "platform/physics/colliders.h"
+#include "platform/support/test_world.h"
 
 namespace Qel::Lumo::Client {
 namespace {
@@ -86,6 +89,20 @@ TEST(GroupOrientationCompensation, TurnsAMountedGroupThatIsRolledOverByQuarterTu
         EXPECT_NEAR(DeltaAngle(0, group.LocalEulerAngles().z), left, 0.01) << roll;
         EXPECT_NEAR(group.LocalEulerAngles().y, 40, 0.01) << roll;
     }
+}
+
+TEST(SceneUtils, ADisplayPieceKeepsItsShapeAndMountSettingsOnly) {
+    struct BattleLogic final : SceneComponent {};
+    Testing::TestWorld scene;
+    SceneObject& weapon = scene.world.Create("Weapon");
+    weapon.Add<WeaponMountSettings>();
+    weapon.Add<BoxCollider>();
+    weapon.AddChild("Barrel").Add<BattleLogic>();
+
+    SceneObjectExtensions::DestroySceneComponentsInChildren(weapon);
+    scene.Pass(0.05F);
+    EXPECT_EQ(weapon.Components().size(), 2U);
+    EXPECT_EQ(weapon.FindInChildren<BattleLogic>(), nullptr);
 }
 
 } // namespace

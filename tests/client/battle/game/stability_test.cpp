@@ -5,7 +5,7 @@
 #include <unistd.h>
 
 #include "base/random.h"
-#include "client/app/settings/player_settings.h"
+#include "client/core/settings/player_settings.h"
 #include "client/support/running_battle.h"
 #include "meta_model/commands/cheat_commands.h"
 #include "meta_model/economy/lumo_player.h"

@@ -1,9 +1,9 @@
 #include <gmock/gmock.h>
 
-#include "client/app/settings/player_settings.h"
 #include "client/battle/camera_render/outline.h"
 #include "client/battle/hud/common/outline_target_system.h"
 #include "client/battle/hud/hud_queries.h"
+#include "client/core/settings/player_settings.h"
 #include "client/gui/registry/gui_map.h"
 #include "client/support/battle_screens.h"
 #include "platform/graphics/renderable.h"

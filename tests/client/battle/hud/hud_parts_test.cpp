@@ -1,7 +1,6 @@
 #include <gmock/gmock.h>
 
 #include "client/app/game_content.h"
-#include "client/app/settings/game_settings.h"
 #include "client/battle/hud/bars/hp_bar_processors.h"
 #include "client/battle/hud/common/common_hud_screen.h"
 #include "client/battle/hud/messages/game_messages_hud_system.h"
@@ -10,6 +9,7 @@
 #include "client/battle/hud/window/hud_widgets.h"
 #include "client/core/localization/localization_manager.h"
 #include "client/core/resources/loading_operation.h"
+#include "client/core/settings/game_settings.h"
 #include "client/support/gui_stage.h"
 #include "ecs_world/client_context.h"
 #include "ecs_world/contexts.h"

@@ -5,7 +5,12 @@
 #include "ecs_world/client_context.h"
 #include "ecs_world/contexts.h"
 #include "ecs_world/input_context.h"
+#include "platform/animation/animator.h"
+#include "platform/animation/clip_player.h"
 #include "platform/animation/inverse_kinematics.h"
+#include "platform/graphics/lighting.h"
+#include "platform/graphics/renderable.h"
+#include "platform/physics/colliders.h"
 #include "platform/scene/scene_world.h"
 #include "shared/foundation/log.h"
 #include "shared/foundation/math_utils.h"
@@ -18,6 +23,11 @@
 
 namespace Qel::Lumo::Client {
 namespace {
+
+template <class... TKinds>
+bool IsAnyOf(const SceneComponent* component) {
+    return ((dynamic_cast<const TKinds*>(component) != nullptr) || ...);
+}
 
 const Logger Log("Qel.Lumo.Client.CoreGameplay.Features.Weapons.WeaponMountDevice");
 
@@ -192,6 +202,14 @@ void WeaponSwitchingSystem::Execute() {
     for (ClientEntity& child : _contexts.client().GetEntitiesWithParent(*characterId)) {
         if (child.hasWeapon() && (switched >> (child.characterSlotNumber().value - 1) & 1U) != 0) {
             child.isDisabledWeapon(!child.isDisabledWeapon());
+        }
+    }
+}
+
+void SceneObjectExtensions::DestroySceneComponentsInChildren(SceneObject& object) {
+    for (SceneComponent* component : object.FindAllInChildren<SceneComponent>()) {
+        if (!IsAnyOf<Renderable, Light, Animator, ClipPlayer, Collider, PhysicsBody, WeaponMountSettings>(component)) {
+            component->Destroy();
         }
     }
 }

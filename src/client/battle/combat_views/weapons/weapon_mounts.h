@@ -143,4 +143,12 @@ private:
     Group<InputEntity>& _inputs;
 };
 
+namespace SceneObjectExtensions {
+
+/// Turns a weapon into a display piece: it keeps its looks, its shape and its mount settings, and loses the game's
+/// logic. Inactive children are left alone.
+void DestroySceneComponentsInChildren(SceneObject& object);
+
+} // namespace SceneObjectExtensions
+
 } // namespace Qel::Lumo::Client

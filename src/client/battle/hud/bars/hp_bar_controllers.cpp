@@ -1,6 +1,6 @@
 #include "client/battle/hud/bars/hp_bar_controllers.h"
 
-#include "client/app/settings/view_settings.h"
+#include "client/core/settings/view_settings.h"
 #include "client/lobby/flow/item_view_descriptions.h"
 #include "ecs_world/client_context.h"
 #include "ecs_world/contexts.h"

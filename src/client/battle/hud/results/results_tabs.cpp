@@ -1,5 +1,6 @@
 #include "client/battle/hud/results/results_tabs.h"
 
+#include "client/core/locked_content.h"
 #include "client/core/routines/animation_skip.h"
 #include "client/core/utils/client_utils.h"
 #include "client/gui/core/gui_manager_companion.h"
@@ -7,7 +8,6 @@
 #include "client/gui/registry/player_icon_provider.h"
 #include "client/lobby/flow/item_view_descriptions.h"
 #include "client/lobby/main/currencies.h"
-#include "client/meta/locked_content.h"
 #include "meta_model/config/lumo_game_config.h"
 
 namespace Qel::Lumo::Client {

@@ -1,7 +1,7 @@
 #include "client/battle/hud/spawn/spawn_screen.h"
 
-#include "client/app/settings/game_settings.h"
 #include "client/core/localization/localization_extensions.h"
+#include "client/core/settings/game_settings.h"
 #include "client/gui/core/gui_manager_companion.h"
 #include "client/gui/core/resources_aggregator.h"
 #include "client/lobby/flow/item_view_descriptions.h"

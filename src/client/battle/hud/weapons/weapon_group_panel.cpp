@@ -1,6 +1,6 @@
 #include "client/battle/hud/weapons/weapon_group_panel.h"
 
-#include "client/app/settings/player_settings.h"
+#include "client/core/settings/player_settings.h"
 #include "client/core/utils/platform_helper.h"
 #include "ecs_world/client_context.h"
 #include "shared/abilities/ability_components.h"

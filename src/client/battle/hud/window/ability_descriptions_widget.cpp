@@ -1,7 +1,7 @@
 #include "client/battle/hud/window/ability_descriptions_widget.h"
 
-#include "client/app/settings/view_settings.h"
 #include "client/core/localization/localization_manager.h"
+#include "client/core/settings/view_settings.h"
 #include "client/gui/core/resources_aggregator.h"
 #include "client/lobby/flow/item_view_descriptions.h"
 #include "meta_model/items/descriptions.h"

@@ -1,4 +1,4 @@
-#include "client/app/settings/player_settings.h"
+#include "client/core/settings/player_settings.h"
 
 #include "base/random.h"
 #include "client/core/utils/client_utils.h"

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "client/core/localization/system_language.h"
-#include "client/meta/locked_content.h"
+#include "client/core/locked_content.h"
 #include "platform/assets/content_types.h"
 #include "shared/simulation/game_settings.h"
 

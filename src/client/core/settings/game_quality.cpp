@@ -1,7 +1,7 @@
-#include "client/app/settings/game_quality.h"
+#include "client/core/settings/game_quality.h"
 
-#include "client/app/application_callbacks.h"
 #include "client/battle/camera_render/auto_exposure.h"
+#include "client/core/application_callbacks.h"
 #include "platform/assets/assets.h"
 #include "platform/graphics/camera.h"
 #include "platform/services/preferences.h"

@@ -1,4 +1,4 @@
-#include "client/app/settings/view_settings.h"
+#include "client/core/settings/view_settings.h"
 
 #include "shared/foundation/log.h"
 

@@ -1,4 +1,4 @@
-#include "client/app/application_callbacks.h"
+#include "client/core/application_callbacks.h"
 
 #include "shared/foundation/log.h"
 

@@ -1,4 +1,4 @@
-#include "client/app/settings/game_settings.h"
+#include "client/core/settings/game_settings.h"
 
 #include "client/core/utils/platform_helper.h"
 #include "platform/assets/assets.h"
