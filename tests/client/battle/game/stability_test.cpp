@@ -94,7 +94,7 @@ private:
                 savedCount = std::exchange(saving, {})->Result()->BattlesCount();
             }
             const std::string state = game->StateName();
-            if (!saving && (state == "BattleMatchMakingState" || state == "GameState")) {
+            if (!saving && (game->LobbyStateName() == "LobbyMatchMakingState" || state == "GameState")) {
                 saving = Facade().ExecuteCommand(Model::SetBattlesCountCommand{{}, savedCount + 1});
                 Service<ManagerPlayerSettings>().SetSensitivity(static_cast<float>(savedCount));
             }
