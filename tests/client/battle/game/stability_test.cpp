@@ -42,7 +42,7 @@ TEST_F(Stability, TenBattlesInARowLeaveNothingBehind) {
     EXPECT_LT(heapBytes[9], heapBytes[3] + 1'000'000);
 
     Service<IFinishGameService>().Exit();
-    ASSERT_TRUE(RunToState("HomeState"));
+    ASSERT_TRUE(RunToLobby());
     EXPECT_FALSE(room);
     EXPECT_EQ(Devices().CursorLock(), CursorLockMode::None);
 }
