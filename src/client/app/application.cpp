@@ -8,8 +8,8 @@
 #include "client/app/settings/game_quality.h"
 #include "client/app/states/lobby_state.h"
 #include "client/app/states/working_states.h"
-#include "client/lobby/flow/lobby_fsm.h"
 #include "client/battle/camera_render/camera_content.h"
+#include "client/lobby/flow/lobby_fsm.h"
 #include "platform/assets/assets.h"
 #include "platform/audio/sound_engine.h"
 #include "platform/services/application_lifetime.h"
@@ -100,7 +100,8 @@ std::string Application::StateName() const {
 
 const LobbyState* Application::Lobby() const {
     const auto* working = dynamic_cast<const WorkingApplicationState*>(_initializer->StateMachine().Current());
-    const auto* lobby = working != nullptr ? dynamic_cast<const LobbyState*>(working->InnerMachine().Current()) : nullptr;
+    const auto* lobby =
+        working != nullptr ? dynamic_cast<const LobbyState*>(working->InnerMachine().Current()) : nullptr;
     return lobby != nullptr && lobby->Fsm() != nullptr ? lobby : nullptr;
 }
 

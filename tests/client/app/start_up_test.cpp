@@ -137,9 +137,8 @@ TEST_F(StartUp, SurvivesDamagedPreferences) {
 
 TEST_F(StartUp, CanBeEndedInAnyFrame) {
     options.goesToBattle = true;
-    for (const char* state :
-         {"", "InitializeResourceSystemState", "InitializeMetaDataFromAssetsState", "InitializeMetaClientState",
-          "AuthorizePlayerState", "LobbyState", "LoadingState"}) {
+    for (const char* state : {"", "InitializeResourceSystemState", "InitializeMetaDataFromAssetsState",
+                              "InitializeMetaClientState", "AuthorizePlayerState", "LobbyState", "LoadingState"}) {
         for (const int framesLater : {0, 2}) {
             Launch();
             ASSERT_TRUE(RunToState(state)) << state;

@@ -1,3 +1,5 @@
+#include <regex>
+
 #include "client/app/finish_game_service.h"
 #include "client/app/settings/game_settings.h"
 #include "client/app/states/lobby_state.h"
@@ -11,8 +13,6 @@
 #include "meta_model/economy/lumo_player.h"
 #include "platform/scene/scene_world.h"
 #include "support/throws.h"
-
-#include <regex>
 
 namespace Qel::Lumo::Client {
 namespace {
@@ -88,7 +88,8 @@ TEST_F(Lobby, StandsInItsScenesWithAPlaceAndACameraForEverySlot) {
     EXPECT_TRUE(hangar->virtualCamera);
     std::set<const SceneObject*> pivots;
     for (int number = 1; number <= 5; ++number) {
-        const HangarCharacterPlacement& place = hangar->GetPlacementForSlot(Model::SlotNumber::ValueOf(number), Settings());
+        const HangarCharacterPlacement& place =
+            hangar->GetPlacementForSlot(Model::SlotNumber::ValueOf(number), Settings());
         EXPECT_TRUE(place.overviewCamera) << number;
         pivots.insert(place.pivot.Get());
     }

@@ -24,8 +24,8 @@ struct ScreenCase {
 
 /// The case of a screen opened as `TController` in the lobby's resources, then filled by `fill`.
 template <class TController>
-ScreenCase Screen(const char* path, const char* closeButton,
-                  std::function<void(TController&, DiContainer&)> fill = {}, std::vector<std::string> notShown = {}) {
+ScreenCase Screen(const char* path, const char* closeButton, std::function<void(TController&, DiContainer&)> fill = {},
+                  std::vector<std::string> notShown = {}) {
     return {path, closeButton,
             [path, fill](IGuiManager& gui, DiContainer& lobby) -> std::shared_ptr<IGuiViewController> {
                 auto controller = GuiManagerCompanion::CreateLobbyScreen<TController>(gui, path);
@@ -40,8 +40,13 @@ ScreenCase Screen(const char* path, const char* closeButton,
 // Every screen of the lobby, one line a screen.
 const std::vector<ScreenCase>& Screens() {
     static const std::vector<ScreenCase> screens = {
-        Screen<GuiControllerBuyAuxiliaryItemDialog>(GuiMap::BuyAuxiliaryItemDialog, "Buy", [](auto& dialog, auto&) { dialog.Sync(true, Model::Currencies::Soft, 1500, "purchase_accept", "purchase_accept"); }),
-        Screen<GuiControllerWaitingPlayersScreen>(GuiMap::WaitScreen, "Back", [](auto& screen, auto&) { screen.SetBackButtonState(true); }),
+        Screen<GuiControllerBuyAuxiliaryItemDialog>(GuiMap::BuyAuxiliaryItemDialog, "Buy",
+                                                    [](auto& dialog, auto&) {
+                                                        dialog.Sync(true, Model::Currencies::Soft, 1500,
+                                                                    "purchase_accept", "purchase_accept");
+                                                    }),
+        Screen<GuiControllerWaitingPlayersScreen>(GuiMap::WaitScreen, "Back",
+                                                  [](auto& screen, auto&) { screen.SetBackButtonState(true); }),
     };
     return screens;
 }
@@ -78,9 +83,8 @@ TEST_F(LobbyScreens, EachOpensBoundAndFittingAndClosesFromItsOwnClick) {
         std::vector<std::string> unshown =
             UnshownIds(view, dynamic_cast<ModelsComponentContainer&>(*controller->UntypedViewModel()));
         std::erase_if(unshown, [&](const std::string& id) {
-            return std::ranges::any_of(screen.notShown, [&](const std::string& offered) {
-                return id.ends_with(": " + offered);
-            });
+            return std::ranges::any_of(screen.notShown,
+                                       [&](const std::string& offered) { return id.ends_with(": " + offered); });
         });
         EXPECT_THAT(unshown, testing::IsEmpty());
         EXPECT_THAT(MisfitTexts(view), testing::IsEmpty());

@@ -47,8 +47,9 @@ void RunningBattle::EnterNext(const TestBattle& battle) {
 
 void RunningBattle::RunToSpawnPanel(const TestBattle& battle) {
     World().Get<MatchMakingServiceCheat>() = {battle.map, battle.mode};
-    const bool searches = RunUntil(
-        [this] { return game->LobbyStateName() == "LobbyMatchMakingState" || game->StateName() == "BattleMatchMakingState"; });
+    const bool searches = RunUntil([this] {
+        return game->LobbyStateName() == "LobbyMatchMakingState" || game->StateName() == "BattleMatchMakingState";
+    });
     if (!searches || !RunToState("LoadingState")) {
         throw TimeoutException("No battle was found");
     }

@@ -1,6 +1,7 @@
 #include "client/app/states/lobby_state.h"
 
 #include "client/app/launch_options.h"
+#include "client/app/loading/loading_steps.h"
 #include "client/app/settings/game_quality.h"
 #include "client/app/settings/game_settings.h"
 #include "client/app/settings/player_settings.h"
@@ -14,7 +15,6 @@
 #include "client/meta/locked_content.h"
 #include "client/meta/player_facade.h"
 #include "client/meta/player_providers.h"
-#include "client/app/loading/loading_steps.h"
 #include "meta_model/economy/lumo_player.h"
 #include "platform/assets/assets.h"
 #include "platform/services/application_lifetime.h"

@@ -5,11 +5,11 @@
 #include "client/app/states/match_making_states.h"
 #include "client/battle/camera_render/camera_manager.h"
 #include "client/core/utils/bus_references.h"
+#include "client/core/utils/lifetime_hooks.h"
 #include "client/gui/core/gui_manager.h"
 #include "client/gui/core/gui_screens_cache.h"
 #include "client/lobby/flow/hangar_model.h"
 #include "client/lobby/flow/lobby_fsm.h"
-#include "client/core/utils/lifetime_hooks.h"
 #include "client/lobby/flow/view_client_squad_service.h"
 #include "client/lobby/guidance/content_highlight_controller.h"
 #include "client/meta/player_providers.h"
@@ -41,9 +41,8 @@ void LobbyContainer::BindSection() {
     SceneWorld& world = _app.World();
     _di.BindInstance(_fsm).As<Client::Fsm>();
     _di.BindSingle<HangarModel>();
-    _di.BindSingle<ISceneReferencesManager>([&world](DiContainer&) {
-        return std::make_shared<SceneReferencesManager>(world);
-    });
+    _di.BindSingle<ISceneReferencesManager>(
+        [&world](DiContainer&) { return std::make_shared<SceneReferencesManager>(world); });
     _di.BindSingle<GoToBattleRequirements>();
     _di.BindSingle<GoToMatchController>([this](DiContainer&) { return std::make_shared<GoToMatchController>(_app); });
     _di.BindInstance(std::make_shared<MetaCameraManager>(world));

@@ -8,8 +8,7 @@ namespace Qel::Lumo::Client {
 // LootBoxesShopState, CurrencyShopState, SubscriptionsShopState, HangarRebuildState, MigrationsState. The lobby's
 // matchmaking state follows them; it is made by the lobby state itself.
 const std::vector<LobbyScreenStateRow>& LobbyScreenStates() {
-    static const std::vector<LobbyScreenStateRow> rows = {
-    };
+    static const std::vector<LobbyScreenStateRow> rows = {};
     return rows;
 }
 

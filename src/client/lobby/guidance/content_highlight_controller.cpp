@@ -92,9 +92,8 @@ void ContentHighlightController::ReleaseGroup(const std::string& groupName, cons
     _takenGroups.erase(FullGroupName(groupName, key));
 }
 
-std::shared_ptr<HighlightListener> ContentHighlightController::AddListener(const std::string& key,
-                                                                           Action<> onHighlighted,
-                                                                           Action<> onHighlightReset) {
+std::shared_ptr<HighlightListener>
+ContentHighlightController::AddListener(const std::string& key, Action<> onHighlighted, Action<> onHighlightReset) {
     auto listener =
         std::make_shared<HighlightListener>(key, std::move(onHighlighted), std::move(onHighlightReset), *this);
     _listeners.try_emplace(Fold(key)).first->second.push_back(listener);

@@ -118,9 +118,7 @@ public:
     NotifierProperty<Maybe<LobbyMenuTab>>& MenuTab() override { return _menuTab; }
     NotifierProperty<Maybe<Client::QuestTab>>& QuestTab() override { return _questTab; }
     NotifierProperty<Maybe<std::string>>& DropTeamSlot() override { return _dropTeamSlot; }
-    NotifierProperty<Maybe<std::pair<Model::Faction, int>>>& DropTeamEmptySlot() override {
-        return _dropTeamEmptySlot;
-    }
+    NotifierProperty<Maybe<std::pair<Model::Faction, int>>>& DropTeamEmptySlot() override { return _dropTeamEmptySlot; }
     NotifierProperty<Maybe<Model::WeaponWeight>>& WeaponWeight() override { return _weaponWeight; }
     NotifierProperty<Maybe<std::string>>& WeaponSlotForId() override { return _weaponSlotForId; }
     NotifierProperty<Maybe<int>>& WeaponSlotForSlotId() override { return _weaponSlotForSlotId; }
