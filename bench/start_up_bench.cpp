@@ -18,7 +18,7 @@ void StartUp(benchmark::State& state) {
         options.acceptsTerms = true;
         options.goesToBattle = false;
         Application game(options);
-        game.Run([&game] { return game.StateName() == "HomeState"; });
+        game.Run([&game] { return game.Lobby() != nullptr; });
     }
 }
 BENCHMARK(StartUp)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);

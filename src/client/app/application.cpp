@@ -5,9 +5,11 @@
 #include "base/random.h"
 #include "client/app/application_initializer.h"
 #include "client/app/game_content.h"
+#include "client/app/states/lobby_state.h"
 #include "client/app/states/working_states.h"
 #include "client/battle/camera_render/camera_content.h"
 #include "client/core/settings/game_quality.h"
+#include "client/lobby/flow/lobby_fsm.h"
 #include "platform/assets/assets.h"
 #include "platform/audio/sound_engine.h"
 #include "platform/services/application_lifetime.h"
@@ -94,6 +96,23 @@ std::string Application::StateName() const {
         state = working->InnerMachine().Current();
     }
     return state != nullptr ? ShortNameOf(typeid(*state)) : std::string();
+}
+
+const LobbyState* Application::Lobby() const {
+    const auto* working = dynamic_cast<const WorkingApplicationState*>(_initializer->StateMachine().Current());
+    const auto* lobby =
+        working != nullptr ? dynamic_cast<const LobbyState*>(working->InnerMachine().Current()) : nullptr;
+    return lobby != nullptr && lobby->Fsm() != nullptr ? lobby : nullptr;
+}
+
+std::string Application::LobbyStateName() const {
+    const LobbyState* lobby = Lobby();
+    const IState* state = lobby != nullptr ? lobby->Fsm()->Current() : nullptr;
+    if (state == nullptr) {
+        return {};
+    }
+    const IState& current = *state;
+    return ShortNameOf(typeid(current));
 }
 
 void Application::OpenWindow() {

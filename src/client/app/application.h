@@ -17,6 +17,8 @@ class Display;
 
 namespace Qel::Lumo::Client {
 
+class LobbyState;
+
 class ApplicationInitializer;
 
 struct ApplicationOptions : LaunchOptions {
@@ -48,8 +50,12 @@ public:
     DiContainer& Services() { return _world.Get<DiContainer>(); }
     /// Null without a window.
     Display* GetDisplay() const { return _display.get(); }
-    /// The class name of the innermost current state.
+    /// The class name of the innermost current state of the application.
     std::string StateName() const;
+    /// The lobby once its entry has built its services and screens; else null.
+    const LobbyState* Lobby() const;
+    /// In the lobby, the class name of its current screen state; else empty.
+    std::string LobbyStateName() const;
 
 private:
     void OpenWindow();

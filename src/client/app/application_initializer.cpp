@@ -18,6 +18,7 @@ namespace Qel::Lumo::Client {
 ApplicationInitializer::ApplicationInitializer(SceneWorld& world, LaunchOptions& options) : _world(world) {
     _di.BindReference(options);
     _di.BindReference(world);
+    _di.BindReference(_app);
     _world.Lend(_di);
 }
 

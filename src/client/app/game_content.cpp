@@ -12,6 +12,7 @@
 #include "client/core/core_content.h"
 #include "client/gui/gui_content.h"
 #include "client/lobby/flow/item_view_descriptions.h"
+#include "client/lobby/flow/lobby_content.h"
 #include "platform/content/platform_content.h"
 #include "shared/simulation/shared_content.h"
 
@@ -30,6 +31,7 @@ ContentTypes GameContent() {
     AddViewTasks(types);
     AddCombatContent(types);
     AddItemViewDescriptions(types);
+    AddLobbyContent(types);
     AddHudContent(types);
     AddMinimapContent(types);
     return types;

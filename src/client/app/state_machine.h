@@ -65,6 +65,12 @@ public:
         IStateDataReceiver<TData>& receiver = static_cast<T&>(StateOf(typeid(T)));
         Switch(typeid(T), [&] { receiver.SetStateData(std::move(data)); });
     }
+    /// The same for a state known only by its class at run time; it must take this kind of data.
+    template <class TData>
+    void ToStateWithData(const std::type_info& state, TData data) {
+        auto& receiver = dynamic_cast<IStateDataReceiver<TData>&>(StateOf(state));
+        Switch(state, [&] { receiver.SetStateData(std::move(data)); });
+    }
     /// Exits the current state and enters none.
     void Stop();
 

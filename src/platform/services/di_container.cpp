@@ -90,4 +90,14 @@ std::vector<void*> DiContainer::ObtainGroup(const std::type_info& group) {
     return members;
 }
 
+std::vector<void*> DiContainer::MadeOfGroup(const std::type_info& group) const {
+    std::vector<void*> members;
+    for (const auto& [type, entry] : _groupMembers) {
+        if (type == group && entry.provider->instance) {
+            members.push_back(entry.convert(entry.provider->instance.get()));
+        }
+    }
+    return members;
+}
+
 } // namespace Qel::Platform

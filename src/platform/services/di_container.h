@@ -128,6 +128,16 @@ public:
         return members;
     }
 
+    /// Those of them that have been made already; none is made for asking.
+    template <class T>
+    std::vector<T*> ResolveAllMade() {
+        std::vector<T*> members;
+        for (void* member : MadeOfGroup(typeid(T))) {
+            members.push_back(static_cast<T*>(member));
+        }
+        return members;
+    }
+
 private:
     using Factory = std::function<std::shared_ptr<void>(DiContainer&)>;
 
@@ -170,6 +180,7 @@ private:
     std::shared_ptr<void> Obtain(const Key& key, bool allowPerUse);
     std::shared_ptr<void> Provide(const Key& key, Entry entry, bool allowPerUse);
     std::vector<void*> ObtainGroup(const std::type_info& group);
+    std::vector<void*> MadeOfGroup(const std::type_info& group) const;
 
     DiContainer* _parent;
     std::vector<std::unique_ptr<Provider>> _providers;

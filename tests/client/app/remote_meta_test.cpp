@@ -84,7 +84,7 @@ protected:
 
     void StartRelease() {
         LaunchRelease();
-        ASSERT_TRUE(RunToState("HomeState")) << game->StateName();
+        ASSERT_TRUE(RunToLobby()) << game->StateName();
     }
 
     Task<SharedPlayer> BuyWeapon() {
@@ -156,7 +156,7 @@ TEST_F(RemoteMeta, AnErrorPageIsNotTakenForTheSettings) {
     PointAt(host->GatewayPort());
     RunFor(5);
     Click(GuiMap::MetaDisconnectDialog, "Action");
-    EXPECT_TRUE(RunToState("HomeState"));
+    EXPECT_TRUE(RunToLobby());
 }
 
 TEST_F(RemoteMeta, AnOldVersionIsSentToTheStore) {

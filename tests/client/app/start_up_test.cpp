@@ -70,7 +70,8 @@ const std::vector<std::string> Steps = {"InitializeResourceSystemState",
                                         "InitializeAttentionMarkerServiceState",
                                         "StartApplicationState",
                                         "WorkingApplicationState",
-                                        "HomeState"};
+                                        "LoadingState",
+                                        "LobbyState"};
 
 TEST_F(StartUp, PassesEveryStepInOrderAndFindsTheSamePlayerAgain) {
     Start();
@@ -108,7 +109,7 @@ TEST_F(StartUp, AsksForConsentOnce) {
     EXPECT_THAT(links.opened, ElementsAre(Settings().gdprLink));
     EXPECT_EQ(game->StateName(), "InitialGdprState");
     Click(GuiMap::GdprDialog, "Accept");
-    EXPECT_TRUE(RunToState("HomeState"));
+    EXPECT_TRUE(RunToLobby());
     EXPECT_EQ(View(GuiMap::GdprDialog), nullptr);
     Start();
 }
@@ -136,9 +137,8 @@ TEST_F(StartUp, SurvivesDamagedPreferences) {
 
 TEST_F(StartUp, CanBeEndedInAnyFrame) {
     options.goesToBattle = true;
-    for (const char* state :
-         {"", "InitializeResourceSystemState", "InitializeMetaDataFromAssetsState", "InitializeMetaClientState",
-          "AuthorizePlayerState", "BattleMatchMakingState", "LoadingState"}) {
+    for (const char* state : {"", "InitializeResourceSystemState", "InitializeMetaDataFromAssetsState",
+                              "InitializeMetaClientState", "AuthorizePlayerState", "LobbyState", "LoadingState"}) {
         for (const int framesLater : {0, 2}) {
             Launch();
             ASSERT_TRUE(RunToState(state)) << state;
@@ -182,7 +182,7 @@ TEST_F(StartUp, KeepsSecretsOutOfTheLogAndOutwaitsSilentServices) {
     services.push = push;
     services.ads = std::make_shared<SilentAds>();
 
-    ASSERT_TRUE(RunToState("HomeState"));
+    ASSERT_TRUE(RunToLobby());
     EXPECT_EQ(log.TakeErrors("Ads init: timeout error"), 1);
     EXPECT_TRUE(log.Contains("Received token"));
     EXPECT_FALSE(log.Contains("secret"));
@@ -208,7 +208,7 @@ protected:
     WayToBattle() { options.goesToBattle = true; }
 };
 
-TEST_F(WayToBattle, LeadsFromOneBattleToTheNextAndThenOut) {
+TEST_F(WayToBattle, LeadsFromOneBattleToTheNextAndBackToTheLobby) {
     Start();
     EXPECT_TRUE(Service<ILockedContentManager>().IsUnlocked(LockableContent::GoToNextBattle));
     ASSERT_TRUE(RunToState("GameState"));
@@ -227,7 +227,10 @@ TEST_F(WayToBattle, LeadsFromOneBattleToTheNextAndThenOut) {
     EXPECT_NE(room.RoomId, firstId);
 
     Service<IFinishGameService>().Exit();
-    ASSERT_TRUE(RunToState("HomeState"));
+    ASSERT_TRUE(RunToLobby());
+    RunFor(1);
+    EXPECT_EQ(game->StateName(), "LobbyState");
+    World().Get<ApplicationLifetime>().Quit();
     EXPECT_FALSE(game->Frame(FrameSeconds));
 }
 
@@ -257,7 +260,9 @@ TEST_F(WayToBattle, TheWaitScreensButtonLeaves) {
     Files::WriteAtomically(table, std::regex_replace(Files::ReadText(table), std::regex("MmTime: \\d+"), "MmTime: 2"));
     Start();
     Click(GuiMap::WaitScreen, "Back");
-    EXPECT_FALSE(game->Frame(FrameSeconds));
+    RunFor(1);
+    EXPECT_EQ(game->StateName(), "LobbyState");
+    EXPECT_EQ(View(GuiMap::WaitScreen), nullptr);
     EXPECT_THAT(analytics->Values("matchmaking_cancel", "wait_time"), ElementsAre("1"));
 }
 

@@ -66,6 +66,22 @@ std::vector<std::string> UnboundIds(const SceneObject& root) {
     return ids;
 }
 
+std::vector<std::string> UnshownIds(const SceneObject& root, const ModelsComponentContainer& model) {
+    std::set<std::string> bound;
+    for (const auto* component : root.FindAllInChildren<IGuiViewComponent>(Inactive::Include)) {
+        if (component->IsBound()) {
+            bound.insert(component->ID());
+        }
+    }
+    std::vector<std::string> ids;
+    for (const std::string& id : model.ComponentsModels.Keys()) {
+        if (!bound.contains(id)) {
+            ids.push_back(root.Path() + ": " + id);
+        }
+    }
+    return ids;
+}
+
 std::optional<std::filesystem::path> PictureFolder() {
     const char* folder = std::getenv("LUMO_PICTURES");
     return folder ? std::optional<std::filesystem::path>(folder) : std::nullopt;

@@ -17,6 +17,10 @@ namespace Qel::Lumo::Client {
 /// The ids that the views at and below an object bind, and that their models lack, as "object path: id".
 std::vector<std::string> UnboundIds(const SceneObject& root);
 
+/// The ids of a model that no view at or below an object binds, as "object path: id": parts that a controller
+/// offers and its screen does not show.
+std::vector<std::string> UnshownIds(const SceneObject& root, const ModelsComponentContainer& model);
+
 /// The shown texts at and below an object that stick out of their boxes, even at their smallest, or out of the
 /// screen, as "object path: text".
 std::vector<std::string> MisfitTexts(const SceneObject& root);

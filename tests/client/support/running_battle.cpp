@@ -47,7 +47,10 @@ void RunningBattle::EnterNext(const TestBattle& battle) {
 
 void RunningBattle::RunToSpawnPanel(const TestBattle& battle) {
     World().Get<MatchMakingServiceCheat>() = {battle.map, battle.mode};
-    if (!RunToState("LoadingState")) {
+    const bool searches = RunUntil([this] {
+        return game->LobbyStateName() == "LobbyMatchMakingState" || game->StateName() == "BattleMatchMakingState";
+    });
+    if (!searches || !RunToState("LoadingState")) {
         throw TimeoutException("No battle was found");
     }
     auto& room = World().Get<GameRoomInfo>();

@@ -34,7 +34,11 @@ void RunningGame::Launch() {
 
 void RunningGame::Start() {
     Launch();
-    ASSERT_TRUE(RunToState(options.goesToBattle ? "BattleMatchMakingState" : "HomeState")) << game->StateName();
+    if (options.goesToBattle) {
+        ASSERT_TRUE(RunToLobbyState("LobbyMatchMakingState")) << game->StateName() << " " << game->LobbyStateName();
+    } else {
+        ASSERT_TRUE(RunToLobby()) << game->StateName();
+    }
 }
 
 bool RunningGame::RunUntil(const std::function<bool()>& condition, float seconds) {
@@ -51,6 +55,14 @@ bool RunningGame::RunUntil(const std::function<bool()>& condition, float seconds
 
 bool RunningGame::RunToState(std::string_view state, float seconds) {
     return RunUntil([&] { return game->StateName() == state; }, seconds);
+}
+
+bool RunningGame::RunToLobby(float seconds) {
+    return RunUntil([&] { return game->Lobby() != nullptr; }, seconds);
+}
+
+bool RunningGame::RunToLobbyState(std::string_view state, float seconds) {
+    return RunUntil([&] { return game->Lobby() != nullptr && game->LobbyStateName() == state; }, seconds);
 }
 
 void RunningGame::RunFor(float seconds) {

@@ -37,6 +37,10 @@ protected:
     /// False if it has not come true after that much game time. With `waitsForPeers`, frames also take real time.
     [[nodiscard]] bool RunUntil(const std::function<bool()>& condition, float seconds = 30);
     [[nodiscard]] bool RunToState(std::string_view state, float seconds = 30);
+    /// Until the lobby has entered, with its services and screens.
+    [[nodiscard]] bool RunToLobby(float seconds = 30);
+    /// Until the lobby is in that screen state.
+    [[nodiscard]] bool RunToLobbyState(std::string_view state, float seconds = 30);
     void RunFor(float seconds);
     /// Runs until the task has ended, and gives its result or throws its error.
     template <class T>

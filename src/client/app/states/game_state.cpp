@@ -1,6 +1,7 @@
 #include "client/app/states/game_state.h"
 
 #include "client/app/states/game_container.h"
+#include "client/app/states/lobby_state.h"
 #include "client/app/states/match_making_states.h"
 #include "client/app/states/working_states.h"
 #include "client/battle/camera_render/shader_prewarm.h"
@@ -105,7 +106,7 @@ Routine GameState::WaitForExit() {
     if (_container->FinishGameService().OneMoreGameRequested()) {
         ChangeState<BattleMatchMakingState>();
     } else {
-        ChangeState<HomeState>();
+        GoToLobby(Machine(), App());
     }
 }
 

@@ -2,12 +2,14 @@
 
 #include "client/app/states/game_state.h"
 #include "client/app/states/loading_state.h"
+#include "client/app/states/lobby_state.h"
 #include "client/app/states/working_states.h"
 #include "client/battle/game/simulation_maps.h"
 #include "client/battle/hud/waiting_players_screen.h"
 #include "client/core/settings/game_settings.h"
 #include "client/core/settings/player_settings.h"
 #include "client/gui/core/gui_manager_companion.h"
+#include "client/lobby/flow/lobby_fsm.h"
 #include "client/meta/geo_regions.h"
 #include "client/meta/player_providers.h"
 #include "meta_model/economy/lumo_player.h"
@@ -192,7 +194,42 @@ std::string BattleMatchMakingState::ResourceContext() const {
 }
 
 void BattleMatchMakingState::HandleExitRequested() {
-    ChangeState<HomeState>();
+    GoToLobby(Machine(), App());
+}
+
+void LobbyMatchMakingState::CustomEnter() {
+    _lobbySubscriptions.ListenEvent(OnBattleRedirect, [this](const GameEventSimpleArg<std::string>&) {
+        _lastBattle.SaveInfo({App().World().Get<GameRoomInfo>().DropTeam.Faction()});
+    });
+    _lobbySubscriptions.ListenEvent(_squads.OnCancelMatchMaking, [this] { ToHangar(); });
+    BaseMatchMakingState::CustomEnter();
+    const SquadView squad = _squads.TryGetCurrentSquad();
+    WaitScreen().SetBackButtonState(!squad || squad->OwnerId().Value() ==
+                                                  App().Resolve<IPlayerManagerHighLevel>().PlayerState().Id());
+}
+
+void LobbyMatchMakingState::CustomExit() {
+    BaseMatchMakingState::CustomExit();
+    _lobbySubscriptions.Unsubscribe();
+}
+
+std::string LobbyMatchMakingState::ResourceContext() const {
+    return ResourcesContextsMap::Lobby;
+}
+
+void LobbyMatchMakingState::HandleExitRequested() {
+    _squads.CancelMatchMaking();
+    ToHangar();
+}
+
+void LobbyMatchMakingState::ToHangar() {
+    auto& lobby = static_cast<LobbyFsm&>(Machine());
+    if (lobby.Has(LobbyStateId::HangarState)) {
+        lobby.ToState(LobbyStateId::HangarState);
+    } else {
+        // Until the lobby has a hangar, a cancelled search leaves it without a screen.
+        lobby.Stop();
+    }
 }
 
 } // namespace Qel::Lumo::Client

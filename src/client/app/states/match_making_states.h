@@ -6,11 +6,14 @@
 #include "client/app/states/application_state.h"
 #include "client/meta/match_making_service.h"
 #include "meta_model/items/faction.h"
+#include "shared/matchmaking/squads/i_squad_manager.h"
 
 namespace Qel::Lumo::Client {
 
 class GuiControllerWaitingPlayersScreen;
+class LastBattleInfoProvider;
 class LoadingState;
+class LobbyFsm;
 
 /// Asks for a battle: puts the player's side of it into `GameRoomInfo`.
 class GoToMatchController {
@@ -37,6 +40,8 @@ protected:
 
     void CustomEnter() override;
     void CustomExit() override;
+
+    GuiControllerWaitingPlayersScreen& WaitScreen() const { return *_waitScreen; }
 
 private:
     virtual std::string ResourceContext() const = 0;
@@ -66,6 +71,24 @@ private:
     void HandleExitRequested() override;
 
     LoadingState& _loadingState;
+};
+
+/// Finds a battle for the lobby's battle button. Leaving it, or the squad's cancel, leads to the hangar.
+class LobbyMatchMakingState final : public BaseMatchMakingState {
+public:
+    LobbyMatchMakingState(ApplicationContainer& app, LastBattleInfoProvider& lastBattle, ISquadManager& squads)
+        : BaseMatchMakingState(app), _lastBattle(lastBattle), _squads(squads) {}
+
+private:
+    void CustomEnter() override;
+    void CustomExit() override;
+    std::string ResourceContext() const override;
+    void HandleExitRequested() override;
+    void ToHangar();
+
+    LastBattleInfoProvider& _lastBattle;
+    ISquadManager& _squads;
+    SubscribeAggregator _lobbySubscriptions;
 };
 
 } // namespace Qel::Lumo::Client

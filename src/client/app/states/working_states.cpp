@@ -3,6 +3,7 @@
 #include "client/app/launch_options.h"
 #include "client/app/states/game_state.h"
 #include "client/app/states/loading_state.h"
+#include "client/app/states/lobby_state.h"
 #include "client/app/states/match_making_states.h"
 #include "client/core/locked_content.h"
 #include "client/gui/registry/gui_map.h"
@@ -22,7 +23,7 @@ void StartApplicationState::CustomEnter() {
 void WorkingApplicationState::CustomEnter() {
     _innerFsm = std::make_unique<Fsm>();
     auto& loadingState = _innerFsm->RegistryState(std::make_shared<LoadingState>(App()));
-    _innerFsm->RegistryState(std::make_shared<HomeState>(App()));
+    _innerFsm->RegistryState(std::make_shared<LobbyState>(App(), loadingState));
     _innerFsm->RegistryState(std::make_shared<BattleMatchMakingState>(App(), loadingState));
     _innerFsm->RegistryState(std::make_shared<GameState>(App()));
     if (TryQuickStart()) {
@@ -30,7 +31,7 @@ void WorkingApplicationState::CustomEnter() {
                                       GuiMap::LoadingScreens::InitializationLoadingScreen);
         _innerFsm->ToState<LoadingState>();
     } else {
-        _innerFsm->ToState<HomeState>();
+        GoToLobby(*_innerFsm, App());
     }
 }
 
@@ -48,17 +49,6 @@ bool WorkingApplicationState::TryQuickStart() const {
 
 void WorkingApplicationState::CustomExit() {
     _innerFsm->Stop();
-}
-
-void HomeState::CustomEnter() {
-    if (std::exchange(_wasVisited, true) || App().Resolve<LaunchOptions>().quickStart.IsRequested()) {
-        App().World().Get<ApplicationLifetime>().Quit();
-    } else if (App().Resolve<LaunchOptions>().goesToBattle) {
-        App().Resolve<ISoundService>().PlayMusic(UIMusicTypes::MainMenu);
-        App().Resolve<ITutorialLockedContentManager>().UnlockAll();
-        GoToMatchController(App()).StartBattle(App().Resolve<IPlayerManagerHighLevel>().PlayerState().CurrentFaction());
-        ChangeState<BattleMatchMakingState>();
-    }
 }
 
 } // namespace Qel::Lumo::Client

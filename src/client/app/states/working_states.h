@@ -29,16 +29,4 @@ private:
     std::unique_ptr<Fsm> _innerFsm;
 };
 
-/// Where the game begins, and where leaving a battle leads. There is no lobby and no tutorial, so the first visit
-/// unlocks everything and asks for a battle, and coming back quits.
-class HomeState final : public BaseApplicationState {
-public:
-    explicit HomeState(ApplicationContainer& app) : BaseApplicationState(app) {}
-
-private:
-    void CustomEnter() override;
-
-    bool _wasVisited = false;
-};
-
 } // namespace Qel::Lumo::Client

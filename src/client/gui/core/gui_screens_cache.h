@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/ordered_map.h"
+#include "client/core/utils/lifetime_hooks.h"
 #include "client/gui/core/gui_manager.h"
 #include "shared/foundation/resources.h"
 
@@ -14,7 +15,7 @@ public:
 };
 
 /// Keeps screens that are costly to build open but hidden, and hands the same controllers out again.
-class GuiScreensCache {
+class GuiScreensCache final : public IDisposable {
 public:
     explicit GuiScreensCache(IGuiManager& guiManager) : _guiManager(guiManager) {}
 
@@ -42,7 +43,7 @@ public:
     }
 
     /// Closes every cached screen.
-    void Dispose() {
+    void Dispose() override {
         for (const auto& [path, screen] : std::exchange(_cache, {})) {
             screen->Close();
         }

@@ -46,6 +46,7 @@ TEST_F(BattleAnalytics, ReportEveryHalfMinuteAndTheLastRobotAtTheEnd) {
 TEST_F(BattleAnalytics, ReportPerformanceWhereTheEnvironmentTracksIt) {
     options.goesToBattle = true;
     Launch();
+    ASSERT_TRUE(RunToLobbyState("LobbyMatchMakingState"));
     ASSERT_TRUE(RunToState("LoadingState"));
     World().Get<GameRoomInfo>().TrackPerformance = PerformanceSettings{.deepProfile = true, .reportPeriod = 3};
     ASSERT_TRUE(RunUntil([this] { return !analytics->Values("client_performance", "subject").empty(); }));

@@ -42,7 +42,7 @@ TEST_F(Stability, TenBattlesInARowLeaveNothingBehind) {
     EXPECT_LT(heapBytes[9], heapBytes[3] + 1'000'000);
 
     Service<IFinishGameService>().Exit();
-    ASSERT_TRUE(RunToState("HomeState"));
+    ASSERT_TRUE(RunToLobby());
     EXPECT_FALSE(room);
     EXPECT_EQ(Devices().CursorLock(), CursorLockMode::None);
 }
@@ -94,7 +94,7 @@ private:
                 savedCount = std::exchange(saving, {})->Result()->BattlesCount();
             }
             const std::string state = game->StateName();
-            if (!saving && (state == "BattleMatchMakingState" || state == "GameState")) {
+            if (!saving && (game->LobbyStateName() == "LobbyMatchMakingState" || state == "GameState")) {
                 saving = Facade().ExecuteCommand(Model::SetBattlesCountCommand{{}, savedCount + 1});
                 Service<ManagerPlayerSettings>().SetSensitivity(static_cast<float>(savedCount));
             }

@@ -104,7 +104,7 @@ TEST_F(MatchEnd, WithoutAnMvpTheResultsComeWithoutHighlightsAndStillLeadOut) {
     EXPECT_EQ(TextOf(Results, "Allies/Rows/Letter"), "Ё");
     GoTo(Part(Results, "Next"));
     ClickOn(Part(Results, "ClaimAll"));
-    EXPECT_TRUE(RunToState("HomeState", 5));
+    EXPECT_TRUE(RunToLobby(5));
 }
 
 struct Numbers {

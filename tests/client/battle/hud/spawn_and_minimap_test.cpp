@@ -199,7 +199,7 @@ TEST_F(Screens, LeavingWithRobotsLeftIsWarnedOfAndEndsTheBattleAtOnce) {
     Click(GuiMap::BattleCommonControlPanelScreen, "Leave");
     ExpectFinishedLook();
     Click(GuiMap::LeaveBattleWarningDialog, "Leave");
-    EXPECT_TRUE(RunToState("HomeState", 5));
+    EXPECT_TRUE(RunToLobby(5));
     EXPECT_THAT(analytics->Values("player_leave_battle", "escape"), ElementsAre("True"));
 }
 

@@ -1,0 +1,96 @@
+#include "client/lobby/flow/lobby_container.h"
+
+#include "client/app/containers.h"
+#include "client/app/settings/environment_settings.h"
+#include "client/app/states/match_making_states.h"
+#include "client/battle/camera_render/camera_manager.h"
+#include "client/core/utils/bus_references.h"
+#include "client/core/utils/lifetime_hooks.h"
+#include "client/gui/core/gui_manager.h"
+#include "client/gui/core/gui_screens_cache.h"
+#include "client/lobby/flow/hangar_model.h"
+#include "client/lobby/flow/lobby_fsm.h"
+#include "client/lobby/flow/view_client_squad_service.h"
+#include "client/lobby/guidance/content_highlight_controller.h"
+#include "client/meta/player_providers.h"
+#include "client/meta/player_storage.h"
+#include "shared/foundation/log.h"
+#include "shared/matchmaking/squads/i_squad_manager.h"
+
+namespace Qel::Lumo::Client {
+namespace {
+
+const Logger Log("Qel.Lumo.Client.SceneManagement.LobbyContainer");
+
+} // namespace
+
+LobbyContainer::LobbyContainer(ApplicationContainer& app)
+    : _app(app), _environment(app.Resolve<CurrentClientEnvironmentSettings>()), _di(&app.Di()),
+      _fsm(std::make_shared<LobbyFsm>()) {
+    BindSection();
+    BindLifetimeManagers();
+}
+
+LobbyContainer::~LobbyContainer() {
+    Dispose();
+}
+
+// The lobby's services, in the order of binding; one line a service. A service that outlives the lobby is bound
+// in the application's container, and found from here through it.
+void LobbyContainer::BindSection() {
+    SceneWorld& world = _app.World();
+    _di.BindInstance(_fsm).As<Client::Fsm>();
+    _di.BindSingle<HangarModel>();
+    _di.BindSingle<ISceneReferencesManager>(
+        [&world](DiContainer&) { return std::make_shared<SceneReferencesManager>(world); });
+    _di.BindSingle<GoToBattleRequirements>();
+    _di.BindSingle<GoToMatchController>([this](DiContainer&) { return std::make_shared<GoToMatchController>(_app); });
+    _di.BindInstance(std::make_shared<MetaCameraManager>(world));
+    if (_environment.IsFeatureDisabled(SquadsFeature::Name)) {
+        _di.BindInstance<IViewClientSquadService>(std::make_shared<ViewClientDisabledSquadService>())
+            .Join<IInitializable, IDisposable>();
+    }
+    _di.BindSingle<BusReferences>().As<IBusReferences>();
+    // Until the meta tutorial's own services are bound here, the guidance's registry stands alone.
+    _di.BindSingle<ContentHighlightController>().As<IContentHighlightController>();
+    _di.BindSingle<LastBattleInfoProvider, UserPrefs>();
+    _di.BindSingle<GuiScreensCache, IGuiManager>().Join<IDisposable>();
+}
+
+void LobbyContainer::BindLifetimeManagers() {
+    for (IInitializable* service : _di.ResolveAll<IInitializable>()) {
+        service->Initialize();
+    }
+}
+
+void LobbyContainer::BeforeContainerDispose() {
+    for (IDisposable* service : _di.ResolveAllMade<IDisposable>()) {
+        try {
+            service->Dispose();
+        } catch (...) {
+            Log.Error(std::current_exception(), "A lobby service failed to dispose");
+        }
+    }
+}
+
+template <class T>
+DiContainer::Binding<T> LobbyContainer::BindListed(std::shared_ptr<T> instance) {
+    if constexpr (std::is_base_of_v<IDisposable, T>) {
+        _listed.push_back([instance] { instance->Dispose(); });
+    }
+    return _di.BindInstance(std::move(instance));
+}
+
+void LobbyContainer::Dispose() {
+    if (std::exchange(_disposed, true)) {
+        return;
+    }
+    BeforeContainerDispose();
+    while (!_listed.empty()) {
+        const auto dispose = std::move(_listed.back());
+        _listed.pop_back();
+        dispose();
+    }
+}
+
+} // namespace Qel::Lumo::Client

@@ -1,0 +1,153 @@
+#include <regex>
+
+#include "client/app/finish_game_service.h"
+#include "client/app/states/lobby_state.h"
+#include "client/app/states/match_making_states.h"
+#include "client/core/settings/game_settings.h"
+#include "client/gui/registry/gui_map.h"
+#include "client/lobby/flow/hangar_model.h"
+#include "client/lobby/flow/lobby_container.h"
+#include "client/lobby/flow/lobby_screen_state.h"
+#include "client/lobby/shops/shop_opener_info.h"
+#include "client/support/running_battle.h"
+#include "meta_model/economy/lumo_player.h"
+#include "platform/scene/scene_world.h"
+#include "support/throws.h"
+
+namespace Qel::Lumo::Client {
+namespace {
+
+using testing::ElementsAre;
+
+/// A screen state as a feature writes one: it notes its visits and the shop opener it was handed.
+class ShopHubScreenState final : public BaseLobbyStateWithData<ShopOpenerData> {
+public:
+    ShopHubScreenState(ApplicationContainer& app, DiContainer& lobby, std::vector<std::string>& visits)
+        : BaseLobbyStateWithData(app, lobby), _visits(visits) {}
+
+    void GoTo(LobbyStateId id) const { ChangeState(id); }
+
+private:
+    void CustomEnter() override { _visits.push_back(StateData ? StateData->Source : "none"); }
+    void CustomExit() override { _visits.emplace_back("exit"); }
+
+    std::vector<std::string>& _visits;
+};
+
+class HangarState final : public BaseLobbyState {
+public:
+    HangarState(ApplicationContainer& app, DiContainer& lobby, std::vector<std::string>& visits)
+        : BaseLobbyState(app, lobby), _visits(visits) {}
+
+private:
+    void CustomEnter() override { _visits.emplace_back("hangar"); }
+
+    std::vector<std::string>& _visits;
+};
+
+using Lobby = RunningBattle;
+
+TEST_F(Lobby, ItsStatesAreReachedByIdWithTheirDataAndMustBeNamedForIt) {
+    Start();
+    LobbyContainer& lobby = *game->Lobby()->Container();
+    LobbyFsm& fsm = lobby.Fsm();
+    ApplicationContainer& app = Service<ApplicationContainer>();
+    std::vector<std::string> visits;
+    fsm.Register<ShopHubScreenState>(LobbyStateId::ShopHubScreenState, [&] {
+        return std::make_shared<ShopHubScreenState>(app, lobby.Container(), visits);
+    });
+    fsm.Register<HangarState>(LobbyStateId::HangarState,
+                              [&] { return std::make_shared<HangarState>(app, lobby.Container(), visits); });
+
+    fsm.ToState(LobbyStateId::ShopHubScreenState, ShopOpenerInfo::AddCurrencyButton(Model::Currencies::Hard));
+    EXPECT_EQ(fsm.CurrentId(), LobbyStateId::ShopHubScreenState);
+    EXPECT_EQ(game->LobbyStateName(), "ShopHubScreenState");
+    static_cast<ShopHubScreenState*>(fsm.Current())->GoTo(LobbyStateId::HangarState);
+    EXPECT_THAT(visits, ElementsAre("add_currency_button", "exit", "hangar"));
+
+    EXPECT_THAT(Testing::ThrownMessage([&] { fsm.ToState(LobbyStateId::QuestScreenState); }),
+                testing::HasSubstr("QuestScreenState is not registered"));
+    EXPECT_THAT(Testing::ThrownMessage([&] {
+                    fsm.Register<HangarState>(LobbyStateId::FactionUnlockState, [&] {
+                        return std::make_shared<HangarState>(app, lobby.Container(), visits);
+                    });
+                }),
+                testing::HasSubstr("registered"));
+    fsm.Stop();
+}
+
+TEST_F(Lobby, StandsInItsScenesWithAPlaceAndACameraForEverySlot) {
+    Start();
+    for (const char* scene : {"LobbyScene", "MainScreenScene", "EmpyrealHangar", "ShopScene"}) {
+        EXPECT_NE(World().FindScene(scene), nullptr) << scene;
+    }
+    auto& references = game->Lobby()->Container()->Container().Resolve<ISceneReferencesManager>();
+    references.Rebuild();
+    const HangarSceneReferences* hangar = references.HangarSceneReference();
+    ASSERT_NE(hangar, nullptr);
+    EXPECT_TRUE(hangar->virtualCamera);
+    std::set<const SceneObject*> pivots;
+    for (int number = 1; number <= 5; ++number) {
+        const HangarCharacterPlacement& place =
+            hangar->GetPlacementForSlot(Model::SlotNumber::ValueOf(number), Settings());
+        EXPECT_TRUE(place.overviewCamera) << number;
+        pivots.insert(place.pivot.Get());
+    }
+    EXPECT_EQ(pivots.size(), 5U);
+    EXPECT_FALSE(pivots.contains(nullptr));
+    EXPECT_THROW(static_cast<void>(hangar->GetPlacementForSlot(Model::SlotNumber::ValueOf(6), Settings())),
+                 IndexOutOfRangeException);
+
+    hangar->ChangeActiveSceneObjects(false);
+    EXPECT_FALSE(hangar->ActiveSceneObjectsList().front().target->IsActive());
+    hangar->ChangeActiveSceneObjects(true);
+    EXPECT_TRUE(hangar->ActiveSceneObjectsList().front().target->IsActive());
+}
+
+TEST_F(Lobby, ACancelledSearchAndASecondRequestLeadToOneBattleAndBackToANewLobby) {
+    Edit("Tables/tutorial.yaml", [](std::string table) {
+        return std::regex_replace(table, std::regex("BotsOnlyBattlesMmTime: \\d+"), "BotsOnlyBattlesMmTime: 2");
+    });
+    Start();
+    const LobbyContainer* first = game->Lobby()->Container();
+    auto requestBattle = [this] {
+        game->Lobby()->Container()->Container().Resolve<GoToMatchController>().StartBattle(
+            Facade().PlayerState().CurrentFaction());
+    };
+    requestBattle();
+    ASSERT_TRUE(RunToLobbyState("LobbyMatchMakingState"));
+    Click(GuiMap::WaitScreen, "Back");
+    RunFor(0.5F);
+    EXPECT_EQ(game->StateName(), "LobbyState");
+    EXPECT_EQ(game->LobbyStateName(), "");
+
+    requestBattle();
+    ASSERT_TRUE(RunToState("GameState"));
+    const auto loads = analytics->Values("loading_step", "step");
+    EXPECT_EQ(std::ranges::count(loads, "GameState"), 1);
+
+    Service<IFinishGameService>().Exit();
+    ASSERT_TRUE(RunToLobby());
+    EXPECT_NE(game->Lobby()->Container(), first);
+    EXPECT_EQ(game->LobbyStateName(), "");
+}
+
+TEST(HangarModelRules, ClearingTheWeaponKeepsItsWeightAndTheInitialStateIsOneShot) {
+    HangarModel model;
+    model.ChangeSelectedCharacter(Model::SlotNumber::ValueOf(2), Engine::ItemId::ValueOf("brawler"));
+    model.ChangeSelectedCharacterSlot(Model::SlotNumber::ValueOf(3));
+    EXPECT_EQ(model.SelectedCharacterSlot, Model::SlotNumber::ValueOf(3));
+    EXPECT_FALSE(model.SelectedCharacterId);
+    model.ChangeSelectedWeapon(Model::SlotNumber::ValueOf(1), Engine::ItemId::ValueOf("chaingun"), 2);
+    model.ClearSelectedWeapon();
+    EXPECT_FALSE(model.SelectedWeaponSlot);
+    EXPECT_FALSE(model.SelectedWeaponId);
+    EXPECT_EQ(model.SelectedWeaponWeight, 2);
+    model.SetupInitialState<HangarState>();
+    EXPECT_EQ(model.InitialState, &typeid(HangarState));
+    model.ClearInitialState();
+    EXPECT_EQ(model.InitialState, nullptr);
+}
+
+} // namespace
+} // namespace Qel::Lumo::Client

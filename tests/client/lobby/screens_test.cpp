@@ -1,0 +1,100 @@
+#include "client/app/states/lobby_state.h"
+#include "client/battle/hud/waiting_players_screen.h"
+#include "client/gui/binding/view_component.h"
+#include "client/gui/core/gui_manager_companion.h"
+#include "client/gui/registry/gui_map.h"
+#include "client/lobby/flow/lobby_container.h"
+#include "client/lobby/hangar/buy_auxiliary_item_dialog.h"
+#include "client/support/gui_stage.h"
+#include "client/support/running_game.h"
+#include "meta_model/economy/price.h"
+#include "platform/ui/controls/control.h"
+
+namespace Qel::Lumo::Client {
+namespace {
+
+/// One screen of the lobby: its template, how it is opened over a small model, and the object whose click closes it.
+struct ScreenCase {
+    std::string path;
+    std::string closeButton;
+    std::function<std::shared_ptr<IGuiViewController>(IGuiManager&, DiContainer& lobby)> open;
+    /// Ids that the controller offers to others than its own view, such as the guidance's.
+    std::vector<std::string> notShown = {};
+};
+
+/// The case of a screen opened as `TController` in the lobby's resources, then filled by `fill`.
+template <class TController>
+ScreenCase Screen(const char* path, const char* closeButton, std::function<void(TController&, DiContainer&)> fill = {},
+                  std::vector<std::string> notShown = {}) {
+    return {path, closeButton,
+            [path, fill](IGuiManager& gui, DiContainer& lobby) -> std::shared_ptr<IGuiViewController> {
+                auto controller = GuiManagerCompanion::CreateLobbyScreen<TController>(gui, path);
+                if (fill) {
+                    fill(*controller, lobby);
+                }
+                return controller;
+            },
+            std::move(notShown)};
+}
+
+// Every screen of the lobby, one line a screen.
+const std::vector<ScreenCase>& Screens() {
+    static const std::vector<ScreenCase> screens = {
+        Screen<GuiControllerBuyAuxiliaryItemDialog>(GuiMap::BuyAuxiliaryItemDialog, "Buy",
+                                                    [](auto& dialog, auto&) {
+                                                        dialog.Sync(true, Model::Currencies::Soft, 1500,
+                                                                    "purchase_accept", "purchase_accept");
+                                                    }),
+        Screen<GuiControllerWaitingPlayersScreen>(GuiMap::WaitScreen, "Back",
+                                                  [](auto& screen, auto&) { screen.SetBackButtonState(true); }),
+    };
+    return screens;
+}
+
+class LobbyScreens : public RunningGame {
+protected:
+    /// Closes the controller from inside the click of that object, as a screen's own button would.
+    void CloseFromItsOwnClick(const ScreenCase& screen, const std::shared_ptr<IGuiViewController>& controller) {
+        SceneObject* object = View(screen.path)->FindDescendant(screen.closeButton);
+        ASSERT_NE(object, nullptr) << screen.closeButton;
+        auto* button = object->Find<Button>();
+        ASSERT_NE(button, nullptr) << screen.closeButton << " is no button";
+        const Subscription closing = button->Clicked.Subscribe([weak = std::weak_ptr(controller)] {
+            if (const auto controller = weak.lock()) {
+                controller->Close();
+            }
+        });
+        Click(screen.path, screen.closeButton);
+    }
+};
+
+TEST_F(LobbyScreens, EachOpensBoundAndFittingAndClosesFromItsOwnClick) {
+    Start();
+    Service<IResourceContextManager>().DownloadContext(ResourcesContextsMap::Lobby);
+    RunFor(0.1F);
+    for (const ScreenCase& screen : Screens()) {
+        SCOPED_TRACE(screen.path);
+        std::shared_ptr<IGuiViewController> controller =
+            screen.open(Service<IGuiManager>(), game->Lobby()->Container()->Container());
+        ASSERT_TRUE(RunUntil([&] { return View(screen.path) != nullptr; }));
+        RunFor(0.5F);
+        const SceneObject& view = *View(screen.path);
+        EXPECT_THAT(UnboundIds(view), testing::IsEmpty());
+        std::vector<std::string> unshown =
+            UnshownIds(view, dynamic_cast<ModelsComponentContainer&>(*controller->UntypedViewModel()));
+        std::erase_if(unshown, [&](const std::string& id) {
+            return std::ranges::any_of(screen.notShown,
+                                       [&](const std::string& offered) { return id.ends_with(": " + offered); });
+        });
+        EXPECT_THAT(unshown, testing::IsEmpty());
+        EXPECT_THAT(MisfitTexts(view), testing::IsEmpty());
+
+        CloseFromItsOwnClick(screen, controller);
+        controller = nullptr;
+        RunFor(0.2F);
+        EXPECT_EQ(View(screen.path), nullptr);
+    }
+}
+
+} // namespace
+} // namespace Qel::Lumo::Client
