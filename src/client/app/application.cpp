@@ -96,6 +96,10 @@ std::string Application::StateName() const {
     return state != nullptr ? ShortNameOf(typeid(*state)) : std::string();
 }
 
+bool Application::IsWorking() const {
+    return dynamic_cast<const WorkingApplicationState*>(_initializer->StateMachine().Current()) != nullptr;
+}
+
 void Application::OpenWindow() {
     _display = std::make_unique<Display>(_world, *_options.window);
     AddRenderFeatures(_world.Get<Renderer>());

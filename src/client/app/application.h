@@ -50,6 +50,8 @@ public:
     Display* GetDisplay() const { return _display.get(); }
     /// The class name of the innermost current state.
     std::string StateName() const;
+    /// Start-up has passed, and the game works.
+    bool IsWorking() const;
 
 private:
     void OpenWindow();
