@@ -4,7 +4,6 @@
 
 #include "autopilot.h"
 #include "base/files.h"
-#include "base/log_sink.h"
 #include "base/random.h"
 #include "base/scope_exit.h"
 #include "battle_report.h"
@@ -12,6 +11,7 @@
 #include "client/core/settings/game_quality.h"
 #include "client/meta/match_making_service.h"
 #include "ecs_world/contexts.h"
+#include "log_watch.h"
 #include "online_battle.h"
 #include "platform/assets/assets.h"
 #include "platform/audio/sound_recorder.h"
@@ -40,28 +40,6 @@ double MillisecondsSince(Steady::time_point start) {
 double MeanOf(const std::vector<double>& values) {
     return values.empty() ? 0 : std::reduce(values.begin(), values.end()) / static_cast<double>(values.size());
 }
-
-/// Counts the errors of the run. Unless it is verbose it prints only warnings and errors, and each text once.
-class LogWatch {
-public:
-    explicit LogWatch(bool verbose)
-        : _previous(LogSink::Replace([this, verbose](LogLevel level, std::string_view line) {
-              const std::scoped_lock lock(_mutex);
-              _errors += level == LogLevel::Error ? 1 : 0;
-              if (verbose || (level >= LogLevel::Warning && _printed.emplace(line).second)) {
-                  fmt::print(stderr, "{}: {}\n", EnumName(level), line);
-              }
-          })) {}
-    ~LogWatch() { LogSink::Replace(std::move(_previous)); }
-
-    int Errors() const { return _errors; }
-
-private:
-    std::mutex _mutex;
-    std::atomic<int> _errors = 0;
-    std::set<std::string> _printed;
-    LogSink::Writer _previous;
-};
 
 /// Files by the second of the battle at which they are due.
 std::multimap<double, std::string> ParseShots(const std::vector<std::string>& texts) {

@@ -12,6 +12,7 @@
 #include "client/app/game_content.h"
 #include "client/core/settings/game_quality.h"
 #include "content_check.h"
+#include "lobby.h"
 #include "platform/assets/assets.h"
 #include "view.h"
 
@@ -62,8 +63,37 @@ CLI::App* AddBattleCommand(CLI::App& app, BattleOptions& options) {
     return battle;
 }
 
+CLI::App* AddLobbyCommand(CLI::App& app, LobbyOptions& options) {
+    const std::map<std::string, LobbyPlayer> players{{"fresh", LobbyPlayer::Fresh},
+                                                     {"veteran", LobbyPlayer::Veteran},
+                                                     {"expired", LobbyPlayer::Expired},
+                                                     {"returning", LobbyPlayer::Returning}};
+    CLI::App* lobby = app.add_subcommand("lobby", "Enter the lobby as a player, and click at random through it");
+    CLI::Option* player =
+        lobby
+            ->add_option_function<std::string>(
+                "--player", [&options, players](const std::string& name) { options.player = players.at(name); })
+            ->check(CLI::IsMember({"fresh", "veteran", "expired", "returning"}))
+            ->type_name("fresh|veteran|expired|returning")
+            ->description("Who starts");
+    lobby->add_option("--data", options.dataFolder, "Start on this saved game instead")
+        ->check(CLI::ExistingDirectory)
+        ->excludes(player);
+    lobby->add_option("--seed", options.seed, "One seed always gives the same walk");
+    lobby->add_option("--clicks", options.clicks, "How many controls to click")->check(CLI::NonNegativeNumber);
+    lobby->add_option("--fail-commands", options.refusedCommands, "The share of commands that the meta server refuses")
+        ->check(CLI::Range(0.0, 1.0));
+    lobby->add_option("--shot", options.shots, "Photograph a screen when it is first open")
+        ->type_name("SCREEN:FILE.png");
+    lobby->add_option("--report", options.report, "Write what happened to this JSON file");
+    lobby->add_flag("--verbose", options.verbose, "Print the whole log, and each click");
+    return lobby;
+}
+
 int Drive(int argumentCount, char** arguments) {
     CLI::App app("The developer's driver of Lumo.", "lumo-drive");
+    app.failure_message(
+        [](const CLI::App*, const CLI::Error& error) { return fmt::format("lumo-drive: {}\n", error.what()); });
     app.require_subcommand(1)->fallthrough();
     std::string contentFolder;
     app.add_option("--content", contentFolder, "A content folder to use in place of the game's")
@@ -79,7 +109,14 @@ int Drive(int argumentCount, char** arguments) {
     BattleOptions battleOptions;
     CLI::App* battle = AddBattleCommand(app, battleOptions);
 
+    LobbyOptions lobbyOptions;
+    CLI::App* lobby = AddLobbyCommand(app, lobbyOptions);
+
     CLI11_PARSE(app, argumentCount, arguments);
+    if (lobby->parsed()) {
+        lobbyOptions.contentFolder = contentFolder;
+        return DriveLobby(lobbyOptions) ? EXIT_SUCCESS : EXIT_FAILURE;
+    }
     if (battle->parsed()) {
         battleOptions.contentFolder = contentFolder;
         return DriveBattle(battleOptions) ? EXIT_SUCCESS : EXIT_FAILURE;

@@ -115,6 +115,10 @@ std::string Application::LobbyStateName() const {
     return ShortNameOf(typeid(current));
 }
 
+bool Application::IsWorking() const {
+    return dynamic_cast<const WorkingApplicationState*>(_initializer->StateMachine().Current()) != nullptr;
+}
+
 void Application::OpenWindow() {
     _display = std::make_unique<Display>(_world, *_options.window);
     AddRenderFeatures(_world.Get<Renderer>());

@@ -56,6 +56,8 @@ public:
     const LobbyState* Lobby() const;
     /// In the lobby, the class name of its current screen state; else empty.
     std::string LobbyStateName() const;
+    /// Start-up has passed, and the game works.
+    bool IsWorking() const;
 
 private:
     void OpenWindow();

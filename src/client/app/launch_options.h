@@ -1,12 +1,18 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <string>
 
 #include "base/maybe.h"
 #include "client/analytics/analytics_client.h"
 #include "client/app/quick_start.h"
 #include "shared/namespaces.h"
+
+namespace Qel::Meta::Engine {
+class IGatewayTransport;
+}
 
 namespace Qel::Lumo::Client {
 
@@ -24,6 +30,9 @@ struct LaunchOptions {
     bool goesToBattle = true;
     QuickStart quickStart;
     Analytics::Client::AnalyticsSinks analyticsSinks;
+    /// For tools: stands between the client and the in-process meta server, and may answer in its place.
+    std::function<std::shared_ptr<Engine::IGatewayTransport>(std::shared_ptr<Engine::IGatewayTransport>)>
+        interceptsLocalGateway;
 };
 
 } // namespace Qel::Lumo::Client

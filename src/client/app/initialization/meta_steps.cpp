@@ -156,8 +156,12 @@ void InitializeMetaClientState::OnError(const std::exception_ptr&) {
 std::shared_ptr<Engine::IGatewayTransport> InitializeMetaClientState::CreateTransport() const {
     if (App().Resolve<GameSettings>().inProcessGateway) {
         const Backend::GameMeta game = Backend::LoadGameMeta(World().Get<Assets>().Folder());
-        return std::make_shared<NextFrameTransport>(
-            Backend::OpenLocalGateway(App().Resolve<LaunchOptions>().dataFolder, game), World().Get<TaskTimers>());
+        const auto& launch = App().Resolve<LaunchOptions>();
+        std::shared_ptr<Engine::IGatewayTransport> server = Backend::OpenLocalGateway(launch.dataFolder, game);
+        if (launch.interceptsLocalGateway) {
+            server = launch.interceptsLocalGateway(std::move(server));
+        }
+        return std::make_shared<NextFrameTransport>(std::move(server), World().Get<TaskTimers>());
     }
     const auto& environment = App().Resolve<CurrentClientEnvironmentSettings>();
     Log.Info("Meta initialized (host={0},port={1})", environment.MetaGatewayHost, environment.MetaGatewayPort);

@@ -1,0 +1,340 @@
+#include "lobby.h"
+
+#include <fmt/format.h>
+
+#include "autopilot.h"
+#include "base/fields.h"
+#include "base/files.h"
+#include "base/scope_exit.h"
+#include "client/app/application.h"
+#include "client/core/settings/game_quality.h"
+#include "client/gui/core/gui_setup.h"
+#include "client/meta/player_facade.h"
+#include "ecs_world/contexts.h"
+#include "log_watch.h"
+#include "meta_model/economy/lumo_player.h"
+#include "platform/input/input.h"
+#include "platform/services/preferences.h"
+#include "platform/services/url_opener.h"
+#include "platform/ui/controls/control.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/window/display.h"
+#include "screen_watch.h"
+#include "shared/rules/game_results.h"
+#include "shared/simulation/input_events.h"
+
+namespace Qel::Lumo {
+namespace {
+
+using namespace Client;
+
+constexpr float FrameSeconds = 1.0F / 60;
+/// A screen has come to rest once no dialog has opened or closed for this long, and no command is being answered.
+constexpr double QuietSeconds = 0.5;
+/// How long the game may take to offer something to click.
+constexpr double PatienceSeconds = 90;
+/// A bots battle ends by its own rules well before that.
+constexpr double BattlePatienceSeconds = 30 * 60;
+
+/// Links open nowhere: a walk clicks every one.
+struct NoLinks final : IUrlOpener {
+    bool Open(const std::string&) override { return true; }
+};
+
+std::map<std::string, std::string> ParseShots(const std::vector<std::string>& texts) {
+    std::map<std::string, std::string> shots;
+    for (const std::string& text : texts) {
+        const std::size_t colon = text.rfind(':');
+        if (colon == std::string::npos || colon == 0 || colon + 1 == text.size()) {
+            throw ArgumentException(Format("'{0}' is not SCREEN:FILE.png", text));
+        }
+        shots.emplace(text.substr(0, colon), text.substr(colon + 1));
+    }
+    return shots;
+}
+
+std::map<std::string, int> Balances(const Model::LumoPlayer& player) {
+    std::map<std::string, int> balances;
+    for (const auto& [currency, amount] : player.Raw.Wallet().GetAll()) {
+        balances.emplace(currency.Value(), amount);
+    }
+    return balances;
+}
+
+/// One game, from its start to the end of its walk.
+class LobbyRun {
+public:
+    LobbyRun(const LobbyOptions& options, const std::filesystem::path& dataFolder)
+        : _options(options), _shots(ParseShots(options.shots)), _dice(options.seed),
+          _game(GameOptions(options, dataFolder, _gateway)) {
+        _game.World().Provide<IUrlOpener>(std::make_shared<NoLinks>());
+        if (!_shots.empty()) {
+            _game.World().Get<Preferences>().SetInt(GameQualityManager::QualityLevelParamName,
+                                                    GameQualityManager::QualityHigh);
+        }
+    }
+
+    LobbyReport Walk() {
+        while (Settle()) {
+            Inspect();
+            if (_report.clicks >= _options.clicks) {
+                break;
+            }
+            const std::vector<Control*> clickables = _watch->Clickables();
+            if (clickables.empty()) {
+                ++_report.stuck;
+                Fault("nothing can be clicked on " + FrontMost());
+                break;
+            }
+            Control& chosen = *clickables[_dice.Next(std::ssize(clickables))];
+            if (_options.verbose) {
+                fmt::print(stderr, "click {}: {} on {}\n", _report.clicks + 1, chosen.Object().Path(), FrontMost());
+            }
+            if (!Click(chosen.Object())) {
+                break;
+            }
+            ++_report.clicks;
+        }
+        _report.quit = _hasQuit;
+        if (_watch) {
+            _report.screens = _watch->Opened();
+        }
+        if (_gateway) {
+            _report.commands = _gateway->Outcomes();
+        }
+        return _report;
+    }
+
+private:
+    static ApplicationOptions GameOptions(const LobbyOptions& options, const std::filesystem::path& dataFolder,
+                                          std::shared_ptr<RefusingGateway>& gateway) {
+        ApplicationOptions game;
+        game.dataFolder = dataFolder;
+        game.contentFolder = options.contentFolder;
+        // Someone who has played before has consented before.
+        game.acceptsTerms = options.dataFolder.empty() && options.player != LobbyPlayer::Fresh;
+        // Until there is a lobby, the game leads from its start into a battle.
+        game.goesToBattle = true;
+        game.simulatesClock = true;
+        game.seed = options.seed;
+        game.interceptsLocalGateway = [&gateway, options](std::shared_ptr<Engine::IGatewayTransport> server) {
+            gateway = std::make_shared<RefusingGateway>(std::move(server), options.refusedCommands, options.seed + 1);
+            return gateway;
+        };
+        if (!options.shots.empty()) {
+            game.window = WindowOptions{"Lumo", 1280, 720, true};
+        }
+        return game;
+    }
+
+    /// Runs frames until the screen rests with something to click, or the game's patience is gone. False once the
+    /// game has quit.
+    bool Settle() {
+        int changes = -1;
+        double quietFor = 0;
+        double nextLook = 0;
+        for (double waited = 0;; waited += FrameSeconds) {
+            if (!Frame()) {
+                return false;
+            }
+            const bool isBusy = IsBusy();
+            if (!_watch || _watch->Changes() != changes || isBusy) {
+                changes = _watch ? _watch->Changes() : -1;
+                quietFor = 0;
+            } else {
+                quietFor += FrameSeconds;
+            }
+            if (quietFor >= QuietSeconds && quietFor >= nextLook) {
+                if (!_watch->Clickables().empty()) {
+                    return true;
+                }
+                nextLook = quietFor + QuietSeconds;
+            }
+            if (waited >= (_battle ? BattlePatienceSeconds : PatienceSeconds)) {
+                return true;
+            }
+        }
+    }
+
+    bool Frame() {
+        if (_hasQuit || !_game.Frame(FrameSeconds, false)) {
+            _hasQuit = true;
+            return false;
+        }
+        Watch();
+        FollowBattle();
+        if (_gateway && _game.IsWorking()) {
+            // A start-up that a refusal ends is no lobby to walk through.
+            _gateway->StartRefusing();
+        }
+        return true;
+    }
+
+    void Watch() {
+        if (!_watch) {
+            if (auto* gui = dynamic_cast<GUIManager*>(_game.Services().TryResolve<IGuiManager>())) {
+                _watch.emplace(_game.World(), *gui);
+            }
+        }
+        try {
+            if (auto* facade = _game.Services().TryResolve<IPlayerManagerHighLevel>();
+                facade && facade->SharedPlayerState()) {
+                _report.wallet.after = Balances(facade->PlayerState());
+                if (_report.wallet.before.empty()) {
+                    _report.wallet.before = _report.wallet.after;
+                }
+            }
+        } catch (const std::exception&) {
+            // Not authorised yet.
+        }
+    }
+
+    /// Plays each battle with the autopilot, from its start to its results.
+    void FollowBattle() {
+        const bool isInBattle = _game.StateName() == "GameState";
+        if (isInBattle && !_battle) {
+            auto& contexts = _game.Services().Resolve<Shared::Contexts>();
+            _autopilot = std::make_unique<Autopilot>(_game.World(), contexts);
+            _game.Services().Resolve<Shared::InputEventsComposition>().Add(*_autopilot);
+            _battle = true;
+        } else if (!isInBattle && _battle) {
+            // The autopilot stays until the next battle: the ended battle's services may still poll it this frame.
+            _battle = false;
+            _isBattleOver = false;
+            return;
+        }
+        if (_battle && !_isBattleOver) {
+            if (_game.Services().Resolve<IFinishGameService>().GameResult().GameResult != MatchResult::InProgress) {
+                _isBattleOver = true;
+                ++_report.battles;
+                _game.World().Get<Input>().ReleaseAll();
+            } else {
+                _autopilot->Steer();
+            }
+        }
+    }
+
+    bool IsBusy() const {
+        const std::string state = _game.StateName();
+        return (_gateway && _gateway->Pending() > 0) || state == "LoadingState" || state == "BattleMatchMakingState" ||
+               (_battle && !_isBattleOver);
+    }
+
+    /// Photographs the screens that are wanted, and runs the checks.
+    void Inspect() {
+        if (!_watch) {
+            return;
+        }
+        for (const std::string& shown : _watch->Shown()) {
+            if (const auto shot = _shots.find(shown); shot != _shots.end()) {
+                _game.GetDisplay()->Photograph().SavePng(shot->second);
+                _shots.erase(shot);
+            }
+        }
+        for (const std::string& fault : _watch->Faults(!IsBusy())) {
+            Fault(fault);
+        }
+    }
+
+    std::string FrontMost() const {
+        const std::string front = _watch ? _watch->FrontMost() : std::string();
+        return front.empty() ? "an empty screen in " + _game.StateName() : front;
+    }
+
+    void Fault(const std::string& fault) {
+        const std::string line = Format("after {0} clicks: {1}", _report.clicks, fault);
+        if (std::ranges::none_of(_report.faults, [&](const std::string& seen) { return seen.ends_with(fault); })) {
+            fmt::print(stderr, "lumo-drive: {}\n", line);
+            _report.faults.push_back(line);
+        }
+    }
+
+    /// Presses and releases the pointer over the middle of the object, as a player would.
+    bool Click(SceneObject& object) {
+        auto& input = _game.World().Get<Input>();
+        input.FeedMousePosition(RectTransform::Of(object).ScreenRect().Center());
+        if (!Frame()) {
+            return false;
+        }
+        input.FeedButton(MouseButton::Left, true);
+        if (!Frame()) {
+            return false;
+        }
+        input.FeedButton(MouseButton::Left, false);
+        return Frame();
+    }
+
+    const LobbyOptions& _options;
+    std::map<std::string, std::string> _shots;
+    Random _dice;
+    std::shared_ptr<RefusingGateway> _gateway;
+    std::unique_ptr<Autopilot> _autopilot;
+    Application _game;
+    std::optional<ScreenWatch> _watch;
+    LobbyReport _report;
+    bool _battle = false;
+    bool _isBattleOver = false;
+    bool _hasQuit = false;
+};
+
+void PrintSummary(const LobbyReport& report) {
+    int commands = 0;
+    int refused = 0;
+    for (const auto& [name, outcomes] : report.commands) {
+        commands += outcomes.successes + outcomes.failures;
+        refused += outcomes.failures;
+    }
+    fmt::print("{} clicks over {} screens, {} battles, {} commands ({} failed), {} errors, {} faults{}\n",
+               report.clicks, report.screens.size(), report.battles, commands, refused, report.errorsLogged,
+               report.faults.size(), report.quit ? ", then the game quit" : "");
+}
+
+} // namespace
+
+void WalletReport::Describe(Fields& fields) {
+    fields("before", before);
+    fields("after", after);
+}
+
+void LobbyReport::Describe(Fields& fields) {
+    fields("screens", screens);
+    fields("commands", commands);
+    fields("clicks", clicks);
+    fields("battles", battles);
+    fields("errors_logged", errorsLogged);
+    fields("stuck", stuck);
+    fields("faults", faults);
+    fields("quit", quit);
+    fields("wallet", wallet);
+}
+
+bool DriveLobby(const LobbyOptions& options) {
+    const auto ownFolder = std::filesystem::temp_directory_path() / ("lumo-drive-" + Guid::NewGuid().ToString("N"));
+    const ScopeExit removeData([&ownFolder] {
+        std::error_code ignored;
+        std::filesystem::remove_all(ownFolder, ignored);
+    });
+    ParseShots(options.shots);
+    const std::filesystem::path dataFolder = options.dataFolder.empty() ? ownFolder : options.dataFolder;
+    if (options.dataFolder.empty()) {
+        std::filesystem::create_directories(ownFolder);
+        // The game's simulated clock starts where a new manual clock does.
+        MakeLobbyPlayer(options.player, ownFolder,
+                        options.contentFolder.empty() ? Files::ContentFolder() : options.contentFolder,
+                        ManualClock().UtcNow());
+    }
+
+    const LogWatch log(options.verbose, std::string(RefusingGateway::RefusalText));
+    LobbyReport report = LobbyRun(options, dataFolder).Walk();
+    report.errorsLogged = log.Errors();
+    if (report.errorsLogged > 0) {
+        fmt::print(stderr, "lumo-drive: the first error: {}\n", log.FirstError());
+    }
+    PrintSummary(report);
+    if (!options.report.empty()) {
+        Files::WriteAtomically(options.report, ToJson(report, {}));
+    }
+    return report.errorsLogged == 0 && report.faults.empty() && report.stuck == 0;
+}
+
+} // namespace Qel::Lumo

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "lobby_players.h"
+#include "refusing_gateway.h"
+
+namespace Qel::Lumo {
+
+struct LobbyOptions {
+    LobbyPlayer player = LobbyPlayer::Fresh;
+    /// A saved game to start on, in place of a new player. It is used as it is.
+    std::filesystem::path dataFolder;
+    int seed = 1;
+    int clicks = 0;
+    /// The share of commands that the meta server refuses.
+    double refusedCommands = 0;
+    /// Each is "SCREEN:FILE.png", a screen's path such as UI/GDRPDialog/GuiGdprDialog.
+    std::vector<std::string> shots;
+    std::filesystem::path report;
+    bool verbose = false;
+    /// Empty for the game's own.
+    std::filesystem::path contentFolder;
+};
+
+/// The balances of a wallet.
+struct WalletReport {
+    std::map<std::string, int> before;
+    std::map<std::string, int> after;
+
+    void Describe(Fields& fields);
+};
+
+/// What a driven lobby did.
+struct LobbyReport {
+    std::map<std::string, int> screens; ///< Each path opened, with how often.
+    std::map<std::string, CommandOutcomes> commands;
+    int clicks = 0;
+    int battles = 0; ///< Played to their results.
+    int errorsLogged = 0;
+    int stuck = 0;                   ///< Times that nothing could be clicked.
+    std::vector<std::string> faults; ///< Each failed check, with the click after which it was seen.
+    bool quit = false;               ///< The game ended before the walk did.
+    WalletReport wallet;
+
+    void Describe(Fields& fields);
+};
+
+/// Starts the game with the in-process meta server, enters the lobby as the player, and clicks at random through it.
+/// False if an error was logged or a check failed.
+bool DriveLobby(const LobbyOptions& options);
+
+} // namespace Qel::Lumo

@@ -1,0 +1,63 @@
+#include "refusing_gateway.h"
+
+#include "base/fields.h"
+#include "meta_engine/gateway_client/protocol/player_rpc.h"
+#include "shared/foundation/lumo_exception.h"
+
+namespace Qel::Lumo {
+
+void CommandOutcomes::Describe(Fields& fields) {
+    fields("successes", successes);
+    fields("failures", failures);
+}
+
+RefusingGateway::RefusingGateway(std::shared_ptr<IGatewayTransport> server, double refusedShare, int seed)
+    : _refusedShare(refusedShare), _dice(seed), _server(std::move(server)) {
+    _server->OnNotification.Add(
+        [this](const Engine::Notification& push, DateTime sentAt) { OnNotification.Raise(push, sentAt); });
+}
+
+RefusingGateway::~RefusingGateway() {
+    _server->Dispose();
+}
+
+Task<std::any> RefusingGateway::SendRecord(const Engine::RpcType& type, std::any request,
+                                           Maybe<TimeSpan> requestTimeout) {
+    if (type.Code != Engine::ExecuteCommandRpc::Code) {
+        return _server->SendRecord(type, std::move(request), requestTimeout);
+    }
+    const std::string command = std::any_cast<const Engine::ExecuteCommandRpc::Request&>(request).CommandType;
+    bool refuses = false;
+    {
+        const std::scoped_lock lock(_mutex);
+        refuses = _isRefusing && _refusedShare > 0 && _dice.NextDouble() < _refusedShare;
+        ++_pending;
+    }
+    if (refuses) {
+        Count(command, false);
+        // What a handler's refusal looks like to an in-process client.
+        return Task<std::any>::FromException(
+            std::make_exception_ptr(Shared::LumoException(Format("{0} (command={1})", RefusalText, command))));
+    }
+    const Task<std::any> answer = _server->SendRecord(type, std::move(request), requestTimeout);
+    answer.OnCompleted([this, command](const Task<std::any>& done) { Count(command, !done.IsFaulted()); });
+    return answer;
+}
+
+std::map<std::string, CommandOutcomes> RefusingGateway::Outcomes() const {
+    const std::scoped_lock lock(_mutex);
+    return _outcomes;
+}
+
+int RefusingGateway::Pending() const {
+    const std::scoped_lock lock(_mutex);
+    return _pending;
+}
+
+void RefusingGateway::Count(const std::string& command, bool succeeded) {
+    const std::scoped_lock lock(_mutex);
+    --_pending;
+    ++(succeeded ? _outcomes[command].successes : _outcomes[command].failures);
+}
+
+} // namespace Qel::Lumo

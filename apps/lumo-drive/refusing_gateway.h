@@ -1,0 +1,64 @@
+#pragma once
+
+#include <atomic>
+#include <map>
+#include <mutex>
+#include <string>
+
+#include "base/random.h"
+#include "meta_engine/gateway_client/transport/i_gateway_transport.h"
+#include "meta_model/namespaces.h"
+
+namespace Qel::inline Base {
+class Fields;
+}
+
+namespace Qel::Lumo {
+
+/// How the meta server answered one command class.
+struct CommandOutcomes {
+    int successes = 0;
+    int failures = 0;
+
+    void Describe(Fields& fields);
+};
+
+/// Stands in front of the in-process meta server. It counts every command by its outcome, and once it is told to,
+/// refuses a seeded share of them as the server refuses one, before the command runs.
+class RefusingGateway final : public Engine::IGatewayTransport {
+public:
+    /// Within what the client logs of a refusal.
+    static constexpr std::string_view RefusalText = "Refused on purpose by lumo-drive";
+
+    RefusingGateway(std::shared_ptr<IGatewayTransport> server, double refusedShare, int seed);
+    ~RefusingGateway() override;
+
+    bool Connected() const override { return _server->Connected(); }
+    Task<> Connect() override { return _server->Connect(); }
+    void Disconnect() override { _server->Disconnect(); }
+    Task<> Ping() override { return _server->Ping(); }
+    void Dispose() override { _server->Dispose(); }
+    Task<std::any> SendRecord(const Engine::RpcType& type, std::any request, Maybe<TimeSpan> requestTimeout) override;
+
+    /// Refusals begin only now.
+    void StartRefusing() { _isRefusing = true; }
+
+    /// By the class's short name.
+    std::map<std::string, CommandOutcomes> Outcomes() const;
+    /// Commands sent and not yet answered.
+    int Pending() const;
+
+private:
+    void Count(const std::string& command, bool succeeded);
+
+    const double _refusedShare;
+    mutable std::mutex _mutex;
+    Random _dice;
+    std::map<std::string, CommandOutcomes> _outcomes;
+    int _pending = 0;
+    std::atomic<bool> _isRefusing = false;
+    /// Last, so that the answers it cancels as it dies still find the counts.
+    const std::shared_ptr<IGatewayTransport> _server;
+};
+
+} // namespace Qel::Lumo

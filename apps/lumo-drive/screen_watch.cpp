@@ -1,0 +1,154 @@
+#include "screen_watch.h"
+
+#include <set>
+
+#include "client/gui/core/gui_setup.h"
+#include "client/gui/registry/gui_map.h"
+#include "platform/ui/controls/control.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/ui_system.h"
+
+namespace Qel::Lumo {
+
+using namespace Client;
+
+namespace {
+
+bool IsShown(const DialogHistoryEntry& entry) {
+    return entry->View && entry->View->Object().IsActiveInHierarchy();
+}
+
+/// The dialogs that are shown, the front-most first: by the order of their layers, and within one the newest first.
+std::vector<DialogHistoryEntry> ShownFrontFirst(const GUIHistoryModel& history,
+                                                const UiSceneObjectReferences& references) {
+    std::vector<std::pair<int, DialogHistoryEntry>> ranked;
+    const ControllersHistory& all = history.AllControllersHistory();
+    for (int place = std::ssize(all) - 1; place >= 0; --place) {
+        const auto layer =
+            std::ranges::find(references.OrderSettings(), all[place]->ShowOptions.Layer, &DrowOrderSettings::layer);
+        if (IsShown(all[place]) && layer != references.OrderSettings().end()) {
+            ranked.emplace_back(layer->order, all[place]);
+        }
+    }
+    std::ranges::stable_sort(ranked, {}, &std::pair<int, DialogHistoryEntry>::first);
+    std::vector<DialogHistoryEntry> shown;
+    for (auto& [order, entry] : ranked) {
+        shown.push_back(std::move(entry));
+    }
+    return shown;
+}
+
+/// The dialogs that only stand in front of the others while something runs.
+bool IsBlockerOnly(const std::string& path) {
+    return path == GuiMap::InputBlocker || path == GuiMap::ThrobberDialog;
+}
+
+} // namespace
+
+ScreenWatch::ScreenWatch(SceneWorld& world, GUIManager& gui)
+    : _world(world), _gui(gui), _references(world.FindFirst<UiSceneObjectReferences>(Inactive::Include)) {
+    // Only listened to.
+    auto& history = const_cast<GUIHistoryModel&>(gui.Factory().GetHistory());
+    _onAdd = history.OnAddHistory.Subscribe([this](const DialogHistoryContainer& entry) {
+        ++_opened[entry.Description.PathToTemplate()];
+        ++_changes;
+    });
+    _onRemove = history.OnRemoveHistory.Subscribe([this](const DialogHistoryContainer& entry, int) {
+        _closed.push_back({entry.Description.PathToTemplate(), entry.Controller});
+        ++_changes;
+    });
+    _onClear = history.OnAllHistoryClear.Subscribe([this] { ++_changes; });
+}
+
+std::vector<std::string> ScreenWatch::Shown() const {
+    std::vector<std::string> paths;
+    if (_references) {
+        for (const DialogHistoryEntry& entry : ShownFrontFirst(_gui.Factory().GetHistory(), *_references)) {
+            paths.push_back(entry->Description.PathToTemplate());
+        }
+    }
+    return paths;
+}
+
+std::string ScreenWatch::FrontMost() const {
+    if (!_references) {
+        return {};
+    }
+    const std::vector<DialogHistoryEntry> shown = ShownFrontFirst(_gui.Factory().GetHistory(), *_references);
+    const auto isWorkable = [](const DialogHistoryEntry& entry) {
+        const auto controls = entry->View->Object().FindAllInChildren<Control>();
+        return entry->ShowOptions.BlockOtherArea || std::ranges::any_of(controls, &Control::IsUsable);
+    };
+    const auto front = std::ranges::find_if(shown, isWorkable);
+    return front != shown.end() ? (*front)->Description.PathToTemplate()
+           : shown.empty()      ? std::string()
+                                : shown.front()->Description.PathToTemplate();
+}
+
+SceneObject* ScreenWatch::TakerOfPress(SceneObject* hit) {
+    for (SceneObject* object = hit; object != nullptr; object = object->Parent()) {
+        for (PointerTarget* target : object->FindAll<PointerTarget>()) {
+            if (target->Takes(Gesture::Press)) {
+                return object;
+            }
+        }
+    }
+    return nullptr;
+}
+
+std::vector<Control*> ScreenWatch::Clickables() const {
+    std::vector<Control*> clickables;
+    if (!_references) {
+        return clickables;
+    }
+    auto& ui = _world.Get<UiSystem>();
+    std::set<const Control*> seen;
+    for (const DrowOrderSettings& layer : _references->OrderSettings()) {
+        if (!layer.root || !layer.root->IsActiveInHierarchy()) {
+            continue;
+        }
+        for (Control* control : layer.root->FindAllInChildren<Control>()) {
+            if (!control->IsUsable() || !seen.insert(control).second) {
+                continue;
+            }
+            RectTransform& element = RectTransform::Of(control->Object());
+            if (element.ScreenRect().width < 1 || element.ScreenRect().height < 1) {
+                continue;
+            }
+            RectTransform* hit = ui.HitTest(element.ScreenRect().Center());
+            if (hit != nullptr && TakerOfPress(&hit->Object()) == &control->Object()) {
+                clickables.push_back(control);
+            }
+        }
+    }
+    return clickables;
+}
+
+std::vector<std::string> ScreenWatch::Faults(bool isIdle) {
+    std::vector<std::string> faults;
+    if (!_references) {
+        return faults;
+    }
+    const GUIHistoryModel& history = _gui.Factory().GetHistory();
+    const std::vector<DialogHistoryEntry> shown = ShownFrontFirst(history, *_references);
+    const bool blocks = std::ranges::any_of(shown, [](const auto& entry) { return entry->ShowOptions.BlockOtherArea; });
+    if (_references->InputBlocker().IsActiveInHierarchy() && !blocks) {
+        faults.emplace_back("the input blocker stands with no dialog before it");
+    }
+    if (isIdle) {
+        for (const DialogHistoryEntry& entry : shown) {
+            if (IsBlockerOnly(entry->Description.PathToTemplate())) {
+                faults.push_back(entry->Description.PathToTemplate() + " blocks the screen while nothing runs");
+            }
+        }
+        std::erase_if(_closed, [&faults](const ClosedDialog& closed) {
+            if (!closed.controller.expired()) {
+                faults.push_back("the controller of " + closed.path + " is still held after it was closed");
+            }
+            return true;
+        });
+    }
+    return faults;
+}
+
+} // namespace Qel::Lumo

@@ -1,0 +1,76 @@
+#!/usr/bin/env bash
+# `lumo-drive lobby` walks through the game's screens at random as each kind of player, with and without a meta server
+# that refuses commands, and fails when the game is stuck or logs an error.
+set -euo pipefail
+drive=$1/lumo-drive
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+walk() {
+    "$drive" lobby --clicks 200 --report "$work/report.json" "$@"
+}
+
+# The report must meet a condition, in which `r` is the report, `c` its commands and `w` its wallet.
+expect() {
+    python3 -c "import json, sys; r = json.load(open(sys.argv[1])); c = r['commands']; w = r['wallet']; \
+sys.exit(not ($1))" "$work/report.json" || { echo "does not hold: $1"; exit 1; }
+}
+
+expect_a_clean_walk() {
+    expect "r['errors_logged'] == 0 and r['stuck'] == 0 and not r['faults'] and r['clicks'] > 0"
+    expect "len(r['screens']) > 3 and sum(x['successes'] for x in c.values()) > 0 and w['before'] and w['after']"
+}
+
+export SDL_VIDEODRIVER=offscreen
+walk --player fresh --seed 2 --shot "UI/GDRPDialog/GuiGdprDialog:$work/consent.png"
+expect_a_clean_walk
+expect "r['screens']['UI/GDRPDialog/GuiGdprDialog'] == 1 and w['before']['soft'] > 0"
+# A blank picture packs into far less.
+[ "$(stat -c %s "$work/consent.png")" -gt 15000 ]
+
+walk --player veteran --seed 3
+expect_a_clean_walk
+expect "'UI/GDRPDialog/GuiGdprDialog' not in r['screens'] and w['before']['soft'] > 100000"
+walk --player expired --seed 4
+expect_a_clean_walk
+walk --player returning --seed 5
+expect_a_clean_walk
+
+walk --player fresh --seed 6 --fail-commands 0.2
+expect_a_clean_walk
+expect "sum(x['failures'] for x in c.values()) > 0"
+if ! grep -qE '__[at]san_init' "$drive"; then
+    # Refusals included, one seed gives one walk.
+    cp "$work/report.json" "$work/first.json"
+    walk --player fresh --seed 6 --fail-commands 0.2
+    cmp "$work/first.json" "$work/report.json"
+fi
+
+# A consent dialog without its buttons leaves a new player nothing to click.
+# The game finds its content above its program.
+content=$(readlink -f "$1")
+while [ ! -d "$content/content" ]; do content=$(dirname "$content"); done
+cp -rL "$content/content" "$work/content"
+python3 - "$work/content/UI/GDRPDialog/GuiGdprDialog.yaml" <<'PY'
+import sys
+path = sys.argv[1]
+text = open(path).read()
+for line in ['  - GuiComponentSubView: {id: buttonSubView, view: "@Accept"}\n',
+             '  - GuiViewComponentClicked: {id: gdprReferenceButton, buttons: ["@Privacy"]}\n',
+             '  - GuiViewComponentClicked: {id: eulaButton, buttons: ["@Terms"]}\n']:
+    text = text.replace(line, '')
+open(path, 'w').write(text[:text.index('      - name: Links')])
+PY
+if "$drive" --content "$work/content" lobby --clicks 5 --report "$work/report.json" 2>"$work/said"; then
+    echo "a walk with nothing to click should fail"
+    exit 1
+fi
+expect "r['stuck'] == 1 and r['clicks'] == 0 and 'GuiGdprDialog' in r['faults'][0]"
+
+for wrong in "--player nobody" "--player veteran --data $work" "--fail-commands 2" "--shot nothing.png"; do
+    if "$drive" lobby $wrong 2>"$work/said"; then
+        echo "should have failed: $wrong"
+        exit 1
+    fi
+    [ "$(wc -l <"$work/said")" -eq 1 ] || { cat "$work/said"; exit 1; }
+done
