@@ -167,12 +167,25 @@ TEST_F(StartUp, KeepsSecretsOutOfTheLogAndOutwaitsSilentServices) {
     struct Push final : IPushSdk {
         void Register(const std::string&, const std::string&) override { OnRegistered.Raise("secret-token"); }
         void SetUserId(const std::string& id) override { userId = id; }
+        void PostEvent(const std::string&, const SdkParameters&) override {}
         std::string LaunchPayload() const override { return R"({"u": "{\"notification_id\": \"gift\"}"})"; }
         std::string userId;
     };
-    struct SilentAds final : IMobileSdk {
-        void Initialize(std::function<void()>) override {}
+    struct SilentAds final : IAdMediationSdk {
+        void SetSdkKey(const std::string&) override {}
+        void InitializeSdk() override {}
         bool IsInitialized() const override { return false; }
+        void SetExtraParameter(const std::string&, const std::string&) override {}
+        void CreateBanner(const std::string&, BannerPosition) override {}
+        void ShowBanner(const std::string&) override {}
+        void StartBannerAutoRefresh(const std::string&) override {}
+        void HideBanner(const std::string&) override {}
+        void LoadInterstitial(const std::string&) override {}
+        bool IsInterstitialReady(const std::string&) const override { return false; }
+        void ShowInterstitial(const std::string&) override {}
+        void LoadRewardedAd(const std::string&) override {}
+        bool IsRewardedAdReady(const std::string&) const override { return false; }
+        void ShowRewardedAd(const std::string&) override {}
     };
     Launch();
     Settings().environments.front().disableLogs = false;

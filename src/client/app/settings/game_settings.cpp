@@ -57,6 +57,7 @@ void GameSettings::Describe(Fields& fields) {
     fields("eulaLink", eulaLink);
     fields("pushApplicationCode", pushApplicationCode);
     fields("pushSenderNumber", pushSenderNumber);
+    fields("adUnits", adUnits);
     fields("lockedContent", lockedContent);
     fields("remainingTimeMessages", remainingTimeMessages);
     fields("hangarSlotsOrder", hangarSlotsOrder);

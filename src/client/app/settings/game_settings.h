@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "client/analytics/ad_units.h"
 #include "client/core/localization/system_language.h"
 #include "client/meta/locked_content.h"
 #include "platform/assets/content_types.h"
@@ -36,6 +37,7 @@ struct GameSettings final : ContentRecord, IGameSettings {
     std::string eulaLink;
     std::string pushApplicationCode;
     std::string pushSenderNumber;
+    AdUnits adUnits;
     std::vector<LockableContent> lockedContent;
     std::vector<RemainingTimeMessagesConfig> remainingTimeMessages;
     std::vector<int> hangarSlotsOrder;

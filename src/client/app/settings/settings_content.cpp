@@ -1,5 +1,6 @@
 #include "client/app/settings/settings_content.h"
 
+#include "client/analytics/marketing_sinks.h"
 #include "client/app/settings/game_quality.h"
 #include "client/app/settings/game_settings.h"
 #include "client/app/settings/view_settings.h"
@@ -7,6 +8,7 @@
 namespace Qel::Lumo::Client {
 
 void AddSettingsContent(ContentTypes& types) {
+    types.Add<AnalyticsSinksSettings>("AnalyticsSinksSettings");
     types.Add<CameraQualitySettingsReceiver>("CameraQualitySettingsReceiver");
     types.Add<CharacterClassIconSettings>("CharacterClassIconSettings");
     types.Add<CurrencyIconsSettings>("CurrencyIconsSettings");
