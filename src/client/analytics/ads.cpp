@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "base/fields.h"
 #include "base/random.h"
 #include "shared/foundation/log.h"
 
@@ -20,13 +19,6 @@ Task<> LoadLater(TaskTimers& timers, TimeSpan delay, std::function<void()> load)
 }
 
 } // namespace
-
-void AdUnits::Describe(Fields& fields) {
-    fields("sdkKey", sdkKey);
-    fields("bannerUnitId", bannerUnitId);
-    fields("interstitialUnitId", interstitialUnitId);
-    fields("rewardedUnitId", rewardedUnitId);
-}
 
 TimeSpan MediationAdService::RetryDelay(int attempt) {
     return TimeSpan::FromSeconds(1 << std::min(MaxRetryExponent, attempt));

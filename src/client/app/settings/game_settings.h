@@ -3,13 +3,22 @@
 #include <string>
 #include <vector>
 
-#include "client/analytics/ad_units.h"
 #include "client/core/localization/system_language.h"
 #include "client/meta/locked_content.h"
 #include "platform/assets/content_types.h"
 #include "shared/simulation/game_settings.h"
 
 namespace Qel::Lumo::Client {
+
+/// The key of the ad mediation SDK and the units that this build shows; chosen for each deployment.
+struct AdUnits {
+    std::string sdkKey;
+    std::string bannerUnitId;
+    std::string interstitialUnitId;
+    std::string rewardedUnitId;
+
+    void Describe(Fields& fields);
+};
 
 /// Which environment the game runs in, and what holds in every one.
 struct GameSettings final : ContentRecord, IGameSettings {
