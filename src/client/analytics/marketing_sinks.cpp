@@ -15,17 +15,6 @@ namespace {
 const Logger SocialLog("Qel.Lumo.Client.Analytics.AnalyticsSocialStorage");
 const Logger ConsoleLog("Qel.Lumo.Client.Analytics.AnalyticsToConsoleStorage");
 
-std::string ValueText(const AnalyticsEvent::Value& value) {
-    return std::visit(Overloaded{
-                          [](int number) { return std::to_string(number); },
-                          [](bool flag) { return std::string(flag ? "True" : "False"); },
-                          [](double number) { return Format("{0}", number); },
-                          [](const std::string& text) { return text; },
-                          [](DateTime time) { return time.ToString(); },
-                      },
-                      value);
-}
-
 std::string SdkValueText(const SdkValue& value) {
     return std::visit(Overloaded{
                           [](bool flag) { return std::string(flag ? "True" : "False"); },
@@ -140,7 +129,7 @@ SdkParameters PushAnalyticsStorage::CreatePushEventData(const AnalyticsEvent& an
     SdkParameters attributes;
     for (const auto& [name, value] : analyticsEvent.Parameters) {
         if (name == AnalyticsCompanion::PlayerIdProperty) {
-            SetPlayerId(ValueText(value));
+            SetPlayerId(SdkValues::ToText(value));
         }
         const auto parameter =
             std::ranges::find(admitted.parameters, name, &AnalyticsSinksSettings::PushParameter::name);
@@ -166,7 +155,7 @@ void AnalyticsToConsoleStorage::AddEvent(const AnalyticsEvent& analyticsEvent) {
     std::string text = "Analytics event: \n";
     text += Format("- name: {0} [parameters_count={1}]", analyticsEvent.Name, analyticsEvent.Parameters.size());
     for (const auto& [name, value] : analyticsEvent.Parameters) {
-        text += Format("\n-- p.{0}: {1}", name, ValueText(value));
+        text += Format("\n-- p.{0}: {1}", name, SdkValues::ToText(value));
     }
     ConsoleLog.Info("{0}", text);
 }

@@ -20,17 +20,6 @@ bool IsPlayerGlobal(std::string_view name) {
            name == BalanceSoft || name == BalanceHard || name == RegDate;
 }
 
-std::string UserPropertyText(const AnalyticsEvent::Value& value) {
-    return std::visit(Overloaded{
-                          [](int number) { return std::to_string(number); },
-                          [](bool flag) { return std::string(flag ? "True" : "False"); },
-                          [](double number) { return Format("{0}", number); },
-                          [](const std::string& text) { return text; },
-                          [](DateTime time) { return time.ToString("yyyy-MM-dd HH:mm:ss"); },
-                      },
-                      value);
-}
-
 std::string_view StatusName(IMobileAnalyticsSdk::DependencyStatus status) {
     using enum IMobileAnalyticsSdk::DependencyStatus;
     switch (status) {
@@ -116,7 +105,7 @@ void MobileAnalyticsAnalyticsStorage::ChangePlayer(const std::string& id) {
 }
 
 void MobileAnalyticsAnalyticsStorage::SetUserProperty(const std::string& name, const AnalyticsEvent::Value& value) {
-    _sdk.SetUserProperty(name, UserPropertyText(value));
+    _sdk.SetUserProperty(name, SdkValues::ToText(value, "yyyy-MM-dd HH:mm:ss"));
 }
 
 Routine MobileAnalyticsModule::Initialize(std::shared_ptr<IMobileAnalyticsSdk> sdk, std::string deviceId,

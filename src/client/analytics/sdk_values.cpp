@@ -2,6 +2,7 @@
 
 #include <regex>
 
+#include "base/format.h"
 #include "base/overloaded.h"
 
 namespace Qel::Lumo::Client::SdkValues {
@@ -9,6 +10,17 @@ namespace Qel::Lumo::Client::SdkValues {
 std::string NormalizeName(std::string_view name) {
     static const std::regex NormalizeNameRegex("([^a-zA-Z0-9_])+");
     return std::regex_replace(std::string(name), NormalizeNameRegex, "_");
+}
+
+std::string ToText(const Analytics::Client::AnalyticsEvent::Value& value, std::string_view dateStyle) {
+    return std::visit(Overloaded{
+                          [](int number) { return std::to_string(number); },
+                          [](bool flag) { return std::string(flag ? "True" : "False"); },
+                          [](double number) { return Format("{0}", number); },
+                          [](const std::string& text) { return text; },
+                          [dateStyle](DateTime time) { return time.ToString(dateStyle); },
+                      },
+                      value);
 }
 
 Platform::SdkValue ToSdkValue(const Analytics::Client::AnalyticsEvent::Value& value) {

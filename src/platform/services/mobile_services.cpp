@@ -203,6 +203,14 @@ std::vector<SdkCall> SdkCallLog::Of(std::string_view operation) const {
     return calls;
 }
 
+std::vector<std::string> SdkCallLog::NamesOf(std::string_view operation) const {
+    std::vector<std::string> names;
+    for (const SdkCall& call : Of(operation)) {
+        names.push_back(call.name);
+    }
+    return names;
+}
+
 DeviceDescription DeviceDescription::OfThisMachine() {
     DeviceDescription device;
     device.processorType = FirstLineValue("/proc/cpuinfo", "model name");

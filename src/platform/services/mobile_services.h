@@ -38,6 +38,8 @@ public:
     void Add(std::string operation, std::string name = {}, SdkParameters parameters = {});
     /// The calls of that operation.
     std::vector<SdkCall> Of(std::string_view operation) const;
+    /// What the calls of that operation named.
+    std::vector<std::string> NamesOf(std::string_view operation) const;
     const std::deque<SdkCall>& All() const { return _calls; }
     void Clear() { _calls.clear(); }
 

@@ -2,7 +2,8 @@
 
 #include "base/clock.h"
 #include "client/analytics/ads.h"
-#include "client/support/running_game.h"
+#include "client/support/gui_stage.h"
+#include "client/support/scripted_ads.h"
 #include "support/log_guard.h"
 
 namespace Qel::Lumo::Client {
@@ -10,54 +11,6 @@ namespace {
 
 using testing::ElementsAre;
 using testing::IsEmpty;
-
-/// A mediation SDK whose events the test raises.
-struct ScriptedAds final : IAdMediationSdk {
-    void SetSdkKey(const std::string&) override {}
-    void InitializeSdk() override {
-        isInitialized = true;
-        OnSdkInitialized.Raise();
-    }
-    bool IsInitialized() const override { return isInitialized; }
-    void SetExtraParameter(const std::string& name, const std::string& value) override {
-        extras.push_back(name + "=" + value);
-    }
-    void CreateBanner(const std::string&, BannerPosition) override {}
-    void ShowBanner(const std::string&) override {}
-    void StartBannerAutoRefresh(const std::string&) override {}
-    void HideBanner(const std::string&) override {}
-    void LoadInterstitial(const std::string&) override {}
-    bool IsInterstitialReady(const std::string&) const override { return false; }
-    void ShowInterstitial(const std::string&) override {}
-    void LoadRewardedAd(const std::string&) override { ++rewardedLoads; }
-    bool IsRewardedAdReady(const std::string&) const override { return hasVideo; }
-    void ShowRewardedAd(const std::string&) override { ++shown; }
-
-    bool isInitialized = false;
-    bool hasVideo = true;
-    int rewardedLoads = 0;
-    int shown = 0;
-    std::vector<std::string> extras;
-};
-
-/// Notes which music plays and stops.
-struct Music final : ISoundService {
-    bool Enabled() const override { return true; }
-    void SetEnabled(bool) override {}
-    void SetVolume(float) override {}
-    void SendSoundEvent(const EventAudioSoundInputParams&) override {}
-    void SetSoundEventValue(const EventAudioSoundInputParams&, float) override {}
-    bool IsObjectRegistered(const SceneObject&) const override { return true; }
-    void RegisterObject(SceneObject&, bool) override {}
-    void StopAll(SceneObject*) override {}
-    void UnregisterObject(SceneObject&) override {}
-    void UnregisterAll() override {}
-    void SendUISoundEvent(UISoundEventTypes) override {}
-    void PlayMusic(UIMusicTypes kind) override { changes.push_back("play " + EnumName(kind)); }
-    void StopMusic(UIMusicTypes kind) override { changes.push_back("stop " + EnumName(kind)); }
-
-    std::vector<std::string> changes;
-};
 
 class RewardedVideo : public testing::Test {
 protected:
@@ -71,7 +24,7 @@ protected:
     ScopedClock usesClock{clock};
     TaskTimers timers;
     ScriptedAds sdk;
-    Music music;
+    RecordedSound music;
     MediationAdService service{sdk, timers, {.sdkKey = "key", .rewardedUnitId = "0123456789abcdef"}};
     Routine video;
 };
@@ -88,7 +41,7 @@ TEST_F(RewardedVideo, AnswersCompleteOnlyForAVideoWatchedToItsReward) {
     sdk.OnRewardedAdHidden.Raise("unit");
     EXPECT_TRUE(Frame());
     EXPECT_EQ(service.RewardAnswerType(), RewardAnswerTypes::Complete);
-    EXPECT_THAT(music.changes, ElementsAre("stop MainMenu", "play MainMenu"));
+    EXPECT_THAT(music.music, ElementsAre("stop MainMenu", "play MainMenu"));
     EXPECT_EQ(sdk.rewardedLoads, 2);
 
     video = service.ShowReward();
@@ -110,7 +63,7 @@ TEST_F(RewardedVideo, IsNotAvailableWithoutAReadyVideoAndLeavesTheMusicAlone) {
     video = service.ShowReward();
     EXPECT_TRUE(Frame());
     EXPECT_EQ(service.RewardAnswerType(), RewardAnswerTypes::NotAvailable);
-    EXPECT_THAT(music.changes, IsEmpty());
+    EXPECT_THAT(music.music, IsEmpty());
     EXPECT_EQ(sdk.shown, 0);
 }
 

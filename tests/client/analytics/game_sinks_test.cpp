@@ -15,14 +15,6 @@ using testing::ElementsAre;
 using testing::IsSupersetOf;
 using testing::SizeIs;
 
-std::vector<std::string> CallNames(const std::vector<SdkCall>& calls) {
-    std::vector<std::string> names;
-    for (const SdkCall& call : calls) {
-        names.push_back(call.name);
-    }
-    return names;
-}
-
 using GameSinks = RunningGame;
 
 TEST_F(GameSinks, StartUpWaitsForNoSdkAndEveryEventReachesTheSdks) {
@@ -32,18 +24,18 @@ TEST_F(GameSinks, StartUpWaitsForNoSdkAndEveryEventReachesTheSdks) {
     const SdkCallLog& calls = *World().Get<MobileServices>().calls;
     const std::string& playerId = Facade().PlayerState().Id();
 
-    EXPECT_THAT(CallNames(calls.Of("analytics.LogEvent")),
+    EXPECT_THAT(calls.NamesOf("analytics.LogEvent"),
                 IsSupersetOf({IMobileAnalyticsSdk::AppOpenEvent, "app_init_step", "player_device", "loading_step"}));
-    EXPECT_EQ(CallNames(calls.Of("analytics.SetUserId")).back(), playerId);
+    EXPECT_EQ(calls.NamesOf("analytics.SetUserId").back(), playerId);
     EXPECT_THAT(calls.Of("social.Initialize"), SizeIs(1));
     EXPECT_THAT(calls.Of("ads.InitializeSdk"), SizeIs(1));
-    EXPECT_THAT(CallNames(calls.Of("attribution.SetUserId")), ElementsAre(playerId));
-    EXPECT_THAT(CallNames(calls.Of("notifications.RegisterChannel")), ElementsAre("general_channel"));
+    EXPECT_THAT(calls.NamesOf("attribution.SetUserId"), ElementsAre(playerId));
+    EXPECT_THAT(calls.NamesOf("notifications.RegisterChannel"), ElementsAre("general_channel"));
     EXPECT_THAT(calls.Of("notifications.CancelAllScheduled"), SizeIs(1));
 
     Service<IAnalyticsClient>().CreateEvent("Account-Level-Up")->Set("new_level", 2).Complete();
-    EXPECT_THAT(CallNames(calls.Of("push.SetUserId")), Contains(playerId));
-    EXPECT_THAT(CallNames(calls.Of("push.PostEvent")), ElementsAre("account_level_up"));
+    EXPECT_THAT(calls.NamesOf("push.SetUserId"), Contains(playerId));
+    EXPECT_THAT(calls.NamesOf("push.PostEvent"), ElementsAre("account_level_up"));
     EXPECT_THAT(analytics->Values("Account-Level-Up", "new_level"), ElementsAre("2"));
 }
 

@@ -25,14 +25,6 @@ std::vector<std::string> Names(const SdkCall& call) {
     return names;
 }
 
-std::vector<std::string> CallNames(const std::vector<SdkCall>& calls) {
-    std::vector<std::string> names;
-    for (const SdkCall& call : calls) {
-        names.push_back(call.name);
-    }
-    return names;
-}
-
 /// The real sinks over the local SDKs, which keep what they are told.
 class Sinks : public testing::Test {
 protected:
@@ -43,6 +35,7 @@ protected:
     }
 
     std::vector<SdkCall> Calls(std::string_view operation) const { return services.calls->Of(operation); }
+    std::vector<std::string> NamesOf(std::string_view operation) const { return services.calls->NamesOf(operation); }
     std::unique_ptr<Analytics::Client::IAnalyticsEventBuilder> Event(const std::string& name) const {
         return client->CreateEvent(name);
     }
@@ -72,7 +65,7 @@ TEST_F(Sinks, AppAnalyticsNumbersEveryEventAndCleansOnlyParameterNames) {
     // The player's standing becomes user properties; of those, only the league goes with the event as well.
     EXPECT_THAT(Names(events[1]),
                 ElementsAre("environment", "league_rating", "qel_event_number", "qel_session_id", "qel_funnel_id"));
-    EXPECT_THAT(CallNames(Calls("analytics.SetUserProperty")), ElementsAre("battles", "level_hermit", "league_rating"));
+    EXPECT_THAT(NamesOf("analytics.SetUserProperty"), ElementsAre("battles", "level_hermit", "league_rating"));
 }
 
 TEST_F(Sinks, AppAnalyticsWarnsOfMoreParametersThanItTakesButSendsThemAll) {
@@ -98,9 +91,9 @@ TEST_F(Sinks, AppAnalyticsTellsOfANewPlayerOnce) {
     client->SetGlobalProperty(AnalyticsCompanion::PlayerIdProperty, "player-2");
     Event("third")->Complete();
 
-    EXPECT_THAT(CallNames(Calls("analytics.SetUserId")), ElementsAre("player-1", "player-2"));
-    EXPECT_THAT(CallNames(Calls("analytics.SetCrashUserId")), ElementsAre("player-1", "player-2"));
-    EXPECT_THAT(CallNames(Calls("analytics.LogEvent")),
+    EXPECT_THAT(NamesOf("analytics.SetUserId"), ElementsAre("player-1", "player-2"));
+    EXPECT_THAT(NamesOf("analytics.SetCrashUserId"), ElementsAre("player-1", "player-2"));
+    EXPECT_THAT(NamesOf("analytics.LogEvent"),
                 ElementsAre("player_device", "first", "second", "player_device", "third"));
     const SdkCall device = Calls("analytics.LogEvent").at(0);
     EXPECT_THAT(Names(device),
@@ -115,7 +108,7 @@ TEST_F(Sinks, AttributionHearsOnlyOfMarketingMilestonesWithAllTheirParameters) {
     Event("player_battle_finish")->Set("battles", 10).Complete();
 
     const auto recorded = Calls("attribution.RecordEvent");
-    ASSERT_THAT(CallNames(recorded), ElementsAre("battle10"));
+    ASSERT_THAT(NamesOf("attribution.RecordEvent"), ElementsAre("battle10"));
     EXPECT_THAT(Names(recorded[0]), ElementsAre("first_win", "score"));
     EXPECT_EQ(std::get<std::int32_t>(*recorded[0].Find("first_win")), 1);
     EXPECT_EQ(std::get<double>(*recorded[0].Find("score")), 1.5);
@@ -125,7 +118,7 @@ TEST_F(Sinks, AttributionLosesAnEventWhoseNamesCleanToOneButTheOthersGetIt) {
     Event("ret1d")->Set("a-b", 1).Set("a_b", 2).Complete();
     EXPECT_THAT(Calls("attribution.RecordEvent"), IsEmpty());
     EXPECT_EQ(log.TakeErrors("Unexpected error on add event to analytics storage"), 1);
-    EXPECT_THAT(CallNames(Calls("analytics.LogEvent")), ElementsAre("ret1d"));
+    EXPECT_THAT(NamesOf("analytics.LogEvent"), ElementsAre("ret1d"));
 }
 
 TEST_F(Sinks, TheSocialNetworkHearsOfFourMilestonesUnderItsOwnNames) {
@@ -137,7 +130,7 @@ TEST_F(Sinks, TheSocialNetworkHearsOfFourMilestonesUnderItsOwnNames) {
     Event("Account_Level_Up")->Set("new_level", 8).Complete();
 
     const auto sent = Calls("social.LogAppEvent");
-    EXPECT_THAT(CallNames(sent), ElementsAre("Complete tutorial", "Achieve level", "Ret7d", "Battle10"));
+    EXPECT_THAT(NamesOf("social.LogAppEvent"), ElementsAre("Complete tutorial", "Achieve level", "Ret7d", "Battle10"));
     EXPECT_EQ(std::get<bool>(*sent[0].Find("Success")), true);
     EXPECT_THAT(Names(sent[1]), ElementsAre("Level"));
     EXPECT_EQ(std::get<std::int32_t>(*sent[1].Find("Level")), 7);
@@ -154,9 +147,9 @@ TEST_F(Sinks, PushTakesItsEventsInItsOwnFormWithTheirFewParameters) {
     Event("ACCOUNT-LEVEL-UP")->Set("new_level", 4).Set("old_level", 3).Complete();
     Event("player_battle_finish")->Set("kills", 3.0).Set("platform", "forged").Complete();
 
-    EXPECT_THAT(CallNames(Calls("push.SetUserId")), ElementsAre("player-1"));
+    EXPECT_THAT(NamesOf("push.SetUserId"), ElementsAre("player-1"));
     const auto posted = Calls("push.PostEvent");
-    ASSERT_THAT(CallNames(posted), ElementsAre("account_level_up", "player_battle_finish"));
+    ASSERT_THAT(NamesOf("push.PostEvent"), ElementsAre("account_level_up", "player_battle_finish"));
     EXPECT_THAT(Names(posted[0]), ElementsAre("user_id", "new_level", "platform"));
     EXPECT_THAT(Names(posted[1]), ElementsAre("battles", "user_id", "platform"));
     EXPECT_EQ(std::get<std::string>(*posted[1].Find("platform")), services.device.operatingSystem);
@@ -181,8 +174,8 @@ TEST(MobileAnalyticsStart, ReportsReadyOnceTheSdkHasAnswered) {
     Routine start = MobileAnalyticsModule::Initialize(services.analytics, "device-1", isReady);
     EXPECT_TRUE(start.Update(0));
     EXPECT_TRUE(*isReady);
-    EXPECT_THAT(CallNames(services.calls->Of("analytics.SetUserId")), ElementsAre("device-1"));
-    EXPECT_THAT(CallNames(services.calls->Of("analytics.LogEvent")), ElementsAre(IMobileAnalyticsSdk::AppOpenEvent));
+    EXPECT_THAT(services.calls->NamesOf("analytics.SetUserId"), ElementsAre("device-1"));
+    EXPECT_THAT(services.calls->NamesOf("analytics.LogEvent"), ElementsAre(IMobileAnalyticsSdk::AppOpenEvent));
 }
 
 TEST(MobileAnalyticsStart, GivesUpAfterEightSecondsOfNoAnswer) {

@@ -11,6 +11,7 @@
 #include "client/meta/locked_content.h"
 #include "client/meta/match_making_service.h"
 #include "client/support/running_game.h"
+#include "client/support/scripted_ads.h"
 #include "meta_model/commands/cheat_commands.h"
 #include "meta_model/economy/lumo_player.h"
 #include "platform/render/renderer.h"
@@ -171,29 +172,15 @@ TEST_F(StartUp, KeepsSecretsOutOfTheLogAndOutwaitsSilentServices) {
         std::string LaunchPayload() const override { return R"({"u": "{\"notification_id\": \"gift\"}"})"; }
         std::string userId;
     };
-    struct SilentAds final : IAdMediationSdk {
-        void SetSdkKey(const std::string&) override {}
-        void InitializeSdk() override {}
-        bool IsInitialized() const override { return false; }
-        void SetExtraParameter(const std::string&, const std::string&) override {}
-        void CreateBanner(const std::string&, BannerPosition) override {}
-        void ShowBanner(const std::string&) override {}
-        void StartBannerAutoRefresh(const std::string&) override {}
-        void HideBanner(const std::string&) override {}
-        void LoadInterstitial(const std::string&) override {}
-        bool IsInterstitialReady(const std::string&) const override { return false; }
-        void ShowInterstitial(const std::string&) override {}
-        void LoadRewardedAd(const std::string&) override {}
-        bool IsRewardedAdReady(const std::string&) const override { return false; }
-        void ShowRewardedAd(const std::string&) override {}
-    };
     Launch();
     Settings().environments.front().disableLogs = false;
     auto& services = World().Get<MobileServices>();
     const auto push = std::make_shared<Push>();
     services.gameServices = std::make_shared<SignedIn>();
     services.push = push;
-    services.ads = std::make_shared<SilentAds>();
+    const auto silentAds = std::make_shared<ScriptedAds>();
+    silentAds->startsAtOnce = false;
+    services.ads = silentAds;
 
     ASSERT_TRUE(RunToState("HomeState"));
     EXPECT_EQ(log.TakeErrors("Ads init: timeout error"), 1);
