@@ -7,6 +7,7 @@
 #include "base/random.h"
 #include "base/scope_exit.h"
 #include "battle_report.h"
+#include "client/analytics/marketing_sinks.h"
 #include "client/app/application.h"
 #include "client/core/settings/game_quality.h"
 #include "client/meta/match_making_service.h"
@@ -123,6 +124,9 @@ private:
         game.contentFolder = options.contentFolder;
         game.acceptsTerms = true;
         game.hasSound = options.window;
+        if (options.logsAnalytics) {
+            game.analyticsSinks.push_back(std::make_shared<AnalyticsToConsoleStorage>());
+        }
         if (IsOnline(options)) {
             game.quickStart = OnlineBattle::QuickStartOf(options);
         } else {

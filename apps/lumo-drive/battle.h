@@ -25,6 +25,7 @@ struct BattleOptions {
     bool autopilot = false;
     bool window = false;
     bool verbose = false;
+    bool logsAnalytics = false;
     std::array<int, 2> size{1280, 720};
     /// Each is "SECONDS:FILE.png".
     std::vector<std::string> shots;

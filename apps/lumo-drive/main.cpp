@@ -45,6 +45,7 @@ CLI::App* AddBattleCommand(CLI::App& app, BattleOptions& options) {
     battle->add_flag("--autopilot", options.autopilot, "Play the local player too");
     battle->add_flag("--window", options.window, "Show it in real time, in place of simulating it at full speed");
     battle->add_flag("--verbose", options.verbose, "Print the whole log");
+    battle->add_flag("--analytics", options.logsAnalytics, "Log every analytics event, which --verbose prints");
     battle->add_option("--shot", options.shots, "Write a picture at that second")->type_name("SECONDS:FILE.png");
     battle->add_option("--draw", options.drawnQuality, "Measure two pictures a second, at this quality")
         ->transform(CLI::CheckedTransformer(qualities));

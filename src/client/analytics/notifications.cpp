@@ -10,6 +10,7 @@ namespace Qel::Lumo::Client {
 namespace {
 
 const Logger Log("Qel.Lumo.Client.Notifications.NotificationsScheduler");
+const Logger ServiceLog("Qel.Lumo.Client.Notifications.EngineMobileNotificationService");
 
 Maybe<std::string> TextOf(const Document* object, std::string_view name) {
     const Document* member = object != nullptr && object->IsMap() ? object->Find(name) : nullptr;
@@ -18,9 +19,46 @@ Maybe<std::string> TextOf(const Document* object, std::string_view name) {
 
 } // namespace
 
+EngineMobileNotificationService::AndroidService::AndroidService(ILocalNotifications& notifications)
+    : _notifications(notifications) {
+    _notifications.RegisterChannel(
+        {.id = NotificationChannelId, .name = "General", .description = "General game notifications", .importance = 3});
+}
+
+void EngineMobileNotificationService::AndroidService::ScheduleNotification(const std::string& notificationId,
+                                                                           const std::string& message,
+                                                                           DateTime timeframe) {
+    _notifications.Send({.text = message, .fireTime = timeframe, .autoCancel = true, .intentData = notificationId},
+                        NotificationChannelId);
+}
+
+void EngineMobileNotificationService::AndroidService::ClearAllScheduledNotifications() {
+    _notifications.CancelAllDisplayed();
+    _notifications.CancelAllScheduled();
+}
+
+void EngineMobileNotificationService::ScheduleNotification(const std::string& notificationId,
+                                                           const std::string& message, DateTime timeframe) {
+    const DateTime now = Clock::UtcNow();
+    if (timeframe <= now) {
+        ServiceLog.Info("Requested notification scheduling in the past. Aborting. NotificationId: {0}; Message: {1}; "
+                        "RequestedDate(UTC): {2}; UtcNow: {3}",
+                        notificationId, message, timeframe, now);
+        return;
+    }
+    _platformSpecificService->ScheduleNotification(notificationId, message, timeframe);
+    // The device keeps no time zone of its own here: its local time is UTC.
+    ServiceLog.Info("Notification scheduled at {0} with message: '{1}'", timeframe, message);
+}
+
+void EngineMobileNotificationService::ClearAllScheduledNotifications() {
+    _platformSpecificService->ClearAllScheduledNotifications();
+    ServiceLog.Info("All scheduled notifications are canceled");
+}
+
 void NotificationsScheduler::RescheduleNotifications() {
     try {
-        _notifications.CancelAll();
+        _notifications.ClearAllScheduledNotifications();
         if (_lockedContent.IsUnlocked(LockableContent::WeeklyCalendar)) {
             for (const Model::PlayerWeeklyCalendar& calendar : _playerManager.PlayerState().WeeklyCalendars) {
                 ScheduleCalendar(calendar);
@@ -37,26 +75,21 @@ void NotificationsScheduler::ScheduleCalendar(const Model::PlayerWeeklyCalendar&
     const auto scheduleLastCall = [&](DateTime dayEnd) {
         for (const TimeSpan notice : description.Notify2) {
             const std::string left = LocalizationExtensions::GetTimerText(_localization, notice);
-            ScheduleNotification(WeeklyCalendarLastCallNotificationId,
-                                 _localization.GetTranslate("notification_message_weekly_calendar_last_call", left),
-                                 dayEnd - notice);
+            _notifications.ScheduleNotification(
+                NotificationsConsts::WeeklyCalendarLastCallNotificationId,
+                _localization.GetTranslate("notification_message_weekly_calendar_last_call", left), dayEnd - notice);
         }
     };
     if (calendar.HasAvailableRewards()) {
         scheduleLastCall(nextDay);
     }
     if (description.Notify1) {
-        ScheduleNotification(WeeklyCalendarRewardAvailableNotificationId,
-                             _localization.GetTranslate("notification_message_weekly_calendar_reward_available"),
-                             nextDay + *description.Notify1);
+        _notifications.ScheduleNotification(
+            NotificationsConsts::WeeklyCalendarRewardAvailableNotificationId,
+            _localization.GetTranslate("notification_message_weekly_calendar_reward_available"),
+            nextDay + *description.Notify1);
     }
     scheduleLastCall(nextDay + description.TimeFrame);
-}
-
-void NotificationsScheduler::ScheduleNotification(const std::string& id, const std::string& message, DateTime time) {
-    if (time > Clock::UtcNow()) {
-        _notifications.Schedule(id, message, time);
-    }
 }
 
 Maybe<std::string> PushNotificationPayloadParser::TryGetLaunchNotificationId(std::string_view payload) {

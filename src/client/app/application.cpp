@@ -52,8 +52,8 @@ bool Application::Frame(float seconds, bool draws) {
     if (lifetime.IsQuitRequested()) {
         return false;
     }
-    if (!std::exchange(_isStarted, true)) {
-        _initializer->Start();
+    if (!_isStarted) {
+        _isStarted = _initializer->Start(seconds);
     }
 
     _simulatedClock.Advance(TimeSpan::FromSeconds(seconds));

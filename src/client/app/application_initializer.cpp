@@ -1,6 +1,9 @@
 #include "client/app/application_initializer.h"
 
 #include "client/analytics/app_events_tracker.h"
+#include "client/analytics/marketing_sinks.h"
+#include "client/analytics/mobile_analytics.h"
+#include "client/app/application_callbacks.h"
 #include "client/app/launch_options.h"
 #include "client/app/states/working_states.h"
 #include "client/core/routines/routine_manager.h"
@@ -11,6 +14,7 @@
 #include "platform/assets/assets.h"
 #include "platform/input/screen.h"
 #include "platform/services/application_lifetime.h"
+#include "platform/services/mobile_services.h"
 #include "platform/services/preferences.h"
 
 namespace Qel::Lumo::Client {
@@ -26,7 +30,18 @@ ApplicationInitializer::~ApplicationInitializer() {
     _world.Withdraw<DiContainer>();
 }
 
-void ApplicationInitializer::Start() {
+bool ApplicationInitializer::Start(float deltaTime) {
+    if (!_mobileAnalyticsStart) {
+        BeginStart();
+    }
+    if (!_mobileAnalyticsStart.Update(deltaTime)) {
+        return false;
+    }
+    FinishStart();
+    return true;
+}
+
+void ApplicationInitializer::BeginStart() {
     GameSettings& settings = _di.BindReference(GameSettings::Instance(_world)).As<IGameSettings>().Get();
     InitializeLogging();
     auto& lifetime = _world.Get<ApplicationLifetime>();
@@ -39,6 +54,13 @@ void ApplicationInitializer::Start() {
     if (_di.Resolve<LaunchOptions>().acceptsTerms) {
         device.SetGdprAccept(true);
     }
+    _mobileAnalyticsStart = MobileAnalyticsModule::Initialize(_world.Get<MobileServices>().analytics, device.Id(),
+                                                              _isMobileAnalyticsInitialized);
+}
+
+void ApplicationInitializer::FinishStart() {
+    const GameSettings& settings = _di.Resolve<GameSettings>();
+    auto& lifetime = _world.Get<ApplicationLifetime>();
     InitializeAnalytics();
 
     _app.TrackAppInitStep("InitializeSettings");
@@ -72,14 +94,19 @@ void ApplicationInitializer::InitializeLogging() const {
 }
 
 void ApplicationInitializer::InitializeAnalytics() {
-    using namespace Analytics::Client;
-    const auto sinks = std::make_shared<CompositeAnalyticsEventStorage>(_di.Resolve<LaunchOptions>().analyticsSinks);
-    auto& analytics = _app.Bind<AnalyticsClient>(sinks).As<IAnalyticsClient>().Get();
+    const auto& session = _app.Bind<SessionManager>().Get();
+    const AnalyticsClientModule::Sdks sdks{
+        _world.Get<Assets>().Load<AnalyticsSinksSettings>(AnalyticsSinksSettings::Path), _world.Get<MobileServices>(),
+        session, _world.Get<ApplicationCallbacks>().OnPlayerAuthorized};
+    auto& analytics = _app.Di()
+                          .BindInstance(AnalyticsClientModule::CreateClient(
+                              *_isMobileAnalyticsInitialized, sdks, _di.Resolve<LaunchOptions>().analyticsSinks))
+                          .As<IAnalyticsClient>()
+                          .Get();
     AnalyticsCompanion::SetPlayerId(analytics, _di.Resolve<ManagerPlayerSettings>().Id());
     SystemGlobalAnalytic::Setup(analytics, EnumName(_di.Resolve<GameSettings>().environment),
                                 InGameBuildInfo::Describe(_world));
     _app.Bind<AnalyticsAppEventsTracker>(analytics, _world);
-    _app.Bind<SessionManager>();
 }
 
 void ApplicationInitializer::StartApplication() {

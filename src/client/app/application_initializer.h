@@ -14,13 +14,16 @@ public:
     ApplicationInitializer(SceneWorld& world, LaunchOptions& options);
     ~ApplicationInitializer();
 
-    void Start();
+    /// Call it every frame until it answers true: the game waits a little for the app analytics SDK.
+    bool Start(float deltaTime);
     /// Leaves the current state and closes connections, screens and scenes, while every service is still there.
     void Stop();
 
     const Fsm& StateMachine() const { return _fsm; }
 
 private:
+    void BeginStart();
+    void FinishStart();
     void InitializeLogging() const;
     void InitializeAnalytics();
     void StartApplication();
@@ -29,6 +32,8 @@ private:
     DiContainer _di;
     ApplicationContainer _app{_world, _di};
     Fsm _fsm;
+    Routine _mobileAnalyticsStart;
+    std::shared_ptr<bool> _isMobileAnalyticsInitialized = std::make_shared<bool>(false);
     InitializeApplicationPipeline _pipeline{_fsm, _app};
 };
 

@@ -165,9 +165,10 @@ void ApplicationContainer::InitSounds() {
 }
 
 void ApplicationContainer::BindNotifications() {
-    _di.BindReference(*_world.Get<MobileServices>().notifications);
+    Bind<EngineMobileNotificationService>(*_world.Get<MobileServices>().notifications).As<INotificationService>();
     _di.BindSingle<NotificationsScheduler, IPlayerManagerHighLevel, ILocalizationManager, ILockedContentManager,
-                   ILocalNotifications>();
+                   INotificationService>()
+        .As<INotificationsScheduler>();
 }
 
 void ApplicationContainer::BindHelpers() {

@@ -11,6 +11,7 @@
 #include "client/gui/registry/gui_map.h"
 #include "client/meta/match_making_service.h"
 #include "client/support/running_game.h"
+#include "client/support/scripted_ads.h"
 #include "meta_model/commands/cheat_commands.h"
 #include "meta_model/economy/lumo_player.h"
 #include "platform/render/renderer.h"
@@ -167,12 +168,9 @@ TEST_F(StartUp, KeepsSecretsOutOfTheLogAndOutwaitsSilentServices) {
     struct Push final : IPushSdk {
         void Register(const std::string&, const std::string&) override { OnRegistered.Raise("secret-token"); }
         void SetUserId(const std::string& id) override { userId = id; }
+        void PostEvent(const std::string&, const SdkParameters&) override {}
         std::string LaunchPayload() const override { return R"({"u": "{\"notification_id\": \"gift\"}"})"; }
         std::string userId;
-    };
-    struct SilentAds final : IMobileSdk {
-        void Initialize(std::function<void()>) override {}
-        bool IsInitialized() const override { return false; }
     };
     Launch();
     Settings().environments.front().disableLogs = false;
@@ -180,7 +178,9 @@ TEST_F(StartUp, KeepsSecretsOutOfTheLogAndOutwaitsSilentServices) {
     const auto push = std::make_shared<Push>();
     services.gameServices = std::make_shared<SignedIn>();
     services.push = push;
-    services.ads = std::make_shared<SilentAds>();
+    const auto silentAds = std::make_shared<ScriptedAds>();
+    silentAds->startsAtOnce = false;
+    services.ads = silentAds;
 
     ASSERT_TRUE(RunToLobby());
     EXPECT_EQ(log.TakeErrors("Ads init: timeout error"), 1);

@@ -34,10 +34,11 @@ struct PictureSize {
 /// The folder that LUMO_PICTURES names, into which picture tests also photograph what they check.
 std::optional<std::filesystem::path> PictureFolder();
 
-/// Notes the interface sounds that are asked for.
+/// Notes the interface sounds that are asked for, and the music that starts and stops.
 class RecordedSound final : public ISoundService {
 public:
     std::vector<UISoundEventTypes> played;
+    std::vector<std::string> music;
 
     void SendUISoundEvent(UISoundEventTypes kind) override { played.push_back(kind); }
 
@@ -51,8 +52,8 @@ public:
     void StopAll(SceneObject*) override {}
     void UnregisterObject(SceneObject&) override {}
     void UnregisterAll() override {}
-    void PlayMusic(UIMusicTypes) override {}
-    void StopMusic(UIMusicTypes) override {}
+    void PlayMusic(UIMusicTypes kind) override { music.push_back("play " + EnumName(kind)); }
+    void StopMusic(UIMusicTypes kind) override { music.push_back("stop " + EnumName(kind)); }
 };
 
 /// The real GUI over the shipped content, headless, with a player's mouse and keyboard.

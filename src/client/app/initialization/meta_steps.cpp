@@ -2,6 +2,7 @@
 
 #include "backend/host/game_meta.h"
 #include "backend/host/local_gateway.h"
+#include "client/analytics/attribution_controller.h"
 #include "client/analytics/meta_events_forwarder.h"
 #include "client/app/debug_info_manager.h"
 #include "client/app/launch_options.h"
@@ -279,7 +280,7 @@ Routine AuthorizePlayerState::InitializationProcess() {
     device.SetId(player->Id());
     device.SetNickName(player->Name());
     Log.Debug("Player authorized (player_name=`{0}`; player_id=`{1}`)", player->Name(), player->Id());
-    App().Resolve<IAttributionSdk>().SetUserId(player->Id());
+    App().Resolve<IAttributionController>().SetUserId(player->Id());
     identities.SetPlayerManager(facade);
     AnalyticsCompanion::SetPlayerId(App().Analytics(), player->Id());
     AnalyticsCompanion::SetPlayerBattlesCount(App().Analytics(), player->BattlesCount());

@@ -1,6 +1,8 @@
 #include "client/app/initialization/platform_steps.h"
 
 #include "base/log_sink.h"
+#include "client/analytics/ads.h"
+#include "client/analytics/attribution_controller.h"
 #include "client/analytics/notifications.h"
 #include "client/core/application_callbacks.h"
 #include "client/core/resources/resource_system.h"
@@ -10,6 +12,7 @@
 #include "client/gui/core/gui_manager_companion.h"
 #include "client/gui/dialogs/application_dialogs.h"
 #include "meta_model/economy/lumo_player.h"
+#include "platform/services/retry.h"
 #include "platform/services/url_opener.h"
 #include "shared/simulation/sound_service.h"
 
@@ -95,14 +98,21 @@ Routine InitializeSocialState::InitializationProcess() {
     Log.Info("The social SDK has been initialized");
 }
 
+InitializeAdsState::InitializeAdsState(InitializeApplicationPipeline& pipeline)
+    : InitializeAsyncApplicationStateBase(pipeline),
+      _ads(App()
+               .Bind<MediationAdService>(*World().Get<MobileServices>().ads, World().Get<TaskTimers>(),
+                                         App().Resolve<GameSettings>().adUnits)
+               .As<IAdService>()
+               .Get()) {}
+
 Routine InitializeAdsState::InitializationProcess() {
     constexpr float InitTimeout = 8;
-    IMobileSdk& ads = *World().Get<MobileServices>().ads;
-    ads.Initialize({});
-    for (float timeout = InitTimeout; !ads.IsInitialized() && timeout > 0; timeout -= Processes().DeltaTime()) {
+    _ads.Init(App().Resolve<ISoundService>());
+    for (float timeout = InitTimeout; !_ads.IsInitComplete() && timeout > 0; timeout -= Processes().DeltaTime()) {
         co_yield NextFrame;
     }
-    if (ads.IsInitialized()) {
+    if (_ads.IsInitComplete()) {
         Log.Info("Ads init: ok");
     } else {
         Log.Error("Ads init: timeout error");
@@ -110,8 +120,12 @@ Routine InitializeAdsState::InitializationProcess() {
 }
 
 InitializationResolution InitializeAttributionStep::Handle() {
-    Log.Info("Initializing Attribution plugin");
-    App().Di().BindInstance(World().Get<MobileServices>().attribution).Get().Initialize({});
+    const auto& services = World().Get<MobileServices>();
+    App()
+        .Bind<AttributionController>(*services.attribution, *services.store)
+        .As<IAttributionController>()
+        .Get()
+        .Initialize();
     return InitializationResolution::GoToNextState;
 }
 
@@ -132,19 +146,22 @@ Routine InitializePushStep::InitializationProcess() {
     const std::string id = ReadLaunchNotificationId();
     Log.Info("Launch notification id: `{0}`", id);
     if (!Text::IsBlank(id)) {
-        App().Analytics().CreateEvent("push_notification_open")->Set("notification_id", id).Complete();
+        App()
+            .Analytics()
+            .CreateEvent(NotificationsConsts::Analytics::PushNotificationOpenEventName)
+            ->Set(NotificationsConsts::Analytics::PushNotificationOpenEventNotificationIdParam, id)
+            .Complete();
         App().Analytics().Flush();
     }
     co_yield NextFrame;
 }
 
 std::string InitializePushStep::ReadLaunchNotificationId() const {
-    const auto& services = World().Get<MobileServices>();
     try {
-        const std::string payload = services.push->LaunchPayload();
+        const std::string payload = World().Get<MobileServices>().push->LaunchPayload();
         Log.Info("Launch notification payload: {0}", payload);
         return PushNotificationPayloadParser::TryGetLaunchNotificationId(payload).GetOrElse(
-            [&services] { return services.notifications->LaunchId(); });
+            [this] { return App().Resolve<INotificationService>().GetLaunchNotificationId(); });
     } catch (...) {
         Log.Error(std::current_exception(), "Error during last notification payload deserialization");
         return {};
@@ -152,7 +169,7 @@ std::string InitializePushStep::ReadLaunchNotificationId() const {
 }
 
 InitializationResolution InitializeNotificationsState::Handle() {
-    App().Resolve<NotificationsScheduler>().RescheduleNotifications();
+    App().Resolve<INotificationsScheduler>().RescheduleNotifications();
     return InitializationResolution::GoToNextState;
 }
 

@@ -5,6 +5,7 @@
 namespace Qel::Lumo::Client {
 
 class GuiControllerGdprDialog;
+class IAdService;
 
 // The start-up steps that prepare the device around the game.
 
@@ -50,8 +51,14 @@ class InitializeSocialState final : public InitializeAsyncApplicationStateBase {
 
 /// Goes on without advertising if that does not start in time.
 class InitializeAdsState final : public InitializeAsyncApplicationStateBase {
-    using InitializeAsyncApplicationStateBase::InitializeAsyncApplicationStateBase;
+public:
+    /// Binds the ad service, which other steps may then resolve.
+    explicit InitializeAdsState(InitializeApplicationPipeline& pipeline);
+
+private:
     Routine InitializationProcess() override;
+
+    IAdService& _ads;
 };
 
 class InitializeAttributionStep final : public InitializeApplicationStateBase {

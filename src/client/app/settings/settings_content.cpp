@@ -3,10 +3,15 @@
 #include "client/core/settings/game_quality.h"
 #include "client/core/settings/game_settings.h"
 #include "client/core/settings/view_settings.h"
+#include "client/analytics/marketing_sinks.h"
+#include "client/app/settings/game_quality.h"
+#include "client/app/settings/game_settings.h"
+#include "client/app/settings/view_settings.h"
 
 namespace Qel::Lumo::Client {
 
 void AddSettingsContent(ContentTypes& types) {
+    types.Add<AnalyticsSinksSettings>("AnalyticsSinksSettings");
     types.Add<CameraQualitySettingsReceiver>("CameraQualitySettingsReceiver");
     types.Add<CharacterClassIconSettings>("CharacterClassIconSettings");
     types.Add<CurrencyIconsSettings>("CurrencyIconsSettings");

@@ -39,6 +39,13 @@ const GameEnvironment& GameSettings::GetCurrentEnvironment() const {
     return *std::ranges::find(environments, environment, &GameEnvironment::environment);
 }
 
+void AdUnits::Describe(Fields& fields) {
+    fields("sdkKey", sdkKey);
+    fields("bannerUnitId", bannerUnitId);
+    fields("interstitialUnitId", interstitialUnitId);
+    fields("rewardedUnitId", rewardedUnitId);
+}
+
 void GameSettings::Describe(Fields& fields) {
     fields("environment", environment);
     fields("environments", environments);
@@ -57,6 +64,7 @@ void GameSettings::Describe(Fields& fields) {
     fields("eulaLink", eulaLink);
     fields("pushApplicationCode", pushApplicationCode);
     fields("pushSenderNumber", pushSenderNumber);
+    fields("adUnits", adUnits);
     fields("lockedContent", lockedContent);
     fields("remainingTimeMessages", remainingTimeMessages);
     fields("hangarSlotsOrder", hangarSlotsOrder);

@@ -10,6 +10,16 @@
 
 namespace Qel::Lumo::Client {
 
+/// The key of the ad mediation SDK and the units that this build shows; chosen for each deployment.
+struct AdUnits {
+    std::string sdkKey;
+    std::string bannerUnitId;
+    std::string interstitialUnitId;
+    std::string rewardedUnitId;
+
+    void Describe(Fields& fields);
+};
+
 /// Which environment the game runs in, and what holds in every one.
 struct GameSettings final : ContentRecord, IGameSettings {
     static constexpr const char* Path = "Settings/GameSettings";
@@ -36,6 +46,7 @@ struct GameSettings final : ContentRecord, IGameSettings {
     std::string eulaLink;
     std::string pushApplicationCode;
     std::string pushSenderNumber;
+    AdUnits adUnits;
     std::vector<LockableContent> lockedContent;
     std::vector<RemainingTimeMessagesConfig> remainingTimeMessages;
     std::vector<int> hangarSlotsOrder;

@@ -1,0 +1,52 @@
+#include <gmock/gmock.h>
+
+#include "client/analytics/ads.h"
+#include "client/analytics/mobile_analytics.h"
+#include "client/analytics/notifications.h"
+#include "client/support/running_game.h"
+#include "meta_model/economy/lumo_player.h"
+#include "platform/services/mobile_services.h"
+
+namespace Qel::Lumo::Client {
+namespace {
+
+using testing::Contains;
+using testing::ElementsAre;
+using testing::IsSupersetOf;
+using testing::SizeIs;
+
+using GameSinks = RunningGame;
+
+TEST_F(GameSinks, StartUpWaitsForNoSdkAndEveryEventReachesTheSdks) {
+    Launch();
+    // Any SDK that kept start-up waiting would cost it 8 s.
+    ASSERT_TRUE(RunToState("HomeState", 7));
+    const SdkCallLog& calls = *World().Get<MobileServices>().calls;
+    const std::string& playerId = Facade().PlayerState().Id();
+
+    EXPECT_THAT(calls.NamesOf("analytics.LogEvent"),
+                IsSupersetOf({IMobileAnalyticsSdk::AppOpenEvent, "app_init_step", "player_device", "loading_step"}));
+    EXPECT_EQ(calls.NamesOf("analytics.SetUserId").back(), playerId);
+    EXPECT_THAT(calls.Of("social.Initialize"), SizeIs(1));
+    EXPECT_THAT(calls.Of("ads.InitializeSdk"), SizeIs(1));
+    EXPECT_THAT(calls.NamesOf("attribution.SetUserId"), ElementsAre(playerId));
+    EXPECT_THAT(calls.NamesOf("notifications.RegisterChannel"), ElementsAre("general_channel"));
+    EXPECT_THAT(calls.Of("notifications.CancelAllScheduled"), SizeIs(1));
+
+    Service<IAnalyticsClient>().CreateEvent("Account-Level-Up")->Set("new_level", 2).Complete();
+    EXPECT_THAT(calls.NamesOf("push.SetUserId"), Contains(playerId));
+    EXPECT_THAT(calls.NamesOf("push.PostEvent"), ElementsAre("account_level_up"));
+    EXPECT_THAT(analytics->Values("Account-Level-Up", "new_level"), ElementsAre("2"));
+}
+
+TEST_F(GameSinks, RewardedVideosAreNotAvailable) {
+    Start();
+    IAdService& ads = Service<IAdService>();
+    EXPECT_TRUE(ads.IsInitComplete());
+    Routine video = ads.ShowReward();
+    EXPECT_TRUE(video.Update(0));
+    EXPECT_EQ(ads.RewardAnswerType(), RewardAnswerTypes::NotAvailable);
+}
+
+} // namespace
+} // namespace Qel::Lumo::Client
