@@ -255,7 +255,8 @@ void DamageZoneBeholderCompanion::ClearZone(ZoneBeholderComponent& beholder, con
     if (count == beholder.zonePopulation.end() || count->second == 0) {
         return;
     }
-    EraseIf(beholder.populatedZones, [&zoneId](const DamageZoneBeholderUnit& sighting) { return sighting.ZoneId == zoneId; });
+    EraseIf(beholder.populatedZones,
+            [&zoneId](const DamageZoneBeholderUnit& sighting) { return sighting.ZoneId == zoneId; });
     beholder.zonePopulation.erase(zoneId);
 }
 
@@ -263,8 +264,8 @@ void DamageZoneBeholderCompanion::ClearZone(ZoneBeholderComponent& beholder, Ruk
     ClearZone(beholder, ZoneInstanceId::Specific(zoneId));
 }
 
-void DamageZoneBeholderCompanion::RemoveObsoleteEntities(ZoneBeholderComponent& beholder,
-                                                         const ClientContext& context, const ZoneInstanceId& zoneId) {
+void DamageZoneBeholderCompanion::RemoveObsoleteEntities(ZoneBeholderComponent& beholder, const ClientContext& context,
+                                                         const ZoneInstanceId& zoneId) {
     const auto count = beholder.zonePopulation.find(zoneId);
     if (count == beholder.zonePopulation.end() || count->second == 0) {
         return;

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
+#include "base/exceptions.h"
 #include "ecs_world/client_context.h"
+#include "ecs_world/component_type.h"
 #include "ecs_world/meta_context.h"
 #include "shared/damage/damage_zones.h"
 #include "shared/damage/health_components.h"
-#include "base/exceptions.h"
-#include "ecs_world/component_type.h"
 #include "shared/netcode/mem_stream_serializer.h"
 #include "shared/players/meta_components.h"
 #include "shared/simulation/core_components.h"
@@ -136,7 +136,8 @@ TEST(DamageGroupIdManagerTest, KeysIgnoreCaseAndNoneAlwaysMakesANewGroup) {
     EXPECT_EQ(groups.GetDamageZoneGroupId("p5-aACID", isNew), first);
     EXPECT_FALSE(isNew);
     EXPECT_NE(groups.GetSlotDamageGroupId(RukEntityId(5), "acid", 1, isNew), first);
-    EXPECT_EQ(groups.GetTeamDamageGroupId(Team::A, "acid", isNew), groups.GetDamageZoneGroupId("TTeam(A)-Aacid", isNew));
+    EXPECT_EQ(groups.GetTeamDamageGroupId(Team::A, "acid", isNew),
+              groups.GetDamageZoneGroupId("TTeam(A)-Aacid", isNew));
     EXPECT_EQ(groups.NewUniqueDamageGroupId().Value + 1, groups.NewUniqueDamageGroupId().Value);
 }
 
