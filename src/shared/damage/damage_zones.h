@@ -10,7 +10,7 @@
 #include "platform/math/vector.h"
 #include "shared/damage/damage_zone_components.h"
 #include "shared/netcode/gameplay_messages.h"
-#include "shared/players/meta_id.h"
+#include "shared/simulation/meta_id.h"
 #include "shared/simulation/team.h"
 
 namespace Qel::Lumo::Meta::Model {

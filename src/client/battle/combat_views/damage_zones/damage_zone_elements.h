@@ -13,7 +13,7 @@
 #include "platform/math/vector.h"
 #include "platform/scene/ref.h"
 #include "platform/scene/scene_component.h"
-#include "shared/abilities/processes.h"
+#include "shared/simulation/processes.h"
 #include "shared/namespaces.h"
 
 namespace Qel::Platform {
