@@ -13,7 +13,6 @@
 #include "shared/abilities/template_abilities.h"
 #include "shared/abilities/ultra_shield.h"
 #include "shared/damage/agro.h"
-#include "shared/simulation/damage_utils.h"
 #include "shared/damage/damage_zones.h"
 #include "shared/damage/deferred_damage_system.h"
 #include "shared/damage/dot_effects.h"

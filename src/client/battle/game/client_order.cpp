@@ -52,7 +52,6 @@
 #include "shared/abilities/client_activation.h"
 #include "shared/abilities/hank.h"
 #include "shared/abilities/invisibility.h"
-#include "shared/simulation/processes.h"
 #include "shared/abilities/ultra_shield.h"
 #include "shared/bots/ai_client_systems.h"
 #include "shared/bots/ai_components.h"

@@ -10,10 +10,10 @@
 #include "platform/physics/physics_world.h"
 #include "platform/scene/ref.h"
 #include "platform/scene/scene_component.h"
-#include "shared/simulation/processes.h"
 #include "shared/damage/damage_zones.h"
-#include "shared/simulation/meta_load.h"
 #include "shared/simulation/identities.h"
+#include "shared/simulation/meta_load.h"
+#include "shared/simulation/processes.h"
 #include "shared/simulation/view_controller.h"
 
 namespace Qel::Lumo::Shared {

@@ -13,8 +13,8 @@
 #include "platform/math/vector.h"
 #include "platform/scene/ref.h"
 #include "platform/scene/scene_component.h"
-#include "shared/simulation/processes.h"
 #include "shared/namespaces.h"
+#include "shared/simulation/processes.h"
 
 namespace Qel::Platform {
 class Collider;
