@@ -13,6 +13,7 @@
 #include "shared/abilities/template_abilities.h"
 #include "shared/abilities/ultra_shield.h"
 #include "shared/damage/agro.h"
+#include "shared/damage/damage_zones.h"
 #include "shared/damage/deferred_damage_system.h"
 #include "shared/damage/dot_effects.h"
 #include "shared/damage/effect_states.h"
@@ -109,6 +110,7 @@ private:
     /// Features put their systems into the slots, which the steps below embed.
     void RegisterGameModules() {
         _slots.spawnChildren.Add<ServerWeaponCreatePipelineSystem>(_contexts, _config, _entityIds);
+        ServerDamageZoneGameModule::Init(_contexts, _config, _slots, _services.network, _damageGroups);
         _slots.initPartOf.Add<InitClientOnlyBehaveAbilitiesSystem>(_contexts, _config, _entityIds);
         _slots.initPartOf.Add<ServerShieldInitAbilitySystem>(_contexts, _config, _entityIds);
         _slots.initPartOf.Add<ServerCreateHealthRegenerationPassiveAbilitySystem>(_contexts, _config, _entityIds);
@@ -185,6 +187,7 @@ private:
     }
 
     void AddCombat() {
+        _frame.Add<ServerZoneVotingSystem>(_contexts);
         _frame.Add<ServerCreateDotEffectSourcesSystem>(_contexts, _config, _entityIds);
         _frame.Embed(_slots.execute);
 
@@ -198,6 +201,7 @@ private:
         _frame.Add<ServerDotEffectOnDamageTriggerSystem>(_contexts);
         _frame.Embed(_slots.onDamage);
 
+        _frame.Add<ServerDamageZoneDealDamageSystem>(_contexts, _time);
         _frame.Embed(_slots.serviceZone);
         _frame.Add<ServerDotEffectStateSystem>(_contexts);
         _frame.Add<ServerHermitDotEffectStateSystem>(_contexts);
@@ -254,6 +258,7 @@ private:
         _frame.Add<CleanupEventsSystem>(_contexts);
         _frame.Add<ServerCleanupTicksSystem>(_contexts);
         _frame.Add<ServerCleanupJustActivatedFlagSystem>(_contexts);
+        _frame.Add<ServerZoneCleanVotingEventsSystem>(_contexts);
 
         _frame.Embed(_slots.events);
     }
@@ -272,6 +277,7 @@ private:
     IActorsManager& _actors = _frame.Own<ActorsManager>(_contexts, _time);
     AiServerBrainResolver& _aiBrains = _frame.Own<AiServerBrainResolver>(_contexts);
     const IAbilitiesRegistry& _abilities = _frame.Own<AbilitiesRegistry>();
+    DamageGroupIdManager& _damageGroups = _frame.Own<DamageGroupIdManager>();
 };
 
 } // namespace

@@ -8,6 +8,9 @@
 #include "client/battle/combat_views/abilities/robot_ability_parts.h"
 #include "client/battle/combat_views/abilities/trajectory_guidelines.h"
 #include "client/battle/combat_views/abilities/turret_ability_preview.h"
+#include "client/battle/combat_views/damage_zones/client_damage_zones.h"
+#include "client/battle/combat_views/damage_zones/damage_zone_elements.h"
+#include "client/battle/combat_views/damage_zones/hex_damage_zone_generator.h"
 #include "client/battle/combat_views/effects/bezier_line_renderer_effect.h"
 #include "client/battle/combat_views/effects/camera_influence_makers.h"
 #include "client/battle/combat_views/effects/hit_actions.h"
@@ -30,6 +33,20 @@ namespace Qel::Lumo::Client {
 
 void AddCombatContent(ContentTypes& types) {
     types.Add<PrewarmConfig>("PrewarmConfig");
+
+    types.Add<ClientDamageZoneViewController>("ClientDamageZoneViewController");
+    types.Add<DamageZoneElement>("DamageZoneElement");
+    types.Add<DamageZoneElementFX3DStartSize>("DamageZoneElementFX3DStartSize");
+    types.Add<DamageZoneElementFXColorOverLifeTime>("DamageZoneElementFXColorOverLifeTime");
+    types.Add<DamageZoneElementFXEmissionBurst>("DamageZoneElementFXEmissionBurst");
+    types.Add<DamageZoneElementFXEnableEmission>("DamageZoneElementFXEnableEmission");
+    types.Add<DamageZoneElementFXEnableFloatMaterial>("DamageZoneElementFXEnableFloatMaterial");
+    types.Add<DamageZoneElementFXSizeOverLifeTime>("DamageZoneElementFXSizeOverLifeTime");
+    types.Add<DamageZoneElementPool>("DamageZoneElementPool");
+    types.Add<HexagonDamageZoneDescription>("HexagonDamageZoneDescription");
+    types.Add<HexDamageZoneGenerator>("HexDamageZoneGenerator");
+    types.Add<IgnoreFloorDamageZone>("IgnoreFloorDamageZone");
+    types.Add<WeaponDamageZoneSettings>("WeaponDamageZoneSettings");
 
     types.Add<WeaponViewController>("WeaponViewController");
     types.Add<BulletViewController>("BulletViewController");

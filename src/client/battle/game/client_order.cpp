@@ -6,6 +6,7 @@
 #include "client/battle/camera_render/camera_manager.h"
 #include "client/battle/camera_render/camera_systems.h"
 #include "client/battle/combat_views/abilities/ability_guidelines.h"
+#include "client/battle/combat_views/damage_zones/client_damage_zones.h"
 #include "client/battle/combat_views/effects/hit_actions.h"
 #include "client/battle/combat_views/effects/vfx_client_system.h"
 #include "client/battle/combat_views/sounds/hit_sound_system.h"
@@ -57,6 +58,7 @@
 #include "shared/bots/ai_controller.h"
 #include "shared/bots/visibility_systems.h"
 #include "shared/damage/agro.h"
+#include "shared/damage/damage_zones.h"
 #include "shared/damage/effect_states.h"
 #include "shared/damage/hit_report_systems.h"
 #include "shared/damage/hit_visuals.h"
@@ -174,6 +176,7 @@ private:
         ClientInvisibilityAbilityGameModule::Init(_contexts, _slots);
         ClientHankAbilityGameModule::Init(_contexts, _slots);
         TravolatorZoneClientModule::Init(_slots, _contexts, _world);
+        ClientDamageZoneGameModule::Init(_contexts, _slots, _assets);
     }
 
     void AddStartOfFrame() {
@@ -203,6 +206,7 @@ private:
         _frame.Add<ClientReflectDeadToClientContextSystem>(_contexts);
         _frame.Add<ClientRegisterActorSystem>(_contexts, _player);
         _frame.Add<ClientCleanupDeadCharactersSystem>(_contexts);
+        _frame.Add<ClientCleanLostZonesSystem>(_contexts);
         _frame.Add<ClientHitScanReleaseLeakedHandlersSystem>(_contexts);
         _frame.Embed(_slots.prepareFrame);
     }
@@ -323,6 +327,7 @@ private:
         _frame.Add<HitScansExecuteSystem>(_hitScans);
         _frame.Add<ClientCheckAoeScansSystem>(_contexts);
         _frame.Add<ProjectileShootingSystem>(_contexts, projectiles);
+        ClientDamageZoneGameModule::AddSystems(_frame, _contexts, _config, _player);
     }
 
     void AddAiming() {

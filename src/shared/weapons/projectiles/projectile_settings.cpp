@@ -159,6 +159,7 @@ void ProjectileSettings::Describe(Fields& fields) {
     fields("muzzleVfxView", muzzleVfxView);
     fields("hitVfxView", hitVfxView);
     fields("shootingSettings", shootingSettings);
+    fields("zone", zone);
 }
 
 } // namespace Qel::Lumo::Shared

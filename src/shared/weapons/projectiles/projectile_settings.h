@@ -239,6 +239,8 @@ struct ProjectileSettings final : ContentRecord {
     ViewVariantSettings muzzleVfxView;
     ViewVariantSettings hitVfxView;
     std::vector<ProjectileShootingTrigger> shootingSettings;
+    /// The template of the damage zone that its hits leave, if any.
+    AssetPath zone;
 };
 
 } // namespace Qel::Lumo::Shared

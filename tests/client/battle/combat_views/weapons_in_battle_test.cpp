@@ -28,6 +28,8 @@ struct EveryWeapon : Duel, testing::WithParamInterface<ShippedWeapon> {};
 TEST_P(EveryWeapon, HurtsByItsTableIsStoppedByAWallReloadsAndKills) {
     Drop("Spitfire", "Weapon1: " + GetParam().id);
     const Ref<ServerEntity> target = AddDummy({0, 0, 28});
+    // Only hits count here: the pools that some shells leave do not reach a robot that hovers.
+    Ecs().client().FindEntity(target->entityIdentity().value)->isIgnoreFloorDamageZone(true);
     const ClientEntity& weapon = FirstWeapon();
     const std::uint32_t damage = DamageOf(GetParam().id);
 

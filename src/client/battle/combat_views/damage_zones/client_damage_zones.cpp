@@ -1,0 +1,452 @@
+#include "client/battle/combat_views/damage_zones/client_damage_zones.h"
+
+#include "base/fields.h"
+#include "client/battle/combat_views/weapons/weapon_view_controller.h"
+#include "ecs_world/client_context.h"
+#include "ecs_world/contexts.h"
+#include "ecs_world/events_context.h"
+#include "ecs_world/meta_context.h"
+#include "ecs_world/reactive_system.h"
+#include "ecs_world/server_context.h"
+#include "meta_model/config/lumo_game_config.h"
+#include "platform/assets/assets.h"
+#include "platform/physics/colliders.h"
+#include "platform/scene/scene_object.h"
+#include "shared/abilities/shield_components.h"
+#include "shared/damage/hit_components.h"
+#include "shared/foundation/log.h"
+#include "shared/netcode/message_handlers.h"
+#include "shared/netcode/rpc.h"
+#include "shared/physics/transform_components.h"
+#include "shared/players/meta_components.h"
+#include "shared/rules/game_components.h"
+#include "shared/simulation/ai_companion.h"
+#include "shared/simulation/client_execution_pipeline.h"
+#include "shared/simulation/client_game_builder.h"
+#include "shared/simulation/core_components.h"
+#include "shared/simulation/damage_acceptors.h"
+#include "shared/simulation/destroy_companion.h"
+#include "shared/simulation/entity_utils.h"
+#include "shared/simulation/view_components.h"
+#include "shared/weapons/projectiles/projectile_settings.h"
+#include "shared/weapons/weapon_attributes.h"
+#include "shared/weapons/weapon_components.h"
+
+namespace Qel::Lumo::Client {
+namespace {
+
+const Logger Log("ClientDamageZoneUtils");
+const Symbol ProcessName = Symbol::ValueOf("Process.ClientDamageZoneViewController");
+
+/// The local player's robot or one of the bots that this client runs.
+bool IsControlledLocally(const ClientEntity& weapon, const Contexts& contexts, RukActorId localPlayerId) {
+    return AiCompanion::ControlledBy(weapon, contexts, localPlayerId);
+}
+
+/// Makes the zones of the hits of weapons that this client controls, and asks the room to have the others make them.
+class ClientDamageZoneHitTrackerSystem final : public ReactiveSystem<ClientEntity> {
+public:
+    ClientDamageZoneHitTrackerSystem(Contexts& contexts, const Model::LumoGameConfig& gameConfig,
+                                     RukActorId localPlayerId,
+                                     std::shared_ptr<DamageZoneRequestsAggregator> damageZoneRequestsAggregator)
+        : ReactiveSystem(contexts.client(), ClientMatcher::Hit.Added()), _contexts(contexts), _gameConfig(gameConfig),
+          _localPlayerId(localPlayerId), _damageZoneRequestsAggregator(std::move(damageZoneRequestsAggregator)) {}
+
+private:
+    bool Filter(const ClientEntity& entity) const override { return entity.hasHit(); }
+
+    void React(EntityBatch<ClientEntity> hits) override {
+        for (const ClientEntity& hit : hits) {
+            Track(hit.hit());
+        }
+    }
+
+    void Track(const HitComponent& hit) {
+        const ClientEntity* weapon = _contexts.client().GetEntityWithEntityIdentity(hit.sourceId);
+        if (weapon == nullptr || !weapon->hasWeapon() || !weapon->IsEnabled() || !weapon->hasAsset() ||
+            !IsControlledLocally(*weapon, _contexts, _localPlayerId)) {
+            return;
+        }
+        if (const ClientEntity* trigger = hit.trigger.Get(); trigger != nullptr && trigger->hasMetaSourceLink() &&
+                                                             TryCreate(*weapon, trigger->metaSourceLink().link, hit)) {
+            return;
+        }
+        TryCreate(*weapon, MetaSourceLink(MetaSourceType::Weapon, weapon->asset().Name), hit);
+    }
+
+    bool TryCreate(const ClientEntity& weapon, const MetaSourceLink& link, const HitComponent& hit) {
+        if (!ClientDamageZoneUtils::CreateDamageZoneFromMeta(_contexts, _gameConfig, weapon, link, hit.position)) {
+            return false;
+        }
+        _damageZoneRequestsAggregator->RequestDamageZoneOnOtherClients(weapon, link, hit.position);
+        return true;
+    }
+
+    Contexts& _contexts;
+    const Model::LumoGameConfig& _gameConfig;
+    const RukActorId _localPlayerId;
+    std::shared_ptr<DamageZoneRequestsAggregator> _damageZoneRequestsAggregator;
+};
+
+/// Sends the zones made here on the fourth frame that has any.
+class ClientDamageZoneSendRequestsToServerSystem final : public IExecuteSystem {
+public:
+    static constexpr int AggregationPeriod = 4;
+
+    ClientDamageZoneSendRequestsToServerSystem(Contexts& contexts,
+                                               std::shared_ptr<DamageZoneRequestsAggregator> aggregator)
+        : _contexts(contexts), _aggregator(std::move(aggregator)) {}
+
+    void Execute() override {
+        if (_aggregator->RequestsCount() == 0 || _framesToSend-- != 1) {
+            return;
+        }
+        Rpc::ScheduleRpcCall(_contexts, SpawnDamageZoneRPC{std::move(_aggregator->GetRequests())});
+        _aggregator->Clean();
+        _framesToSend = AggregationPeriod;
+    }
+
+private:
+    Contexts& _contexts;
+    int _framesToSend = AggregationPeriod;
+    std::shared_ptr<DamageZoneRequestsAggregator> _aggregator;
+};
+
+/// Makes the zones that other clients made, which the room relays.
+class ClientDamageZoneHandleRemoteSpawnRequestSystem final : public NetworkMessageHandlerBase<SpawnDamageZoneRPC> {
+public:
+    ClientDamageZoneHandleRemoteSpawnRequestSystem(Contexts& contexts, const Model::LumoGameConfig& gameConfig,
+                                                   RukActorId localPlayerId)
+        : NetworkMessageHandlerBase(contexts), _contexts(contexts), _gameConfig(gameConfig),
+          _localPlayerId(localPlayerId) {}
+
+private:
+    void Handle(const SpawnDamageZoneRPC& message) override {
+        for (const SpawnDamageZoneRequest& request : message.SpawnRequests) {
+            const ClientEntity* weapon =
+                _contexts.client().GetEntityWithEntityIdentity(RukEntityId(request.ZoneParentId));
+            // This client made the zones of the weapons that it controls already.
+            if (weapon == nullptr || IsControlledLocally(*weapon, _contexts, _localPlayerId)) {
+                continue;
+            }
+            const MetaSourceLink link(static_cast<MetaSourceType>(request.ZoneMetaLinkType), request.ZoneMetaLinkName);
+            ClientDamageZoneUtils::CreateDamageZoneFromMeta(_contexts, _gameConfig, *weapon, link,
+                                                            request.SpawnPosition);
+            if (Log.IsDebugEnabled()) {
+                Log.Debug("Create damage zone remotely (weapon_id={0},meta_source_type={1},meta_source_asset={2},"
+                          "position={3})",
+                          request.ZoneParentId, static_cast<int>(link.SourceType), link.AssetName,
+                          request.SpawnPosition);
+            }
+        }
+    }
+
+    Contexts& _contexts;
+    const Model::LumoGameConfig& _gameConfig;
+    const RukActorId _localPlayerId;
+};
+
+/// The battle begins on a clean field: the zones of the warm-up go.
+class ClientRemoveDamageZonesOnFinishWarmUpSystem final : public ReactiveSystem<EventsEntity> {
+public:
+    explicit ClientRemoveDamageZonesOnFinishWarmUpSystem(Contexts& contexts)
+        : ReactiveSystem(contexts.events(), EventsMatcher::EnterGameState.Added()),
+          _zones(contexts.client().GetGroup(ClientMatcher::DamageZoneDescription)) {}
+
+private:
+    bool Filter(const EventsEntity& event) const override {
+        return event.hasEnterGameState() && event.enterGameState().state == GameStates::Battle;
+    }
+
+    void React(EntityBatch<EventsEntity>) override {
+        for (ClientEntity& zone : _zones) {
+            _reusable.push_back(&zone);
+        }
+        for (ClientEntity* zone : _reusable) {
+            zone->Destroy();
+        }
+        _reusable.clear();
+    }
+
+    Group<ClientEntity>& _zones;
+    std::vector<ClientEntity*> _reusable;
+};
+
+ClientEntity* FindLocalActor(Contexts& contexts) {
+    ClientContext& client = contexts.client();
+    return client.hasLocalPlayer() ? client.GetEntityWithActor(client.localPlayer().Id) : nullptr;
+}
+
+Maybe<Team> TeamOfOwner(const Contexts& contexts, RukActorId owner) {
+    const ServerEntity* actor = contexts.server().GetEntityWithActor(owner);
+    return actor != nullptr && actor->hasTeam() ? Some(actor->team().value) : std::nullopt;
+}
+
+} // namespace
+
+void DamageZoneDescriptionBase::Describe(Fields& fields) {
+    fields("damageZoneGroupType", damageZoneGroupType);
+    fields("damage", damage);
+    fields("damageShields", damageShields);
+}
+
+void DamageZoneDescriptionBase::CreateMeta(MetaEntity& zoneMeta) const {
+    auto& description = EntityUtils::GetOrAdd<DamageZoneDescriptionComponent>(zoneMeta);
+    description.damage = damage;
+    description.damageGroupType = damageZoneGroupType;
+    description.damageShields = damageShields;
+}
+
+void HexagonDamageZoneDescription::Describe(Fields& fields) {
+    DamageZoneDescriptionBase::Describe(fields);
+    fields.Required("asset", asset);
+    fields("zoneRadius", zoneRadius);
+    fields("lifeTime", lifeTime);
+    fields("maxHeight", maxHeight);
+    fields("snapToGroundCenterPoint", snapToGroundCenterPoint);
+}
+
+void HexagonDamageZoneDescription::CreateMeta(MetaEntity& zoneMeta) const {
+    DamageZoneDescriptionBase::CreateMeta(zoneMeta);
+    auto& generator = EntityUtils::GetOrAdd<DamageZoneGeneratorComponent>(zoneMeta);
+    generator.asset = asset;
+    generator.zoneHeight = maxHeight;
+    generator.zoneRadius = zoneRadius;
+    generator.zoneToGroundCenterPoint = snapToGroundCenterPoint;
+    generator.lifeTime = lifeTime;
+}
+
+void WeaponDamageZoneSettings::Describe(Fields& fields) {
+    fields("damageZone", damageZone);
+}
+
+void WeaponDamageZoneSettings::CreateMetaObjects(MetaContext& metaContext, IMetaIdProvider& metaIdProvider,
+                                                 SceneObject& rootSource, MetaId rootId) {
+    if (damageZone) {
+        ClientDamageZoneUtils::DefineDamageZone(metaContext, metaIdProvider, rootId,
+                                                MetaSourceLink(MetaSourceType::Weapon, rootSource.Name()), *damageZone);
+    }
+}
+
+void ClientDamageZoneUtils::DefineDamageZone(MetaContext& metaContext, IMetaIdProvider& metaIdProvider, MetaId rootId,
+                                             const MetaSourceLink& metaSourceLink,
+                                             const DamageZoneDescriptionBase& damageZoneSettings) {
+    MetaEntity& zone = CreateDescription(metaContext, metaIdProvider);
+    zone.AddMetaParentId({rootId});
+    zone.AddMetaSourceLink({metaSourceLink});
+    damageZoneSettings.CreateMeta(zone);
+}
+
+bool ClientDamageZoneUtils::FindDamageZoneGroupId(const Contexts& contexts, const ClientEntity& weapon,
+                                                  const MetaSourceLink& metaSourceLink,
+                                                  DamageZoneGroupId& outDamageZoneGroupId) {
+    outDamageZoneGroupId = {};
+    const ServerEntity* mirror = contexts.server().GetEntityWithEntityIdentity(weapon.entityIdentity().value);
+    if (mirror == nullptr || !mirror->hasDamageZoneGroupsMap()) {
+        return false;
+    }
+    for (const auto& [name, groupId] : mirror->damageZoneGroupsMap().zones) {
+        if (name == metaSourceLink.AssetName) {
+            outDamageZoneGroupId = groupId;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool ClientDamageZoneUtils::CreateDamageZoneFromMeta(Contexts& contexts, const Model::LumoGameConfig& gameConfig,
+                                                     const ClientEntity& weapon, const MetaSourceLink& metaSourceLink,
+                                                     Vector3 position) {
+    DamageZoneGroupId groupId;
+    if (!FindDamageZoneGroupId(contexts, weapon, metaSourceLink, groupId)) {
+        return false;
+    }
+    for (const MetaEntity& definition : contexts.meta().GetEntitiesWithMetaSourceLink(metaSourceLink)) {
+        if (definition.hasDamageZoneDescription() && definition.hasDamageZoneGenerator()) {
+            CreateDamageZone(contexts, gameConfig, weapon, position, groupId, definition.damageZoneDescription(),
+                             definition.damageZoneGenerator());
+            return true;
+        }
+        Log.Error("Damage zone group without one of required component (description={0},generator={1})",
+                  definition.hasDamageZoneDescription(), definition.hasDamageZoneGenerator());
+    }
+    return false;
+}
+
+ClientEntity& ClientDamageZoneUtils::CreateDamageZone(
+    Contexts& contexts, const Model::LumoGameConfig& gameConfig, const ClientEntity& weapon, Vector3 position,
+    DamageZoneGroupId damageZoneGroupId, const DamageZoneDescriptionComponent& damageZoneDescription,
+    const DamageZoneGeneratorComponent& damageZoneGeneratorComponent) {
+    DamageZoneGeneratorComponent generator = damageZoneGeneratorComponent;
+    if (const auto* description = gameConfig.Weapons.Find(weapon.weapon().id)) {
+        const WeaponAttributes attributes(**description, weapon.weapon());
+        generator.zoneRadius =
+            attributes.GetFloat(Engine::BundleKey(DamageZoneConst::ZoneRadius), generator.zoneRadius);
+        generator.zoneHeight =
+            attributes.GetFloat(Engine::BundleKey(DamageZoneConst::ZoneHeight), generator.zoneHeight);
+        generator.zoneToGroundCenterPoint = attributes.GetBool(
+            Engine::BundleKey(DamageZoneConst::ZoneToGroundCenterPoint), generator.zoneToGroundCenterPoint);
+        generator.lifeTime = attributes.GetFloat(Engine::BundleKey(DamageZoneConst::LifeTime), generator.lifeTime);
+    }
+    ClientEntity& zone = contexts.client().CreateEntity();
+    zone.AddOwnerId({weapon.hasOwnerId() ? weapon.ownerId().Value : RukActorId::System});
+    zone.AddParent({weapon.entityIdentity().value});
+    zone.AddAsset({.Name = generator.asset, .Group = "DamageZones", .createAsync = false});
+    zone.AddPosition({position});
+    zone.AddDamageZoneGroupRef({damageZoneGroupId});
+    zone.AddDamageZoneDescription(damageZoneDescription);
+    const float lifeTime = generator.lifeTime;
+    zone.AddDamageZoneGenerator(std::move(generator));
+    DestroyCompanion::DestroyAfter(zone, lifeTime);
+    return zone;
+}
+
+void ClientProjectileDamageZoneMetaLoadSystem::LoadNestedData(Contexts& contexts, IMetaIdProvider& metaIdProvider,
+                                                              MetaId rootId, MetaEntity&, SceneObject& rootSource) {
+    const auto* weapon = rootSource.Find<WeaponViewController>();
+    if (weapon != nullptr && weapon->Projectile()) {
+        DefineZones(contexts, metaIdProvider, rootId, *weapon->Projectile());
+    }
+}
+
+void ClientProjectileDamageZoneMetaLoadSystem::DefineZones(Contexts& contexts, IMetaIdProvider& metaIdProvider,
+                                                           MetaId rootId, const ProjectileSettings& projectile) {
+    for (const ProjectileShootingTrigger& trigger : projectile.shootingSettings) {
+        if (trigger.shootingSettings) {
+            for (const AssetRef<ProjectileSettings>& fired : trigger.shootingSettings->projectiles) {
+                if (fired) {
+                    DefineZones(contexts, metaIdProvider, rootId, *fired);
+                }
+            }
+        }
+    }
+    if (!projectile.zone) {
+        return;
+    }
+    const SceneObject& zone = _assets.Template(projectile.zone.path);
+    const HexagonDamageZoneDescription* hexagon = zone.Find<HexagonDamageZoneDescription>();
+    if (hexagon == nullptr) {
+        const auto* settings = zone.Find<WeaponDamageZoneSettings>();
+        hexagon = settings != nullptr ? settings->damageZone.Get() : nullptr;
+    }
+    if (hexagon != nullptr) {
+        ClientDamageZoneUtils::DefineDamageZone(contexts.meta(), metaIdProvider, rootId,
+                                                MetaSourceLink(MetaSourceType::Projectile, projectile.name), *hexagon);
+    }
+}
+
+void ClientDamageZoneGameModule::Init(Contexts& contexts, ClientGameBuilder& builder, Assets& assets) {
+    builder.AddLoadMetaSystem<ClientProjectileDamageZoneMetaLoadSystem>(assets);
+    builder.finishWarmUp.Add<ClientRemoveDamageZonesOnFinishWarmUpSystem>(contexts);
+}
+
+void ClientDamageZoneGameModule::AddSystems(ClientExecutionPipeline& frame, Contexts& contexts,
+                                            const Model::LumoGameConfig& gameConfig, RukActorId localPlayerId) {
+    const auto aggregator = std::make_shared<DamageZoneRequestsAggregator>();
+    frame.Add<ClientDamageZoneHitTrackerSystem>(contexts, gameConfig, localPlayerId, aggregator);
+    frame.Add<ClientDamageZoneSendRequestsToServerSystem>(contexts, aggregator);
+    frame.Add<ClientDamageZoneHandleRemoteSpawnRequestSystem>(contexts, gameConfig, localPlayerId);
+}
+
+void IgnoreFloorDamageZone::EmbedToEntity(Contexts&, ClientEntity& entity) {
+    entity.isIgnoreFloorDamageZone(true);
+}
+
+void IgnoreFloorDamageZone::DetachFromEntity(ClientEntity& entity) {
+    entity.isIgnoreFloorDamageZone(false);
+}
+
+void ClientDamageZoneViewController::Describe(Fields& fields) {
+    fields("damageShields", damageShields);
+    fields("frameCount", frameCount);
+    fields("isFloorDamageZone", isFloorDamageZone);
+}
+
+void ClientDamageZoneViewController::EmbedToEntity(Contexts& contexts, ClientEntity& entity) {
+    _contexts = &contexts;
+    _entity = entity;
+    _team = entity.hasOwnerId() ? TeamOfOwner(contexts, entity.ownerId().Value) : std::nullopt;
+    InitZone();
+    _process = ProcessUtils::CreateProcess(contexts.client(), ProcessName, AnyRef<IProcessHandler>(*this));
+}
+
+void ClientDamageZoneViewController::InitZone() {
+    ClientEntity* actor = FindLocalActor(*_contexts);
+    _localPlayer = actor != nullptr && actor->hasZoneBeholder() ? actor : nullptr;
+    const ClientEntity& zone = *_entity;
+    if (zone.hasEntityIdentity()) {
+        _zoneId = ZoneInstanceId::Specific(zone.entityIdentity().value);
+    } else if (zone.hasDamageZoneGroupRef() && zone.hasParent()) {
+        _zoneId = ZoneInstanceId::Group(zone.parent().Value, zone.damageZoneGroupRef().groupId);
+    } else {
+        _zoneId = {};
+    }
+}
+
+void ClientDamageZoneViewController::DetachFromEntity(ClientEntity&) {
+    if (ClientEntity* process = _process.Get()) {
+        process->Destroy();
+    }
+    if (ClientEntity* player = _localPlayer.Get(); player != nullptr && _zoneId && player->hasZoneBeholder()) {
+        for (const auto& [id, frames] : _entitiesInsideZone) {
+            DamageZoneBeholderCompanion::RemoveEntityInZone(player->zoneBeholder(), *_zoneId, id);
+        }
+    }
+    _entitiesInsideZone.clear();
+    _process = nullptr;
+    _localPlayer = nullptr;
+    _entity = nullptr;
+    _contexts = nullptr;
+}
+
+bool ClientDamageZoneViewController::Accepts(const ClientEntity& target) const {
+    if (isFloorDamageZone && target.isIgnoreFloorDamageZone()) {
+        return false;
+    }
+    if (!damageShields && target.hasShield()) {
+        return false;
+    }
+    if (!_team) {
+        return true;
+    }
+    return !target.hasOwnerId() || TeamOfOwner(*_contexts, target.ownerId().Value) != _team;
+}
+
+void ClientDamageZoneViewController::OnTriggerStay(Collider& other) {
+    ClientEntity* player = _localPlayer.Get();
+    if (_contexts == nullptr || player == nullptr || !player->hasZoneBeholder() || !_zoneId) {
+        return;
+    }
+    ClientEntity* target = PhysicalDamageAcceptorCompanion::FindDamageAcceptor(other.Object());
+    if (target == nullptr || !target->hasEntityIdentity() || !Accepts(*target)) {
+        return;
+    }
+    // The zones of one weapon and group share one sighting, which another of them may have dropped meanwhile.
+    const RukEntityId id = target->entityIdentity().value;
+    DamageZoneBeholderCompanion::RegisterEntityInZone(player->zoneBeholder(), *_zoneId, id);
+    _entitiesInsideZone[id] = frameCount;
+}
+
+ProcessState ClientDamageZoneViewController::Handle(Contexts& contexts, Shared::Entity&, float) {
+    if (_entitiesInsideZone.empty()) {
+        return ProcessState::Continue;
+    }
+    ClientEntity* player = _localPlayer.Get();
+    _reusableIdsToRemove.clear();
+    for (auto& [id, frames] : _entitiesInsideZone) {
+        const ClientEntity* target = contexts.client().GetEntityWithEntityIdentity(id);
+        if (--frames <= 0 || target == nullptr || ViewControllerCompanion::FindView(*target) == nullptr) {
+            _reusableIdsToRemove.push_back(id);
+        }
+    }
+    for (const RukEntityId id : _reusableIdsToRemove) {
+        if (player != nullptr && player->hasZoneBeholder() && _zoneId) {
+            DamageZoneBeholderCompanion::RemoveEntityInZone(player->zoneBeholder(), *_zoneId, id);
+        }
+        _entitiesInsideZone.erase(id);
+    }
+    _reusableIdsToRemove.clear();
+    return ProcessState::Continue;
+}
+
+} // namespace Qel::Lumo::Client

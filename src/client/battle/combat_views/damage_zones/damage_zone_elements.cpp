@@ -1,0 +1,426 @@
+#include "client/battle/combat_views/damage_zones/damage_zone_elements.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "base/fields.h"
+#include "ecs_world/client_context.h"
+#include "ecs_world/contexts.h"
+#include "platform/assets/assets.h"
+#include "platform/graphics/particle_system.h"
+#include "platform/graphics/renderable.h"
+#include "platform/math/scalar.h"
+#include "platform/physics/colliders.h"
+#include "platform/scene/scene_object.h"
+#include "platform/scene/scene_world.h"
+
+namespace Qel::Lumo::Client {
+namespace {
+
+const Symbol EnableEmissionProcess = Symbol::ValueOf("Process.DamageZoneElementFXEnableEmission");
+const Symbol EnableFloatMaterialProcess = Symbol::ValueOf("Process.DamageZoneElementFXEnableFloatMaterial");
+
+void EndProcess(Ref<ClientEntity>& process) {
+    if (ClientEntity* entity = process.Get()) {
+        entity->Destroy();
+    }
+    process = nullptr;
+}
+
+} // namespace
+
+void DamageZoneElement::Describe(Fields& fields) {
+    fields("elementCollider", elementCollider);
+}
+
+void DamageZoneElement::OnLoaded() {
+    if (!elementCollider) {
+        elementCollider = Object().Find<Collider>();
+    }
+}
+
+void DamageZoneElement::OnDestroyed() {
+    OnReturnedToPool();
+}
+
+Vector3 DamageZoneElement::Position() const {
+    return Object().Position();
+}
+
+void DamageZoneElement::SetParent(SceneObject* parentTransform) {
+    Object().SetParent(parentTransform);
+}
+
+void DamageZoneElement::Init(Contexts& contexts, float intensity, int neighborCount, int maxNeighborCount) {
+    _contexts = &contexts;
+    _intensity = intensity;
+    _neighborCount = neighborCount;
+    _maxNeighborCount = maxNeighborCount;
+    _intensityTracking = 1;
+    _trackingElements.clear();
+    if (!std::exchange(_hasProperties, true)) {
+        for (auto* property : Object().FindAllInChildren<IDamageZoneElementFXProperty>()) {
+            _properties.push_back(property);
+            property->OnInit(contexts);
+        }
+    }
+    for (IDamageZoneElementFXProperty* property : _properties) {
+        property->OnStart();
+    }
+    UpdateIntensity();
+}
+
+void DamageZoneElement::IncNeighborCount() {
+    _neighborCount = std::min(_neighborCount + 1, _maxNeighborCount);
+    Recompute();
+}
+
+void DamageZoneElement::SetIntensity(float intensity) {
+    _intensity = intensity;
+    Recompute();
+}
+
+void DamageZoneElement::OnReturnedToPool() {
+    for (const Ref<DamageZoneElement>& deferring : std::vector(_subscribeOnDisable)) {
+        if (DamageZoneElement* element = deferring.Get()) {
+            element->RemoveTrackerElement(*this, true);
+        }
+    }
+    UpdateIntensity();
+    for (IDamageZoneElementFXProperty* property : _properties) {
+        property->OnEnd();
+    }
+    _trackingElements.clear();
+    _subscribeOnDisable.clear();
+}
+
+void DamageZoneElement::AddTrackerElement(IDamageZoneElement& element, bool updateTrackingList) {
+    auto& other = dynamic_cast<DamageZoneElement&>(element);
+    _trackingElements.emplace_back(other);
+    other.SubscribeOnDisable(*this);
+    if (updateTrackingList) {
+        UpdateIntensity();
+    }
+}
+
+void DamageZoneElement::RemoveTrackerElement(IDamageZoneElement& element, bool updateTrackingList) {
+    const Ref<DamageZoneElement> other(dynamic_cast<DamageZoneElement&>(element));
+    if (const auto found = std::ranges::find(_trackingElements, other); found != _trackingElements.end()) {
+        _trackingElements.erase(found);
+    }
+    if (updateTrackingList) {
+        UpdateIntensity();
+    }
+}
+
+void DamageZoneElement::SubscribeOnDisable(IDamageZoneElement& element) {
+    _subscribeOnDisable.emplace_back(dynamic_cast<DamageZoneElement&>(element));
+}
+
+void DamageZoneElement::UpdateIntensity() {
+    _intensityTracking = _trackingElements.empty() ? 1.0F : 0.0F;
+    Recompute();
+}
+
+void DamageZoneElement::SetColliderState(bool state) {
+    if (Collider* collider = elementCollider.Get()) {
+        collider->SetEnabled(state);
+    }
+}
+
+void DamageZoneElement::Recompute() {
+    _result = _maxNeighborCount > 0
+                  ? Clamp01(_intensity * static_cast<float>(_neighborCount) / static_cast<float>(_maxNeighborCount))
+                  : 0.0F;
+    for (IDamageZoneElementFXProperty* property : _properties) {
+        property->SetIntensity(_result);
+        property->SetVisibility(_intensityTracking);
+    }
+}
+
+DamageZoneElementPool& DamageZoneElementPool::Instance(SceneWorld& world) {
+    if (auto* pool = world.FindFirst<DamageZoneElementPool>(Inactive::Include)) {
+        return *pool;
+    }
+    return world.Create("DamageZoneElementPool").Add<DamageZoneElementPool>();
+}
+
+SceneObject& DamageZoneElementPool::GetFromPool(const std::string& elementTemplate) {
+    auto& idle = _pool[elementTemplate];
+    std::erase_if(idle, [](const Ref<SceneObject>& element) { return !element; });
+    SceneObject* element = nullptr;
+    if (idle.empty()) {
+        element = &World().Instantiate(World().Get<Assets>().Template(elementTemplate), &Object());
+    } else {
+        element = idle.back().Get();
+        idle.pop_back();
+    }
+    element->SetActive(true);
+    return *element;
+}
+
+void DamageZoneElementPool::ReturnToPool(const std::string& elementTemplate, SceneObject& element) {
+    if (!_pool.contains(elementTemplate)) {
+        return;
+    }
+    if (auto* tile = element.Find<IDamageZoneElementIntensity>()) {
+        tile->OnReturnedToPool();
+    }
+    Release(elementTemplate, element);
+}
+
+void DamageZoneElementPool::ReturnToPool(const std::string& elementTemplate, IDamageZoneElement& element, float delay) {
+    if (!_pool.contains(elementTemplate)) {
+        return;
+    }
+    element.Intensity().OnReturnedToPool();
+    _delayed.push_back({elementTemplate, element.Object(), delay});
+}
+
+void DamageZoneElementPool::Release(const std::string& elementTemplate, SceneObject& element) {
+    auto& idle = _pool[elementTemplate];
+    if (std::ranges::find(idle, Ref<SceneObject>(element)) != idle.end()) {
+        throw InvalidOperationException("The tile is in its pool already.");
+    }
+    element.SetParent(&Object());
+    element.SetActive(false);
+    if (idle.size() >= static_cast<std::size_t>(MaxCapacity)) {
+        element.Destroy();
+        return;
+    }
+    if (idle.capacity() < static_cast<std::size_t>(DefaultCapacity)) {
+        idle.reserve(DefaultCapacity);
+    }
+    idle.emplace_back(element);
+}
+
+void DamageZoneElementPool::OnUpdate() {
+    const float delta = Time().delta;
+    for (std::size_t i = 0; i < _delayed.size();) {
+        Delayed& entry = _delayed[i];
+        entry.left -= delta;
+        if (entry.left > 0 && entry.element) {
+            ++i;
+            continue;
+        }
+        const Delayed due = std::move(entry);
+        _delayed.erase(_delayed.begin() + static_cast<std::ptrdiff_t>(i));
+        if (SceneObject* element = due.element.Get()) {
+            Release(due.elementTemplate, *element);
+        }
+    }
+}
+
+void DamageZoneElementPool::OnDestroyed() {
+    for (auto& [elementTemplate, idle] : _pool) {
+        for (const Ref<SceneObject>& element : idle) {
+            if (SceneObject* object = element.Get()) {
+                object->Destroy();
+            }
+        }
+    }
+    _pool.clear();
+    _delayed.clear();
+    _damageZoneViewControllers.clear();
+}
+
+std::set<HexDamageZoneGenerator*>& DamageZoneElementPool::ZonesOf(const std::string& elementTemplate) {
+    return _damageZoneViewControllers[elementTemplate];
+}
+
+void DamageZoneElementPool::Forget(const std::string& elementTemplate, HexDamageZoneGenerator& zone) {
+    if (const auto found = _damageZoneViewControllers.find(elementTemplate);
+        found != _damageZoneViewControllers.end()) {
+        found->second.erase(&zone);
+        if (found->second.empty()) {
+            _damageZoneViewControllers.erase(found);
+        }
+    }
+}
+
+int DamageZoneElementFXIndex(std::size_t count, float strength) {
+    if (count == 0) {
+        throw InvalidOperationException("A tile's effect has an empty list of settings.");
+    }
+    const auto index = static_cast<int>(std::nearbyint(static_cast<float>(count - 1) * strength));
+    return std::clamp(index, 0, static_cast<int>(count) - 1);
+}
+
+void DamageZoneElementFX::Describe(Fields& fields) {
+    fields("ps", ps);
+}
+
+void DamageZoneElementFX::OnLoaded() {
+    if (!ps) {
+        ps = Object().Find<Renderable>();
+    }
+}
+
+ParticleSystem* DamageZoneElementFX::System() const {
+    return dynamic_cast<ParticleSystem*>(ps.Get());
+}
+
+void DamageZoneElementFX3DStartSizeParams::Describe(Fields& fields) {
+    fields("minSize", minSize);
+    fields("maxSize", maxSize);
+}
+
+void DamageZoneElementFX3DStartSize::Describe(Fields& fields) {
+    DamageZoneElementFX::Describe(fields);
+    fields("sizeParams", sizeParams);
+}
+
+void DamageZoneElementFX3DStartSize::SetIntensity(float intensity) {
+    if (ParticleSystem* system = System()) {
+        const auto& entry = sizeParams.at(DamageZoneElementFXIndex(sizeParams.size(), intensity));
+        system->Settings().size = {entry.minSize.x, entry.maxSize.x};
+    }
+}
+
+void DamageZoneElementFXColorOverLifeTimeParams::Describe(Fields& fields) {
+    fields("gradient", gradient);
+}
+
+void DamageZoneElementFXColorOverLifeTime::Describe(Fields& fields) {
+    DamageZoneElementFX::Describe(fields);
+    fields("colorParams", colorParams);
+}
+
+void DamageZoneElementFXColorOverLifeTime::SetIntensity(float intensity) {
+    if (ParticleSystem* system = System()) {
+        system->Settings().colors = colorParams.at(DamageZoneElementFXIndex(colorParams.size(), intensity)).gradient;
+    }
+}
+
+void DamageZoneElementFXSizeOverLifeTimeParams::Describe(Fields& fields) {
+    fields("curveMin", curveMin);
+    fields("curveMax", curveMax);
+}
+
+void DamageZoneElementFXSizeOverLifeTime::Describe(Fields& fields) {
+    DamageZoneElementFX::Describe(fields);
+    fields("sizeParams", sizeParams);
+}
+
+void DamageZoneElementFXSizeOverLifeTime::SetIntensity(float intensity) {
+    if (ParticleSystem* system = System()) {
+        system->Settings().growth = sizeParams.at(DamageZoneElementFXIndex(sizeParams.size(), intensity)).curveMax;
+    }
+}
+
+void DamageZoneElementFXEmissionBurstParams::Describe(Fields& fields) {
+    fields("countMin", countMin);
+    fields("countMax", countMax);
+    fields("interval", interval);
+}
+
+void DamageZoneElementFXEmissionBurst::Describe(Fields& fields) {
+    DamageZoneElementFX::Describe(fields);
+    fields("burstIndex", burstIndex);
+    fields("startParams", startParams);
+    fields("endParams", endParams);
+    fields("curve", curve);
+}
+
+void DamageZoneElementFXEmissionBurst::SetIntensity(float intensity) {
+    ParticleSystem* system = System();
+    if (system == nullptr) {
+        return;
+    }
+    const float t = Clamp01(intensity);
+    const auto countMin = static_cast<int>(std::nearbyint(Lerp(startParams.countMin, endParams.countMin, t)));
+    const auto countMax = static_cast<int>(std::nearbyint(Lerp(startParams.countMax, endParams.countMax, t)));
+    ParticleSettings& settings = system->Settings();
+    settings.burst = std::max(countMin, countMax);
+    settings.duration = Lerp(startParams.interval, endParams.interval, Clamp01(curve.Evaluate(intensity)));
+}
+
+void DamageZoneElementFXEnableEmission::OnInit(Contexts& contexts) {
+    _contexts = &contexts;
+    if (const ParticleSystem* system = System()) {
+        _savedDuration = system->Settings().duration;
+        _savedLifeTimeMin = system->Settings().lifetime.x;
+        _savedLifeTimeMax = system->Settings().lifetime.y;
+    }
+}
+
+void DamageZoneElementFXEnableEmission::OnStart() {
+    _timer = 0;
+    if (_contexts != nullptr && !_clientEntity) {
+        _clientEntity =
+            ProcessUtils::CreateProcess(_contexts->client(), EnableEmissionProcess, AnyRef<IProcessHandler>(*this));
+    }
+}
+
+void DamageZoneElementFXEnableEmission::OnEnd() {
+    EndProcess(_clientEntity);
+}
+
+void DamageZoneElementFXEnableEmission::SetIntensity(float intensity) {
+    ParticleSystem* system = System();
+    if (system == nullptr) {
+        return;
+    }
+    const bool enable = intensity > 0;
+    if (enable && !system->EmissionEnabled()) {
+        system->Stop();
+        ParticleSettings& settings = system->Settings();
+        settings.duration = _savedDuration - _timer;
+        settings.lifetime = {_savedLifeTimeMin - _timer, _savedLifeTimeMax - _timer};
+        system->Play();
+    }
+    system->SetEmissionEnabled(enable);
+}
+
+ProcessState DamageZoneElementFXEnableEmission::Handle(Contexts&, Shared::Entity&, float deltaTime) {
+    _timer += deltaTime;
+    return ProcessState::Continue;
+}
+
+void DamageZoneElementFXEnableFloatMaterial::Describe(Fields& fields) {
+    DamageZoneElementFX::Describe(fields);
+    fields("propertyName", propertyName);
+    fields("disableSpeed", disableSpeed);
+    fields("enableSpeed", enableSpeed);
+}
+
+void DamageZoneElementFXEnableFloatMaterial::OnInit(Contexts& contexts) {
+    _contexts = &contexts;
+}
+
+float DamageZoneElementFXEnableFloatMaterial::Read() const {
+    const Renderable* renderer = ps.Get();
+    const auto value = renderer != nullptr ? renderer->AnimatedValue(propertyName) : std::nullopt;
+    return value ? value->x : 0.0F;
+}
+
+void DamageZoneElementFXEnableFloatMaterial::OnStart() {
+    if (_contexts != nullptr && !_clientEntity) {
+        _clientEntity = ProcessUtils::CreateProcess(_contexts->client(), EnableFloatMaterialProcess,
+                                                    AnyRef<IProcessHandler>(*this));
+    }
+    _currentValue = _targetValue = Read();
+}
+
+void DamageZoneElementFXEnableFloatMaterial::OnEnd() {
+    EndProcess(_clientEntity);
+}
+
+void DamageZoneElementFXEnableFloatMaterial::SetVisibility(float intensity) {
+    _targetValue = intensity > 0 ? 1.0F : 0.0F;
+}
+
+ProcessState DamageZoneElementFXEnableFloatMaterial::Handle(Contexts&, Shared::Entity&, float deltaTime) {
+    Renderable* renderer = ps.Get();
+    if (renderer == nullptr || std::abs(_targetValue - _currentValue) <= 0.01F) {
+        return ProcessState::Continue;
+    }
+    _currentValue = _targetValue < _currentValue ? std::max(_targetValue, _currentValue - disableSpeed * deltaTime)
+                                                 : std::min(_targetValue, _currentValue + enableSpeed * deltaTime);
+    Vector4 value = renderer->AnimatedValue(propertyName).value_or(Vector4{});
+    value.x = _currentValue;
+    renderer->SetAnimatedValue(propertyName, value);
+    return ProcessState::Continue;
+}
+
+} // namespace Qel::Lumo::Client

@@ -1,0 +1,275 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "ecs_world/fwd.h"
+#include "platform/assets/asset_fields.h"
+#include "platform/math/color.h"
+#include "platform/math/curve.h"
+#include "platform/math/vector.h"
+#include "platform/scene/ref.h"
+#include "platform/scene/scene_component.h"
+#include "shared/namespaces.h"
+#include "shared/simulation/processes.h"
+
+namespace Qel::Platform {
+class Collider;
+class ParticleSystem;
+class Renderable;
+} // namespace Qel::Platform
+
+namespace Qel::Lumo::Client {
+
+// A damage zone is drawn as a carpet of small hexagonal tiles, pooled by template. A tile's strength, in [0, 1], is its
+// intensity times its share of neighbours; a tile that lies over a tile of another zone hides until that one is gone.
+
+class HexDamageZoneGenerator;
+class IDamageZoneElementIntensity;
+
+/// One tile of a zone.
+class IDamageZoneElement {
+public:
+    virtual ~IDamageZoneElement() = default;
+    virtual SceneObject& Object() const = 0;
+    virtual Vector3 Position() const = 0;
+    virtual IDamageZoneElementIntensity& Intensity() = 0;
+    virtual void SetParent(SceneObject* parentTransform) = 0;
+    virtual void RemoveTrackerElement(IDamageZoneElement& element, bool updateTrackingList) = 0;
+};
+
+/// What a tile shows, and what it defers to.
+class IDamageZoneElementIntensity {
+public:
+    virtual ~IDamageZoneElementIntensity() = default;
+    virtual void Init(Contexts& contexts, float intensity, int neighborCount, int maxNeighborCount) = 0;
+    virtual void IncNeighborCount() = 0;
+    virtual void SetIntensity(float intensity) = 0;
+    virtual void OnReturnedToPool() = 0;
+    virtual void AddTrackerElement(IDamageZoneElement& element, bool updateTrackingList) = 0;
+    virtual void RemoveTrackerElement(IDamageZoneElement& element, bool updateTrackingList) = 0;
+    virtual void UpdateIntensity() = 0;
+    virtual void SubscribeOnDisable(IDamageZoneElement& element) = 0;
+    virtual void SetColliderState(bool state) = 0;
+};
+
+/// One setting of a tile's effects, driven by the tile's strength or by whether it shows.
+class IDamageZoneElementFXProperty {
+public:
+    virtual ~IDamageZoneElementFXProperty() = default;
+    virtual void OnInit(Contexts& contexts) = 0;
+    virtual void OnStart() = 0;
+    virtual void OnEnd() = 0;
+    virtual void SetIntensity(float intensity) = 0;
+    virtual void SetVisibility(float intensity) = 0;
+};
+
+class DamageZoneElement final : public SceneComponent, public IDamageZoneElement, public IDamageZoneElementIntensity {
+public:
+    void Describe(Fields& fields) override;
+    void OnLoaded() override;
+    void OnDestroyed() override;
+
+    SceneObject& Object() const override { return SceneComponent::Object(); }
+    Vector3 Position() const override;
+    IDamageZoneElementIntensity& Intensity() override { return *this; }
+    void SetParent(SceneObject* parentTransform) override;
+
+    void Init(Contexts& contexts, float intensity, int neighborCount, int maxNeighborCount) override;
+    void IncNeighborCount() override;
+    void SetIntensity(float intensity) override;
+    void OnReturnedToPool() override;
+    void AddTrackerElement(IDamageZoneElement& element, bool updateTrackingList) override;
+    void RemoveTrackerElement(IDamageZoneElement& element, bool updateTrackingList) override;
+    void UpdateIntensity() override;
+    void SubscribeOnDisable(IDamageZoneElement& element) override;
+    void SetColliderState(bool state) override;
+
+    /// The strength that the effects show.
+    float Result() const { return _result; }
+    bool IsShown() const { return _intensityTracking > 0; }
+
+private:
+    void Recompute();
+
+    Ref<Collider> elementCollider;
+    float _intensity = 0;
+    float _intensityTracking = 1;
+    int _neighborCount = 0;
+    int _maxNeighborCount = 1;
+    float _result = 0;
+    std::vector<IDamageZoneElementFXProperty*> _properties;
+    bool _hasProperties = false;
+    std::vector<Ref<DamageZoneElement>> _trackingElements;
+    std::vector<Ref<DamageZoneElement>> _subscribeOnDisable;
+    Contexts* _contexts = nullptr;
+};
+
+/// The tiles of every zone of one world, by template, with delayed returns; and the zones that use each template.
+class DamageZoneElementPool final : public SceneComponent {
+public:
+    static constexpr int DefaultCapacity = 20;
+    static constexpr int MaxCapacity = 300;
+
+    /// The world's pool, made on first use.
+    static DamageZoneElementPool& Instance(SceneWorld& world);
+
+    void OnUpdate() override;
+    void OnDestroyed() override;
+
+    /// An active tile.
+    SceneObject& GetFromPool(const std::string& elementTemplate);
+    void ReturnToPool(const std::string& elementTemplate, SceneObject& element);
+    /// Its effects end at once; it stays in place until the delay, in seconds, is over.
+    void ReturnToPool(const std::string& elementTemplate, IDamageZoneElement& element, float delay);
+
+    std::set<HexDamageZoneGenerator*>& ZonesOf(const std::string& elementTemplate);
+    void Forget(const std::string& elementTemplate, HexDamageZoneGenerator& zone);
+
+private:
+    struct Delayed {
+        std::string elementTemplate;
+        Ref<SceneObject> element;
+        float left = 0;
+    };
+
+    void Release(const std::string& elementTemplate, SceneObject& element);
+
+    std::map<std::string, std::vector<Ref<SceneObject>>> _pool;
+    std::vector<Delayed> _delayed;
+    /// The live zones of each template, which later zones look through for overlaps.
+    std::map<std::string, std::set<HexDamageZoneGenerator*>> _damageZoneViewControllers;
+};
+
+/// Picks one of a list by the strength: halves round to the even neighbour.
+int DamageZoneElementFXIndex(std::size_t count, float strength);
+
+/// The base of the effect modifiers: each changes one particle system, or the material of another renderer.
+class DamageZoneElementFX : public SceneComponent, public IDamageZoneElementFXProperty {
+public:
+    void Describe(Fields& fields) override;
+    void OnLoaded() override;
+    void OnInit(Contexts&) override {}
+    void OnStart() override {}
+    void OnEnd() override {}
+    void SetIntensity(float) override {}
+    void SetVisibility(float) override {}
+
+protected:
+    /// Null when `ps` is no particle system.
+    ParticleSystem* System() const;
+
+    Ref<Renderable> ps;
+};
+
+struct DamageZoneElementFX3DStartSizeParams {
+    void Describe(Fields& fields);
+    Vector3 minSize;
+    Vector3 maxSize;
+};
+
+/// The size particles are born with. Particles are as wide as they are high, so the x of each vector counts.
+class DamageZoneElementFX3DStartSize final : public DamageZoneElementFX {
+public:
+    void Describe(Fields& fields) override;
+    void SetIntensity(float intensity) override;
+
+private:
+    std::vector<DamageZoneElementFX3DStartSizeParams> sizeParams;
+};
+
+struct DamageZoneElementFXColorOverLifeTimeParams {
+    void Describe(Fields& fields);
+    Gradient gradient;
+};
+
+class DamageZoneElementFXColorOverLifeTime final : public DamageZoneElementFX {
+public:
+    void Describe(Fields& fields) override;
+    void SetIntensity(float intensity) override;
+
+private:
+    std::vector<DamageZoneElementFXColorOverLifeTimeParams> colorParams;
+};
+
+struct DamageZoneElementFXSizeOverLifeTimeParams {
+    void Describe(Fields& fields);
+    Curve curveMin = Curve::Constant(1);
+    Curve curveMax = Curve::Constant(1);
+};
+
+/// Particles grow by one curve; the larger one stands for both.
+class DamageZoneElementFXSizeOverLifeTime final : public DamageZoneElementFX {
+public:
+    void Describe(Fields& fields) override;
+    void SetIntensity(float intensity) override;
+
+private:
+    std::vector<DamageZoneElementFXSizeOverLifeTimeParams> sizeParams;
+};
+
+struct DamageZoneElementFXEmissionBurstParams {
+    void Describe(Fields& fields);
+    std::int16_t countMin = 0;
+    std::int16_t countMax = 0;
+    float interval = 1; ///< seconds
+};
+
+/// A system bursts once a turn, so the count is the burst and the interval the turn.
+class DamageZoneElementFXEmissionBurst final : public DamageZoneElementFX {
+public:
+    void Describe(Fields& fields) override;
+    void SetIntensity(float intensity) override;
+
+private:
+    int burstIndex = 0;
+    DamageZoneElementFXEmissionBurstParams startParams;
+    DamageZoneElementFXEmissionBurstParams endParams;
+    Curve curve = Curve::Linear(0, 0, 1, 1);
+};
+
+/// Emits only while the tile has strength, and ends with the tiles that began with it.
+class DamageZoneElementFXEnableEmission final : public DamageZoneElementFX, public IProcessHandler {
+public:
+    void OnInit(Contexts& contexts) override;
+    void OnStart() override;
+    void OnEnd() override;
+    void SetIntensity(float intensity) override;
+
+private:
+    ProcessState Handle(Contexts& contexts, Shared::Entity& process, float deltaTime) override;
+
+    float _savedDuration = 0;
+    float _savedLifeTimeMin = 0;
+    float _savedLifeTimeMax = 0;
+    float _timer = 0;
+    Contexts* _contexts = nullptr;
+    Ref<ClientEntity> _clientEntity;
+};
+
+/// Fades a value of the particles' material between 0 and 1 as the tile shows and hides.
+class DamageZoneElementFXEnableFloatMaterial final : public DamageZoneElementFX, public IProcessHandler {
+public:
+    void Describe(Fields& fields) override;
+    void OnInit(Contexts& contexts) override;
+    void OnStart() override;
+    void OnEnd() override;
+    void SetVisibility(float intensity) override;
+
+private:
+    ProcessState Handle(Contexts& contexts, Shared::Entity& process, float deltaTime) override;
+    float Read() const;
+
+    std::string propertyName;
+    float disableSpeed = 1; ///< a second
+    float enableSpeed = 1;
+    Contexts* _contexts = nullptr;
+    Ref<ClientEntity> _clientEntity;
+    float _currentValue = 0;
+    float _targetValue = 0;
+};
+
+} // namespace Qel::Lumo::Client
