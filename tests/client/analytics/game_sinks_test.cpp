@@ -20,7 +20,7 @@ using GameSinks = RunningGame;
 TEST_F(GameSinks, StartUpWaitsForNoSdkAndEveryEventReachesTheSdks) {
     Launch();
     // Any SDK that kept start-up waiting would cost it 8 s.
-    ASSERT_TRUE(RunToState("HomeState", 7));
+    ASSERT_TRUE(RunToState("LobbyState", 7));
     const SdkCallLog& calls = *World().Get<MobileServices>().calls;
     const std::string& playerId = Facade().PlayerState().Id();
 
