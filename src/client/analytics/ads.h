@@ -5,7 +5,7 @@
 
 #include "base/task.h"
 #include "client/analytics/analytics_client.h"
-#include "client/app/settings/game_settings.h"
+#include "client/core/settings/game_settings.h"
 #include "platform/services/mobile_services.h"
 #include "platform/services/retry.h"
 #include "shared/foundation/routine.h"

@@ -1,12 +1,9 @@
 #include "client/app/settings/settings_content.h"
 
+#include "client/analytics/marketing_sinks.h"
 #include "client/core/settings/game_quality.h"
 #include "client/core/settings/game_settings.h"
 #include "client/core/settings/view_settings.h"
-#include "client/analytics/marketing_sinks.h"
-#include "client/app/settings/game_quality.h"
-#include "client/app/settings/game_settings.h"
-#include "client/app/settings/view_settings.h"
 
 namespace Qel::Lumo::Client {
 
