@@ -3,15 +3,19 @@
 #include "client/app/finish_game_service.h"
 #include "client/app/states/lobby_state.h"
 #include "client/app/states/match_making_states.h"
+#include "client/app/states/tutorial_start_service.h"
 #include "client/core/settings/game_settings.h"
+#include "client/core/settings/player_settings.h"
 #include "client/gui/registry/gui_map.h"
 #include "client/lobby/flow/hangar_model.h"
 #include "client/lobby/flow/lobby_container.h"
 #include "client/lobby/flow/lobby_screen_state.h"
 #include "client/lobby/shops/shop_opener_info.h"
+#include "client/meta/core_tutorial_controller.h"
 #include "client/support/running_battle.h"
 #include "meta_model/economy/lumo_player.h"
 #include "platform/scene/scene_world.h"
+#include "shared/simulation/game_room_info.h"
 #include "support/throws.h"
 
 namespace Qel::Lumo::Client {
@@ -130,6 +134,47 @@ TEST_F(Lobby, ACancelledSearchAndASecondRequestLeadToOneBattleAndBackToANewLobby
     ASSERT_TRUE(RunToLobby());
     EXPECT_NE(game->Lobby()->Container(), first);
     EXPECT_EQ(game->LobbyStateName(), "");
+}
+
+TEST_F(Lobby, TheTutorialBattleComesFirstUntilItIsCompletedOrSkipped) {
+    struct Tutorial final : ICoreTutorialController {
+        bool IsCoreTutorialCompleted() override { return completed; }
+        void MarkCoreTutorialAsCompleted() override { completed = true; }
+        bool completed = false;
+    };
+    Start();
+    const auto tryStart = [this](Tutorial& tutorial, GameRoomInfo& battle) {
+        return TutorialStartService::TryStart(Facade(), Service<ManagerPlayerSettings>(), tutorial, Settings(), battle);
+    };
+    for (GameEnvironment& environment : Settings().environments) {
+        environment.skipTutor = false;
+    }
+
+    Tutorial completed;
+    completed.completed = true;
+    GameRoomInfo untouched;
+    EXPECT_FALSE(tryStart(completed, untouched));
+    EXPECT_EQ(untouched.RoomId, "");
+
+    Tutorial fresh;
+    GameRoomInfo battle;
+    ASSERT_TRUE(tryStart(fresh, battle));
+    EXPECT_EQ(battle.RoomId, "TutorialRoom");
+    EXPECT_EQ(battle.SceneName, "VezavidTutorial");
+    EXPECT_EQ(battle.GameMode, Model::GameMode::Tutorial);
+    EXPECT_EQ(battle.LocalNetworkSimulation, SimulationKind::WithoutGeneratedBots);
+    EXPECT_EQ(battle.MaxPlayersCount, 1);
+    EXPECT_EQ(battle.DropTeam.Faction(),
+              Facade().PlayerState().Config.Value->PredefinedDropTeams.at("tutorial_dropteam").Faction);
+    EXPECT_FALSE(fresh.completed);
+
+    for (GameEnvironment& environment : Settings().environments) {
+        environment.skipTutor = true;
+    }
+    GameRoomInfo skipped;
+    EXPECT_FALSE(tryStart(fresh, skipped));
+    EXPECT_TRUE(fresh.completed);
+    EXPECT_EQ(skipped.RoomId, "");
 }
 
 TEST(HangarModelRules, ClearingTheWeaponKeepsItsWeightAndTheInitialStateIsOneShot) {

@@ -39,15 +39,12 @@ ScreenCase Screen(const char* path, const char* closeButton, std::function<void(
 
 // Every screen of the lobby, one line a screen.
 const std::vector<ScreenCase>& Screens() {
+    // clang-format off
     static const std::vector<ScreenCase> screens = {
-        Screen<GuiControllerBuyAuxiliaryItemDialog>(GuiMap::BuyAuxiliaryItemDialog, "Buy",
-                                                    [](auto& dialog, auto&) {
-                                                        dialog.Sync(true, Model::Currencies::Soft, 1500,
-                                                                    "purchase_accept", "purchase_accept");
-                                                    }),
-        Screen<GuiControllerWaitingPlayersScreen>(GuiMap::WaitScreen, "Back",
-                                                  [](auto& screen, auto&) { screen.SetBackButtonState(true); }),
+        Screen<GuiControllerBuyAuxiliaryItemDialog>(GuiMap::BuyAuxiliaryItemDialog, "Buy", [](auto& dialog, auto&) { dialog.Sync(true, Model::Currencies::Soft, 1500, "purchase_accept", "purchase_accept"); }),
+        Screen<GuiControllerWaitingPlayersScreen>(GuiMap::WaitScreen, "Back", [](auto& screen, auto&) { screen.SetBackButtonState(true); }),
     };
+    // clang-format on
     return screens;
 }
 

@@ -5,8 +5,12 @@
 #include "client/app/states/loading_state.h"
 #include "client/app/states/lobby_state.h"
 #include "client/app/states/match_making_states.h"
+#include "client/app/states/tutorial_start_service.h"
 #include "client/core/locked_content.h"
+#include "client/core/settings/game_settings.h"
+#include "client/core/settings/player_settings.h"
 #include "client/gui/registry/gui_map.h"
+#include "client/meta/core_tutorial_controller.h"
 #include "client/meta/player_facade.h"
 #include "meta_model/economy/lumo_player.h"
 #include "platform/services/application_lifetime.h"
@@ -29,6 +33,13 @@ void WorkingApplicationState::CustomEnter() {
     if (TryQuickStart()) {
         loadingState.Setup<GameState>(App().World().Get<GameRoomInfo>().SceneName,
                                       GuiMap::LoadingScreens::InitializationLoadingScreen);
+        _innerFsm->ToState<LoadingState>();
+    } else if (TutorialStartService::TryStart(App().Resolve<IPlayerManagerHighLevel>(),
+                                              App().Resolve<ManagerPlayerSettings>(),
+                                              App().Resolve<ICoreTutorialController>(), App().Resolve<GameSettings>(),
+                                              App().World().Get<GameRoomInfo>())) {
+        const std::string& scene = App().World().Get<GameRoomInfo>().SceneName;
+        loadingState.Setup<GameState>(scene, GuiMap::LoadingScreens::GetForScene(scene), Model::GameMode::Tutorial);
         _innerFsm->ToState<LoadingState>();
     } else {
         GoToLobby(*_innerFsm, App());

@@ -1,12 +1,16 @@
 #include "client/lobby/flow/lobby_content.h"
 
 #include "client/lobby/flow/hangar_model.h"
+#include "client/lobby/guidance/attention_marker_id_tracker.h"
+#include "client/lobby/guidance/content_highlight.h"
 
 namespace Qel::Lumo::Client {
 
 // One line a type.
 void AddLobbyContent(ContentTypes& types) {
+    types.Add<ContentHighlight>("ContentHighlight");
     types.Add<HangarSceneReferences>("HangarSceneReferences");
+    types.Add<StaticIdTracker>("StaticIdTracker");
 }
 
 } // namespace Qel::Lumo::Client
