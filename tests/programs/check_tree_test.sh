@@ -17,3 +17,48 @@ if report=$("$check_tree" --root "$root"); then
 fi
 grep -q 'up.cpp:1: base may not include shared' <<<"$report"
 grep -q 'Qel::Team is also defined' <<<"$report"
+
+# Inside shared/ and client/ includes follow the order, save for the listed exceptions.
+order=$(mktemp -d)
+trap 'rm -rf "$root" "$order"' EXIT
+mkdir -p "$order"/src/shared/{foundation,simulation,players,weapons} "$order"/src/client/{core,gui,battle,meta,app} \
+    "$order/tools"
+touch "$order"/src/shared/{foundation/log.h,players/player_components.h,players/spawn.h,weapons/shot.h}
+touch "$order"/src/client/{core/events.h,battle/hud.h,meta/wallet.h,app/states.h}
+printf '#include "shared/foundation/log.h"\n#include "shared/players/player_components.h"\n' \
+    >"$order/src/shared/simulation/room.cpp"
+printf '#include "shared/players/spawn.h"\n#include "shared/weapons/shot.h"\n' \
+    >"$order/src/shared/simulation/server_order.cpp"
+printf '#include "shared/players/spawn.h"\n#include "shared/players/player_components.h"\n' \
+    >"$order/src/shared/weapons/shot.cpp"
+printf '#include "client/meta/wallet.h"\n#include "client/core/events.h"\n#include "shared/weapons/shot.h"\n' \
+    >"$order/src/client/battle/hud.cpp"
+printf '#include "client/core/events.h"\n' >"$order/src/client/gui/button.h"
+printf '#include "client/battle/hud.h"\n' >"$order/src/client/app/states.cpp"
+echo 'shared/weapons/shot.cpp shared/players/spawn.h  a shot spawns where a robot does' >"$order/tools/layer-exceptions"
+"$check_tree" order --root "$order"
+
+echo '#include "shared/weapons/shot.h"' >>"$order/src/shared/simulation/room.cpp"
+echo '#include "shared/players/spawn.h"' >"$order/src/shared/weapons/muzzle.h"
+echo '#include "client/battle/hud.h"' >"$order/src/client/core/events.cpp"
+mkdir "$order/src/client/lounge"
+echo '#include "client/lounge/bar.h"' >"$order/src/client/meta/wallet.cpp"
+echo 'shared/weapons/gone.cpp shared/players/spawn.h  no longer there' >>"$order/tools/layer-exceptions"
+echo 'shared/weapons/muzzle.h shared/players/spawn.h' >>"$order/tools/layer-exceptions"
+if report=$("$check_tree" order --root "$order"); then
+    exit 1
+fi
+grep -q 'room.cpp:3: the ground may not include the feature weapons (shared/weapons/shot.h)' <<<"$report"
+grep -q 'muzzle.h:1: weapons may not include the feature players' <<<"$report"
+grep -q 'events.cpp:1: client/core may not include client/battle' <<<"$report"
+grep -q 'wallet.cpp:1: client/lounge has no place in the order of client/' <<<"$report"
+grep -q 'layer-exceptions:2: shared/weapons/gone.cpp no longer needs to include' <<<"$report"
+grep -q 'layer-exceptions:3: an exception names a file, what it includes and why' <<<"$report"
+[[ $(wc -l <<<"$report") == 6 ]]
+
+for number in $(seq 21); do echo "shared/weapons/w$number.cpp shared/players/spawn.h  a reason"; done \
+    >"$order/tools/layer-exceptions"
+if report=$("$check_tree" order --root "$order"); then
+    exit 1
+fi
+grep -q "layer-exceptions: 21 exceptions, more than the [0-9]* allowed" <<<"$report"

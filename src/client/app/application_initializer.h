@@ -2,7 +2,7 @@
 
 #include "client/app/containers.h"
 #include "client/app/initialization/pipeline.h"
-#include "client/app/state_machine.h"
+#include "client/core/state_machine.h"
 
 namespace Qel::Lumo::Client {
 

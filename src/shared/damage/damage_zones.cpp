@@ -24,7 +24,7 @@
 #include "shared/simulation/server_game_pipeline.h"
 #include "shared/simulation/team_utils.h"
 #include "shared/simulation/time_service.h"
-#include "shared/weapons/weapon_attributes.h"
+#include "shared/simulation/weapon_attributes.h"
 #include "shared/weapons/weapon_components.h"
 
 namespace Qel::Lumo::Shared {

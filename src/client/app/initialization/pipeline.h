@@ -2,7 +2,7 @@
 
 #include "base/clock.h"
 #include "client/app/containers.h"
-#include "client/app/state_machine.h"
+#include "client/core/state_machine.h"
 #include "shared/foundation/log.h"
 
 namespace Qel::Lumo::Client {

@@ -1,6 +1,6 @@
 #include "client/app/loading/loading_steps.h"
 
-#include "client/app/state_machine.h"
+#include "client/core/state_machine.h"
 #include "shared/foundation/log.h"
 
 namespace Qel::Lumo::Client {

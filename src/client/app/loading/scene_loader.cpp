@@ -3,8 +3,8 @@
 #include <numeric>
 
 #include "base/clock.h"
-#include "client/app/state_machine.h"
 #include "client/core/application_callbacks.h"
+#include "client/core/state_machine.h"
 #include "client/gui/core/gui_manager_companion.h"
 #include "client/gui/dialogs/application_dialogs.h"
 #include "shared/foundation/log.h"

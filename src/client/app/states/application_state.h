@@ -1,7 +1,7 @@
 #pragma once
 
 #include "client/app/containers.h"
-#include "client/app/state_machine.h"
+#include "client/core/state_machine.h"
 #include "client/gui/core/resources_aggregator.h"
 
 namespace Qel::Lumo::Client {

@@ -3,7 +3,7 @@
 #include <map>
 
 #include "base/maybe.h"
-#include "client/app/state_machine.h"
+#include "client/core/state_machine.h"
 #include "client/lobby/flow/lobby_state_ids.h"
 
 namespace Qel::Lumo::Client {

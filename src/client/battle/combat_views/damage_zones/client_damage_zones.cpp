@@ -28,8 +28,8 @@
 #include "shared/simulation/destroy_companion.h"
 #include "shared/simulation/entity_utils.h"
 #include "shared/simulation/view_components.h"
+#include "shared/simulation/weapon_attributes.h"
 #include "shared/weapons/projectiles/projectile_settings.h"
-#include "shared/weapons/weapon_attributes.h"
 #include "shared/weapons/weapon_components.h"
 
 namespace Qel::Lumo::Client {

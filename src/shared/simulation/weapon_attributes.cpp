@@ -1,4 +1,4 @@
-#include "shared/weapons/weapon_attributes.h"
+#include "shared/simulation/weapon_attributes.h"
 
 #include "shared/weapons/weapon_components.h"
 

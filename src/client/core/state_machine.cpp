@@ -1,4 +1,4 @@
-#include "client/app/state_machine.h"
+#include "client/core/state_machine.h"
 
 #include "platform/scene/ref.h"
 #include "shared/foundation/log.h"
