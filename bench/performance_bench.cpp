@@ -29,7 +29,8 @@ void TrackPerformance(benchmark::State& state) {
     Analytics::Client::AnalyticsClient client(std::make_shared<Unsent>());
     PerformanceService service(contexts, std::make_shared<AnalyticsPerformanceStorage>(client));
     TimeService time;
-    PerformanceModule module(service, time, {.deepProfile = true, .reportPeriod = 30});
+    FrameTimings timings;
+    PerformanceModule module(service, time, timings, {.deepProfile = true, .reportPeriod = 30});
     std::vector<Symbol> systems;
     for (int i = 0; i < SystemsCount; ++i) {
         systems.push_back(Symbol::ValueOf(Format("Bench.MeasuredSystem{0}", i)));

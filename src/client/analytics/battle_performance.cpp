@@ -185,6 +185,23 @@ void PerformanceService::WriteInterval(const GameId& gameId, const std::string& 
     }
 }
 
+void PerformanceModule::ReportFrameTimings() {
+    static const Symbol CpuTime = Symbol::ValueOf("cpu_time");
+    static const Symbol GpuTime = Symbol::ValueOf("gpu_time");
+    constexpr double TimingLimit = 0.01;
+    const auto& latest = _frameTimings.GetLatest();
+    if (!latest) {
+        return;
+    }
+    // A time that was not measured is not a number, and fails the test too.
+    if (std::abs(latest->cpuFrameTime) > TimingLimit) {
+        _service.TrackPerformance(CpuTime, static_cast<float>(latest->cpuFrameTime));
+    }
+    if (std::abs(latest->gpuFrameTime) > TimingLimit) {
+        _service.TrackPerformance(GpuTime, static_cast<float>(latest->gpuFrameTime));
+    }
+}
+
 float PerformanceModule::Elapsed(Machine::time_point now) const {
     return _stopwatch ? std::chrono::duration<float, std::milli>(now - *_stopwatch).count() : 0;
 }
@@ -216,8 +233,7 @@ void PerformanceModule::FinishFrame() {
     _service.TrackPerformance(Total, Elapsed(now));
     _stopwatch = now;
 
-    // The platform keeps no statistics of frame timing, so the processor's and the graphics card's time of a frame
-    // ("cpu_time", "gpu_time") are not reported.
+    ReportFrameTimings();
     const float frameSeconds = _time.TimeSinceLastFrameSeconds();
     _fpsTime += frameSeconds;
     ++_fpsCount;

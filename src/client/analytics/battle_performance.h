@@ -7,6 +7,7 @@
 
 #include "base/clock.h"
 #include "base/maybe.h"
+#include "platform/services/frame_timings.h"
 #include "shared/foundation/analytics_client.h"
 #include "shared/foundation/ids.h"
 #include "shared/simulation/client_execution_pipeline.h"
@@ -130,12 +131,14 @@ private:
     int _maxHistogramIndex = -1;
 };
 
-/// Measures the frame rate, the client's frame and the time between two; in a deep profile, also every system.
+/// Measures the frame rate, the client's frame, the time between two and the whole frame's on the processor and on
+/// the graphics card, where those are measured; in a deep profile, also every system.
 class PerformanceModule final : public IExecutionPipelineModule, private IExecutionPipelineModuleStep {
 public:
-    PerformanceModule(IPerformanceService& service, const ITimeService& time, const PerformanceSettings& settings)
-        : _service(service), _time(time), _deepProfile(settings.deepProfile), _reportPeriod(settings.reportPeriod),
-          _timeToReport(settings.reportPeriod) {}
+    PerformanceModule(IPerformanceService& service, const ITimeService& time, const FrameTimings& frameTimings,
+                      const PerformanceSettings& settings)
+        : _service(service), _time(time), _frameTimings(frameTimings), _deepProfile(settings.deepProfile),
+          _reportPeriod(settings.reportPeriod), _timeToReport(settings.reportPeriod) {}
 
     void StartFrame() override;
     void FinishFrame() override;
@@ -149,8 +152,11 @@ private:
     /// Milliseconds since the stopwatch was last restarted; 0 before it first was.
     float Elapsed(Machine::time_point now) const;
 
+    void ReportFrameTimings();
+
     IPerformanceService& _service;
     const ITimeService& _time;
+    const FrameTimings& _frameTimings;
     bool _deepProfile;
     float _reportPeriod;
     float _timeToReport;

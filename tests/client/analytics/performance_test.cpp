@@ -143,7 +143,9 @@ TEST_F(Performance, TheLogTableListsTheCostliestFirst) {
 struct Subjects final : IPerformanceService {
     void TrackPerformance(Symbol subject, float time) override {
         names.push_back(std::string(subject.Value()));
-        EXPECT_GE(time, 0);
+        if (!subject.Value().ends_with("_time")) {
+            EXPECT_GE(time, 0);
+        }
     }
     void TrackFps(float fps) override { names.push_back(Format("fps {0}", fps)); }
     void CloseInterval() override { names.emplace_back("close"); }
@@ -158,7 +160,8 @@ TEST(PerformanceModule, MeasuresSystemsOnlyInADeepProfile) {
     for (const bool deep : {false, true}) {
         Subjects service;
         TimeService time;
-        PerformanceModule module(service, time, {.deepProfile = deep, .reportPeriod = 1});
+        FrameTimings timings;
+        PerformanceModule module(service, time, timings, {.deepProfile = deep, .reportPeriod = 1});
         for (int frame = 0; frame < 2; ++frame) {
             time.Advance(0.5F);
             module.StartFrame();
@@ -171,6 +174,29 @@ TEST(PerformanceModule, MeasuresSystemsOnlyInADeepProfile) {
         } else {
             EXPECT_THAT(service.names, ElementsAre("Idle", "Total", "Idle", "Total", "fps 2", "close"));
         }
+    }
+}
+
+TEST(PerformanceModule, ReportsTheFrameTimesThatWereMeasured) {
+    struct Case {
+        double cpu, gpu;
+        std::vector<std::string> reported;
+    };
+    const double unmeasured = std::numeric_limits<double>::quiet_NaN();
+    for (const Case& frame : {Case{4.5, unmeasured, {"cpu_time"}}, Case{0.01, 2, {"gpu_time"}},
+                              Case{-0.02, 0.011, {"cpu_time", "gpu_time"}}, Case{unmeasured, -0.01, {}}}) {
+        Subjects service;
+        TimeService time;
+        FrameTimings timings;
+        PerformanceModule module(service, time, timings, {.reportPeriod = 30});
+        module.FinishFrame();
+        timings.SetCpuFrameTime(frame.cpu);
+        timings.SetGpuFrameTime(frame.gpu);
+        module.FinishFrame();
+        std::vector<std::string> reported;
+        std::ranges::copy_if(service.names, std::back_inserter(reported),
+                             [](const std::string& name) { return name.ends_with("_time"); });
+        EXPECT_EQ(reported, frame.reported) << frame.cpu << " " << frame.gpu;
     }
 }
 

@@ -62,6 +62,8 @@ TEST_F(WholeBattleAnalytics, ReportEveryHalfMinuteOfABattleAgainstBotsAndItsFini
     const std::vector<std::string> performance = analytics->Values("client_performance", "subject");
     EXPECT_EQ(std::ranges::count(performance, "fps"), 3);
     EXPECT_EQ(std::ranges::count(performance, "Total"), 3);
+    EXPECT_EQ(std::ranges::count(performance, "cpu_time"), 3);
+    EXPECT_EQ(std::ranges::count(performance, "gpu_time"), 0);
 
     const Team team = Actor()->team().value;
     EndMatch(team);
