@@ -300,6 +300,9 @@ void AnalyticsEngineEventsSender::SendLoop(const std::stop_token& stop) {
             SendFiles(stop);
         } catch (...) {
             SenderLog.Error(std::current_exception(), "Unexpected error in send loop");
+            // A folder that cannot be read fails again at once: pausing keeps that from filling the log.
+            _answeredAt = {};
+            WaitStabPeriod(stop);
         }
     }
 }

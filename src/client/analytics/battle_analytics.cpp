@@ -237,12 +237,15 @@ void AnalyticsHelper::ReportGameFinish(const EndGameResult& result, int leaguesM
 }
 
 ClientPlayTimeAnalyticsSystem::ClientPlayTimeAnalyticsSystem(Contexts& contexts, AnalyticsHelper& analytics)
-    : _analytics(analytics),
+    : _client(contexts.client()), _analytics(analytics),
       _steered(contexts.client().GetGroup(
           ClientMatcher::AllOf(ClientMatcher::Input).NoneOf(ClientMatcher::Actor, ClientMatcher::Dead))) {}
 
 void ClientPlayTimeAnalyticsSystem::Execute() {
     constexpr int ReportPeriod = 30;
+    if (!_client.hasGame()) {
+        return;
+    }
     for (const ClientEntity& entity : _steered) {
         _input.Count(entity.input());
     }

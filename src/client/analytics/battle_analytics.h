@@ -77,6 +77,7 @@ public:
     void Execute() override;
 
 private:
+    ClientContext& _client;
     AnalyticsHelper& _analytics;
     Group<ClientEntity>& _steered;
     Stopwatch _time = Stopwatch::StartNew();

@@ -1,8 +1,10 @@
 #include "client/app/application.h"
 
+#include <chrono>
 #include <thread>
 
 #include "base/random.h"
+#include "base/scope_exit.h"
 #include "client/app/application_initializer.h"
 #include "client/app/game_content.h"
 #include "client/app/states/lobby_state.h"
@@ -13,6 +15,7 @@
 #include "platform/assets/assets.h"
 #include "platform/audio/sound_engine.h"
 #include "platform/services/application_lifetime.h"
+#include "platform/services/frame_timings.h"
 #include "platform/services/preferences.h"
 #include "platform/services/retry.h"
 #include "platform/services/url_opener.h"
@@ -45,6 +48,12 @@ Application::~Application() {
 }
 
 bool Application::Frame(float seconds, bool draws) {
+    // The processor's part of the frame, in the machine's own time, also when the game's clock is simulated.
+    const auto frameStart = std::chrono::steady_clock::now();
+    const ScopeExit measure([this, frameStart] {
+        const std::chrono::duration<double, std::milli> spent = std::chrono::steady_clock::now() - frameStart;
+        _world.Get<FrameTimings>().SetCpuFrameTime(spent.count());
+    });
     auto& lifetime = _world.Get<ApplicationLifetime>();
     if (_display && !_display->BeginFrame(seconds)) {
         lifetime.Quit();

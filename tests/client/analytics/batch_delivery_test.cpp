@@ -44,7 +44,8 @@ public:
         Bytes body;
     };
 
-    LoopbackListener() : _acceptor(_io, tcp::endpoint(asio::ip::address_v4::loopback(), 0)) {
+    LoopbackListener()
+        : _acceptor(_io, tcp::endpoint(asio::ip::address_v4::loopback(), 0)), _endpoint(_acceptor.local_endpoint()) {
         _thread = std::jthread([this] { Serve(); });
     }
     ~LoopbackListener() {
@@ -52,11 +53,11 @@ public:
         // Wakes the accept that waits.
         tcp::socket knock(_io);
         std::error_code ignored;
-        knock.connect(_acceptor.local_endpoint(), ignored);
+        knock.connect(_endpoint, ignored);
         _thread.join();
     }
 
-    std::string Url() const { return Format("http://127.0.0.1:{0}/events", _acceptor.local_endpoint().port()); }
+    std::string Url() const { return Format("http://127.0.0.1:{0}/events", _endpoint.port()); }
     void Answer(int status) { _status = status; }
 
     [[nodiscard]] bool WaitForPosts(std::size_t count) {
@@ -110,6 +111,7 @@ private:
 
     asio::io_context _io;
     tcp::acceptor _acceptor;
+    const tcp::endpoint _endpoint;
     std::atomic<int> _status = 200;
     std::atomic<bool> _isClosing = false;
     std::mutex _mutex;

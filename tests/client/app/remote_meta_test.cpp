@@ -1,4 +1,6 @@
 #include <atomic>
+#include <set>
+#include <span>
 
 #include <gmock/gmock.h>
 
@@ -128,9 +130,22 @@ TEST_F(RemoteMeta, ALostAnswerBuysNothingTwice) {
         options.playerId = Format("buyer{0}", skipped);
         StartRelease();
         const std::size_t before = WeaponCount();
+        const std::size_t eventsBefore = analytics->events.size();
         proxy.Lose(RpcCode::PlayerExecuteCommand, GatewayProxy::Loss::Connection, skipped);
         Await(BuyWeapon());
         EXPECT_EQ(WeaponCount(), before + 1);
+        // The purchase's stored events go out once each, all from the one transaction of its every attempt.
+        std::vector<std::string> ids;
+        std::set<std::string> transactions;
+        for (const auto& event : std::span(analytics->events).subspan(eventsBefore)) {
+            if (event.Parameters.contains("meta_event_tx")) {
+                ids.push_back(ToText(std::get<int>(event.Parameters.at("meta_event_id"))));
+                transactions.insert(std::get<std::string>(event.Parameters.at("meta_event_tx")));
+            }
+        }
+        EXPECT_FALSE(ids.empty());
+        EXPECT_EQ(std::set(ids.begin(), ids.end()).size(), ids.size());
+        EXPECT_EQ(transactions.size(), 1U);
         EXPECT_GT(log.TakeErrors("Unexpected error on service connection"), 0);
         log.TakeErrors("Client was disconnected");
     }

@@ -439,8 +439,8 @@ private:
 std::unique_ptr<ClientExecutionPipeline> CreateGameSystems(const BattleServices& services, const JoinedGame& game) {
     std::vector<std::shared_ptr<IExecutionPipelineModule>> modules;
     if (game.performance != nullptr) {
-        modules.push_back(
-            std::make_shared<PerformanceModule>(*game.performance, game.time, *services.battle.TrackPerformance));
+        modules.push_back(std::make_shared<PerformanceModule>(
+            *game.performance, game.time, services.world.Get<FrameTimings>(), *services.battle.TrackPerformance));
     }
     auto frame = std::make_unique<ClientExecutionPipeline>(game.gameId.Value, services.contexts, std::move(modules));
     ClientOrder(services, game, *frame).Build();

@@ -48,8 +48,9 @@ RukNetworkGame::RukNetworkGame(const BattleServices& services)
                                            services.container.Resolve<IGuiManager>(), services.finishGame) {
     services.contexts.client().SetSoundService({&services.container.Resolve<ISoundService>()});
     if (services.battle.TrackPerformance) {
-        _performance =
-            std::make_unique<PerformanceService>(services.contexts, services.container.Resolve<IAnalyticsClient>());
+        _performance = std::make_unique<PerformanceService>(
+            services.contexts,
+            std::make_shared<AnalyticsPerformanceStorage>(services.container.Resolve<IAnalyticsClient>()));
     }
 }
 

@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 
 #include "client/analytics/battle_performance.h"
+#include "client/support/battle_screens.h"
 #include "client/support/running_battle.h"
 #include "ecs_world/client_context.h"
 #include "ecs_world/contexts.h"
@@ -17,6 +18,7 @@ namespace {
 using testing::ElementsAre;
 using testing::IsEmpty;
 using testing::IsSupersetOf;
+using testing::SizeIs;
 
 using BattleAnalytics = RunningBattle;
 
@@ -43,6 +45,51 @@ TEST_F(BattleAnalytics, ReportEveryHalfMinuteAndTheLastRobotAtTheEnd) {
     EXPECT_THAT(analytics->Values("mech_spawn_result", "mech_name"), ElementsAre("jumper"));
 }
 
+using WholeBattleAnalytics = BattleScreens;
+
+TEST_F(WholeBattleAnalytics, ReportEveryHalfMinuteOfABattleAgainstBotsAndItsFinish) {
+    Edit("Settings/GameSettings.yaml", [](const std::string& text) {
+        return Text::Replace(text, "{environment: Local,", "{environment: Local, trackPerformance: true,");
+    });
+    Enter();
+    ASSERT_TRUE(RunUntil([this] { return GameUtils::IsBattleState(Ecs()); }));
+    ASSERT_NO_FATAL_FAILURE(Deploy());
+    const auto reports = [this] { return analytics->Values("player_in_battle", "time_in_battle_seconds"); };
+    ASSERT_TRUE(RunUntil([&] { return reports().size() == 3; }, 100));
+    RunFor(5);
+    EXPECT_THAT(reports(), ElementsAre("30", "60", "90"));
+    EXPECT_THAT(analytics->Values("player_in_battle_input", "time_in_battle_seconds"), ElementsAre("30", "60", "90"));
+    const std::vector<std::string> performance = analytics->Values("client_performance", "subject");
+    EXPECT_EQ(std::ranges::count(performance, "fps"), 3);
+    EXPECT_EQ(std::ranges::count(performance, "Total"), 3);
+    EXPECT_EQ(std::ranges::count(performance, "cpu_time"), 3);
+    EXPECT_EQ(std::ranges::count(performance, "gpu_time"), 0);
+
+    const Team team = Actor()->team().value;
+    EndMatch(team);
+    ASSERT_TRUE(RunUntil([this] { return !analytics->Values("battle_perfomance", "fps_limit").empty(); }));
+
+    EXPECT_THAT(analytics->Values("player_battle_start", "bot_amount"), SizeIs(1));
+    const auto finish = [this](const std::string& parameter) {
+        const auto values = analytics->Values("player_battle_finish", parameter);
+        return values.size() == 1 ? values.front() : "sent " + std::to_string(values.size()) + " times";
+    };
+    EXPECT_EQ(finish("finish_reason"), "GameEnd");
+    EXPECT_EQ(finish("player_result"), "Win");
+    EXPECT_EQ(finish("team"), team.ToShortString());
+    EXPECT_EQ(finish("mech_spawns"), "1");
+    EXPECT_EQ(finish("battle_id"), Ecs().client().game().id.Value);
+    for (const char* tens : {"damage_done", "damage_taken", "damage_blocked", "time_in_battle_seconds"}) {
+        EXPECT_EQ(std::stoi(finish(tens)) % 10, 0) << tens;
+    }
+    EXPECT_GE(std::stoi(finish("time_in_battle_seconds")), 80);
+    EXPECT_GT(std::stoi(finish("bot_amount")), 0);
+    const int place = std::stoi(finish("place_in_team"));
+    EXPECT_TRUE(place >= 1 && place <= 5) << place;
+    EXPECT_THAT(analytics->Values("battle_perfomance", "fps_limit"), ElementsAre("60"));
+    EXPECT_THAT(analytics->Values("mech_spawn_result", "mech_name"), SizeIs(1));
+}
+
 TEST_F(BattleAnalytics, ReportPerformanceWhereTheEnvironmentTracksIt) {
     options.goesToBattle = true;
     Launch();
@@ -61,7 +108,7 @@ TEST(PerformanceService, ReportsTheSlowEndOfTimesAndTheLowEndOfRates) {
     const auto recorded = std::make_shared<RecordedAnalytics>();
     Analytics::Client::AnalyticsClient client(recorded);
     Contexts contexts;
-    PerformanceService service(contexts, client);
+    PerformanceService service(contexts, std::make_shared<AnalyticsPerformanceStorage>(client));
     const Symbol total = Symbol::ValueOf("Total");
     service.TrackPerformance(total, 1000);
     contexts.server().SetGame({.id = GameId("game"), .map = "Suburb"});
