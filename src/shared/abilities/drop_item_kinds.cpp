@@ -13,13 +13,13 @@
 #include "shared/netcode/replication_utils.h"
 #include "shared/physics/transform_components.h"
 #include "shared/players/player_components.h"
+#include "shared/simulation/aim_utils.h"
 #include "shared/simulation/core_components.h"
 #include "shared/simulation/entity_utils.h"
 #include "shared/simulation/twins.h"
 #include "shared/simulation/view_components.h"
+#include "shared/simulation/weapon_spawn_request.h"
 #include "shared/weapons/aim_components.h"
-#include "shared/weapons/aiming/aim_utils.h"
-#include "shared/weapons/weapon_spawn_request.h"
 
 namespace Qel::Lumo::Shared {
 namespace {
@@ -114,11 +114,11 @@ void ServerSpawnDropItemTurretSystem::Spawn(const ServerEntity& actor, const Ser
     const std::string& assetName = ability.dropItemAbility().assetName;
     turret.AddTurret({assetName});
     turret.AddTowerRotation({Quaternion::Identity});
-    Publish(turret, {&Of(OwnerIdComponent{}), &Of(ParentComponent{}), &Of(AiBrainComponent{}),
-                     &Of(PositionComponent{}), &Of(DirectionComponent{}), &Of(RelatedToAbilityComponent{}),
-                     &Of(EntityIdentityComponent{}), &Of(DropItemComponent{}), &Of(HealthComponent{}),
-                     &Of(MaxHealthComponent{}), &Of(TeamComponent{}), &ComponentType::Of<VisibilityTrackAbility>(),
-                     &Of(TurretComponent{}), &Of(TowerRotationComponent{})});
+    Publish(turret,
+            {&Of(OwnerIdComponent{}), &Of(ParentComponent{}), &Of(AiBrainComponent{}), &Of(PositionComponent{}),
+             &Of(DirectionComponent{}), &Of(RelatedToAbilityComponent{}), &Of(EntityIdentityComponent{}),
+             &Of(DropItemComponent{}), &Of(HealthComponent{}), &Of(MaxHealthComponent{}), &Of(TeamComponent{}),
+             &ComponentType::Of<VisibilityTrackAbility>(), &Of(TurretComponent{}), &Of(TowerRotationComponent{})});
 }
 
 ServerSpawnDropItemWallShieldSystem::ServerSpawnDropItemWallShieldSystem(Contexts& contexts,
@@ -137,10 +137,10 @@ void ServerSpawnDropItemWallShieldSystem::Spawn(const ServerEntity& actor, const
     ServerEntity& wall = CreateItem(actor, *character, ability, request, Abilities::DropItemWallShield);
     wall.AddWallShieldAbility(ability.wallShieldAbility());
     wall.isCanBeAttackedByAlly(ability.dropItemAbility().canBeAttackedByAlly);
-    Publish(wall, {&Of(OwnerIdComponent{}), &Of(ParentComponent{}), &Of(PositionComponent{}),
-                   &Of(DirectionComponent{}), &Of(RelatedToAbilityComponent{}), &Of(EntityIdentityComponent{}),
-                   &Of(DropItemComponent{}), &Of(CanBeAttackedByAllyComponent{}), &Of(HealthComponent{}),
-                   &Of(MaxHealthComponent{}), &Of(TeamComponent{}), &Of(WallShieldAbilityComponent{})});
+    Publish(wall, {&Of(OwnerIdComponent{}), &Of(ParentComponent{}), &Of(PositionComponent{}), &Of(DirectionComponent{}),
+                   &Of(RelatedToAbilityComponent{}), &Of(EntityIdentityComponent{}), &Of(DropItemComponent{}),
+                   &Of(CanBeAttackedByAllyComponent{}), &Of(HealthComponent{}), &Of(MaxHealthComponent{}),
+                   &Of(TeamComponent{}), &Of(WallShieldAbilityComponent{})});
 }
 
 ClientSpawnDropItemTurretSystem::ClientSpawnDropItemTurretSystem(Contexts& contexts)

@@ -102,8 +102,9 @@ bool DropItemCasts::Raycast(Vector3 position, Vector3 direction, float dist, Vec
 }
 
 DropItemCasts* DropItemCasts::Of(const ClientEntity& entity) {
-    return entity.hasView() && entity.view().Controller ? &entity.view().Controller->Component().World().Get<DropItemCasts>()
-                                                        : nullptr;
+    return entity.hasView() && entity.view().Controller
+               ? &entity.view().Controller->Component().World().Get<DropItemCasts>()
+               : nullptr;
 }
 
 DropItemAbilityBehavior& DropItemAbilityBehavior::Instance() {
@@ -181,15 +182,14 @@ bool DropItemOnSurfaceBehavior::FindPositionOnHorizontalSurface(const DropItemCa
         return false;
     }
     const Vector3 sample = charPos + along * (distance / horizontal);
-    const float radius = std::max(
-        {std::abs(sample.y - charPos.y), std::abs(sample.y - desiredPos.y), MaxNavMeshSearchDistance});
+    const float radius =
+        std::max({std::abs(sample.y - charPos.y), std::abs(sample.y - desiredPos.y), MaxNavMeshSearchDistance});
     const std::optional<Vector3> onMesh = casts.Navigation().NearestPoint(sample, radius);
     if (!onMesh) {
         return false;
     }
-    const std::optional<CastHit> ground =
-        casts.Physics().Raycast(*onMesh + Vector3::Up * NavMeshVerticalError, Vector3::Down, GroundCastLength,
-                                DropCastMask);
+    const std::optional<CastHit> ground = casts.Physics().Raycast(*onMesh + Vector3::Up * NavMeshVerticalError,
+                                                                  Vector3::Down, GroundCastLength, DropCastMask);
     outPos = ground ? ground->point : *onMesh;
     return true;
 }
@@ -219,8 +219,8 @@ const ComponentType* DropItemOnSurfaceBehavior::EnrichActivationParameters(Conte
     DropPoint point;
     DropItemAbilityBehavior::GetPoint(contexts, character, ability, point);
     ResetSpawnPosition(ability);
-    auto* parameters = static_cast<DropItemTurretAbilityActivationParametersComponent*>(
-        EntityUtils::GetOrAdd(ability, _parameters));
+    auto* parameters =
+        static_cast<DropItemTurretAbilityActivationParametersComponent*>(EntityUtils::GetOrAdd(ability, _parameters));
     // The three kinds' parameters are the same two vectors.
     static_assert(sizeof(DropItemTurretAbilityActivationParametersComponent) ==
                   sizeof(DropItemWallShieldAbilityActivationParametersComponent));
@@ -368,13 +368,13 @@ void ServerSpawnDropItemSystem::SpawnItem(const ServerEntity& actor,
     }
 }
 
-ServerSpawnDropItemKindSystem::ServerSpawnDropItemKindSystem(Contexts& contexts,
-                                                             IEntityIdentityFactory& entityIdentity,
+ServerSpawnDropItemKindSystem::ServerSpawnDropItemKindSystem(Contexts& contexts, IEntityIdentityFactory& entityIdentity,
                                                              const ITimeService& timeService,
                                                              const ComponentType& parameters)
     : _contexts(contexts), _ids(entityIdentity), _time(timeService), _parameters(parameters),
-      _abilities(contexts.server().GetGroup(ServerMatcher::AllOf(
-          ServerMatcher::One{parameters.ServerIndex()}, ServerMatcher::DropItemAbility, ServerMatcher::EntityIdentity))) {}
+      _abilities(contexts.server().GetGroup(ServerMatcher::AllOf(ServerMatcher::One{parameters.ServerIndex()},
+                                                                 ServerMatcher::DropItemAbility,
+                                                                 ServerMatcher::EntityIdentity))) {}
 
 void ServerSpawnDropItemKindSystem::Execute() {
     if (_abilities.IsEmpty()) {

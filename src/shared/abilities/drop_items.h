@@ -9,9 +9,9 @@
 #include "ecs_world/systems.h"
 #include "platform/assets/asset_fields.h"
 #include "platform/physics/physics_world.h"
-#include "shared/abilities/ability_description.h"
 #include "shared/abilities/drop_item_components.h"
 #include "shared/netcode/bit_buffer_serializer.h"
+#include "shared/simulation/ability_description.h"
 #include "shared/simulation/identities.h"
 
 namespace Qel::Platform {

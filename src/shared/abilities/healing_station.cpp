@@ -8,16 +8,16 @@
 #include "platform/scene/scene_object.h"
 #include "shared/abilities/abilities.h"
 #include "shared/abilities/ability_components.h"
-#include "shared/bots/ai_companion.h"
 #include "shared/bots/ai_components.h"
 #include "shared/damage/damage_components.h"
 #include "shared/damage/health_components.h"
 #include "shared/netcode/interpolation_manager.h"
 #include "shared/netcode/replication_utils.h"
 #include "shared/physics/transform_components.h"
-#include "shared/players/destroy_companion.h"
 #include "shared/players/player_components.h"
+#include "shared/simulation/ai_companion.h"
 #include "shared/simulation/core_components.h"
+#include "shared/simulation/destroy_companion.h"
 #include "shared/simulation/entity_utils.h"
 #include "shared/simulation/time_service.h"
 #include "shared/simulation/time_systems.h"
@@ -37,7 +37,8 @@ const ComponentType& Of(auto record) {
 
 } // namespace
 
-CooldownDescription HealingStationAbilityFactory::ServerCreateCooldown(const AbilityFactoryServerContext& context) const {
+CooldownDescription
+HealingStationAbilityFactory::ServerCreateCooldown(const AbilityFactoryServerContext& context) const {
     return MultipleCooldown(context);
 }
 
@@ -61,7 +62,8 @@ void HealingStationAbilityFactory::ServerEnrichAbility(const AbilityFactoryServe
         .zoneHeight = balance.Get([](auto& row) { return row.ZoneHeight; })};
 }
 
-IAbilityBehaviour& HealingStationAbilityFactory::ClientCreateAbilityBehaviour(const AbilityFactoryClientContext&) const {
+IAbilityBehaviour&
+HealingStationAbilityFactory::ClientCreateAbilityBehaviour(const AbilityFactoryClientContext&) const {
     return DropItemHealingStationAbilityBehavior::Instance();
 }
 
@@ -111,8 +113,8 @@ bool DropItemHealingStationAbilityBehavior::FindPositionOnHorizontalSurface(cons
         return false;
     }
     const Vector3 sample = charPos + along * (distance / horizontal);
-    const float radius = std::max(
-        {std::abs(sample.y - charPos.y), std::abs(sample.y - desiredPos.y), MaxNavMeshSearchDistance});
+    const float radius =
+        std::max({std::abs(sample.y - charPos.y), std::abs(sample.y - desiredPos.y), MaxNavMeshSearchDistance});
     return casts.Navigation().NearestPoint(sample, radius).has_value();
 }
 
@@ -193,8 +195,9 @@ const ComponentType* DropItemHealingStationAbilityDescription::EnrichMetaData(Cl
     return &ComponentType::Of<DropItemHealingStationAbilitySettingsComponent>();
 }
 
-ServerSpawnDropItemHealingStationSystem::ServerSpawnDropItemHealingStationSystem(
-    Contexts& contexts, IEntityIdentityFactory& entityIdentity, const ITimeService& timeService)
+ServerSpawnDropItemHealingStationSystem::ServerSpawnDropItemHealingStationSystem(Contexts& contexts,
+                                                                                 IEntityIdentityFactory& entityIdentity,
+                                                                                 const ITimeService& timeService)
     : ServerSpawnDropItemKindSystem(contexts, entityIdentity, timeService,
                                     ComponentType::Of<DropItemHealingStationAbilityActivationParametersComponent>()) {}
 
@@ -232,20 +235,19 @@ void ServerSpawnDropItemHealingStationSystem::Spawn(const ServerEntity& actor, c
         station.AddAiBrain(character->aiBrain());
     }
     ReplicationUtils::AddReplication(station);
-    Publish(station, {&Of(OwnerIdComponent{}), &Of(ParentComponent{}), &Of(PositionComponent{}),
-                      &Of(DirectionComponent{}), &Of(RelatedToAbilityComponent{}), &Of(EntityIdentityComponent{}),
-                      &Of(DropItemComponent{}), &Of(CanBeAttackedByAllyComponent{}), &Of(HealthComponent{}),
-                      &Of(MaxHealthComponent{}), &Of(TeamComponent{}), &ComponentType::Of<VisibilityTrackAbility>(),
-                      &Of(HealingStationComponent{}), &Of(HealingStationAbilityComponent{}),
-                      &Of(HealingStationTargetListComponent{}), &Of(AiBrainComponent{})});
+    Publish(station,
+            {&Of(OwnerIdComponent{}), &Of(ParentComponent{}), &Of(PositionComponent{}), &Of(DirectionComponent{}),
+             &Of(RelatedToAbilityComponent{}), &Of(EntityIdentityComponent{}), &Of(DropItemComponent{}),
+             &Of(CanBeAttackedByAllyComponent{}), &Of(HealthComponent{}), &Of(MaxHealthComponent{}),
+             &Of(TeamComponent{}), &ComponentType::Of<VisibilityTrackAbility>(), &Of(HealingStationComponent{}),
+             &Of(HealingStationAbilityComponent{}), &Of(HealingStationTargetListComponent{}), &Of(AiBrainComponent{})});
 }
 
 ServerHealingStationTargetTrackerSystem::ServerHealingStationTargetTrackerSystem(Contexts& contexts,
                                                                                  const ITimeService& timeService)
     : _server(contexts.server()), _time(timeService),
-      _stations(_server.GetGroup(
-          ServerMatcher::AllOf(ServerMatcher::HealingStation, ServerMatcher::HealingStationTargetList,
-                               ServerMatcher::EntityIdentity))) {}
+      _stations(_server.GetGroup(ServerMatcher::AllOf(
+          ServerMatcher::HealingStation, ServerMatcher::HealingStationTargetList, ServerMatcher::EntityIdentity))) {}
 
 void ServerHealingStationTargetTrackerSystem::Execute() {
     if (_stations.IsEmpty()) {

@@ -10,8 +10,8 @@
 #include "platform/scene/scene_world.h"
 #include "shared/abilities/drop_items.h"
 #include "shared/physics/transform_components.h"
-#include "shared/players/character_utils.h"
 #include "shared/simulation/camera.h"
+#include "shared/simulation/character_utils.h"
 #include "shared/simulation/entity_utils.h"
 #include "shared/simulation/game_layers.h"
 #include "shared/simulation/twins.h"
@@ -122,8 +122,8 @@ void DropItemAbilityRaycastGuideline::Execute(float) {
     if (Dot(forward, Vector3::Down) > 0 &&
         (lateralForward <= DirectionThreshold || std::abs(forward.y) / lateralForward > height / nearest)) {
         // Looking down past the nearest allowed point: aim at that point instead.
-        const Vector3 away = across > DirectionThreshold ? (Lateral(character) - Lateral(camera)) / across
-                                                         : Vector3::Zero;
+        const Vector3 away =
+            across > DirectionThreshold ? (Lateral(character) - Lateral(camera)) / across : Vector3::Zero;
         const Vector3 target = character + away * _minSpawnDistance + Vector3(0, _sphereCastRadius, 0);
         direction = Normalize(target - camera);
         reach = nearest;
@@ -187,8 +187,8 @@ bool DropItemAbilityRaycastGuideline::IsOnGround(const CastHit& hit) {
     for (const float angle : {0.0F, 120.0F, 240.0F}) {
         const float radians = angle / DegreesPerRadian;
         const Vector3 from = centre + Vector3(std::sin(radians), 0, std::cos(radians)) * _itemBottomRadius;
-        const std::optional<CastHit> below = Physics().Raycast(from, Vector3::Down, _itemHeight + _itemBottomDownCastDepth,
-                                                               GuideCastMask, Triggers::Ignore);
+        const std::optional<CastHit> below = Physics().Raycast(
+            from, Vector3::Down, _itemHeight + _itemBottomDownCastDepth, GuideCastMask, Triggers::Ignore);
         if (!below) {
             missed = true;
             if (!_debug) {
@@ -206,8 +206,8 @@ bool DropItemAbilityRaycastGuideline::IsOnGround(const CastHit& hit) {
     if (missed) {
         return false;
     }
-    const Vector3 normal = Normalize(Cross(_bottomCheckPoints[1] - _bottomCheckPoints[0],
-                                           _bottomCheckPoints[2] - _bottomCheckPoints[0]));
+    const Vector3 normal =
+        Normalize(Cross(_bottomCheckPoints[1] - _bottomCheckPoints[0], _bottomCheckPoints[2] - _bottomCheckPoints[0]));
     const float tilt = Angle(normal, Vector3::Up);
     return std::min(tilt, 180 - tilt) <= _groundSlopeAngle;
 }

@@ -4,8 +4,8 @@
 
 #include "platform/graphics/mesh.h"
 #include "platform/physics/physics_world.h"
-#include "shared/abilities/ability_description.h"
 #include "shared/namespaces.h"
+#include "shared/simulation/ability_description.h"
 
 namespace Qel::Lumo::Client {
 
@@ -40,7 +40,7 @@ private:
 
     Ref<SceneObject> _marker;
     Ref<SceneObject> _preview;
-    float _sphereCastRadius = 0; ///< metres
+    float _sphereCastRadius = 0;  ///< metres
     float _groundSlopeAngle = 40; ///< degrees
     float _backwardStepSize = 1;
     float _itemHeight = 3;

@@ -16,13 +16,13 @@
 #include "shared/physics/movement_components.h"
 #include "shared/physics/transform_components.h"
 #include "shared/players/player_components.h"
+#include "shared/simulation/aim_interfaces.h"
 #include "shared/simulation/core_components.h"
 #include "shared/simulation/game_layers.h"
 #include "shared/simulation/team_utils.h"
 #include "shared/simulation/twins.h"
 #include "shared/simulation/view_components.h"
 #include "shared/weapons/aim_components.h"
-#include "shared/weapons/aiming/aim_interfaces.h"
 
 namespace Qel::Lumo::Client {
 namespace {
@@ -86,8 +86,8 @@ ProcessState HealingStationViewController::Handle(Contexts& contexts, Shared::En
         return ProcessState::Continue;
     }
     _delay = _maxDelay;
-    if (station != nullptr &&
-        ClientSpawnDropItemHealingStationSystem::IsControlledBy(*station, contexts, contexts.client().localPlayer().Id)) {
+    if (station != nullptr && ClientSpawnDropItemHealingStationSystem::IsControlledBy(
+                                  *station, contexts, contexts.client().localPlayer().Id)) {
         FindTargets(contexts);
     }
     return ProcessState::Continue;

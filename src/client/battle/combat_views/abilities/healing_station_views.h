@@ -9,9 +9,9 @@
 #include "platform/assets/asset_fields.h"
 #include "platform/graphics/mesh.h"
 #include "shared/foundation/pools.h"
-#include "shared/physics/physics_view.h"
 #include "shared/simulation/client_execution_pipeline.h"
 #include "shared/simulation/identities.h"
+#include "shared/simulation/physics_view.h"
 #include "shared/simulation/team.h"
 #include "shared/simulation/view_controller.h"
 
