@@ -6,6 +6,19 @@
 
 namespace Qel::Lumo::Shared {
 
+/// The settings that every drop item's table gives, for the robot's level and perks.
+DropItemAbilityComponent DropItemSettings(const auto& balance) {
+    return {.hitPoints = balance.Get([](auto& row) { return row.HitPoints; }),
+            .canBeAttackedByAlly = balance.Get([](auto& row) { return row.CanBeAttackedByAlly; }),
+            .spawnDelay = balance.Get([](auto& row) { return row.SpawnDelay; }),
+            .assetName = balance.Get([](auto& row) { return row.AssetName; }),
+            .lifeTime = balance.Get([](auto& row) { return row.LifeTime; }),
+            .forwardDist = balance.Get([](auto& row) { return row.ForwardDist; }),
+            .minForwardDist = balance.Get([](auto& row) { return row.MinForwardDist; }),
+            .maxHeight = balance.Get([](auto& row) { return row.MaxHeight; }),
+            .downDist = balance.Get([](auto& row) { return row.DownDist; })};
+}
+
 // The turret and the wall: their factories, the room's spawns and what the client adds to its copies.
 
 /// A turret with weapons of its own, which its owner's client aims and fires.

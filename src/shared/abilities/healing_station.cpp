@@ -8,6 +8,7 @@
 #include "platform/scene/scene_object.h"
 #include "shared/abilities/abilities.h"
 #include "shared/abilities/ability_components.h"
+#include "shared/abilities/drop_item_kinds.h"
 #include "shared/bots/ai_components.h"
 #include "shared/damage/damage_components.h"
 #include "shared/damage/health_components.h"
@@ -44,16 +45,8 @@ HealingStationAbilityFactory::ServerCreateCooldown(const AbilityFactoryServerCon
 
 void HealingStationAbilityFactory::ServerEnrichAbility(const AbilityFactoryServerContext& context) const {
     const Progression balance = GetAbilityProgression(context);
-    EntityUtils::GetOrAdd<DropItemAbilityComponent>(context.Ability, ReplicationKind::Public) = {
-        .hitPoints = balance.Get([](auto& row) { return row.HitPoints; }),
-        .canBeAttackedByAlly = balance.Get([](auto& row) { return row.CanBeAttackedByAlly; }),
-        .spawnDelay = balance.Get([](auto& row) { return row.SpawnDelay; }),
-        .assetName = balance.Get([](auto& row) { return row.AssetName; }),
-        .lifeTime = balance.Get([](auto& row) { return row.LifeTime; }),
-        .forwardDist = balance.Get([](auto& row) { return row.ForwardDist; }),
-        .minForwardDist = balance.Get([](auto& row) { return row.MinForwardDist; }),
-        .maxHeight = balance.Get([](auto& row) { return row.MaxHeight; }),
-        .downDist = balance.Get([](auto& row) { return row.DownDist; })};
+    EntityUtils::GetOrAdd<DropItemAbilityComponent>(context.Ability, ReplicationKind::Public) =
+        DropItemSettings(balance);
     EntityUtils::GetOrAdd<HealingStationAbilityComponent>(context.Ability, ReplicationKind::Public) = {
         .poolAmount = balance.Get([](auto& row) { return row.PoolAmount; }),
         .healingPerTickAmount = balance.Get([](auto& row) { return row.HealingPerTickAmount; }),
