@@ -1,7 +1,9 @@
 #include "shared/abilities/abilities_registry.h"
 
+#include "shared/abilities/drop_item_kinds.h"
 #include "shared/abilities/energy_shield.h"
 #include "shared/abilities/hank.h"
+#include "shared/abilities/healing_station.h"
 #include "shared/abilities/invisibility.h"
 #include "shared/abilities/jump_ability.h"
 #include "shared/abilities/ultra_shield.h"
@@ -17,6 +19,9 @@ AbilitiesRegistry::AbilitiesRegistry() {
     Register(AbilityKind::Jump, std::make_shared<JumpAbilityFactory>());
     Register(AbilityKind::UltraShield, std::make_shared<UltraShieldAbilityFactory>());
     Register(AbilityKind::WeaponLike, std::make_shared<WeaponLikeAbilityFactory>());
+    Register(AbilityKind::Turret, std::make_shared<TurretAbilityFactory>());
+    Register(AbilityKind::WallShield, std::make_shared<WallShieldAbilityFactory>());
+    Register(AbilityKind::HealingStation, std::make_shared<HealingStationAbilityFactory>());
 }
 
 const IAbilityFactory* AbilitiesRegistry::FindFactory(Model::AbilityKind abilityKind) const {

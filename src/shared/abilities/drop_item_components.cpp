@@ -1,5 +1,6 @@
 #include "shared/abilities/drop_item_components.h"
 
+#include "shared/netcode/wire_encodings.h"
 #include "shared/netcode/wire_layout.h"
 
 namespace Qel::Lumo::Shared {
@@ -49,11 +50,11 @@ void DropItemWallShieldAbilityActivationParametersComponent::DescribeWire(WireLa
 }
 
 void DropItemWallShieldAbilitySettingsComponent::DescribeWire(WireLayout& wire) {
-    wire("settingsBuffer", settingsBuffer);
+    wire.As<StrictList<std::uint8_t>>("settingsBuffer", settingsBuffer);
 }
 
 void TurretAbilityComponent::DescribeWire(WireLayout& wire) {
-    wire("weapons", weapons);
+    wire.As<StrictList<std::string>>("weapons", weapons);
 }
 
 void TurretComponent::DescribeWire(WireLayout& wire) {
@@ -91,7 +92,7 @@ void HealingStationSpawnerComponent::DescribeWire(WireLayout& wire) {
 }
 
 void HealingStationTargetListComponent::DescribeWire(WireLayout& wire) {
-    wire("targetList", targetList).TypeNamed("UInt32[]");
+    wire.As<StrictList<std::uint32_t>>("targetList", targetList).TypeNamed("UInt32[]");
 }
 
 void DropItemHealingStationAbilityActivationParametersComponent::DescribeWire(WireLayout& wire) {
@@ -100,7 +101,7 @@ void DropItemHealingStationAbilityActivationParametersComponent::DescribeWire(Wi
 }
 
 void DropItemHealingStationAbilitySettingsComponent::DescribeWire(WireLayout& wire) {
-    wire("settingsBuffer", settingsBuffer);
+    wire.As<StrictList<std::uint8_t>>("settingsBuffer", settingsBuffer);
 }
 
 } // namespace Qel::Lumo::Shared

@@ -144,9 +144,7 @@ struct HealingStationSpawnerComponent {
 /// The ids of the entities that a station heals, ascending.
 struct HealingStationTargetListComponent {
     std::vector<std::uint32_t> targetList;
-    std::vector<std::uint32_t> lastTargetList; ///< as the server's tracker last saw it; never sent or copied
 
-    void StoreTargetList() { lastTargetList = targetList; }
     void DescribeWire(WireLayout& wire);
 };
 

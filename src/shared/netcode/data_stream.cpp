@@ -34,6 +34,14 @@ std::size_t IDataReader::ReadCount() {
     return count > 0 ? CheckCount(static_cast<std::size_t>(count)) : 0;
 }
 
+std::size_t IDataReader::ReadStrictCount() {
+    const std::int32_t count = ReadInt();
+    if (count < 0) {
+        throw EndOfStreamException(Format("Negative count (count={0})", count));
+    }
+    return CheckCount(static_cast<std::size_t>(count));
+}
+
 std::size_t IDataReader::CheckCount(std::size_t count) const {
     if (count > RemainingBytes()) {
         throw EndOfStreamException(

@@ -32,6 +32,8 @@ public:
     virtual std::size_t RemainingBytes() const = 0;
     /// Reads the length of a list as an int. A negative one counts as 0.
     std::size_t ReadCount();
+    /// The same, but a negative length is refused as well.
+    std::size_t ReadStrictCount();
     /// Returns a length from the wire if the remaining data can hold that many entries of a byte each, else throws.
     std::size_t CheckCount(std::size_t count) const;
 

@@ -246,6 +246,17 @@ struct Wire<OrderedMap<Key, Value>> : Counted<false> {
     static constexpr std::string_view Name = "Dictionary`2";
 };
 
+/// A list whose length a peer may have made up: a negative one is refused rather than read as empty.
+template <class T>
+struct StrictList : Wire<std::vector<T>> {
+    static void Read(IDataReader& reader, std::vector<T>& entries) {
+        entries.clear();
+        for (std::size_t left = reader.ReadStrictCount(); left > 0; --left) {
+            ReadValue(reader, entries.emplace_back());
+        }
+    }
+};
+
 /// A list of at most 255 entries.
 struct ShortList : Counted<true> {
     static constexpr std::string_view Name = "List`1";

@@ -3,8 +3,10 @@
 #include "ecs_world/server_context.h"
 #include "meta_model/config/lumo_game_config.h"
 #include "shared/abilities/abilities_registry.h"
+#include "shared/abilities/drop_item_kinds.h"
 #include "shared/abilities/energy_shield.h"
 #include "shared/abilities/hank.h"
+#include "shared/abilities/healing_station.h"
 #include "shared/abilities/invisibility.h"
 #include "shared/abilities/jump_ability.h"
 #include "shared/abilities/passive_regeneration.h"
@@ -212,6 +214,12 @@ private:
         _frame.Add<ServerHealthRegenerationTargetSystem>(_contexts);
         _frame.Add<ServerShieldAbilitySystem>(_contexts);
         _frame.Add<ServerShieldAbilitySpeedChangeSystem>(_contexts);
+
+        _frame.Add<ServerSpawnDropItemSystem>(_contexts, _entityIds, _time);
+        _frame.Add<ServerSpawnDropItemTurretSystem>(_contexts, _entityIds, _time);
+        _frame.Add<ServerSpawnDropItemHealingStationSystem>(_contexts, _entityIds, _time);
+        _frame.Add<ServerHealingStationTargetTrackerSystem>(_contexts, _time);
+        _frame.Add<ServerSpawnDropItemWallShieldSystem>(_contexts, _entityIds, _time);
     }
 
     void AddDeathAndRules() {

@@ -2,8 +2,10 @@
 
 #include "platform/assets/content_types.h"
 #include "shared/abilities/ability_slots.h"
+#include "shared/abilities/drop_item_kinds.h"
 #include "shared/abilities/energy_shield.h"
 #include "shared/abilities/hank.h"
+#include "shared/abilities/healing_station.h"
 #include "shared/abilities/invisibility.h"
 #include "shared/abilities/jump_ability.h"
 #include "shared/abilities/passive_regeneration.h"
@@ -51,6 +53,9 @@ void AddSharedContent(ContentTypes& types) {
     types.Add<SimpleEngineCooldownDescription>("SimpleEngineCooldownDescription");
     types.Add<ToggleEngineCooldownDescription>("ToggleEngineCooldownDescription");
 
+    types.Add<DropItemHealingStationAbilityDescription>("DropItemHealingStationAbilityDescription");
+    types.Add<DropItemTurretAbilityDescription>("DropItemTurretAbilityDescription");
+    types.Add<DropItemWallShieldAbilityDescription>("DropItemWallShieldAbilityDescription");
     types.Add<DummyAbilityEngineDescription>("DummyAbilityEngineDescription");
     types.Add<HealthRegenerationPassiveAbility>("HealthRegenerationPassiveAbility");
     types.Add<HankEngineAbilityDescription>("HankEngineAbilityDescription");

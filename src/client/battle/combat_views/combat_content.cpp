@@ -3,6 +3,9 @@
 #include "client/battle/combat_views/abilities/ability_energy_shield_controller.h"
 #include "client/battle/combat_views/abilities/ability_guidelines.h"
 #include "client/battle/combat_views/abilities/active_ability_parts.h"
+#include "client/battle/combat_views/abilities/drop_item_guidelines.h"
+#include "client/battle/combat_views/abilities/drop_item_views.h"
+#include "client/battle/combat_views/abilities/healing_station_views.h"
 #include "client/battle/combat_views/abilities/invisibility_effect.h"
 #include "client/battle/combat_views/abilities/jump_view_parts.h"
 #include "client/battle/combat_views/abilities/robot_ability_parts.h"
@@ -89,16 +92,26 @@ void AddCombatContent(ContentTypes& types) {
     types.Add<AbilityEnergyShieldController>("AbilityEnergyShieldController");
     types.Add<AbilityGuidelineRegistrator>("AbilityGuidelineRegistrator");
     types.Add<BezierLineRendererEffect>("BezierLineRendererEffect");
+    types.Add<AiTurretTargetTransform>("AiTurretTargetTransform");
     types.Add<BrawlerAnimationControllerPart>("BrawlerAnimationControllerPart");
+    types.Add<DropItemAbilityGuideline>("DropItemAbilityGuideline");
+    types.Add<DropItemAbilityRaycastGuideline>("DropItemAbilityRaycastGuideline");
+    types.Add<DropItemViewController>("DropItemViewController");
+    types.Add<DropItemWallShieldViewController>("DropItemWallShieldViewController");
     types.Add<EnergyShieldController>("EnergyShieldController");
     types.Add<HankAnimationControllerPart>("HankAnimationControllerPart");
+    types.Add<HealingStationAnimationControllerPart>("HealingStationAnimationControllerPart");
+    types.Add<HealingStationViewController>("HealingStationViewController");
     types.Add<HoverAnimationControllerPart>("HoverAnimationControllerPart");
     types.Add<InvisibilityEffectControllerPart>("InvisibilityEffectControllerPart");
     types.Add<JumpAbilityAnimationControllerPart>("JumpAbilityAnimationControllerPart");
     types.Add<SpitfireAnimationControllerPart>("SpitfireAnimationControllerPart");
     types.Add<SpitterAnimationControllerPart>("SpitterAnimationControllerPart");
+    types.Add<TeamObstacleControllerPart>("TeamObstacleControllerPart");
+    types.Add<TeamObstacleWallShieldAbilityControllerPart>("TeamObstacleWallShieldAbilityControllerPart");
     types.Add<TransportModeAbilityGuideline>("TransportModeAbilityGuideline");
     types.Add<TurretAbilityPreview>("TurretAbilityPreview");
+    types.Add<TurretViewController>("TurretViewController");
     types.Add<ViewParabolicTrajectoryGuideline>("ViewParabolicTrajectoryGuideline");
     types.Add<ViewRadiusGuideline>("ViewRadiusGuideline");
     types.Add<WeaponAbilityGuidelineRegistrator>("WeaponAbilityGuidelineRegistrator");

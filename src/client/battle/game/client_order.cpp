@@ -6,6 +6,7 @@
 #include "client/battle/camera_render/camera_manager.h"
 #include "client/battle/camera_render/camera_systems.h"
 #include "client/battle/combat_views/abilities/ability_guidelines.h"
+#include "client/battle/combat_views/abilities/healing_station_views.h"
 #include "client/battle/combat_views/damage_zones/client_damage_zones.h"
 #include "client/battle/combat_views/effects/hit_actions.h"
 #include "client/battle/combat_views/effects/vfx_client_system.h"
@@ -50,7 +51,9 @@
 #include "platform/services/di_container.h"
 #include "shared/abilities/abilities_registry.h"
 #include "shared/abilities/client_activation.h"
+#include "shared/abilities/drop_item_kinds.h"
 #include "shared/abilities/hank.h"
+#include "shared/abilities/healing_station.h"
 #include "shared/abilities/invisibility.h"
 #include "shared/abilities/ultra_shield.h"
 #include "shared/bots/ai_client_systems.h"
@@ -345,6 +348,10 @@ private:
         _frame.Add<UnregisterSoundTimerSystem>(_contexts, App<ISoundService>(), _time);
         _frame.Add<HitClientVisualizeSystem>(_contexts, _effects);
         _frame.Add<HitServerVisualizeSystem>(_contexts, _assets.Load<VfxSettings>(VfxSettings::Path));
+        _frame.Add<ClientSpawnDropItemSystem>(_contexts);
+        _frame.Add<ClientSpawnDropItemTurretSystem>(_contexts);
+        _frame.Add<ClientSpawnDropItemHealingStationSystem>(_contexts);
+        _frame.Add<ClientHealingStationClearVfxSystem>(_world);
         _frame.Add<ClientMaterialFloatSystem>(_contexts, _time);
         _frame.Add<CameraInfluenceSystem>(_contexts);
         _frame.Add<ProcessExecuteSystem<ClientEntity>>(_contexts, _time, ProcessPass::Before, _deepProfile);
