@@ -46,6 +46,13 @@ if ! grep -qE '__[at]san_init' "$drive"; then
     cmp "$work/first.json" "$work/report.json"
 fi
 
+# A saved game is used as it is: who consented once is not asked again.
+mkdir "$work/saved"
+"$drive" lobby --data "$work/saved" --clicks 1 --report "$work/report.json"
+expect "r['errors_logged'] == 0 and r['screens']['UI/GDRPDialog/GuiGdprDialog'] == 1"
+"$drive" lobby --data "$work/saved" --clicks 1 --report "$work/report.json"
+expect "r['errors_logged'] == 0 and 'UI/GDRPDialog/GuiGdprDialog' not in r['screens']"
+
 # A consent dialog without its buttons leaves a new player nothing to click.
 # The game finds its content above its program.
 content=$(readlink -f "$1")
@@ -67,7 +74,8 @@ if "$drive" --content "$work/content" lobby --clicks 5 --report "$work/report.js
 fi
 expect "r['stuck'] == 1 and r['clicks'] == 0 and 'GuiGdprDialog' in r['faults'][0]"
 
-for wrong in "--player nobody" "--player veteran --data $work" "--fail-commands 2" "--shot nothing.png"; do
+for wrong in "--player nobody" "--player veteran --data $work" "--data $work/nowhere" "--fail-commands 2" \
+    "--shot nothing.png"; do
     if "$drive" lobby $wrong 2>"$work/said"; then
         echo "should have failed: $wrong"
         exit 1
