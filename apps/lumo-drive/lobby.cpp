@@ -7,8 +7,10 @@
 #include "base/files.h"
 #include "base/scope_exit.h"
 #include "client/app/application.h"
+#include "client/app/states/lobby_state.h"
 #include "client/core/settings/game_quality.h"
 #include "client/gui/core/gui_setup.h"
+#include "client/lobby/flow/lobby_fsm.h"
 #include "client/meta/player_facade.h"
 #include "ecs_world/contexts.h"
 #include "log_watch.h"
@@ -81,8 +83,13 @@ public:
                 break;
             }
             const std::vector<Control*> clickables = _watch->Clickables();
+            if (clickables.empty() && !HasLobbyScreens()) {
+                _report.ended = "the lobby has no screens yet";
+                break;
+            }
             if (clickables.empty()) {
                 ++_report.stuck;
+                _report.ended = "stuck";
                 Fault("nothing can be clicked on " + FrontMost());
                 break;
             }
@@ -95,7 +102,9 @@ public:
             }
             ++_report.clicks;
         }
-        _report.quit = _hasQuit;
+        if (_hasQuit) {
+            _report.ended = "the game quit";
+        }
         if (_watch) {
             _report.screens = _watch->Opened();
         }
@@ -113,8 +122,8 @@ private:
         game.contentFolder = options.contentFolder;
         // Someone who has played before has consented before.
         game.acceptsTerms = options.dataFolder.empty() && options.player != LobbyPlayer::Fresh;
-        // Until there is a lobby, the game leads from its start into a battle.
-        game.goesToBattle = true;
+        // The walk reaches battles through the hangar.
+        game.goesToBattle = false;
         game.simulatesClock = true;
         game.seed = options.seed;
         game.interceptsLocalGateway = [&gateway, options](std::shared_ptr<Engine::IGatewayTransport> server) {
@@ -163,6 +172,7 @@ private:
         }
         Watch();
         FollowBattle();
+        CountLobbyState();
         if (_gateway && _game.IsWorking()) {
             // A start-up that a refusal ends is no lobby to walk through.
             _gateway->StartRefusing();
@@ -214,10 +224,25 @@ private:
         }
     }
 
+    void CountLobbyState() {
+        std::string state = _game.LobbyStateName();
+        if (!state.empty() && state != _lobbyState) {
+            ++_report.lobbyStates[state];
+        }
+        _lobbyState = std::move(state);
+    }
+
+    /// Until its first screen state is registered, the lobby shows its scenes alone.
+    bool HasLobbyScreens() const {
+        const LobbyState* lobby = _game.Lobby();
+        return lobby == nullptr || lobby->Fsm()->Has(LobbyStateId::MainScreenState) ||
+               lobby->Fsm()->Has(LobbyStateId::MigrationsState);
+    }
+
     bool IsBusy() const {
         const std::string state = _game.StateName();
-        return (_gateway && _gateway->Pending() > 0) || state == "LoadingState" || state == "BattleMatchMakingState" ||
-               (_battle && !_isBattleOver);
+        return (_gateway && _gateway->Pending() > 0) || state == "LoadingState" ||
+               state.ends_with("MatchMakingState") || (_battle && !_isBattleOver);
     }
 
     /// Photographs the screens that are wanted, and runs the checks.
@@ -275,6 +300,7 @@ private:
     bool _battle = false;
     bool _isBattleOver = false;
     bool _hasQuit = false;
+    std::string _lobbyState;
 };
 
 void PrintSummary(const LobbyReport& report) {
@@ -284,9 +310,11 @@ void PrintSummary(const LobbyReport& report) {
         commands += outcomes.successes + outcomes.failures;
         refused += outcomes.failures;
     }
-    fmt::print("{} clicks over {} screens, {} battles, {} commands ({} failed), {} errors, {} faults{}\n",
-               report.clicks, report.screens.size(), report.battles, commands, refused, report.errorsLogged,
-               report.faults.size(), report.quit ? ", then the game quit" : "");
+    fmt::print(
+        "{} clicks over {} screens and {} lobby states, {} battles, {} commands ({} failed), {} errors, {} faults; "
+        "{}\n",
+        report.clicks, report.screens.size(), report.lobbyStates.size(), report.battles, commands, refused,
+        report.errorsLogged, report.faults.size(), report.ended);
 }
 
 } // namespace
@@ -298,13 +326,14 @@ void WalletReport::Describe(Fields& fields) {
 
 void LobbyReport::Describe(Fields& fields) {
     fields("screens", screens);
+    fields("lobby_states", lobbyStates);
     fields("commands", commands);
     fields("clicks", clicks);
     fields("battles", battles);
     fields("errors_logged", errorsLogged);
     fields("stuck", stuck);
     fields("faults", faults);
-    fields("quit", quit);
+    fields("ended", ended);
     fields("wallet", wallet);
 }
 

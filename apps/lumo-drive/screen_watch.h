@@ -18,6 +18,7 @@ class UiSystem;
 
 namespace Qel::Lumo::Client {
 class GUIManager;
+class GUIWidget;
 class IGuiViewController;
 class UiSceneObjectReferences;
 } // namespace Qel::Lumo::Client
@@ -43,15 +44,16 @@ public:
     /// The usable controls that a press at their centre reaches, in the order of the dialogs and their hierarchy.
     std::vector<Control*> Clickables() const;
 
-    /// What is wrong now, each fault once: an input blocker with no screen before it, a blocking dialog that stays
-    /// although nothing is running, and closed dialogs whose controllers are still held. `isIdle` says that no command
-    /// is being answered and no screen is coming or going.
+    /// What is wrong now: an input blocker with no screen before it, a blocking dialog that stays although nothing is
+    /// running, and closed dialogs that still show or whose controllers are still held. `isIdle` says that no command
+    /// is being answered and no screen is coming or going; closed dialogs are judged then, and forgotten.
     std::vector<std::string> Faults(bool isIdle);
 
 private:
     struct ClosedDialog {
         std::string path;
         std::weak_ptr<Client::IGuiViewController> controller;
+        Ref<Client::GUIWidget> view;
     };
 
     static SceneObject* TakerOfPress(SceneObject* hit);
