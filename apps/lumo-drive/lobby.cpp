@@ -93,11 +93,11 @@ public:
                 Fault("nothing can be clicked on " + FrontMost());
                 break;
             }
-            Control& chosen = *clickables[_dice.Next(std::ssize(clickables))];
+            Control& chosen = Choose(clickables);
             if (_options.verbose) {
                 fmt::print(stderr, "click {}: {} on {}\n", _report.clicks + 1, chosen.Object().Path(), FrontMost());
             }
-            if (!Click(chosen.Object())) {
+            if (!Click(_watch->PointOn(chosen, _dice))) {
                 break;
             }
             ++_report.clicks;
@@ -274,10 +274,31 @@ private:
         }
     }
 
-    /// Presses and releases the pointer over the middle of the object, as a player would.
-    bool Click(SceneObject& object) {
+    /// Tells apart the items of a list, whose paths are alike.
+    static std::string KeyOf(const Control& control) {
+        return Format("{0}#{1}", control.Object().Path(), control.Object().SiblingIndex());
+    }
+
+    /// At random, but what was clicked less often is likelier, so that a walk gets further.
+    Control& Choose(const std::vector<Control*>& clickables) {
+        std::vector<double> weights;
+        double total = 0;
+        for (const Control* control : clickables) {
+            total += weights.emplace_back(1.0 / (1 + _clicked[KeyOf(*control)]));
+        }
+        double pick = _dice.NextDouble() * total;
+        std::size_t chosen = 0;
+        while (chosen + 1 < clickables.size() && pick >= weights[chosen]) {
+            pick -= weights[chosen++];
+        }
+        ++_clicked[KeyOf(*clickables[chosen])];
+        return *clickables[chosen];
+    }
+
+    /// Presses and releases the pointer there, as a player would.
+    bool Click(Vector2 point) {
         auto& input = _game.World().Get<Input>();
-        input.FeedMousePosition(RectTransform::Of(object).ScreenRect().Center());
+        input.FeedMousePosition(point);
         if (!Frame()) {
             return false;
         }
@@ -301,6 +322,8 @@ private:
     bool _isBattleOver = false;
     bool _hasQuit = false;
     std::string _lobbyState;
+    /// By `KeyOf` the control.
+    std::map<std::string, int> _clicked;
 };
 
 void PrintSummary(const LobbyReport& report) {

@@ -102,7 +102,6 @@ std::vector<Control*> ScreenWatch::Clickables() const {
     if (!_references) {
         return clickables;
     }
-    auto& ui = _world.Get<UiSystem>();
     std::set<const Control*> seen;
     for (const DrowOrderSettings& layer : _references->OrderSettings()) {
         if (!layer.root || !layer.root->IsActiveInHierarchy()) {
@@ -116,13 +115,30 @@ std::vector<Control*> ScreenWatch::Clickables() const {
             if (element.ScreenRect().width < 1 || element.ScreenRect().height < 1) {
                 continue;
             }
-            RectTransform* hit = ui.HitTest(element.ScreenRect().Center());
-            if (hit != nullptr && TakerOfPress(&hit->Object()) == &control->Object()) {
+            if (Reaches(*control, element.ScreenRect().Center())) {
                 clickables.push_back(control);
             }
         }
     }
     return clickables;
+}
+
+bool ScreenWatch::Reaches(const Control& control, Vector2 point) const {
+    RectTransform* hit = _world.Get<UiSystem>().HitTest(point);
+    return hit != nullptr && TakerOfPress(&hit->Object()) == &control.Object();
+}
+
+Vector2 ScreenWatch::PointOn(Control& control, Random& dice) const {
+    // A large control, such as the one over the hangar's robots, is worked all over.
+    constexpr int Tries = 4;
+    const Rect area = RectTransform::Of(control.Object()).ScreenRect();
+    for (int attempt = 0; attempt < Tries; ++attempt) {
+        const Vector2 point{area.x + dice.NextFloat() * area.width, area.y + dice.NextFloat() * area.height};
+        if (Reaches(control, point)) {
+            return point;
+        }
+    }
+    return area.Center();
 }
 
 std::vector<std::string> ScreenWatch::Faults(bool isIdle) {

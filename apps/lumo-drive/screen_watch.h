@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "base/random.h"
 #include "base/signal.h"
+#include "platform/math/vector.h"
 #include "platform/scene/ref.h"
 #include "shared/namespaces.h"
 
@@ -43,6 +45,8 @@ public:
 
     /// The usable controls that a press at their centre reaches, in the order of the dialogs and their hierarchy.
     std::vector<Control*> Clickables() const;
+    /// A point at random within the control that a press reaches, or else its centre.
+    Vector2 PointOn(Control& control, Random& dice) const;
 
     /// What is wrong now: an input blocker with no screen before it, a blocking dialog that stays although nothing is
     /// running, and closed dialogs that still show or whose controllers are still held. `isIdle` says that no command
@@ -57,6 +61,7 @@ private:
     };
 
     static SceneObject* TakerOfPress(SceneObject* hit);
+    bool Reaches(const Control& control, Vector2 point) const;
 
     SceneWorld& _world;
     Client::GUIManager& _gui;
