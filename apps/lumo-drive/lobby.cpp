@@ -8,6 +8,7 @@
 #include "base/scope_exit.h"
 #include "client/app/application.h"
 #include "client/app/states/lobby_state.h"
+#include "client/core/routines/routine_manager.h"
 #include "client/core/settings/game_quality.h"
 #include "client/gui/core/gui_setup.h"
 #include "client/lobby/flow/lobby_fsm.h"
@@ -228,6 +229,7 @@ private:
         std::string state = _game.LobbyStateName();
         if (!state.empty() && state != _lobbyState) {
             ++_report.lobbyStates[state];
+            ++_lobbyEntries;
         }
         _lobbyState = std::move(state);
     }
@@ -258,6 +260,33 @@ private:
         }
         for (const std::string& fault : _watch->Faults(!IsBusy())) {
             Fault(fault);
+        }
+        WatchRoutines();
+    }
+
+    /// Each entry into a lobby state that shows the same screens should find as many routines running: a state or a
+    /// screen that leaves one behind makes them grow from one entry to the next.
+    void WatchRoutines() {
+        constexpr std::size_t Entries = 4;
+        if (_lobbyEntries == _countedEntries || IsBusy()) {
+            return;
+        }
+        _countedEntries = _lobbyEntries;
+        std::string key = _lobbyState;
+        for (const std::string& shown : _watch->Shown()) {
+            key += " " + shown;
+        }
+        const auto* routines = _game.Services().TryResolve<RoutineManager>();
+        if (routines == nullptr || _lobbyState.empty()) {
+            return;
+        }
+        std::vector<std::size_t>& counts = _routinesByEntry[key];
+        counts.push_back(routines->Count());
+        const auto last = counts.end() - std::min(Entries, counts.size());
+        if (counts.size() >= Entries &&
+            std::adjacent_find(last, counts.end(), std::greater_equal<>()) == counts.end()) {
+            Fault(Format("routines pile up in {0}: {1}, {2}, {3} and {4} at its last entries", key, last[0], last[1],
+                         last[2], last[3]));
         }
     }
 
@@ -322,6 +351,10 @@ private:
     bool _isBattleOver = false;
     bool _hasQuit = false;
     std::string _lobbyState;
+    int _lobbyEntries = 0;
+    int _countedEntries = 0;
+    /// By the lobby state and the screens shown, at each entry.
+    std::map<std::string, std::vector<std::size_t>> _routinesByEntry;
     /// By `KeyOf` the control.
     std::map<std::string, int> _clicked;
 };
