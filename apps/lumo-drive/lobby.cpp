@@ -106,6 +106,9 @@ public:
         if (_hasQuit) {
             _report.ended = "the game quit";
         }
+        for (const auto& [screen, file] : _shots) {
+            _report.unshot.push_back(screen);
+        }
         if (_watch) {
             _report.screens = _watch->Opened();
         }
@@ -390,6 +393,7 @@ void LobbyReport::Describe(Fields& fields) {
     fields("stuck", stuck);
     fields("faults", faults);
     fields("ended", ended);
+    fields("unshot", unshot);
     fields("wallet", wallet);
 }
 
@@ -419,7 +423,10 @@ bool DriveLobby(const LobbyOptions& options) {
     if (!options.report.empty()) {
         Files::WriteAtomically(options.report, ToJson(report, {}));
     }
-    return report.errorsLogged == 0 && report.faults.empty() && report.stuck == 0;
+    for (const std::string& screen : report.unshot) {
+        fmt::print(stderr, "lumo-drive: {} was not shown, so it was not photographed\n", screen);
+    }
+    return report.errorsLogged == 0 && report.faults.empty() && report.stuck == 0 && report.unshot.empty();
 }
 
 } // namespace Qel::Lumo

@@ -45,13 +45,14 @@ struct LobbyReport {
     int stuck = 0;                          ///< Times that nothing could be clicked.
     std::vector<std::string> faults;        ///< Each failed check, with the click after which it was seen.
     std::string ended = "after its clicks"; ///< Or why the walk ended before.
+    std::vector<std::string> unshot;        ///< The screens to photograph that were never shown.
     WalletReport wallet;
 
     void Describe(Fields& fields);
 };
 
 /// Starts the game with the in-process meta server, enters the lobby as the player, and clicks at random through it.
-/// False if an error was logged or a check failed.
+/// False if an error was logged, a check failed or a screen to photograph was never shown.
 bool DriveLobby(const LobbyOptions& options);
 
 } // namespace Qel::Lumo
