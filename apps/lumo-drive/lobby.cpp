@@ -7,8 +7,11 @@
 #include "base/files.h"
 #include "base/scope_exit.h"
 #include "client/app/application.h"
+#include "client/app/states/lobby_state.h"
+#include "client/core/routines/routine_manager.h"
 #include "client/core/settings/game_quality.h"
 #include "client/gui/core/gui_setup.h"
+#include "client/lobby/flow/lobby_fsm.h"
 #include "client/meta/player_facade.h"
 #include "ecs_world/contexts.h"
 #include "log_watch.h"
@@ -81,21 +84,31 @@ public:
                 break;
             }
             const std::vector<Control*> clickables = _watch->Clickables();
+            if (clickables.empty() && !HasLobbyScreens()) {
+                _report.ended = "the lobby has no screens yet";
+                break;
+            }
             if (clickables.empty()) {
                 ++_report.stuck;
+                _report.ended = "stuck";
                 Fault("nothing can be clicked on " + FrontMost());
                 break;
             }
-            Control& chosen = *clickables[_dice.Next(std::ssize(clickables))];
+            Control& chosen = Choose(clickables);
             if (_options.verbose) {
                 fmt::print(stderr, "click {}: {} on {}\n", _report.clicks + 1, chosen.Object().Path(), FrontMost());
             }
-            if (!Click(chosen.Object())) {
+            if (!Click(_watch->PointOn(chosen, _dice))) {
                 break;
             }
             ++_report.clicks;
         }
-        _report.quit = _hasQuit;
+        if (_hasQuit) {
+            _report.ended = "the game quit";
+        }
+        for (const auto& [screen, file] : _shots) {
+            _report.unshot.push_back(screen);
+        }
         if (_watch) {
             _report.screens = _watch->Opened();
         }
@@ -113,8 +126,8 @@ private:
         game.contentFolder = options.contentFolder;
         // Someone who has played before has consented before.
         game.acceptsTerms = options.dataFolder.empty() && options.player != LobbyPlayer::Fresh;
-        // Until there is a lobby, the game leads from its start into a battle.
-        game.goesToBattle = true;
+        // The walk reaches battles through the hangar.
+        game.goesToBattle = false;
         game.simulatesClock = true;
         game.seed = options.seed;
         game.interceptsLocalGateway = [&gateway, options](std::shared_ptr<Engine::IGatewayTransport> server) {
@@ -163,6 +176,7 @@ private:
         }
         Watch();
         FollowBattle();
+        CountLobbyState();
         if (_gateway && _game.IsWorking()) {
             // A start-up that a refusal ends is no lobby to walk through.
             _gateway->StartRefusing();
@@ -214,10 +228,26 @@ private:
         }
     }
 
+    void CountLobbyState() {
+        std::string state = _game.LobbyStateName();
+        if (!state.empty() && state != _lobbyState) {
+            ++_report.lobbyStates[state];
+            ++_lobbyEntries;
+        }
+        _lobbyState = std::move(state);
+    }
+
+    /// Until its first screen state is registered, the lobby shows its scenes alone.
+    bool HasLobbyScreens() const {
+        const LobbyState* lobby = _game.Lobby();
+        return lobby == nullptr || lobby->Fsm()->Has(LobbyStateId::MainScreenState) ||
+               lobby->Fsm()->Has(LobbyStateId::MigrationsState);
+    }
+
     bool IsBusy() const {
         const std::string state = _game.StateName();
-        return (_gateway && _gateway->Pending() > 0) || state == "LoadingState" || state == "BattleMatchMakingState" ||
-               (_battle && !_isBattleOver);
+        return (_gateway && _gateway->Pending() > 0) || state == "LoadingState" ||
+               state.ends_with("MatchMakingState") || (_battle && !_isBattleOver);
     }
 
     /// Photographs the screens that are wanted, and runs the checks.
@@ -234,6 +264,33 @@ private:
         for (const std::string& fault : _watch->Faults(!IsBusy())) {
             Fault(fault);
         }
+        WatchRoutines();
+    }
+
+    /// Each entry into a lobby state that shows the same screens should find as many routines running: a state or a
+    /// screen that leaves one behind makes them grow from one entry to the next.
+    void WatchRoutines() {
+        constexpr std::size_t Entries = 4;
+        if (_lobbyEntries == _countedEntries || IsBusy()) {
+            return;
+        }
+        _countedEntries = _lobbyEntries;
+        std::string key = _lobbyState;
+        for (const std::string& shown : _watch->Shown()) {
+            key += " " + shown;
+        }
+        const auto* routines = _game.Services().TryResolve<RoutineManager>();
+        if (routines == nullptr || _lobbyState.empty()) {
+            return;
+        }
+        std::vector<std::size_t>& counts = _routinesByEntry[key];
+        counts.push_back(routines->Count());
+        const auto last = counts.end() - std::min(Entries, counts.size());
+        if (counts.size() >= Entries &&
+            std::adjacent_find(last, counts.end(), std::greater_equal<>()) == counts.end()) {
+            Fault(Format("routines pile up in {0}: {1}, {2}, {3} and {4} at its last entries", key, last[0], last[1],
+                         last[2], last[3]));
+        }
     }
 
     std::string FrontMost() const {
@@ -249,10 +306,31 @@ private:
         }
     }
 
-    /// Presses and releases the pointer over the middle of the object, as a player would.
-    bool Click(SceneObject& object) {
+    /// Tells apart the items of a list, whose paths are alike.
+    static std::string KeyOf(const Control& control) {
+        return Format("{0}#{1}", control.Object().Path(), control.Object().SiblingIndex());
+    }
+
+    /// At random, but what was clicked less often is likelier, so that a walk gets further.
+    Control& Choose(const std::vector<Control*>& clickables) {
+        std::vector<double> weights;
+        double total = 0;
+        for (const Control* control : clickables) {
+            total += weights.emplace_back(1.0 / (1 + _clicked[KeyOf(*control)]));
+        }
+        double pick = _dice.NextDouble() * total;
+        std::size_t chosen = 0;
+        while (chosen + 1 < clickables.size() && pick >= weights[chosen]) {
+            pick -= weights[chosen++];
+        }
+        ++_clicked[KeyOf(*clickables[chosen])];
+        return *clickables[chosen];
+    }
+
+    /// Presses and releases the pointer there, as a player would.
+    bool Click(Vector2 point) {
         auto& input = _game.World().Get<Input>();
-        input.FeedMousePosition(RectTransform::Of(object).ScreenRect().Center());
+        input.FeedMousePosition(point);
         if (!Frame()) {
             return false;
         }
@@ -275,6 +353,13 @@ private:
     bool _battle = false;
     bool _isBattleOver = false;
     bool _hasQuit = false;
+    std::string _lobbyState;
+    int _lobbyEntries = 0;
+    int _countedEntries = 0;
+    /// By the lobby state and the screens shown, at each entry.
+    std::map<std::string, std::vector<std::size_t>> _routinesByEntry;
+    /// By `KeyOf` the control.
+    std::map<std::string, int> _clicked;
 };
 
 void PrintSummary(const LobbyReport& report) {
@@ -284,9 +369,11 @@ void PrintSummary(const LobbyReport& report) {
         commands += outcomes.successes + outcomes.failures;
         refused += outcomes.failures;
     }
-    fmt::print("{} clicks over {} screens, {} battles, {} commands ({} failed), {} errors, {} faults{}\n",
-               report.clicks, report.screens.size(), report.battles, commands, refused, report.errorsLogged,
-               report.faults.size(), report.quit ? ", then the game quit" : "");
+    fmt::print(
+        "{} clicks over {} screens and {} lobby states, {} battles, {} commands ({} failed), {} errors, {} faults; "
+        "{}\n",
+        report.clicks, report.screens.size(), report.lobbyStates.size(), report.battles, commands, refused,
+        report.errorsLogged, report.faults.size(), report.ended);
 }
 
 } // namespace
@@ -298,13 +385,15 @@ void WalletReport::Describe(Fields& fields) {
 
 void LobbyReport::Describe(Fields& fields) {
     fields("screens", screens);
+    fields("lobby_states", lobbyStates);
     fields("commands", commands);
     fields("clicks", clicks);
     fields("battles", battles);
     fields("errors_logged", errorsLogged);
     fields("stuck", stuck);
     fields("faults", faults);
-    fields("quit", quit);
+    fields("ended", ended);
+    fields("unshot", unshot);
     fields("wallet", wallet);
 }
 
@@ -334,7 +423,10 @@ bool DriveLobby(const LobbyOptions& options) {
     if (!options.report.empty()) {
         Files::WriteAtomically(options.report, ToJson(report, {}));
     }
-    return report.errorsLogged == 0 && report.faults.empty() && report.stuck == 0;
+    for (const std::string& screen : report.unshot) {
+        fmt::print(stderr, "lumo-drive: {} was not shown, so it was not photographed\n", screen);
+    }
+    return report.errorsLogged == 0 && report.faults.empty() && report.stuck == 0 && report.unshot.empty();
 }
 
 } // namespace Qel::Lumo

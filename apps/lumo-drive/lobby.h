@@ -36,21 +36,23 @@ struct WalletReport {
 
 /// What a driven lobby did.
 struct LobbyReport {
-    std::map<std::string, int> screens; ///< Each path opened, with how often.
+    std::map<std::string, int> screens;     ///< Each path opened, with how often.
+    std::map<std::string, int> lobbyStates; ///< Each screen state of the lobby entered, with how often.
     std::map<std::string, CommandOutcomes> commands;
     int clicks = 0;
     int battles = 0; ///< Played to their results.
     int errorsLogged = 0;
-    int stuck = 0;                   ///< Times that nothing could be clicked.
-    std::vector<std::string> faults; ///< Each failed check, with the click after which it was seen.
-    bool quit = false;               ///< The game ended before the walk did.
+    int stuck = 0;                          ///< Times that nothing could be clicked.
+    std::vector<std::string> faults;        ///< Each failed check, with the click after which it was seen.
+    std::string ended = "after its clicks"; ///< Or why the walk ended before.
+    std::vector<std::string> unshot;        ///< The screens to photograph that were never shown.
     WalletReport wallet;
 
     void Describe(Fields& fields);
 };
 
 /// Starts the game with the in-process meta server, enters the lobby as the player, and clicks at random through it.
-/// False if an error was logged or a check failed.
+/// False if an error was logged, a check failed or a screen to photograph was never shown.
 bool DriveLobby(const LobbyOptions& options);
 
 } // namespace Qel::Lumo

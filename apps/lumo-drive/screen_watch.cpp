@@ -3,6 +3,7 @@
 #include <set>
 
 #include "client/gui/core/gui_setup.h"
+#include "client/gui/core/gui_view.h"
 #include "client/gui/registry/gui_map.h"
 #include "platform/ui/controls/control.h"
 #include "platform/ui/rect_transform.h"
@@ -54,7 +55,7 @@ ScreenWatch::ScreenWatch(SceneWorld& world, GUIManager& gui)
         ++_changes;
     });
     _onRemove = history.OnRemoveHistory.Subscribe([this](const DialogHistoryContainer& entry, int) {
-        _closed.push_back({entry.Description.PathToTemplate(), entry.Controller});
+        _closed.push_back({entry.Description.PathToTemplate(), entry.Controller, entry.View});
         ++_changes;
     });
     _onClear = history.OnAllHistoryClear.Subscribe([this] { ++_changes; });
@@ -101,7 +102,6 @@ std::vector<Control*> ScreenWatch::Clickables() const {
     if (!_references) {
         return clickables;
     }
-    auto& ui = _world.Get<UiSystem>();
     std::set<const Control*> seen;
     for (const DrowOrderSettings& layer : _references->OrderSettings()) {
         if (!layer.root || !layer.root->IsActiveInHierarchy()) {
@@ -115,13 +115,30 @@ std::vector<Control*> ScreenWatch::Clickables() const {
             if (element.ScreenRect().width < 1 || element.ScreenRect().height < 1) {
                 continue;
             }
-            RectTransform* hit = ui.HitTest(element.ScreenRect().Center());
-            if (hit != nullptr && TakerOfPress(&hit->Object()) == &control->Object()) {
+            if (Reaches(*control, element.ScreenRect().Center())) {
                 clickables.push_back(control);
             }
         }
     }
     return clickables;
+}
+
+bool ScreenWatch::Reaches(const Control& control, Vector2 point) const {
+    RectTransform* hit = _world.Get<UiSystem>().HitTest(point);
+    return hit != nullptr && TakerOfPress(&hit->Object()) == &control.Object();
+}
+
+Vector2 ScreenWatch::PointOn(Control& control, Random& dice) const {
+    // A large control, such as the one over the hangar's robots, is worked all over.
+    constexpr int Tries = 4;
+    const Rect area = RectTransform::Of(control.Object()).ScreenRect();
+    for (int attempt = 0; attempt < Tries; ++attempt) {
+        const Vector2 point{area.x + dice.NextFloat() * area.width, area.y + dice.NextFloat() * area.height};
+        if (Reaches(control, point)) {
+            return point;
+        }
+    }
+    return area.Center();
 }
 
 std::vector<std::string> ScreenWatch::Faults(bool isIdle) {
@@ -141,12 +158,19 @@ std::vector<std::string> ScreenWatch::Faults(bool isIdle) {
                 faults.push_back(entry->Description.PathToTemplate() + " blocks the screen while nothing runs");
             }
         }
-        std::erase_if(_closed, [&faults](const ClosedDialog& closed) {
+        const auto isOpen = [&history](const GUIWidget* view) {
+            return std::ranges::any_of(history.AllControllersHistory(),
+                                       [view](const DialogHistoryEntry& entry) { return entry->View.Get() == view; });
+        };
+        for (const ClosedDialog& closed : std::exchange(_closed, {})) {
             if (!closed.controller.expired()) {
                 faults.push_back("the controller of " + closed.path + " is still held after it was closed");
             }
-            return true;
-        });
+            // A view may be kept for the next dialog of its kind, but not in sight.
+            if (closed.view && closed.view->Object().IsActiveInHierarchy() && !isOpen(closed.view.Get())) {
+                faults.push_back(closed.path + " still shows after it was closed");
+            }
+        }
     }
     return faults;
 }

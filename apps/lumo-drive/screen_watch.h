@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "base/random.h"
 #include "base/signal.h"
+#include "platform/math/vector.h"
 #include "platform/scene/ref.h"
 #include "shared/namespaces.h"
 
@@ -18,6 +20,7 @@ class UiSystem;
 
 namespace Qel::Lumo::Client {
 class GUIManager;
+class GUIWidget;
 class IGuiViewController;
 class UiSceneObjectReferences;
 } // namespace Qel::Lumo::Client
@@ -42,19 +45,23 @@ public:
 
     /// The usable controls that a press at their centre reaches, in the order of the dialogs and their hierarchy.
     std::vector<Control*> Clickables() const;
+    /// A point at random within the control that a press reaches, or else its centre.
+    Vector2 PointOn(Control& control, Random& dice) const;
 
-    /// What is wrong now, each fault once: an input blocker with no screen before it, a blocking dialog that stays
-    /// although nothing is running, and closed dialogs whose controllers are still held. `isIdle` says that no command
-    /// is being answered and no screen is coming or going.
+    /// What is wrong now: an input blocker with no screen before it, a blocking dialog that stays although nothing is
+    /// running, and closed dialogs that still show or whose controllers are still held. `isIdle` says that no command
+    /// is being answered and no screen is coming or going; closed dialogs are judged then, and forgotten.
     std::vector<std::string> Faults(bool isIdle);
 
 private:
     struct ClosedDialog {
         std::string path;
         std::weak_ptr<Client::IGuiViewController> controller;
+        Ref<Client::GUIWidget> view;
     };
 
     static SceneObject* TakerOfPress(SceneObject* hit);
+    bool Reaches(const Control& control, Vector2 point) const;
 
     SceneWorld& _world;
     Client::GUIManager& _gui;

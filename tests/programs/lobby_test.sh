@@ -16,9 +16,12 @@ expect() {
 sys.exit(not ($1))" "$work/report.json" || { echo "does not hold: $1"; exit 1; }
 }
 
+# Until its first screen state is registered, the lobby shows its scenes alone, and a walk ends there.
+screenless="r['ended'] == 'the lobby has no screens yet'"
+
 expect_a_clean_walk() {
-    expect "r['errors_logged'] == 0 and r['stuck'] == 0 and not r['faults'] and r['clicks'] > 0"
-    expect "len(r['screens']) > 3 and sum(x['successes'] for x in c.values()) > 0 and w['before'] and w['after']"
+    expect "r['errors_logged'] == 0 and r['stuck'] == 0 and not r['faults'] and w['before'] and w['after']"
+    expect "$screenless or (r['clicks'] == 200 and r['ended'] == 'after its clicks' and len(r['lobby_states']) > 1)"
 }
 
 export SDL_VIDEODRIVER=offscreen
@@ -38,13 +41,20 @@ expect_a_clean_walk
 
 walk --player fresh --seed 6 --fail-commands 0.2
 expect_a_clean_walk
-expect "sum(x['failures'] for x in c.values()) > 0"
+expect "$screenless or sum(x['failures'] for x in c.values()) > 0"
 if ! grep -qE '__[at]san_init' "$drive"; then
     # Refusals included, one seed gives one walk.
     cp "$work/report.json" "$work/first.json"
     walk --player fresh --seed 6 --fail-commands 0.2
     cmp "$work/first.json" "$work/report.json"
 fi
+
+# A saved game is used as it is: who consented once is not asked again.
+mkdir "$work/saved"
+"$drive" lobby --data "$work/saved" --clicks 1 --report "$work/report.json"
+expect "r['errors_logged'] == 0 and r['screens']['UI/GDRPDialog/GuiGdprDialog'] == 1"
+"$drive" lobby --data "$work/saved" --clicks 1 --report "$work/report.json"
+expect "r['errors_logged'] == 0 and 'UI/GDRPDialog/GuiGdprDialog' not in r['screens']"
 
 # A consent dialog without its buttons leaves a new player nothing to click.
 # The game finds its content above its program.
@@ -67,7 +77,8 @@ if "$drive" --content "$work/content" lobby --clicks 5 --report "$work/report.js
 fi
 expect "r['stuck'] == 1 and r['clicks'] == 0 and 'GuiGdprDialog' in r['faults'][0]"
 
-for wrong in "--player nobody" "--player veteran --data $work" "--fail-commands 2" "--shot nothing.png"; do
+for wrong in "--player nobody" "--player veteran --data $work" "--data $work/nowhere" "--fail-commands 2" \
+    "--shot nothing.png"; do
     if "$drive" lobby $wrong 2>"$work/said"; then
         echo "should have failed: $wrong"
         exit 1

@@ -48,6 +48,7 @@ public:
 
     /// Stopped routines count until the next tick.
     bool HasRoutines() const { return !_routines->empty(); }
+    std::size_t Count() const { return _routines->size(); }
 
     Signal<Sender, std::exception_ptr> OnError;
 
