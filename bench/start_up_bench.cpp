@@ -8,8 +8,8 @@
 namespace Qel::Lumo::Client {
 namespace {
 
-/// From launch, on an empty data folder, to the end of the start-up steps, in real time. The budget is 2 s, of which
-/// one is a fixed wait.
+/// From launch, on an empty data folder, through the start-up steps and the lobby's load until the lobby has entered,
+/// in real time. The budget is 3 s, of which one is a fixed wait.
 void StartUp(benchmark::State& state) {
     for (auto _ : state) {
         const TemporaryFolder data;

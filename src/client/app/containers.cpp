@@ -21,6 +21,7 @@
 #include "client/gui/core/gui_setup.h"
 #include "client/gui/core/resources_aggregator.h"
 #include "client/gui/registry/player_icon_provider.h"
+#include "client/lobby/flow/battle_visited_helper.h"
 #include "client/lobby/main/currencies.h"
 #include "client/meta/auth_factor_manager.h"
 #include "client/meta/match_making_service.h"
@@ -79,6 +80,7 @@ void ApplicationContainer::InitializeMain() {
     auto& console =
         Bind<ManagerDevelopersConsole>(_world, Resolve<ILocalizationManager>()).As<IManagerDevelopersConsole>().Get();
     console.ActivateContext(Bind<AppDeveloperConsoleContext>(_world).Get());
+    Bind<BattleVisitedHelper>();
     InitMatchMaking();
 }
 

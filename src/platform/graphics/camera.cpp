@@ -20,6 +20,7 @@ void Camera::Describe(Fields& fields) {
     fields("texture", texture);
     fields("textureSize", textureSize);
     fields("sky", drawsSky);
+    fields("litByOwnScene", litByOwnScene);
 }
 
 Vector2 Camera::PixelSize() const {

@@ -21,6 +21,8 @@ public:
     std::string texture; ///< If set, UI images and materials show the picture by this name.
     Vector2 textureSize{512, 512};
     bool drawsSky = true; ///< Otherwise the background is clear.
+    /// Only the lights of its own scene light what it shows, as a showcase lit apart from the world around it needs.
+    bool litByOwnScene = false;
 
     void Describe(Fields& fields) override;
 

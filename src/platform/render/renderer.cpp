@@ -43,7 +43,11 @@ float Brightness(const Light& light) {
 void ChooseLights(std::span<const Light* const> lights, Shot& shot) {
     const Frustum frustum = shot.view.Sides();
     float brightestSun = 0;
+    const Scene* ownScene = shot.camera->litByOwnScene ? shot.camera->Object().OwningScene() : nullptr;
     for (const Light* light : lights) {
+        if (ownScene != nullptr && light->Object().OwningScene() != ownScene) {
+            continue;
+        }
         const float brightness = Brightness(*light);
         if (light->kind == LightKind::Sun && brightness > brightestSun) {
             brightestSun = brightness;

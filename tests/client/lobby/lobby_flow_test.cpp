@@ -7,6 +7,7 @@
 #include "client/core/settings/game_settings.h"
 #include "client/core/settings/player_settings.h"
 #include "client/gui/registry/gui_map.h"
+#include "client/lobby/flow/battle_visited_helper.h"
 #include "client/lobby/flow/hangar_model.h"
 #include "client/lobby/flow/lobby_container.h"
 #include "client/lobby/flow/lobby_screen_state.h"
@@ -125,8 +126,10 @@ TEST_F(Lobby, ACancelledSearchAndASecondRequestLeadToOneBattleAndBackToANewLobby
     EXPECT_EQ(game->StateName(), "LobbyState");
     EXPECT_EQ(game->LobbyStateName(), "");
 
+    EXPECT_FALSE(Service<BattleVisitedHelper>().WasInBattleInThisSession);
     requestBattle();
     ASSERT_TRUE(RunToState("GameState"));
+    EXPECT_TRUE(Service<BattleVisitedHelper>().WasInBattleInThisSession);
     const auto loads = analytics->Values("loading_step", "step");
     EXPECT_EQ(std::ranges::count(loads, "GameState"), 1);
 

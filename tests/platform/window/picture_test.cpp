@@ -71,6 +71,18 @@ TEST_F(Pictures, EveryQualityLevelHasShadowsGlowAndFog) {
     }
 }
 
+TEST_F(Pictures, ACameraLitByItsOwnSceneIgnoresTheSunsOfOthers) {
+    world.SetActiveScene(world.AddScene("Showcase"));
+    Show("{rotation: [90, 0, 0], Light: {kind: sun, color: '#ff0000', intensity: 12}}");
+    Shoot();
+    const Color underTheRedSun = At(0, 0);
+    EXPECT_GT(underTheRedSun.r, underTheRedSun.g + 0.3F);
+
+    world.FindFirst<Camera>()->litByOwnScene = true;
+    Shoot();
+    EXPECT_LT(At(0, 0).r, At(0, 0).g + 0.1F);
+}
+
 TEST_F(Pictures, EveryStyleShowsUntilItHasDissolved) {
     Mesh& mesh =
         Show("{position: [0, 1, 0], Mesh: {shape: sphere, size: 14, tint: '#ff0000', shadow: false}}").Get<Mesh>();

@@ -7,6 +7,7 @@
 #include "client/battle/camera_render/shader_prewarm.h"
 #include "client/core/settings/game_quality.h"
 #include "client/gui/registry/window_manager.h"
+#include "client/lobby/flow/battle_visited_helper.h"
 #include "platform/render/renderer.h"
 #include "shared/simulation/sound_service.h"
 
@@ -76,6 +77,7 @@ LoadingSteps GameState::GetStepsAfterSceneActivation() {
 }
 
 void GameState::CustomEnter() {
+    App().Resolve<BattleVisitedHelper>().WasInBattleInThisSession = true;
     auto& sound = App().Resolve<ISoundService>();
     sound.StopAll(nullptr);
     sound.PlayMusic(UIMusicTypes::Battle);

@@ -12,6 +12,7 @@
 #include "client/gui/registry/gui_map.h"
 #include "client/gui/registry/loading_step.h"
 #include "client/lobby/flow/lobby_container.h"
+#include "client/lobby/flow/lobby_resources_cache.h"
 #include "client/lobby/flow/lobby_screen_state.h"
 #include "client/meta/player_facade.h"
 #include "client/meta/player_providers.h"
@@ -103,6 +104,7 @@ Routine LobbyState::EnterLobby() {
     _subscriptions.ListenEvent(lobby.Resolve<GoToMatchController>().GoToMatchMakingRequested,
                                [this] { HandOverToMatchMaking(); });
 
+    lobby.Resolve<LobbyResourcesCache>().Init();
     RegisterScreenStates();
     StartScreens();
     App().World().Get<Assets>().UnloadUnused();

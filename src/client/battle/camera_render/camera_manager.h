@@ -82,15 +82,22 @@ private:
     Ref<VirtualCamera> _shown;
 };
 
+/// The lobby's camera, for the lobby's states.
+class IMetaCameraManager {
+public:
+    virtual ~IMetaCameraManager() = default;
+    virtual MetaCamera& Camera() const = 0;
+};
+
 /// Owns the lobby's camera.
-class MetaCameraManager {
+class MetaCameraManager final : public IMetaCameraManager {
 public:
     explicit MetaCameraManager(SceneWorld& world);
-    ~MetaCameraManager();
+    ~MetaCameraManager() override;
     MetaCameraManager(const MetaCameraManager&) = delete;
     MetaCameraManager& operator=(const MetaCameraManager&) = delete;
 
-    MetaCamera& Camera() const { return *_camera; }
+    MetaCamera& Camera() const override { return *_camera; }
 
 private:
     Ref<MetaCamera> _camera;

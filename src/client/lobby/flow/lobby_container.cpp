@@ -8,10 +8,13 @@
 #include "client/core/utils/lifetime_hooks.h"
 #include "client/gui/core/gui_manager.h"
 #include "client/gui/core/gui_screens_cache.h"
+#include "client/gui/core/resources_aggregator.h"
 #include "client/lobby/flow/hangar_model.h"
 #include "client/lobby/flow/lobby_fsm.h"
+#include "client/lobby/flow/lobby_resources_cache.h"
 #include "client/lobby/flow/view_client_squad_service.h"
 #include "client/lobby/guidance/content_highlight_controller.h"
+#include "client/meta/player_facade.h"
 #include "client/meta/player_providers.h"
 #include "client/meta/player_storage.h"
 #include "shared/foundation/log.h"
@@ -45,7 +48,7 @@ void LobbyContainer::BindSection() {
         [&world](DiContainer&) { return std::make_shared<SceneReferencesManager>(world); });
     _di.BindSingle<GoToBattleRequirements>();
     _di.BindSingle<GoToMatchController>([this](DiContainer&) { return std::make_shared<GoToMatchController>(_app); });
-    _di.BindInstance(std::make_shared<MetaCameraManager>(world));
+    _di.BindInstance(std::make_shared<MetaCameraManager>(world)).As<IMetaCameraManager>();
     if (_environment.IsFeatureDisabled(SquadsFeature::Name)) {
         _di.BindInstance<IViewClientSquadService>(std::make_shared<ViewClientDisabledSquadService>())
             .Join<IInitializable, IDisposable>();
@@ -55,6 +58,11 @@ void LobbyContainer::BindSection() {
     _di.BindSingle<ContentHighlightController>().As<IContentHighlightController>();
     _di.BindSingle<LastBattleInfoProvider, UserPrefs>();
     _di.BindSingle<GuiScreensCache, IGuiManager>().Join<IDisposable>();
+    _di.BindSingle<LobbyResourcesCache>([](DiContainer& container) {
+           return std::make_shared<LobbyResourcesCache>(container.Resolve<IPlayerManagerHighLevel>(),
+                                                        container.ResolveShared<IResourcesAggregator>());
+       })
+        .Join<IDisposable>();
 }
 
 void LobbyContainer::BindLifetimeManagers() {
