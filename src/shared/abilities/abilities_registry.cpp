@@ -4,6 +4,7 @@
 #include "shared/abilities/hank.h"
 #include "shared/abilities/invisibility.h"
 #include "shared/abilities/jump_ability.h"
+#include "shared/abilities/leaper.h"
 #include "shared/abilities/ultra_shield.h"
 #include "shared/abilities/weapon_like_ability.h"
 
@@ -15,6 +16,7 @@ AbilitiesRegistry::AbilitiesRegistry() {
     Register(AbilityKind::Hank, std::make_shared<HankAbilityFactory>());
     Register(AbilityKind::Invisibility, std::make_shared<InvisibilityAbilityFactory>());
     Register(AbilityKind::Jump, std::make_shared<JumpAbilityFactory>());
+    Register(AbilityKind::LeaperJump, std::make_shared<LeaperJumpAbilityFactory>());
     Register(AbilityKind::UltraShield, std::make_shared<UltraShieldAbilityFactory>());
     Register(AbilityKind::WeaponLike, std::make_shared<WeaponLikeAbilityFactory>());
 }

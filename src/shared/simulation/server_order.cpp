@@ -7,6 +7,7 @@
 #include "shared/abilities/hank.h"
 #include "shared/abilities/invisibility.h"
 #include "shared/abilities/jump_ability.h"
+#include "shared/abilities/leaper.h"
 #include "shared/abilities/passive_regeneration.h"
 #include "shared/abilities/passive_shields.h"
 #include "shared/abilities/server_activation.h"
@@ -120,6 +121,7 @@ private:
         UltraShieldServerGameModule::Init(_contexts, _config, _entityIds, _slots);
         ServerInvisibilityAbilityGameModule::Init(_contexts, _config, _entityIds, _slots);
         ServerHankAbilityGameModule::Init(_contexts, _config, _entityIds, _slots);
+        ServerLeaperAbilityGameModule::Init(_contexts, _config, _entityIds, _slots);
         EnvironmentServerModule::Init(_contexts, _time, _entityIds, _slots);
         AnimationServerModule::Init(_contexts, _time, _slots);
         _slots.execute.Add<ProcessSetInvulnerableCommandSystem>(_contexts);

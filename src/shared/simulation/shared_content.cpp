@@ -6,6 +6,7 @@
 #include "shared/abilities/hank.h"
 #include "shared/abilities/invisibility.h"
 #include "shared/abilities/jump_ability.h"
+#include "shared/abilities/leaper.h"
 #include "shared/abilities/passive_regeneration.h"
 #include "shared/abilities/passive_shield_settings.h"
 #include "shared/abilities/passive_shields.h"
@@ -56,6 +57,7 @@ void AddSharedContent(ContentTypes& types) {
     types.Add<HankEngineAbilityDescription>("HankEngineAbilityDescription");
     types.Add<InvisibilityEngineAbilityDescription>("InvisibilityEngineAbilityDescription");
     types.Add<JumpAbilityEngineDescription>("JumpAbilityEngineDescription");
+    types.Add<LeaperAbilityDescription>("LeaperAbilityDescription");
     types.Add<SelfEnergyShieldDescription>("SelfEnergyShieldDescription");
     types.Add<ShieldAbilityDescription>("ShieldAbilityDescription");
     types.Add<UltraShieldAbility>("UltraShieldAbility");

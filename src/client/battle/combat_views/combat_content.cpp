@@ -95,6 +95,7 @@ void AddCombatContent(ContentTypes& types) {
     types.Add<HoverAnimationControllerPart>("HoverAnimationControllerPart");
     types.Add<InvisibilityEffectControllerPart>("InvisibilityEffectControllerPart");
     types.Add<JumpAbilityAnimationControllerPart>("JumpAbilityAnimationControllerPart");
+    types.Add<LeaperJumpAnimationControllerPart>("LeaperJumpAnimationControllerPart");
     types.Add<SpitfireAnimationControllerPart>("SpitfireAnimationControllerPart");
     types.Add<SpitterAnimationControllerPart>("SpitterAnimationControllerPart");
     types.Add<TransportModeAbilityGuideline>("TransportModeAbilityGuideline");

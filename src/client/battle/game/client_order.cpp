@@ -52,6 +52,8 @@
 #include "shared/abilities/client_activation.h"
 #include "shared/abilities/hank.h"
 #include "shared/abilities/invisibility.h"
+#include "shared/abilities/leaper.h"
+#include "shared/abilities/processes.h"
 #include "shared/abilities/ultra_shield.h"
 #include "shared/bots/ai_client_systems.h"
 #include "shared/bots/ai_components.h"
@@ -175,6 +177,7 @@ private:
         UltraShieldClientGameModule::Init(_contexts, _slots);
         ClientInvisibilityAbilityGameModule::Init(_contexts, _slots);
         ClientHankAbilityGameModule::Init(_contexts, _slots);
+        ClientLeaperAbilityGameModule::Init(_contexts, _hitScans, _slots);
         TravolatorZoneClientModule::Init(_slots, _contexts, _world);
         ClientDamageZoneGameModule::Init(_contexts, _slots, _assets);
     }

@@ -10,6 +10,7 @@
 #include "shared/abilities/activation_components.h"
 #include "shared/abilities/combat_ability_components.h"
 #include "shared/foundation/math_utils.h"
+#include "shared/physics/movement_components.h"
 #include "shared/simulation/core_components.h"
 
 namespace Qel::Lumo::Client {
@@ -74,6 +75,62 @@ void HankAnimationControllerPart::Update(Contexts& contexts, const ClientEntity&
     }
     _particles.Switch(isActive);
     SendSound(contexts, character, isActive ? SoundEvents::StartHankAbility : SoundEvents::FinishHankAbility);
+}
+
+void LeaperJumpAnimationControllerPart::Describe(Fields& fields) {
+    fields("animationParam", _animationParam);
+    fields("animator", _animator);
+    fields("resetTime", _resetTime);
+    fields("jets", _jets);
+}
+
+void LeaperJumpAnimationControllerPart::Begin() {
+    _mech = Object().Find<MechAnimatorViewControllerPart>();
+    for (const Ref<SceneObject>& jet : _jets) {
+        _flames.Add(jet);
+    }
+    _flames.SwitchHard(false);
+}
+
+void LeaperJumpAnimationControllerPart::SetParameter(int value) const {
+    if (_animator) {
+        _animator->SetInt(_animationParam, value);
+    }
+}
+
+void LeaperJumpAnimationControllerPart::SetSnap(bool isDisabled) const {
+    if (_mech) {
+        _mech->SetForceDisableSnap(isDisabled);
+    }
+}
+
+void LeaperJumpAnimationControllerPart::Update(Contexts& contexts, const ClientEntity& character, float deltaTime) {
+    const PhysicsMoveBehaviourKind kind = character.hasPhysicsMoveBehaviour()
+                                              ? character.physicsMoveBehaviour().behaviourKind
+                                              : PhysicsMoveBehaviourKind::Unknown;
+    const bool isAim = kind == PhysicsMoveBehaviourKind::LeaperAim;
+    const bool isJump = kind == PhysicsMoveBehaviourKind::LeaperJump;
+    const bool isStarting = (isAim && !_wasAim) || (isJump && !_wasJump);
+    if (isAim && !_wasAim) {
+        SetSnap(true);
+        SetParameter(1);
+        _abilityStarted = true;
+    } else if (isJump && !_wasJump) {
+        _abilityStarted = true;
+        SetParameter(2);
+        SendSound(contexts, character, SoundEvents::Jump);
+    } else if (!isStarting && !isJump && (_wasJump || (!isAim && _abilityStarted))) {
+        SetSnap(false);
+        SetParameter(3);
+        _abilityStarted = false;
+        _reset = _resetTime;
+    }
+    if (_reset > 0 && (_reset -= deltaTime) <= 0) {
+        SetParameter(0);
+    }
+    _flames.Switch(isJump);
+    _wasAim = isAim;
+    _wasJump = isJump;
 }
 
 } // namespace Qel::Lumo::Client
