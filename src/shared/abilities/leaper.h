@@ -2,9 +2,9 @@
 
 #include "meta_model/items/abilities/movement_abilities.h"
 #include "platform/physics/physics_world.h"
-#include "shared/abilities/ability_description.h"
 #include "shared/abilities/ability_factory.h"
-#include "shared/physics/move_behaviour.h"
+#include "shared/simulation/ability_description.h"
+#include "shared/simulation/move_behaviour.h"
 #include "shared/simulation/view_variants.h"
 
 namespace Qel::Lumo::Shared {

@@ -53,7 +53,6 @@
 #include "shared/abilities/hank.h"
 #include "shared/abilities/invisibility.h"
 #include "shared/abilities/leaper.h"
-#include "shared/abilities/processes.h"
 #include "shared/abilities/ultra_shield.h"
 #include "shared/bots/ai_client_systems.h"
 #include "shared/bots/ai_components.h"
