@@ -12,6 +12,7 @@
 #include "shared/abilities/passive_shields.h"
 #include "shared/abilities/server_activation.h"
 #include "shared/abilities/template_abilities.h"
+#include "shared/abilities/transport_mode.h"
 #include "shared/abilities/ultra_shield.h"
 #include "shared/damage/agro.h"
 #include "shared/damage/damage_zones.h"
@@ -122,6 +123,7 @@ private:
         ServerInvisibilityAbilityGameModule::Init(_contexts, _config, _entityIds, _slots);
         ServerHankAbilityGameModule::Init(_contexts, _config, _entityIds, _slots);
         ServerLeaperAbilityGameModule::Init(_contexts, _config, _entityIds, _slots);
+        ServerTransportModeAbilityGameModule::Init(_contexts, _config, _entityIds, _slots);
         EnvironmentServerModule::Init(_contexts, _time, _entityIds, _slots);
         AnimationServerModule::Init(_contexts, _time, _slots);
         _slots.execute.Add<ProcessSetInvulnerableCommandSystem>(_contexts);

@@ -99,6 +99,7 @@ void AddCombatContent(ContentTypes& types) {
     types.Add<SpitfireAnimationControllerPart>("SpitfireAnimationControllerPart");
     types.Add<SpitterAnimationControllerPart>("SpitterAnimationControllerPart");
     types.Add<TransportModeAbilityGuideline>("TransportModeAbilityGuideline");
+    types.Add<TransportModeAnimationControllerPart>("TransportModeAnimationControllerPart");
     types.Add<TurretAbilityPreview>("TurretAbilityPreview");
     types.Add<ViewParabolicTrajectoryGuideline>("ViewParabolicTrajectoryGuideline");
     types.Add<ViewRadiusGuideline>("ViewRadiusGuideline");

@@ -12,6 +12,8 @@
 #include "shared/foundation/math_utils.h"
 #include "shared/physics/movement_components.h"
 #include "shared/simulation/core_components.h"
+#include "shared/simulation/physics_utils.h"
+#include "shared/simulation/sight.h"
 
 namespace Qel::Lumo::Client {
 namespace {
@@ -131,6 +133,59 @@ void LeaperJumpAnimationControllerPart::Update(Contexts& contexts, const ClientE
     _flames.Switch(isJump);
     _wasAim = isAim;
     _wasJump = isJump;
+}
+
+void TransportModeAnimationControllerPart::Describe(Fields& fields) {
+    fields("particleSystems", _particleSystems);
+    fields("gameObjects", _gameObjects);
+    fields("windRenderer", _windRenderer);
+}
+
+void TransportModeAnimationControllerPart::Begin() {
+    if (_windRenderer) {
+        _shownAlpha = _windRenderer->OwnMaterial()->GetFloat(MaterialProperty::Alpha);
+        _windRenderer->OwnMaterial()->SetFloat(MaterialProperty::Alpha, 0);
+    }
+    _alpha = 0;
+    ShowGameObjects(false);
+    for (const Ref<SceneObject>& system : _particleSystems) {
+        _trails.Add(system);
+    }
+    _trails.SwitchHard(false);
+}
+
+void TransportModeAnimationControllerPart::ShowGameObjects(bool isShown) const {
+    for (const Ref<SceneObject>& object : _gameObjects) {
+        if (object) {
+            object->SetActive(isShown);
+        }
+    }
+}
+
+void TransportModeAnimationControllerPart::Update(Contexts&, const ClientEntity& character, float deltaTime) {
+    const bool isActive = character.hasPhysicsMoveBehaviour() &&
+                          character.physicsMoveBehaviour().behaviourKind == PhysicsMoveBehaviourKind::TransportMode;
+    if (const float target = isActive ? 1 : 0; _alpha != target) {
+        _alpha = MoveTowards(_alpha, target, deltaTime);
+        if (_windRenderer) {
+            _windRenderer->OwnMaterial()->SetFloat(MaterialProperty::Alpha, 2 * _shownAlpha * _alpha);
+        }
+        if (isActive && !_wasActive) {
+            if (_windRenderer) {
+                const SceneObject& body = Object();
+                const bool isReverse = ReverseMovementComponentHelper::IsReverse(
+                    character, body.EulerAngles().y, SightComponentHelper::GetViewAngle(character));
+                _windRenderer->Object().SetLocalEulerAngles({0, isReverse ? 180.0F : 0, 0});
+            }
+            ShowGameObjects(true);
+        } else if (!isActive && _alpha <= 0) {
+            ShowGameObjects(false);
+        }
+    }
+    if (isActive != _wasActive) {
+        _trails.Switch(isActive);
+    }
+    _wasActive = isActive;
 }
 
 } // namespace Qel::Lumo::Client

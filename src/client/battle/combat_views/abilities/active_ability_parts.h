@@ -3,6 +3,7 @@
 #include "client/battle/combat_views/abilities/ability_view_part.h"
 #include "client/battle/movement_views/mech_animator.h"
 #include "platform/animation/animator.h"
+#include "platform/graphics/renderable.h"
 
 namespace Qel::Lumo::Client {
 
@@ -49,6 +50,26 @@ private:
     bool _wasJump = false;
     bool _abilityStarted = false;
     float _reset = 0;
+};
+
+/// Shows a robot in transport mode: its wind fades in, turned round when it drives backwards, and its trails play.
+class TransportModeAnimationControllerPart final : public AbilityViewPart {
+public:
+    void Describe(Fields& fields) override;
+
+private:
+    void Begin() override;
+    void Update(Contexts& contexts, const ClientEntity& character, float deltaTime) override;
+    void ShowGameObjects(bool isShown) const;
+
+    std::vector<Ref<SceneObject>> _particleSystems;
+    std::vector<Ref<SceneObject>> _gameObjects;
+    Ref<Renderable> _windRenderer;
+
+    ParticleGroup _trails;
+    float _shownAlpha = 1; ///< the wind's own "_Alpha"
+    float _alpha = 0;
+    bool _wasActive = false;
 };
 
 } // namespace Qel::Lumo::Client
