@@ -25,6 +25,7 @@
 #include "shared/physics/transform_components.h"
 #include "shared/players/player_components.h"
 #include "shared/simulation/ai_companion.h"
+#include "shared/simulation/area_damage.h"
 #include "shared/simulation/camera.h"
 #include "shared/simulation/client_game_builder.h"
 #include "shared/simulation/core_components.h"
@@ -33,18 +34,16 @@
 #include "shared/simulation/entity_utils.h"
 #include "shared/simulation/input_components.h"
 #include "shared/simulation/log_utils.h"
+#include "shared/simulation/parabolic_trajectory.h"
 #include "shared/simulation/physics_utils.h"
 #include "shared/simulation/server_game_pipeline.h"
+#include "shared/simulation/team_obstacles.h"
 #include "shared/simulation/team_utils.h"
 #include "shared/simulation/twins.h"
 #include "shared/simulation/view_components.h"
 #include "shared/simulation/view_controller.h"
 #include "shared/weapons/aim_components.h"
-#include "shared/weapons/projectiles/hit_description.h"
-#include "shared/weapons/projectiles/hit_resolvers.h"
-#include "shared/weapons/projectiles/trajectories.h"
 #include "shared/weapons/weapon_components.h"
-#include "shared/weapons/weapon_values.h"
 
 namespace Qel::Lumo::Shared {
 namespace {
@@ -245,9 +244,10 @@ private:
 /// Ends each leap on every client: at a touch, at a landing far enough away, or when the robot is gone.
 class ClientLeaperSeekTargetsSystem final : public IExecuteSystem {
 public:
-    ClientLeaperSeekTargetsSystem(Contexts& contexts, HitScansService& hitScans)
-        : _contexts(contexts), _hitScans(hitScans), _abilities(contexts.server().GetGroup(ServerMatcher::AllOf(
-                                                        ServerMatcher::LeaperAbility, ServerMatcher::Activation))) {}
+    ClientLeaperSeekTargetsSystem(Contexts& contexts, IAreaDamageService& areaDamage)
+        : _contexts(contexts), _areaDamage(areaDamage),
+          _abilities(contexts.server().GetGroup(
+              ServerMatcher::AllOf(ServerMatcher::LeaperAbility, ServerMatcher::Activation))) {}
 
     void Execute() override {
         for (ServerEntity& mirror : _abilities) {
@@ -413,7 +413,7 @@ private:
                                  .ShootFrame = activation,
                                  .Damage = leaper.aoeDamage,
                                  .Radius = leaper.aoeRadius};
-        ScheduleAoeHitResolver::ResolveHits(_contexts, _hitScans, nullptr, info, leaper.aoeIgnoreObstacles);
+        _areaDamage.DealAreaDamage(_contexts, nullptr, info, leaper.aoeIgnoreObstacles);
     }
 
     void ShowAoeEffect(const ClientEntity& character, const ClientEntity& ability) {
@@ -471,7 +471,7 @@ private:
     }
 
     Contexts& _contexts;
-    HitScansService& _hitScans;
+    IAreaDamageService& _areaDamage;
     Group<ServerEntity>& _abilities;
     std::unordered_set<const ClientEntity*> _touched;
     std::vector<Landing> _landing;
@@ -746,11 +746,11 @@ void ServerLeaperAbilityGameModule::Init(Contexts& contexts, const Model::LumoGa
     pipeline.initPartOf.Add<ServerLeaperInitAbilitySystem>(contexts, gameConfig, idFactory);
 }
 
-void ClientLeaperAbilityGameModule::Init(Contexts& contexts, HitScansService& hitScansService,
+void ClientLeaperAbilityGameModule::Init(Contexts& contexts, IAreaDamageService& areaDamage,
                                          ClientGameBuilder& gameBuilder) {
     gameBuilder.initAbilities.Add<ClientLeaperInitAbilitySystem>(contexts);
     gameBuilder.initAbilities.Add<ClientLeaperScheduleInitAbilitySystem>(contexts);
-    gameBuilder.execAbilities.Add<ClientLeaperSeekTargetsSystem>(contexts, hitScansService);
+    gameBuilder.execAbilities.Add<ClientLeaperSeekTargetsSystem>(contexts, areaDamage);
 }
 
 } // namespace Qel::Lumo::Shared

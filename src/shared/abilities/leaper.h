@@ -13,7 +13,7 @@ namespace Qel::Lumo::Shared {
 // wall, or lands. Its client flies the robot and reports the hits of the two sub-abilities, which the server scores by
 // its own numbers: the touch hurts each victim once, and the end of the leap hurts what is near.
 
-class HitScansService;
+class IAreaDamageService;
 struct LeaperAbilityComponent;
 struct ServerGamePipeline;
 struct ClientGameBuilder;
@@ -119,7 +119,7 @@ void Init(Contexts& contexts, const Model::LumoGameConfig& gameConfig, IEntityId
 
 namespace ClientLeaperAbilityGameModule {
 
-void Init(Contexts& contexts, HitScansService& hitScansService, ClientGameBuilder& gameBuilder);
+void Init(Contexts& contexts, IAreaDamageService& areaDamage, ClientGameBuilder& gameBuilder);
 
 }
 

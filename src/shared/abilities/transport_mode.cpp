@@ -25,7 +25,6 @@
 #include "shared/netcode/message_handlers.h"
 #include "shared/netcode/replication_utils.h"
 #include "shared/netcode/rpc.h"
-#include "shared/physics/ground_check_utils.h"
 #include "shared/physics/movement_components.h"
 #include "shared/physics/transform_components.h"
 #include "shared/players/meta_components.h"
@@ -39,11 +38,11 @@
 #include "shared/simulation/physics_utils.h"
 #include "shared/simulation/server_game_pipeline.h"
 #include "shared/simulation/sight.h"
+#include "shared/simulation/team_obstacles.h"
 #include "shared/simulation/team_utils.h"
 #include "shared/simulation/twins.h"
 #include "shared/simulation/view_components.h"
 #include "shared/simulation/view_controller.h"
-#include "shared/weapons/projectiles/hit_description.h"
 
 namespace Qel::Lumo::Shared {
 namespace {
@@ -454,7 +453,9 @@ void TransportModeAbilityMoveBehavior::Execute(Contexts&, ClientEntity& entity, 
     entity.ReplaceMaxLateralSpeed({_maxSpeed});
 
     UpdateBodyOrientation(steering, deltaTime);
-    GroundCheckUtils::UpdateEdgeFall(entity, deltaTime);
+    if (entity.hasEdgeFall()) {
+        entity.ReplaceVelocity({entity.velocity().value + entity.edgeFall().value * deltaTime});
+    }
     entity.ReplacePosition({_body->Position()});
     entity.ReplaceBodyRotation({_body->Rotation()});
 }

@@ -177,7 +177,7 @@ private:
         UltraShieldClientGameModule::Init(_contexts, _slots);
         ClientInvisibilityAbilityGameModule::Init(_contexts, _slots);
         ClientHankAbilityGameModule::Init(_contexts, _slots);
-        ClientLeaperAbilityGameModule::Init(_contexts, _hitScans, _slots);
+        ClientLeaperAbilityGameModule::Init(_contexts, _frame.Own<AreaDamageService>(_hitScans), _slots);
         ClientTransportModeAbilityGameModule::Init(_contexts, _slots);
         TravolatorZoneClientModule::Init(_slots, _contexts, _world);
         ClientDamageZoneGameModule::Init(_contexts, _slots, _assets);
