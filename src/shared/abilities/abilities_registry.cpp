@@ -6,6 +6,8 @@
 #include "shared/abilities/healing_station.h"
 #include "shared/abilities/invisibility.h"
 #include "shared/abilities/jump_ability.h"
+#include "shared/abilities/leaper.h"
+#include "shared/abilities/transport_mode.h"
 #include "shared/abilities/ultra_shield.h"
 #include "shared/abilities/weapon_like_ability.h"
 
@@ -17,6 +19,8 @@ AbilitiesRegistry::AbilitiesRegistry() {
     Register(AbilityKind::Hank, std::make_shared<HankAbilityFactory>());
     Register(AbilityKind::Invisibility, std::make_shared<InvisibilityAbilityFactory>());
     Register(AbilityKind::Jump, std::make_shared<JumpAbilityFactory>());
+    Register(AbilityKind::LeaperJump, std::make_shared<LeaperJumpAbilityFactory>());
+    Register(AbilityKind::TransportMode, std::make_shared<TransportModeAbilityFactory>());
     Register(AbilityKind::UltraShield, std::make_shared<UltraShieldAbilityFactory>());
     Register(AbilityKind::WeaponLike, std::make_shared<WeaponLikeAbilityFactory>());
     Register(AbilityKind::Turret, std::make_shared<TurretAbilityFactory>());

@@ -22,13 +22,13 @@
 #include "shared/simulation/entity_utils.h"
 #include "shared/simulation/input_components.h"
 #include "shared/simulation/move_behaviour.h"
+#include "shared/simulation/parabolic_trajectory.h"
 #include "shared/simulation/physics_utils.h"
 #include "shared/simulation/server_game_pipeline.h"
 #include "shared/simulation/twins.h"
 #include "shared/simulation/view_components.h"
 #include "shared/simulation/view_controller.h"
 #include "shared/weapons/aim_components.h"
-#include "shared/weapons/projectiles/trajectories.h"
 
 namespace Qel::Lumo::Shared {
 namespace {

@@ -9,10 +9,12 @@
 #include "shared/abilities/healing_station.h"
 #include "shared/abilities/invisibility.h"
 #include "shared/abilities/jump_ability.h"
+#include "shared/abilities/leaper.h"
 #include "shared/abilities/passive_regeneration.h"
 #include "shared/abilities/passive_shields.h"
 #include "shared/abilities/server_activation.h"
 #include "shared/abilities/template_abilities.h"
+#include "shared/abilities/transport_mode.h"
 #include "shared/abilities/ultra_shield.h"
 #include "shared/damage/agro.h"
 #include "shared/damage/damage_zones.h"
@@ -122,6 +124,8 @@ private:
         UltraShieldServerGameModule::Init(_contexts, _config, _entityIds, _slots);
         ServerInvisibilityAbilityGameModule::Init(_contexts, _config, _entityIds, _slots);
         ServerHankAbilityGameModule::Init(_contexts, _config, _entityIds, _slots);
+        ServerLeaperAbilityGameModule::Init(_contexts, _config, _entityIds, _slots);
+        ServerTransportModeAbilityGameModule::Init(_contexts, _config, _entityIds, _slots);
         EnvironmentServerModule::Init(_contexts, _time, _entityIds, _slots);
         AnimationServerModule::Init(_contexts, _time, _slots);
         _slots.execute.Add<ProcessSetInvulnerableCommandSystem>(_contexts);

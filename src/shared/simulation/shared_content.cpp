@@ -8,9 +8,11 @@
 #include "shared/abilities/healing_station.h"
 #include "shared/abilities/invisibility.h"
 #include "shared/abilities/jump_ability.h"
+#include "shared/abilities/leaper.h"
 #include "shared/abilities/passive_regeneration.h"
 #include "shared/abilities/passive_shield_settings.h"
 #include "shared/abilities/passive_shields.h"
+#include "shared/abilities/transport_mode.h"
 #include "shared/abilities/ultra_shield.h"
 #include "shared/abilities/weapon_like_ability.h"
 #include "shared/bots/bot_content.h"
@@ -61,6 +63,8 @@ void AddSharedContent(ContentTypes& types) {
     types.Add<HankEngineAbilityDescription>("HankEngineAbilityDescription");
     types.Add<InvisibilityEngineAbilityDescription>("InvisibilityEngineAbilityDescription");
     types.Add<JumpAbilityEngineDescription>("JumpAbilityEngineDescription");
+    types.Add<LeaperAbilityDescription>("LeaperAbilityDescription");
+    types.Add<TransportModeAbilityEngineDescription>("TransportModeAbilityEngineDescription");
     types.Add<SelfEnergyShieldDescription>("SelfEnergyShieldDescription");
     types.Add<ShieldAbilityDescription>("ShieldAbilityDescription");
     types.Add<UltraShieldAbility>("UltraShieldAbility");

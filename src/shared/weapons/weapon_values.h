@@ -6,6 +6,7 @@
 #include "base/maybe.h"
 #include "platform/math/curve.h"
 #include "platform/math/vector.h"
+#include "shared/simulation/area_damage.h"
 #include "shared/simulation/identities.h"
 
 namespace Qel::Lumo::Shared {
@@ -88,18 +89,6 @@ struct AoeDamageSettings {
     float Radius = 0;
     bool IgnoreObstacles = false;
     bool DestroyOnEndOfLifeCycle = false; ///< it also explodes when it has hit nothing
-};
-
-/// One explosion.
-struct AoeDamageInfo {
-    RukEntityId SourceId;
-    Vector3 Center;
-    Vector3 HitNormal;
-    std::uint32_t ShootFrame = 0;
-    std::uint32_t Damage = 0;
-    float Radius = 0;
-
-    float SqrRadius() const { return Radius * Radius; }
 };
 
 } // namespace Qel::Lumo::Shared

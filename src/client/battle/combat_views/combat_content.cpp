@@ -105,11 +105,13 @@ void AddCombatContent(ContentTypes& types) {
     types.Add<HoverAnimationControllerPart>("HoverAnimationControllerPart");
     types.Add<InvisibilityEffectControllerPart>("InvisibilityEffectControllerPart");
     types.Add<JumpAbilityAnimationControllerPart>("JumpAbilityAnimationControllerPart");
+    types.Add<LeaperJumpAnimationControllerPart>("LeaperJumpAnimationControllerPart");
     types.Add<SpitfireAnimationControllerPart>("SpitfireAnimationControllerPart");
     types.Add<SpitterAnimationControllerPart>("SpitterAnimationControllerPart");
     types.Add<TeamObstacleControllerPart>("TeamObstacleControllerPart");
     types.Add<TeamObstacleWallShieldAbilityControllerPart>("TeamObstacleWallShieldAbilityControllerPart");
     types.Add<TransportModeAbilityGuideline>("TransportModeAbilityGuideline");
+    types.Add<TransportModeAnimationControllerPart>("TransportModeAnimationControllerPart");
     types.Add<TurretAbilityPreview>("TurretAbilityPreview");
     types.Add<TurretViewController>("TurretViewController");
     types.Add<ViewParabolicTrajectoryGuideline>("ViewParabolicTrajectoryGuideline");

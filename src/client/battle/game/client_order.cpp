@@ -55,6 +55,8 @@
 #include "shared/abilities/hank.h"
 #include "shared/abilities/healing_station.h"
 #include "shared/abilities/invisibility.h"
+#include "shared/abilities/leaper.h"
+#include "shared/abilities/transport_mode.h"
 #include "shared/abilities/ultra_shield.h"
 #include "shared/bots/ai_client_systems.h"
 #include "shared/bots/ai_components.h"
@@ -178,6 +180,8 @@ private:
         UltraShieldClientGameModule::Init(_contexts, _slots);
         ClientInvisibilityAbilityGameModule::Init(_contexts, _slots);
         ClientHankAbilityGameModule::Init(_contexts, _slots);
+        ClientLeaperAbilityGameModule::Init(_contexts, _frame.Own<AreaDamageService>(_hitScans), _slots);
+        ClientTransportModeAbilityGameModule::Init(_contexts, _slots);
         TravolatorZoneClientModule::Init(_slots, _contexts, _world);
         ClientDamageZoneGameModule::Init(_contexts, _slots, _assets);
     }

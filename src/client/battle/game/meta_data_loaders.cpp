@@ -8,6 +8,7 @@
 #include "shared/abilities/ability_slots.h"
 #include "shared/abilities/passive_shield_settings.h"
 #include "shared/abilities/shield_components.h"
+#include "shared/abilities/transport_mode.h"
 #include "shared/abilities/ultra_shield.h"
 #include "shared/damage/agro.h"
 #include "shared/damage/damage_components.h"
@@ -164,6 +165,7 @@ std::unique_ptr<ClientExecutionPipeline> CreateLoadMetaPipeline(Contexts& contex
     builder.AddLoadMetaSystem<CharacterLoadMetaDataSystem>(assets, resources, ResourcesContextsMap::Battle);
     builder.AddLoadMetaSystem<WeaponLoadMetaDataSystem>(assets, resources, ResourcesContextsMap::Battle, true);
     builder.AddLoadMetaSystem<UltraShieldClientLoadMetaSystem>();
+    builder.AddLoadMetaSystem<ClientTransportModeLoadMetaSystem>();
     AgroClientGameModule::Init(builder);
     MetaClientModule::Init(builder, world);
     pipeline->Embed(builder.metaLoadViaInit);

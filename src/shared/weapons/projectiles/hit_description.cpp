@@ -31,13 +31,4 @@ HitDescription HitDescription::WithTeamObstacles() const {
     return widened;
 }
 
-LayerMask ProjectileUtils::GetAdditionalObstacleMask(LayerMask mask) {
-    return mask | GameLayers::Mask::AdditionalMaskAllyObstacle | GameLayers::Mask::AdditionalMaskEnemyObstacle;
-}
-
-bool ProjectileUtils::IsSkipObject(const SceneObject& object, bool isAlly) {
-    return object.Layer() == (isAlly ? GameLayers::AllyObstacle : GameLayers::EnemyObstacle) &&
-           object.Find<TeamObstacleAllowShoot>() != nullptr;
-}
-
 } // namespace Qel::Lumo::Shared

@@ -6,6 +6,7 @@
 #include "platform/scene/layers.h"
 #include "platform/scene/scene_component.h"
 #include "shared/namespaces.h"
+#include "shared/simulation/team_obstacles.h"
 
 namespace Qel::Lumo::Shared {
 
@@ -31,17 +32,5 @@ struct HitDescription {
     /// What the casts look for; derived from the rules.
     LayerMask commonMask;
 };
-
-/// Marks a team obstacle that its own team shoots through.
-class TeamObstacleAllowShoot final : public SceneComponent {};
-
-namespace ProjectileUtils {
-
-LayerMask GetAdditionalObstacleMask(LayerMask mask);
-
-/// Whether a projectile passes through the object. `isAlly` tells if it was fired by the local player's team.
-bool IsSkipObject(const SceneObject& object, bool isAlly);
-
-} // namespace ProjectileUtils
 
 } // namespace Qel::Lumo::Shared

@@ -61,6 +61,20 @@ public:
                      const ClientEntity* victim, const CastHit& hit) const override;
 };
 
+/// Area damage, as explosions deal it.
+class AreaDamageService final : public IAreaDamageService {
+public:
+    explicit AreaDamageService(HitScansService& hitScans) : _hitScans(hitScans) {}
+
+    void DealAreaDamage(Contexts& contexts, const ClientEntity* victim, const AoeDamageInfo& info,
+                        bool ignoreObstacles) override {
+        ScheduleAoeHitResolver::ResolveHits(contexts, _hitScans, victim, info, ignoreObstacles);
+    }
+
+private:
+    HitScansService& _hitScans;
+};
+
 class AoeHitResolverFactory final : public IProjectileHitResolverFactory {
 public:
     explicit AoeHitResolverFactory(const AoeDamageSettings& settings) : _settings(settings) {}

@@ -26,11 +26,6 @@ void Redirect(ClientEntity& projectile, Vector3 velocity) {
     }
 }
 
-float FlightTime(Vector3 source, Vector3 destination, float lateralSpeed, float maxHeight) {
-    const float distance = Vector3Utils::LateralDistance(source, destination);
-    return (distance > 0 ? distance : 2 * (maxHeight - source.y)) / lateralSpeed;
-}
-
 } // namespace
 
 AnyRef<ITrajectory> DirectTrajectory::Instance() {
@@ -167,30 +162,5 @@ Vector3 HomingTrajectory::Steer(const Motion& projectile, const Motion& target, 
                       Quaternion::LookRotation(predicted - projectile.position), turnRate * deltaTime);
     return heading * Vector3::Forward * Length(projectile.velocity);
 }
-
-namespace ParabolicTrajectoryUtils {
-
-Maybe<Launch> CalcVelocityAndGravity(Vector3 source, Vector3 destination, float lateralSpeed, float maxHeight) {
-    const float peak = std::max(maxHeight, destination.y) - source.y;
-    const float rise = destination.y - source.y;
-    const float peakTimesFall = peak * (peak - rise);
-    if (peakTimesFall < 0) {
-        return {};
-    }
-    const float time = FlightTime(source, destination, lateralSpeed, maxHeight);
-    const float verticalSpeed = 2 * (peak + std::sqrt(peakTimesFall)) / time;
-    return Launch{(Vector3Utils::ToLateralNormalized(destination - source) * lateralSpeed).WithY(verticalSpeed),
-                  2 * (verticalSpeed * time - rise) / (time * time)};
-}
-
-Launch CalcVelocityAndGravity_OldAndNotExactlyCorrect(Vector3 source, Vector3 destination, float lateralSpeed,
-                                                      float maxHeight) {
-    const float time = FlightTime(source, destination, lateralSpeed, maxHeight);
-    const float verticalSpeed = (4 * maxHeight - 3 * source.y - destination.y) / time;
-    return {(Vector3Utils::ToLateralNormalized(destination - source) * lateralSpeed).WithY(verticalSpeed),
-            4 * (2 * maxHeight - source.y - destination.y) / (time * time)};
-}
-
-} // namespace ParabolicTrajectoryUtils
 
 } // namespace Qel::Lumo::Shared

@@ -7,6 +7,7 @@
 #include "platform/math/vector.h"
 #include "shared/foundation/any_ref.h"
 #include "shared/simulation/identities.h"
+#include "shared/simulation/parabolic_trajectory.h"
 #include "shared/weapons/projectiles/trajectory_settings.h"
 #include "shared/weapons/weapon_values.h"
 
@@ -106,22 +107,5 @@ private:
     Vector3 _aimPointOffset;
     Maybe<Vector3> _lastTargetPosition;
 };
-
-/// Throws that keep a given speed over the ground and peak at a given world height.
-namespace ParabolicTrajectoryUtils {
-
-struct Launch {
-    Vector3 startVelocity;
-    float gravity = 0;
-};
-
-/// Absent when both the peak and the destination lie below the source.
-Maybe<Launch> CalcVelocityAndGravity(Vector3 source, Vector3 destination, float lateralSpeed, float maxHeight);
-
-/// Passes `maxHeight` half way, which is the peak only between equal heights.
-Launch CalcVelocityAndGravity_OldAndNotExactlyCorrect(Vector3 source, Vector3 destination, float lateralSpeed,
-                                                      float maxHeight);
-
-} // namespace ParabolicTrajectoryUtils
 
 } // namespace Qel::Lumo::Shared

@@ -71,7 +71,8 @@ INSTANTIATE_TEST_SUITE_P(Shipped, EveryAbility,
                                          RobotAbility{"Jumper", "Empyreals_AutoCannon", "Jets", "Play_Jump"},
                                          RobotAbility{"Brawler", "Empyreals_AutoCannon", "Aegis", "Play_Ability_On"},
                                          RobotAbility{"Invisibler", "Empyreals_AutoCannon", "Hull", "Play_Cloak"},
-                                         RobotAbility{"Hank", "Hermits_ARMG", "Brace", "Play_Brace"}),
+                                         RobotAbility{"Hank", "Hermits_ARMG", "Brace", "Play_Brace"},
+                                         RobotAbility{"Hoplite", "Vezavid_HomingStation", "Wind", "Play_Charge"}),
                          testing::PrintToStringParamName());
 
 TEST_P(EveryAbility, APressIsSeenHeardAndFeltThroughTheCamera) {

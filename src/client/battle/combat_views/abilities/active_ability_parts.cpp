@@ -10,7 +10,10 @@
 #include "shared/abilities/activation_components.h"
 #include "shared/abilities/combat_ability_components.h"
 #include "shared/foundation/math_utils.h"
+#include "shared/physics/movement_components.h"
 #include "shared/simulation/core_components.h"
+#include "shared/simulation/physics_utils.h"
+#include "shared/simulation/sight.h"
 
 namespace Qel::Lumo::Client {
 namespace {
@@ -74,6 +77,115 @@ void HankAnimationControllerPart::Update(Contexts& contexts, const ClientEntity&
     }
     _particles.Switch(isActive);
     SendSound(contexts, character, isActive ? SoundEvents::StartHankAbility : SoundEvents::FinishHankAbility);
+}
+
+void LeaperJumpAnimationControllerPart::Describe(Fields& fields) {
+    fields("animationParam", _animationParam);
+    fields("animator", _animator);
+    fields("resetTime", _resetTime);
+    fields("jets", _jets);
+}
+
+void LeaperJumpAnimationControllerPart::Begin() {
+    _mech = Object().Find<MechAnimatorViewControllerPart>();
+    for (const Ref<SceneObject>& jet : _jets) {
+        _flames.Add(jet);
+    }
+    _flames.SwitchHard(false);
+}
+
+void LeaperJumpAnimationControllerPart::SetParameter(int value) const {
+    if (_animator) {
+        _animator->SetInt(_animationParam, value);
+    }
+}
+
+void LeaperJumpAnimationControllerPart::SetSnap(bool isDisabled) const {
+    if (_mech) {
+        _mech->SetForceDisableSnap(isDisabled);
+    }
+}
+
+void LeaperJumpAnimationControllerPart::Update(Contexts& contexts, const ClientEntity& character, float deltaTime) {
+    const PhysicsMoveBehaviourKind kind = character.hasPhysicsMoveBehaviour()
+                                              ? character.physicsMoveBehaviour().behaviourKind
+                                              : PhysicsMoveBehaviourKind::Unknown;
+    const bool isAim = kind == PhysicsMoveBehaviourKind::LeaperAim;
+    const bool isJump = kind == PhysicsMoveBehaviourKind::LeaperJump;
+    const bool isStarting = (isAim && !_wasAim) || (isJump && !_wasJump);
+    if (isAim && !_wasAim) {
+        SetSnap(true);
+        SetParameter(1);
+        _abilityStarted = true;
+    } else if (isJump && !_wasJump) {
+        _abilityStarted = true;
+        SetParameter(2);
+        SendSound(contexts, character, SoundEvents::Jump);
+    } else if (!isStarting && !isJump && (_wasJump || (!isAim && _abilityStarted))) {
+        SetSnap(false);
+        SetParameter(3);
+        _abilityStarted = false;
+        _reset = _resetTime;
+    }
+    if (_reset > 0 && (_reset -= deltaTime) <= 0) {
+        SetParameter(0);
+    }
+    _flames.Switch(isJump);
+    _wasAim = isAim;
+    _wasJump = isJump;
+}
+
+void TransportModeAnimationControllerPart::Describe(Fields& fields) {
+    fields("particleSystems", _particleSystems);
+    fields("gameObjects", _gameObjects);
+    fields("windRenderer", _windRenderer);
+}
+
+void TransportModeAnimationControllerPart::Begin() {
+    if (_windRenderer) {
+        _shownAlpha = _windRenderer->OwnMaterial()->GetFloat(MaterialProperty::Alpha);
+        _windRenderer->OwnMaterial()->SetFloat(MaterialProperty::Alpha, 0);
+    }
+    _alpha = 0;
+    ShowGameObjects(false);
+    for (const Ref<SceneObject>& system : _particleSystems) {
+        _trails.Add(system);
+    }
+    _trails.SwitchHard(false);
+}
+
+void TransportModeAnimationControllerPart::ShowGameObjects(bool isShown) const {
+    for (const Ref<SceneObject>& object : _gameObjects) {
+        if (object) {
+            object->SetActive(isShown);
+        }
+    }
+}
+
+void TransportModeAnimationControllerPart::Update(Contexts&, const ClientEntity& character, float deltaTime) {
+    const bool isActive = character.hasPhysicsMoveBehaviour() &&
+                          character.physicsMoveBehaviour().behaviourKind == PhysicsMoveBehaviourKind::TransportMode;
+    if (const float target = isActive ? 1 : 0; _alpha != target) {
+        _alpha = MoveTowards(_alpha, target, deltaTime);
+        if (_windRenderer) {
+            _windRenderer->OwnMaterial()->SetFloat(MaterialProperty::Alpha, 2 * _shownAlpha * _alpha);
+        }
+        if (isActive && !_wasActive) {
+            if (_windRenderer) {
+                const SceneObject& body = Object();
+                const bool isReverse = ReverseMovementComponentHelper::IsReverse(
+                    character, body.EulerAngles().y, SightComponentHelper::GetViewAngle(character));
+                _windRenderer->Object().SetLocalEulerAngles({0, isReverse ? 180.0F : 0, 0});
+            }
+            ShowGameObjects(true);
+        } else if (!isActive && _alpha <= 0) {
+            ShowGameObjects(false);
+        }
+    }
+    if (isActive != _wasActive) {
+        _trails.Switch(isActive);
+    }
+    _wasActive = isActive;
 }
 
 } // namespace Qel::Lumo::Client

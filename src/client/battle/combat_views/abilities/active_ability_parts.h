@@ -1,7 +1,9 @@
 #pragma once
 
 #include "client/battle/combat_views/abilities/ability_view_part.h"
+#include "client/battle/movement_views/mech_animator.h"
 #include "platform/animation/animator.h"
+#include "platform/graphics/renderable.h"
 
 namespace Qel::Lumo::Client {
 
@@ -22,6 +24,51 @@ private:
     Ref<ServerEntity> _ability;
     bool _initialized = false;
     float _run = 0;
+    bool _wasActive = false;
+};
+
+/// Shows a leap in four steps of an integer parameter: 1 aiming, 2 flying, 3 landing, and 0 again after `resetTime`.
+/// The legs stop snapping to the ground while the robot aims and flies, and the jets burn while it flies.
+class LeaperJumpAnimationControllerPart final : public AbilityViewPart {
+public:
+    void Describe(Fields& fields) override;
+
+private:
+    void Begin() override;
+    void Update(Contexts& contexts, const ClientEntity& character, float deltaTime) override;
+    void SetParameter(int value) const;
+    void SetSnap(bool isDisabled) const;
+
+    std::string _animationParam;
+    Ref<Animator> _animator;
+    float _resetTime = 2; ///< seconds
+    std::vector<Ref<SceneObject>> _jets;
+
+    ParticleGroup _flames;
+    Ref<MechAnimatorViewControllerPart> _mech;
+    bool _wasAim = false;
+    bool _wasJump = false;
+    bool _abilityStarted = false;
+    float _reset = 0;
+};
+
+/// Shows a robot in transport mode: its wind fades in, turned round when it drives backwards, and its trails play.
+class TransportModeAnimationControllerPart final : public AbilityViewPart {
+public:
+    void Describe(Fields& fields) override;
+
+private:
+    void Begin() override;
+    void Update(Contexts& contexts, const ClientEntity& character, float deltaTime) override;
+    void ShowGameObjects(bool isShown) const;
+
+    std::vector<Ref<SceneObject>> _particleSystems;
+    std::vector<Ref<SceneObject>> _gameObjects;
+    Ref<Renderable> _windRenderer;
+
+    ParticleGroup _trails;
+    float _shownAlpha = 1; ///< the wind's own "_Alpha"
+    float _alpha = 0;
     bool _wasActive = false;
 };
 
