@@ -20,7 +20,7 @@ grep 'Tables/Weapons/hermits_armg.yaml: .*Feather' "$content/report"
 # These compile, and the robot's kit would fail in battle.
 cp -r "$(dirname "$0")/../../content/Tables/." "$content/Tables"
 sed -i 's/Ability: jumper_jump/Ability: jumper_hop/' "$content/Tables/Robots/jumper.yaml"
-sed -i 's/tags: \[Jump\]/tags: [Sprint]/' "$content/Tables/Abilities/leaper_jump.yaml"
+sed -i 's/tags: \[LeaperJump\]/tags: [Sprint]/' "$content/Tables/Abilities/leaper_jump.yaml"
 if "$drive" --content "$content" content-check Tables 2> "$content/report"; then
     echo "a robot without its ability passed" >&2
     exit 1
