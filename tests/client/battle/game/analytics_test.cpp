@@ -88,6 +88,9 @@ TEST_F(WholeBattleAnalytics, ReportEveryHalfMinuteOfABattleAgainstBotsAndItsFini
     EXPECT_TRUE(place >= 1 && place <= 5) << place;
     EXPECT_THAT(analytics->Values("battle_perfomance", "fps_limit"), ElementsAre("60"));
     EXPECT_THAT(analytics->Values("mech_spawn_result", "mech_name"), SizeIs(1));
+    EXPECT_THAT(analytics->Values("mech_spawn_result", "equip"),
+                ElementsAre(testing::MatchesRegex(
+                    R"(\[\{"Name":"\w+","Level":[0-9]+\}(,\{"Name":"\w+","Level":[0-9]+\})*\])")));
 }
 
 TEST_F(BattleAnalytics, ReportPerformanceWhereTheEnvironmentTracksIt) {
