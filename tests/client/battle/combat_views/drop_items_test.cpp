@@ -5,6 +5,7 @@
 #include "ecs_world/contexts.h"
 #include "ecs_world/server_context.h"
 #include "platform/physics/colliders.h"
+#include "platform/physics/physics_world.h"
 #include "platform/scene/scene_object.h"
 #include "shared/abilities/abilities.h"
 #include "shared/abilities/ability_components.h"
@@ -304,6 +305,68 @@ TEST_F(DropItemsInDuel, WhoWalksOutOfTheZoneIsNoLongerHealedAndASecondStationRep
     ASSERT_EQ(stations.size(), 1U);
     EXPECT_NE(stations.front()->entityIdentity().value, first);
     EXPECT_EQ(stations.front()->healthRegenerationPool().amount, 100000U) << "the new one's pool is full";
+}
+
+TEST_F(DropItemsInDuel, HoldingShowsTheGuideReleasingDropsTheItemThereAndTooSteepASlopeIsRefused) {
+    DropWith("TurretGuy", "Weapon1: Vezavid_Chaingun, Weapon2: Vezavid_FlakCannon",
+             "Tables/Abilities/turretguy_turret.yaml", R"(id: turretguy_turret
+tags: [Turret]
+rows: [{level: 1, cd_seconds: 30, weapons: Vezavid_Chaingun, hit_points: 9000, spawn_delay: 0.2, asset_name: Turret,
+        life_time: 20, forward_distance: 22, min_forward_distance: 4}]
+---
+{id: turretguy_turret_perks, rows: [{branch: 1, level: 1}]})");
+    auto& guide = dynamic_cast<DropItemAbilityRaycastGuideline&>(*Robot()->abilityGuideline().view);
+    Devices().FeedKey(KeyCode::Space, true);
+    RunFor(0.3F);
+    ASSERT_TRUE(guide.IsActive());
+    const SceneObject& preview = *Robot()->view().Controller->Transform().FindDescendant("Preview");
+    ASSERT_TRUE(preview.IsActive()) << "a point in reach was found";
+    const Vector3 shown = preview.Position();
+    const float reach = Length((shown - Robot()->position().value).WithY(0));
+    EXPECT_GE(reach, 4);
+    EXPECT_LE(reach, 22);
+
+    // Ramps beside the road, one as steep as allowed and one a degree steeper.
+    for (const auto& [degrees, isAllowed] : {std::pair{40.0F, true}, std::pair{41.0F, false}}) {
+        SceneObject& ramp = AddWall({60, 0, degrees}, {30, 1, 30});
+        ramp.SetRotation(Quaternion::Euler(degrees, 0, 0));
+        RunFor(FrameSeconds);
+        const auto hit = World().Get<PhysicsWorld>().Raycast(ramp.Position() + Vector3(0, 20, 0), Vector3::Down, 40,
+                                                             LayerMask::Of(GameLayers::Default));
+        ASSERT_TRUE(hit.has_value());
+        EXPECT_EQ(guide.IsOnGround(*hit), isAllowed) << degrees;
+        ramp.Destroy();
+    }
+
+    Devices().FeedKey(KeyCode::Space, false);
+    RunFor(0.6F);
+    EXPECT_FALSE(guide.IsActive());
+    const auto turrets = Items(Abilities::DropItemTurret);
+    ASSERT_EQ(turrets.size(), 1U);
+    EXPECT_LT(Distance(turrets.front()->position().value, shown), 0.1F) << "it stands where the guide showed";
+}
+
+TEST_F(DropItemsInDuel, TheRangeOfTheGuideIsMeasuredOverTheGroundFromARobotStandingHigh) {
+    DropWith("TurretGuy", "Weapon1: Vezavid_Chaingun, Weapon2: Vezavid_FlakCannon",
+             "Tables/Abilities/turretguy_turret.yaml", R"(id: turretguy_turret
+tags: [Turret]
+rows: [{level: 1, cd_seconds: 30, weapons: Vezavid_Chaingun, hit_points: 9000, spawn_delay: 0.2, asset_name: Turret,
+        life_time: 20, forward_distance: 9, min_forward_distance: 5}]
+---
+{id: turretguy_turret_perks, rows: [{branch: 1, level: 1}]})");
+    auto& guide = dynamic_cast<DropItemAbilityRaycastGuideline&>(*Robot()->abilityGuideline().view);
+    Devices().FeedKey(KeyCode::Space, true);
+    RunFor(0.1F);
+    const Vector3 high{0, 10, 0};
+    for (const auto& [ahead, isInRange] : {std::pair{8.0F, true}, std::pair{4.0F, false}, std::pair{10.0F, false}}) {
+        CastHit hit;
+        hit.point = {0, 0, ahead};
+        EXPECT_EQ(guide.IsInRange(high, Vector3::Forward, hit), isInRange) << ahead;
+    }
+    CastHit behind;
+    behind.point = {0, 0, -8};
+    EXPECT_FALSE(guide.IsInRange(high, Vector3::Forward, behind));
+    Devices().FeedKey(KeyCode::Space, false);
 }
 
 } // namespace
