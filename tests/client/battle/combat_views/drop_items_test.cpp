@@ -369,5 +369,22 @@ rows: [{level: 1, cd_seconds: 30, weapons: Vezavid_Chaingun, hit_points: 9000, s
     Devices().FeedKey(KeyCode::Space, false);
 }
 
+TEST_F(DropItemsInDuel, APressWithoutADropPointMakesNoRequest) {
+    DropWith("TurretGuy", "Weapon1: Vezavid_Chaingun, Weapon2: Vezavid_FlakCannon",
+             "Tables/Abilities/turretguy_turret.yaml", R"(id: turretguy_turret
+tags: [Turret]
+rows: [{level: 1, cd_seconds: 1, weapons: Vezavid_Chaingun, hit_points: 9000, spawn_delay: 0, asset_name: Turret,
+        life_time: 20, forward_distance: 22, min_forward_distance: 4}]
+---
+{id: turretguy_turret_perks, rows: [{branch: 1, level: 1}]})");
+    Robot()->RemoveAbilityGuideline();
+    Devices().FeedKey(KeyCode::Space, true);
+    RunFor(0.5F);
+    Devices().FeedKey(KeyCode::Space, false);
+    RunFor(0.5F);
+    EXPECT_FALSE(ability->hasActivationRequestsHistory()) << "no request, and no item at the world's origin";
+    EXPECT_TRUE(Items(Abilities::DropItemTurret).empty());
+}
+
 } // namespace
 } // namespace Qel::Lumo::Client
