@@ -13,6 +13,7 @@
 #include "shared/abilities/drop_item_components.h"
 #include "shared/bots/ai_components.h"
 #include "shared/damage/health_components.h"
+#include "shared/netcode/replication_utils.h"
 #include "shared/physics/transform_components.h"
 #include "shared/players/lifecycle_components.h"
 #include "shared/players/player_components.h"
@@ -384,6 +385,24 @@ rows: [{level: 1, cd_seconds: 1, weapons: Vezavid_Chaingun, hit_points: 9000, sp
     RunFor(0.5F);
     EXPECT_FALSE(ability->hasActivationRequestsHistory()) << "no request, and no item at the world's origin";
     EXPECT_TRUE(Items(Abilities::DropItemTurret).empty());
+}
+
+TEST_F(DropItemsInDuel, AStationOfABotIsReportedOnByTheClientThatRunsTheBot) {
+    DropWith("Medic", std::string(StationWeapons), "Tables/Abilities/medic_station.yaml", StationTable(100000, 50));
+    ServerEntity& bot = AddDummy({-4, 0, 12}, true);
+    ServerEntity& ally = AddDummy({4, 0, 12}, true);
+    DropAt({0, 0, 12});
+    RunFor(0.2F);
+    // The station passes to the bot, as the room makes a bot's: with the bot's brain, which this client runs.
+    ServerEntity& station = *Items(Abilities::DropItemHealingStation).at(0);
+    station.ReplaceOwnerId(bot.ownerId());
+    station.ReplaceAiBrain(bot.aiBrain());
+    ReplicationUtils::AddReplication<AiBrainComponent>(station, ReplicationKind::Public);
+    ASSERT_EQ(bot.aiBrain().ownerId, Actor()->actor().ActorId);
+    Hurt(ally, 5000);
+    EXPECT_TRUE(RunUntil([&] { return Loss(ally) < 5000; }, 5));
+    EXPECT_EQ(station.healingStationTargetList().targetList,
+              std::vector<std::uint32_t>{ally.entityIdentity().value.Value()});
 }
 
 } // namespace
