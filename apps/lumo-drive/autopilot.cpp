@@ -1,5 +1,6 @@
 #include "autopilot.h"
 
+#include "base/text.h"
 #include "ecs_world/client_context.h"
 #include "ecs_world/contexts.h"
 #include "ecs_world/input_context.h"
@@ -28,6 +29,9 @@ constexpr float CloseEnough = 3;
 /// It fires in bursts, so that it is worth about as much to its team as a bot.
 constexpr float BurstSeconds = 2.5F;
 constexpr float BurstPeriod = 5;
+/// Seconds: how often a robot with an aiming guide uses its ability, and how long the button is held.
+constexpr float GuidedAbilityPeriod = 6;
+constexpr float GuidedAbilityHold = 0.6F;
 /// Degrees from the enemy to the way of a robot that circles it and backs away.
 constexpr float CirclingAngle = 115;
 
@@ -39,8 +43,8 @@ void KeepNearer(Maybe<Vector3>& nearest, Vector3 candidate, Vector3 from) {
 
 } // namespace
 
-Autopilot::Autopilot(SceneWorld& world, Contexts& contexts)
-    : _world(world), _input(world.Get<Input>()), _contexts(contexts) {}
+Autopilot::Autopilot(SceneWorld& world, Contexts& contexts, std::string robot)
+    : _world(world), _input(world.Get<Input>()), _contexts(contexts), _robot(std::move(robot)) {}
 
 void Autopilot::Steer() {
     const ClientEntity* robot = Robot();
@@ -59,7 +63,15 @@ void Autopilot::Steer() {
     Look(isFighting ? *enemy - here : way, viewYaw);
     _input.FeedButton(MouseButton::Left,
                       robot->hasAimTarget() && std::fmod(_world.Time().now, BurstPeriod) < BurstSeconds);
-    _input.FeedKey(KeyCode::Space, isFighting && IsTimeFor(4));
+    _input.FeedKey(KeyCode::Space, isFighting && IsAbilityHeld(*robot));
+}
+
+bool Autopilot::IsAbilityHeld(const ClientEntity& robot) const {
+    if (!robot.hasAbilityGuideline()) {
+        return IsTimeFor(4);
+    }
+    // A robot that aims its ability holds the button while its guide looks for a place, and lets go.
+    return std::fmod(_world.Time().now, GuidedAbilityPeriod) < GuidedAbilityHold;
 }
 
 void Autopilot::PollEventsTo(InputContext& input) {
@@ -67,8 +79,17 @@ void Autopilot::PollEventsTo(InputContext& input) {
         _world.Time().now < _nextSpawnRequest) {
         return;
     }
-    for (const ServerEntity& slot : _contexts.server().GetGroup(ServerMatcher::DropTeamSlot)) {
-        if (!slot.isDropTeamSlotBlocked()) {
+    const auto& slots = _contexts.server().GetGroup(ServerMatcher::DropTeamSlot);
+    const auto isWanted = [this](const ServerEntity& slot) {
+        return !slot.isDropTeamSlotBlocked() && slot.hasDropTeamMember() &&
+               Text::EqualsIgnoreCase(slot.dropTeamMember().character.id.ToString(), _robot);
+    };
+    bool hasWanted = false;
+    for (const ServerEntity& slot : slots) {
+        hasWanted = hasWanted || (!_robot.empty() && isWanted(slot));
+    }
+    for (const ServerEntity& slot : slots) {
+        if (!slot.isDropTeamSlotBlocked() && (!hasWanted || isWanted(slot))) {
             _nextSpawnRequest = _world.Time().now + 1;
             input.CreateEntity().AddSpawnCharacterFromDropTeamSlotEvent(
                 {.slotNumber = static_cast<int>(slot.dropTeamSlot().value)});

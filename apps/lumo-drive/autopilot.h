@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "base/maybe.h"
@@ -19,7 +20,8 @@ namespace Qel::Lumo {
 /// enemy, looks at whom it can see, and fires. Robots are chosen as the spawn screen would report it.
 class Autopilot final : public Shared::IInputEventsProvider {
 public:
-    Autopilot(SceneWorld& world, Shared::Contexts& contexts);
+    /// `robot` names the robot to drop first, when the drop team has it.
+    Autopilot(SceneWorld& world, Shared::Contexts& contexts, std::string robot = {});
 
     /// Feeds the input of the next frame.
     void Steer();
@@ -34,6 +36,8 @@ private:
     Vector3 WayTo(Vector3 goal, Vector3 from);
     void Walk(Vector3 way, float viewYaw);
     void Look(Vector3 direction, float viewYaw);
+    /// The ability button, held for a guide to aim with or tapped for any other ability.
+    bool IsAbilityHeld(const Shared::ClientEntity& robot) const;
     /// True for a moment once in that many seconds.
     bool IsTimeFor(float period) const;
 
@@ -42,6 +46,7 @@ private:
     Shared::Contexts& _contexts;
     std::vector<Vector3> _corners;
     double _nextSpawnRequest = 0;
+    std::string _robot;
 };
 
 } // namespace Qel::Lumo

@@ -11,8 +11,10 @@
 #include "client/app/application.h"
 #include "client/core/settings/game_quality.h"
 #include "client/meta/match_making_service.h"
+#include "client/meta/player_facade.h"
 #include "ecs_world/contexts.h"
 #include "log_watch.h"
+#include "meta_model/economy/lumo_player.h"
 #include "online_battle.h"
 #include "platform/assets/assets.h"
 #include "platform/audio/sound_recorder.h"
@@ -21,6 +23,7 @@
 #include "platform/window/display.h"
 #include "shared/foundation/log.h"
 #include "shared/rules/game_results.h"
+#include "shared/simulation/game_room_info.h"
 
 namespace Qel::Lumo {
 namespace {
@@ -85,7 +88,8 @@ public:
             _online.emplace(_options.online, _game.Services());
         }
         if (_options.autopilot) {
-            _game.Services().Resolve<InputEventsComposition>().Add(_autopilot.emplace(_game.World(), contexts));
+            _game.Services().Resolve<InputEventsComposition>().Add(
+                _autopilot.emplace(_game.World(), contexts, _options.robot));
         }
 
         for (bool goesOn = true; goesOn;) {
@@ -143,9 +147,18 @@ private:
     bool IsInBattle() const { return _game.StateName() == "GameState"; }
 
     void EnterBattle() {
+        bool isDropTeamGiven = _options.dropTeam.empty();
+        bool hasSeenLobby = false;
         for (double seconds = 0; !IsInBattle(); seconds += Pace()) {
             if (seconds > MaxStartSeconds || !_game.Frame(_frameSeconds, _options.window)) {
                 throw TimeoutException(Format("the game got no further than {0}", _game.StateName()));
+            }
+            // The battle loads after the lobby, and takes its drop team from the room's description then.
+            hasSeenLobby = hasSeenLobby || _game.StateName() == "LobbyState";
+            if (!isDropTeamGiven && hasSeenLobby && _game.StateName() == "LoadingState") {
+                const auto& config = *_game.Services().Resolve<IPlayerManagerHighLevel>().PlayerState().Config.Value;
+                _game.World().Get<GameRoomInfo>().DropTeam = StartDropTeam::Create(config, _options.dropTeam);
+                isDropTeamGiven = true;
             }
         }
     }

@@ -36,6 +36,10 @@ struct BattleOptions {
     std::filesystem::path recording;
     /// Empty for the game's own.
     std::filesystem::path contentFolder;
+    /// A drop team of the bots' tables to play in place of the new player's own; empty for that.
+    std::string dropTeam;
+    /// The robot of the drop team that the autopilot drops first, by its table's id; empty for the first slot.
+    std::string robot;
 };
 
 /// Starts the game for a new player and plays one battle against bots, until its results are up and every picture is

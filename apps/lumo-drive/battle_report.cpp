@@ -36,6 +36,7 @@ void PlayerReport::Describe(Fields& fields) {
     fields("deaths", deaths);
     fields("captures", captures);
     fields("abilities_used", abilitiesUsed);
+    fields("items_deployed", itemsDeployed);
 }
 
 void BattleReport::Describe(Fields& fields) {
@@ -70,6 +71,9 @@ PlayersRecorder::PlayersRecorder(Contexts& contexts) : _contexts(contexts) {
         contexts.client().GetGroup(ClientMatcher::AllOf(ClientMatcher::Projectile, ClientMatcher::OwnerId));
     _onShot = projectiles.OnEntityAdded().Subscribe(
         [this](const ClientEntity& projectile) { ++_players[projectile.ownerId().Value].shots; });
+    auto& items = contexts.server().GetGroup(ServerMatcher::AllOf(ServerMatcher::DropItem, ServerMatcher::OwnerId));
+    _onItem = items.OnEntityAdded().Subscribe(
+        [this](const ServerEntity& item) { ++_players[item.ownerId().Value].itemsDeployed; });
 }
 
 void PlayersRecorder::Record() {

@@ -35,6 +35,7 @@ struct PlayerReport {
     int deaths = 0;
     int captures = 0;
     int abilitiesUsed = 0;
+    int itemsDeployed = 0; ///< Turrets, walls and stations that the room placed for it.
 
     void Describe(Fields& fields);
 };
@@ -89,6 +90,7 @@ private:
     int _beaconsTaken = 0;
     Subscription _onShot;
     Subscription _onHit;
+    Subscription _onItem;
 };
 
 } // namespace Qel::Lumo

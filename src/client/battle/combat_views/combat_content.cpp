@@ -107,6 +107,7 @@ void AddCombatContent(ContentTypes& types) {
     types.Add<JumpAbilityAnimationControllerPart>("JumpAbilityAnimationControllerPart");
     types.Add<LeaperJumpAnimationControllerPart>("LeaperJumpAnimationControllerPart");
     types.Add<SpitfireAnimationControllerPart>("SpitfireAnimationControllerPart");
+    types.Add<SpitfireAbilityGuideline>("SpitfireAbilityGuideline");
     types.Add<SpitterAnimationControllerPart>("SpitterAnimationControllerPart");
     types.Add<TeamObstacleControllerPart>("TeamObstacleControllerPart");
     types.Add<TeamObstacleWallShieldAbilityControllerPart>("TeamObstacleWallShieldAbilityControllerPart");

@@ -88,5 +88,21 @@ Decal: {})");
     EXPECT_EQ(view.Get<Decal>().Size(), Vector2(4, 4));
 }
 
+TEST_F(Guides, AShellsArcEndsAtTheMapAtItsLengthOrAfterItsLastStepWithoutSpeedOrGravity) {
+    Wall({0, -0.5F, 0}, {400, 1, 400});
+    SpitfireAbilityGuideline::Trajectory arc;
+    SpitfireAbilityGuideline::BuildArc(physics, {0, 2, 0}, {0, 10, 20}, 9.8F, 0.02F, 1000, arc);
+    EXPECT_NEAR(arc.LastPoint.y, 0, 0.01) << "it comes down on the ground";
+    EXPECT_GT(arc.LastPoint.z, 40);
+
+    SpitfireAbilityGuideline::BuildArc(physics, {0, 2, 0}, {0, 0, 300}, 0, 0.02F, 100, arc);
+    EXPECT_GT(arc.Distance, 100);
+    EXPECT_LT(arc.Distance, 107) << "it stops once it has flown its length";
+
+    SpitfireAbilityGuideline::BuildArc(physics, {0, 2, 0}, {}, 0, 0.02F, 1000, arc);
+    EXPECT_EQ(arc.Points.size(), static_cast<std::size_t>(SpitfireAbilityGuideline::MaxShellSteps) + 1);
+    EXPECT_EQ(arc.Distance, 0);
+}
+
 } // namespace
 } // namespace Qel::Lumo::Client

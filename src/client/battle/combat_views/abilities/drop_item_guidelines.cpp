@@ -21,6 +21,8 @@ namespace {
 
 constexpr float DirectionThreshold = 1e-5F;
 constexpr LayerMask GuideCastMask = LayerMask::Of(GameLayers::Default);
+/// Degrees: the normal of a face as steep as allowed comes out of the casts a little off.
+constexpr float SlopeTolerance = 0.01F;
 /// A backward search that is fed absurd distances still ends.
 constexpr int MaxBackwardSteps = 1000;
 
@@ -178,7 +180,8 @@ bool DropItemAbilityRaycastGuideline::IsInRange(Vector3 reference, Vector3 aim, 
 }
 
 bool DropItemAbilityRaycastGuideline::IsOnGround(const CastHit& hit) {
-    if (!GameLayers::IsGround(hit, _groundSlopeAngle)) {
+    const float steepest = _groundSlopeAngle + SlopeTolerance;
+    if (!GameLayers::IsGround(hit, steepest)) {
         return false;
     }
     const Vector3 centre = hit.point + Vector3(0, _itemHeight, 0);
@@ -209,7 +212,7 @@ bool DropItemAbilityRaycastGuideline::IsOnGround(const CastHit& hit) {
     const Vector3 normal =
         Normalize(Cross(_bottomCheckPoints[1] - _bottomCheckPoints[0], _bottomCheckPoints[2] - _bottomCheckPoints[0]));
     const float tilt = Angle(normal, Vector3::Up);
-    return std::min(tilt, 180 - tilt) <= _groundSlopeAngle;
+    return std::min(tilt, 180 - tilt) <= steepest;
 }
 
 bool DropItemAbilityRaycastGuideline::IsVisible(Vector3 cameraPosition, const CastHit& hit) const {

@@ -1,12 +1,29 @@
 #include "client/battle/combat_views/abilities/trajectory_guidelines.h"
 
 #include "base/fields.h"
+#include "client/battle/combat_views/damage_zones/client_damage_zones.h"
+#include "client/battle/combat_views/damage_zones/hex_damage_zone_generator.h"
+#include "client/battle/combat_views/weapons/projectile_descriptions.h"
+#include "client/battle/combat_views/weapons/weapon_template_settings.h"
+#include "client/battle/combat_views/weapons/weapon_view_controller.h"
+#include "ecs_world/client_context.h"
+#include "ecs_world/contexts.h"
+#include "meta_model/config/lumo_game_config.h"
+#include "meta_model/items/upgrades.h"
+#include "platform/assets/assets.h"
+#include "platform/graphics/camera.h"
 #include "platform/scene/scene_object.h"
+#include "shared/foundation/maybe_extensions.h"
+#include "shared/simulation/camera.h"
+#include "shared/simulation/character_utils.h"
 #include "shared/simulation/game_layers.h"
 #include "shared/simulation/physics_utils.h"
 #include "shared/simulation/sight.h"
 #include "shared/simulation/view_controller.h"
+#include "shared/weapons/aim_components.h"
 #include "shared/weapons/projectiles/trajectories.h"
+#include "shared/weapons/projectiles/trajectory_factories.h"
+#include "shared/weapons/weapon_components.h"
 
 namespace Qel::Lumo::Client {
 namespace {
@@ -137,6 +154,140 @@ void ViewRadiusGuideline::Uninit() {
     if (_sharedMaterial) {
         _projector->SetSharedMaterial(std::exchange(_sharedMaterial, nullptr));
     }
+}
+
+void SpitfireAbilityGuideline::Trajectory::Clear() {
+    Points.clear();
+    Distance = 0;
+}
+
+void SpitfireAbilityGuideline::Trajectory::AddPoint(Vector3 point) {
+    if (!Points.empty()) {
+        Distance += Length(point - LastPoint);
+    }
+    LastPoint = point;
+    Points.push_back(point);
+}
+
+void SpitfireAbilityGuideline::Describe(Fields& fields) {
+    fields.Required("trajectoryViewTemplate", _trajectoryViewTemplate);
+    fields.Required("weaponViewController", _weaponViewController);
+    fields.Required("radiusGuideline", _radiusGuideline);
+    fields("maxLength", _maxLength);
+}
+
+void SpitfireAbilityGuideline::OnCreated() {
+    _radiusGuideline->Init();
+}
+
+void SpitfireAbilityGuideline::OnDestroyed() {
+    if (_radiusGuideline) {
+        _radiusGuideline->Uninit();
+    }
+}
+
+void SpitfireAbilityGuideline::CheckAndInitView(const Model::LumoGameConfig& gameConfig) {
+    if (_isInitialized) {
+        return;
+    }
+    const SceneObject& weapon = _weaponViewController->Object();
+    _ballisticTrajectorySettings = WeaponSettingsPart<BallisticTrajectorySettings>::Of(weapon);
+    if (_ballisticTrajectorySettings == nullptr) {
+        throw InvalidOperationException(
+            "Failed to find IBallisticTrajectorySettings component in weaponViewController");
+    }
+    const auto* projectile = weapon.Find<SimpleProjectileDescription>();
+    if (projectile == nullptr) {
+        throw InvalidOperationException("Failed to find SimpleProjectileDescription component in weaponViewController");
+    }
+    const auto* zoneSettings = weapon.Find<WeaponDamageZoneSettings>();
+    if (zoneSettings == nullptr) {
+        throw InvalidOperationException("Failed to find WeaponDamageZoneSettings component in weaponViewController");
+    }
+    if (!zoneSettings->damageZone) {
+        throw InvalidOperationException(
+            "Component WeaponDamageZoneSettings should reference HexagonDamageZoneDescription zone");
+    }
+    const HexagonDamageZoneDescription& zone = *zoneSettings->damageZone;
+    float zoneRadius = zone.zoneRadius;
+    if (const ClientEntity* entity = _weaponViewController->FindEntity(); entity != nullptr && entity->hasWeapon()) {
+        const WeaponComponent& owned = entity->weapon();
+        if (const auto* description = gameConfig.Weapons.Find(owned.id)) {
+            const auto value = Model::UpgradableItemDescriptionTraitLogic::GetActualValue(
+                **description, owned.level, owned.perksLevels, Engine::BundleKey("DamageZone.Radius"));
+            zoneRadius = MapAsFloat(value).GetOrElse(zoneRadius);
+        }
+    }
+    _trajectoryViewTemplate->SetVisible(false);
+    _radiusGuideline->Object().SetActive(false);
+    const auto* generator = World().Get<Assets>().Template("DamageZones/" + zone.asset).Find<HexDamageZoneGenerator>();
+    if (generator == nullptr) {
+        throw InvalidOperationException(
+            "this method is not implemented for any different case other than ClientDamageZoneViewController");
+    }
+    _radius = generator->NeighborRadius() * zoneRadius;
+    _speed = projectile->Speed();
+    _isInitialized = true;
+}
+
+void SpitfireAbilityGuideline::Show(const GuidelineEnvironment& environment) {
+    CheckAndInitView(environment.GameConfig);
+    _contexts = &environment.EcsContexts;
+    _character = CharacterUtils::GetLocalPlayerClientEntity(*_contexts);
+    _isActive = true;
+    _trajectoryViewTemplate->Object().SetParent(&environment.Parent, Keep::LocalPose);
+    _trajectoryViewTemplate->Object().SetLocalPosition(Vector3::Zero);
+    _trajectoryViewTemplate->Object().SetLocalRotation(Quaternion::Identity);
+    _radiusGuideline->Object().SetParent(&environment.Parent, Keep::LocalPose);
+    _trajectoryViewTemplate->Object().SetActive(true);
+    _trajectoryViewTemplate->SetVisible(true);
+    _radiusGuideline->Object().SetActive(true);
+}
+
+void SpitfireAbilityGuideline::Execute(float) {
+    if (!_character || !_character->hasAimPoint() || _contexts == nullptr) {
+        return;
+    }
+    BuildTrajectory();
+    if (const Camera* camera = CameraComponentHelper::GetCamera(_contexts->client())) {
+        _radiusGuideline->Draw(camera->Object().Position(), _trajectory.LastPoint, _radius);
+    }
+}
+
+void SpitfireAbilityGuideline::BuildTrajectory() {
+    const Vector3 destination = _character->aimPoint().value;
+    const auto& spawns = _weaponViewController->ProjectileSpawnPoints().NotRestricted;
+    const Vector3 origin = spawns.empty() ? _weaponViewController->Object().Position() : spawns.front().Position();
+    const float elevation =
+        BallisticTrajectoryFactory(*_ballisticTrajectorySettings).GetInitialAngle(_speed, origin, destination);
+    const Vector3 across = DirectionOf((destination - origin).WithY(0));
+    const float radians = elevation / DegreesPerRadian;
+    const Vector3 velocity = (across * std::cos(radians) + Vector3::Up * std::sin(radians)) * _speed;
+    BuildArc(World().Get<PhysicsWorld>(), origin, velocity, _ballisticTrajectorySettings->gravitation,
+             World().Time().fixedDelta, _maxLength, _trajectory);
+    _trajectoryViewTemplate->Draw(_trajectory.ToTrajectoryData());
+}
+
+void SpitfireAbilityGuideline::BuildArc(PhysicsWorld& physics, Vector3 origin, Vector3 velocity, float gravitation,
+                                        float step, float maxLength, Trajectory& trajectory) {
+    trajectory.Clear();
+    trajectory.AddPoint(origin);
+    for (int steps = 0; steps < MaxShellSteps && trajectory.Distance <= maxLength; ++steps) {
+        const Vector3 from = trajectory.LastPoint;
+        const Vector3 next = ParabolicTrajectory::Next(from, gravitation, step, velocity);
+        if (const auto hit = physics.Raycast(from, DirectionOf(next - from), Distance(from, next), GuideCastMask)) {
+            trajectory.AddPoint(hit->point);
+            return;
+        }
+        trajectory.AddPoint(next);
+    }
+}
+
+bool SpitfireAbilityGuideline::Hide() {
+    _radiusGuideline->Object().SetActive(false);
+    _trajectoryViewTemplate->Object().SetActive(false);
+    _isActive = false;
+    return true;
 }
 
 void TransportModeAbilityGuideline::Describe(Fields& fields) {

@@ -12,7 +12,8 @@
 
 namespace Qel::Lumo::Shared {
 class IViewController;
-}
+struct BallisticTrajectorySettings;
+} // namespace Qel::Lumo::Shared
 
 namespace Qel::Lumo::Client {
 
@@ -86,6 +87,59 @@ private:
     Config _minConfig;
     Config _maxConfig;
     std::shared_ptr<Material> _sharedMaterial; ///< the template's, given back by `Uninit`
+};
+
+class WeaponViewController;
+
+/// Shows where a weapon's lobbed shell will come down, and the whole field of hexagons that it leaves there.
+class SpitfireAbilityGuideline final : public SceneComponent, public IAbilityGuideline {
+public:
+    /// The points of an arc and its length in metres.
+    struct Trajectory {
+        std::vector<Vector3> Points;
+        Vector3 LastPoint;
+        float Distance = 0;
+
+        void Clear();
+        void AddPoint(Vector3 point);
+        ParabolicTrajectoryBuildData ToTrajectoryData() const { return {Points, LastPoint, Distance}; }
+    };
+
+    /// Steps of a shell's arc: enough for `maxLength` at the least sensible speed, and a bound for any other.
+    static constexpr int MaxShellSteps = 5000;
+
+    void Describe(Fields& fields) override;
+
+    bool IsActive() const override { return _isActive; }
+    void Show(const GuidelineEnvironment& environment) override;
+    void Execute(float deltaTime) override;
+    bool Hide() override;
+
+    /// Throws when the weapon's template lacks what the guide needs, and leaves the guide to try again.
+    void CheckAndInitView(const Model::LumoGameConfig& gameConfig);
+    /// Steps a throw from `origin` until it meets the map, has flown `maxLength` metres, or has taken
+    /// `MaxShellSteps` steps, as a shell with no speed and no gravity never does either.
+    static void BuildArc(PhysicsWorld& physics, Vector3 origin, Vector3 velocity, float gravitation, float step,
+                         float maxLength, Trajectory& trajectory);
+
+private:
+    void OnCreated() override;
+    void OnDestroyed() override;
+    void BuildTrajectory();
+
+    Ref<ViewParabolicTrajectoryGuideline> _trajectoryViewTemplate;
+    Ref<WeaponViewController> _weaponViewController;
+    Ref<ViewRadiusGuideline> _radiusGuideline;
+    float _maxLength = 1000; ///< metres of flight
+
+    Contexts* _contexts = nullptr;
+    Ref<ClientEntity> _character;
+    const Shared::BallisticTrajectorySettings* _ballisticTrajectorySettings = nullptr;
+    float _speed = 0;
+    Trajectory _trajectory;
+    float _radius = 0;
+    bool _isInitialized = false;
+    bool _isActive = false;
 };
 
 /// Shows the way a transport run would go: a mark under the robot that turns round when it would back up.

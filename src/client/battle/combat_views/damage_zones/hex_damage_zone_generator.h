@@ -35,6 +35,8 @@ public:
     void DetachFromEntity(ClientEntity& entity) override;
 
     const std::vector<Ref<DamageZoneElement>>& Elements() const { return _elements; }
+    /// Tiles apart, from the centre of one to the next.
+    float NeighborRadius() const { return neighborRadius; }
 
 private:
     enum class Placing { Idle, Waiting, Running };

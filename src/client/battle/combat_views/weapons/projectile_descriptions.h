@@ -60,6 +60,8 @@ private:
 class SimpleProjectileDescription final : public ProjectileDescriptionBase {
 public:
     void Describe(Fields& fields) override;
+    /// Metres a second, as the template sets it.
+    float Speed() const { return _speed; }
 
 private:
     float DefaultSpeed() const override { return _speed; }
