@@ -1,0 +1,84 @@
+// What hostile peers tried against the host, each as it was found: over its real sockets, against its real SQLite,
+// while an honest player goes on.
+#include <thread>
+
+#include "backend/host/game_meta.h"
+#include "backend/host/gateway_listener.h"
+#include "backend/host/meta_host.h"
+#include "backend/support/host_process.h"
+#include "base/files.h"
+#include "meta_engine/gateway_client/client/gateway_client.h"
+#include "meta_engine/gateway_client/client/player_manager.h"
+#include "meta_engine/gateway_client/transport/gateway_transport.h"
+#include "meta_engine/support/raw_socket.h"
+#include "meta_engine/support/test_rules.h"
+#include "meta_model/commands/player_commands.h"
+#include "meta_model/economy/lumo_player.h"
+#include "platform/support/test_socket.h"
+#include "support/log_guard.h"
+#include "support/throws.h"
+
+namespace Qel::Lumo::Backend {
+namespace {
+
+using namespace Engine;
+using namespace Testing;
+using namespace std::chrono_literals;
+
+/// A player of the game over TCP.
+struct TcpPlayer {
+    TcpPlayer(int port, const char* device)
+        : client(std::make_shared<GatewayTransport>(
+              GatewayTransportOptions{"127.0.0.1", port, ChannelCompression::Lz4, TimeSpan::FromMinutes(1)})) {
+        id = Await(manager.Auth({InternalAuthFactor(device)})).Id;
+    }
+    ~TcpPlayer() { client.Dispose(); }
+
+    Model::LumoPlayer Player() {
+        const PlayerSnapshot snapshot = Await(manager.Get(true));
+        return {Engine::Player::ReadOnly(snapshot, manager.GetConfig()),
+                Model::PlayerUtils::GetGameConfig(manager.GetConfig())};
+    }
+
+    /// Something that every player does, answered.
+    void Plays() { Await(manager.ExecuteCommand(Model::RateUsIncCommand{})); }
+
+    GatewayClient client;
+    PlayerManager manager{client, NullGatewayClientConfigCache::Instance()};
+    Engine::PlayerId id;
+};
+
+/// The built host, with the game's content, and a player who plays through every attack.
+struct HostileClients : testing::Test {
+    /// Until the host holds no more than a tenth above what it held at the start.
+    [[nodiscard]] bool MemoryComesBack() const {
+        return RepeatUntil([] { std::this_thread::sleep_for(10ms); },
+                           [&] { return host.ResidentMemory() <= baseline + baseline / 10; });
+    }
+
+    LogGuard log;
+    TemporaryFolder folder;
+    HostProcess host{folder.Path()};
+    TcpPlayer ann{host.GatewayPort(), "ann"};
+    const std::size_t baseline = (ann.Plays(), host.ResidentMemory());
+};
+
+TEST_F(HostileClients, NobodyButTheBattleServerReportsABattle) {
+    TcpPlayer mallory(host.GatewayPort(), "mallory");
+    const Model::QuestStatisticModel won{
+        .characterIdFromPlayerDropTeam = "spitfire", .playerId = mallory.id.Value(), .isMvp = true, .isWinner = true};
+    for (int forged = 0; forged < 100; ++forged) {
+        const AnyCommand command = forged % 2 == 0 ? AnyCommand(Model::SaveGameResultCommand{{}, {won}})
+                                                   : AnyCommand(Model::TrackPlayerJoinedToGameCommandV1{});
+        ASSERT_EQ(ThrownMessage([&] { Await(mallory.manager.ExecuteCommand(command)); }),
+                  "Only a battle server may report this");
+    }
+    const Model::LumoPlayer player = mallory.Player();
+    EXPECT_EQ(player.BattlesCount(), 0);
+    EXPECT_EQ(player.GamesStartedCount(), 0);
+    EXPECT_EQ(player.AccountProgression.Level(), 0);
+    ann.Plays();
+}
+
+} // namespace
+} // namespace Qel::Lumo::Backend
