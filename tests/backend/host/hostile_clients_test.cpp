@@ -80,5 +80,22 @@ TEST_F(HostileClients, NobodyButTheBattleServerReportsABattle) {
     ann.Plays();
 }
 
+TEST_F(HostileClients, ANameIsWhatTheScreensShow) {
+    const std::pair<std::string, std::string> names[] = {
+        {std::string(200'000, 'W'), "A name has at most 20 characters"},
+        {"\u202Eevil", "A name can't hold control characters"},
+        {std::string("Ann\0Bob", 7), "A name can't hold control characters"},
+        {"Ann\nBob", "A name can't hold control characters"},
+        {" \t ", "A name can't be blank"},
+        {" Ann ", ""},
+        {"Жанна Д'Арк из Орлеа", ""},
+    };
+    for (const auto& [name, refusal] : names) {
+        EXPECT_EQ(ThrownMessage([&] { Await(ann.manager.ExecuteCommand(ChangePlayerNameCommand{{}, name})); }), refusal)
+            << name.substr(0, 20);
+    }
+    EXPECT_EQ(ann.Player().Name(), "Жанна Д'Арк из Орлеа");
+}
+
 } // namespace
 } // namespace Qel::Lumo::Backend
