@@ -97,5 +97,10 @@ TEST_F(HostileClients, ANameIsWhatTheScreensShow) {
     EXPECT_EQ(ann.Player().Name(), "Жанна Д'Арк из Орлеа");
 }
 
+TEST_F(HostileClients, TheLogNamesNoPlayerWhoLogsIn) {
+    TcpPlayer(host.GatewayPort(), "bob").Plays();
+    EXPECT_FALSE(host.HasSaid(ann.id.Value()));
+}
+
 } // namespace
 } // namespace Qel::Lumo::Backend
