@@ -12,6 +12,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     contexts.Reset();
     FuzzedDataProvider input(data, size);
     ShadowServerState shadow;
+    ServerMirror mirror;
     for (std::uint32_t frame = 1; frame <= 2; ++frame) {
         NetSyncState state;
         state.currentFrame = frame;
@@ -20,7 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         state.entitiesStateBytes = input.ConsumeBytes<std::uint8_t>(input.ConsumeIntegral<std::uint8_t>());
         try {
             if (const auto delta = shadow.UpdateWith(state)) {
-                delta->context->CopyTo(contexts);
+                mirror.Apply(delta->context, contexts);
             }
         } catch (const Qel::Exception&) {
             // Two entities under one unique key. The pipeline logs that.

@@ -13,7 +13,6 @@
 #include "backend/host/gateway_listener.h"
 #include "backend/host/meta_host.h"
 #include "base/files.h"
-#include "base/heap.h"
 #include "meta_engine/commons/log.h"
 #include "meta_model/config/meta_setup.h"
 #include "shared/foundation/log.h"
@@ -101,7 +100,7 @@ int Host(int argumentCount, char** arguments) {
 } // namespace Qel::Lumo::Backend
 
 int main(int argumentCount, char** arguments) {
-    Qel::Heap::PreferLargePages();
+    // The host keeps the system's heap: huge pages would hold on to what hostile peers once made it hold.
     try {
         return Qel::Lumo::Backend::Host(argumentCount, arguments);
     } catch (const std::exception& error) {

@@ -41,4 +41,9 @@ bool LogGuard::Contains(std::string_view fragment) const {
     return std::ranges::any_of(_lines, Containing(fragment));
 }
 
+int LogGuard::Count(std::string_view fragment) const {
+    const std::scoped_lock lock(_mutex);
+    return static_cast<int>(std::ranges::count_if(_lines, Containing(fragment)));
+}
+
 } // namespace Qel::Testing

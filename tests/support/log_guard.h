@@ -24,6 +24,8 @@ public:
 
     /// Whether a line of any level contains `fragment`.
     bool Contains(std::string_view fragment) const;
+    /// How many lines of any level do.
+    int Count(std::string_view fragment) const;
 
 private:
     mutable std::mutex _mutex;

@@ -15,6 +15,19 @@ void AsRefusal(const std::function<void()>& rule) {
     }
 }
 
+void Handlers::RequireSender(Sender sender, Engine::OperationSource source) {
+    switch (sender) {
+    case Sender::Player:
+        return;
+    case Sender::GameServer:
+        Require(source == Engine::OperationSource::GameServer, "Only a battle server may report this");
+        return;
+    case Sender::Developer:
+        Require(MetaSetup::AllowCheats, "Cheats are not allowed");
+        return;
+    }
+}
+
 QuestGranterFactory QuestGranters(LumoPlayer& player) {
     return [&player](const PlayerQuest& quest, QuestType type) {
         return std::make_unique<DefaultRewardsGranter>(player, RewardGrantReason::Quest(quest.Id(), type),

@@ -27,25 +27,40 @@ public:
 
     explicit Handlers(Engine::CommandsExecutor& commands) : _commands(commands) {}
 
+    /// Who may send a command.
+    enum class Sender {
+        Player,
+        /// What a battle reports of its players: a player's own connection is refused.
+        GameServer,
+        /// For developers and administrators: runs only while the process allows cheats.
+        Developer,
+    };
+
     template <class TCommand>
     void Add(Handler<TCommand> handler) {
-        Register(handler, false);
+        Register(handler, Sender::Player);
     }
 
-    /// For developers and administrators: runs only while the process allows cheats.
+    template <class TCommand>
+    void AddFromGameServer(Handler<TCommand> handler) {
+        Register(handler, Sender::GameServer);
+    }
+
     template <class TCommand>
     void AddPrivileged(Handler<TCommand> handler) {
-        Register(handler, true);
+        Register(handler, Sender::Developer);
     }
 
 private:
     template <class TCommand>
-    void Register(Handler<TCommand> handler, bool privileged) {
-        _commands.RegisterCommand<TCommand>([handler, privileged](Engine::Context& context, const TCommand& command) {
-            Require(!privileged || Model::MetaSetup::AllowCheats, "Cheats are not allowed");
+    void Register(Handler<TCommand> handler, Sender sender) {
+        _commands.RegisterCommand<TCommand>([handler, sender](Engine::Context& context, const TCommand& command) {
+            RequireSender(sender, context.OperationSource);
             AsRefusal([&] { handler(context, Model::PlayerUtils::From(context), command); });
         });
     }
+
+    static void RequireSender(Sender sender, Engine::OperationSource source);
 
     Engine::CommandsExecutor& _commands;
 };

@@ -145,8 +145,8 @@ void Unban(Context&, LumoPlayer& player, const UnbanCommand&) {
 
 void AddPlayerHandlers(Handlers& handlers) {
     handlers.Add(InitializePlayer);
-    handlers.Add(TrackPlayerJoinedToGame);
-    handlers.Add(SaveGameResult);
+    handlers.AddFromGameServer(TrackPlayerJoinedToGame);
+    handlers.AddFromGameServer(SaveGameResult);
     handlers.Add(MarkTutorialSteps);
     handlers.Add(RateUsInc);
     handlers.Add(RateUsComplete);

@@ -121,7 +121,7 @@ void BattleHost::BeginJoin(Client& client, const JoinRequest& request) {
     } else if (request.Bot || Text::IsBlank(request.PlayerId)) {
         Refuse(client, JoinErrors::InternalError, "the request is not a player's");
     } else {
-        client.player = _metaServer.FindPlayer(PlayerId(request.PlayerId));
+        client.player = _metaServer.FindPlayer(PlayerId(request.PlayerId), {request.AuthToken});
     }
 }
 
@@ -135,8 +135,8 @@ void BattleHost::FinishJoin(Client& client) {
         Room& room = _rooms.Admit(request, *player);
         client.peer->TryBind(room.GameId(), PlayerId(request.PlayerId));
         room.Handle(client.peer, client.joinRequest);
-        Log.Info("Peer joined (peer_address={0},game_id={1},player_id={2})", client.peer->Address(), room.GameId(),
-                 request.PlayerId);
+        Log.Debug("Peer joined (peer_address={0},game_id={1},player_id={2})", client.peer->Address(), room.GameId(),
+                  request.PlayerId);
     } catch (const JoinRefusedException& refusal) {
         Refuse(client, JoinErrors::InternalError, refusal.Message());
     } catch (const std::exception& error) {

@@ -1,5 +1,6 @@
 #include "backend/host/battle_meta_client.h"
 
+#include "backend/host/battle_rooms.h"
 #include "backend/host/meta_host.h"
 #include "meta_engine/gateway_client/protocol/matchmaking_rpc.h"
 #include "meta_engine/model/wire/converters.h"
@@ -37,8 +38,12 @@ Task<Model::VersionedGameConfig> BattleMetaClient::GetGameConfig() {
     return _hostThread.Execute([&host = _host] { return Model::PlayerUtils::GetGameConfig(NewestConfig(host)); });
 }
 
-Task<Maybe<Shared::MatchedPlayerData>> BattleMetaClient::FindPlayer(const Shared::PlayerId& playerId) {
-    return _hostThread.Execute([&host = _host, id = playerId.Value] {
+Task<Maybe<Shared::MatchedPlayerData>> BattleMetaClient::FindPlayer(const Shared::PlayerId& playerId,
+                                                                    const Engine::AuthTokenEncrypted& token) {
+    return _hostThread.Execute([&host = _host, id = playerId.Value, token] {
+        if (!host.IsSessionOf(Engine::PlayerId(id), token)) {
+            throw JoinRefusedException("the join does not prove its player");
+        }
         Maybe<Shared::MatchedPlayerData> found;
         host.WithPlayer(Engine::PlayerId(id), [&](Engine::PlayerSession& session) {
             found = DescribeStoredPlayer(session, NewestConfig(host));

@@ -2,6 +2,7 @@
 
 #include "base/task.h"
 #include "meta_engine/commons/work_queue.h"
+#include "meta_engine/gateway_client/protocol/auth.h"
 #include "meta_model/config/lumo_game_config.h"
 #include "shared/matchmaking/matched_player.h"
 #include "shared/simulation/game_server_client.h"
@@ -16,8 +17,10 @@ public:
     BattleMetaClient(MetaHost& host, Engine::IWorkQueue& hostThread) : _host(host), _hostThread(hostThread) {}
 
     Task<Model::VersionedGameConfig> GetGameConfig();
-    /// With the stored drop team of the player's current faction. None for a stranger.
-    Task<Maybe<Shared::MatchedPlayerData>> FindPlayer(const Shared::PlayerId& playerId);
+    /// With the stored drop team of the player's current faction. None for a stranger. Throws
+    /// `JoinRefusedException` unless `token` proves the player (`MetaHost::IsSessionOf`).
+    Task<Maybe<Shared::MatchedPlayerData>> FindPlayer(const Shared::PlayerId& playerId,
+                                                      const Engine::AuthTokenEncrypted& token);
     /// A player for whom it fails does not keep it from the others.
     Task<> ExecutePlayerCommand(std::vector<Engine::PlayerId> playerIds, Engine::TransactionId transactionId,
                                 Engine::AnyCommand command) override;

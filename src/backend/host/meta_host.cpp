@@ -54,8 +54,9 @@ std::string SplitIdOf(ByteSpan bytes, std::size_t chunkLength) {
 } // namespace
 
 MetaHost::MetaHost(std::shared_ptr<const MetaRules> rules, MetaRepositories repositories, std::size_t configChunkLength)
-    : _server(std::move(rules), repositories), _auth(*repositories.Auth, TokenServiceOf(*repositories.Settings)),
-      _lobbies(*this), _notificationTypes(MakeNotificationTypeRegistry()), _configChunkLength(configChunkLength) {
+    : _server(std::move(rules), repositories), _tokens(TokenServiceOf(*repositories.Settings)),
+      _auth(*repositories.Auth, _tokens), _lobbies(*this), _notificationTypes(MakeNotificationTypeRegistry()),
+      _configChunkLength(configChunkLength) {
     AddAnswers();
 }
 
@@ -63,6 +64,20 @@ void MetaHost::WithPlayer(const PlayerId& playerId, const std::function<void(Pla
     const ScopeExit endSession([&] { EndSessionIfOffline(playerId); });
     if (PlayerSession& session = _server.Session(playerId); session.IsExistPlayer()) {
         work(session);
+    }
+}
+
+bool MetaHost::IsSessionOf(const PlayerId& playerId, const AuthTokenEncrypted& token) const {
+    const bool isLive = std::ranges::any_of(_issuedTokens, [&](const auto& issued) {
+        return issued.first->PlayerId == playerId && issued.second.Value == token.Value;
+    });
+    if (isLive) {
+        return true;
+    }
+    try {
+        return _tokens.DecryptAuthToken(token).PlayerId == playerId;
+    } catch (const AuthException&) {
+        return false;
     }
 }
 
@@ -102,7 +117,10 @@ void MetaHost::AddAnswers() {
     });
     router.On<GetSystemDateTimeRpc>(
         [](const GatewayPeer&, const auto&) { return GetSystemDateTimeRpc::Response{Base::Clock::UtcNow().Ticks()}; });
-    router.On<GetConfigChunkRpc>([this](const GatewayPeer&, const auto& request) { return GetChunk(request); });
+    router.On<GetConfigChunkRpc>([this](const GatewayPeer& peer, const auto& request) {
+        peer.AuthorizedId();
+        return GetChunk(request);
+    });
     router.On<GetPlayerOnlineStatusRpc>([this](const GatewayPeer& peer, const auto& request) {
         peer.AuthorizedId();
         return GetPlayerOnlineStatusRpc::Response{IsOnline(PlayerId(request.PlayerId))};
@@ -130,12 +148,14 @@ AuthResult MetaHost::Authorize(GatewayPeer& peer, const AuthorizeRpc::Request& r
     }
     if (const auto* authorized = std::get_if<Authorized>(&result)) {
         peer.PlayerId = authorized->PlayerId;
-        Log.I(Format("Player authorized (player_id={0})", authorized->PlayerId));
+        _issuedTokens.insert_or_assign(&peer, authorized->AuthToken);
+        Log.D(Format("Player authorized (player_id={0})", authorized->PlayerId));
     }
     return result;
 }
 
 void MetaHost::LogOut(GatewayPeer& peer) {
+    _issuedTokens.erase(&peer);
     if (const Maybe<PlayerId> playerId = std::exchange(peer.PlayerId, {})) {
         EndSessionIfOffline(*playerId);
     }

@@ -40,6 +40,9 @@ public:
     Engine::MetaServer& Server() { return _server; }
     /// Runs `work` on the session of a stored player, online or not. For a stranger nothing happens.
     void WithPlayer(const Engine::PlayerId& playerId, const std::function<void(Engine::PlayerSession&)>& work);
+    /// Whether `token` proves that its bearer is the player: it is what one of the player's live connections got at
+    /// login, or one of the player's that has not expired yet.
+    bool IsSessionOf(const Engine::PlayerId& playerId, const Engine::AuthTokenEncrypted& token) const;
 
     /// A peer must stay alive until it is disconnected.
     void OnConnected(HostPeer& peer) { _peers.insert(&peer); }
@@ -64,7 +67,10 @@ private:
     void NotifyPlayer(const Engine::PlayerId& playerId, const Engine::Notification& notification) override;
 
     Engine::MetaServer _server;
+    const Engine::AuthTokenService _tokens;
     Engine::AuthService _auth;
+    /// What each logged-in connection was given.
+    std::map<const Engine::GatewayPeer*, Engine::AuthTokenEncrypted> _issuedTokens;
     Engine::LobbyLogic _lobbies;
     const std::shared_ptr<Engine::ITypeRegistry> _notificationTypes;
     const std::size_t _configChunkLength;

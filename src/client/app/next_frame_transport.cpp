@@ -1,5 +1,7 @@
 #include "client/app/next_frame_transport.h"
 
+#include "meta_engine/server/testkit/test_kit_gateway_transport.h"
+
 namespace Qel::Lumo::Client {
 namespace {
 
@@ -9,6 +11,12 @@ Task<T> AskWhenDue(Task<> due, std::weak_ptr<Engine::IGatewayTransport> server,
                    std::function<Task<T>(Engine::IGatewayTransport&)> ask) {
     co_await due;
     co_return co_await ask(*std::shared_ptr(server));
+}
+
+Task<> ExecuteWhenDue(Task<> due, std::weak_ptr<Engine::TestKitGatewayTransport> server,
+                      Engine::TransactionId transactionId, Engine::AnyCommand command) {
+    co_await due;
+    co_await std::shared_ptr(server)->ExecuteAsGameServer(std::move(transactionId), std::move(command));
 }
 
 } // namespace
@@ -32,6 +40,16 @@ Task<std::any> NextFrameTransport::SendRecord(const Engine::RpcType& type, std::
     return AskWhenDue<std::any>(_timers.After({}), _server, [type, request, requestTimeout](IGatewayTransport& server) {
         return server.SendRecord(type, request, requestTimeout);
     });
+}
+
+InProcessGameServerClient::InProcessGameServerClient(std::shared_ptr<Engine::TestKitGatewayTransport> server,
+                                                     TaskTimers& timers)
+    : _server(std::move(server)), _timers(timers) {}
+
+Task<> InProcessGameServerClient::ExecutePlayerCommand(std::vector<Engine::PlayerId>,
+                                                       Engine::TransactionId transactionId,
+                                                       Engine::AnyCommand command) {
+    return ExecuteWhenDue(_timers.After({}), _server, std::move(transactionId), std::move(command));
 }
 
 } // namespace Qel::Lumo::Client

@@ -4,6 +4,11 @@
 #include "meta_model/namespaces.h"
 #include "platform/services/retry.h"
 #include "shared/namespaces.h"
+#include "shared/simulation/game_server_client.h"
+
+namespace Qel::Meta::Engine {
+class TestKitGatewayTransport;
+}
 
 namespace Qel::Lumo::Client {
 
@@ -22,6 +27,21 @@ public:
 
 private:
     std::shared_ptr<IGatewayTransport> _server;
+    TaskTimers& _timers;
+};
+
+/// How a battle that the game hosts reports to the meta server that the game hosts too: as that server's own battle
+/// server, on the next frame. The meta server takes a battle's results from nobody else.
+class InProcessGameServerClient final : public IGameServerClient {
+public:
+    InProcessGameServerClient(std::shared_ptr<Engine::TestKitGatewayTransport> server, TaskTimers& timers);
+
+    /// On the local player, whoever the command names.
+    Task<> ExecutePlayerCommand(std::vector<Engine::PlayerId> playerIds, Engine::TransactionId transactionId,
+                                Engine::AnyCommand command) override;
+
+private:
+    std::shared_ptr<Engine::TestKitGatewayTransport> _server;
     TaskTimers& _timers;
 };
 

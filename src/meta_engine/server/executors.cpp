@@ -1,10 +1,12 @@
 #include "meta_engine/server/executors.h"
 
+#include "meta_engine/server/player_names.h"
+
 namespace Qel::Meta::Engine {
 namespace {
 
 void ChangePlayerNameCommandHandler(Context& context, const ChangePlayerNameCommand& command) {
-    context.Player.SetName(command.NewPlayerName);
+    context.Player.SetName(PlayerNames::Checked(command.NewPlayerName));
 }
 
 } // namespace

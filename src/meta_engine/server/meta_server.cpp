@@ -78,7 +78,9 @@ void MetaServer::AddAnswers() {
         const auto found = Session(peer.AuthorizedId()).FindTransaction(TransactionId(request.TransactionId));
         return found ? ToDto(*found) : FindTransactionRpc::Response();
     });
-    _router.On<GetConfigRpc>([this](const GatewayPeer&, const auto& request) {
+    _router.On<GetConfigRpc>([this](const GatewayPeer& peer, const auto& request) {
+        // Building one takes long, so strangers may not ask.
+        peer.AuthorizedId();
         return GetConfigRpc::Response{ConfigDto(Version(request.Version))};
     });
 }

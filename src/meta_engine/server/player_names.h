@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace Qel::Meta::Engine {
 
@@ -22,5 +23,18 @@ public:
 private:
     std::size_t _nameLength;
 };
+
+/// What a name that a player chooses may be: what the screens show of it.
+namespace PlayerNames {
+
+/// In code points, as the name field takes them.
+constexpr std::size_t MaxLength = 20;
+
+/// The name without its surrounding white space. Throws `ArgumentException` for one that is blank, longer than
+/// `MaxLength`, not UTF-8, or holds a character that is not printed: controls, NUL, and the marks that turn the
+/// direction of the text.
+std::string Checked(std::string_view name);
+
+} // namespace PlayerNames
 
 } // namespace Qel::Meta::Engine

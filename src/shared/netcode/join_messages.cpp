@@ -9,6 +9,8 @@ std::string JoinRequestCheckSum::Calc(const JoinRequest& request) {
     const auto append = [&text](const auto&... fields) { ((text += ToText(fields)), ...); };
     JoinRequest covered = request;
     covered.MsgCheckSum.clear();
+    // The token came later, and proves rather than describes: the sum stays what it was.
+    covered.AuthToken.clear();
     covered.Transfer(append);
     return FoldCheckSum(text);
 }

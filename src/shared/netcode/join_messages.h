@@ -43,16 +43,20 @@ struct JoinRequest {
     std::string DropTeam;    // a configured team's name, empty for a player
     std::string CheckSum;    // of the client's replicated schema
     std::string MsgCheckSum; // of the fields above
+    /// The session token of the player's login, by which a battle host knows that the sender is `PlayerId`. A room
+    /// in the game's own process needs none.
+    std::string AuthToken;
 
     void Transfer(auto& io) {
         io(GameId, GameMode, GameMap, GameConfigVersion, PlayerId, PlayerName, MinPlayersInRoom, MaxPlayersInRoom,
-           WaitPlayersTime, OpenToJoinTime, TeamId, Bot, CreateNewRoom, Scenario, DropTeam, CheckSum, MsgCheckSum);
+           WaitPlayersTime, OpenToJoinTime, TeamId, Bot, CreateNewRoom, Scenario, DropTeam, CheckSum, MsgCheckSum,
+           AuthToken);
     }
 };
 
 namespace JoinRequestCheckSum {
 
-/// Covers every field but `MsgCheckSum` itself.
+/// Covers every field but `MsgCheckSum` itself and `AuthToken`.
 std::string Calc(const JoinRequest& request);
 
 } // namespace JoinRequestCheckSum

@@ -6,14 +6,21 @@
 #include "ecs_world/client_context.h"
 #include "ecs_world/contexts.h"
 #include "ecs_world/server_context.h"
+#include "shared/foundation/log.h"
 #include "shared/netcode/data_stream.h"
 #include "shared/netcode/entity_stream.h"
 #include "shared/netcode/replication_components.h"
+#include "shared/netcode/state_parts.h"
 #include "shared/netcode/wire_layout.h"
 #include "shared/simulation/core_components.h"
 
 namespace Qel::Lumo::Shared {
 namespace {
+
+const Logger Log("Qel.Lumo.Shared.CoreGameplay.Network.SnapshotHistory");
+
+/// A quarter of what a state may hold, so that one record never crowds out the rest of the world.
+constexpr std::uint32_t MaxRecordBits = StateParts::MaxPayload / 4 * 8;
 
 RukActorId OwnerOf(const ServerEntity& entity) {
     if (entity.hasOwnerId()) {
@@ -218,7 +225,8 @@ std::uint32_t SnapshotHistory::WriteWholeState(RukActorId actorId, IDataWriter& 
         }
         writer.WriteUInt(id);
         for (const Published& component : tracked.components) {
-            if (component.record && (component.isPublic || tracked.owner == actorId)) {
+            if (component.record && (component.isPublic || tracked.owner == actorId) &&
+                FitsInState(id, component, *tracked.entity)) {
                 writer.WriteInt(component.slot);
                 component.type->WriteTo(writer, tracked.entity->GetComponent(component.slot));
             }
@@ -268,10 +276,9 @@ bool SnapshotHistory::WriteChanges(std::uint32_t id, const Tracked& tracked, Ruk
             writer.WriteBool(false);
             continue;
         }
-        if (component.encodedBits == 0) {
-            Encode(component, *tracked.entity);
+        if (FitsInState(id, component, *tracked.entity)) {
+            writer.Append(component.encoding, component.encodedBits);
         }
-        writer.Append(component.encoding, component.encodedBits);
     }
     if (hasBegun) {
         writer.WriteInt(EntityStream::EndOfComponents);
@@ -291,6 +298,20 @@ void SnapshotHistory::Encode(const Published& component, const ServerEntity& ent
     std::memcpy(component.encoding.data(), bytes.data(), bytes.size());
     std::memset(component.encoding.data() + bytes.size(), 0, sizeof(std::uint64_t));
     component.encodedBits = static_cast<std::uint32_t>(bits.BitLength());
+}
+
+bool SnapshotHistory::FitsInState(std::uint32_t id, const Published& component, const ServerEntity& entity) const {
+    if (component.encodedBits == 0) {
+        Encode(component, entity);
+    }
+    if (component.encodedBits <= MaxRecordBits) {
+        return true;
+    }
+    if (!std::exchange(component.isReportedTooLong, true)) {
+        Log.Warn("A record is too long to be sent, and is left out (replication_id={0},component={1},length={2})", id,
+                 component.type->Name(), (component.encodedBits + 7) / 8);
+    }
+    return false;
 }
 
 } // namespace Qel::Lumo::Shared

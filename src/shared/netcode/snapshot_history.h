@@ -15,6 +15,7 @@ namespace Qel::Lumo::Shared {
 
 /// What the room has published of its world, and in which frame each piece of it last changed. From that it writes
 /// what an actor needs to get from any recent frame to the present, with one copy of the world however many those are.
+/// A record too long for any state, such as a name that nobody checked, is left out, so that the rest still goes.
 class SnapshotHistory {
 public:
     /// How many frames back a delta may be based.
@@ -48,6 +49,7 @@ private:
         /// the fields, with a word of zeros after them. None while `encodedBits` is 0.
         mutable std::vector<std::uint8_t> encoding;
         mutable std::uint32_t encodedBits = 0;
+        mutable bool isReportedTooLong = false;
     };
 
     struct Tracked {
@@ -77,6 +79,8 @@ private:
     bool WriteChanges(std::uint32_t id, const Tracked& tracked, RukActorId actorId, std::uint32_t baseFrame,
                       BitBufferSerializer& writer) const;
     void Encode(const Published& component, const ServerEntity& entity) const;
+    /// Encodes the record if it must. False, and a warning the first time, for one that is too long to be sent.
+    bool FitsInState(std::uint32_t id, const Published& component, const ServerEntity& entity) const;
 
     Contexts& _contexts;
     Group<ServerEntity>& _syncEntities;

@@ -180,11 +180,10 @@ void ServerJoinPlayerSystem::RegisterPlayerDropTeam(SrvActor actor, const Regist
     ReplicationUtils::AddReplication(dropTeam);
     actor.SetDropTeamMembers(player.dropTeam);
 
+    // Once, and only where a developer asks for it: players are no business of the host's log.
     if (Log.IsDebugEnabled()) {
         Log.Debug("Player drop team is set (player_id={0},player_name={1}):\n{2}", player.playerId, player.name,
                   DumpPlayerDropTeam(player.dropTeam));
-    } else {
-        Log.Info("Player drop team is set (player_id={0},player_name={1})", player.playerId, player.name);
     }
 }
 

@@ -11,6 +11,7 @@
 #include "meta_model/commands/player_commands.h"
 #include "meta_model/commands/reward_commands.h"
 #include "support/log_guard.h"
+#include "support/throws.h"
 
 namespace Qel::Lumo::Backend {
 namespace {
@@ -29,7 +30,7 @@ std::map<std::string, std::string> Dump(const PlayerSnapshot& player) {
 /// A client of the game's in-process gateway.
 struct LocalClient {
     explicit LocalClient(const std::filesystem::path& dataFolder)
-        : client(OpenLocalGateway(dataFolder, LoadGameMeta(Files::ContentFolder()))) {
+        : server(OpenLocalGateway(dataFolder, LoadGameMeta(Files::ContentFolder()))), client(server) {
         snapshot = manager.Auth({InternalAuthFactor("device")}).Result();
     }
 
@@ -38,11 +39,20 @@ struct LocalClient {
         EXPECT_EQ(Dump(snapshot), Dump(manager.Get(true).Result())) << command.Type().Name();
     }
 
+    /// As a battle that the game hosts reports it, and as the client then learns of it.
+    void Report(const AnyCommand& command) {
+        const TransactionId transactionId = TransactionId::Generate();
+        server->ExecuteAsGameServer(transactionId, command).Result();
+        snapshot = manager.Apply(transactionId).Result();
+        EXPECT_EQ(Dump(snapshot), Dump(manager.Get(true).Result())) << command.Type().Name();
+    }
+
     std::unique_ptr<LumoPlayer> View() const {
         return std::make_unique<LumoPlayer>(Player::ReadOnly(snapshot, manager.GetConfig()),
                                             PlayerUtils::GetGameConfig(manager.GetConfig()));
     }
 
+    std::shared_ptr<TestKitGatewayTransport> server;
     GatewayClient client;
     PlayerManager manager{client, NullGatewayClientConfigCache::Instance()};
     PlayerSnapshot snapshot;
@@ -56,8 +66,11 @@ TEST(WholeGame, AFirstEveningIsReplayedOnTheClientAndSurvivesARestart) {
     auto game = std::make_unique<LocalClient>(folder.Path());
 
     for (int battle = 0; battle < 3; ++battle) {
-        game->Execute(TrackPlayerJoinedToGameCommandV1{});
-        game->Execute(SaveGameResultCommand{
+        EXPECT_EQ(Testing::ThrownMessage(
+                      [&] { game->client.Player.ExecuteCommand(TrackPlayerJoinedToGameCommandV1{}).Result(); }),
+                  "Only a battle server may report this");
+        game->Report(TrackPlayerJoinedToGameCommandV1{});
+        game->Report(SaveGameResultCommand{
             .GameStatistics = {
                 {.characterIdFromPlayerDropTeam = "spitfire", .playerId = game->View()->Id(), .isWinner = true}}});
         game->Execute(ClaimQuestRewardCommand{.QuestIds = {"pay_vezavid", "pay_victory"}});
@@ -192,7 +205,9 @@ TEST(WholeGame, RandomCommandsKeepThePlayerSound) {
         const AnyCommand command = CommandDice{random, *player}.Next();
         SCOPED_TRACE(Format("{0}: {1}", step, command.Type().Name()));
         sent.insert(command.Type().Name());
-        const bool isRefused = !game.Refusal(command).empty();
+        const bool isBattleReport = command.As<SaveGameResultCommand>() != nullptr;
+        const bool isRefused =
+            !game.Refusal(command, isBattleReport ? OperationSource::GameServer : OperationSource::GameClient).empty();
         const auto before = std::exchange(player, game.Player());
         if (isRefused) {
             EXPECT_EQ(Dump(player->Raw.CreateSnapshot()), Dump(before->Raw.CreateSnapshot()));

@@ -7,6 +7,7 @@
 #include "ecs_world/contexts.h"
 #include "meta_engine/gateway_client/ping/udp_ping_client.h"
 #include "platform/support/test_socket.h"
+#include "shared/simulation/srv_actor.h"
 #include "support/log_guard.h"
 
 namespace Qel::Lumo::Backend {
@@ -45,14 +46,20 @@ struct Battles : testing::Test {
         client.Send(NetworkMessageFactory::Frame(map, *MakeMessage(std::move(message))));
     }
 
+    /// What the player would have got at login.
+    std::string TokenOf(const std::string& player) const {
+        return tokens.CreateAuthToken(Engine::PlayerId(player)).Value;
+    }
+
     JoinRequest Request(std::string player, std::string game = "arena") const {
         return {.GameId = std::move(game),
                 .GameMode = "br",
                 .GameMap = "Suburb",
                 .GameConfigVersion = 1,
-                .PlayerId = std::move(player),
+                .PlayerId = player,
                 .OpenToJoinTime = 30,
-                .CheckSum = schema};
+                .CheckSum = schema,
+                .AuthToken = TokenOf(player)};
     }
 
     /// On a new connection.
@@ -71,7 +78,9 @@ struct Battles : testing::Test {
     ScopedClock scopedClock{clock};
     TemporaryFolder folder;
     const GameMeta game = LoadGameMeta(Files::ContentFolder());
-    MetaHost meta{game.Rules, OpenMetaStore(folder.Path(), game)};
+    const Engine::MetaRepositories store = OpenMetaStore(folder.Path(), game);
+    MetaHost meta{game.Rules, store};
+    const Engine::AuthTokenService tokens{Engine::AuthTokenSettingsCompanion::GetAuthTokenSettings(*store.Settings)};
     Engine::ImmediateWorkQueue metaThread;
     BattleMetaClient metaClient{meta, metaThread};
     BattleHost host{metaClient, {"127.0.0.1", 0}};
@@ -92,6 +101,8 @@ TEST_F(Battles, AJoinIsCheckedBeforeItMakesARoomOrTakesAPlace) {
         {[](JoinRequest& r) { r.GameMap = "Moon"; }, "INTERNAL_ERROR"},
         {[](JoinRequest& r) { r.GameId = ""; }, "INTERNAL_ERROR"},
         {[](JoinRequest& r) { r.GameId = "arena#gone"; }, "INTERNAL_ERROR"},
+        {[](JoinRequest& r) { r.AuthToken = ""; }, "INTERNAL_ERROR"},
+        {[](JoinRequest& r) { r.AuthToken.back() ^= 1; }, "INTERNAL_ERROR"},
     };
     for (const std::size_t rooms : {0, 1}) {
         for (const auto& [spoil, error] : refusals) {
@@ -120,6 +131,26 @@ TEST_F(Battles, ARoomTakesTenPlayersAndThenOnlyThoseWhoComeBack) {
 
     EXPECT_EQ(Join(Request("p0", joined[0].GameId)).Success->ActorId, joined[0].ActorId);
     EXPECT_TRUE(RunUntil([&] { return clients.front().disconnection.HasValue(); })) << "the older connection";
+}
+
+TEST_F(Battles, AJoinInAnotherPlayersNameIsRefusedAndThePlayerStays) {
+    const SuccessJoinResponse joined = *Join(Request("p0")).Success;
+    const auto expired = [this] {
+        const ManualClock past(clock.UtcNow() - TimeSpan::FromHours(2));
+        const ScopedClock scoped(past);
+        return TokenOf("p0");
+    }();
+    for (const std::string& token : {std::string(), TokenOf("p1"), expired, std::string("p0")}) {
+        JoinRequest impostor = Request("p0", joined.GameId);
+        impostor.AuthToken = token;
+        EXPECT_EQ(Join(impostor).Error.GetOrElse(ErrorResponse()).Message, "INTERNAL_ERROR");
+    }
+    EXPECT_TRUE(log.Contains("the join does not prove its player"));
+    int frames = 0;
+    ASSERT_TRUE(RunUntil([&] { return ++frames > 10; }));
+    EXPECT_FALSE(clients.front().disconnection) << "the player in the room";
+    Room& room = *host.Rooms().Find(GameId(joined.GameId));
+    EXPECT_EQ(SrvActor::GetPlayerActor(room.World(), PlayerId("p0")).GetActorId().Value(), joined.ActorId);
 }
 
 TEST_F(Battles, ASilentRoomStopsAndItsNameThenMeansAnotherGame) {

@@ -112,6 +112,7 @@ TEST_P(Host, ACutDownloadResumesWhereItWasCut) {
 
 TEST_P(Host, StoredChunksAreUsedOnlyIfTheyAreOfTheSameSplit) {
     Await(other.client.Connect());
+    Await(other.client.Player.Auth({InternalAuthFactor("bob")}, true));
     const auto first = Await(other.client.Config.GetChunk(Version(1), 0));
     ann.cache.stored = StoredChunks{Version(1), first.SplitId, first.ChunksCount, {first.Chunk}};
     ann.LogIn("ann");
@@ -126,6 +127,7 @@ TEST_P(Host, StoredChunksAreUsedOnlyIfTheyAreOfTheSameSplit) {
     GatewayListener restartedListener{restarted, "127.0.0.1", 0};
     TcpClient late{restartedListener.Port(), GetParam()};
     Await(late.client.Connect());
+    Await(late.client.Player.Auth({InternalAuthFactor("bob")}, true));
     EXPECT_EQ(Await(late.client.Config.GetChunk(Version(1), 3)).SplitId, first.SplitId);
 }
 
@@ -179,6 +181,8 @@ TEST_P(Host, BeforeLoginOnlyWhatIsNobodysIsAnswered) {
         [&] { Await(client.OtherPlayers.GetPlayers({})); },
         [&] { Await(client.Lobby.Create({}, {}, 5)); },
         [&] { Await(client.Lobby.RejectInvite(LobbyId("L"), Engine::PlayerId("P"))); },
+        [&] { Await(client.Config.GetChunk(Version(1), 0)); },
+        [&] { Await(client.Config.Get(Version(1))); },
     };
     for (const auto& request : requests) {
         EXPECT_EQ(ThrownMessage(request), "Client not authorized.");

@@ -1,6 +1,8 @@
 #include "backend/support/child_process.h"
 
 #include <csignal>
+#include <fstream>
+#include <iterator>
 
 #include <fcntl.h>
 #include <spawn.h>
@@ -45,6 +47,13 @@ ChildProcess::~ChildProcess() {
 
 std::string ChildProcess::Output() const {
     return Files::ReadText(_folder.Path() / "output");
+}
+
+std::size_t ChildProcess::ResidentMemory() const {
+    std::ifstream file(Format("/proc/{0}/status", _pid));
+    const std::string status(std::istreambuf_iterator<char>(file), {});
+    constexpr std::string_view Label = "VmRSS:";
+    return std::stoull(status.substr(status.find(Label) + Label.size())) * 1024;
 }
 
 Maybe<int> ChildProcess::ExitCode() {

@@ -21,6 +21,8 @@ public:
 
     /// Both of its streams, so far.
     std::string Output() const;
+    /// What it holds in memory now, in bytes.
+    std::size_t ResidentMemory() const;
     bool HasSaid(std::string_view text) const { return Output().find(text) != std::string::npos; }
     /// None while it runs; 128 and the number for one that a signal ended.
     Maybe<int> ExitCode();

@@ -47,15 +47,15 @@ std::shared_ptr<LumoPlayer> MetaGame::Player() {
                                         VersionedGameConfig{_config, version});
 }
 
-CommandResult MetaGame::Execute(const AnyCommand& command) {
+CommandResult MetaGame::Execute(const AnyCommand& command, OperationSource source) {
     // Through JSON, as every command travels.
     const AnyCommand received =
         command.Type().Read(Json::Parse(Json::Write(command.ToDocument(JsonFields))), JsonFields);
-    return Session().ExecuteCommand(OperationSource::GameClient, TransactionId::Generate(), received);
+    return Session().ExecuteCommand(source, TransactionId::Generate(), received);
 }
 
-std::string MetaGame::Refusal(const AnyCommand& command) {
-    return ThrownMessage<Lumo::Shared::LumoException>([&] { return Execute(command); });
+std::string MetaGame::Refusal(const AnyCommand& command, OperationSource source) {
+    return ThrownMessage<Lumo::Shared::LumoException>([&] { return Execute(command, source); });
 }
 
 void MetaGame::Report(QuestStatisticModel statistics) {
@@ -63,7 +63,7 @@ void MetaGame::Report(QuestStatisticModel statistics) {
     if (statistics.characterIdFromPlayerDropTeam.empty()) {
         statistics.characterIdFromPlayerDropTeam = "spitfire";
     }
-    Execute(SaveGameResultCommand{.GameStatistics = {statistics}});
+    Execute(SaveGameResultCommand{.GameStatistics = {statistics}}, OperationSource::GameServer);
 }
 
 void MetaGame::Publish(std::string_view yaml) {

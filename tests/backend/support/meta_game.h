@@ -14,10 +14,14 @@ public:
 
     /// The player as a client would see it now, after the hooks have run.
     std::shared_ptr<Lumo::Model::LumoPlayer> Player();
-    Meta::Engine::CommandResult Execute(const Meta::Engine::AnyCommand& command);
+    /// As the player sends it, unless another source is named.
+    Meta::Engine::CommandResult
+    Execute(const Meta::Engine::AnyCommand& command,
+            Meta::Engine::OperationSource source = Meta::Engine::OperationSource::GameClient);
     /// Why the command was refused; empty when it was not.
-    std::string Refusal(const Meta::Engine::AnyCommand& command);
-    /// Reports the statistics as this player's, in a Vezavid robot unless they name another.
+    std::string Refusal(const Meta::Engine::AnyCommand& command,
+                        Meta::Engine::OperationSource source = Meta::Engine::OperationSource::GameClient);
+    /// Reports the statistics as this player's, as the battle server does, in a Vezavid robot unless they name another.
     void Report(Lumo::Model::QuestStatisticModel statistics = {});
     /// Serves other tables from now on.
     void Publish(std::string_view yaml);

@@ -13,7 +13,9 @@
 #include "shared/netcode/replication_utils.h"
 #include "shared/netcode/snapshot_history.h"
 #include "shared/physics/transform_components.h"
+#include "shared/players/player_components.h"
 #include "shared/simulation/core_components.h"
+#include "support/log_guard.h"
 
 namespace Qel::Lumo::Shared {
 namespace {
@@ -121,6 +123,25 @@ TEST_F(SnapshotHistoryTest, AddsReplacesAndRemovalsAreSent) {
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(static_cast<const PositionComponent*>(sent.at(ServerComponentsLookup::Position).get())->value,
               Vector3(1, 2, 3));
+}
+
+TEST_F(SnapshotHistoryTest, ARecordTooLongToSendIsLeftOutOnceAndTheRestStillGoes) {
+    Testing::LogGuard log;
+    robot.AddPlayerName({std::string(200'000, 'W')});
+    ReplicationUtils::AddReplication<PlayerNameComponent>(robot, ReplicationKind::Public);
+    for (std::uint32_t health = 1; health <= 3; ++health) {
+        robot.ReplaceHealth({health});
+        robot.ReplacePlayerName({robot.playerName().name + "!"});
+        history.Capture();
+        const auto sent = Sent();
+        EXPECT_EQ(HealthIn(sent), health);
+        EXPECT_FALSE(sent.contains(ServerComponentsLookup::PlayerName));
+
+        BitBufferSerializer whole;
+        EXPECT_EQ(history.WriteWholeState(RukActorId(1), whole), 1u);
+        EXPECT_LT(whole.PrepareByteBuffer().size(), 100u);
+    }
+    EXPECT_EQ(log.Count("A record is too long to be sent"), 1);
 }
 
 } // namespace

@@ -158,7 +158,9 @@ std::shared_ptr<Engine::IGatewayTransport> InitializeMetaClientState::CreateTran
     if (App().Resolve<GameSettings>().inProcessGateway) {
         const Backend::GameMeta game = Backend::LoadGameMeta(World().Get<Assets>().Folder());
         const auto& launch = App().Resolve<LaunchOptions>();
-        std::shared_ptr<Engine::IGatewayTransport> server = Backend::OpenLocalGateway(launch.dataFolder, game);
+        const auto local = Backend::OpenLocalGateway(launch.dataFolder, game);
+        App().Bind<InProcessGameServerClient>(local, World().Get<TaskTimers>()).As<IGameServerClient>();
+        std::shared_ptr<Engine::IGatewayTransport> server = local;
         if (launch.interceptsLocalGateway) {
             server = launch.interceptsLocalGateway(std::move(server));
         }

@@ -28,6 +28,7 @@
 #include "shared/foundation/resources.h"
 #include "shared/rules/client_match_systems.h"
 #include "shared/simulation/game_room_info.h"
+#include "shared/simulation/game_server_client.h"
 #include "shared/simulation/service_components.h"
 
 namespace Qel::Lumo::Client {
@@ -138,8 +139,9 @@ IClientToServerConnection& GameContainer::CreateConnection() {
             .Get();
     }
     const GameId gameId(Text::IsBlank(battle.RoomId) ? Guid::NewGuid().ToString("N") : battle.RoomId);
-    auto connection = SimulationConnection::Create(
-        gameId, battle, _app.Resolve<IPlayerManagerHighLevel>().PlayerState(), _app.Resolve<LumoPlayerManager>());
+    auto connection =
+        SimulationConnection::Create(gameId, battle, _app.Resolve<IPlayerManagerHighLevel>().PlayerState(),
+                                     _app.Resolve<LumoPlayerManager>(), _app.Di().TryResolve<IGameServerClient>());
     return _di.BindReference(_services.Bind<InProcConnection>(std::shared_ptr(std::move(connection))))
         .As<IClientToServerConnection>()
         .Get();

@@ -5,6 +5,7 @@
 #include "client/gui/core/gui_manager.h"
 #include "ecs_world/client_context.h"
 #include "ecs_world/contexts.h"
+#include "meta_engine/gateway_client/client/gateway_client.h"
 #include "platform/scene/scene_world.h"
 #include "platform/services/di_container.h"
 #include "shared/foundation/analytics_client.h"
@@ -38,6 +39,10 @@ JoinRequest DescribeJoin(const BattleServices& services) {
     request.WaitPlayersTime = static_cast<std::int32_t>(settings.WaitPlayersTimeSeconds());
     request.OpenToJoinTime = static_cast<std::int32_t>(settings.OpenToJoinTimeSeconds());
     request.CheckSum = services.contexts.GetContextsCheckSum();
+    const auto* meta = services.container.TryResolve<Engine::GatewayClient>();
+    if (const Maybe<Engine::AuthTokenEncrypted> token = meta ? meta->Player.AuthToken() : std::nullopt) {
+        request.AuthToken = token->Value;
+    }
     return request;
 }
 

@@ -17,10 +17,16 @@ Maybe<PlayerId> PlayerApi::AuthorizedPlayerId() const {
     return _authorizedPlayerId;
 }
 
+Maybe<AuthTokenEncrypted> PlayerApi::AuthToken() const {
+    const std::scoped_lock lock(_mutex);
+    return _authToken;
+}
+
 Task<Authorized> PlayerApi::Auth(AuthFactors authFactors, bool createNewProfileIfNotFound) {
     Authorized authorized = ToModel(co_await Send<AuthorizeRpc>({ToDto(authFactors), createNewProfileIfNotFound}));
     const std::scoped_lock lock(_mutex);
     _authorizedPlayerId = authorized.PlayerId;
+    _authToken = authorized.AuthToken;
     co_return authorized;
 }
 

@@ -50,6 +50,8 @@ public:
 
     /// Of the last successful `Auth`.
     Maybe<PlayerId> AuthorizedPlayerId() const;
+    /// Of the last successful `Auth`: what proves the player to the servers of its battles.
+    Maybe<AuthTokenEncrypted> AuthToken() const;
 
     Task<Authorized> Auth(AuthFactors authFactors, bool createNewProfileIfNotFound);
     Task<BindResult> Bind(AuthFactors newAuthFactors);
@@ -69,6 +71,7 @@ private:
     ICommandsReliableQueue& _commandsQueue;
     mutable std::mutex _mutex;
     Maybe<PlayerId> _authorizedPlayerId;
+    Maybe<AuthTokenEncrypted> _authToken;
 };
 
 } // namespace Qel::Meta::Engine

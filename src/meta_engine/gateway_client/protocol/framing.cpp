@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "base/lz4.h"
+#include "meta_engine/commons/buffers.h"
 
 namespace Qel::Meta::Engine {
 namespace {
@@ -68,7 +69,11 @@ FrameReader::FrameReader(ChannelCompression compression, std::size_t maxMessageL
     : _compression(Supported(compression)), _maxMessageLength(maxMessageLength) {}
 
 void FrameReader::Append(ByteSpan bytes) {
+    constexpr std::size_t KeptCapacity = 64 * Sizes::KB;
     _buffer.erase(_buffer.begin(), _buffer.begin() + static_cast<std::ptrdiff_t>(std::exchange(_consumed, 0)));
+    if (_buffer.empty() && _buffer.capacity() > KeptCapacity) {
+        Bytes().swap(_buffer);
+    }
     _buffer.insert(_buffer.end(), bytes.begin(), bytes.end());
 }
 

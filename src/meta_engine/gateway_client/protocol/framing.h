@@ -26,7 +26,10 @@ class FrameReader {
 public:
     FrameReader(ChannelCompression compression, std::size_t maxMessageLength);
 
+    /// What the frames before took of memory goes back, unless it was little.
     void Append(ByteSpan bytes);
+    /// What has arrived of frames that are not whole yet.
+    std::size_t Pending() const { return _buffer.size() - _consumed; }
 
     /// None until a whole frame has arrived. Throws for a malformed or oversized one, after which the stream is lost.
     Maybe<Bytes> Next();

@@ -50,6 +50,8 @@ void Lobby::Leave(const PlayerId& memberId) {
     Notify(LobbyMemberLeaveNotification{_id, NextVersion(), MembersCount(), IsClosed(), memberId}, {});
     LogMembers("leaved", memberId);
     if (IsClosed()) {
+        // Nobody can read it any more, and the lobby itself is kept for a long time.
+        _data = Bundle();
         Log.D(Format("Lobby closed (lobby_id={0},owner_id={1})", _id, _ownerId));
     } else if (memberId == _ownerId) {
         ReplaceOwner();

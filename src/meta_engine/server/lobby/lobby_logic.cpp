@@ -1,6 +1,9 @@
 #include "meta_engine/server/lobby/lobby_logic.h"
 
+#include <algorithm>
+
 #include "meta_engine/commons/log.h"
+#include "meta_engine/gateway_client/protocol/msg_pack_serializer.h"
 #include "meta_engine/model/wire/converters.h"
 
 namespace Qel::Meta::Engine {
@@ -15,6 +18,32 @@ BundleKey KeyOf(const LobbyDeleteDataRpc::Request& request) {
     return DtoToModelConverter::CreateBundleKey(RequiredMember(request.Key, "key"));
 }
 
+template <class T>
+std::size_t LengthOf(const T& record) {
+    return MsgPackSerializer::Instance().SerializeToByteArray(record).size();
+}
+
+std::size_t LengthOf(const Maybe<BundleDto>& data) {
+    return data ? LengthOf(*data) : 0;
+}
+
+/// Empty for a stranger, whom the lobby refuses with its own reason.
+BundleSnapshot MemberDataOf(const Lobby& lobby, const PlayerId& memberId) {
+    try {
+        return lobby.GetMemberDataSnapshot(memberId);
+    } catch (const Exception&) {
+        return {};
+    }
+}
+
+/// `added` is what a request adds to `data`, as it travelled.
+void RequireSmall(std::size_t added, const BundleSnapshot& data = {}) {
+    if (added > LobbyLogic::MaxDataLength ||
+        LengthOf(ModelToDtoConverter::CreateBundleSnapshotDto(data)) + added > LobbyLogic::MaxDataLength) {
+        throw InvalidOperationException(Format("Lobby data can't be longer than {0} bytes", LobbyLogic::MaxDataLength));
+    }
+}
+
 } // namespace
 
 template <Rpc T, class TAnswer>
@@ -26,9 +55,12 @@ void LobbyLogic::OnLobbyRequest(RpcRouter& router, TAnswer answer) {
 
 void LobbyLogic::AddAnswersTo(RpcRouter& router) {
     router.On<LobbyCreateRpc>([this](const GatewayPeer& peer, const auto& request) {
+        RequireSmall(LengthOf(request.LobbyData));
+        RequireSmall(LengthOf(request.OwnerData));
         return LobbyResponse{CreateLobby(peer.AuthorizedId(), request)};
     });
     OnLobbyRequest<LobbyJoinRpc>(router, [](Lobby& lobby, const PlayerId& caller, const auto& request) {
+        RequireSmall(LengthOf(request.MemberData));
         lobby.Join(caller, CreateBundleSnapshot(request.MemberData));
         return LobbyResponse{lobby.CreateSnapshot()};
     });
@@ -41,12 +73,14 @@ void LobbyLogic::AddAnswersTo(RpcRouter& router) {
         return LobbyResponse{lobby.CreateSnapshot()};
     });
     OnLobbyRequest<LobbySetDataRpc>(router, [](Lobby& lobby, const PlayerId& caller, const auto& request) {
+        RequireSmall(LengthOf(request), lobby.GetLobbyDataSnapshot());
         lobby.SetLobbyData(caller, CreateBundleEntries(request.DataEntries));
     });
     OnLobbyRequest<LobbyDeleteDataRpc>(router, [](Lobby& lobby, const PlayerId& caller, const auto& request) {
         lobby.DeleteLobbyData(caller, KeyOf(request));
     });
     OnLobbyRequest<LobbySetMemberDataRpc>(router, [](Lobby& lobby, const PlayerId& caller, const auto& request) {
+        RequireSmall(LengthOf(request), MemberDataOf(lobby, caller));
         lobby.SetMemberData(caller, CreateBundleEntries(request.DataEntries));
     });
     OnLobbyRequest<LobbyDeleteMemberDataRpc>(router, [](Lobby& lobby, const PlayerId& caller, const auto& request) {
@@ -73,6 +107,9 @@ LobbyDto LobbyLogic::CreateLobby(const PlayerId& ownerId, const LobbyCreateRpc::
     const LobbyId id =
         _onlyLobbyId ? *_onlyLobbyId : LobbyId(request.LobbyId ? *request.LobbyId : Guid::NewGuid().ToString());
 
+    if (!_lobbies.contains(id.Value())) {
+        MakeRoomFor(ownerId);
+    }
     const auto [entry, isNew] =
         _lobbies.try_emplace(id.Value(), id, ownerId, lobbyData, ownerData, _notifications, request.MembersLimit);
     const Lobby& lobby = entry->second;
@@ -87,6 +124,24 @@ LobbyDto LobbyLogic::CreateLobby(const PlayerId& ownerId, const LobbyCreateRpc::
         Log.D(Format("Register lobby request duplicate detected (lobby_id={0},owner_id={1})", id, ownerId));
     }
     return lobby.CreateSnapshot();
+}
+
+void LobbyLogic::MakeRoomFor(const PlayerId& ownerId) {
+    const auto isOwnedOpen = [&](const auto& entry) {
+        return !entry.second.IsClosed() && entry.second.OwnerId() == ownerId;
+    };
+    if (static_cast<std::size_t>(std::ranges::count_if(_lobbies, isOwnedOpen)) >= MaxOpenLobbiesPerOwner) {
+        throw InvalidOperationException(Format("A player can own at most {0} open lobbies", MaxOpenLobbiesPerOwner));
+    }
+    while (_lobbies.size() >= MaxLobbies) {
+        const auto oldest = std::ranges::min_element(_lobbies, {}, [](const auto& entry) {
+            return std::pair(!entry.second.IsClosed(), entry.second.CreatedAt());
+        });
+        if (!oldest->second.IsClosed()) {
+            throw InvalidOperationException("The server has too many lobbies");
+        }
+        _lobbies.erase(oldest);
+    }
 }
 
 Lobby& LobbyLogic::GetLobby(const std::string& lobbyId, const PlayerId& memberId) {

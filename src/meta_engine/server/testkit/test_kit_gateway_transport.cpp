@@ -121,6 +121,15 @@ PlayerId TestKitGatewayTransport::AuthorizedPlayerId() const {
     return *_peer.PlayerId;
 }
 
+Task<CommandResult> TestKitGatewayTransport::ExecuteAsGameServer(TransactionId transactionId, AnyCommand command) {
+    return Unwrap<CommandResult>(After({}, [this, transactionId = std::move(transactionId),
+                                            command = std::move(command)] {
+        const std::scoped_lock lock(_mutex);
+        return std::any(
+            _server.Session(AuthorizedPlayerId()).ExecuteCommand(OperationSource::GameServer, transactionId, command));
+    }));
+}
+
 void TestKitGatewayTransport::SetExternalPlayerPublicProfile(const PlayerId& playerId, std::string name, bool isOnline,
                                                              const Bundle& publicData) {
     const std::scoped_lock lock(_mutex);

@@ -87,6 +87,8 @@ public:
 
     /// Throws before the first login.
     PlayerId AuthorizedPlayerId() const;
+    /// Runs a command on the local player as the battle server in this process reports it, which no request can.
+    Task<CommandResult> ExecuteAsGameServer(TransactionId transactionId, AnyCommand command);
 
     const TestKitLobbyExternalApi& LobbyExternalApi() const { return _lobbyExternalApi; }
     void SetExternalPlayerPublicProfile(const PlayerId& playerId, std::string name, bool isOnline,

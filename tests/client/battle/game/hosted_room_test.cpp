@@ -7,6 +7,7 @@
 #include "meta_model/economy/lumo_player.h"
 #include "shared/netcode/join_messages.h"
 #include "shared/simulation/game_room_info.h"
+#include "shared/simulation/game_server_client.h"
 #include "shared/simulation/room.h"
 #include "shared/simulation/srv_actor.h"
 
@@ -21,8 +22,8 @@ protected:
         battle.GameMode = Model::GameMode::BeaconRush;
         battle.LocalNetworkSimulation = SimulationKind::WithGeneratedBots;
         battle.DropTeam = StartDropTeam("Empyreal_Assault", Model::Faction::Empyreal);
-        connection =
-            SimulationConnection::Create(GameId("game"), battle, Facade().PlayerState(), Service<LumoPlayerManager>());
+        connection = SimulationConnection::Create(GameId("game"), battle, Facade().PlayerState(),
+                                                  Service<LumoPlayerManager>(), &Service<IGameServerClient>());
     }
 
     GameRoomInfo battle;

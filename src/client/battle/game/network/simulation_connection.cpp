@@ -20,33 +20,35 @@ using Model::LumoGameConfig;
 constexpr TimeSpan RoomTimeToLive = TimeSpan::FromHours(24);
 constexpr TimeSpan OpenToJoinTime = TimeSpan::FromSeconds(30);
 
-/// Runs a room's meta commands on the local player, whoever they name.
-class FakeGameServerClient : public IGameServerClient {
+/// Runs a room's meta commands on the local player, whoever they name: through the meta server's channel for battles
+/// where there is one, and else as the player.
+class LocalGameServerClient final : public IGameServerClient {
 public:
-    explicit FakeGameServerClient(LumoPlayerManager& playerManager) : _playerManager(playerManager) {}
-
-    Task<> ExecutePlayerCommand(std::vector<Engine::PlayerId>, Engine::TransactionId transactionId,
-                                Engine::AnyCommand command) override {
-        co_await _playerManager.ExecuteCommand(std::move(command), transactionId.ToString());
-    }
-
-private:
-    LumoPlayerManager& _playerManager;
-};
-
-/// The same, but for commands that name nobody.
-class PassTroughGameServerClient final : public FakeGameServerClient {
-public:
-    using FakeGameServerClient::FakeGameServerClient;
+    /// `skipsNobody`: a command that names nobody is not run.
+    LocalGameServerClient(LumoPlayerManager& playerManager, IGameServerClient* metaServer, bool skipsNobody)
+        : _playerManager(playerManager), _metaServer(metaServer), _skipsNobody(skipsNobody) {}
 
     Task<> ExecutePlayerCommand(std::vector<Engine::PlayerId> playerIds, Engine::TransactionId transactionId,
                                 Engine::AnyCommand command) override {
-        if (playerIds.empty()) {
+        if (_skipsNobody && playerIds.empty()) {
             return Task<>::FromResult();
         }
-        return FakeGameServerClient::ExecutePlayerCommand(std::move(playerIds), std::move(transactionId),
-                                                          std::move(command));
+        if (_metaServer != nullptr) {
+            return _metaServer->ExecutePlayerCommand(std::move(playerIds), std::move(transactionId),
+                                                     std::move(command));
+        }
+        return ExecuteAsPlayer(&_playerManager, std::move(transactionId), std::move(command));
     }
+
+private:
+    static Task<> ExecuteAsPlayer(LumoPlayerManager* playerManager, Engine::TransactionId transactionId,
+                                  Engine::AnyCommand command) {
+        co_await playerManager->ExecuteCommand(std::move(command), transactionId.ToString());
+    }
+
+    LumoPlayerManager& _playerManager;
+    IGameServerClient* _metaServer;
+    const bool _skipsNobody;
 };
 
 /// A predefined drop team that suits the players, at their levels. If none does, any as it is configured.
@@ -94,22 +96,15 @@ GameServerSettings ChooseSettings(const GameRoomInfo& battle, bool isFull, const
             .IsTutorialBattle = true};
 }
 
-std::unique_ptr<IGameServerClient> ChooseGameServerClient(SimulationKind kind, LumoPlayerManager& playerManager) {
-    if (kind == SimulationKind::FirstBattles) {
-        return std::make_unique<PassTroughGameServerClient>(playerManager);
-    }
-    return std::make_unique<FakeGameServerClient>(playerManager);
-}
-
 /// A room, and its way to the player.
 struct Host {
     Host(const RoomOptions& options, const GameRoomInfo& battle, const std::vector<MatchedPlayer>& players,
-         LumoPlayerManager& playerManager)
-        : gameServerClient(ChooseGameServerClient(battle.LocalNetworkSimulation, playerManager)),
-          room(options, players, *gameServerClient,
+         LumoPlayerManager& playerManager, IGameServerClient* metaServer)
+        : gameServerClient(playerManager, metaServer, battle.LocalNetworkSimulation == SimulationKind::FirstBattles),
+          room(options, players, gameServerClient,
                ChooseSettings(battle, std::ssize(players) >= options.maxPlayersInRoom, *options.gameConfig.Value)) {}
 
-    std::unique_ptr<IGameServerClient> gameServerClient;
+    LocalGameServerClient gameServerClient;
     HostedRoom room;
 };
 
@@ -117,7 +112,8 @@ struct Host {
 
 std::unique_ptr<InProcConnection> SimulationConnection::Create(const GameId& gameId, const GameRoomInfo& battle,
                                                                const Model::LumoPlayer& player,
-                                                               LumoPlayerManager& playerManager) {
+                                                               LumoPlayerManager& playerManager,
+                                                               IGameServerClient* metaServer) {
     RoomOptions options{.gameId = gameId,
                         .gameMode = battle.GameMode,
                         .gameMap = battle.SceneName,
@@ -127,7 +123,7 @@ std::unique_ptr<InProcConnection> SimulationConnection::Create(const GameId& gam
                         .ttl = RoomTimeToLive,
                         .prolongOnClientActivity = true,
                         .openToJoinTime = OpenToJoinTime};
-    const auto host = std::make_shared<Host>(options, battle, MatchPlayers(battle, player), playerManager);
+    const auto host = std::make_shared<Host>(options, battle, MatchPlayers(battle, player), playerManager, metaServer);
     return std::make_unique<InProcConnection>(PlayerId(player.Id()), std::shared_ptr<Room>(host, &host->room.Get()),
                                               RukMessageMapResolver::CollectFrom());
 }
