@@ -1,7 +1,5 @@
 #include "screen_watch.h"
 
-#include <set>
-
 #include "client/gui/core/gui_setup.h"
 #include "client/gui/core/gui_view.h"
 #include "client/gui/registry/gui_map.h"
@@ -98,26 +96,12 @@ SceneObject* ScreenWatch::TakerOfPress(SceneObject* hit) {
 }
 
 std::vector<Control*> ScreenWatch::Clickables() const {
+    // Every canvas, the scenes' own as well as the GUI's: whatever a press reaches counts.
     std::vector<Control*> clickables;
-    if (!_references) {
-        return clickables;
-    }
-    std::set<const Control*> seen;
-    for (const DrowOrderSettings& layer : _references->OrderSettings()) {
-        if (!layer.root || !layer.root->IsActiveInHierarchy()) {
-            continue;
-        }
-        for (Control* control : layer.root->FindAllInChildren<Control>()) {
-            if (!control->IsUsable() || !seen.insert(control).second) {
-                continue;
-            }
-            RectTransform& element = RectTransform::Of(control->Object());
-            if (element.ScreenRect().width < 1 || element.ScreenRect().height < 1) {
-                continue;
-            }
-            if (Reaches(*control, element.ScreenRect().Center())) {
-                clickables.push_back(control);
-            }
+    for (Control* control : _world.FindAll<Control>()) {
+        const Rect area = RectTransform::Of(control->Object()).ScreenRect();
+        if (control->IsUsable() && area.width >= 1 && area.height >= 1 && Reaches(*control, area.Center())) {
+            clickables.push_back(control);
         }
     }
     return clickables;

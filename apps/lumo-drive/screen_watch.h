@@ -43,7 +43,7 @@ public:
     /// The front-most shown dialog that blocks the others or can be worked, or else the front-most; empty with none.
     std::string FrontMost() const;
 
-    /// The usable controls that a press at their centre reaches, in the order of the dialogs and their hierarchy.
+    /// The usable controls that a press at their centre reaches, in the order of the scenes and their hierarchies.
     std::vector<Control*> Clickables() const;
     /// A point at random within the control that a press reaches, or else its centre.
     Vector2 PointOn(Control& control, Random& dice) const;
