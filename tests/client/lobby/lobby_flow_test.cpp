@@ -13,6 +13,7 @@
 #include "client/lobby/flow/lobby_screen_state.h"
 #include "client/lobby/shops/shop_opener_info.h"
 #include "client/meta/core_tutorial_controller.h"
+#include "client/meta/player_providers.h"
 #include "client/support/running_battle.h"
 #include "meta_model/economy/lumo_player.h"
 #include "platform/scene/scene_world.h"
@@ -137,6 +138,23 @@ TEST_F(Lobby, ACancelledSearchAndASecondRequestLeadToOneBattleAndBackToANewLobby
     ASSERT_TRUE(RunToLobby());
     EXPECT_NE(game->Lobby()->Container(), first);
     EXPECT_EQ(game->LobbyStateName(), "");
+}
+
+TEST_F(Lobby, WithoutSquadsASearchIsLeftWithoutAskingTheSquadManager) {
+    Edit("Tables/tutorial.yaml", [](std::string table) {
+        return std::regex_replace(table, std::regex("BotsOnlyBattlesMmTime: \\d+"), "BotsOnlyBattlesMmTime: 2");
+    });
+    Start();
+    LobbyFsm machine;
+    machine.Register(LobbyStateId::LobbyMatchMakingState,
+                     std::make_shared<LobbyMatchMakingState>(Service<ApplicationContainer>(),
+                                                             Service<LastBattleInfoProvider>(), nullptr));
+    machine.ToState(LobbyStateId::LobbyMatchMakingState);
+    Click(GuiMap::WaitScreen, "Back");
+    RunFor(0.5F);
+    EXPECT_EQ(machine.Current(), nullptr);
+    EXPECT_EQ(View(GuiMap::WaitScreen), nullptr);
+    EXPECT_THAT(analytics->Values("matchmaking_cancel", "wait_time"), testing::SizeIs(1));
 }
 
 TEST_F(Lobby, TheTutorialBattleComesFirstUntilItIsCompletedOrSkipped) {

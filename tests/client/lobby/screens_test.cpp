@@ -41,8 +41,15 @@ ScreenCase Screen(const char* path, const char* closeButton, std::function<void(
 const std::vector<ScreenCase>& Screens() {
     // clang-format off
     static const std::vector<ScreenCase> screens = {
-        Screen<GuiControllerBuyAuxiliaryItemDialog>(GuiMap::BuyAuxiliaryItemDialog, "Buy", [](auto& dialog, auto&) { dialog.Sync(true, Model::Currencies::Soft, 1500, "purchase_accept", "purchase_accept"); }),
+        // The shell:
         Screen<GuiControllerWaitingPlayersScreen>(GuiMap::WaitScreen, "Back", [](auto& screen, auto&) { screen.SetBackButtonState(true); }),
+        // Home and progression:
+        // Hangar:
+        Screen<GuiControllerBuyAuxiliaryItemDialog>(GuiMap::BuyAuxiliaryItemDialog, "Buy", [](auto& dialog, auto&) { dialog.Sync(true, Model::Currencies::Soft, 1500, "purchase_accept", "purchase_accept"); }),
+        // Armory and upgrades:
+        // Quests and calendar:
+        // Shops:
+        // Squads:
     };
     // clang-format on
     return screens;

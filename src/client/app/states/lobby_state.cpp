@@ -2,6 +2,7 @@
 
 #include "client/app/launch_options.h"
 #include "client/app/loading/loading_steps.h"
+#include "client/app/settings/environment_settings.h"
 #include "client/app/states/game_state.h"
 #include "client/app/states/match_making_states.h"
 #include "client/core/locked_content.h"
@@ -126,8 +127,10 @@ void LobbyState::RegisterScreenStates() {
         row.registerIn(fsm, App(), lobby);
     }
     ApplicationContainer& app = App();
-    auto matchMaking = std::make_shared<LobbyMatchMakingState>(app, lobby.Resolve<LastBattleInfoProvider>(),
-                                                               app.Resolve<ISquadManager>());
+    ISquadManager* squads = _container->EnvironmentSettings().IsFeatureDisabled(SquadsFeature::Name)
+                                ? nullptr
+                                : &app.Resolve<ISquadManager>();
+    auto matchMaking = std::make_shared<LobbyMatchMakingState>(app, lobby.Resolve<LastBattleInfoProvider>(), squads);
     _matchMaking = &fsm.Register(LobbyStateId::LobbyMatchMakingState, std::move(matchMaking));
 }
 

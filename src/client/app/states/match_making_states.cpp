@@ -201,9 +201,11 @@ void LobbyMatchMakingState::CustomEnter() {
     _lobbySubscriptions.ListenEvent(OnBattleRedirect, [this](const GameEventSimpleArg<std::string>&) {
         _lastBattle.SaveInfo({App().World().Get<GameRoomInfo>().DropTeam.Faction()});
     });
-    _lobbySubscriptions.ListenEvent(_squads.OnCancelMatchMaking, [this] { ToHangar(); });
+    if (_squads != nullptr) {
+        _lobbySubscriptions.ListenEvent(_squads->OnCancelMatchMaking, [this] { ToHangar(); });
+    }
     BaseMatchMakingState::CustomEnter();
-    const SquadView squad = _squads.TryGetCurrentSquad();
+    const SquadView squad = _squads != nullptr ? _squads->TryGetCurrentSquad() : nullptr;
     WaitScreen().SetBackButtonState(!squad || squad->OwnerId().Value() ==
                                                   App().Resolve<IPlayerManagerHighLevel>().PlayerState().Id());
 }
@@ -218,7 +220,9 @@ std::string LobbyMatchMakingState::ResourceContext() const {
 }
 
 void LobbyMatchMakingState::HandleExitRequested() {
-    _squads.CancelMatchMaking();
+    if (_squads != nullptr) {
+        _squads->CancelMatchMaking();
+    }
     ToHangar();
 }
 

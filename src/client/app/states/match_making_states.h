@@ -76,7 +76,8 @@ private:
 /// Finds a battle for the lobby's battle button. Leaving it, or the squad's cancel, leads to the hangar.
 class LobbyMatchMakingState final : public BaseMatchMakingState {
 public:
-    LobbyMatchMakingState(ApplicationContainer& app, LastBattleInfoProvider& lastBattle, ISquadManager& squads)
+    /// Without squads in the environment there is no squad manager to ask: the one there refuses everything.
+    LobbyMatchMakingState(ApplicationContainer& app, LastBattleInfoProvider& lastBattle, ISquadManager* squads)
         : BaseMatchMakingState(app), _lastBattle(lastBattle), _squads(squads) {}
 
 private:
@@ -87,7 +88,7 @@ private:
     void ToHangar();
 
     LastBattleInfoProvider& _lastBattle;
-    ISquadManager& _squads;
+    ISquadManager* _squads;
     SubscribeAggregator _lobbySubscriptions;
 };
 

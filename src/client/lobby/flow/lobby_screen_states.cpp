@@ -2,13 +2,29 @@
 
 namespace Qel::Lumo::Client {
 
-// One line a state, in the order in which the lobby registers them: WeeklyCalendarState, MainScreenState,
-// ScreenSettingsState, AccountProgressionState, QuestScreenState, ArmoryHubScreenState,
-// CharactersArmoryShopScreenState, WeaponArmoryShopScreenState, HangarState, FactionUnlockState, ShopHubScreenState,
-// LootBoxesShopState, CurrencyShopState, SubscriptionsShopState, HangarRebuildState, MigrationsState. The lobby's
-// matchmaking state follows them; it is made by the lobby state itself.
+// The lobby's screen states in the order of registration, one line a state under the name that marks its place. The
+// lobby's matchmaking state follows them; the lobby state makes it itself.
 const std::vector<LobbyScreenStateRow>& LobbyScreenStates() {
-    static const std::vector<LobbyScreenStateRow> rows = {};
+    // clang-format off
+    static const std::vector<LobbyScreenStateRow> rows = {
+        // WeeklyCalendarState:
+        // MainScreenState:
+        // ScreenSettingsState:
+        // AccountProgressionState:
+        // QuestScreenState:
+        // ArmoryHubScreenState:
+        // CharactersArmoryShopScreenState:
+        // WeaponArmoryShopScreenState:
+        // HangarState:
+        // FactionUnlockState:
+        // ShopHubScreenState:
+        // LootBoxesShopState:
+        // CurrencyShopState:
+        // SubscriptionsShopState:
+        // HangarRebuildState:
+        // MigrationsState:
+    };
+    // clang-format on
     return rows;
 }
 
