@@ -87,10 +87,12 @@ BeaconsSystem::BeaconsSystem(Contexts& contexts, const ITimeService& time, IEnti
       _invaders(contexts.server().GetGroup(ServerMatcher::AllOf(ServerMatcher::Invader, ServerMatcher::OwnerId))) {}
 
 void BeaconsSystem::Execute() {
-    if (_beacons.IsEmpty()) {
+    // Once: a contest zone takes beacons out of play for good.
+    if (!_areBeaconsCreated && !_described.IsEmpty()) {
         for (const MetaEntity& meta : _described) {
             CreateBeacon(meta);
         }
+        _areBeaconsCreated = true;
     }
     const ServerEntity* game = _contexts.server().gameEntity();
     if (game && game->hasGameTime() && (_tick += _time.TimeSinceLastFrameSeconds()) >= _tickDuration) {

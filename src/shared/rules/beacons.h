@@ -47,6 +47,7 @@ private:
     float _tick = 0;
     Group<MetaEntity>& _described;
     Group<ServerEntity>& _beacons;
+    bool _areBeaconsCreated = false;
     Group<ServerEntity>& _actorsWithCharacters;
     Group<ServerEntity>& _invaders;
     std::vector<RukActorId> _alreadyOnBeacon;

@@ -38,6 +38,7 @@
 #include "shared/players/spawn_points.h"
 #include "shared/rules/beacons.h"
 #include "shared/rules/cheats.h"
+#include "shared/rules/contest_zone.h"
 #include "shared/rules/death_zones.h"
 #include "shared/rules/dpm_ttl_statistics_module.h"
 #include "shared/rules/finish_rules.h"
@@ -130,6 +131,7 @@ private:
         AnimationServerModule::Init(_contexts, _time, _slots);
         _slots.execute.Add<ProcessSetInvulnerableCommandSystem>(_contexts);
         _slots.execute.Add<ProcessSetInvisibleCommandSystem>(_contexts);
+        ContestZoneServerModule::Init(_contexts, _slots, _time, _entityIds, _services.settings.AllowCheats);
         DeathZoneServerModule::Init(_contexts, _slots);
         AgroServerGameModule::Init(_contexts, _time, _slots);
         DpmTtlStatisticsModule::Init(_contexts, _slots, _room.GameId(), _time, _services.dpmTtlStatisticsWriter);
