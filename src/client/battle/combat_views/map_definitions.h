@@ -21,6 +21,7 @@ public:
     void CreateMetaObjects(MetaContext& metaContext, IMetaIdProvider& metaIdProvider) override;
 
     Team InitialTeam() const;
+    const std::string& Name() const { return _name; }
     /// 1 for "A" and so on; throws for a name that is not one capital letter.
     std::uint32_t NameToId() const;
 
