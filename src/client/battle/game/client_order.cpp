@@ -34,6 +34,7 @@
 #include "client/battle/hud/minimap/minimap_hud_system.h"
 #include "client/battle/hud/minimap/minimap_manager.h"
 #include "client/battle/hud/results/match_complete_system.h"
+#include "client/battle/hud/score/contest_zone_hud.h"
 #include "client/battle/hud/score/top_hud_systems.h"
 #include "client/battle/hud/spawn/spawn_systems.h"
 #include "client/battle/hud/weapons/weapon_group_hud_system.h"
@@ -234,6 +235,7 @@ private:
         }
         _frame.Add<MoveAndRotationInputHudSystem>(_contexts, _world, _gui, _services.input);
         _frame.Add<WeaponGroupHudSystem>(_contexts, _world, _gui, _services.input, App<ManagerPlayerSettings>());
+        _frame.Add<ContestZoneHudSystem>(_contexts, _gui);
     }
 
     void AddInput() {
