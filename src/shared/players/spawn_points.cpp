@@ -61,27 +61,16 @@ SpawnPointInitSystem::SpawnPointInitSystem(Contexts& contexts, IEntityIdentityFa
 
 void SpawnPointInitSystem::React(EntityBatch<MetaEntity> descriptions) {
     for (const MetaEntity& description : descriptions) {
-        CreateSpawnPoint(_server, _identityFactory, description.position().value, description.direction().value,
-                         description.spawnPoint().value, description.metaId().value,
-                         description.hasTeam() ? Some(description.team().value) : std::nullopt);
+        ServerEntity& point = _server.CreateEntity();
+        point.AddEntityIdentity({_identityFactory.Next()});
+        point.AddPosition(description.position());
+        point.AddDirection(description.direction());
+        point.AddMetaRef({description.metaId().value});
+        point.AddSpawnPoint(description.spawnPoint());
+        if (description.hasTeam()) {
+            point.AddTeam(description.team());
+        }
     }
-}
-
-ServerEntity& SpawnPointInitSystem::CreateSpawnPoint(ServerContext& server, IEntityIdentityFactory& identityFactory,
-                                                     Vector3 position, Vector3 direction, std::uint32_t beaconId,
-                                                     Maybe<MetaId> metaId, Maybe<Team> team) {
-    ServerEntity& point = server.CreateEntity();
-    point.AddEntityIdentity({identityFactory.Next()});
-    point.AddPosition({position});
-    point.AddDirection({direction});
-    if (metaId) {
-        point.AddMetaRef({*metaId});
-    }
-    point.AddSpawnPoint({beaconId});
-    if (team) {
-        point.AddTeam({*team});
-    }
-    return point;
 }
 
 ResolvedSpawnPoint SequentialSpawnPointResolver::GetSpawnPosition(SrvActor actor, std::uint32_t) {

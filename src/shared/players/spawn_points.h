@@ -8,7 +8,6 @@
 #include "ecs_world/reactive_system.h"
 #include "platform/math/vector.h"
 #include "platform/scene/scene_component.h"
-#include "shared/simulation/meta_id.h"
 #include "shared/simulation/srv_actor.h"
 #include "shared/simulation/team.h"
 
@@ -31,11 +30,6 @@ void LoadSpawnPoints(std::span<const Ref<SpawnPointViewController>> spawnPoints,
 class SpawnPointInitSystem final : public ReactiveSystem<MetaEntity> {
 public:
     SpawnPointInitSystem(Contexts& contexts, IEntityIdentityFactory& identityFactory);
-
-    /// Beacon 0 is a team's base.
-    static ServerEntity& CreateSpawnPoint(ServerContext& server, IEntityIdentityFactory& identityFactory,
-                                          Vector3 position, Vector3 direction, std::uint32_t beaconId,
-                                          Maybe<MetaId> metaId, Maybe<Team> team);
 
 private:
     void React(EntityBatch<MetaEntity> descriptions) override;

@@ -12,19 +12,18 @@
 #include "shared/netcode/cheat_messages.h"
 #include "shared/netcode/message_handlers.h"
 #include "shared/netcode/replication_utils.h"
-#include "shared/physics/animatable_objects.h"
 #include "shared/physics/environment_components.h"
 #include "shared/physics/transform_components.h"
 #include "shared/players/lifecycle_components.h"
 #include "shared/players/meta_components.h"
 #include "shared/players/player_components.h"
-#include "shared/players/spawn_points.h"
 #include "shared/rules/beacon_components.h"
 #include "shared/rules/zone_components.h"
 #include "shared/simulation/core_components.h"
 #include "shared/simulation/team_utils.h"
 #include "shared/simulation/time_components.h"
 #include "shared/simulation/time_service.h"
+#include "shared/simulation/view_components.h"
 
 namespace Qel::Lumo::Shared {
 namespace {
@@ -272,8 +271,12 @@ void ContestZoneServerSystem::MoveSpawnPoints(Team team,
     }
     _reusable.clear();
     for (const auto& description : spawnPoints) {
-        SpawnPointInitSystem::CreateSpawnPoint(_contexts.server(), _entityIdentityFactory, description.pos,
-                                               description.dir, SpawnPointComponent::TeamBaseBeaconId, {}, team);
+        ServerEntity& point = _contexts.server().CreateEntity();
+        point.AddEntityIdentity({_entityIdentityFactory.Next()});
+        point.AddPosition({description.pos});
+        point.AddDirection({description.dir});
+        point.AddSpawnPoint({SpawnPointComponent::TeamBaseBeaconId});
+        point.AddTeam({team});
     }
 }
 
@@ -302,7 +305,11 @@ void ContestZoneServerSystem::PlayAnimation(const std::string& objectId, std::in
     // Clients replay a command from its age, which they count from the start as the room does.
     for (ServerEntity& object : _contexts.server().GetEntitiesWithAnimatableObject(objectId)) {
         if (object.hasAnimatorStateViewController()) {
-            SetNewState(object.animatorStateViewController(), animatorHash, _time.TimeSinceStart());
+            // A new command, which every client plays once.
+            AnimatorStateViewControllerComponent& controller = object.animatorStateViewController();
+            controller.stateHash = animatorHash;
+            controller.setTime = _time.TimeSinceStart();
+            ++controller.commandIdx;
             return;
         }
     }

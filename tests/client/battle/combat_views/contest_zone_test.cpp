@@ -1,0 +1,59 @@
+#include "client/support/running_battle.h"
+#include "ecs_world/meta_context.h"
+#include "shared/bots/ai_components.h"
+#include "shared/damage/damage_zone_components.h"
+#include "shared/physics/transform_components.h"
+#include "shared/rules/zone_components.h"
+#include "shared/simulation/core_components.h"
+#include "shared/simulation/kill_utils.h"
+#include "shared/simulation/room.h"
+#include "shared/simulation/time_components.h"
+#include "shared/simulation/view_components.h"
+#include "shared/simulation/view_controller.h"
+
+namespace Qel::Lumo::Client {
+namespace {
+
+struct ContestZoneInBattle : RunningBattle {
+    /// The bots that join when the battle begins stay off the field.
+    void RemoveBots() {
+        ServerContext& room = HostedRoom().World().server();
+        for (ServerEntity& bot : room.GetGroup(ServerMatcher::BotCharacterSpawner)) {
+            bot.isAiPreventAutoSpawnOnServer(true);
+        }
+        auto& robots = room.GetGroup(ServerMatcher::AllOf(ServerMatcher::Character, ServerMatcher::AiBrain));
+        for (ServerEntity& robot : robots) {
+            KillUtils::KillViaSystem(robot);
+        }
+        ASSERT_TRUE(RunUntil([&] { return robots.IsEmpty(); }));
+    }
+};
+
+TEST_F(ContestZoneInBattle, TheClientReportsItsRobotInsideAndTheRoomCountsItForItsTeam) {
+    Enter({.map = "Suburb", .mode = "br", .hasBots = false});
+    StartBattle();
+    RemoveBots();
+    ClientEntity& robot = Spawn();
+    ServerContext& room = HostedRoom().World().server();
+    ASSERT_TRUE(room.hasContestZoneState()) << "the suburb's square has a contest zone";
+    ASSERT_TRUE(
+        RunUntil([&] { return room.contestZoneState().State == ContestZoneStateComponent::ZoneState::Contest; }, 120));
+
+    robot.ReplacePosition({{0, 0, 2}});
+    robot.view().Controller->Transform().SetPosition({0, 0, 2});
+    const Team team = Actor()->team().value;
+    EXPECT_TRUE(
+        RunUntil([&] { return room.contestZoneStateEntity()->contestZoneScore().playerCount.at(team) == 1; }, 3));
+    const ZoneBeholderComponent& beholder = Ecs().client().GetEntityWithActor(Actor()->actor().ActorId)->zoneBeholder();
+    EXPECT_EQ(beholder.populatedZones.size(), 1U);
+    EXPECT_TRUE(RunUntil([&] { return room.contestZoneStateEntity()->contestZoneScore().score.at(team) > 0; }, 3));
+
+    robot.ReplacePosition({{0, 0, -60}});
+    robot.view().Controller->Transform().SetPosition({0, 0, -60});
+    EXPECT_TRUE(
+        RunUntil([&] { return room.contestZoneStateEntity()->contestZoneScore().playerCount.at(team) == 0; }, 3));
+    EXPECT_TRUE(beholder.populatedZones.empty());
+}
+
+} // namespace
+} // namespace Qel::Lumo::Client
