@@ -44,19 +44,6 @@ void Duel::Drop(const std::string& character, const std::string& weapons) {
     RunFor(1);
 }
 
-void Duel::RemoveBots() {
-    ServerContext& room = HostedRoom().World().server();
-    for (ServerEntity& bot : room.GetGroup(ServerMatcher::BotCharacterSpawner)) {
-        bot.isAiPreventAutoSpawnOnServer(true);
-    }
-    auto& robots = room.GetGroup(ServerMatcher::AllOf(ServerMatcher::Character, ServerMatcher::AiBrain));
-    for (ServerEntity& robot : robots) {
-        KillUtils::KillViaSystem(robot);
-    }
-    EXPECT_TRUE(RunUntil([&] { return robots.IsEmpty(); }));
-    RunFor(1);
-}
-
 ServerEntity& Duel::AddDummy(Vector3 offset, bool isAlly) {
     ServerContext& room = HostedRoom().World().server();
     auto& bots = room.GetGroup(ServerMatcher::BotCharacterSpawner);

@@ -11,8 +11,6 @@ protected:
 
     /// `weapons` are the cells of a drop team's row, such as "Weapon1: Hermits_ARMG".
     void Drop(const std::string& character, const std::string& weapons);
-    /// Kills their robots, and keeps them from dropping others.
-    void RemoveBots();
     /// An unarmed robot that stands still, as the room has it.
     ServerEntity& AddDummy(Vector3 offset, bool isAlly = false);
     static void Place(ClientEntity& robot, Vector3 position);

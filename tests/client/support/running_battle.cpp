@@ -114,4 +114,17 @@ SceneObject& RunningBattle::Eye() {
     return CameraComponentHelper::GetCamera(Ecs().client())->Object();
 }
 
+void RunningBattle::RemoveBots() {
+    ServerContext& room = HostedRoom().World().server();
+    for (ServerEntity& bot : room.GetGroup(ServerMatcher::BotCharacterSpawner)) {
+        bot.isAiPreventAutoSpawnOnServer(true);
+    }
+    auto& robots = room.GetGroup(ServerMatcher::AllOf(ServerMatcher::Character, ServerMatcher::AiBrain));
+    for (ServerEntity& robot : robots) {
+        KillUtils::KillViaSystem(robot);
+    }
+    EXPECT_TRUE(RunUntil([&] { return robots.IsEmpty(); }));
+    RunFor(1);
+}
+
 } // namespace Qel::Lumo::Client

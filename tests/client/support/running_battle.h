@@ -38,6 +38,8 @@ protected:
     ClientEntity& Spawn(int slotNumber = 1);
     /// In the room, and without a killer.
     void Kill(const ClientEntity& robot);
+    /// Kills the bots' robots, and keeps them from dropping others.
+    void RemoveBots();
     /// Holds a key for one frame.
     void Press(KeyCode key);
 

@@ -5,7 +5,6 @@
 #include "shared/physics/transform_components.h"
 #include "shared/rules/zone_components.h"
 #include "shared/simulation/core_components.h"
-#include "shared/simulation/kill_utils.h"
 #include "shared/simulation/room.h"
 #include "shared/simulation/time_components.h"
 #include "shared/simulation/view_components.h"
@@ -14,20 +13,7 @@
 namespace Qel::Lumo::Client {
 namespace {
 
-struct ContestZoneInBattle : RunningBattle {
-    /// The bots that join when the battle begins stay off the field.
-    void RemoveBots() {
-        ServerContext& room = HostedRoom().World().server();
-        for (ServerEntity& bot : room.GetGroup(ServerMatcher::BotCharacterSpawner)) {
-            bot.isAiPreventAutoSpawnOnServer(true);
-        }
-        auto& robots = room.GetGroup(ServerMatcher::AllOf(ServerMatcher::Character, ServerMatcher::AiBrain));
-        for (ServerEntity& robot : robots) {
-            KillUtils::KillViaSystem(robot);
-        }
-        ASSERT_TRUE(RunUntil([&] { return robots.IsEmpty(); }));
-    }
-};
+struct ContestZoneInBattle : RunningBattle {};
 
 TEST_F(ContestZoneInBattle, TheClientReportsItsRobotInsideAndTheRoomCountsItForItsTeam) {
     Enter({.map = "Suburb", .mode = "br", .hasBots = false});
