@@ -43,6 +43,7 @@
 #include "shared/rules/death_zones.h"
 #include "shared/rules/dpm_ttl_statistics_module.h"
 #include "shared/rules/finish_rules.h"
+#include "shared/rules/global_events.h"
 #include "shared/rules/match_complete_system.h"
 #include "shared/rules/quest_send_statistic_system.h"
 #include "shared/rules/statistics_systems.h"
@@ -134,6 +135,11 @@ private:
         _slots.execute.Add<ProcessSetInvulnerableCommandSystem>(_contexts);
         _slots.execute.Add<ProcessSetInvisibleCommandSystem>(_contexts);
         ContestZoneServerModule::Init(_contexts, _slots, _time, _entityIds, _services.settings.AllowCheats);
+        BossGlobalEventServerModule::Init(_contexts, _slots, _services.network);
+        if (GameModeExtensions::HasBeacons(_mode)) {
+            ResetBeaconsGlobalEventServerModule::Init(_contexts, _slots);
+            GrantBeaconPointsToTeamGlobalEventServerModule::Init(_contexts, _slots);
+        }
         DeathZoneServerModule::Init(_contexts, _slots);
         AgroServerGameModule::Init(_contexts, _time, _slots);
         DpmTtlStatisticsModule::Init(_contexts, _slots, _room.GameId(), _time, _services.dpmTtlStatisticsWriter);

@@ -26,6 +26,7 @@
 #include "shared/physics/travolator_zone.h"
 #include "shared/players/drop_team_member.h"
 #include "shared/players/spawn_points.h"
+#include "shared/rules/global_events.h"
 #include "shared/weapons/weapon_content.h"
 
 namespace Qel::Lumo::Shared {
@@ -72,6 +73,8 @@ void AddSharedContent(ContentTypes& types) {
     types.Add<UltraShieldAbility>("UltraShieldAbility");
 
     types.Add<AgroDescription>("AgroDescription");
+    types.Add<GrantBeaconPointsToTeamGlobalEventDescription>("GrantBeaconPointsToTeamGlobalEventDescription");
+    types.Add<ResetBeaconsGlobalEventDescription>("ResetBeaconsGlobalEventDescription");
     types.Add<DotEffectOnDamageTemplate>("DotEffectOnDamageTemplate");
     types.Add<PassiveShieldSettings>("PassiveShieldSettings");
     AddBotContent(types);

@@ -89,6 +89,7 @@
 #include "shared/players/role_systems.h"
 #include "shared/rules/beacons_client_module.h"
 #include "shared/rules/client_match_systems.h"
+#include "shared/rules/global_events.h"
 #include "shared/simulation/client_execution_pipeline.h"
 #include "shared/simulation/client_game_builder.h"
 #include "shared/simulation/debug_drawing.h"
@@ -189,6 +190,8 @@ private:
         _slots.execAbilities.Add<ClientDaruviTrackZonePopulationSystem>(_contexts);
         TravolatorZoneClientModule::Init(_slots, _contexts, _world);
         ClientDamageZoneGameModule::Init(_contexts, _slots, _assets);
+        ResetBeaconsGlobalEventClientModule::Init(_slots);
+        GrantBeaconPointsToTeamGlobalEventClientModule::Init(_slots);
     }
 
     void AddStartOfFrame() {
