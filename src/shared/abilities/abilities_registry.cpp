@@ -1,5 +1,6 @@
 #include "shared/abilities/abilities_registry.h"
 
+#include "shared/abilities/daruvi.h"
 #include "shared/abilities/drop_item_kinds.h"
 #include "shared/abilities/energy_shield.h"
 #include "shared/abilities/hank.h"
@@ -16,6 +17,7 @@ namespace Qel::Lumo::Shared {
 AbilitiesRegistry::AbilitiesRegistry() {
     using Model::AbilityKind;
     Register(AbilityKind::ActivatedEnergyShield, std::make_shared<ActivatedEnergyShieldAbilityFactory>());
+    Register(AbilityKind::Daruvi, std::make_shared<DaruviAbilityFactory>());
     Register(AbilityKind::Hank, std::make_shared<HankAbilityFactory>());
     Register(AbilityKind::Invisibility, std::make_shared<InvisibilityAbilityFactory>());
     Register(AbilityKind::Jump, std::make_shared<JumpAbilityFactory>());

@@ -4,6 +4,7 @@
 #include "meta_model/config/lumo_game_config.h"
 #include "shared/abilities/abilities_registry.h"
 #include "shared/abilities/drop_item_kinds.h"
+#include "shared/abilities/daruvi.h"
 #include "shared/abilities/energy_shield.h"
 #include "shared/abilities/hank.h"
 #include "shared/abilities/healing_station.h"
@@ -126,6 +127,7 @@ private:
         ServerHankAbilityGameModule::Init(_contexts, _config, _entityIds, _slots);
         ServerLeaperAbilityGameModule::Init(_contexts, _config, _entityIds, _slots);
         ServerTransportModeAbilityGameModule::Init(_contexts, _config, _entityIds, _slots);
+        ServerDaruviAbilityGameModule::Init(_contexts, _config, _entityIds, _time, _slots);
         EnvironmentServerModule::Init(_contexts, _time, _entityIds, _slots);
         AnimationServerModule::Init(_contexts, _time, _slots);
         _slots.execute.Add<ProcessSetInvulnerableCommandSystem>(_contexts);

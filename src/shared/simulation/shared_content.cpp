@@ -3,6 +3,7 @@
 #include "platform/assets/content_types.h"
 #include "shared/abilities/ability_slots.h"
 #include "shared/abilities/drop_item_kinds.h"
+#include "shared/abilities/daruvi.h"
 #include "shared/abilities/energy_shield.h"
 #include "shared/abilities/hank.h"
 #include "shared/abilities/healing_station.h"
@@ -58,6 +59,7 @@ void AddSharedContent(ContentTypes& types) {
     types.Add<DropItemHealingStationAbilityDescription>("DropItemHealingStationAbilityDescription");
     types.Add<DropItemTurretAbilityDescription>("DropItemTurretAbilityDescription");
     types.Add<DropItemWallShieldAbilityDescription>("DropItemWallShieldAbilityDescription");
+    types.Add<DaruviEngineAbilityDescription>("DaruviEngineAbilityDescription");
     types.Add<DummyAbilityEngineDescription>("DummyAbilityEngineDescription");
     types.Add<HealthRegenerationPassiveAbility>("HealthRegenerationPassiveAbility");
     types.Add<HankEngineAbilityDescription>("HankEngineAbilityDescription");

@@ -98,6 +98,7 @@ void AddCombatContent(ContentTypes& types) {
     types.Add<DropItemAbilityRaycastGuideline>("DropItemAbilityRaycastGuideline");
     types.Add<DropItemViewController>("DropItemViewController");
     types.Add<DropItemWallShieldViewController>("DropItemWallShieldViewController");
+    types.Add<DaruviAnimationControllerPart>("DaruviAnimationControllerPart");
     types.Add<EnergyShieldController>("EnergyShieldController");
     types.Add<HankAnimationControllerPart>("HankAnimationControllerPart");
     types.Add<HealingStationAnimationControllerPart>("HealingStationAnimationControllerPart");

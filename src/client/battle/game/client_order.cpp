@@ -52,6 +52,7 @@
 #include "shared/abilities/abilities_registry.h"
 #include "shared/abilities/client_activation.h"
 #include "shared/abilities/drop_item_kinds.h"
+#include "shared/abilities/daruvi.h"
 #include "shared/abilities/hank.h"
 #include "shared/abilities/healing_station.h"
 #include "shared/abilities/invisibility.h"
@@ -64,6 +65,7 @@
 #include "shared/bots/visibility_systems.h"
 #include "shared/damage/agro.h"
 #include "shared/damage/damage_zones.h"
+#include "shared/damage/daruvi_zone_sightings.h"
 #include "shared/damage/effect_states.h"
 #include "shared/damage/hit_report_systems.h"
 #include "shared/damage/hit_visuals.h"
@@ -182,6 +184,8 @@ private:
         ClientHankAbilityGameModule::Init(_contexts, _slots);
         ClientLeaperAbilityGameModule::Init(_contexts, _frame.Own<AreaDamageService>(_hitScans), _slots);
         ClientTransportModeAbilityGameModule::Init(_contexts, _slots);
+        ClientDaruviAbilityGameModule::Init(_contexts, _slots);
+        _slots.execAbilities.Add<ClientDaruviTrackZonePopulationSystem>(_contexts);
         TravolatorZoneClientModule::Init(_slots, _contexts, _world);
         ClientDamageZoneGameModule::Init(_contexts, _slots, _assets);
     }

@@ -72,7 +72,8 @@ INSTANTIATE_TEST_SUITE_P(Shipped, EveryAbility,
                                          RobotAbility{"Brawler", "Empyreals_AutoCannon", "Aegis", "Play_Ability_On"},
                                          RobotAbility{"Invisibler", "Empyreals_AutoCannon", "Hull", "Play_Cloak"},
                                          RobotAbility{"Hank", "Hermits_ARMG", "Brace", "Play_Brace"},
-                                         RobotAbility{"Hoplite", "Vezavid_HomingStation", "Wind", "Play_Charge"}),
+                                         RobotAbility{"Hoplite", "Vezavid_HomingStation", "Wind", "Play_Charge"},
+                                         RobotAbility{"Daruvi", "Empyreals_AutoCannon", "SelfZone", "Play_Drain"}),
                          testing::PrintToStringParamName());
 
 TEST_P(EveryAbility, APressIsSeenHeardAndFeltThroughTheCamera) {

@@ -188,4 +188,95 @@ void TransportModeAnimationControllerPart::Update(Contexts&, const ClientEntity&
     _wasActive = isActive;
 }
 
+void DaruviAnimationControllerPart::Describe(Fields& fields) {
+    fields("layerName", _layerName);
+    fields("animationParam", _animationParam);
+    fields("animator", _animator);
+    fields("speed", _speed);
+    fields("selfVfx", _selfVfx);
+    fields("allyVfx", _allyVfx);
+    fields("enemyVfx", _enemyVfx);
+    fields("showCurve", _showCurve);
+    fields("hideCurve", _hideCurve);
+    fields("showSpeed", _showSpeed);
+    fields("hideSpeed", _hideSpeed);
+}
+
+void DaruviAnimationControllerPart::Begin() {
+    for (const Ref<SceneObject>& effect : {_selfVfx, _allyVfx, _enemyVfx}) {
+        if (effect) {
+            effect->SetActive(false);
+        }
+    }
+    _isPicked = false;
+}
+
+void DaruviAnimationControllerPart::PickEffect(Contexts& contexts, const ClientEntity& character) {
+    _isPicked = true;
+    const RukActorId local = contexts.client().localPlayer().Id;
+    if (character.hasOwnerId() && character.ownerId().Value == local) {
+        _effect = _selfVfx;
+        return;
+    }
+    const ServerEntity* mine = contexts.server().FindActor(local);
+    const ServerEntity* theirs =
+        character.hasOwnerId() ? contexts.server().FindActor(character.ownerId().Value) : nullptr;
+    const bool isAlly = mine != nullptr && theirs != nullptr && mine->hasTeam() && theirs->hasTeam() &&
+                        mine->team().value == theirs->team().value;
+    _effect = isAlly ? _allyVfx : _enemyVfx;
+}
+
+void DaruviAnimationControllerPart::Update(Contexts& contexts, const ClientEntity& character, float deltaTime) {
+    if (!_isPicked) {
+        PickEffect(contexts, character);
+    }
+    if (!_initialized) {
+        for (const ClientEntity& child : contexts.client().GetEntitiesWithParent(character.entityIdentity().value)) {
+            if (child.hasDaruviAbility()) {
+                if (ServerEntity* mirror = contexts.server().FindEntity(child.entityIdentity().value)) {
+                    _ability = *mirror;
+                    _initialized = true;
+                    break;
+                }
+            }
+        }
+        if (!_initialized) {
+            return;
+        }
+    }
+    const bool isActive = _ability && _ability->isActive();
+    _weight = MoveTowards(_weight, isActive ? 1.0F : 0.0F, _speed * deltaTime);
+    if (_animator) {
+        _animator->SetFloat(_animationParam, _weight);
+        if (const int layer = _animator->LayerIndex(_layerName); layer >= 0) {
+            _animator->SetLayerWeight(layer, _weight);
+        }
+    }
+    UpdateEffect(isActive, deltaTime);
+    if (isActive != _wasActive) {
+        SendSound(contexts, character, isActive ? SoundEvents::StartDaruviAbility : SoundEvents::FinishDaruviAbility);
+    }
+    _wasActive = isActive;
+}
+
+void DaruviAnimationControllerPart::UpdateEffect(bool isActive, float deltaTime) {
+    if (!_effect) {
+        return;
+    }
+    _effect->SetRotation(Quaternion::Identity);
+    if ((isActive && _progress >= 1) || (!isActive && _progress <= 0)) {
+        return;
+    }
+    _progress = MoveTowards(_progress, isActive ? 1.0F : 0.0F, (isActive ? _showSpeed : _hideSpeed) * deltaTime);
+    _effect->SetLocalScale(Vector3::One * (isActive ? _showCurve : _hideCurve).Evaluate(_progress));
+    if (isActive && !_wasActive) {
+        _effect->SetActive(true);
+        for (ParticleSystem* system : _effect->FindAllInChildren<ParticleSystem>()) {
+            system->Play(WithChildren::No);
+        }
+    } else if (!isActive && _progress <= 0) {
+        _effect->SetActive(false);
+    }
+}
+
 } // namespace Qel::Lumo::Client

@@ -4,6 +4,7 @@
 #include "client/battle/movement_views/mech_animator.h"
 #include "platform/animation/animator.h"
 #include "platform/graphics/renderable.h"
+#include "platform/math/curve.h"
 
 namespace Qel::Lumo::Client {
 
@@ -69,6 +70,39 @@ private:
     ParticleGroup _trails;
     float _shownAlpha = 1; ///< the wind's own "_Alpha"
     float _alpha = 0;
+    bool _wasActive = false;
+};
+
+/// Shows a Daruvi zone around its robot: an animator layer blends in, and the zone's effect in the colour of self, ally
+/// or enemy grows and shrinks with it.
+class DaruviAnimationControllerPart final : public AbilityViewPart {
+public:
+    void Describe(Fields& fields) override;
+
+private:
+    void Begin() override;
+    void Update(Contexts& contexts, const ClientEntity& character, float deltaTime) override;
+    void PickEffect(Contexts& contexts, const ClientEntity& character);
+    void UpdateEffect(bool isActive, float deltaTime);
+
+    std::string _layerName;
+    std::string _animationParam;
+    Ref<Animator> _animator;
+    float _speed = 2; ///< of the layer's blend, a second
+    Ref<SceneObject> _selfVfx;
+    Ref<SceneObject> _allyVfx;
+    Ref<SceneObject> _enemyVfx;
+    Curve _showCurve = Curve::Linear(0, 0, 1, 1);
+    Curve _hideCurve = Curve::Linear(0, 0, 1, 1);
+    float _showSpeed = 1;
+    float _hideSpeed = 1;
+
+    Ref<ServerEntity> _ability;
+    Ref<SceneObject> _effect;
+    bool _initialized = false;
+    bool _isPicked = false;
+    float _progress = 0;
+    float _weight = 0;
     bool _wasActive = false;
 };
 
