@@ -3,8 +3,8 @@
 #include "ecs_world/server_context.h"
 #include "meta_model/config/lumo_game_config.h"
 #include "shared/abilities/abilities_registry.h"
-#include "shared/abilities/drop_item_kinds.h"
 #include "shared/abilities/daruvi.h"
+#include "shared/abilities/drop_item_kinds.h"
 #include "shared/abilities/energy_shield.h"
 #include "shared/abilities/hank.h"
 #include "shared/abilities/healing_station.h"
@@ -24,6 +24,7 @@
 #include "shared/damage/effect_states.h"
 #include "shared/damage/health_regeneration.h"
 #include "shared/damage/hit_report_systems.h"
+#include "shared/damage/life_steal.h"
 #include "shared/netcode/message_handlers.h"
 #include "shared/netcode/online_status.h"
 #include "shared/netcode/replication_utils.h"
@@ -128,6 +129,7 @@ private:
         ServerLeaperAbilityGameModule::Init(_contexts, _config, _entityIds, _slots);
         ServerTransportModeAbilityGameModule::Init(_contexts, _config, _entityIds, _slots);
         ServerDaruviAbilityGameModule::Init(_contexts, _config, _entityIds, _time, _slots);
+        LifeStealServerModule::Init(_contexts, _config, _entityIds, _slots);
         EnvironmentServerModule::Init(_contexts, _time, _entityIds, _slots);
         AnimationServerModule::Init(_contexts, _time, _slots);
         _slots.execute.Add<ProcessSetInvulnerableCommandSystem>(_contexts);

@@ -2,8 +2,8 @@
 
 #include "platform/assets/content_types.h"
 #include "shared/abilities/ability_slots.h"
-#include "shared/abilities/drop_item_kinds.h"
 #include "shared/abilities/daruvi.h"
+#include "shared/abilities/drop_item_kinds.h"
 #include "shared/abilities/energy_shield.h"
 #include "shared/abilities/hank.h"
 #include "shared/abilities/healing_station.h"
