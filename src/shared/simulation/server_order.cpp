@@ -24,6 +24,7 @@
 #include "shared/damage/effect_states.h"
 #include "shared/damage/health_regeneration.h"
 #include "shared/damage/hit_report_systems.h"
+#include "shared/damage/life_steal.h"
 #include "shared/netcode/message_handlers.h"
 #include "shared/netcode/online_status.h"
 #include "shared/netcode/replication_utils.h"
@@ -130,6 +131,7 @@ private:
         ServerLeaperAbilityGameModule::Init(_contexts, _config, _entityIds, _slots);
         ServerTransportModeAbilityGameModule::Init(_contexts, _config, _entityIds, _slots);
         ServerDaruviAbilityGameModule::Init(_contexts, _config, _entityIds, _time, _slots);
+        LifeStealServerModule::Init(_contexts, _config, _entityIds, _slots);
         EnvironmentServerModule::Init(_contexts, _time, _entityIds, _slots);
         AnimationServerModule::Init(_contexts, _time, _slots);
         _slots.execute.Add<ProcessSetInvulnerableCommandSystem>(_contexts);

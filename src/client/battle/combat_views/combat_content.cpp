@@ -107,6 +107,8 @@ void AddCombatContent(ContentTypes& types) {
     types.Add<InvisibilityEffectControllerPart>("InvisibilityEffectControllerPart");
     types.Add<JumpAbilityAnimationControllerPart>("JumpAbilityAnimationControllerPart");
     types.Add<LeaperJumpAnimationControllerPart>("LeaperJumpAnimationControllerPart");
+    types.Add<LifeStealAnimationControllerPart>("LifeStealAnimationControllerPart");
+    types.Add<LifeStealDamageAnimationControllerPart>("LifeStealDamageAnimationControllerPart");
     types.Add<SpitfireAnimationControllerPart>("SpitfireAnimationControllerPart");
     types.Add<SpitfireAbilityGuideline>("SpitfireAbilityGuideline");
     types.Add<SpitterAnimationControllerPart>("SpitterAnimationControllerPart");

@@ -9,8 +9,10 @@
 #include "shared/abilities/ability_components.h"
 #include "shared/abilities/activation_components.h"
 #include "shared/abilities/combat_ability_components.h"
+#include "shared/damage/health_info_aggregates.h"
 #include "shared/foundation/math_utils.h"
 #include "shared/physics/movement_components.h"
+#include "shared/players/player_components.h"
 #include "shared/simulation/core_components.h"
 #include "shared/simulation/physics_utils.h"
 #include "shared/simulation/sight.h"
@@ -277,6 +279,91 @@ void DaruviAnimationControllerPart::UpdateEffect(bool isActive, float deltaTime)
     } else if (!isActive && _progress <= 0) {
         _effect->SetActive(false);
     }
+}
+
+void LifeStealAuraPart::Describe(Fields& fields) {
+    fields(_auraField, _aura);
+    fields("showSpeed", _showSpeed);
+    fields("hideSpeed", _hideSpeed);
+    fields("deactivationDelay", _deactivationDelay);
+}
+
+void LifeStealAuraPart::Begin() {
+    _isChecked = false;
+    if (_aura) {
+        _aura->SetActive(false);
+    }
+}
+
+void LifeStealAuraPart::SetActivated(bool isActivated) {
+    _targetProgress = isActivated ? 1 : 0;
+    if (isActivated && _aura) {
+        _aura->SetActive(true);
+    }
+    _particles.Switch(isActivated);
+}
+
+void LifeStealAuraPart::Update(Contexts& contexts, const ClientEntity& character, float deltaTime) {
+    if (!_isChecked) {
+        _isChecked = true;
+        _isIdle = !_aura || !IsShownFor(contexts, character);
+        if (_isIdle) {
+            return;
+        }
+        for (Renderable* renderer : _aura->FindAllInChildren<Renderable>(Inactive::Include)) {
+            if (dynamic_cast<ParticleSystem*>(renderer) == nullptr) {
+                _materials.push_back(renderer->OwnMaterial());
+            }
+        }
+        _particles.Add(_aura);
+        _particles.SwitchHard(false);
+        _aura->SetActive(false);
+    }
+    if (_isIdle) {
+        return;
+    }
+    const bool isActivated = _targetProgress > 0;
+    if (IsAtWork(contexts, character)) {
+        _timer = _deactivationDelay;
+        if (!isActivated) {
+            SetActivated(true);
+        }
+    } else if (isActivated && (_timer -= deltaTime) <= 0) {
+        SetActivated(false);
+    }
+    if ((_progress >= 1 && _targetProgress >= 1) || (_progress <= 0 && _targetProgress <= 0)) {
+        return;
+    }
+    _progress = MoveTowards(_progress, _targetProgress, (_targetProgress > 0 ? _showSpeed : _hideSpeed) * deltaTime);
+    if (_progress <= 0) {
+        _aura->SetActive(false);
+        return;
+    }
+    for (const std::shared_ptr<Material>& material : _materials) {
+        material->SetFloat(MaterialProperty::Alpha, _progress);
+    }
+}
+
+bool LifeStealAnimationControllerPart::IsShownFor(Contexts& contexts, const ClientEntity& character) const {
+    return character.hasOwnerId() && character.ownerId().Value == contexts.client().localPlayer().Id;
+}
+
+bool LifeStealAnimationControllerPart::IsAtWork(Contexts& contexts, const ClientEntity& character) const {
+    const RukEntityId id = character.entityIdentity().value;
+    return HealthInfoAggregateComponentCompanion::FindHealthInfoAggregateValue(
+               contexts.server(), {id, id, HealthInfoAggregateKind::LifeSteal})
+        .HasValue();
+}
+
+bool LifeStealDamageAnimationControllerPart::IsAtWork(Contexts& contexts, const ClientEntity& character) const {
+    const ServerEntity* player = contexts.server().FindActor(contexts.client().localPlayer().Id);
+    if (player == nullptr || !player->hasSpawnedCharacter()) {
+        return false;
+    }
+    return HealthInfoAggregateComponentCompanion::FindHealthInfoAggregateValue(
+               contexts.server(), {character.entityIdentity().value, player->spawnedCharacter().CharacterId,
+                                   HealthInfoAggregateKind::AppliedDeferredDamage})
+        .HasValue();
 }
 
 } // namespace Qel::Lumo::Client

@@ -3,6 +3,7 @@
 #include "client/battle/combat_views/abilities/ability_view_part.h"
 #include "client/battle/movement_views/mech_animator.h"
 #include "platform/animation/animator.h"
+#include "platform/graphics/material.h"
 #include "platform/graphics/renderable.h"
 #include "platform/math/curve.h"
 
@@ -104,6 +105,57 @@ private:
     float _progress = 0;
     float _weight = 0;
     bool _wasActive = false;
+};
+
+/// Lights an aura while a robot's life steal is at work: on the player's robot as it heals itself, or on a robot that
+/// the player's delayed damage is hitting. It lingers `deactivationDelay` seconds after the last such news, then fades.
+class LifeStealAuraPart : public AbilityViewPart {
+public:
+    void Describe(Fields& fields) override;
+
+protected:
+    explicit LifeStealAuraPart(std::string auraField) : _auraField(std::move(auraField)) {}
+
+private:
+    void Begin() override;
+    void Update(Contexts& contexts, const ClientEntity& character, float deltaTime) override;
+    /// Whether the server says that the aura's effect is at work on the robot now.
+    virtual bool IsAtWork(Contexts& contexts, const ClientEntity& character) const = 0;
+    /// The player's own robot only, or any.
+    virtual bool IsShownFor(Contexts& contexts, const ClientEntity& character) const = 0;
+    void SetActivated(bool isActivated);
+
+    std::string _auraField;
+    Ref<SceneObject> _aura;
+    float _showSpeed = 1.5F;
+    float _hideSpeed = 1.5F;
+    float _deactivationDelay = 0.5F; ///< seconds
+
+    std::vector<std::shared_ptr<Material>> _materials;
+    ParticleGroup _particles;
+    bool _isIdle = true;
+    bool _isChecked = false;
+    float _progress = 0;
+    float _targetProgress = 0;
+    float _timer = 0;
+};
+
+class LifeStealAnimationControllerPart final : public LifeStealAuraPart {
+public:
+    LifeStealAnimationControllerPart() : LifeStealAuraPart("lifeStealAuraObject") {}
+
+private:
+    bool IsAtWork(Contexts& contexts, const ClientEntity& character) const override;
+    bool IsShownFor(Contexts& contexts, const ClientEntity& character) const override;
+};
+
+class LifeStealDamageAnimationControllerPart final : public LifeStealAuraPart {
+public:
+    LifeStealDamageAnimationControllerPart() : LifeStealAuraPart("lifeStealDamageAuraObject") {}
+
+private:
+    bool IsAtWork(Contexts& contexts, const ClientEntity& character) const override;
+    bool IsShownFor(Contexts&, const ClientEntity&) const override { return true; }
 };
 
 } // namespace Qel::Lumo::Client
