@@ -110,6 +110,7 @@ void AddCombatContent(ContentTypes& types) {
     types.Add<LifeStealAnimationControllerPart>("LifeStealAnimationControllerPart");
     types.Add<LifeStealDamageAnimationControllerPart>("LifeStealDamageAnimationControllerPart");
     types.Add<SpitfireAnimationControllerPart>("SpitfireAnimationControllerPart");
+    types.Add<LeaperAbilityGuideline>("LeaperAbilityGuideline");
     types.Add<SpitfireAbilityGuideline>("SpitfireAbilityGuideline");
     types.Add<SpitterAnimationControllerPart>("SpitterAnimationControllerPart");
     types.Add<TeamObstacleControllerPart>("TeamObstacleControllerPart");

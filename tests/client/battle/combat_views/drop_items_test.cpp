@@ -1,4 +1,5 @@
 #include "client/battle/combat_views/abilities/drop_item_guidelines.h"
+#include "client/battle/combat_views/abilities/trajectory_guidelines.h"
 #include "client/support/duel.h"
 #include "client/support/running_battle.h"
 #include "ecs_world/client_context.h"
@@ -11,6 +12,7 @@
 #include "shared/abilities/ability_components.h"
 #include "shared/abilities/activation_components.h"
 #include "shared/abilities/drop_item_components.h"
+#include "shared/abilities/movement_ability_components.h"
 #include "shared/bots/ai_components.h"
 #include "shared/damage/health_components.h"
 #include "shared/netcode/replication_utils.h"
@@ -403,6 +405,39 @@ TEST_F(DropItemsInDuel, AStationOfABotIsReportedOnByTheClientThatRunsTheBot) {
     EXPECT_TRUE(RunUntil([&] { return Loss(ally) < 5000; }, 5));
     EXPECT_EQ(station.healingStationTargetList().targetList,
               std::vector<std::uint32_t>{ally.entityIdentity().value.Value()});
+}
+
+TEST_F(DropItemsInDuel, TheLeapGuideShowsAnArcInReachAndLeavesItsLandingForTheLeap) {
+    Drop("Leaper", "Weapon1: Hermits_ARMG");
+    ASSERT_TRUE(Robot()->hasAbilityGuideline());
+    auto& guide = dynamic_cast<LeaperAbilityGuideline&>(*Robot()->abilityGuideline().view);
+    Devices().FeedKey(KeyCode::Space, true);
+    RunFor(0.2F);
+    ASSERT_TRUE(guide.IsActive());
+    const SceneObject* mark = World().FindObject("GuideMark(Clone)");
+    ASSERT_NE(mark, nullptr);
+    const Vector3 landing = mark->Position();
+    Devices().FeedKey(KeyCode::Space, false);
+    RunFor(FrameSeconds);
+    EXPECT_FALSE(guide.IsActive());
+    ASSERT_TRUE(Robot()->hasLeaperGuidelineTarget());
+    EXPECT_EQ(Robot()->leaperGuidelineTarget().destinationPosition, landing);
+    EXPECT_GT(Length((landing - Robot()->position().value).WithY(0)), 1);
+}
+
+TEST_F(DropItemsInDuel, TheTransportGuideShowsItsMarkUnderTheRobotWhileTheButtonIsHeld) {
+    Drop("Hoplite", "Weapon1: Vezavid_Chaingun");
+    auto& guide = dynamic_cast<TransportModeAbilityGuideline&>(*Robot()->abilityGuideline().view);
+    const auto& mark = guide.Object().Get<Decal>();
+    EXPECT_FALSE(mark.IsEnabled());
+    Devices().FeedKey(KeyCode::Space, true);
+    RunFor(0.2F);
+    EXPECT_TRUE(guide.IsActive());
+    EXPECT_TRUE(mark.IsEnabled());
+    EXPECT_NEAR(guide.Object().LocalEulerAngles().y, 0, 0.01) << "it would run ahead";
+    Devices().FeedKey(KeyCode::Space, false);
+    RunFor(FrameSeconds);
+    EXPECT_FALSE(mark.IsEnabled());
 }
 
 } // namespace

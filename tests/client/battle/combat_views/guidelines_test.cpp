@@ -3,6 +3,7 @@
 #include "platform/content/platform_content.h"
 #include "platform/physics/colliders.h"
 #include "platform/support/test_world.h"
+#include "shared/abilities/movement_ability_components.h"
 
 namespace Qel::Lumo::Client {
 namespace {
@@ -102,6 +103,25 @@ TEST_F(Guides, AShellsArcEndsAtTheMapAtItsLengthOrAfterItsLastStepWithoutSpeedOr
     SpitfireAbilityGuideline::BuildArc(physics, {0, 2, 0}, {}, 0, 0.02F, 1000, arc);
     EXPECT_EQ(arc.Points.size(), static_cast<std::size_t>(SpitfireAbilityGuideline::MaxShellSteps) + 1);
     EXPECT_EQ(arc.Distance, 0);
+}
+
+TEST(LeaperGuide, TheLandingIsPulledIntoReachAndPushedOutToTheShortestLeap) {
+    LeaperAbilityComponent leap;
+    leap.jumpDistance = 30;
+    leap.minJumpDistance = 8;
+    leap.maxJumpHeight = 6;
+    const Vector3 robot{10, 2, 10};
+
+    const Vector3 far = LeaperAbilityGuideline::ClampEndPoint(leap, robot, robot + Vector3(0, 40, 300));
+    EXPECT_NEAR(Distance(far, robot), 30, 0.01);
+    EXPECT_LE(far.y - robot.y, 6.01F);
+
+    const Vector3 feet = LeaperAbilityGuideline::ClampEndPoint(leap, robot, robot + Vector3(1, -1, 0));
+    EXPECT_NEAR(Distance(feet, robot), 8, 0.01);
+    EXPECT_EQ(feet.y, robot.y);
+
+    const Vector3 near = robot + Vector3(0, 3, 15);
+    EXPECT_EQ(LeaperAbilityGuideline::ClampEndPoint(leap, robot, near), near);
 }
 
 } // namespace

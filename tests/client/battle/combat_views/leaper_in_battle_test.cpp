@@ -40,6 +40,8 @@ protected:
         Drop("Leaper", "Weapon1: Hermits_ARMG");
         ability = CharacterAbilityIndexCompanion::GetAbility(*Robot(), Ecs().client(), 1);
         ASSERT_TRUE(ability);
+        // These tests give the point that the guide would leave.
+        Robot()->RemoveAbilityGuideline();
     }
 
     ServerContext& Room() { return HostedRoom().World().server(); }

@@ -13,12 +13,16 @@
 #include "platform/assets/assets.h"
 #include "platform/graphics/camera.h"
 #include "platform/scene/scene_object.h"
+#include "shared/abilities/leaper.h"
+#include "shared/abilities/movement_ability_components.h"
 #include "shared/foundation/maybe_extensions.h"
+#include "shared/physics/transform_components.h"
 #include "shared/simulation/camera.h"
 #include "shared/simulation/character_utils.h"
 #include "shared/simulation/game_layers.h"
 #include "shared/simulation/physics_utils.h"
 #include "shared/simulation/sight.h"
+#include "shared/simulation/twins.h"
 #include "shared/simulation/view_controller.h"
 #include "shared/weapons/aim_components.h"
 #include "shared/weapons/projectiles/trajectories.h"
@@ -154,6 +158,116 @@ void ViewRadiusGuideline::Uninit() {
     if (_sharedMaterial) {
         _projector->SetSharedMaterial(std::exchange(_sharedMaterial, nullptr));
     }
+}
+
+void LeaperAbilityGuideline::Describe(Fields& fields) {
+    fields.Required("trajectoryViewTemplate", _trajectoryViewTemplate);
+    fields.Required("radiusViewTemplate", _radiusViewTemplate);
+    fields.Required("endPointViewTemplate", _endPointViewTemplate);
+}
+
+void LeaperAbilityGuideline::Show(const GuidelineEnvironment& environment) {
+    _contexts = &environment.EcsContexts;
+    _abilityClientEntity = FindTwin(environment.AbilityServerEntity, *_contexts);
+    _character = CharacterUtils::GetLocalPlayerClientEntity(*_contexts);
+    if (!_parabolicTrajectoryGuideline) {
+        _parabolicTrajectoryGuideline.emplace(World().Get<PhysicsWorld>());
+    }
+    Assets& assets = World().Get<Assets>();
+    const auto place = [&](const AssetPath& path) -> SceneObject& {
+        SceneObject& made = assets.Instantiate(path.path, &environment.Parent);
+        made.SetPositionAndRotation(Vector3::Zero, Quaternion::Identity);
+        return made;
+    };
+    _trajectoryView = place(_trajectoryViewTemplate).Get<ViewParabolicTrajectoryGuideline>();
+    _radiusView = place(_radiusViewTemplate).Get<ViewRadiusGuideline>();
+    _endPointView = place(_endPointViewTemplate);
+    _radiusView->Init();
+    _isActive = true;
+    if (_character && _character->hasLeaperGuidelineTarget()) {
+        _character->RemoveLeaperGuidelineTarget();
+    }
+}
+
+Vector3 LeaperAbilityGuideline::ClampEndPoint(const LeaperAbilityComponent& ability, Vector3 character,
+                                              Vector3 endPoint) {
+    Vector3 offset = endPoint - character;
+    offset.y = std::clamp(offset.y, -ability.maxJumpHeight, ability.maxJumpHeight);
+    if (Length(offset) > ability.jumpDistance) {
+        offset = DirectionOf(offset) * ability.jumpDistance;
+    }
+    if (Length(offset) < ability.minJumpDistance) {
+        return character + DirectionOf((endPoint - character).WithY(0)) * ability.minJumpDistance;
+    }
+    return character + offset;
+}
+
+void LeaperAbilityGuideline::Execute(float) {
+    _hasValidEndPoint = false;
+    const Camera* camera = _contexts != nullptr ? CameraComponentHelper::GetCamera(_contexts->client()) : nullptr;
+    const LeaperAbilityComponent* ability = _abilityClientEntity && _abilityClientEntity->hasLeaperAbility()
+                                                ? &_abilityClientEntity->leaperAbility()
+                                                : nullptr;
+    if (camera == nullptr || ability == nullptr || !_character || !_character->hasPosition()) {
+        _trajectoryView->SetVisible(false);
+        return;
+    }
+    const SceneObject& eye = camera->Object();
+    const int count = World().Get<PhysicsWorld>().CastAll(
+        {eye.Position(), DirectionOf(eye.Forward()), Infinity, 0, GuideCastMask, Triggers::Hit}, _hits);
+    Vector3 velocity;
+    float gravity = 0;
+    const Vector3 from = _character->position().value;
+    if (count > 0) {
+        const Vector3 aimed = PhysicsUtils::GetNearHit(std::span(_hits).first(count), eye.Position());
+        const Vector3 end = ClampEndPoint(*ability, from, aimed);
+        if (LeaperAbilitySharedLogic::CalcJumpParams(*ability, *_character, end, velocity, gravity)) {
+            const ParabolicTrajectoryBuildData arc =
+                _parabolicTrajectoryGuideline->Calc(from, velocity, gravity, World().Time().fixedDelta);
+            _trajectoryView->Draw(arc);
+            _trajectoryView->SetVisible(true);
+            _endPointView->SetPosition(arc.EndPoint);
+            _hasValidEndPoint = true;
+            _radiusView->Draw(eye.Position(), arc.EndPoint, ability->aoeRadius);
+            return;
+        }
+    }
+    _trajectoryView->SetVisible(false);
+}
+
+bool LeaperAbilityGuideline::Hide() {
+    _isActive = false;
+    PrepareAbility();
+    Terminate();
+    return true;
+}
+
+void LeaperAbilityGuideline::PrepareAbility() {
+    if (!_character) {
+        return;
+    }
+    if (_hasValidEndPoint) {
+        _character->ReplaceLeaperGuidelineTarget({_endPointView->Position()});
+    } else if (_character->hasLeaperGuidelineTarget()) {
+        _character->RemoveLeaperGuidelineTarget();
+    }
+}
+
+void LeaperAbilityGuideline::Terminate() {
+    if (_radiusView) {
+        _radiusView->Uninit();
+        _radiusView->Object().Destroy();
+    }
+    if (_trajectoryView) {
+        _trajectoryView->Object().Destroy();
+    }
+    if (_endPointView) {
+        _endPointView->Destroy();
+    }
+    _radiusView = {};
+    _trajectoryView = {};
+    _endPointView = {};
+    _contexts = nullptr;
 }
 
 void SpitfireAbilityGuideline::Trajectory::Clear() {

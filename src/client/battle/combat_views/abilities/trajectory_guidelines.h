@@ -4,6 +4,7 @@
 #include <span>
 #include <vector>
 
+#include "platform/assets/asset_fields.h"
 #include "platform/graphics/mesh.h"
 #include "platform/graphics/ribbons.h"
 #include "platform/physics/physics_world.h"
@@ -13,6 +14,7 @@
 namespace Qel::Lumo::Shared {
 class IViewController;
 struct BallisticTrajectorySettings;
+struct LeaperAbilityComponent;
 } // namespace Qel::Lumo::Shared
 
 namespace Qel::Lumo::Client {
@@ -87,6 +89,41 @@ private:
     Config _minConfig;
     Config _maxConfig;
     std::shared_ptr<Material> _sharedMaterial; ///< the template's, given back by `Uninit`
+};
+
+/// Shows where a leap would land: its arc from the robot to the point under the crosshair, a mark there and the ring of
+/// its blast. On release the leap takes that point.
+class LeaperAbilityGuideline final : public SceneComponent, public IAbilityGuideline {
+public:
+    void Describe(Fields& fields) override;
+
+    bool IsActive() const override { return _isActive; }
+    void Show(const GuidelineEnvironment& environment) override;
+    void Execute(float deltaTime) override;
+    bool Hide() override;
+
+    /// Within the leap's reach of `character`, at most its greatest height above or below, and at least its shortest
+    /// leap away over the ground.
+    static Vector3 ClampEndPoint(const LeaperAbilityComponent& ability, Vector3 character, Vector3 endPoint);
+
+private:
+    void PrepareAbility();
+    void Terminate();
+
+    AssetPath _trajectoryViewTemplate;
+    AssetPath _radiusViewTemplate;
+    AssetPath _endPointViewTemplate;
+
+    std::array<CastHit, 30> _hits;
+    std::optional<ParabolicTrajectoryGuideline> _parabolicTrajectoryGuideline;
+    Contexts* _contexts = nullptr;
+    Ref<ClientEntity> _abilityClientEntity;
+    Ref<ClientEntity> _character;
+    Ref<ViewParabolicTrajectoryGuideline> _trajectoryView;
+    Ref<ViewRadiusGuideline> _radiusView;
+    Ref<SceneObject> _endPointView;
+    bool _hasValidEndPoint = false;
+    bool _isActive = false;
 };
 
 class WeaponViewController;
