@@ -11,6 +11,7 @@
 #include <vector>
 
 #include <SQLiteCpp/SQLiteCpp.h>
+#include <sqlite3.h>
 
 #include "meta_engine/gateway_client/protocol/msg_pack_serializer.h"
 #include "meta_engine/model/wire/converters.h"
@@ -91,6 +92,10 @@ class Database {
 public:
     explicit Database(const std::filesystem::path& file)
         : _connection(file.string(), SQLite::OPEN_READWRITE, BusyTimeoutMs) {
+        // A file cut short opens, and fails only where the missing pages are read.
+        if (const std::string verdict = _connection.execAndGet("PRAGMA quick_check").getString(); verdict != "ok") {
+            throw SQLite::Exception(verdict, SQLITE_CORRUPT);
+        }
         _connection.exec(Schema);
     }
 
@@ -382,8 +387,26 @@ void CreatePrivateFile(const std::filesystem::path& file) {
 
 } // namespace
 
+std::filesystem::path StoreFileIn(const std::filesystem::path& folder) {
+    return folder / FileName;
+}
+
+std::filesystem::path SetAsideDamagedStore(const std::filesystem::path& folder) {
+    const std::filesystem::path file = StoreFileIn(folder);
+    std::filesystem::path aside = file.string() + ".damaged";
+    for (int number = 2; std::filesystem::exists(aside); ++number) {
+        aside = Format("{0}.damaged-{1}", file.string(), number);
+    }
+    std::filesystem::rename(file, aside);
+    for (const char* journal : {"-wal", "-shm", "-journal"}) {
+        std::error_code absent;
+        std::filesystem::rename(file.string() + journal, aside.string() + journal, absent);
+    }
+    return aside;
+}
+
 MetaRepositories OpenSqliteRepositories(const std::filesystem::path& folder) {
-    const std::filesystem::path file = folder / FileName;
+    const std::filesystem::path file = StoreFileIn(folder);
     try {
         CreatePrivateFile(file);
         const auto database = std::make_shared<Database>(file);
@@ -391,6 +414,11 @@ MetaRepositories OpenSqliteRepositories(const std::filesystem::path& folder) {
         return {std::make_shared<SqlitePlayersRepository>(database),
                 std::make_shared<SqliteGameConfigRepository>(database), settings,
                 std::make_shared<SqliteAuthRepository>(database, *settings)};
+    } catch (const SQLite::Exception& error) {
+        if (const int code = error.getErrorCode() & 0xff; code == SQLITE_CORRUPT || code == SQLITE_NOTADB) {
+            throw DamagedStoreException(Format("{0} is damaged: {1}", file.string(), error.what()));
+        }
+        throw IOException(Format("Can't open {0}: {1}", file.string(), error.what()));
     } catch (const std::exception& error) {
         throw IOException(Format("Can't open {0}: {1}", file.string(), error.what()));
     }

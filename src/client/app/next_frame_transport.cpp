@@ -42,6 +42,21 @@ Task<std::any> NextFrameTransport::SendRecord(const Engine::RpcType& type, std::
     });
 }
 
+SwitchableTransport::SwitchableTransport(std::shared_ptr<IGatewayTransport> server) : _server(std::move(server)) {
+    _server->OnNotification.Add({this, &SwitchableTransport::Forward});
+}
+
+SwitchableTransport::~SwitchableTransport() {
+    _server->OnNotification.Remove({this, &SwitchableTransport::Forward});
+}
+
+void SwitchableTransport::SwitchTo(std::shared_ptr<IGatewayTransport> server) {
+    _server->OnNotification.Remove({this, &SwitchableTransport::Forward});
+    _server->Dispose();
+    _server = std::move(server);
+    _server->OnNotification.Add({this, &SwitchableTransport::Forward});
+}
+
 InProcessGameServerClient::InProcessGameServerClient(std::shared_ptr<Engine::TestKitGatewayTransport> server,
                                                      TaskTimers& timers)
     : _server(std::move(server)), _timers(timers) {}

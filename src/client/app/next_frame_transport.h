@@ -30,6 +30,31 @@ private:
     TaskTimers& _timers;
 };
 
+/// The meta server's connection, which can be swapped for another before it is used, so that a player who can't reach
+/// a server may go on with the one in this process.
+class SwitchableTransport final : public Engine::IGatewayTransport {
+public:
+    explicit SwitchableTransport(std::shared_ptr<IGatewayTransport> server);
+    ~SwitchableTransport() override;
+
+    /// Disposes of the one before.
+    void SwitchTo(std::shared_ptr<IGatewayTransport> server);
+
+    bool Connected() const override { return _server->Connected(); }
+    Task<> Connect() override { return _server->Connect(); }
+    void Disconnect() override { _server->Disconnect(); }
+    Task<> Ping() override { return _server->Ping(); }
+    void Dispose() override { _server->Dispose(); }
+    Task<std::any> SendRecord(const Engine::RpcType& type, std::any request, Maybe<TimeSpan> requestTimeout) override {
+        return _server->SendRecord(type, std::move(request), requestTimeout);
+    }
+
+private:
+    void Forward(const Engine::Notification& push, DateTime sentAt) { OnNotification.Raise(push, sentAt); }
+
+    std::shared_ptr<IGatewayTransport> _server;
+};
+
 /// How a battle that the game hosts reports to the meta server that the game hosts too: as that server's own battle
 /// server, on the next frame. The meta server takes a battle's results from nobody else.
 class InProcessGameServerClient final : public IGameServerClient {

@@ -6,6 +6,7 @@
 #include "backend/host/gateway_listener.h"
 #include "backend/host/meta_host.h"
 #include "backend/support/host_process.h"
+#include "backend/support/hostile_peers.h"
 #include "base/files.h"
 #include "meta_engine/gateway_client/client/gateway_client.h"
 #include "meta_engine/gateway_client/client/player_manager.h"
@@ -25,29 +26,6 @@ using namespace Engine;
 using namespace Testing;
 using namespace std::chrono_literals;
 
-/// A player of the game over TCP.
-struct TcpPlayer {
-    TcpPlayer(int port, const char* device)
-        : client(std::make_shared<GatewayTransport>(
-              GatewayTransportOptions{"127.0.0.1", port, ChannelCompression::Lz4, TimeSpan::FromMinutes(1)})) {
-        id = Await(manager.Auth({InternalAuthFactor(device)})).Id;
-    }
-    ~TcpPlayer() { client.Dispose(); }
-
-    Model::LumoPlayer Player() {
-        const PlayerSnapshot snapshot = Await(manager.Get(true));
-        return {Engine::Player::ReadOnly(snapshot, manager.GetConfig()),
-                Model::PlayerUtils::GetGameConfig(manager.GetConfig())};
-    }
-
-    /// Something that every player does, answered.
-    void Plays() { Await(manager.ExecuteCommand(Model::RateUsIncCommand{})); }
-
-    GatewayClient client;
-    PlayerManager manager{client, NullGatewayClientConfigCache::Instance()};
-    Engine::PlayerId id;
-};
-
 /// The built host, with the game's content, and a player who plays through every attack.
 struct HostileClients : testing::Test {
     /// Until the host holds no more than a tenth above what it held at the start.
@@ -65,13 +43,11 @@ struct HostileClients : testing::Test {
 
 TEST_F(HostileClients, NobodyButTheBattleServerReportsABattle) {
     TcpPlayer mallory(host.GatewayPort(), "mallory");
-    const Model::QuestStatisticModel won{
-        .characterIdFromPlayerDropTeam = "spitfire", .playerId = mallory.id.Value(), .isMvp = true, .isWinner = true};
-    for (int forged = 0; forged < 100; ++forged) {
-        const AnyCommand command = forged % 2 == 0 ? AnyCommand(Model::SaveGameResultCommand{{}, {won}})
-                                                   : AnyCommand(Model::TrackPlayerJoinedToGameCommandV1{});
-        ASSERT_EQ(ThrownMessage([&] { Await(mallory.manager.ExecuteCommand(command)); }),
-                  "Only a battle server may report this");
+    for (int forged = 0; forged < 50; ++forged) {
+        ASSERT_EQ(ThrownMessage([&] { Await(mallory.ForgeAWin()); }), "Only a battle server may report this");
+        ASSERT_EQ(
+            ThrownMessage([&] { Await(mallory.manager.ExecuteCommand(Model::TrackPlayerJoinedToGameCommandV1{})); }),
+            "Only a battle server may report this");
     }
     const Model::LumoPlayer player = mallory.Player();
     EXPECT_EQ(player.BattlesCount(), 0);
@@ -99,21 +75,9 @@ TEST_F(HostileClients, ANameIsWhatTheScreensShow) {
 
 TEST_F(HostileClients, HalfSentFramesAreBoundedAndTheirMemoryReturns) {
     std::vector<RawSocket> rogues;
-    const Bytes start = [] {
-        const Preamble preamble = MakePreamble(ChannelCompression::None);
-        Bytes bytes(preamble.begin(), preamble.end());
-        const std::uint32_t announced = Sizes::MB;
-        bytes.insert(bytes.end(), reinterpret_cast<const std::uint8_t*>(&announced),
-                     reinterpret_cast<const std::uint8_t*>(&announced) + sizeof announced);
-        bytes.resize(bytes.size() + Sizes::MB - 1);
-        return bytes;
-    }();
-    for (int i = 0; i < 1000; ++i) {
-        rogues.push_back(RawSocket::Connect(host.GatewayPort()));
-        rogues.back().Write(start);
-        if (i % 100 == 0) {
-            ann.Plays();
-        }
+    for (int i = 0; i < 10; ++i) {
+        std::ranges::move(SendHalfFrames(host.GatewayPort(), 100), std::back_inserter(rogues));
+        ann.Plays();
     }
     ann.Plays();
     EXPECT_LT(host.ResidentMemory(), baseline + 64 * Sizes::MB);

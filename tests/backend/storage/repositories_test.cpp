@@ -1,3 +1,5 @@
+#include <fstream>
+
 #include "backend/host/local_gateway.h"
 #include "backend/storage/sqlite_repositories.h"
 #include "base/clock.h"
@@ -118,11 +120,27 @@ TEST(Sqlite, FactorsAreFoundAgainButCannotBeReadFromTheFiles) {
     }
 }
 
-TEST(Sqlite, ADamagedFileIsReportedByItsName) {
-    const TemporaryFolder folder;
-    Files::WriteAtomically(folder.Path() / "meta.sqlite", std::string(5000, 'x'));
-    EXPECT_THAT(ThrownMessage<IOException>([&] { return OpenSqliteRepositories(folder.Path()); }),
-                testing::HasSubstr("meta.sqlite: file is not a database"));
+TEST(Sqlite, ADamagedFileIsReportedByItsNameAndCanBeSetAside) {
+    const std::function<void(const std::filesystem::path&)> damages[] = {
+        [](const std::filesystem::path& file) {
+            std::fstream(file, std::ios::in | std::ios::out | std::ios::binary).write("overwritten header", 18);
+        },
+        [](const std::filesystem::path& file) {
+            std::filesystem::resize_file(file, std::filesystem::file_size(file) / 2);
+        },
+    };
+    for (const auto& damage : damages) {
+        const TemporaryFolder folder;
+        const auto first = OpenSqliteRepositories(folder.Path()).Auth->CreateNewPlayer({InternalAuthFactor("d")});
+        damage(StoreFileIn(folder.Path()));
+        EXPECT_THAT(ThrownMessage<DamagedStoreException>([&] { return OpenSqliteRepositories(folder.Path()); }),
+                    testing::HasSubstr(StoreFileIn(folder.Path()).string() + " is damaged"));
+
+        EXPECT_EQ(SetAsideDamagedStore(folder.Path()), folder.Path() / "meta.sqlite.damaged");
+        const MetaRepositories afresh = OpenSqliteRepositories(folder.Path());
+        EXPECT_TRUE(afresh.Auth->FindPlayersBy({InternalAuthFactor("d")}).empty());
+        EXPECT_TRUE(std::filesystem::exists(folder.Path() / "meta.sqlite.damaged"));
+    }
 }
 
 TEST(LocalGateway, ThePlayerSurvivesRestartsAndAChangeOfTheTables) {

@@ -20,6 +20,7 @@ namespace {
 using Engine::RpcCode;
 using testing::ElementsAre;
 using Testing::GatewayProxy;
+using testing::HasSubstr;
 using Testing::RawSocket;
 
 /// Answers every HTTP request with what it was last told to.
@@ -172,6 +173,27 @@ TEST_F(RemoteMeta, AnErrorPageIsNotTakenForTheSettings) {
     RunFor(5);
     Click(GuiMap::MetaDisconnectDialog, "Action");
     EXPECT_TRUE(RunToLobby());
+}
+
+TEST_F(RemoteMeta, WithNoHostTheDialogNamesItsAddressAndOffersToTryAgainOrToPlayOffline) {
+    const int port = host->GatewayPort();
+    host.reset();
+    for (const char* answer : {"Retry", "Offline"}) {
+        LaunchRelease();
+        ASSERT_TRUE(RunUntil([this] { return View(GuiMap::NoHostDialog) != nullptr; }, 60)) << game->StateName();
+        EXPECT_THAT(TextsOf(*View(GuiMap::NoHostDialog)),
+                    HasSubstr(Format("127.0.0.1:{0} could not be reached", port)));
+        EXPECT_EQ(log.TakeErrors("InitializeMetaClientState"), 2);
+        EXPECT_EQ(log.TakeErrors("Connection refused"), 1);
+        if (std::string_view(answer) == "Retry") {
+            host.emplace(hostData.Path(), port);
+        }
+        Click(GuiMap::NoHostDialog, answer);
+        ASSERT_TRUE(RunToLobby(60)) << game->StateName();
+        EXPECT_EQ(Settings().inProcessGateway, std::string_view(answer) == "Offline");
+        game.reset();
+        host.reset();
+    }
 }
 
 TEST_F(RemoteMeta, AnOldVersionIsSentToTheStore) {

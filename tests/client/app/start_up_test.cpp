@@ -1,4 +1,5 @@
 #include <cstdlib>
+#include <fstream>
 #include <regex>
 
 #include <gmock/gmock.h>
@@ -134,6 +135,31 @@ TEST_F(StartUp, SurvivesDamagedPreferences) {
     std::filesystem::resize_file(data.Path() / "preferences.json", 20);
     Start();
     EXPECT_EQ(Facade().PlayerState().Id(), id);
+}
+
+TEST_F(StartUp, ADamagedSaveIsSetAsideByNameAndANewPlayerStarts) {
+    const std::filesystem::path file = data.Path() / "meta.sqlite";
+    const std::function<void()> damages[] = {
+        [&] { std::filesystem::resize_file(file, std::filesystem::file_size(file) / 3); },
+        [&] { std::fstream(file, std::ios::in | std::ios::out | std::ios::binary).write("not a database", 14); },
+    };
+    for (std::size_t i = 0; i < std::size(damages); ++i) {
+        Start();
+        const std::string id = Facade().PlayerState().Id();
+        game.reset();
+        damages[i]();
+        Launch();
+        ASSERT_TRUE(RunUntil([this] { return View(GuiMap::PopUpDialog) != nullptr; }));
+        const std::string aside = file.string() + (i == 0 ? ".damaged" : ".damaged-2");
+        EXPECT_THAT(TextsOf(*View(GuiMap::PopUpDialog)), HasSubstr(Format("{0} could not be read", file.string())));
+        EXPECT_THAT(TextsOf(*View(GuiMap::PopUpDialog)), HasSubstr(Format("set aside as {0}", aside)));
+        EXPECT_TRUE(std::filesystem::exists(aside));
+        Click(GuiMap::PopUpDialog, "Action");
+        ASSERT_TRUE(RunToLobby()) << game->StateName();
+        EXPECT_NE(Facade().PlayerState().Id(), id);
+        EXPECT_EQ(log.TakeErrors("is damaged"), 1);
+        EXPECT_EQ(log.TakeErrors("InitializeMetaClientState"), 1);
+    }
 }
 
 TEST_F(StartUp, CanBeEndedInAnyFrame) {

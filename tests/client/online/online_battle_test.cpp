@@ -5,14 +5,19 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include "backend/support/hostile_peers.h"
 #include "base/random.h"
 #include "client/online/online_match.h"
 #include "ecs_world/client_context.h"
+#include "ecs_world/contexts.h"
+#include "meta_engine/support/test_rules.h"
 #include "platform/support/udp_relay.h"
 #include "shared/damage/hit_components.h"
 #include "shared/netcode/bit_buffer_serializer.h"
 #include "shared/netcode/entity_stream.h"
+#include "shared/netcode/join_messages.h"
 #include "shared/netcode/state_parts.h"
+#include "support/throws.h"
 
 namespace Qel::Lumo::Client {
 namespace {
@@ -353,6 +358,67 @@ TEST_F(Trouble, AFloodOfBadDatagramsHarmsNeitherTheHostNorTheOtherPlayer) {
     EXPECT_TRUE(WaitUntil([&] { return ann.Report().At("bytes_received").AsInteger() > received + 20'000; }));
     EXPECT_THAT(ann.Output(), Not(HasSubstr("Client peer was disconnected")));
     EXPECT_FALSE(ann.ExitCode());
+}
+
+/// What a stranger is told who asks to join as that player, with a token of its own making.
+Maybe<std::string> JoinAs(int battlePort, const std::string& playerId) {
+    Testing::TestSocket socket;
+    socket.Connect(battlePort, ClientConnectionKey::Value);
+    const auto answer = [&socket] {
+        EXPECT_TRUE(Testing::RepeatUntil([&] { socket.Poll(); }, [&] { return !socket.received.empty(); }));
+        return std::exchange(socket.received, {}).at(0);
+    };
+    const NetworkMessageMap map = NetworkMessageFactory::ReadGreeting(answer());
+    JoinRequest request{.GameId = "arena",
+                        .GameMode = "tdm",
+                        .PlayerId = playerId,
+                        .CheckSum = Contexts().GetContextsCheckSum(),
+                        .AuthToken = "c2lnbmVkIGJ5IG1l"};
+    request.MsgCheckSum = JoinRequestCheckSum::Calc(request);
+    socket.Send(NetworkMessageFactory::Frame(map, *MakeMessage(request)));
+    const auto response = NetworkMessageFactory::CreateMessage(map, answer());
+    return response->As<JoinResponse>()->Error.Map([](const ErrorResponse& error) { return error.Message; });
+}
+
+TEST_F(Trouble, HostileClientsHarmNeitherTheHostNorThePlayers) {
+    std::string bobsId;
+    tap.emplace(host->BattlePort()).rewrite = [&bobsId](MessagePtr message) {
+        if (const auto* join = message->As<JoinRequest>()) {
+            bobsId = join->PlayerId;
+        }
+        return message;
+    };
+    DrivenClient& ann = StartClient(host->BattlePort());
+    DrivenClient& bob = StartClient(tap->Port());
+    ASSERT_TRUE(Meet(ann, bob));
+    const int bobsActor = bob.Actor();
+    const std::size_t baseline = host->ResidentMemory();
+
+    {
+        Testing::TcpPlayer mallory(host->GatewayPort(), "mallory");
+        for (int forged = 0; forged < 100; ++forged) {
+            EXPECT_THROW(Testing::Await(mallory.ForgeAWin()), Exception);
+        }
+        EXPECT_THROW(Testing::Await(mallory.manager.ExecuteCommand(
+                         Engine::ChangePlayerNameCommand{{}, std::string(200'000, 'W')})),
+                     Exception);
+        int lobbies = 0;
+        for (int i = 0; i < 1000; ++i) {
+            lobbies += Testing::ThrownMessage([&] { Testing::Await(mallory.client.Lobby.Create({}, {}, 5)); }).empty();
+        }
+        EXPECT_EQ(lobbies, 4);
+        EXPECT_EQ(mallory.Player().BattlesCount(), 0);
+
+        const std::vector<Testing::RawSocket> halfSent = Testing::SendHalfFrames(host->GatewayPort(), 1000);
+        EXPECT_EQ(JoinAs(host->BattlePort(), bobsId), "INTERNAL_ERROR");
+        EXPECT_TRUE(SeesMove(ann, {bobsActor}));
+        EXPECT_TRUE(SeesMove(bob, {ann.Actor()}));
+    }
+    EXPECT_TRUE(WaitUntil([&] { return host->ResidentMemory() <= baseline + baseline / 10; }))
+        << host->ResidentMemory() << " bytes, from " << baseline;
+    EXPECT_TRUE(SeesMove(ann, {bobsActor}));
+    EXPECT_EQ(bob.Actor(), bobsActor);
+    EXPECT_TRUE(host->HasSaid("the join does not prove its player"));
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include <thread>
 
 #include "platform/assets/assets.h"
+#include "platform/ui/label.h"
 
 namespace Qel::Lumo::Client {
 
@@ -15,6 +16,14 @@ std::vector<std::string> RecordedAnalytics::Values(std::string_view eventName, c
         }
     }
     return values;
+}
+
+std::string TextsOf(const SceneObject& view) {
+    std::string texts = view.Find<Label>() != nullptr ? view.Find<Label>()->Text() + "\n" : "";
+    for (const SceneObject* child : view.Children()) {
+        texts += TextsOf(*child);
+    }
+    return texts;
 }
 
 RunningGame::RunningGame() {

@@ -21,6 +21,9 @@ struct RecordedAnalytics final : Analytics::Client::IAnalyticsEventsStorage {
     std::vector<Analytics::Client::AnalyticsEvent> events;
 };
 
+/// All that a view and its children show in words, a line each.
+std::string TextsOf(const SceneObject& view);
+
 /// The whole game, headless, on a simulated clock and a data folder of its own. It rests after start-up unless
 /// `options.goesToBattle` is set.
 class RunningGame : public testing::Test {

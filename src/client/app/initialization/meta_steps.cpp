@@ -2,6 +2,7 @@
 
 #include "backend/host/game_meta.h"
 #include "backend/host/local_gateway.h"
+#include "backend/storage/sqlite_repositories.h"
 #include "client/analytics/attribution_controller.h"
 #include "client/analytics/meta_events_forwarder.h"
 #include "client/app/debug_info_manager.h"
@@ -142,16 +143,47 @@ void CheckClientVersionState::Exit() {
 }
 
 Routine InitializeMetaClientState::InitializationProcess() {
-    BindMetaApi();
-    BindFacade();
-    BindSquads();
+    // A try again after a failure finds them bound.
+    if (!App().Di().Has<Engine::GatewayClient>()) {
+        BindMetaApi();
+        BindFacade();
+        BindSquads();
+    }
     const Task<> connection = App().Resolve<Engine::GatewayClient>().Connect();
     co_yield WaitWithRoutine(connection);
     connection.Result();
 }
 
-void InitializeMetaClientState::OnError(const std::exception_ptr&) {
-    Processes().Register(ShowGeneralError(App().GuiManager()));
+void InitializeMetaClientState::OnError(const std::exception_ptr& error) {
+    using namespace GuiManagerErrorDialogExtensions;
+    const std::filesystem::path& dataFolder = App().Resolve<LaunchOptions>().dataFolder;
+    if (ExceptionAs<Backend::DamagedStoreException>(error)) {
+        const std::filesystem::path aside = Backend::SetAsideDamagedStore(dataFolder);
+        Log.Warn("Saved players set aside (file={0},set_aside_as={1})", Backend::StoreFileIn(dataFolder).string(),
+                 aside.string());
+        Processes().Register(ShowDamagedSaveDialog(App().GuiManager(), Backend::StoreFileIn(dataFolder).string(),
+                                                   aside.string(), [this] { Retry(); }));
+    } else if (!App().Resolve<GameSettings>().inProcessGateway) {
+        const auto& environment = App().Resolve<CurrentClientEnvironmentSettings>();
+        Processes().Register(ShowNoHostDialog(
+            App().GuiManager(), Format("{0}:{1}", environment.MetaGatewayHost, environment.MetaGatewayPort),
+            [this](bool isOffline) {
+                if (isOffline) {
+                    PlayOffline();
+                }
+                Retry();
+            }));
+    } else {
+        Processes().Register(ShowGeneralError(App().GuiManager()));
+    }
+}
+
+void InitializeMetaClientState::PlayOffline() const {
+    Log.Info("Playing offline");
+    App().Resolve<GameSettings>().inProcessGateway = true;
+    // A room of the host that is not there can't be joined either.
+    App().Resolve<LaunchOptions>().quickStart = {};
+    App().Resolve<SwitchableTransport>().SwitchTo(CreateTransport());
 }
 
 std::shared_ptr<Engine::IGatewayTransport> InitializeMetaClientState::CreateTransport() const {
@@ -184,10 +216,13 @@ Engine::IGatewayClientConfigCache& InitializeMetaClientState::BindConfigCache() 
 }
 
 void InitializeMetaClientState::BindMetaApi() {
+    // First, since opening the saved players may fail, and the step then begins again.
+    std::shared_ptr<Engine::IGatewayTransport> server = CreateTransport();
     auto& mainThread =
         App().Bind<MainThreadActionsQueue>(App().Resolve<ITimeProvider>()).As<IMainThreadActionsQueue>().Get();
     Engine::IGatewayClientConfigCache& cache = BindConfigCache();
-    const std::shared_ptr<Engine::IGatewayTransport> transport = CreateTransport();
+    const auto transport = std::make_shared<SwitchableTransport>(std::move(server));
+    App().Di().BindInstance(transport);
     auto& client = App()
                        .Bind<Engine::GatewayClient>(transport, Engine::JsonSerializer::Instance(),
                                                     Engine::NullCommandsReliableQueue::Instance(), cache)

@@ -50,6 +50,8 @@ class InitializeMetaClientState final : public InitializeAsyncApplicationStateBa
     std::shared_ptr<Qel::Meta::Engine::IGatewayTransport> CreateTransport() const;
     Qel::Meta::Engine::IGatewayClientConfigCache& BindConfigCache() const;
     void BindMetaApi();
+    /// From now on with the meta server in this process, and no room on a host.
+    void PlayOffline() const;
     void BindFacade() const;
     void BindSquads() const;
 

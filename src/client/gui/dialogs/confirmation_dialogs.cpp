@@ -26,6 +26,19 @@ void GuiControllerNonAllSlotsAssignedDialog::SetupEmptyWeaponSlotOnCharacter(Slo
     _weaponSlot = emptyWeaponSlot;
 }
 
+void GuiControllerNoHostDialog::CustomInit() {
+    _title = &ViewModel().Text("title");
+    _description = &ViewModel().Text("description");
+    auto& components = CreateDefaultInnerController();
+    Subscriptions().Redispatch(components.Registry<GuiComponentButton>("buttonRetry").OnClick, OnRetryClick);
+    Subscriptions().Redispatch(components.Registry<GuiComponentButton>("buttonOffline").OnClick, OnOfflineClick);
+}
+
+void GuiControllerNoHostDialog::SetTexts(const std::string& title, const std::string& description) {
+    _title->Text.Set(title);
+    _description->Text.Set(description);
+}
+
 void GuiControllerDestroyItemConfirmationPopUp::CustomInit() {
     auto& components = CreateDefaultInnerController();
     Subscriptions().Redispatch(ViewModel().Clicked("closeButton").OnEvent, OnBackClick);

@@ -32,6 +32,21 @@ private:
     Maybe<SlotNumber> _weaponSlot;
 };
 
+/// Tells that the meta server can't be reached, and offers to try again or to play without it.
+class GuiControllerNoHostDialog final : public GuiControllerShooterBase<ModelsComponentContainer> {
+public:
+    void SetTexts(const std::string& title, const std::string& description);
+
+    GameEvent<> OnRetryClick;
+    GameEvent<> OnOfflineClick;
+
+private:
+    void CustomInit() override;
+
+    ModelComponentText* _title = nullptr;
+    ModelComponentText* _description = nullptr;
+};
+
 /// Asks whether an item is to be destroyed.
 class GuiControllerDestroyItemConfirmationPopUp final : public GuiControllerShooterBase<ModelsComponentContainer> {
 public:

@@ -1,5 +1,6 @@
 #include "client/gui/dialogs/dialog_routines.h"
 
+#include "client/core/localization/localization_manager.h"
 #include "client/core/routines/wait_for_game_event.h"
 #include "client/gui/core/gui_manager_companion.h"
 #include "client/gui/dialogs/confirmation_dialogs.h"
@@ -46,6 +47,28 @@ Routine GuiManagerErrorDialogExtensions::ShowDisconnectDialog(IGuiManager& guiMa
     dialog->AllowClick();
     co_yield WaitForGameEvent(dialog->OnClick);
     Finish(*dialog, onClose);
+}
+
+Routine GuiManagerErrorDialogExtensions::ShowDamagedSaveDialog(IGuiManager& guiManager, std::string file,
+                                                               std::string setAside, Action<> onNewPlayer) {
+    const auto dialog = CreateDialog<GuiControllerPopUpDialog>(guiManager, GuiMap::PopUpDialog, ErrorDialogOptions);
+    const ILocalizationManager& texts = dialog->Localization();
+    dialog->SetInfo(texts.GetTranslate("start_damaged_save_title"),
+                    texts.GetTranslate("start_damaged_save_description", file, setAside),
+                    texts.GetTranslate("start_new_player"));
+    co_yield WaitForGameEvent(dialog->OnActionButtonClicked);
+    Finish(*dialog, onNewPlayer);
+}
+
+Routine GuiManagerErrorDialogExtensions::ShowNoHostDialog(IGuiManager& guiManager, std::string address,
+                                                          Action<bool> onClose) {
+    const auto dialog = CreateDialog<GuiControllerNoHostDialog>(guiManager, GuiMap::NoHostDialog, ErrorDialogOptions);
+    const ILocalizationManager& texts = dialog->Localization();
+    dialog->SetTexts(texts.GetTranslate("start_no_host_title"),
+                     texts.GetTranslate("start_no_host_description", address));
+    WaitForEither answer(dialog->OnOfflineClick, dialog->OnRetryClick);
+    co_yield answer;
+    Finish(*dialog, onClose, answer.first.Dispatched());
 }
 
 Routine GuiManagerErrorDialogExtensions::ShowTutorNotFinishedDialog(IGuiManager& guiManager, Action<> onClose) {

@@ -20,6 +20,10 @@ Routine ShowErrorDialog(IGuiManager& guiManager, std::string titleKey, std::stri
 /// For the connection to the meta server.
 Routine ShowDisconnectDialog(IGuiManager& guiManager, Action<> onClose = {});
 Routine ShowTutorNotFinishedDialog(IGuiManager& guiManager, Action<> onClose = {});
+/// Names the saved game that could not be read, and where it was put.
+Routine ShowDamagedSaveDialog(IGuiManager& guiManager, std::string file, std::string setAside, Action<> onNewPlayer);
+/// Names the meta server's address; the close action is told whether the player chose to play offline.
+Routine ShowNoHostDialog(IGuiManager& guiManager, std::string address, Action<bool> onClose);
 
 } // namespace GuiManagerErrorDialogExtensions
 

@@ -68,6 +68,7 @@ inline constexpr const char* NotAllSlotAssignedDialog = "UI/NonAllSlotAssignedDi
 inline constexpr const char* TutorialIsNotFinishedDialog = "UI/NonAllSlotAssignedDialog/GuiTutorIsNotFinished";
 inline constexpr const char* NotAvailableCharactersDialog = "UI/Hangar/OtherDialogs/GuiNotAvailableCharactersDialog";
 inline constexpr const char* BlockPopUp = "UI/PopUps/GuiBlockPopUpDialog";
+inline constexpr const char* NoHostDialog = "UI/PopUps/GuiNoHostDialog";
 inline constexpr const char* BattleCommonControlPanelScreen = "UI/Battle/CommonHud/GuiCommonControlScreen";
 inline constexpr const char* LeaveBattleNormalDialog = "UI/Battle/LeaveDialog/GuiLeaveNormalDialog";
 inline constexpr const char* LeaveBattleWarningDialog = "UI/Battle/LeaveDialog/GuiLeaveWarningDialog";
