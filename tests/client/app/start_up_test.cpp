@@ -73,7 +73,8 @@ const std::vector<std::string> Steps = {"InitializeResourceSystemState",
                                         "StartApplicationState",
                                         "WorkingApplicationState",
                                         "LoadingState",
-                                        "LobbyState"};
+                                        "LobbyState",
+                                        "MainScreenState"};
 
 TEST_F(StartUp, PassesEveryStepInOrderAndFindsTheSamePlayerAgain) {
     Start();

@@ -4,9 +4,17 @@
 #include "client/gui/core/gui_manager_companion.h"
 #include "client/gui/registry/gui_map.h"
 #include "client/lobby/flow/lobby_container.h"
+#include "client/lobby/flow/lobby_fsm.h"
 #include "client/lobby/hangar/buy_auxiliary_item_dialog.h"
+#include "client/lobby/main/currencies.h"
+#include "client/lobby/main/drop_team_widget.h"
+#include "client/lobby/main/lobby_menu.h"
+#include "client/lobby/main/main_screen.h"
+#include "client/lobby/main/progression_short_widget.h"
+#include "client/meta/player_facade.h"
 #include "client/support/gui_stage.h"
 #include "client/support/running_game.h"
+#include "meta_model/economy/lumo_player.h"
 #include "meta_model/economy/price.h"
 #include "platform/ui/controls/control.h"
 
@@ -37,6 +45,17 @@ ScreenCase Screen(const char* path, const char* closeButton, std::function<void(
             std::move(notShown)};
 }
 
+void FillMainScreen(GuiControllerMainScreen& screen, DiContainer& lobby) {
+    const auto& player = lobby.Resolve<IPlayerManagerHighLevel>().PlayerState();
+    screen.SetActive(true);
+    screen.DropTeamWidget().InitializeCurrentDropTeam(player.Characters,
+                                                      player.DropTeams.GetDropTeam(player.CurrentFaction()), false);
+    screen.ProgressionShortWidget().Show(player);
+    screen.ProgressionShortWidget().SetIsActive(true);
+    lobby.Resolve<CurrenciesViewService>().UpdateWidget(screen.CurrenciesWidget(),
+                                                        {.ShowAddButton = true, .ShowSettingsButton = true});
+}
+
 // Every screen of the lobby, one line a screen.
 const std::vector<ScreenCase>& Screens() {
     // clang-format off
@@ -44,6 +63,10 @@ const std::vector<ScreenCase>& Screens() {
         // The shell:
         Screen<GuiControllerWaitingPlayersScreen>(GuiMap::WaitScreen, "Back", [](auto& screen, auto&) { screen.SetBackButtonState(true); }),
         // Home and progression:
+        Screen<GuiControllerMainScreen>(GuiMap::MainScreen, "Button", [](auto& screen, DiContainer& lobby) { FillMainScreen(screen, lobby); }),
+        Screen<GuiControllerLobbyMenu>(GuiMap::LobbyMenuScreen, "Tab(Clone)", [](auto& menu, auto&) { menu.SetupTabs({LobbyMenuTab::MainScreen, LobbyMenuTab::Hangar, LobbyMenuTab::ShopsHub}); menu.ChangeActiveBackButton(true); menu.Select(LobbyMenuTab::MainScreen); }),
+        Screen<GuiControllerPlayerPanel>(GuiMap::LobbyPlayerPanel, "Feedback", [](auto& panel, DiContainer&) { auto& info = panel.PlayerInfoWidget(); info.SetPlayerNick("Ranger"); info.SetTag("0123456789"); info.SetSubscription("premium"); }),
+        Screen<GuiControllerDropTeamSelectionDialog>(GuiMap::DropTeamSelectionDialog, "Close", [](auto& dialog, DiContainer& lobby) { const auto& player = lobby.Resolve<IPlayerManagerHighLevel>().PlayerState(); dialog.CreateDropTeams(player.Characters, player.DropTeams, player.CurrentFaction(), false); }),
         // Hangar:
         Screen<GuiControllerBuyAuxiliaryItemDialog>(GuiMap::BuyAuxiliaryItemDialog, "Buy", [](auto& dialog, auto&) { dialog.Sync(true, Model::Currencies::Soft, 1500, "purchase_accept", "purchase_accept"); }),
         // Armory and upgrades:
@@ -75,6 +98,10 @@ protected:
 TEST_F(LobbyScreens, EachOpensBoundAndFittingAndClosesFromItsOwnClick) {
     Start();
     Service<IResourceContextManager>().DownloadContext(ResourcesContextsMap::Lobby);
+    RunFor(0.1F);
+    // The lobby's own screens are closed first, so that each row's view is the only one of its template.
+    game->Lobby()->Fsm()->Stop();
+    game->Lobby()->Container()->Container().Resolve<GuiScreensCache>().Dispose();
     RunFor(0.1F);
     for (const ScreenCase& screen : Screens()) {
         SCOPED_TRACE(screen.path);

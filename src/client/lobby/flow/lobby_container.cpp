@@ -4,19 +4,27 @@
 #include "client/app/settings/environment_settings.h"
 #include "client/app/states/match_making_states.h"
 #include "client/battle/camera_render/camera_manager.h"
+#include "client/core/locked_content.h"
+#include "client/core/settings/game_settings.h"
+#include "client/core/settings/player_settings.h"
 #include "client/core/utils/bus_references.h"
 #include "client/core/utils/lifetime_hooks.h"
 #include "client/gui/core/gui_manager.h"
 #include "client/gui/core/gui_screens_cache.h"
 #include "client/gui/core/resources_aggregator.h"
+#include "client/lobby/flow/change_nickname_controller.h"
+#include "client/lobby/flow/faction_view_service.h"
 #include "client/lobby/flow/hangar_model.h"
 #include "client/lobby/flow/lobby_fsm.h"
 #include "client/lobby/flow/lobby_resources_cache.h"
 #include "client/lobby/flow/view_client_squad_service.h"
 #include "client/lobby/guidance/content_highlight_controller.h"
+#include "client/lobby/main/lobby_menu.h"
+#include "client/lobby/main/main_screen.h"
 #include "client/meta/player_facade.h"
 #include "client/meta/player_providers.h"
 #include "client/meta/player_storage.h"
+#include "platform/services/url_opener.h"
 #include "shared/foundation/log.h"
 #include "shared/matchmaking/squads/i_squad_manager.h"
 
@@ -44,10 +52,22 @@ void LobbyContainer::BindSection() {
     SceneWorld& world = _app.World();
     _di.BindInstance(_fsm).As<Client::Fsm>();
     _di.BindSingle<HangarModel>();
+    _di.BindSingle<FactionViewService, IPlayerManagerHighLevel>().Join<IDisposable>();
     _di.BindSingle<ISceneReferencesManager>(
         [&world](DiContainer&) { return std::make_shared<SceneReferencesManager>(world); });
     _di.BindSingle<GoToBattleRequirements>();
     _di.BindSingle<GoToMatchController>([this](DiContainer&) { return std::make_shared<GoToMatchController>(_app); });
+    _di.BindInstance<ILobbyMenuStates>(
+           _di.Make<LobbyMenuStatesService, IGuiManager, ILockedContentManager, ITutorialLockedContentManager>())
+        .Join<IDisposable>();
+    _di.BindSingle<ChangeNicknameController, IGuiManager, ManagerPlayerSettings, IProcessAggregatorsFactory,
+                   IPlayerManagerHighLevel, Analytics::Client::IAnalyticsClient>();
+    _di.BindInstance(
+           std::make_shared<LobbyPlayerPanelService>(_di.Resolve<IGuiManager>(), _di.Resolve<IPlayerManagerHighLevel>(),
+                                                     _di.Resolve<ChangeNicknameController>(), world.Get<IUrlOpener>(),
+                                                     _app.Resolve<GameSettings>().feedbackAddress))
+        .As<ILobbyPlayerPanel>()
+        .Join<IDisposable>();
     _di.BindInstance(std::make_shared<MetaCameraManager>(world)).As<IMetaCameraManager>();
     if (_environment.IsFeatureDisabled(SquadsFeature::Name)) {
         _di.BindInstance<IViewClientSquadService>(std::make_shared<ViewClientDisabledSquadService>())

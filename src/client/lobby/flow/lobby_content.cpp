@@ -1,6 +1,7 @@
 #include "client/lobby/flow/lobby_content.h"
 
 #include "client/lobby/flow/hangar_model.h"
+#include "client/lobby/flow/main_screen_state.h"
 #include "client/lobby/guidance/attention_marker_id_tracker.h"
 #include "client/lobby/guidance/content_highlight.h"
 
@@ -10,6 +11,7 @@ namespace Qel::Lumo::Client {
 void AddLobbyContent(ContentTypes& types) {
     types.Add<ContentHighlight>("ContentHighlight");
     types.Add<HangarSceneReferences>("HangarSceneReferences");
+    types.Add<MainScreenSceneReferences>("MainScreenSceneReferences");
     types.Add<StaticIdTracker>("StaticIdTracker");
 }
 

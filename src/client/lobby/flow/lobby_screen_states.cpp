@@ -1,4 +1,5 @@
 #include "client/lobby/flow/lobby_screen_state.h"
+#include "client/lobby/flow/main_screen_state.h"
 
 namespace Qel::Lumo::Client {
 
@@ -9,6 +10,7 @@ const std::vector<LobbyScreenStateRow>& LobbyScreenStates() {
     static const std::vector<LobbyScreenStateRow> rows = {
         // WeeklyCalendarState:
         // MainScreenState:
+        LobbyScreenState<MainScreenState>(LobbyStateId::MainScreenState),
         // ScreenSettingsState:
         // AccountProgressionState:
         // QuestScreenState:

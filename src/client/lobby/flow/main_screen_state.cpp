@@ -1,0 +1,167 @@
+#include "client/lobby/flow/main_screen_state.h"
+
+#include "client/battle/camera_render/camera_manager.h"
+#include "client/core/events/meta_tutorial_events.h"
+#include "client/core/locked_content.h"
+#include "client/gui/core/gui_manager_companion.h"
+#include "client/gui/registry/gui_map.h"
+#include "client/lobby/flow/faction_view_service.h"
+#include "client/lobby/main/currencies.h"
+#include "client/lobby/main/drop_team_widget.h"
+#include "client/lobby/main/lobby_menu.h"
+#include "client/lobby/main/main_screen.h"
+#include "client/lobby/main/progression_short_widget.h"
+#include "client/lobby/shops/shop_opener_info.h"
+#include "client/meta/player_queries.h"
+#include "meta_model/economy/lumo_player.h"
+
+namespace Qel::Lumo::Client {
+
+MainScreenState::MainScreenState(ApplicationContainer& app, DiContainer& lobby)
+    : BaseLobbyState(app, lobby), _playerManager(lobby.Resolve<IPlayerManagerHighLevel>()),
+      _viewLobbyMenuStates(lobby.Resolve<ILobbyMenuStates>()), _lobbyPlayerPanel(lobby.Resolve<ILobbyPlayerPanel>()),
+      _factionService(lobby.Resolve<FactionViewService>()) {}
+
+void MainScreenState::CustomEnter() {
+    if (auto* references = App().World().FindFirst<MainScreenSceneReferences>(Inactive::Include)) {
+        ResolveLobby<IMetaCameraManager>().Camera().ActivateVirtualCamCamera(*references->virtualCamera, true);
+    }
+    CreateMainScreen();
+    _lobbyPlayerPanel.Show();
+
+    _viewLobbyMenuStates.Show();
+    _viewLobbyMenuStates.Select(LobbyMenuTab::MainScreen);
+    _subscriptions.ListenEvent(
+        _viewLobbyMenuStates.OnChangeStateRequest(),
+        [this](const GameEventSimpleArg<std::string>& id) { HandleReceiveChangeStateRequest(id.Value); });
+    UpdateAvailability();
+
+    _subscriptions.ListenEvent(_playerManager.OnPlayerStateChanged(), [this] { UpdateCurrencies(); });
+    UpdateCurrencies();
+    GuiControllerCurrencies& currencies = _mainScreen->CurrenciesWidget();
+    _subscriptions.ListenEvent(
+        currencies.OnAddButtonClicked, [this](const GameEventSimpleArg<Engine::Currency>& currency) {
+            if (LobbyMachine().Has(LobbyStateId::CurrencyShopState)) {
+                ChangeState(LobbyStateId::CurrencyShopState, ShopOpenerInfo::AddCurrencyButton(currency.Value));
+            }
+        });
+    _subscriptions.ListenEvent(currencies.OnSettingsButtonClicked,
+                               [this] { ChangeStateIfRegistered(LobbyStateId::ScreenSettingsState); });
+
+    if (!_popUpsShowProcess) {
+        _popUpsShowProcess = Processes().Register(PopUpsShowProcess());
+    }
+}
+
+void MainScreenState::CreateMainScreen() {
+    _mainScreen = &ResolveLobby<GuiScreensCache>().Get<GuiControllerMainScreen>(GuiMap::MainScreen);
+    _mainScreen->SetActive(true);
+    _lobbyPlayerPanel.Show();
+
+    FillDropTeamWidget();
+    _subscriptions.ListenEvent(_mainScreen->DropTeamWidget().OnChangeRequest, [this] { OpenDropTeamSelection(); });
+    _subscriptions.ListenEvent(_mainScreen->OnMultiplayerClick,
+                               [this] { ChangeStateIfRegistered(LobbyStateId::HangarState); });
+
+    GuiControllerProgressionShortWidget& progression = _mainScreen->ProgressionShortWidget();
+    progression.Show(_playerManager.PlayerState());
+    progression.SetIsActive(ResolveLobby<ILockedContentManager>().IsUnlocked(LockableContent::Factions) &&
+                            LobbyMachine().Has(LobbyStateId::AccountProgressionState));
+    _subscriptions.ListenEvent(progression.OnClick,
+                               [this] { ChangeStateIfRegistered(LobbyStateId::AccountProgressionState); });
+}
+
+void MainScreenState::FillDropTeamWidget() {
+    const SharedPlayer player = _playerManager.SharedPlayerState();
+    _mainScreen->DropTeamWidget().InitializeCurrentDropTeam(
+        player->Characters, player->DropTeams.GetDropTeam(_factionService.CurrentFaction().Value()),
+        PlayerManagerExtensions::HasActiveSubscription(_playerManager));
+}
+
+void MainScreenState::UpdateCurrencies() {
+    CurrencyWidgetShowOptions options;
+    options.ShowAddButton = LobbyMachine().Has(LobbyStateId::CurrencyShopState);
+    options.ShowSettingsButton = LobbyMachine().Has(LobbyStateId::ScreenSettingsState);
+    ResolveLobby<CurrenciesViewService>().UpdateWidget(_mainScreen->CurrenciesWidget(), options);
+}
+
+/// A way out whose state is not in this build of the lobby stays disabled rather than leading nowhere.
+void MainScreenState::UpdateAvailability() {
+    const LobbyFsm& machine = LobbyMachine();
+    _mainScreen->MultiplayerButton().SetDisable(!machine.Has(LobbyStateId::HangarState));
+    _viewLobbyMenuStates.SetTabAvailable(LobbyMenuTab::Hangar, machine.Has(LobbyStateId::HangarState));
+    _viewLobbyMenuStates.SetTabAvailable(LobbyMenuTab::Armory, machine.Has(LobbyStateId::ArmoryHubScreenState));
+    _viewLobbyMenuStates.SetTabAvailable(LobbyMenuTab::ShopsHub, machine.Has(LobbyStateId::ShopHubScreenState));
+}
+
+void MainScreenState::ChangeStateIfRegistered(LobbyStateId id) {
+    if (LobbyMachine().Has(id)) {
+        ChangeState(id);
+    }
+}
+
+void MainScreenState::HandleReceiveChangeStateRequest(const std::string& id) {
+    if (id == LobbyMenuTab::HangarId) {
+        ChangeStateIfRegistered(LobbyStateId::HangarState);
+    } else if (id == LobbyMenuTab::ArmoryId) {
+        ChangeStateIfRegistered(LobbyStateId::ArmoryHubScreenState);
+    } else if (id == LobbyMenuTab::ShopsHubId) {
+        ChangeStateIfRegistered(LobbyStateId::ShopHubScreenState);
+    } else if (id != LobbyMenuTab::StoreId) {
+        throw ArgumentOutOfRangeException(
+            Format("{0}.{1} not implemented: {2}", StateName(), "HandleReceiveChangeStateRequest", id));
+    }
+}
+
+void MainScreenState::OpenDropTeamSelection() {
+    CloseDropTeamSelection();
+    _dropteamSelectionDialog = App().GuiManager().CreateDialog<GuiControllerDropTeamSelectionDialog>(
+        GuiMap::DropTeamSelectionDialog, ShowDialogOptions::DialogWithoutFade, ResourcesContextsMap::Lobby);
+    const SharedPlayer player = _playerManager.SharedPlayerState();
+    _dropteamSelectionDialog->CreateDropTeams(player->Characters, player->DropTeams,
+                                              _factionService.CurrentFaction().Value(),
+                                              PlayerManagerExtensions::HasActiveSubscription(_playerManager));
+    _dropTeamSelectionSubscriptions.ListenEvent(
+        _dropteamSelectionDialog->OnChangeDropTeam,
+        [this](const GameEventSimpleArg<Model::Faction>& faction) { HandleChangeDropTeam(faction.Value); });
+    _dropTeamSelectionSubscriptions.ListenEvent(_dropteamSelectionDialog->OnCloseClick,
+                                                [this] { CloseDropTeamSelection(); });
+}
+
+// Only an unlocked faction becomes the current one: the server refuses a locked one.
+void MainScreenState::HandleChangeDropTeam(Model::Faction faction) {
+    _factionService.Set(faction);
+    FillDropTeamWidget();
+    CloseDropTeamSelection();
+}
+
+void MainScreenState::CloseDropTeamSelection() {
+    if (_mainScreen) {
+        _mainScreen->DropTeamWidget().FinishSelection();
+    }
+    _dropTeamSelectionSubscriptions.Unsubscribe();
+    if (_dropteamSelectionDialog) {
+        std::exchange(_dropteamSelectionDialog, nullptr)->Close();
+    }
+}
+
+Routine MainScreenState::PopUpsShowProcess() {
+    co_yield NextFrame;
+    App().Resolve<MetaTutorialEventsAggregator>().NotifyMainScreenOpen();
+    _popUpsShowProcess = nullptr;
+}
+
+void MainScreenState::CustomExit() {
+    CloseDropTeamSelection();
+    if (_mainScreen) {
+        _mainScreen->SetActive(false);
+        _mainScreen = nullptr;
+    }
+    _lobbyPlayerPanel.Hide();
+    Processes().UnInit();
+    _subscriptions.Unsubscribe();
+    _viewLobbyMenuStates.Dispose();
+    _popUpsShowProcess = nullptr;
+}
+
+} // namespace Qel::Lumo::Client

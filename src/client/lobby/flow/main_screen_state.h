@@ -1,0 +1,58 @@
+#pragma once
+
+#include "client/lobby/flow/lobby_screen_state.h"
+#include "client/meta/player_facade.h"
+#include "meta_model/items/faction.h"
+#include "platform/graphics/virtual_camera.h"
+#include "platform/scene/scene_component.h"
+
+namespace Qel::Lumo::Client {
+
+class FactionViewService;
+class GuiControllerDropTeamSelectionDialog;
+class GuiControllerMainScreen;
+class ILobbyMenuStates;
+class ILobbyPlayerPanel;
+
+/// Placed in the main screen's scene: the camera that frames the robots beside the main screen.
+class MainScreenSceneReferences final : public SceneComponent {
+public:
+    Ref<VirtualCamera> virtualCamera;
+
+    void Describe(Fields& fields) override { fields("virtualCamera", virtualCamera); }
+};
+
+/// The lobby's home: the main screen with the drop team, progression and currencies, the lobby menu and the player
+/// panel. Each entry runs the queue of pop-ups from its start, and then tells the meta tutorial that the screen is
+/// open.
+class MainScreenState final : public BaseLobbyState {
+public:
+    MainScreenState(ApplicationContainer& app, DiContainer& lobby);
+
+private:
+    void CustomEnter() override;
+    void CustomExit() override;
+
+    void CreateMainScreen();
+    void FillDropTeamWidget();
+    void UpdateCurrencies();
+    void HandleReceiveChangeStateRequest(const std::string& id);
+    void ChangeStateIfRegistered(LobbyStateId id);
+    void OpenDropTeamSelection();
+    void HandleChangeDropTeam(Model::Faction faction);
+    void CloseDropTeamSelection();
+    void UpdateAvailability();
+    Routine PopUpsShowProcess();
+
+    IPlayerManagerHighLevel& _playerManager;
+    ILobbyMenuStates& _viewLobbyMenuStates;
+    ILobbyPlayerPanel& _lobbyPlayerPanel;
+    FactionViewService& _factionService;
+    SubscribeAggregator _subscriptions;
+    SubscribeAggregator _dropTeamSelectionSubscriptions;
+    GuiControllerMainScreen* _mainScreen = nullptr;
+    std::shared_ptr<GuiControllerDropTeamSelectionDialog> _dropteamSelectionDialog;
+    RoutineHandle _popUpsShowProcess;
+};
+
+} // namespace Qel::Lumo::Client
