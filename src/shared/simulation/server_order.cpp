@@ -48,6 +48,7 @@
 #include "shared/rules/match_complete_system.h"
 #include "shared/rules/quest_send_statistic_system.h"
 #include "shared/rules/statistics_systems.h"
+#include "shared/rules/turret_boss.h"
 #include "shared/rules/warm_up_systems.h"
 #include "shared/simulation/ai_brains.h"
 #include "shared/simulation/cooldown.h"
@@ -136,6 +137,9 @@ private:
         AnimationServerModule::Init(_contexts, _time, _slots);
         _slots.execute.Add<ProcessSetInvulnerableCommandSystem>(_contexts);
         _slots.execute.Add<ProcessSetInvisibleCommandSystem>(_contexts);
+        BigTurretBossServerGameModule::Init(
+            _contexts, _config, [&actors = _actors](Team team) { return actors.CreateBotActor(team, {}); }, _entityIds,
+            _aiBrains, _slots, _services.network);
         ContestZoneServerModule::Init(_contexts, _slots, _time, _entityIds, _services.settings.AllowCheats);
         BossGlobalEventServerModule::Init(_contexts, _slots, _services.network);
         if (GameModeExtensions::HasBeacons(_mode)) {

@@ -98,7 +98,7 @@ TEST_F(GlobalEvents, AGrantPaysTheDestroyersTeamUpToTheWinPointsAfterAnyReset) {
 }
 
 TEST_F(GlobalEvents, TheBossesKillerIsToldToEveryClient) {
-    ServerEntity& boss = Place([](MetaEntity&) {});
+    ServerEntity& boss = Place([](MetaEntity& meta) { meta.AddBossDeathSequenceSettings({.id = "Boss"}); });
     boss.AddBigTurretBoss({});
     Destroy(boss, &*ann);
     match.Step();
@@ -117,9 +117,11 @@ TEST_F(GlobalEventsInTeamDeathMatch, LeaveTheMapsEventsAloneButStillAnnounceTheB
     ServerEntity& object = Place([](MetaEntity& meta) { meta.AddGrantBeaconPointsToTeamGlobalEvent({50}); });
     EXPECT_FALSE(object.hasGrantBeaconPointsToTeamGlobalEvent());
     Destroy(object, &*ann);
-    ServerEntity& boss = Place([](MetaEntity&) {});
+    ServerEntity& boss = Place([](MetaEntity& meta) { meta.AddBossDeathSequenceSettings({.id = "Boss"}); });
     boss.AddBigTurretBoss({});
     Destroy(boss, nullptr);
+    match.Step();
+    EXPECT_EQ(match.log.TakeErrors("Boss died without anybody killing it"), 1) << "once, not every frame";
     match.Step();
     const auto* told = bob->peer->Last<BossDefeatedRPC>();
     ASSERT_NE(told, nullptr);

@@ -189,7 +189,7 @@ private:
         ClientDaruviAbilityGameModule::Init(_contexts, _slots);
         _slots.execAbilities.Add<ClientDaruviTrackZonePopulationSystem>(_contexts);
         TravolatorZoneClientModule::Init(_slots, _contexts, _world);
-        ClientDamageZoneGameModule::Init(_contexts, _slots, _assets);
+        ClientDamageZoneGameModule::Init(_contexts, _slots);
         ResetBeaconsGlobalEventClientModule::Init(_slots);
         GrantBeaconPointsToTeamGlobalEventClientModule::Init(_slots);
     }

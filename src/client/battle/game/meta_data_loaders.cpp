@@ -1,6 +1,7 @@
 #include "client/battle/game/meta_data_loaders.h"
 
 #include "base/text.h"
+#include "client/battle/combat_views/damage_zones/client_damage_zones.h"
 #include "ecs_world/client_context.h"
 #include "ecs_world/contexts.h"
 #include "platform/scene/scene_world.h"
@@ -166,6 +167,7 @@ std::unique_ptr<ClientExecutionPipeline> CreateLoadMetaPipeline(Contexts& contex
     builder.AddLoadMetaSystem<WeaponLoadMetaDataSystem>(assets, resources, ResourcesContextsMap::Battle, true);
     builder.AddLoadMetaSystem<UltraShieldClientLoadMetaSystem>();
     builder.AddLoadMetaSystem<ClientTransportModeLoadMetaSystem>();
+    builder.AddLoadMetaSystem<ClientProjectileDamageZoneMetaLoadSystem>(assets);
     AgroClientGameModule::Init(builder);
     MetaClientModule::Init(builder, world);
     pipeline->Embed(builder.metaLoadViaInit);

@@ -72,5 +72,31 @@ TEST_F(DamageZones, APoolThatEndsLeavesTheTargetInAnotherPoolOfTheSameWeaponRepo
     EXPECT_GE(LossOver(2), AcidDamage) << "the later pools still hold the target";
 }
 
+struct ProjectileDamageZones : Duel {
+    void SetUp() override {
+        Drop("Spitfire", "Weapon1: Hermits_RocketBurst");
+        target = AddDummy({0, 0, 28});
+    }
+
+    Ref<ServerEntity> target;
+};
+
+TEST_F(ProjectileDamageZones, ARocketLeavesTheFireOfItsProjectileAndTheRoomKnowsItsGroup) {
+    const ServerEntity& gun = *Ecs().server().FindEntity(FirstWeapon().entityIdentity().value);
+    ASSERT_TRUE(gun.hasDamageZoneGroupsMap());
+    EXPECT_EQ(gun.damageZoneGroupsMap().zones.at(0).first, "rocketburst");
+
+    HoldTrigger();
+    ASSERT_TRUE(RunUntil([&] { return Count(ClientMatcher::DamageZoneDescription) > 0; }, 30));
+    HoldTrigger(false);
+    const ClientEntity& fire = *Ecs().client().GetGroup(ClientMatcher::DamageZoneDescription).begin();
+    EXPECT_EQ(fire.damageZoneGenerator().asset, "BurningFuel");
+    RunFor(1.5F);
+    const std::uint32_t before = target->health().value;
+    RunFor(1);
+    EXPECT_EQ((before - target->health().value) % 150, 0U);
+    EXPECT_GT(before, target->health().value);
+}
+
 } // namespace
 } // namespace Qel::Lumo::Client

@@ -54,6 +54,8 @@ TEST_F(WholeBattleAnalytics, ReportEveryHalfMinuteOfABattleAgainstBotsAndItsFini
     Enter();
     ASSERT_TRUE(RunUntil([this] { return GameUtils::IsBattleState(Ecs()); }));
     ASSERT_NO_FATAL_FAILURE(Deploy());
+    // One life is counted below, which the bots, their acid and their fire may not end.
+    HostedRoom().World().server().FindEntity(Robot()->entityIdentity().value)->isImmortal(true);
     const auto reports = [this] { return analytics->Values("player_in_battle", "time_in_battle_seconds"); };
     ASSERT_TRUE(RunUntil([&] { return reports().size() == 3; }, 100));
     RunFor(5);

@@ -335,8 +335,7 @@ void ClientProjectileDamageZoneMetaLoadSystem::DefineZones(Contexts& contexts, I
     }
 }
 
-void ClientDamageZoneGameModule::Init(Contexts& contexts, ClientGameBuilder& builder, Assets& assets) {
-    builder.AddLoadMetaSystem<ClientProjectileDamageZoneMetaLoadSystem>(assets);
+void ClientDamageZoneGameModule::Init(Contexts& contexts, ClientGameBuilder& builder) {
     builder.finishWarmUp.Add<ClientRemoveDamageZonesOnFinishWarmUpSystem>(contexts);
 }
 

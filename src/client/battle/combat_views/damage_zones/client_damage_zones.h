@@ -99,8 +99,9 @@ private:
 
 namespace ClientDamageZoneGameModule {
 
-/// The description loader, and the removal of every zone when the warm-up ends.
-void Init(Contexts& contexts, ClientGameBuilder& builder, Assets& assets);
+/// The removal of every zone when the warm-up ends. The zones of projectiles are described with the templates, by
+/// `ClientProjectileDamageZoneMetaLoadSystem`.
+void Init(Contexts& contexts, ClientGameBuilder& builder);
 
 /// The zones of this client's hits, their relay through the room, and those that the room relays.
 void AddSystems(ClientExecutionPipeline& frame, Contexts& contexts, const Model::LumoGameConfig& gameConfig,
