@@ -150,14 +150,15 @@ private:
         }
         const std::uint32_t amount =
             ability.daruviAbility().selfDamageAmountPerTick * static_cast<std::uint32_t>(ability.ticks().count);
-        DamageUtils::DoDamage(_contexts, {.sourceActorId = ability.ownerId().Value,
-                                          .sourceId = character->entityIdentity().value,
-                                          .targetId = character->entityIdentity().value,
-                                          .damageKind = DamageKind::Kinetic,
-                                          .isEffect = false,
-                                          .hitsCount = 1,
-                                          .damageAmount = amount,
-                                          .sourceInfo = DamageSourceInfo{}});
+        DamageUtils::DoDamage(_contexts,
+                              {.sourceActorId = ability.ownerId().Value,
+                               .sourceId = character->entityIdentity().value,
+                               .targetId = character->entityIdentity().value,
+                               .damageKind = DamageKind::Kinetic,
+                               .isEffect = false,
+                               .hitsCount = 1,
+                               .damageAmount = amount,
+                               .sourceInfo = DamageSourceInfo::Ability(character->character().id, Abilities::Daruvi)});
     }
 
     Contexts& _contexts;
@@ -232,10 +233,10 @@ private:
         }
         const DaruviAbilityComponent& daruvi = zone.daruviAbility();
         const ServerEntity* owner = _server.FindActor(zone.ownerId().Value);
-        const DamageSourceInfo source =
-            owner != nullptr && owner->hasLastSpawnedCharacter()
-                ? DamageSourceInfo::Ability(owner->lastSpawnedCharacter().characterMetaId, Abilities::Daruvi)
-                : DamageSourceInfo{};
+        const DamageSourceInfo source = DamageSourceInfo::Ability(owner != nullptr && owner->hasLastSpawnedCharacter()
+                                                                      ? owner->lastSpawnedCharacter().characterMetaId
+                                                                      : character->character().id,
+                                                                  Abilities::Daruvi);
         const auto damage = static_cast<std::uint32_t>(DaruviAbilityUtils::PulseDamage(daruvi.zoneDamage));
         int hit = 0;
         for (const RukEntityId& targetId : zone.zonePopulated().population) {

@@ -13,7 +13,7 @@ void HealthRegenerationPassiveAbilityComponent::DescribeWire(WireLayout& wire) {
 void HermitDotGlobalSettings::DescribeWire(WireLayout& wire) {
     wire("damageAccumulationTimeoutSeconds", damageAccumulationTimeoutSeconds);
     wire("instantDamageDelaySeconds", instantDamageDelaySeconds);
-    wire("instantDamageCoefficients", instantDamageCoefficients);
+    wire.As<StrictList<float>>("instantDamageCoefficients", instantDamageCoefficients);
     wire("dotDurationSeconds", dotDurationSeconds);
     wire("dotTickDurationSeconds", dotTickDurationSeconds);
     wire("dotPercentFromInstanceDamage", dotPercentFromInstanceDamage);

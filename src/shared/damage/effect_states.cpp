@@ -76,6 +76,9 @@ void ServerHermitDotEffectStateSystem::Execute() {
     for (const ServerEntity& entity : _stacks) {
         const HermitDotGlobalSettings& settings = _contexts.meta().hermitDotGlobalSettings();
         const auto& [victimId, hits] = entity.hermitDotDelayedInstantDamage();
+        if (hits.empty() || hits.size() > settings.instantDamageCoefficients.size()) {
+            continue; // a source without settings left it empty, and it ends without a hit
+        }
         const float coefficient = At(settings.instantDamageCoefficients, std::ssize(hits) - 1);
         float damage = 0;
         for (const HermitDotInstantDamage& hit : hits) {

@@ -23,6 +23,7 @@
 #include "shared/damage/dot_effects.h"
 #include "shared/damage/effect_states.h"
 #include "shared/damage/health_regeneration.h"
+#include "shared/damage/hermit_dot.h"
 #include "shared/damage/hit_report_systems.h"
 #include "shared/damage/life_steal.h"
 #include "shared/netcode/message_handlers.h"
@@ -133,6 +134,7 @@ private:
         ServerTransportModeAbilityGameModule::Init(_contexts, _config, _entityIds, _slots);
         ServerDaruviAbilityGameModule::Init(_contexts, _config, _entityIds, _time, _slots);
         LifeStealServerModule::Init(_contexts, _config, _entityIds, _slots);
+        HermitDotServerGameModule::Init(_contexts, _config, _slots);
         EnvironmentServerModule::Init(_contexts, _time, _entityIds, _slots);
         AnimationServerModule::Init(_contexts, _time, _slots);
         _slots.execute.Add<ProcessSetInvulnerableCommandSystem>(_contexts);

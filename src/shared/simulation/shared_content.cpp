@@ -19,6 +19,7 @@
 #include "shared/bots/bot_content.h"
 #include "shared/damage/agro.h"
 #include "shared/damage/dot_effect_template.h"
+#include "shared/damage/hermit_dot.h"
 #include "shared/foundation/debug_shapes.h"
 #include "shared/physics/animatable_objects.h"
 #include "shared/physics/dynamic_environment.h"
@@ -76,6 +77,9 @@ void AddSharedContent(ContentTypes& types) {
     types.Add<GrantBeaconPointsToTeamGlobalEventDescription>("GrantBeaconPointsToTeamGlobalEventDescription");
     types.Add<ResetBeaconsGlobalEventDescription>("ResetBeaconsGlobalEventDescription");
     types.Add<DotEffectOnDamageTemplate>("DotEffectOnDamageTemplate");
+    types.Add<HermitDotCharacterDescription>("HermitDotCharacterDescription");
+    types.Add<HermitDotGlobalSettingsDescription>("HermitDotGlobalSettingsDescription");
+    types.Add<HermitDotWeaponDescription>("HermitDotWeaponDescription");
     types.Add<PassiveShieldSettings>("PassiveShieldSettings");
     AddBotContent(types);
 }

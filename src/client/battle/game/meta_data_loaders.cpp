@@ -14,6 +14,7 @@
 #include "shared/damage/agro.h"
 #include "shared/damage/damage_components.h"
 #include "shared/damage/dot_effect_template.h"
+#include "shared/damage/hermit_dot.h"
 #include "shared/foundation/resource_paths.h"
 #include "shared/foundation/resources.h"
 #include "shared/netcode/replication_utils.h"
@@ -165,6 +166,8 @@ std::unique_ptr<ClientExecutionPipeline> CreateLoadMetaPipeline(Contexts& contex
     ClientGameBuilder builder;
     builder.AddLoadMetaSystem<CharacterLoadMetaDataSystem>(assets, resources, ResourcesContextsMap::Battle);
     builder.AddLoadMetaSystem<WeaponLoadMetaDataSystem>(assets, resources, ResourcesContextsMap::Battle, true);
+    builder.AddLoadMetaSystem<HermitDotClientLoadGlobalSettingsSystem>(world);
+    builder.AddLoadMetaSystem<HermitDotClientLoadSettingsSystem>();
     builder.AddLoadMetaSystem<UltraShieldClientLoadMetaSystem>();
     builder.AddLoadMetaSystem<ClientTransportModeLoadMetaSystem>();
     builder.AddLoadMetaSystem<ClientProjectileDamageZoneMetaLoadSystem>(assets);

@@ -1,3 +1,4 @@
+#include "base/text.h"
 #include "client/support/duel.h"
 #include "platform/graphics/material.h"
 #include "platform/graphics/ribbons.h"
@@ -26,6 +27,11 @@ struct ShippedWeapon {
 struct EveryWeapon : Duel, testing::WithParamInterface<ShippedWeapon> {};
 
 TEST_P(EveryWeapon, HurtsByItsTableIsStoppedByAWallReloadsAndKills) {
+    // Poison would add hits of its own; without coefficients no stack ever bursts.
+    Edit("Abilities/HermitDot.yaml", [](const std::string& text) {
+        return Text::Replace(text, "outgoingInstantDamageCoefficients: [1, 0.8, 0.65]",
+                             "outgoingInstantDamageCoefficients: []");
+    });
     Drop("Spitfire", "Weapon1: " + GetParam().id);
     const Ref<ServerEntity> target = AddDummy({0, 0, 28});
     // Only hits count here: the pools that some shells leave do not reach a robot that hovers.
