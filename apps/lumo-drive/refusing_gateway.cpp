@@ -2,6 +2,7 @@
 
 #include "base/fields.h"
 #include "meta_engine/gateway_client/protocol/player_rpc.h"
+#include "meta_model/commands/player_commands.h"
 #include "shared/foundation/lumo_exception.h"
 
 namespace Qel::Lumo {
@@ -21,26 +22,52 @@ RefusingGateway::~RefusingGateway() {
     _server->Dispose();
 }
 
+namespace {
+
+/// A battle's results come from its room, which over the network is a server of its own, and not from the player.
+bool IsPlayers(std::string_view command) {
+    return command != Engine::CommandType::Of<Model::SaveGameResultCommand>().Name();
+}
+
+} // namespace
+
 Task<std::any> RefusingGateway::SendRecord(const Engine::RpcType& type, std::any request,
                                            Maybe<TimeSpan> requestTimeout) {
     if (type.Code != Engine::ExecuteCommandRpc::Code) {
-        return _server->SendRecord(type, std::move(request), requestTimeout);
+        return Follow(_server->SendRecord(type, std::move(request), requestTimeout), {});
     }
     const std::string command = std::any_cast<const Engine::ExecuteCommandRpc::Request&>(request).CommandType;
     bool refuses = false;
     {
         const std::scoped_lock lock(_mutex);
-        refuses = _isRefusing && _refusedShare > 0 && _dice.NextDouble() < _refusedShare;
+        refuses = _isRefusing && IsPlayers(command) && _refusedShare > 0 && _dice.NextDouble() < _refusedShare;
         ++_pending;
     }
     if (refuses) {
-        Count(command, false);
+        Refused(command);
         // What a handler's refusal looks like to an in-process client.
         return Task<std::any>::FromException(
             std::make_exception_ptr(Shared::LumoException(Format("{0} (command={1})", RefusalText, command))));
     }
-    const Task<std::any> answer = _server->SendRecord(type, std::move(request), requestTimeout);
-    answer.OnCompleted([this, command](const Task<std::any>& done) { Count(command, !done.IsFaulted()); });
+    {
+        const std::scoped_lock lock(_mutex);
+        --_pending;
+    }
+    return Follow(_server->SendRecord(type, std::move(request), requestTimeout), command);
+}
+
+Task<std::any> RefusingGateway::Follow(Task<std::any> answer, std::string command) {
+    {
+        const std::scoped_lock lock(_mutex);
+        ++_pending;
+    }
+    answer.OnCompleted([this, command = std::move(command)](const Task<std::any>& done) {
+        const std::scoped_lock lock(_mutex);
+        --_pending;
+        if (!command.empty()) {
+            ++(done.IsFaulted() ? _outcomes[command].failures : _outcomes[command].successes);
+        }
+    });
     return answer;
 }
 
@@ -54,10 +81,10 @@ int RefusingGateway::Pending() const {
     return _pending;
 }
 
-void RefusingGateway::Count(const std::string& command, bool succeeded) {
+void RefusingGateway::Refused(const std::string& command) {
     const std::scoped_lock lock(_mutex);
     --_pending;
-    ++(succeeded ? _outcomes[command].successes : _outcomes[command].failures);
+    ++_outcomes[command].failures;
 }
 
 } // namespace Qel::Lumo

@@ -45,11 +45,13 @@ public:
 
     /// By the class's short name.
     std::map<std::string, CommandOutcomes> Outcomes() const;
-    /// Commands sent and not yet answered.
+    /// Requests sent and not yet answered.
     int Pending() const;
 
 private:
-    void Count(const std::string& command, bool succeeded);
+    /// Counts the request as pending until it is answered, and a command by its outcome.
+    Task<std::any> Follow(Task<std::any> answer, std::string command);
+    void Refused(const std::string& command);
 
     const double _refusedShare;
     mutable std::mutex _mutex;
