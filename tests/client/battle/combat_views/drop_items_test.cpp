@@ -133,6 +133,11 @@ rows: [{level: 1, cd_seconds: 30, weapons: Vezavid_Chaingun, hit_points: 9000, s
     EXPECT_TRUE(RunUntil([&] { return view->hasView(); }, 2));
     const std::uint32_t health = enemy->health().value;
     EXPECT_TRUE(RunUntil([&] { return enemy->hasDead() || enemy->health().value < health; }, 5)) << "the turret fires";
+    if (!enemy->hasDead()) {
+        const Vector3 towards = (enemy->position().value - turret.position().value).WithY(0);
+        const Vector3 facing = (turret.towerRotation().value * Vector3::Forward).WithY(0);
+        EXPECT_LT(Angle(facing, towards), 25) << "its head has turned to its target";
+    }
 
     EXPECT_TRUE(RunUntil([&] { return ItemsInRoom(Abilities::DropItemTurret).empty(); }, 8));
 }
