@@ -270,8 +270,12 @@ TEST_F(DropItemsInDuel, AStationHealsTheDamagedAlliesInItsZoneFromItsPoolAndEnds
 
     std::vector<std::uint32_t> healed;
     std::uint32_t loss = Loss(hurt);
+    bool isBeamShown = false;
     ASSERT_TRUE(RunUntil(
         [&] {
+            if (const SceneObject* beams = World().FindObject("HealingStationVFXPool")) {
+                isBeamShown = isBeamShown || std::ranges::any_of(beams->Children(), &SceneObject::IsActive);
+            }
             if (Loss(hurt) != loss) {
                 healed.push_back(loss - Loss(hurt));
                 loss = Loss(hurt);
@@ -288,6 +292,7 @@ TEST_F(DropItemsInDuel, AStationHealsTheDamagedAlliesInItsZoneFromItsPoolAndEnds
         6));
     RunFor(0.1F);
     EXPECT_EQ(healed, (std::vector<std::uint32_t>{60, 40}));
+    EXPECT_TRUE(isBeamShown) << "a beam reaches the ally that it heals";
     EXPECT_EQ(Loss(enemy), 500U);
     EXPECT_EQ(Loss(whole), 0U);
 }
