@@ -133,6 +133,11 @@ rows: [{level: 1, cd_seconds: 30, weapons: Vezavid_Chaingun, hit_points: 9000, s
     EXPECT_TRUE(RunUntil([&] { return view->hasView(); }, 2));
     const std::uint32_t health = enemy->health().value;
     EXPECT_TRUE(RunUntil([&] { return enemy->hasDead() || enemy->health().value < health; }, 5)) << "the turret fires";
+    if (!enemy->hasDead()) {
+        const Vector3 towards = (enemy->position().value - turret.position().value).WithY(0);
+        const Vector3 facing = (turret.towerRotation().value * Vector3::Forward).WithY(0);
+        EXPECT_LT(Angle(facing, towards), 25) << "its head has turned to its target";
+    }
 
     EXPECT_TRUE(RunUntil([&] { return ItemsInRoom(Abilities::DropItemTurret).empty(); }, 8));
 }
@@ -265,8 +270,12 @@ TEST_F(DropItemsInDuel, AStationHealsTheDamagedAlliesInItsZoneFromItsPoolAndEnds
 
     std::vector<std::uint32_t> healed;
     std::uint32_t loss = Loss(hurt);
+    bool isBeamShown = false;
     ASSERT_TRUE(RunUntil(
         [&] {
+            if (const SceneObject* beams = World().FindObject("HealingStationVFXPool")) {
+                isBeamShown = isBeamShown || std::ranges::any_of(beams->Children(), &SceneObject::IsActive);
+            }
             if (Loss(hurt) != loss) {
                 healed.push_back(loss - Loss(hurt));
                 loss = Loss(hurt);
@@ -283,6 +292,7 @@ TEST_F(DropItemsInDuel, AStationHealsTheDamagedAlliesInItsZoneFromItsPoolAndEnds
         6));
     RunFor(0.1F);
     EXPECT_EQ(healed, (std::vector<std::uint32_t>{60, 40}));
+    EXPECT_TRUE(isBeamShown) << "a beam reaches the ally that it heals";
     EXPECT_EQ(Loss(enemy), 500U);
     EXPECT_EQ(Loss(whole), 0U);
 }
