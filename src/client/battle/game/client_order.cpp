@@ -24,6 +24,7 @@
 #include "client/battle/game/load_map_system.h"
 #include "client/battle/game/spectator_mode.h"
 #include "client/battle/game/utility_systems.h"
+#include "client/battle/hud/bars/boss_health_hud.h"
 #include "client/battle/hud/bars/hp_bars_hud_system.h"
 #include "client/battle/hud/common/common_hud_system.h"
 #include "client/battle/hud/common/outline_target_system.h"
@@ -242,6 +243,7 @@ private:
         }
         _frame.Add<MoveAndRotationInputHudSystem>(_contexts, _world, _gui, _services.input);
         _frame.Add<WeaponGroupHudSystem>(_contexts, _world, _gui, _services.input, App<ManagerPlayerSettings>());
+        _frame.Add<BossHealthHudSystem>(_contexts, _gui, _player);
         _frame.Add<ContestZoneHudSystem>(_contexts, _gui);
     }
 

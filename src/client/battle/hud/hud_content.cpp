@@ -1,5 +1,6 @@
 #include "client/battle/hud/hud_content.h"
 
+#include "client/battle/hud/bars/boss_health_hud.h"
 #include "client/battle/hud/bars/depth_fade.h"
 #include "client/battle/hud/common/hit_directions.h"
 #include "client/battle/hud/common/outline_target_system.h"
@@ -20,6 +21,7 @@ void AddHudContent(ContentTypes& types) {
     types.Add<BeaconHudItem>("BeaconHudItem");
     types.Add<BeaconsTopHudViewAsDataProvider>("BeaconsTopHudViewAsDataProvider");
     types.Add<CrosshairView>("CrosshairView");
+    types.Add<GuiViewComponentBossHpBarBackground>("GuiViewComponentBossHpBarBackground");
     types.Add<GuiViewComponentAbilityJoystick>("GuiViewComponentAbilityJoystick");
     types.Add<GuiViewComponentDepthFade>("GuiViewComponentDepthFade");
     types.Add<GuiViewControllerMessageScreenRootOffset>("GuiViewControllerMessageScreenRootOffset");

@@ -3,8 +3,15 @@
 #include "client/core/resources/loading_operation.h"
 #include "client/gui/registry/gui_map.h"
 #include "client/support/gui_stage.h"
+#include "ecs_world/client_context.h"
+#include "ecs_world/contexts.h"
+#include "ecs_world/meta_context.h"
+#include "ecs_world/server_context.h"
 #include "platform/animation/animator.h"
+#include "shared/rules/zone_components.h"
+#include "shared/simulation/core_components.h"
 #include "shared/simulation/sound_service.h"
+#include "shared/simulation/time_components.h"
 
 namespace Qel::Lumo::Client {
 namespace {
@@ -57,6 +64,55 @@ TEST_F(ContestZoneHud, EndsInAWinALossOrADrawWithTheirSounds) {
         EXPECT_TRUE(Part(shown).IsActive());
         EXPECT_EQ(sound.played, heard ? std::vector{*heard} : std::vector<UISoundEventTypes>{});
     }
+}
+
+/// The system over a world written by hand: player 1 of team B, and a zone whose events open for 5 s.
+struct ContestZoneHudFeed : GuiStage {
+    ContestZoneHudFeed() : GuiStage(GameContent()) {
+        container.BindReference<SceneWorld>(world);
+        const auto download =
+            container.Resolve<IResourceContextManager>().DownloadContext(ResourcesContextsMap::Battle);
+        Run(0.1F);
+        contexts.client().SetLocalPlayer({RukActorId(1)});
+        ServerEntity& actor = contexts.server().CreateEntity();
+        actor.AddActor({RukActorId(1)});
+        actor.AddTeam({Team::B});
+        game.AddGame({.id = {}, .gameMode = "br", .map = {}, .roomLeaguesDivisionIndex = {}});
+        game.AddGameTime({12, 600});
+        contexts.meta().CreateEntity().AddContestZoneSettings({{.activateTime = 5, .maxScore = 10}});
+        zone.AddContestZoneScore({});
+    }
+    ~ContestZoneHudFeed() override { system.TearDown(); }
+
+    void Feed(ContestZoneStateComponent::ZoneState state, float switchTime = 10) {
+        zone.ReplaceContestZoneState({.stateSwitchTime = switchTime, .State = state});
+        system.Execute();
+        Run(0.1F);
+    }
+
+    Contexts contexts;
+    ServerEntity& game = contexts.server().CreateEntity();
+    ServerEntity& zone = contexts.server().CreateEntity();
+    ContestZoneHudSystem system{contexts, gui};
+};
+
+TEST_F(ContestZoneHudFeed, OpensWithTheZoneAndFollowsItsStatesFromThePlayersSide) {
+    system.Execute();
+    EXPECT_EQ(system.Panel(), nullptr) << "no zone state yet";
+    Feed(ContestZoneStateComponent::ZoneState::Activating);
+    ASSERT_NE(system.Panel(), nullptr);
+    EXPECT_EQ(TextOf("Seconds"), "3") << "opens at 15 s of battle, and the battle is at 12";
+
+    zone.contestZoneScore().score = {{Team::A, 0}, {Team::B, 5}};
+    zone.contestZoneScore().playerCount = {{Team::A, 3}, {Team::B, 1}};
+    Feed(ContestZoneStateComponent::ZoneState::Contest);
+    EXPECT_EQ(TextOf("OurCount"), "1");
+    EXPECT_EQ(TextOf("TheirCount"), "3");
+    EXPECT_FLOAT_EQ(system.Panel()->Model().SliderPos.Value(), 0.25F) << "half way to our side";
+    EXPECT_FLOAT_EQ(system.Panel()->Model().SliderMoveDir.Value(), 1) << "more of them inside";
+
+    Feed(ContestZoneStateComponent::ZoneState::Ending);
+    EXPECT_EQ(system.Panel()->Model().State.Value(), ContestZoneHudModel::ContestState::Win);
 }
 
 } // namespace
