@@ -26,6 +26,15 @@ struct TcpPlayer {
     Meta::Engine::PlayerId id;
 };
 
+/// Whether what a process holds in memory tells what it keeps: a sanitizer's allocator holds freed blocks back.
+constexpr bool MemoryIsMeasurable() {
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+    return false;
+#else
+    return true;
+#endif
+}
+
 /// Connections that each announce a frame of a megabyte, send all of it but its last byte, and hold.
 std::vector<RawSocket> SendHalfFrames(int port, int count);
 

@@ -414,8 +414,10 @@ TEST_F(Trouble, HostileClientsHarmNeitherTheHostNorThePlayers) {
         EXPECT_TRUE(SeesMove(ann, {bobsActor}));
         EXPECT_TRUE(SeesMove(bob, {ann.Actor()}));
     }
-    EXPECT_TRUE(WaitUntil([&] { return host->ResidentMemory() <= baseline + baseline / 10; }))
-        << host->ResidentMemory() << " bytes, from " << baseline;
+    EXPECT_TRUE(!Testing::MemoryIsMeasurable() || WaitUntil([&] {
+        return host->ResidentMemory() <= baseline + baseline / 10;
+    })) << host->ResidentMemory()
+        << " bytes, from " << baseline;
     EXPECT_TRUE(SeesMove(ann, {bobsActor}));
     EXPECT_EQ(bob.Actor(), bobsActor);
     EXPECT_TRUE(host->HasSaid("the join does not prove its player"));
