@@ -57,6 +57,7 @@ void HudOfTenRobots(benchmark::State& state) {
     ApplicationOptions options;
     options.dataFolder = data.Path();
     options.acceptsTerms = true;
+    options.goesToBattle = true;
     options.simulatesClock = true;
     options.seed = 1;
     Application game(options);

@@ -32,6 +32,7 @@ void StartUpToSpawnPanel(benchmark::State& state) {
         ApplicationOptions options;
         options.dataFolder = data.Path();
         options.acceptsTerms = true;
+        options.goesToBattle = true;
         options.window = WindowOptions{"Lumo", 1280, 720};
 
         Stopwatch watch = Stopwatch::StartNew();

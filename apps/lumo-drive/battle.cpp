@@ -127,6 +127,7 @@ private:
         game.dataFolder = dataFolder;
         game.contentFolder = options.contentFolder;
         game.acceptsTerms = true;
+        game.goesToBattle = true;
         game.hasSound = options.window;
         if (options.logsAnalytics) {
             game.analyticsSinks.push_back(std::make_shared<AnalyticsToConsoleStorage>());

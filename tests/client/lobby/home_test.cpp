@@ -1,12 +1,18 @@
 #include "client/app/states/lobby_state.h"
+#include "client/gui/core/gui_manager_companion.h"
 #include "client/gui/registry/gui_map.h"
 #include "client/lobby/flow/faction_view_service.h"
 #include "client/lobby/flow/lobby_container.h"
+#include "client/lobby/flow/reward_screens_queue.h"
 #include "client/lobby/main/drop_team_widget.h"
 #include "client/lobby/main/main_screen.h"
+#include "client/lobby/main/reward_screen.h"
+#include "client/lobby/main/reward_view_descriptions.h"
 #include "client/meta/player_queries.h"
 #include "client/support/running_battle.h"
+#include "meta_model/commands/cheat_commands.h"
 #include "meta_model/economy/lumo_player.h"
+#include "platform/ui/controls/control.h"
 
 namespace Qel::Lumo::Client {
 namespace {
@@ -48,6 +54,94 @@ TEST_F(Home, PickingALockedDropTeamKeepsTheCurrentFactionAndClosesTheSelection) 
     auto& factions = game->Lobby()->Container()->Container().Resolve<FactionViewService>();
     EXPECT_EQ(factions.CurrentFaction().Value(), current);
     EXPECT_EQ(Facade().PlayerState().CurrentFaction(), current);
+}
+
+class LevelUps : public RunningBattle {
+protected:
+    void RaiseVezavidTo(int level) {
+        const int missing = Facade().PlayerState().AccountProgression[Model::Faction::Vezavid].ExpToLevel(level);
+        Await(Facade().ExecuteCommand(
+            Model::GrantFactionExpCheatCommand::Create(Model::Faction::Vezavid, missing, false)));
+    }
+
+    /// Claims every reward screen as it opens, and notes the level of each level-up screen, until none is left.
+    std::vector<std::string> ClaimAll() {
+        std::vector<std::string> levels;
+        auto& queue = game->Lobby()->Container()->Container().Resolve<RewardScreensQueue>();
+        EXPECT_TRUE(RunUntil([&] { return queue.HasScreensInQueue(); }));
+        while (queue.HasScreensInQueue()) {
+            if (!RunUntil([&] { return queue.OpenScreen() != nullptr || !queue.HasScreensInQueue(); })) {
+                break;
+            }
+            GuiControllerRewardScreen* screen = queue.OpenScreen();
+            if (!screen) {
+                break;
+            }
+            const bool isLevelUp = View(GuiMap::RewardsScreens::LevelUp) != nullptr;
+            const std::string path = isLevelUp ? GuiMap::RewardsScreens::LevelUp : GuiMap::RewardsScreens::Rewards;
+            if (isLevelUp) {
+                levels.push_back(screen->ViewModel().Get<ModelComponentText>("level").Text.Value().GetOrElse(""));
+            }
+            RunFor(0.1F);
+            Click(path, "Skip");
+            RunFor(0.1F);
+            Click(path, "Claim");
+            EXPECT_TRUE(RunUntil([&] { return queue.OpenScreen() != screen; }));
+        }
+        return levels;
+    }
+};
+
+// A faction last viewed at 3 and now at 5: one mark as seen, then the screens of 4 and 5, before the account's.
+TEST_F(LevelUps, TheUnseenLevelsOfAFactionShowInOrderAfterOneMarkAsSeen) {
+    Start();
+    ASSERT_TRUE(RunToLobbyState("MainScreenState"));
+    RunFor(0.3F);
+    RaiseVezavidTo(3);
+    ClaimAll();
+    ASSERT_EQ(Facade().PlayerState().AccountProgression[Model::Faction::Vezavid].LastViewedLevelUp(), 3);
+
+    RaiseVezavidTo(5);
+    const std::vector<std::string> levels = ClaimAll();
+    ASSERT_GE(levels.size(), 2U);
+    EXPECT_EQ(levels[0], "4");
+    EXPECT_EQ(levels[1], "5");
+    EXPECT_EQ(Facade().PlayerState().AccountProgression[Model::Faction::Vezavid].LastViewedLevelUp(), 5);
+}
+
+/// Knows the look of no reward, so that every card fails to fill.
+struct NoLooks final : IProgressionViewDescription {
+    const ViewDescriptionComponent* TryGetAny(std::string_view, const Model::RewardsContainer*,
+                                              const Model::RewardThing*) const override {
+        return nullptr;
+    }
+    const ViewDescriptionComponent* TryGetAnyForContainer(std::string_view, const Model::RewardsContainer*,
+                                                          const Model::RewardThing*, bool) const override {
+        return nullptr;
+    }
+};
+
+// A card that cannot be filled is logged and passed over: the show still ends with the claim button usable.
+TEST_F(Home, ARewardThatCannotBeShownLeavesTheClaimButtonUsable) {
+    Start();
+    ASSERT_TRUE(RunToLobbyState("MainScreenState"));
+    RunFor(0.3F);
+    const auto screen = GuiManagerCompanion::CreateLobbyScreen<GuiControllerRewardScreen>(
+        Service<IGuiManager>(), GuiMap::RewardsScreens::Rewards);
+    screen->LoadResources(ResourcesContextsMap::Lobby);
+    screen->SetProgressionDescription(std::make_shared<NoLooks>());
+    const Model::RewardsContainer container =
+        Model::RewardsContainer::Single("box", Model::RewardThingCurrency{Model::Currencies::Soft, 100});
+    screen->InitRewards(RewardsCollection(container, {Model::RewardThingCurrency{Model::Currencies::Soft, 100},
+                                                      Model::RewardThingFactionExp{Model::Faction::Hermit, 5}}),
+                        WalletCache::Create(Facade()));
+    RunFor(3);
+    EXPECT_EQ(screen->Cards().size(), 2U);
+    const auto* claim = View(GuiMap::RewardsScreens::Rewards)->FindDescendant("Claim")->Find<Button>();
+    ASSERT_NE(claim, nullptr);
+    EXPECT_TRUE(claim->Interactable());
+    EXPECT_EQ(log.TakeErrors("Reward isn't supported yet"), 2);
+    screen->Close();
 }
 
 TEST(PlayerInfo, TheTagTakesTheFirstEightCharactersAndAnEmptyNameShowsNoLetter) {

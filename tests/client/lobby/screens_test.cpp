@@ -11,6 +11,7 @@
 #include "client/lobby/main/lobby_menu.h"
 #include "client/lobby/main/main_screen.h"
 #include "client/lobby/main/progression_short_widget.h"
+#include "client/lobby/main/reward_screen.h"
 #include "client/meta/player_facade.h"
 #include "client/support/gui_stage.h"
 #include "client/support/running_game.h"
@@ -45,6 +46,13 @@ ScreenCase Screen(const char* path, const char* closeButton, std::function<void(
             std::move(notShown)};
 }
 
+RewardsCollection SomeRewards() {
+    return RewardsCollection(
+        Model::RewardsContainer::Single("account_late", Model::RewardThingCurrency{Model::Currencies::Soft, 1500}),
+        {Model::RewardThingCurrency{Model::Currencies::Soft, 1500},
+         Model::RewardThingFactionExp{Model::Faction::Hermit, 40}});
+}
+
 void FillMainScreen(GuiControllerMainScreen& screen, DiContainer& lobby) {
     const auto& player = lobby.Resolve<IPlayerManagerHighLevel>().PlayerState();
     screen.SetActive(true);
@@ -66,6 +74,8 @@ const std::vector<ScreenCase>& Screens() {
         Screen<GuiControllerMainScreen>(GuiMap::MainScreen, "Button", [](auto& screen, DiContainer& lobby) { FillMainScreen(screen, lobby); }),
         Screen<GuiControllerLobbyMenu>(GuiMap::LobbyMenuScreen, "Tab(Clone)", [](auto& menu, auto&) { menu.SetupTabs({LobbyMenuTab::MainScreen, LobbyMenuTab::Hangar, LobbyMenuTab::ShopsHub}); menu.ChangeActiveBackButton(true); menu.Select(LobbyMenuTab::MainScreen); }),
         Screen<GuiControllerPlayerPanel>(GuiMap::LobbyPlayerPanel, "Feedback", [](auto& panel, DiContainer&) { auto& info = panel.PlayerInfoWidget(); info.SetPlayerNick("Ranger"); info.SetTag("0123456789"); info.SetSubscription("premium"); }),
+        Screen<GuiControllerRewardScreen>(GuiMap::RewardsScreens::Rewards, "Skip", [](auto& screen, DiContainer& lobby) { screen.LoadResources(ResourcesContextsMap::Lobby); screen.InitRewards(SomeRewards(), WalletCache::Create(lobby.Resolve<IPlayerManagerHighLevel>())); }, {"0", "1", "level", "newLevel", "levelUpTypeName", "isAccountLevelUp", "hasRewardsScreenAfterLevelUp", "unlocksContainer", "factionColor", "factionIcon"}),
+        Screen<GuiControllerRewardScreen>(GuiMap::RewardsScreens::LevelUp, "Skip", [](auto& screen, DiContainer& lobby) { screen.LoadResources(ResourcesContextsMap::Lobby); screen.InitLevelUp(SomeRewards(), Model::Faction::Hermit, WalletCache::Create(lobby.Resolve<IPlayerManagerHighLevel>()), 3, true, false); }, {"0", "1"}),
         Screen<GuiControllerDropTeamSelectionDialog>(GuiMap::DropTeamSelectionDialog, "Close", [](auto& dialog, DiContainer& lobby) { const auto& player = lobby.Resolve<IPlayerManagerHighLevel>().PlayerState(); dialog.CreateDropTeams(player.Characters, player.DropTeams, player.CurrentFaction(), false); }),
         // Hangar:
         Screen<GuiControllerBuyAuxiliaryItemDialog>(GuiMap::BuyAuxiliaryItemDialog, "Buy", [](auto& dialog, auto&) { dialog.Sync(true, Model::Currencies::Soft, 1500, "purchase_accept", "purchase_accept"); }),

@@ -4,6 +4,7 @@
 #include "client/app/settings/environment_settings.h"
 #include "client/app/states/match_making_states.h"
 #include "client/battle/camera_render/camera_manager.h"
+#include "client/core/events/meta_tutorial_events.h"
 #include "client/core/locked_content.h"
 #include "client/core/settings/game_settings.h"
 #include "client/core/settings/player_settings.h"
@@ -17,6 +18,7 @@
 #include "client/lobby/flow/hangar_model.h"
 #include "client/lobby/flow/lobby_fsm.h"
 #include "client/lobby/flow/lobby_resources_cache.h"
+#include "client/lobby/flow/reward_screens_queue.h"
 #include "client/lobby/flow/view_client_squad_service.h"
 #include "client/lobby/guidance/content_highlight_controller.h"
 #include "client/lobby/main/lobby_menu.h"
@@ -74,6 +76,15 @@ void LobbyContainer::BindSection() {
             .Join<IInitializable, IDisposable>();
     }
     _di.BindSingle<BusReferences>().As<IBusReferences>();
+    _di.BindSingle<RewardScreensQueue>([](DiContainer& container) {
+           return std::make_shared<RewardScreensQueue>(
+               container.Resolve<IGuiManager>(), container.TryResolve<MetaTutorialEventsAggregator>(),
+               container.Resolve<ISoundService>(), container.Resolve<IProcessAggregatorsFactory>());
+       })
+        .As<IRewardScreensQueue>()
+        .Join<IDisposable>();
+    _di.BindSingle<LevelUpController, IRewardScreensQueue, IPlayerManagerHighLevel, IProcessAggregatorsFactory>()
+        .Join<IDisposable>();
     // Until the meta tutorial's own services are bound here, the guidance's registry stands alone.
     _di.BindSingle<ContentHighlightController>().As<IContentHighlightController>();
     _di.BindSingle<LastBattleInfoProvider, UserPrefs>();

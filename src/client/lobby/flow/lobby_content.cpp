@@ -4,6 +4,7 @@
 #include "client/lobby/flow/main_screen_state.h"
 #include "client/lobby/guidance/attention_marker_id_tracker.h"
 #include "client/lobby/guidance/content_highlight.h"
+#include "client/lobby/main/reward_view_descriptions.h"
 
 namespace Qel::Lumo::Client {
 
@@ -13,6 +14,7 @@ void AddLobbyContent(ContentTypes& types) {
     types.Add<HangarSceneReferences>("HangarSceneReferences");
     types.Add<MainScreenSceneReferences>("MainScreenSceneReferences");
     types.Add<StaticIdTracker>("StaticIdTracker");
+    AddRewardViewContent(types);
 }
 
 } // namespace Qel::Lumo::Client

@@ -6,6 +6,7 @@
 #include "client/gui/core/gui_manager_companion.h"
 #include "client/gui/registry/gui_map.h"
 #include "client/lobby/flow/faction_view_service.h"
+#include "client/lobby/flow/reward_screens_queue.h"
 #include "client/lobby/main/currencies.h"
 #include "client/lobby/main/drop_team_widget.h"
 #include "client/lobby/main/lobby_menu.h"
@@ -146,7 +147,10 @@ void MainScreenState::CloseDropTeamSelection() {
 }
 
 Routine MainScreenState::PopUpsShowProcess() {
-    co_yield NextFrame;
+    co_yield ResolveLobby<IRewardScreensQueue>().WaitForScreensFinish();
+    auto& levelUp = ResolveLobby<LevelUpController>();
+    levelUp.TryShowRewards();
+    co_yield levelUp.WaitForFinish();
     App().Resolve<MetaTutorialEventsAggregator>().NotifyMainScreenOpen();
     _popUpsShowProcess = nullptr;
 }
