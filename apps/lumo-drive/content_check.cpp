@@ -11,17 +11,18 @@
 #include "meta_model/items/abilities/ability_description.h"
 #include "meta_model/items/descriptions.h"
 #include "platform/assets/assets.h"
+#include "shared/abilities/abilities.h"
 
 namespace Qel::Lumo {
 namespace {
 
-/// The battle accepts a robot whose ability has no table, since its template may bring the ability along; the
-/// shipped robots bring none, and their kit would fail in every frame.
+/// The battle accepts a robot whose ability has no table, since its template may bring the ability along; of the
+/// shipped robots only the swarm's does, and the kit of any other would fail in every frame.
 Model::Errors FindRobotsWithoutAbilityTables(const Engine::GameConfig& config) {
     Model::Errors errors;
     for (const Engine::Blueprint& robot : config.Blueprints.FindByTag(Model::CharacterDescription::Tag)) {
         const Maybe<std::string> ability = robot.FindAsString(Model::Keys::AbilityId);
-        if (!ability) {
+        if (!ability || Shared::AbilityId(*ability) == Shared::Abilities::Swarm) {
             continue;
         }
         const Engine::Blueprint* table = config.Blueprints.TryGetById(Engine::BlueprintId::ValueOf(*ability));

@@ -14,6 +14,7 @@
 #include "shared/abilities/passive_regeneration.h"
 #include "shared/abilities/passive_shields.h"
 #include "shared/abilities/server_activation.h"
+#include "shared/abilities/swarm.h"
 #include "shared/abilities/template_abilities.h"
 #include "shared/abilities/transport_mode.h"
 #include "shared/abilities/ultra_shield.h"
@@ -133,6 +134,7 @@ private:
         ServerLeaperAbilityGameModule::Init(_contexts, _config, _entityIds, _slots);
         ServerTransportModeAbilityGameModule::Init(_contexts, _config, _entityIds, _slots);
         ServerDaruviAbilityGameModule::Init(_contexts, _config, _entityIds, _time, _slots);
+        SwarmServerGameModule::Init(_contexts, _config, _entityIds, _time, _slots);
         LifeStealServerModule::Init(_contexts, _config, _entityIds, _slots);
         HermitDotServerGameModule::Init(_contexts, _config, _slots);
         EnvironmentServerModule::Init(_contexts, _time, _entityIds, _slots);

@@ -13,6 +13,7 @@
 #include "shared/abilities/passive_regeneration.h"
 #include "shared/abilities/passive_shield_settings.h"
 #include "shared/abilities/passive_shields.h"
+#include "shared/abilities/swarm.h"
 #include "shared/abilities/transport_mode.h"
 #include "shared/abilities/ultra_shield.h"
 #include "shared/abilities/weapon_like_ability.h"
@@ -71,6 +72,7 @@ void AddSharedContent(ContentTypes& types) {
     types.Add<TransportModeAbilityEngineDescription>("TransportModeAbilityEngineDescription");
     types.Add<SelfEnergyShieldDescription>("SelfEnergyShieldDescription");
     types.Add<ShieldAbilityDescription>("ShieldAbilityDescription");
+    types.Add<SwarmAbilityDescription>("SwarmAbilityDescription");
     types.Add<UltraShieldAbility>("UltraShieldAbility");
 
     types.Add<AgroDescription>("AgroDescription");

@@ -116,6 +116,7 @@ void AddCombatContent(ContentTypes& types) {
     types.Add<TeamObstacleControllerPart>("TeamObstacleControllerPart");
     types.Add<TeamObstacleWallShieldAbilityControllerPart>("TeamObstacleWallShieldAbilityControllerPart");
     types.Add<TransportModeAbilityGuideline>("TransportModeAbilityGuideline");
+    types.Add<SwarmAnimationControllerPart>("SwarmAnimationControllerPart");
     types.Add<TransportModeAnimationControllerPart>("TransportModeAnimationControllerPart");
     types.Add<TurretAbilityPreview>("TurretAbilityPreview");
     types.Add<TurretViewController>("TurretViewController");

@@ -59,6 +59,7 @@
 #include "shared/abilities/healing_station.h"
 #include "shared/abilities/invisibility.h"
 #include "shared/abilities/leaper.h"
+#include "shared/abilities/swarm.h"
 #include "shared/abilities/transport_mode.h"
 #include "shared/abilities/ultra_shield.h"
 #include "shared/bots/ai_client_systems.h"
@@ -189,6 +190,7 @@ private:
         ClientTransportModeAbilityGameModule::Init(_contexts, _slots);
         ClientDaruviAbilityGameModule::Init(_contexts, _slots);
         _slots.execAbilities.Add<ClientDaruviTrackZonePopulationSystem>(_contexts);
+        SwarmClientGameModule::Init(_contexts, _slots);
         TravolatorZoneClientModule::Init(_slots, _contexts, _world);
         ClientDamageZoneGameModule::Init(_contexts, _slots);
         ResetBeaconsGlobalEventClientModule::Init(_slots);

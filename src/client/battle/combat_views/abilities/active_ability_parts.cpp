@@ -16,6 +16,8 @@
 #include "shared/simulation/core_components.h"
 #include "shared/simulation/physics_utils.h"
 #include "shared/simulation/sight.h"
+#include "shared/weapons/weapon_components.h"
+#include "shared/weapons/weapon_utils.h"
 
 namespace Qel::Lumo::Client {
 namespace {
@@ -278,6 +280,35 @@ void DaruviAnimationControllerPart::UpdateEffect(bool isActive, float deltaTime)
         }
     } else if (!isActive && _progress <= 0) {
         _effect->SetActive(false);
+    }
+}
+
+void SwarmAnimationControllerPart::Describe(Fields& fields) {
+    fields("layerName", _layerName);
+    fields("animationParam", _animationParam);
+    fields("animator", _animator);
+    fields("weaponAbilitySlot", _weaponAbilitySlot);
+}
+
+void SwarmAnimationControllerPart::Update(Contexts& contexts, const ClientEntity& character, float deltaTime) {
+    if (!_initialized) {
+        const RukEntityId id = character.entityIdentity().value;
+        ClientEntity* drone = WeaponUtils::GetWeaponActivatedByAbility(contexts.client(), id, _weaponAbilitySlot);
+        if (drone == nullptr ||
+            WeaponUtils::GetWeaponActivationAbility(contexts.client(), id, _weaponAbilitySlot) == nullptr) {
+            return;
+        }
+        _drone = *drone;
+        _initialized = true;
+    }
+    const bool isShooting = _drone && WeaponUtils::IsShooting(*_drone) && _drone->hasWeaponClip() &&
+                            _drone->weaponClip().rounds > 0 && !_drone->isWeaponClipReloading();
+    _weight = MoveTowards(_weight, isShooting ? 1.0F : 0.0F, deltaTime);
+    if (_animator) {
+        _animator->SetBool(_animationParam, isShooting);
+        if (const int layer = _animator->LayerIndex(_layerName); layer >= 0) {
+            _animator->SetLayerWeight(layer, _weight);
+        }
     }
 }
 

@@ -107,6 +107,25 @@ private:
     bool _wasActive = false;
 };
 
+/// Opens a swarm's hives while one of its drones shoots: a boolean animator parameter, and a layer blended in over a
+/// second.
+class SwarmAnimationControllerPart final : public AbilityViewPart {
+public:
+    void Describe(Fields& fields) override;
+
+private:
+    void Update(Contexts& contexts, const ClientEntity& character, float deltaTime) override;
+
+    std::string _layerName;
+    std::string _animationParam;
+    Ref<Animator> _animator;
+    int _weaponAbilitySlot = 1;
+
+    Ref<ClientEntity> _drone;
+    bool _initialized = false;
+    float _weight = 0;
+};
+
 /// Lights an aura while a robot's life steal is at work: on the player's robot as it heals itself, or on a robot that
 /// the player's delayed damage is hitting. It lingers `deactivationDelay` seconds after the last such news, then fades.
 class LifeStealAuraPart : public AbilityViewPart {
