@@ -112,7 +112,12 @@ TEST(ShippedRobots, HaveAnAbilityRowForEveryLevelAndTwoFullBranches) {
         ASSERT_EQ(levels.PerksProgressions.size(), 2);
         EXPECT_EQ(std::ssize(levels.PerksProgressions[0].Entries), choices);
         for (const BlueprintId& abilityId : robot->Abilities) {
-            const std::string stored = config->Abilities.FindAbility(abilityId)->AbilityBlueprint["dto"].AsString();
+            // An ability that no table configures (the swarm's) keeps its template's settings at every level.
+            const Maybe<AbilityDescription> ability = config->Abilities.FindAbility(abilityId);
+            if (!ability.HasValue()) {
+                continue;
+            }
+            const std::string stored = ability->AbilityBlueprint["dto"].AsString();
             EXPECT_THAT(stored, testing::HasSubstr(Format("\"level\":{0},", levels.MaxLevel)));
         }
     }
