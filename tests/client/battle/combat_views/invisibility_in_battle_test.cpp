@@ -7,6 +7,7 @@
 #include "platform/graphics/mesh.h"
 #include "platform/input/input.h"
 #include "shared/abilities/abilities.h"
+#include "shared/abilities/ability_components.h"
 #include "shared/abilities/activation_components.h"
 #include "shared/abilities/combat_ability_components.h"
 #include "shared/bots/visibility_components.h"
@@ -33,6 +34,15 @@ protected:
                 "\ncomponents:\n  - InvisibilityEffectControllerPart: {root: \"@\", changeSpeed: 1}\n");
         });
         DropWithAbility("Invisibler", "Weapon1: Empyreals_AutoCannon");
+    }
+
+    std::uint32_t ExitShots() {
+        for (ClientEntity& child : Ecs().client().GetEntitiesWithParent(Robot()->entityIdentity().value)) {
+            if (child.hasActivateByAbility()) {
+                return child.hasShotsCount() ? child.shotsCount().value : 0;
+            }
+        }
+        throw std::runtime_error("The robot has no ability weapon");
     }
 
     /// The first of the robot's pieces, as its view draws it.
@@ -74,10 +84,13 @@ TEST_F(InvisibilityInBattle, TheFirstPhaseHoldsTheGunsAndTheSecondEndsOnAKinetic
 TEST_F(InvisibilityInBattle, AShotInTheSecondPhaseEndsItAndOtherwiseItLastsAllThreeTimes) {
     Tap();
     RunFor(FirstPhase + 0.2F);
+    EXPECT_EQ(ExitShots(), 0U) << "the ability's own weapon keeps quiet while the robot hides";
     HoldTrigger();
     ASSERT_TRUE(RunUntil([&] { return !InRoom(*ability).isActive(); }, 2));
     HoldTrigger(false);
     EXPECT_EQ(InRoom(*ability).lastDeactivationReason().value, DeactivationReason::Manual);
+    RunFor(0.5F);
+    EXPECT_EQ(ExitShots(), 1U) << "leaving by choice opens with its shot";
 
     RunFor(31);
     Tap();
@@ -87,6 +100,8 @@ TEST_F(InvisibilityInBattle, AShotInTheSecondPhaseEndsItAndOtherwiseItLastsAllTh
     RunFor(0.4F);
     EXPECT_FALSE(InRoom(*ability).isActive());
     EXPECT_EQ(InRoom(*ability).lastDeactivationReason().value, DeactivationReason::Auto);
+    RunFor(0.5F);
+    EXPECT_EQ(ExitShots(), 1U) << "an ending by time fires nothing";
 }
 
 TEST_F(InvisibilityInBattle, AnEnemyDissolvesAtItsSpeedWhileTheCloakOfAnAllyTurnsToGlassOverABackdrop) {
