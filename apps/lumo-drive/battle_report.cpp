@@ -5,6 +5,7 @@
 #include "ecs_world/client_context.h"
 #include "ecs_world/contexts.h"
 #include "ecs_world/server_context.h"
+#include "shared/abilities/ability_components.h"
 #include "shared/abilities/activation_components.h"
 #include "shared/damage/hit_components.h"
 #include "shared/physics/transform_components.h"
@@ -39,6 +40,11 @@ void PlayerReport::Describe(Fields& fields) {
     fields("items_deployed", itemsDeployed);
 }
 
+void RobotReport::Describe(Fields& fields) {
+    fields("spawns", spawns);
+    fields("abilities_used", abilitiesUsed);
+}
+
 void BattleReport::Describe(Fields& fields) {
     fields("finished", finished);
     fields("winner", winner);
@@ -57,6 +63,7 @@ void BattleReport::Describe(Fields& fields) {
     fields("score_b", scoreB);
     fields("beacons_taken", beaconsTaken);
     fields("players", players);
+    fields("robots", robots);
 }
 
 void BattleReport::Save(const std::filesystem::path& file) const {
@@ -82,11 +89,20 @@ void PlayersRecorder::Record() {
         const std::uint32_t number = ability.activation().activationNumber;
         if (std::exchange(_lastActivations[ability.entityIdentity().value], number) != number) {
             ++_players[ability.ownerId().Value].abilitiesUsed;
+            if (ability.hasAbility()) {
+                ++_robots[ability.ability().characterId.Value()].abilitiesUsed;
+            }
         }
     }
     for (const ServerEntity& actor : _contexts.server().GetGroup(
              ServerMatcher::AllOf(ServerMatcher::Actor, ServerMatcher::PlayerName, ServerMatcher::Team))) {
         RecordActor(actor);
+    }
+    for (const ServerEntity& robot :
+         _contexts.server().GetGroup(ServerMatcher::AllOf(ServerMatcher::Character, ServerMatcher::EntityIdentity))) {
+        if (_seenRobots.insert(robot.entityIdentity().value).second) {
+            ++_robots[robot.character().id.Value()].spawns;
+        }
     }
     for (const ClientEntity& robot : _contexts.client().GetGroup(
              ClientMatcher::AllOf(ClientMatcher::Character, ClientMatcher::Position, ClientMatcher::OwnerId))) {
@@ -112,6 +128,7 @@ void PlayersRecorder::RecordBeacons() {
 }
 
 void PlayersRecorder::RecordMatchTo(BattleReport& report) const {
+    report.robots = _robots;
     const ServerEntity* game = _contexts.server().gameEntity();
     if (game != nullptr && game->hasTdmGameState()) {
         report.scoreA = game->tdmGameState().teamAPoints;

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <set>
+#include <string>
 #include <vector>
 
 #include "base/signal.h"
@@ -40,6 +42,14 @@ struct PlayerReport {
     void Describe(Fields& fields);
 };
 
+/// What the robots of one kind did, whoever drove them.
+struct RobotReport {
+    int spawns = 0;
+    int abilitiesUsed = 0; ///< Activations of its own abilities.
+
+    void Describe(Fields& fields);
+};
+
 /// How a driven battle went.
 struct BattleReport {
     bool finished = false;
@@ -61,6 +71,7 @@ struct BattleReport {
     int scoreB = 0;
     int beaconsTaken = 0; ///< Times that a beacon came to a team which did not hold it just before.
     std::vector<PlayerReport> players;
+    std::map<std::string, RobotReport> robots; ///< By the robot's id.
 
     void Describe(Fields& fields);
     void Save(const std::filesystem::path& file) const;
@@ -87,6 +98,8 @@ private:
     std::map<Shared::RukEntityId, Vector3> _lastPositions;
     std::map<Shared::RukEntityId, std::uint32_t> _lastActivations;
     std::map<Shared::RukEntityId, Shared::Team> _lastHolders;
+    std::map<std::string, RobotReport> _robots;
+    std::set<Shared::RukEntityId> _seenRobots;
     int _beaconsTaken = 0;
     Subscription _onShot;
     Subscription _onHit;

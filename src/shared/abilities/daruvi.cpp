@@ -368,57 +368,34 @@ private:
 };
 
 /// Notes the Daruvi abilities that come from templates, since no factory finishes those.
-class ClientDaruviScheduleInitAbilitySystem final : public ReactiveSystem<ServerEntity> {
+class ClientDaruviScheduleInitAbilitySystem final : public ClientScheduleTemplateAbilityInitSystem {
 public:
     explicit ClientDaruviScheduleInitAbilitySystem(Contexts& contexts)
-        : ReactiveSystem(contexts.server(), ServerMatcher::Ability.Added()), _client(contexts.client()) {}
-
-private:
-    bool Filter(const ServerEntity& mirror) const override { return mirror.hasAbility() && mirror.hasDaruviAbility(); }
-
-    void React(EntityBatch<ServerEntity> mirrors) override {
-        for (const ServerEntity& mirror : mirrors) {
-            if (!mirror.ability().abilityKindCode) {
-                _client.CreateEntity().AddClientDaruviAbilitySpawnRequest({mirror.entityIdentity().value});
-            }
-        }
-    }
-
-    ClientContext& _client;
+        : ClientScheduleTemplateAbilityInitSystem(
+              contexts, ServerMatcher::Ability.Added(), &ServerEntity::hasDaruviAbility,
+              [](ClientEntity& request, RukEntityId id) { request.AddClientDaruviAbilitySpawnRequest({id}); }, true) {}
 };
 
-class ClientDaruviInitAbilitySystem final : public IExecuteSystem {
+class ClientDaruviInitAbilitySystem final : public ClientTemplateAbilityInitSystem {
 public:
     explicit ClientDaruviInitAbilitySystem(Contexts& contexts)
-        : _contexts(contexts), _requests(contexts.client().GetGroup(ClientMatcher::ClientDaruviAbilitySpawnRequest)) {}
-
-    void Execute() override {
-        for (ClientEntity& request : _requests) {
-            const RukEntityId id = request.clientDaruviAbilitySpawnRequest().abilityEntityId;
-            ClientEntity* ability = _contexts.client().FindEntity(id);
-            const ServerEntity* mirror = _contexts.server().FindEntity(id);
-            if (ability == nullptr || mirror == nullptr) {
-                continue;
-            }
-            _handled.push_back(request);
-            ability->ReplaceDaruviAbility(mirror->daruviAbility());
-            const ClientEntity* character = _contexts.client().FindEntity(mirror->parent().Value);
-            if (character == nullptr || !character->hasView()) {
-                Log.Error("Owner does not has view. Possible wrong execution order?");
-                continue;
-            }
-            AddMountPoint(*ability, *character);
-        }
-        for (const Ref<ClientEntity>& request : _handled) {
-            request->Destroy();
-        }
-        _handled.clear();
-    }
+        : ClientTemplateAbilityInitSystem(
+              contexts, ClientMatcher::ClientDaruviAbilitySpawnRequest,
+              [](const ClientEntity& request) { return request.clientDaruviAbilitySpawnRequest().abilityEntityId; }) {}
 
 private:
-    Contexts& _contexts;
-    Group<ClientEntity>& _requests;
-    std::vector<Ref<ClientEntity>> _handled;
+    void Complete(ClientEntity& ability, const ServerEntity* mirror) override {
+        if (mirror == nullptr) {
+            return;
+        }
+        ability.ReplaceDaruviAbility(mirror->daruviAbility());
+        const ClientEntity* character = _contexts.client().FindEntity(mirror->parent().Value);
+        if (character == nullptr || !character->hasView()) {
+            Log.Error("Owner does not has view. Possible wrong execution order?");
+            return;
+        }
+        AddMountPoint(ability, *character);
+    }
 };
 
 } // namespace

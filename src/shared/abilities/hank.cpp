@@ -236,53 +236,27 @@ private:
 };
 
 /// Notes the Hanks that come from templates, since no factory finishes those.
-class ClientHankAbilityScheduleInitSystem final : public ReactiveSystem<ServerEntity> {
+class ClientHankAbilityScheduleInitSystem final : public ClientScheduleTemplateAbilityInitSystem {
 public:
     explicit ClientHankAbilityScheduleInitSystem(Contexts& contexts)
-        : ReactiveSystem(contexts.server(), ServerMatcher::Ability.Added()), _client(contexts.client()) {}
-
-private:
-    bool Filter(const ServerEntity& mirror) const override { return mirror.hasAbility() && mirror.hasHankAbility(); }
-
-    void React(EntityBatch<ServerEntity> mirrors) override {
-        for (const ServerEntity& mirror : mirrors) {
-            if (!mirror.ability().abilityKindCode) {
-                _client.CreateEntity().AddClientHankAbilityInitRequest({mirror.entityIdentity().value});
-            }
-        }
-    }
-
-    ClientContext& _client;
+        : ClientScheduleTemplateAbilityInitSystem(
+              contexts, ServerMatcher::Ability.Added(), &ServerEntity::hasHankAbility,
+              [](ClientEntity& request, RukEntityId id) { request.AddClientHankAbilityInitRequest({id}); }, true) {}
 };
 
-class ClientHankAbilityInitSystem final : public IExecuteSystem {
+class ClientHankAbilityInitSystem final : public ClientTemplateAbilityInitSystem {
 public:
     explicit ClientHankAbilityInitSystem(Contexts& contexts)
-        : _contexts(contexts), _requests(contexts.client().GetGroup(ClientMatcher::ClientHankAbilityInitRequest)) {}
-
-    void Execute() override {
-        for (ClientEntity& request : _requests) {
-            const RukEntityId id = request.clientHankAbilityInitRequest().abilityEntityId;
-            ClientEntity* ability = _contexts.client().FindEntity(id);
-            const ServerEntity* mirror = _contexts.server().FindEntity(id);
-            if (ability == nullptr) {
-                continue;
-            }
-            if (mirror != nullptr) {
-                ability->ReplaceHankAbility(mirror->hankAbility());
-            }
-            _handled.push_back(request);
-        }
-        for (const Ref<ClientEntity>& request : _handled) {
-            request->Destroy();
-        }
-        _handled.clear();
-    }
+        : ClientTemplateAbilityInitSystem(
+              contexts, ClientMatcher::ClientHankAbilityInitRequest,
+              [](const ClientEntity& request) { return request.clientHankAbilityInitRequest().abilityEntityId; }) {}
 
 private:
-    Contexts& _contexts;
-    Group<ClientEntity>& _requests;
-    std::vector<Ref<ClientEntity>> _handled;
+    void Complete(ClientEntity& ability, const ServerEntity* mirror) override {
+        if (mirror != nullptr) {
+            ability.ReplaceHankAbility(mirror->hankAbility());
+        }
+    }
 };
 
 } // namespace

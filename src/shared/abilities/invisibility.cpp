@@ -202,53 +202,28 @@ private:
 };
 
 /// Notes the invisibilities that reach this client, so that each gets its seconds once it is built.
-class ClientInvisibilityAbilityScheduleInitSystem final : public ReactiveSystem<ServerEntity> {
+class ClientInvisibilityAbilityScheduleInitSystem final : public ClientScheduleTemplateAbilityInitSystem {
 public:
     explicit ClientInvisibilityAbilityScheduleInitSystem(Contexts& contexts)
-        : ReactiveSystem(contexts.server(), ServerMatcher::Ability.Added()), _client(contexts.client()) {}
-
-private:
-    bool Filter(const ServerEntity& mirror) const override {
-        return mirror.hasAbility() && mirror.hasInvisibilityAbility();
+        : ClientScheduleTemplateAbilityInitSystem(
+              contexts, ServerMatcher::Ability.Added(), &ServerEntity::hasInvisibilityAbility,
+              [](ClientEntity& request, RukEntityId id) { request.AddClientInvisibilityAbilityRequest({id}); }, false) {
     }
-
-    void React(EntityBatch<ServerEntity> mirrors) override {
-        for (const ServerEntity& mirror : mirrors) {
-            _client.CreateEntity().AddClientInvisibilityAbilityRequest({mirror.entityIdentity().value});
-        }
-    }
-
-    ClientContext& _client;
 };
 
-class ClientInvisibilityAbilityInitSystem final : public IExecuteSystem {
+class ClientInvisibilityAbilityInitSystem final : public ClientTemplateAbilityInitSystem {
 public:
     explicit ClientInvisibilityAbilityInitSystem(Contexts& contexts)
-        : _contexts(contexts), _requests(contexts.client().GetGroup(ClientMatcher::ClientInvisibilityAbilityRequest)) {}
-
-    void Execute() override {
-        if (_requests.IsEmpty()) {
-            return;
-        }
-        for (ClientEntity& request : _requests) {
-            const RukEntityId id = request.clientInvisibilityAbilityRequest().abilityEntityId;
-            const ServerEntity* mirror = _contexts.server().FindEntity(id);
-            ClientEntity* ability = _contexts.client().FindEntity(id);
-            if (mirror != nullptr && ability != nullptr) {
-                ability->ReplaceInvisibilityAbility(mirror->invisibilityAbility());
-                _handled.push_back(request);
-            }
-        }
-        for (const Ref<ClientEntity>& request : _handled) {
-            request->Destroy();
-        }
-        _handled.clear();
-    }
+        : ClientTemplateAbilityInitSystem(
+              contexts, ClientMatcher::ClientInvisibilityAbilityRequest,
+              [](const ClientEntity& request) { return request.clientInvisibilityAbilityRequest().abilityEntityId; }) {}
 
 private:
-    Contexts& _contexts;
-    Group<ClientEntity>& _requests;
-    std::vector<Ref<ClientEntity>> _handled;
+    void Complete(ClientEntity& ability, const ServerEntity* mirror) override {
+        if (mirror != nullptr) {
+            ability.ReplaceInvisibilityAbility(mirror->invisibilityAbility());
+        }
+    }
 };
 
 /// Keeps the weapon of an invisibility silent on the client that runs its robot, but for one shot as it is left by

@@ -186,59 +186,32 @@ private:
 };
 
 /// Notes the leaps that come from templates, which get their pivot once the client has built them.
-class ClientLeaperScheduleInitAbilitySystem final : public ReactiveSystem<ServerEntity> {
+class ClientLeaperScheduleInitAbilitySystem final : public ClientScheduleTemplateAbilityInitSystem {
 public:
     explicit ClientLeaperScheduleInitAbilitySystem(Contexts& contexts)
-        : ReactiveSystem(contexts.server(), ServerMatcher::Ability.Added()), _client(contexts.client()) {}
-
-private:
-    bool Filter(const ServerEntity& mirror) const override { return mirror.hasAbility() && mirror.hasLeaperAbility(); }
-
-    void React(EntityBatch<ServerEntity> mirrors) override {
-        for (const ServerEntity& mirror : mirrors) {
-            if (!mirror.ability().abilityKindCode) {
-                _client.CreateEntity().AddClientLeaperInitAbilityRequest({mirror.entityIdentity().value});
-            }
-        }
-    }
-
-    ClientContext& _client;
+        : ClientScheduleTemplateAbilityInitSystem(
+              contexts, ServerMatcher::Ability.Added(), &ServerEntity::hasLeaperAbility,
+              [](ClientEntity& request, RukEntityId id) { request.AddClientLeaperInitAbilityRequest({id}); }, true) {}
 };
 
-class ClientLeaperInitAbilitySystem final : public IExecuteSystem {
+class ClientLeaperInitAbilitySystem final : public ClientTemplateAbilityInitSystem {
 public:
     explicit ClientLeaperInitAbilitySystem(Contexts& contexts)
-        : _contexts(contexts), _requests(contexts.client().GetGroup(ClientMatcher::ClientLeaperInitAbilityRequest)) {}
-
-    void Execute() override {
-        for (ClientEntity& request : _requests) {
-            const RukEntityId id = request.clientLeaperInitAbilityRequest().abilityEntityId;
-            ClientEntity* ability = _contexts.client().FindEntity(id);
-            if (ability == nullptr) {
-                continue;
-            }
-            _handled.push_back(request);
-            const ServerEntity* mirror = _contexts.server().FindEntity(id);
-            ClientEntity* character =
-                mirror != nullptr ? _contexts.client().FindEntity(mirror->parent().Value) : nullptr;
-            if (character == nullptr || !character->hasView()) {
-                InitLog.Error("Leaper ability parent does not has view. Possible wrong execution order? (parent={0})",
-                              character != nullptr ? LogUtils::DumpSignificantEntity(*character, _contexts.client())
-                                                   : std::string("none"));
-                continue;
-            }
-            AddMountPoint(*ability, *character, ability->characterSlotNumber().value);
-        }
-        for (const Ref<ClientEntity>& request : _handled) {
-            request->Destroy();
-        }
-        _handled.clear();
-    }
+        : ClientTemplateAbilityInitSystem(
+              contexts, ClientMatcher::ClientLeaperInitAbilityRequest,
+              [](const ClientEntity& request) { return request.clientLeaperInitAbilityRequest().abilityEntityId; }) {}
 
 private:
-    Contexts& _contexts;
-    Group<ClientEntity>& _requests;
-    std::vector<Ref<ClientEntity>> _handled;
+    void Complete(ClientEntity& ability, const ServerEntity* mirror) override {
+        ClientEntity* character = mirror != nullptr ? _contexts.client().FindEntity(mirror->parent().Value) : nullptr;
+        if (character == nullptr || !character->hasView()) {
+            InitLog.Error("Leaper ability parent does not has view. Possible wrong execution order? (parent={0})",
+                          character != nullptr ? LogUtils::DumpSignificantEntity(*character, _contexts.client())
+                                               : std::string("none"));
+            return;
+        }
+        AddMountPoint(ability, *character, ability.characterSlotNumber().value);
+    }
 };
 
 /// Ends each leap on every client: at a touch, at a landing far enough away, or when the robot is gone.

@@ -335,68 +335,43 @@ private:
 };
 
 /// Notes the swarms that reach this client, which get their pivot once they are built.
-class SwarmClientScheduleInitAbilitySystem final : public ReactiveSystem<ServerEntity> {
+class SwarmClientScheduleInitAbilitySystem final : public ClientScheduleTemplateAbilityInitSystem {
 public:
     explicit SwarmClientScheduleInitAbilitySystem(Contexts& contexts)
-        : ReactiveSystem(contexts.server(), ServerMatcher::SwarmAbility.Added()), _client(contexts.client()) {}
-
-private:
-    bool Filter(const ServerEntity& mirror) const override { return mirror.hasSwarmAbility(); }
-
-    void React(EntityBatch<ServerEntity> mirrors) override {
-        for (const ServerEntity& mirror : mirrors) {
-            _client.CreateEntity().AddSwarmClientInitAbilityRequest({mirror.entityIdentity().value});
-        }
-    }
-
-    ClientContext& _client;
+        : ClientScheduleTemplateAbilityInitSystem(
+              contexts, ServerMatcher::SwarmAbility.Added(), &ServerEntity::hasSwarmAbility,
+              [](ClientEntity& request, RukEntityId id) { request.AddSwarmClientInitAbilityRequest({id}); }, false) {}
 };
 
-class SwarmClientInitAbilitySystem final : public IExecuteSystem {
+class SwarmClientInitAbilitySystem final : public ClientTemplateAbilityInitSystem {
 public:
     explicit SwarmClientInitAbilitySystem(Contexts& contexts)
-        : _contexts(contexts), _requests(contexts.client().GetGroup(ClientMatcher::SwarmClientInitAbilityRequest)) {}
-
-    void Execute() override {
-        for (ClientEntity& request : _requests) {
-            const RukEntityId id = request.swarmClientInitAbilityRequest().abilityEntityId;
-            ClientEntity* ability = _contexts.client().FindEntity(id);
-            const ServerEntity* mirror = _contexts.server().FindEntity(id);
-            if (ability == nullptr) {
-                continue;
-            }
-            _handled.push_back(request);
-            const ClientEntity* robot =
-                mirror != nullptr ? _contexts.client().FindEntity(mirror->parent().Value) : nullptr;
-            if (robot == nullptr || !robot->hasView()) {
-                InitLog.Error("Owner does not has view. Possible wrong execution order?");
-                continue;
-            }
-            SceneObject& view = robot->view().Controller->Transform();
-            for (const auto* description : view.FindAllInChildren<SwarmAbilityDescription>()) {
-                const auto* slot = description->Object().Find<AbilityEngineSlotNumber>();
-                if (slot == nullptr || slot->slotNumber != ability->characterSlotNumber().value) {
-                    continue;
-                }
-                if (ability->hasMountPoint()) {
-                    InitLog.Error("Unexpected attempt to attach swarm mount point, which already mounted{0}",
-                                  LogUtils::DumpSignificantEntity(*ability, _contexts.client()));
-                } else {
-                    ability->AddMountPoint({PivotOf(description, view, InitLog)});
-                }
-                break;
-            }
-        }
-        for (const Ref<ClientEntity>& request : _handled) {
-            request->Destroy();
-        }
-        _handled.clear();
-    }
+        : ClientTemplateAbilityInitSystem(
+              contexts, ClientMatcher::SwarmClientInitAbilityRequest,
+              [](const ClientEntity& request) { return request.swarmClientInitAbilityRequest().abilityEntityId; }) {}
 
 private:
-    Contexts& _contexts;
-    Group<ClientEntity>& _requests;
-    std::vector<Ref<ClientEntity>> _handled;
+    void Complete(ClientEntity& ability, const ServerEntity* mirror) override {
+        const ClientEntity* robot = mirror != nullptr ? _contexts.client().FindEntity(mirror->parent().Value) : nullptr;
+        if (robot == nullptr || !robot->hasView()) {
+            InitLog.Error("Owner does not has view. Possible wrong execution order?");
+            return;
+        }
+        SceneObject& view = robot->view().Controller->Transform();
+        for (const auto* description : view.FindAllInChildren<SwarmAbilityDescription>()) {
+            const auto* slot = description->Object().Find<AbilityEngineSlotNumber>();
+            if (slot == nullptr || slot->slotNumber != ability.characterSlotNumber().value) {
+                continue;
+            }
+            if (ability.hasMountPoint()) {
+                InitLog.Error("Unexpected attempt to attach swarm mount point, which already mounted{0}",
+                              LogUtils::DumpSignificantEntity(ability, _contexts.client()));
+            } else {
+                ability.AddMountPoint({PivotOf(description, view, InitLog)});
+            }
+            return;
+        }
+    }
 };
 
 } // namespace

@@ -1,5 +1,9 @@
 #pragma once
 
+#include <vector>
+
+#include "ecs_world/reactive_system.h"
+#include "platform/scene/ref.h"
 #include "shared/simulation/spawn_system.h"
 
 namespace Qel::Lumo::Shared {
@@ -28,6 +32,47 @@ class InitClientOnlyBehaveAbilitiesSystem final : public InitCharacterAbilityBas
 public:
     InitClientOnlyBehaveAbilitiesSystem(Contexts& contexts, const Model::LumoGameConfig& gameConfig,
                                         IEntityIdentityFactory& idFactory);
+};
+
+/// Asks this client to finish each ability of the kind that reaches it from a template, with a request entity that
+/// `makeRequest` fills. `legacyOnly` leaves out the abilities that a factory builds, which carry a kind code.
+class ClientScheduleTemplateAbilityInitSystem : public ReactiveSystem<ServerEntity> {
+protected:
+    using Has = bool (ServerEntity::*)() const;
+    using MakeRequest = void (*)(ClientEntity& request, RukEntityId abilityId);
+
+    ClientScheduleTemplateAbilityInitSystem(Contexts& contexts, const TriggerOnEvent<ServerEntity>& trigger, Has has,
+                                            MakeRequest makeRequest, bool legacyOnly);
+
+private:
+    bool Filter(const ServerEntity& mirror) const override;
+    void React(EntityBatch<ServerEntity> mirrors) override;
+
+    ClientContext& _client;
+    Has _has;
+    MakeRequest _makeRequest;
+    bool _legacyOnly;
+};
+
+/// Takes those requests: each waits until the client has built its ability, and then `Complete` finishes it.
+class ClientTemplateAbilityInitSystem : public IExecuteSystem {
+public:
+    void Execute() final;
+
+protected:
+    using AbilityIdOf = RukEntityId (*)(const ClientEntity& request);
+
+    ClientTemplateAbilityInitSystem(Contexts& contexts, const Matcher<ClientEntity>& requests, AbilityIdOf abilityIdOf);
+
+    /// `mirror` is null once the server has dropped the ability.
+    virtual void Complete(ClientEntity& ability, const ServerEntity* mirror) = 0;
+
+    Contexts& _contexts;
+
+private:
+    Group<ClientEntity>& _requests;
+    AbilityIdOf _abilityIdOf;
+    std::vector<Ref<ClientEntity>> _handled;
 };
 
 } // namespace Qel::Lumo::Shared

@@ -202,68 +202,44 @@ private:
 };
 
 /// Notes the transport modes that come from templates, since no factory finishes those.
-class ClientTransportModeScheduleInitAbilitySystem final : public ReactiveSystem<ServerEntity> {
+class ClientTransportModeScheduleInitAbilitySystem final : public ClientScheduleTemplateAbilityInitSystem {
 public:
     explicit ClientTransportModeScheduleInitAbilitySystem(Contexts& contexts)
-        : ReactiveSystem(contexts.server(), ServerMatcher::Ability.Added()), _client(contexts.client()) {}
-
-private:
-    bool Filter(const ServerEntity& mirror) const override {
-        return mirror.hasAbility() && mirror.hasTransportModeAbility();
-    }
-
-    void React(EntityBatch<ServerEntity> mirrors) override {
-        for (const ServerEntity& mirror : mirrors) {
-            if (!mirror.ability().abilityKindCode) {
-                _client.CreateEntity().AddClientTransportModeInitAbilityRequest({mirror.entityIdentity().value});
-            }
-        }
-    }
-
-    ClientContext& _client;
+        : ClientScheduleTemplateAbilityInitSystem(
+              contexts, ServerMatcher::Ability.Added(), &ServerEntity::hasTransportModeAbility,
+              [](ClientEntity& request, RukEntityId id) { request.AddClientTransportModeInitAbilityRequest({id}); },
+              true) {}
 };
 
-class ClientTransportModeInitAbilitySystem final : public IExecuteSystem {
+class ClientTransportModeInitAbilitySystem final : public ClientTemplateAbilityInitSystem {
 public:
     explicit ClientTransportModeInitAbilitySystem(Contexts& contexts)
-        : _contexts(contexts),
-          _requests(contexts.client().GetGroup(ClientMatcher::ClientTransportModeInitAbilityRequest)) {}
-
-    void Execute() override {
-        for (ClientEntity& request : _requests) {
-            const RukEntityId id = request.clientTransportModeInitAbilityRequest().abilityEntityId;
-            ClientEntity* ability = _contexts.client().FindEntity(id);
-            const ServerEntity* mirror = _contexts.server().FindEntity(id);
-            if (ability == nullptr || mirror == nullptr) {
-                continue;
-            }
-            _handled.push_back(request);
-            ability->ReplaceTransportModeAbility(mirror->transportModeAbility());
-            ClientEntity* character = _contexts.client().FindEntity(mirror->parent().Value);
-            if (character == nullptr || !character->hasView()) {
-                InitLog.Error(
-                    "TransportMode ability parent does not has view. Possible wrong execution order? (parent={0})",
-                    character != nullptr ? LogUtils::DumpSignificantEntity(*character, _contexts.client()) : "none");
-                continue;
-            }
-            SceneObject& view = character->view().Controller->Transform();
-            for (const auto* description : view.FindAllInChildren<TransportModeAbilityEngineDescription>()) {
-                if (SlotOf(*description) == ability->characterSlotNumber().value) {
-                    ability->ReplaceMountPoint({PivotOf(*description, view, InitLog)});
-                    break;
-                }
-            }
-        }
-        for (const Ref<ClientEntity>& request : _handled) {
-            request->Destroy();
-        }
-        _handled.clear();
-    }
+        : ClientTemplateAbilityInitSystem(contexts, ClientMatcher::ClientTransportModeInitAbilityRequest,
+                                          [](const ClientEntity& request) {
+                                              return request.clientTransportModeInitAbilityRequest().abilityEntityId;
+                                          }) {}
 
 private:
-    Contexts& _contexts;
-    Group<ClientEntity>& _requests;
-    std::vector<Ref<ClientEntity>> _handled;
+    void Complete(ClientEntity& ability, const ServerEntity* mirror) override {
+        if (mirror == nullptr) {
+            return;
+        }
+        ability.ReplaceTransportModeAbility(mirror->transportModeAbility());
+        ClientEntity* character = _contexts.client().FindEntity(mirror->parent().Value);
+        if (character == nullptr || !character->hasView()) {
+            InitLog.Error(
+                "TransportMode ability parent does not has view. Possible wrong execution order? (parent={0})",
+                character != nullptr ? LogUtils::DumpSignificantEntity(*character, _contexts.client()) : "none");
+            return;
+        }
+        SceneObject& view = character->view().Controller->Transform();
+        for (const auto* description : view.FindAllInChildren<TransportModeAbilityEngineDescription>()) {
+            if (SlotOf(*description) == ability.characterSlotNumber().value) {
+                ability.ReplaceMountPoint({PivotOf(*description, view, InitLog)});
+                return;
+            }
+        }
+    }
 };
 
 class ClientTransportModeAbilityOnActivateSystem final : public IExecuteSystem {

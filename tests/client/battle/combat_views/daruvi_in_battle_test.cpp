@@ -1,5 +1,5 @@
 #include "base/text.h"
-#include "client/support/duel.h"
+#include "client/support/ability_duel.h"
 #include "ecs_world/client_context.h"
 #include "ecs_world/contexts.h"
 #include "ecs_world/server_context.h"
@@ -27,7 +27,7 @@ TEST(DaruviPulse, RoundsHalvesToEvenAndTakesAnInfiniteDamageForTheLeastInteger) 
 
 /// The Daruvi of the shipped tables at level 1, without its cost: six seconds of a zone of 24 m that hurts for 600 a
 /// second and heals 1 % of 22000 for each victim.
-class DaruviInBattle : public Duel {
+class DaruviInBattle : public AbilityDuel {
 protected:
     static constexpr std::uint32_t PulseDamage = 600;
     static constexpr std::uint32_t HealPerVictim = 220;
@@ -36,22 +36,8 @@ protected:
         Edit("Tables/Abilities/daruvi_daruvi.yaml", [](const std::string& table) {
             return Text::Replace(table, "1,                     100,", "1,                     0,  ");
         });
-        Drop("Daruvi", "Weapon1: Empyreals_AutoCannon");
-        ability = CharacterAbilityIndexCompanion::GetAbility(*Robot(), Ecs().client(), 1);
-        ASSERT_TRUE(ability);
+        DropWithAbility("Daruvi", "Weapon1: Empyreals_AutoCannon");
     }
-
-    ServerEntity& InRoom(const ClientEntity& entity) {
-        return *Ref<ServerEntity>(HostedRoom().World().server().FindEntity(entity.entityIdentity().value));
-    }
-
-    void Tap() {
-        Devices().FeedKey(KeyCode::Space, true);
-        RunFor(0.05F);
-        Devices().FeedKey(KeyCode::Space, false);
-    }
-
-    Ref<ClientEntity> ability;
 };
 
 TEST_F(DaruviInBattle, ItHurtsAVisibleEnemyOnceASecondNotOneBehindAWallAndHealsItsShareForEach) {

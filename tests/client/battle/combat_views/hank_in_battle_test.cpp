@@ -1,4 +1,4 @@
-#include "client/support/duel.h"
+#include "client/support/ability_duel.h"
 #include "ecs_world/client_context.h"
 #include "ecs_world/contexts.h"
 #include "ecs_world/server_context.h"
@@ -19,43 +19,17 @@ namespace Qel::Lumo::Client {
 namespace {
 
 /// The Hank of the shipped tables at level 1: a second and a half of standing, then 8000 hit points for ten seconds.
-class HankInBattle : public Duel {
+class HankInBattle : public AbilityDuel {
 protected:
     static constexpr float StopTime = 1.5F;
     static constexpr std::uint32_t ShieldHitPoints = 8000;
 
-    void SetUp() override {
-        Drop("Hank", "Weapon1: Hermits_ARMG");
-        ability = CharacterAbilityIndexCompanion::GetAbility(*Robot(), Ecs().client(), 1);
-        ASSERT_TRUE(ability);
-    }
+    void SetUp() override { DropWithAbility("Hank", "Weapon1: Hermits_ARMG"); }
 
-    ServerContext& Room() { return HostedRoom().World().server(); }
-    ServerEntity& InRoom(const ClientEntity& entity) {
-        return *Ref<ServerEntity>(Room().FindEntity(entity.entityIdentity().value));
-    }
     ServerEntity* Shield() {
         const Maybe<RukEntityId> id = InRoom(*ability).hankAbility().absorberId;
         return id ? Room().FindEntity(*id) : nullptr;
     }
-
-    void Tap() {
-        Devices().FeedKey(KeyCode::Space, true);
-        RunFor(0.05F);
-        Devices().FeedKey(KeyCode::Space, false);
-    }
-
-    void Hit(std::uint32_t damage) {
-        ServerEntity& robot = InRoom(*Robot());
-        DamageUtils::DoDamage(HostedRoom().World(), {.sourceActorId = robot.ownerId().Value,
-                                                     .sourceId = FirstWeapon().entityIdentity().value,
-                                                     .targetId = robot.entityIdentity().value,
-                                                     .damageKind = DamageKind::Kinetic,
-                                                     .hitsCount = 1,
-                                                     .damageAmount = damage});
-    }
-
-    Ref<ClientEntity> ability;
 };
 
 TEST_F(HankInBattle, ItStandsThenAbsorbsUpToItsAmountAndItsCooldownStartsAtTheEnd) {
@@ -82,11 +56,11 @@ TEST_F(HankInBattle, ItStandsThenAbsorbsUpToItsAmountAndItsCooldownStartsAtTheEn
     Devices().FeedKey(KeyCode::W, false);
 
     const std::uint32_t health = InRoom(*Robot()).health().value;
-    Hit(5000);
+    Hit(InRoom(*Robot()), 5000);
     RunFor(0.1F);
     EXPECT_EQ(Shield()->health().value, ShieldHitPoints - 5000);
     EXPECT_EQ(InRoom(*Robot()).health().value, health);
-    Hit(5000);
+    Hit(InRoom(*Robot()), 5000);
     RunFor(0.2F);
     EXPECT_EQ(InRoom(*Robot()).health().value, health - (10000 - ShieldHitPoints)) << "what the shield lacked";
     EXPECT_EQ(Shield(), nullptr);

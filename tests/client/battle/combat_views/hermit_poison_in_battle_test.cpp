@@ -1,5 +1,5 @@
 #include "base/text.h"
-#include "client/support/duel.h"
+#include "client/support/ability_duel.h"
 #include "ecs_world/client_context.h"
 #include "ecs_world/contexts.h"
 #include "ecs_world/meta_context.h"
@@ -29,7 +29,7 @@ TEST(HermitDotSettings, ANegativeCountOfCoefficientsOrOneBeyondTheDataIsRefused)
 }
 
 /// A Leaper whose stacks burst for 100: by the shipped settings it is then burnt for half of that over ten seconds.
-class HermitPoisonInBattle : public Duel {
+class HermitPoisonInBattle : public AbilityDuel {
 protected:
     static constexpr std::uint32_t Threshold = 1200; ///< of the ARMG
 
@@ -39,15 +39,6 @@ protected:
                                  "HermitDotCharacterDescription: {instantDamageAmount: " + instantDamage + "}");
         });
         Drop("Leaper", "Weapon1: Hermits_ARMG");
-    }
-
-    void Hit(const ServerEntity& victim, std::uint32_t damage) {
-        DamageUtils::DoDamage(HostedRoom().World(), {.sourceActorId = Robot()->ownerId().Value,
-                                                     .sourceId = FirstWeapon().entityIdentity().value,
-                                                     .targetId = victim.entityIdentity().value,
-                                                     .damageKind = DamageKind::Kinetic,
-                                                     .hitsCount = 1,
-                                                     .damageAmount = damage});
     }
 };
 

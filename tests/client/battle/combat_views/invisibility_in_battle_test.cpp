@@ -1,5 +1,5 @@
 #include "base/text.h"
-#include "client/support/duel.h"
+#include "client/support/ability_duel.h"
 #include "ecs_world/client_context.h"
 #include "ecs_world/contexts.h"
 #include "ecs_world/server_context.h"
@@ -7,6 +7,7 @@
 #include "platform/graphics/mesh.h"
 #include "platform/input/input.h"
 #include "shared/abilities/abilities.h"
+#include "shared/abilities/ability_components.h"
 #include "shared/abilities/activation_components.h"
 #include "shared/abilities/combat_ability_components.h"
 #include "shared/bots/visibility_components.h"
@@ -21,7 +22,7 @@ namespace Qel::Lumo::Client {
 namespace {
 
 /// The Invisibler of the shipped tables: a second to fade, two more in which nothing breaks the cloak, then five.
-class InvisibilityInBattle : public Duel {
+class InvisibilityInBattle : public AbilityDuel {
 protected:
     static constexpr float FirstPhase = 3;
 
@@ -32,32 +33,16 @@ protected:
                 text, "\ncomponents:\n",
                 "\ncomponents:\n  - InvisibilityEffectControllerPart: {root: \"@\", changeSpeed: 1}\n");
         });
-        Drop("Invisibler", "Weapon1: Empyreals_AutoCannon");
-        ability = CharacterAbilityIndexCompanion::GetAbility(*Robot(), Ecs().client(), 1);
-        ASSERT_TRUE(ability);
+        DropWithAbility("Invisibler", "Weapon1: Empyreals_AutoCannon");
     }
 
-    ServerContext& Room() { return HostedRoom().World().server(); }
-    ServerEntity& InRoom(const ClientEntity& entity) {
-        return *Ref<ServerEntity>(Room().FindEntity(entity.entityIdentity().value));
-    }
-
-    void Tap() {
-        Devices().FeedKey(KeyCode::Space, true);
-        RunFor(0.05F);
-        Devices().FeedKey(KeyCode::Space, false);
-        RunFor(0.05F);
-    }
-
-    void Hit(DamageKind kind) {
-        ServerEntity& robot = InRoom(*Robot());
-        DamageUtils::DoDamage(HostedRoom().World(), {.sourceActorId = robot.ownerId().Value,
-                                                     .sourceId = FirstWeapon().entityIdentity().value,
-                                                     .targetId = robot.entityIdentity().value,
-                                                     .damageKind = kind,
-                                                     .hitsCount = 1,
-                                                     .damageAmount = 10});
-        RunFor(0.2F);
+    std::uint32_t ExitShots() {
+        for (ClientEntity& child : Ecs().client().GetEntitiesWithParent(Robot()->entityIdentity().value)) {
+            if (child.hasActivateByAbility()) {
+                return child.hasShotsCount() ? child.shotsCount().value : 0;
+            }
+        }
+        throw std::runtime_error("The robot has no ability weapon");
     }
 
     /// The first of the robot's pieces, as its view draws it.
@@ -71,8 +56,6 @@ protected:
         }
         return shown;
     }
-
-    Ref<ClientEntity> ability;
 };
 
 TEST_F(InvisibilityInBattle, TheFirstPhaseHoldsTheGunsAndTheSecondEndsOnAKineticHitButNotOnPoison) {
@@ -83,13 +66,16 @@ TEST_F(InvisibilityInBattle, TheFirstPhaseHoldsTheGunsAndTheSecondEndsOnAKinetic
     RunFor(FirstPhase - 0.5F);
     EXPECT_EQ(FirstWeapon().hasShotsCount() ? FirstWeapon().shotsCount().value : 0, 0U) << "held by the first phase";
     HoldTrigger(false);
-    Hit(DamageKind::Kinetic);
+    Hit(InRoom(*Robot()), 10, DamageKind::Kinetic);
+    RunFor(0.2F);
     EXPECT_TRUE(InRoom(*ability).isActive()) << "the first phase shrugs hits off";
 
     RunFor(0.5F);
-    Hit(DamageKind::Poison);
+    Hit(InRoom(*Robot()), 10, DamageKind::Poison);
+    RunFor(0.2F);
     EXPECT_TRUE(InRoom(*ability).isActive());
-    Hit(DamageKind::Kinetic);
+    Hit(InRoom(*Robot()), 10, DamageKind::Kinetic);
+    RunFor(0.2F);
     EXPECT_FALSE(InRoom(*ability).isActive());
     EXPECT_EQ(InRoom(*ability).lastDeactivationReason().value, DeactivationReason::Interrupted);
     EXPECT_FALSE(InRoom(*Robot()).isInvisible());
@@ -98,10 +84,13 @@ TEST_F(InvisibilityInBattle, TheFirstPhaseHoldsTheGunsAndTheSecondEndsOnAKinetic
 TEST_F(InvisibilityInBattle, AShotInTheSecondPhaseEndsItAndOtherwiseItLastsAllThreeTimes) {
     Tap();
     RunFor(FirstPhase + 0.2F);
+    EXPECT_EQ(ExitShots(), 0U) << "the ability's own weapon keeps quiet while the robot hides";
     HoldTrigger();
     ASSERT_TRUE(RunUntil([&] { return !InRoom(*ability).isActive(); }, 2));
     HoldTrigger(false);
     EXPECT_EQ(InRoom(*ability).lastDeactivationReason().value, DeactivationReason::Manual);
+    RunFor(0.5F);
+    EXPECT_EQ(ExitShots(), 1U) << "leaving by choice opens with its shot";
 
     RunFor(31);
     Tap();
@@ -111,6 +100,8 @@ TEST_F(InvisibilityInBattle, AShotInTheSecondPhaseEndsItAndOtherwiseItLastsAllTh
     RunFor(0.4F);
     EXPECT_FALSE(InRoom(*ability).isActive());
     EXPECT_EQ(InRoom(*ability).lastDeactivationReason().value, DeactivationReason::Auto);
+    RunFor(0.5F);
+    EXPECT_EQ(ExitShots(), 1U) << "an ending by time fires nothing";
 }
 
 TEST_F(InvisibilityInBattle, AnEnemyDissolvesAtItsSpeedWhileTheCloakOfAnAllyTurnsToGlassOverABackdrop) {

@@ -1,5 +1,5 @@
 #include "base/text.h"
-#include "client/support/duel.h"
+#include "client/support/ability_duel.h"
 #include "ecs_world/client_context.h"
 #include "ecs_world/contexts.h"
 #include "ecs_world/server_context.h"
@@ -30,32 +30,20 @@ PhysicsMoveBehaviourKind KindOf(const ClientEntity& robot) {
 }
 
 /// The Leaper of the shipped tables at level 1: 0.6 s of aim, then a leap that touches for 1500 and lands for 2500.
-class LeaperInBattle : public Duel {
+class LeaperInBattle : public AbilityDuel {
 protected:
     static constexpr float AimingDelay = 0.6F;
     static constexpr std::uint32_t CollisionDamage = 1500;
     static constexpr std::uint32_t AoeDamage = 2500;
 
     void DropLeaper() {
-        Drop("Leaper", "Weapon1: Hermits_ARMG");
-        ability = CharacterAbilityIndexCompanion::GetAbility(*Robot(), Ecs().client(), 1);
-        ASSERT_TRUE(ability);
+        DropWithAbility("Leaper", "Weapon1: Hermits_ARMG");
         // These tests give the point that the guide would leave.
         Robot()->RemoveAbilityGuideline();
     }
 
-    ServerContext& Room() { return HostedRoom().World().server(); }
-    ServerEntity& InRoom(const ClientEntity& entity) {
-        return *Ref<ServerEntity>(Room().FindEntity(entity.entityIdentity().value));
-    }
     ClientEntity& OnClient(const ServerEntity& entity) {
         return *Ref<ClientEntity>(Ecs().client().FindEntity(entity.entityIdentity().value));
-    }
-
-    void Tap() {
-        Devices().FeedKey(KeyCode::Space, true);
-        RunFor(0.05F);
-        Devices().FeedKey(KeyCode::Space, false);
     }
 
     /// A bot's sight stands above its robot.
@@ -72,8 +60,6 @@ protected:
         ClientEntity& botAbility = *CharacterAbilityIndexCompanion::GetAbility(bot, Ecs().client(), 1);
         InRoom(botAbility).ReplaceActivationRequest({1000, 0});
     }
-
-    Ref<ClientEntity> ability;
 };
 
 TEST_F(LeaperInBattle, ItAimsForItsDelayAndLandsWhereTheGuideShowed) {

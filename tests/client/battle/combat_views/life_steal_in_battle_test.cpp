@@ -1,4 +1,4 @@
-#include "client/support/duel.h"
+#include "client/support/ability_duel.h"
 #include "ecs_world/client_context.h"
 #include "ecs_world/contexts.h"
 #include "ecs_world/server_context.h"
@@ -14,24 +14,9 @@ namespace Qel::Lumo::Client {
 namespace {
 
 /// The Leaper of the shipped tables at level 1 steals a tenth of what its weapons deal.
-class LifeStealInBattle : public Duel {
+class LifeStealInBattle : public AbilityDuel {
 protected:
     void SetUp() override { Drop("Leaper", "Weapon1: Hermits_ARMG, Weapon2: Hermits_ARMG"); }
-
-    ServerEntity& InRoom(const ClientEntity& entity) {
-        return *Ref<ServerEntity>(HostedRoom().World().server().FindEntity(entity.entityIdentity().value));
-    }
-
-    void Hit(const ServerEntity& victim, std::uint32_t damage, bool isEffect = false) {
-        DamageUtils::DoDamage(HostedRoom().World(), {.sourceActorId = Robot()->ownerId().Value,
-                                                     .sourceId = FirstWeapon().entityIdentity().value,
-                                                     .targetId = victim.entityIdentity().value,
-                                                     .damageKind = DamageKind::Kinetic,
-                                                     .isEffect = isEffect,
-                                                     .hitsCount = 1,
-                                                     .damageAmount = damage});
-        RunFor(0.1F);
-    }
 };
 
 TEST_F(LifeStealInBattle, EachWeaponOfTheRobotStealsItsShareOfTheDamageDealtButNotOfEffects) {
@@ -44,18 +29,22 @@ TEST_F(LifeStealInBattle, EachWeaponOfTheRobotStealsItsShareOfTheDamageDealtButN
     robot.ReplaceHealth({10000});
 
     Hit(enemy, 1000);
+    RunFor(0.1F);
     EXPECT_EQ(robot.health().value, 10100U);
     const RukEntityId id = robot.entityIdentity().value;
     EXPECT_EQ(HealthInfoAggregateComponentCompanion::FindHealthInfoAggregateValue(
                   room, {id, id, HealthInfoAggregateKind::LifeSteal}),
               Some(100U));
     Hit(enemy, 9);
+    RunFor(0.1F);
     EXPECT_EQ(robot.health().value, 10100U) << "a tenth of 9 truncates to nothing";
-    Hit(enemy, 1000, true);
+    Hit(enemy, 1000, DamageKind::Kinetic, true);
+    RunFor(0.1F);
     EXPECT_EQ(robot.health().value, 10100U) << "poison and delayed hits steal nothing";
 
     robot.ReplaceHealth({robot.maxHealth().value - 30});
     Hit(enemy, 1000);
+    RunFor(0.1F);
     EXPECT_EQ(robot.health().value, robot.maxHealth().value) << "never beyond full without the survival perk";
 }
 

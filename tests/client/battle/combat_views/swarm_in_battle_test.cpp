@@ -1,4 +1,4 @@
-#include "client/support/duel.h"
+#include "client/support/ability_duel.h"
 #include "ecs_world/client_context.h"
 #include "ecs_world/contexts.h"
 #include "ecs_world/server_context.h"
@@ -19,28 +19,12 @@ namespace Qel::Lumo::Client {
 namespace {
 
 /// The Swarm of the shipped template: three drones of 900, each hit healing 2 % of 25000 two seconds later.
-class SwarmInBattle : public Duel {
+class SwarmInBattle : public AbilityDuel {
 protected:
     static constexpr std::uint32_t DroneDamage = 900;
     static constexpr std::uint32_t HealPerHit = 500;
 
-    void SetUp() override {
-        Drop("Swarm", "Weapon1: Hermits_RocketBurst");
-        ability = CharacterAbilityIndexCompanion::GetAbility(*Robot(), Ecs().client(), 1);
-        ASSERT_TRUE(ability);
-    }
-
-    ServerEntity& InRoom(const ClientEntity& entity) {
-        return *Ref<ServerEntity>(HostedRoom().World().server().FindEntity(entity.entityIdentity().value));
-    }
-
-    void Tap() {
-        Devices().FeedKey(KeyCode::Space, true);
-        RunFor(0.05F);
-        Devices().FeedKey(KeyCode::Space, false);
-    }
-
-    Ref<ClientEntity> ability;
+    void SetUp() override { DropWithAbility("Swarm", "Weapon1: Hermits_RocketBurst"); }
 };
 
 TEST_F(SwarmInBattle, TheDronesFindAnEnemyInTheirRadiusHitItAndHealTheRobotLater) {

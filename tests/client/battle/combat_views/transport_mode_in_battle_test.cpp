@@ -1,4 +1,4 @@
-#include "client/support/duel.h"
+#include "client/support/ability_duel.h"
 #include "ecs_world/client_context.h"
 #include "ecs_world/contexts.h"
 #include "ecs_world/server_context.h"
@@ -17,41 +17,16 @@ namespace Qel::Lumo::Client {
 namespace {
 
 /// The Hoplite of the shipped tables at level 1: four seconds at up to 28 m/s, taking half the damage.
-class TransportModeInBattle : public Duel {
+class TransportModeInBattle : public AbilityDuel {
 protected:
     static constexpr float Duration = 4;
 
-    void SetUp() override {
-        Drop("Hoplite", "Weapon1: Vezavid_HomingStation");
-        ability = CharacterAbilityIndexCompanion::GetAbility(*Robot(), Ecs().client(), 1);
-        ASSERT_TRUE(ability);
-    }
+    void SetUp() override { DropWithAbility("Hoplite", "Weapon1: Vezavid_HomingStation"); }
 
-    ServerEntity& InRoom(const ClientEntity& entity) {
-        return *Ref<ServerEntity>(HostedRoom().World().server().FindEntity(entity.entityIdentity().value));
-    }
     bool IsDriving() {
         return Robot()->hasPhysicsMoveBehaviour() &&
                Robot()->physicsMoveBehaviour().behaviourKind == PhysicsMoveBehaviourKind::TransportMode;
     }
-
-    void Tap() {
-        Devices().FeedKey(KeyCode::Space, true);
-        RunFor(0.05F);
-        Devices().FeedKey(KeyCode::Space, false);
-    }
-
-    std::uint32_t Hit(std::uint32_t damage) {
-        ServerEntity& robot = InRoom(*Robot());
-        return DamageUtils::DoDamage(HostedRoom().World(), {.sourceActorId = robot.ownerId().Value,
-                                                            .sourceId = FirstWeapon().entityIdentity().value,
-                                                            .targetId = robot.entityIdentity().value,
-                                                            .damageKind = DamageKind::Kinetic,
-                                                            .hitsCount = 1,
-                                                            .damageAmount = damage});
-    }
-
-    Ref<ClientEntity> ability;
 };
 
 TEST_F(TransportModeInBattle, ItDrivesAheadForItsDurationAtHalfTheDamageAndThenEndsByItself) {
@@ -60,7 +35,7 @@ TEST_F(TransportModeInBattle, ItDrivesAheadForItsDurationAtHalfTheDamageAndThenE
     ASSERT_TRUE(RunUntil([&] { return IsDriving(); }, 0.3F));
     EXPECT_TRUE(InRoom(*ability).isActive());
     RunFor(1.5F);
-    EXPECT_EQ(Hit(1000), 500U);
+    EXPECT_EQ(Hit(InRoom(*Robot()), 1000), 500U);
     EXPECT_GT(Length(Robot()->velocity().value.WithY(0)), 20);
     EXPECT_GT(Robot()->position().value.z - start.z, 15) << "along the body's heading";
 
@@ -70,7 +45,7 @@ TEST_F(TransportModeInBattle, ItDrivesAheadForItsDurationAtHalfTheDamageAndThenE
     EXPECT_EQ(InRoom(*ability).lastDeactivationReason().value, DeactivationReason::Auto);
     RunFor(0.2F);
     EXPECT_FALSE(IsDriving());
-    EXPECT_EQ(Hit(1000), 1000U);
+    EXPECT_EQ(Hit(InRoom(*Robot()), 1000), 1000U);
 }
 
 TEST_F(TransportModeInBattle, AWallAheadEndsItOnceAndEarly) {
