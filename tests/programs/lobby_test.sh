@@ -21,7 +21,7 @@ screenless="r['ended'] == 'the lobby has no screens yet'"
 
 expect_a_clean_walk() {
     expect "r['errors_logged'] == 0 and r['stuck'] == 0 and not r['faults'] and w['before'] and w['after']"
-    expect "$screenless or (r['clicks'] == 200 and r['ended'] == 'after its clicks' and len(r['lobby_states']) >= 1)"
+    expect "$screenless or (r['clicks'] == 200 and r['ended'] == 'after its clicks' and len(r['lobby_states']) > 1)"
 }
 
 export SDL_VIDEODRIVER=offscreen

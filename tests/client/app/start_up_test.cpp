@@ -74,7 +74,7 @@ const std::vector<std::string> Steps = {"InitializeResourceSystemState",
                                         "WorkingApplicationState",
                                         "LoadingState",
                                         "LobbyState",
-                                        "MainScreenState"};
+                                        "MigrationsState"};
 
 TEST_F(StartUp, PassesEveryStepInOrderAndFindsTheSamePlayerAgain) {
     Start();

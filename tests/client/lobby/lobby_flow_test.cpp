@@ -137,7 +137,7 @@ TEST_F(Lobby, ACancelledSearchAndASecondRequestLeadToOneBattleAndBackToANewLobby
     Service<IFinishGameService>().Exit();
     ASSERT_TRUE(RunToLobby());
     EXPECT_NE(game->Lobby()->Container(), first);
-    EXPECT_EQ(game->LobbyStateName(), "MainScreenState");
+    EXPECT_TRUE(RunToLobbyState("MainScreenState"));
 }
 
 TEST_F(Lobby, WithoutSquadsASearchIsLeftWithoutAskingTheSquadManager) {

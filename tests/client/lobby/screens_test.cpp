@@ -5,6 +5,7 @@
 #include "client/gui/registry/gui_map.h"
 #include "client/lobby/flow/lobby_container.h"
 #include "client/lobby/flow/lobby_fsm.h"
+#include "client/lobby/flow/migrations_state.h"
 #include "client/lobby/hangar/buy_auxiliary_item_dialog.h"
 #include "client/lobby/main/currencies.h"
 #include "client/lobby/main/drop_team_widget.h"
@@ -17,6 +18,7 @@
 #include "client/support/running_game.h"
 #include "meta_model/economy/lumo_player.h"
 #include "meta_model/economy/price.h"
+#include "meta_model/items/upgrade_tokens.h"
 #include "platform/ui/controls/control.h"
 
 namespace Qel::Lumo::Client {
@@ -72,10 +74,11 @@ const std::vector<ScreenCase>& Screens() {
         Screen<GuiControllerWaitingPlayersScreen>(GuiMap::WaitScreen, "Back", [](auto& screen, auto&) { screen.SetBackButtonState(true); }),
         // Home and progression:
         Screen<GuiControllerMainScreen>(GuiMap::MainScreen, "Button", [](auto& screen, DiContainer& lobby) { FillMainScreen(screen, lobby); }),
-        Screen<GuiControllerLobbyMenu>(GuiMap::LobbyMenuScreen, "Tab(Clone)", [](auto& menu, auto&) { menu.SetupTabs({LobbyMenuTab::MainScreen, LobbyMenuTab::Hangar, LobbyMenuTab::ShopsHub}); menu.ChangeActiveBackButton(true); menu.Select(LobbyMenuTab::MainScreen); }),
+        Screen<GuiControllerLobbyMenu>(GuiMap::LobbyMenuScreen, "MenuTab(Clone)", [](auto& menu, auto&) { menu.SetupTabs({LobbyMenuTab::MainScreen, LobbyMenuTab::Hangar, LobbyMenuTab::ShopsHub}); menu.ChangeActiveBackButton(true); menu.Select(LobbyMenuTab::MainScreen); }),
         Screen<GuiControllerPlayerPanel>(GuiMap::LobbyPlayerPanel, "Feedback", [](auto& panel, DiContainer&) { auto& info = panel.PlayerInfoWidget(); info.SetPlayerNick("Ranger"); info.SetTag("0123456789"); info.SetSubscription("premium"); }),
         Screen<GuiControllerRewardScreen>(GuiMap::RewardsScreens::Rewards, "Skip", [](auto& screen, DiContainer& lobby) { screen.LoadResources(ResourcesContextsMap::Lobby); screen.InitRewards(SomeRewards(), WalletCache::Create(lobby.Resolve<IPlayerManagerHighLevel>())); }, {"0", "1", "level", "newLevel", "levelUpTypeName", "isAccountLevelUp", "hasRewardsScreenAfterLevelUp", "unlocksContainer", "factionColor", "factionIcon"}),
         Screen<GuiControllerRewardScreen>(GuiMap::RewardsScreens::LevelUp, "Skip", [](auto& screen, DiContainer& lobby) { screen.LoadResources(ResourcesContextsMap::Lobby); screen.InitLevelUp(SomeRewards(), Model::Faction::Hermit, WalletCache::Create(lobby.Resolve<IPlayerManagerHighLevel>()), 3, true, false); }, {"0", "1"}),
+        Screen<GuiControllerTokensMigrationScreen_v0_98>(GuiMap::MigrationsScreens::TokensMigrationScreen_v0_98, "Video", [](auto& screen, auto&) { screen.AddReward(Model::Currencies::Soft, 5000); screen.AddReward(Model::UpgradeTokens::AllCurrencies().front(), 40); }),
         Screen<GuiControllerDropTeamSelectionDialog>(GuiMap::DropTeamSelectionDialog, "Close", [](auto& dialog, DiContainer& lobby) { const auto& player = lobby.Resolve<IPlayerManagerHighLevel>().PlayerState(); dialog.CreateDropTeams(player.Characters, player.DropTeams, player.CurrentFaction(), false); }),
         // Hangar:
         Screen<GuiControllerBuyAuxiliaryItemDialog>(GuiMap::BuyAuxiliaryItemDialog, "Buy", [](auto& dialog, auto&) { dialog.Sync(true, Model::Currencies::Soft, 1500, "purchase_accept", "purchase_accept"); }),

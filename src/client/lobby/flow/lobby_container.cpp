@@ -18,6 +18,7 @@
 #include "client/lobby/flow/hangar_model.h"
 #include "client/lobby/flow/lobby_fsm.h"
 #include "client/lobby/flow/lobby_resources_cache.h"
+#include "client/lobby/flow/migrations_state.h"
 #include "client/lobby/flow/reward_screens_queue.h"
 #include "client/lobby/flow/view_client_squad_service.h"
 #include "client/lobby/guidance/content_highlight_controller.h"
@@ -52,6 +53,12 @@ LobbyContainer::~LobbyContainer() {
 // in the application's container, and found from here through it.
 void LobbyContainer::BindSection() {
     SceneWorld& world = _app.World();
+    _di.BindSingle<TokensMigrationViewService_v0_98>([&world](DiContainer& container) {
+           return std::make_shared<TokensMigrationViewService_v0_98>(
+               container.Resolve<IPlayerManagerHighLevel>(), container.Resolve<IGuiManager>(),
+               container.Resolve<IRewardScreensQueue>(), world.Get<IUrlOpener>());
+       })
+        .Join<IMigrationViewService>();
     _di.BindInstance(_fsm).As<Client::Fsm>();
     _di.BindSingle<HangarModel>();
     _di.BindSingle<FactionViewService, IPlayerManagerHighLevel>().Join<IDisposable>();

@@ -1,5 +1,6 @@
 #include "client/lobby/flow/lobby_screen_state.h"
 #include "client/lobby/flow/main_screen_state.h"
+#include "client/lobby/flow/migrations_state.h"
 
 namespace Qel::Lumo::Client {
 
@@ -25,6 +26,7 @@ const std::vector<LobbyScreenStateRow>& LobbyScreenStates() {
         // SubscriptionsShopState:
         // HangarRebuildState:
         // MigrationsState:
+        LobbyScreenState<MigrationsState>(LobbyStateId::MigrationsState),
     };
     // clang-format on
     return rows;
