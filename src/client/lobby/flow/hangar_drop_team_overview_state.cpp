@@ -14,6 +14,8 @@
 #include "client/lobby/guidance/content_highlight_controller.h"
 #include "client/lobby/hangar/buy_auxiliary_item_dialog.h"
 #include "client/lobby/hangar/hangar_screen.h"
+#include "client/lobby/main/lobby_menu.h"
+#include "client/lobby/main/main_screen.h"
 #include "client/meta/player_queries.h"
 #include "meta_model/commands/hangar_commands.h"
 #include "meta_model/economy/lumo_player.h"
@@ -323,10 +325,12 @@ HangarDropTeamOverviewState::HangarDropTeamOverviewState(ApplicationContainer& a
       _playerStateManager(lobby.Resolve<IPlayerManagerHighLevel>()),
       _sceneReferencesManager(lobby.Resolve<ISceneReferencesManager>()),
       _viewClientSquadService(lobby.TryResolve<IViewClientSquadService>()),
-      _goToBattleSequenceExecutor(lobby.Resolve<GoToBattleSequenceExecutor>()) {}
+      _goToBattleSequenceExecutor(lobby.Resolve<GoToBattleSequenceExecutor>()),
+      _lobbyMenuStates(lobby.Resolve<ILobbyMenuStates>()), _lobbyPlayerPanel(lobby.Resolve<ILobbyPlayerPanel>()) {}
 
 void HangarDropTeamOverviewState::CustomEnter() {
     _blockInput = false;
+    _lobbyPlayerPanel.Show();
     _hangarService.CreateDropTeam(_playerStateManager.PlayerState(), _factionService.CurrentFaction().Value());
     _charactersInteractableGroup =
         std::make_unique<InteractableGroup>(App().World(), _lobbyCameraManager, GameLayers::Character);
@@ -345,6 +349,7 @@ void HangarDropTeamOverviewState::CustomEnter() {
                                              _hangarScreen->HighlightFaction(faction.Value);
                                          }
                                      });
+    ShowLobbyMenu();
     App().Resolve<MetaTutorialEventsAggregator>().NotifyHangarScreenOpen();
     _subscribeAggregator.ListenEvent(_highlightController.GoToBattleAttention(),
                                      [this] { UpdateBattleButtonAttention(); });
@@ -383,6 +388,32 @@ void HangarDropTeamOverviewState::CreateHangarScreen() {
     UpdateBattleButtonAttention();
     UpdateSlotHighlights();
     _hangarScreen->HighlightFaction(_highlightController.SelectedFaction().Value());
+}
+
+void HangarDropTeamOverviewState::ShowLobbyMenu() {
+    _lobbyMenuStates.Show();
+    // A way out whose state is not in this build of the lobby stays disabled rather than leading nowhere.
+    const LobbyFsm& machine = static_cast<const LobbyFsm&>(Lobby().Resolve<Client::Fsm>());
+    _lobbyMenuStates.SetTabAvailable(LobbyMenuTab::MainScreen, machine.Has(LobbyStateId::MainScreenState));
+    _lobbyMenuStates.SetTabAvailable(LobbyMenuTab::Armory, machine.Has(LobbyStateId::ArmoryHubScreenState));
+    _lobbyMenuStates.SetTabAvailable(LobbyMenuTab::ShopsHub, machine.Has(LobbyStateId::ShopHubScreenState));
+    _lobbyMenuStates.Select(LobbyMenuTab::Hangar);
+    _subscribeAggregator.ListenEvent(
+        _lobbyMenuStates.OnChangeStateRequest(),
+        [this](const GameEventSimpleArg<std::string>& id) { HandleReceiveChangeStateRequest(id.Value); });
+}
+
+void HangarDropTeamOverviewState::HandleReceiveChangeStateRequest(const std::string& id) {
+    if (id == LobbyMenuTab::MainScreenId) {
+        OnToStateRequest.Dispatch(this, LobbyStateId::MainScreenState);
+    } else if (id == LobbyMenuTab::ArmoryId) {
+        OnToStateRequest.Dispatch(this, LobbyStateId::ArmoryHubScreenState);
+    } else if (id == LobbyMenuTab::ShopsHubId) {
+        OnToStateRequest.Dispatch(this, LobbyStateId::ShopHubScreenState);
+    } else if (id != LobbyMenuTab::StoreId) {
+        throw ArgumentOutOfRangeException(
+            Format("{0}.{1} not implemented: {2}", StateName(), "HandleReceiveChangeStateRequest", id));
+    }
 }
 
 void HangarDropTeamOverviewState::UpdateSlots() {
@@ -531,6 +562,7 @@ Routine HangarDropTeamOverviewState::ToBattleProcess() {
 }
 
 void HangarDropTeamOverviewState::CustomExit() {
+    _lobbyPlayerPanel.Hide();
     if (_slotHandler) {
         _slotHandler->Dispose();
         _slotHandler = nullptr;
@@ -540,6 +572,7 @@ void HangarDropTeamOverviewState::CustomExit() {
     }
     Processes().UnInit();
     _subscribeAggregator.Unsubscribe();
+    _lobbyMenuStates.Dispose();
     CloseLockedFactionInfoPopUp();
     _charactersInteractableGroup = nullptr;
     _removeContentProcess = nullptr;

@@ -18,6 +18,8 @@ class GuiControllerHangarScreen;
 class GuiControllerLockedFactionInfoPopUp;
 class HangarModel;
 class IContentHighlightController;
+class ILobbyMenuStates;
+class ILobbyPlayerPanel;
 class IMetaCameraManager;
 class ISceneReferencesManager;
 class IViewClientSquadService;
@@ -92,6 +94,8 @@ private:
     void CustomExit() override;
 
     void CreateHangarScreen();
+    void ShowLobbyMenu();
+    void HandleReceiveChangeStateRequest(const std::string& id);
     void UpdatePremiumContent();
     void UpdateBattleButtonAttention();
     void UpdateSlotHighlights();
@@ -115,6 +119,8 @@ private:
     /// Null until the environment's squads have a service.
     IViewClientSquadService* _viewClientSquadService;
     GoToBattleSequenceExecutor& _goToBattleSequenceExecutor;
+    ILobbyMenuStates& _lobbyMenuStates;
+    ILobbyPlayerPanel& _lobbyPlayerPanel;
     SubscribeAggregator _subscribeAggregator;
 
     std::shared_ptr<GuiControllerHangarScreen> _hangarScreen;
