@@ -18,7 +18,10 @@ constexpr float FrameSeconds = 1.0F / 60;
 class HangarGame {
 public:
     explicit HangarGame(Maybe<WindowOptions> window) : _game(Options(_data, std::move(window))) {
-        _game.Run([this] { return _game.Lobby() != nullptr && _game.LobbyStateName() != ""; });
+        // Run quits once its condition holds, so the frames are stepped here.
+        for (int frame = 0; frame < 36000 && (_game.Lobby() == nullptr || _game.LobbyStateName().empty()); ++frame) {
+            _game.Frame(FrameSeconds);
+        }
         Lobby().Resolve<LobbyFsm>().ToState(LobbyStateId::HangarState);
         for (int frame = 0; frame < 30; ++frame) {
             _game.Frame(FrameSeconds);
@@ -68,7 +71,7 @@ void HangarLobbyFrame(benchmark::State& state) {
     HangarGame hangar(WindowOptions{"Lumo", 1280, 720});
     for (auto _ : state) {
         if (!hangar.Game().Frame(FrameSeconds)) {
-            state.SkipWithError("the game has quit");
+            state.SkipWithError(("the game has quit in " + hangar.Game().StateName()).c_str());
             break;
         }
     }
