@@ -40,9 +40,9 @@ private:
     std::vector<std::string>& _visits;
 };
 
-class HangarState final : public BaseLobbyState {
+class HangarRebuildState final : public BaseLobbyState {
 public:
-    HangarState(ApplicationContainer& app, DiContainer& lobby, std::vector<std::string>& visits)
+    HangarRebuildState(ApplicationContainer& app, DiContainer& lobby, std::vector<std::string>& visits)
         : BaseLobbyState(app, lobby), _visits(visits) {}
 
 private:
@@ -62,20 +62,21 @@ TEST_F(Lobby, ItsStatesAreReachedByIdWithTheirDataAndMustBeNamedForIt) {
     fsm.Register<ShopHubScreenState>(LobbyStateId::ShopHubScreenState, [&] {
         return std::make_shared<ShopHubScreenState>(app, lobby.Container(), visits);
     });
-    fsm.Register<HangarState>(LobbyStateId::HangarState,
-                              [&] { return std::make_shared<HangarState>(app, lobby.Container(), visits); });
+    fsm.Register<HangarRebuildState>(LobbyStateId::HangarRebuildState, [&] {
+        return std::make_shared<HangarRebuildState>(app, lobby.Container(), visits);
+    });
 
     fsm.ToState(LobbyStateId::ShopHubScreenState, ShopOpenerInfo::AddCurrencyButton(Model::Currencies::Hard));
     EXPECT_EQ(fsm.CurrentId(), LobbyStateId::ShopHubScreenState);
     EXPECT_EQ(game->LobbyStateName(), "ShopHubScreenState");
-    static_cast<ShopHubScreenState*>(fsm.Current())->GoTo(LobbyStateId::HangarState);
+    static_cast<ShopHubScreenState*>(fsm.Current())->GoTo(LobbyStateId::HangarRebuildState);
     EXPECT_THAT(visits, ElementsAre("add_currency_button", "exit", "hangar"));
 
     EXPECT_THAT(Testing::ThrownMessage([&] { fsm.ToState(LobbyStateId::QuestScreenState); }),
                 testing::HasSubstr("QuestScreenState is not registered"));
     EXPECT_THAT(Testing::ThrownMessage([&] {
-                    fsm.Register<HangarState>(LobbyStateId::FactionUnlockState, [&] {
-                        return std::make_shared<HangarState>(app, lobby.Container(), visits);
+                    fsm.Register<HangarRebuildState>(LobbyStateId::FactionUnlockState, [&] {
+                        return std::make_shared<HangarRebuildState>(app, lobby.Container(), visits);
                     });
                 }),
                 testing::HasSubstr("registered"));
@@ -125,7 +126,7 @@ TEST_F(Lobby, ACancelledSearchAndASecondRequestLeadToOneBattleAndBackToANewLobby
     Click(GuiMap::WaitScreen, "Back");
     RunFor(0.5F);
     EXPECT_EQ(game->StateName(), "LobbyState");
-    EXPECT_EQ(game->LobbyStateName(), "");
+    EXPECT_EQ(game->LobbyStateName(), "HangarState");
 
     EXPECT_FALSE(Service<BattleVisitedHelper>().WasInBattleInThisSession);
     requestBattle();
@@ -209,8 +210,8 @@ TEST(HangarModelRules, ClearingTheWeaponKeepsItsWeightAndTheInitialStateIsOneSho
     EXPECT_FALSE(model.SelectedWeaponSlot);
     EXPECT_FALSE(model.SelectedWeaponId);
     EXPECT_EQ(model.SelectedWeaponWeight, 2);
-    model.SetupInitialState<HangarState>();
-    EXPECT_EQ(model.InitialState, &typeid(HangarState));
+    model.SetupInitialState<HangarRebuildState>();
+    EXPECT_EQ(model.InitialState, &typeid(HangarRebuildState));
     model.ClearInitialState();
     EXPECT_EQ(model.InitialState, nullptr);
 }

@@ -7,6 +7,7 @@
 #include "client/lobby/flow/lobby_fsm.h"
 #include "client/lobby/flow/migrations_state.h"
 #include "client/lobby/hangar/buy_auxiliary_item_dialog.h"
+#include "client/lobby/hangar/hangar_screen.h"
 #include "client/lobby/main/currencies.h"
 #include "client/lobby/main/drop_team_widget.h"
 #include "client/lobby/main/lobby_menu.h"
@@ -82,6 +83,8 @@ const std::vector<ScreenCase>& Screens() {
         Screen<GuiControllerDropTeamSelectionDialog>(GuiMap::DropTeamSelectionDialog, "Close", [](auto& dialog, DiContainer& lobby) { const auto& player = lobby.Resolve<IPlayerManagerHighLevel>().PlayerState(); dialog.CreateDropTeams(player.Characters, player.DropTeams, player.CurrentFaction(), false); }),
         // Hangar:
         Screen<GuiControllerBuyAuxiliaryItemDialog>(GuiMap::BuyAuxiliaryItemDialog, "Buy", [](auto& dialog, auto&) { dialog.Sync(true, Model::Currencies::Soft, 1500, "purchase_accept", "purchase_accept"); }),
+        Screen<GuiControllerHangarScreen>(GuiMap::HangarScreen, "Battle/Button", [](auto& screen, auto&) { screen.UpdateBattleButtonState(BattleButtonState::SquadMemberIAmReady); screen.SetHasRemoveAllRentedContentButton(true); }),
+        Screen<GuiControllerLockedFactionInfoPopUp>(GuiMap::LockedFactionInfoPopUp, "Close", [](auto& popUp, auto&) { popUp.Init(Model::Faction::ValueOf("hermit"), 14); }),
         // Armory and upgrades:
         // Quests and calendar:
         // Shops:

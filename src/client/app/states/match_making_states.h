@@ -4,6 +4,7 @@
 
 #include "base/clock.h"
 #include "client/app/states/application_state.h"
+#include "client/lobby/flow/go_to_match.h"
 #include "client/meta/match_making_service.h"
 #include "meta_model/items/faction.h"
 #include "shared/matchmaking/squads/i_squad_manager.h"
@@ -16,11 +17,11 @@ class LoadingState;
 class LobbyFsm;
 
 /// Asks for a battle: puts the player's side of it into `GameRoomInfo`.
-class GoToMatchController {
+class GoToMatchController final : public IGoToMatchController {
 public:
     explicit GoToMatchController(ApplicationContainer& app) : _app(app) {}
 
-    void StartBattle(Model::Faction faction, Maybe<SquadData> squadData = {});
+    void StartBattle(Model::Faction faction, Maybe<SquadData> squadData = {}) override;
 
     GameEvent<> GoToMatchMakingRequested;
 

@@ -15,6 +15,7 @@
 #include "client/gui/core/resources_aggregator.h"
 #include "client/lobby/flow/change_nickname_controller.h"
 #include "client/lobby/flow/faction_view_service.h"
+#include "client/lobby/flow/go_to_battle_sequence.h"
 #include "client/lobby/flow/hangar_model.h"
 #include "client/lobby/flow/lobby_fsm.h"
 #include "client/lobby/flow/lobby_resources_cache.h"
@@ -22,6 +23,8 @@
 #include "client/lobby/flow/reward_screens_queue.h"
 #include "client/lobby/flow/view_client_squad_service.h"
 #include "client/lobby/guidance/content_highlight_controller.h"
+#include "client/lobby/hangar/hangar_view_controller.h"
+#include "client/lobby/hangar/meta_character_view.h"
 #include "client/lobby/main/lobby_menu.h"
 #include "client/lobby/main/main_screen.h"
 #include "client/meta/player_facade.h"
@@ -65,7 +68,25 @@ void LobbyContainer::BindSection() {
     _di.BindSingle<ISceneReferencesManager>(
         [&world](DiContainer&) { return std::make_shared<SceneReferencesManager>(world); });
     _di.BindSingle<GoToBattleRequirements>();
-    _di.BindSingle<GoToMatchController>([this](DiContainer&) { return std::make_shared<GoToMatchController>(_app); });
+    _di.BindSingle<GoToBattleSequenceExecutor>([](DiContainer& container) {
+           IGuiManager& gui = container.Resolve<IGuiManager>();
+           IPlayerManagerHighLevel& player = container.Resolve<IPlayerManagerHighLevel>();
+           FactionViewService& faction = container.Resolve<FactionViewService>();
+           HangarModel& hangar = container.Resolve<HangarModel>();
+           LobbyFsm& fsm = container.Resolve<LobbyFsm>();
+           return std::make_shared<GoToBattleSequenceExecutor>(std::vector<std::shared_ptr<IGoToBattleStep>>{
+               std::make_shared<GoToBattleStepCheckBattleRequirements>(gui, container.Resolve<GoToBattleRequirements>(),
+                                                                       faction),
+               std::make_shared<GoToBattleStepCheckLockedRentedContent>(player, faction, fsm),
+               // No meta tutorial runs in this lobby yet: there is no step to finish. Its controller answers here.
+               std::make_shared<GoToBattleStepCheckUncompletedTutor>(
+                   gui, GoToBattleStepCheckUncompletedTutor::Tutorial{[] { return true; }, [] { return true; }}),
+               std::make_shared<GoToBattleStepCheckNonAssignedCharacters>(gui, player, faction, hangar, fsm),
+               std::make_shared<GoToBattleStepCheckNonAssignedWeapons>(gui, player, faction, hangar, fsm)});
+       })
+        .Join<IDisposable>();
+    _di.BindSingle<GoToMatchController>([this](DiContainer&) { return std::make_shared<GoToMatchController>(_app); })
+        .As<IGoToMatchController>();
     _di.BindInstance<ILobbyMenuStates>(
            _di.Make<LobbyMenuStatesService, IGuiManager, ILockedContentManager, ITutorialLockedContentManager>())
         .Join<IDisposable>();
@@ -78,6 +99,17 @@ void LobbyContainer::BindSection() {
         .As<ILobbyPlayerPanel>()
         .Join<IDisposable>();
     _di.BindInstance(std::make_shared<MetaCameraManager>(world)).As<IMetaCameraManager>();
+    _di.BindSingle<ICharacterBuilderFactory>([&world](DiContainer& container) {
+        return std::make_shared<CharacterBuilderFactory>(container.Resolve<IResourceContextManager>(),
+                                                         container.Resolve<IPlayerManagerHighLevel>(), world);
+    });
+    _di.BindSingle<HangarViewController>([this, &world](DiContainer& container) {
+           return std::make_shared<HangarViewController>(
+               container.Resolve<ICharacterBuilderFactory>(), container.Resolve<IResourceContextManager>(),
+               container.Resolve<ISceneReferencesManager>(), _app.Resolve<GameSettings>(), world);
+       })
+        .As<IHangarViewService>()
+        .Join<IDisposable>();
     if (_environment.IsFeatureDisabled(SquadsFeature::Name)) {
         _di.BindInstance<IViewClientSquadService>(std::make_shared<ViewClientDisabledSquadService>())
             .Join<IInitializable, IDisposable>();

@@ -4,6 +4,7 @@
 #include "client/lobby/flow/main_screen_state.h"
 #include "client/lobby/guidance/attention_marker_id_tracker.h"
 #include "client/lobby/guidance/content_highlight.h"
+#include "client/lobby/hangar/meta_view_components.h"
 #include "client/lobby/main/reward_view_descriptions.h"
 
 namespace Qel::Lumo::Client {
@@ -15,6 +16,14 @@ void AddLobbyContent(ContentTypes& types) {
     types.Add<MainScreenSceneReferences>("MainScreenSceneReferences");
     types.Add<StaticIdTracker>("StaticIdTracker");
     AddRewardViewContent(types);
+    // The hangar's objects:
+    types.Add<ItemIdContainer>("ItemIdContainer");
+    types.Add<MetaEntityReference>("MetaEntityReference");
+    types.Add<MetaResourceHolderComponent>("MetaResourceHolderComponent");
+    types.Add<MetaViewEntity>("MetaViewEntity");
+    types.Add<MetaViewPivotContainer>("MetaViewPivotContainer");
+    types.Add<SlotContainer>("SlotContainer");
+    types.Add<TagsContainer>("TagsContainer");
 }
 
 } // namespace Qel::Lumo::Client

@@ -1,0 +1,195 @@
+#include "client/lobby/flow/go_to_battle_sequence.h"
+
+#include "base/exceptions.h"
+#include "client/gui/core/gui_manager_companion.h"
+#include "client/gui/dialogs/confirmation_dialogs.h"
+#include "client/gui/registry/gui_map.h"
+#include "client/lobby/flow/faction_view_service.h"
+#include "client/lobby/flow/hangar_drop_team_overview_state.h"
+#include "client/lobby/flow/hangar_model.h"
+#include "client/lobby/flow/lobby_fsm.h"
+#include "client/lobby/flow/non_assigned_slot_utils.h"
+#include "client/meta/player_queries.h"
+#include "meta_model/economy/lumo_player.h"
+
+namespace Qel::Lumo::Client {
+namespace {
+
+constexpr const char* TutorTitleKey = "lobby_tutor_doesnt_finished_dialog_title";
+constexpr const char* TutorDescriptionKey = "lobby_tutor_doesnt_finished_dialog_description";
+constexpr const char* EmptyWeaponSlotsDescriptionKey = "lobby_not_all_weapon_slots_assigned_dialog_description";
+
+} // namespace
+
+Routine GoToBattleSequenceExecutor::StartProcess(std::function<void()> onStepsFinished) {
+    for (const auto& step : _steps) {
+        step->Initialize();
+    }
+    std::size_t index = 0;
+    while (index < _steps.size()) {
+        switch (_steps[index]->Execute()) {
+        case GoToBattleStepResult::Continue:
+            ++index;
+            break;
+        case GoToBattleStepResult::Wait:
+            co_yield NextFrame;
+            break;
+        case GoToBattleStepResult::Abort:
+            co_return;
+        default:
+            throw ArgumentOutOfRangeException("The step's result is none of Wait, Continue and Abort");
+        }
+    }
+    if (onStepsFinished) {
+        onStepsFinished();
+    }
+}
+
+void GoToBattleSequenceExecutor::Dispose() {
+    for (const auto& step : _steps) {
+        step->Dispose();
+    }
+}
+
+GuiControllerNonAllSlotsAssignedDialog& GoToBattleStepWithDialog::OpenDialog(const char* view) {
+    _dialog = _guiManager.CreateDialog<GuiControllerNonAllSlotsAssignedDialog>(
+        view, ShowDialogOptions::DefaultDialogOption, ResourcesContextsMap::Lobby);
+    return *_dialog;
+}
+
+void GoToBattleStepWithDialog::OpenTutorialDialog(bool& isGoToBattleRequested, bool& isContinueTutorRequested) {
+    GuiControllerNonAllSlotsAssignedDialog& dialog = OpenDialog(GuiMap::TutorialIsNotFinishedDialog);
+    dialog.SetTitleKey(TutorTitleKey);
+    dialog.SetDescriptionKey(TutorDescriptionKey);
+    _subscriptions.ListenEvent(dialog.OnClickToBattle, [this, &isGoToBattleRequested] {
+        isGoToBattleRequested = true;
+        CloseDialog();
+    });
+    _subscriptions.ListenEvent(dialog.OnClickToSlots, [this, &isContinueTutorRequested] {
+        isContinueTutorRequested = true;
+        CloseDialog();
+    });
+}
+
+void GoToBattleStepWithDialog::CloseDialog() {
+    if (_dialog) {
+        std::exchange(_dialog, nullptr)->Close();
+    }
+    _subscriptions.Unsubscribe();
+}
+
+GoToBattleStepResult GoToBattleStepCheckBattleRequirements::Execute() {
+    if (_isContinueTutorRequested) {
+        return GoToBattleStepResult::Abort;
+    }
+    if (_isGoToBattleRequested) {
+        return GoToBattleStepResult::Continue;
+    }
+    if (IsDialogOpen()) {
+        return GoToBattleStepResult::Wait;
+    }
+    const Maybe<Model::Faction> required = _requirements.RequiredFaction.Value();
+    if (!required || *required == _factionService.CurrentFaction().Value()) {
+        return GoToBattleStepResult::Continue;
+    }
+    OpenTutorialDialog(_isGoToBattleRequested, _isContinueTutorRequested);
+    return GoToBattleStepResult::Wait;
+}
+
+GoToBattleStepResult GoToBattleStepCheckLockedRentedContent::Execute() {
+    if (PlayerManagerExtensions::HasActiveSubscription(_playerManager)) {
+        return GoToBattleStepResult::Continue;
+    }
+    const Model::Faction current = _factionService.CurrentFaction().Value();
+    if (PlayerManagerRentExtensions::HasRentedItemsInDropTeams(
+            _playerManager, [current](Model::Faction faction) { return faction == current; })) {
+        _lobbyFsm.ToState(LobbyStateId::HangarRebuildState);
+        return GoToBattleStepResult::Abort;
+    }
+    return GoToBattleStepResult::Continue;
+}
+
+GoToBattleStepResult GoToBattleStepCheckUncompletedTutor::Execute() {
+    if (_tutorial.isCompleted()) {
+        return GoToBattleStepResult::Continue;
+    }
+    if (_isContinueTutorRequested) {
+        return GoToBattleStepResult::Abort;
+    }
+    if (_isGoToBattleRequested) {
+        return GoToBattleStepResult::Continue;
+    }
+    if (IsDialogOpen()) {
+        return GoToBattleStepResult::Wait;
+    }
+    if (_tutorial.isCurrentStepCompleted()) {
+        return GoToBattleStepResult::Continue;
+    }
+    OpenTutorialDialog(_isGoToBattleRequested, _isContinueTutorRequested);
+    return GoToBattleStepResult::Wait;
+}
+
+GoToBattleStepResult GoToBattleStepCheckNonAssignedCharacters::Execute() {
+    if (_isGoToBattleRequested) {
+        return GoToBattleStepResult::Continue;
+    }
+    if (IsDialogOpen()) {
+        return GoToBattleStepResult::Wait;
+    }
+    Maybe<Model::SlotNumber> slot;
+    if (!NonAssignedSlotUtils::TryGetNonAssignedDropTeamSlot(_playerManager, _factionService.CurrentFaction().Value(),
+                                                             slot)) {
+        return GoToBattleStepResult::Continue;
+    }
+    GuiControllerNonAllSlotsAssignedDialog& dialog = OpenDialog(GuiMap::NotAllSlotAssignedDialog);
+    dialog.SetupEmptyCharacterSlot(*slot);
+    _subscriptions.ListenEvent(dialog.OnClickToBattle, [this] {
+        _isGoToBattleRequested = true;
+        CloseDialog();
+    });
+    _subscriptions.ListenEvent(dialog.OnClickToSlots, [this] {
+        _hangarModel.SetupInitialState<HangarDropTeamOverviewState>();
+        CloseDialog();
+        _lobbyFsm.ToState(LobbyStateId::HangarState);
+    });
+    return GoToBattleStepResult::Wait;
+}
+
+GoToBattleStepResult GoToBattleStepCheckNonAssignedWeapons::Execute() {
+    if (_isGoToBattleRequested) {
+        return GoToBattleStepResult::Continue;
+    }
+    if (IsDialogOpen()) {
+        return GoToBattleStepResult::Wait;
+    }
+    Maybe<Model::SlotNumber> characterSlot;
+    Maybe<Model::SlotNumber> weaponSlot;
+    if (!NonAssignedSlotUtils::TryGetNonAssignedWeaponCharacterSlot(
+            _playerManager.PlayerState(), _factionService.CurrentFaction().Value(), characterSlot, weaponSlot)) {
+        return GoToBattleStepResult::Continue;
+    }
+    GuiControllerNonAllSlotsAssignedDialog& dialog = OpenDialog(GuiMap::NotAllSlotAssignedDialog);
+    dialog.SetupEmptyWeaponSlotOnCharacter(*characterSlot, *weaponSlot);
+    dialog.SetDescriptionKey(EmptyWeaponSlotsDescriptionKey);
+    _subscriptions.ListenEvent(dialog.OnClickToBattle, [this] {
+        _isGoToBattleRequested = true;
+        CloseDialog();
+    });
+    _subscriptions.ListenEvent(dialog.OnClickToSlots, [this] { HandleToSlots(); });
+    return GoToBattleStepResult::Wait;
+}
+
+void GoToBattleStepCheckNonAssignedWeapons::HandleToSlots() {
+    const Model::LumoPlayer& player = _playerManager.PlayerState();
+    const Model::SlotNumber slot = _dialog->CharacterSlot();
+    const Maybe<Engine::ItemId> character =
+        player.DropTeams.GetSlot(_factionService.CurrentFaction().Value(), slot.Index()).TryGetEquipment();
+    _hangarModel.SetupInitialState<HangarDropTeamOverviewState>();
+    if (character) {
+        _hangarModel.ChangeSelectedCharacter(slot, *character);
+    }
+    CloseDialog();
+    _lobbyFsm.ToState(LobbyStateId::HangarState);
+}
+
+} // namespace Qel::Lumo::Client

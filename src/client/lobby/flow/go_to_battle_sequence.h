@@ -1,0 +1,164 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "client/core/events/subscribe_aggregator.h"
+#include "client/core/utils/lifetime_hooks.h"
+#include "shared/foundation/routine.h"
+
+namespace Qel::Lumo::Client {
+
+class FactionViewService;
+class GoToBattleRequirements;
+class GuiControllerNonAllSlotsAssignedDialog;
+class HangarModel;
+class IGuiManager;
+class IPlayerManagerHighLevel;
+class LobbyFsm;
+
+/// What a check of the battle button tells the sequence.
+enum class GoToBattleStepResult { Wait = 0, Continue = 1, Abort = 2 };
+
+/// One check between the battle button and the battle. It may hold the sequence while its dialog waits for the player.
+class IGoToBattleStep : public IDisposable {
+public:
+    /// Resets the step before a run.
+    virtual void Initialize() = 0;
+    virtual GoToBattleStepResult Execute() = 0;
+};
+
+/// Runs the checks in order, each again a frame later while it waits, and calls back when all have let the player
+/// through. A step that aborts ends the run without the call.
+class GoToBattleSequenceExecutor final : public IDisposable {
+public:
+    explicit GoToBattleSequenceExecutor(std::vector<std::shared_ptr<IGoToBattleStep>> steps)
+        : _steps(std::move(steps)) {}
+
+    Routine StartProcess(std::function<void()> onStepsFinished);
+    void Dispose() override;
+
+private:
+    std::vector<std::shared_ptr<IGoToBattleStep>> _steps;
+};
+
+/// A check that warns with a dialog and lets the player go to battle anyway or back to the slots.
+class GoToBattleStepWithDialog : public IGoToBattleStep {
+public:
+    void Dispose() override { CloseDialog(); }
+
+protected:
+    explicit GoToBattleStepWithDialog(IGuiManager& guiManager) : _guiManager(guiManager) {}
+
+    bool IsDialogOpen() const { return _dialog != nullptr; }
+    GuiControllerNonAllSlotsAssignedDialog& OpenDialog(const char* view);
+    /// The tutorial's warning, with going to the slots as giving up the battle.
+    void OpenTutorialDialog(bool& isGoToBattleRequested, bool& isContinueTutorRequested);
+    void CloseDialog();
+
+    std::shared_ptr<GuiControllerNonAllSlotsAssignedDialog> _dialog;
+    SubscribeAggregator _subscriptions;
+
+private:
+    IGuiManager& _guiManager;
+};
+
+/// 1. The guidance wants the battle fought with another faction.
+class GoToBattleStepCheckBattleRequirements final : public GoToBattleStepWithDialog {
+public:
+    GoToBattleStepCheckBattleRequirements(IGuiManager& guiManager, GoToBattleRequirements& requirements,
+                                          FactionViewService& factionService)
+        : GoToBattleStepWithDialog(guiManager), _requirements(requirements), _factionService(factionService) {}
+
+    void Initialize() override { _isGoToBattleRequested = _isContinueTutorRequested = false; }
+    GoToBattleStepResult Execute() override;
+
+private:
+    GoToBattleRequirements& _requirements;
+    FactionViewService& _factionService;
+    bool _isGoToBattleRequested = false;
+    bool _isContinueTutorRequested = false;
+};
+
+/// 2. Rented content in the drop team while no subscription lets the player use it: the drop team is rebuilt first.
+class GoToBattleStepCheckLockedRentedContent final : public IGoToBattleStep {
+public:
+    GoToBattleStepCheckLockedRentedContent(IPlayerManagerHighLevel& playerManager, FactionViewService& factionService,
+                                           LobbyFsm& lobbyFsm)
+        : _playerManager(playerManager), _factionService(factionService), _lobbyFsm(lobbyFsm) {}
+
+    void Initialize() override {}
+    GoToBattleStepResult Execute() override;
+    void Dispose() override {}
+
+private:
+    IPlayerManagerHighLevel& _playerManager;
+    FactionViewService& _factionService;
+    LobbyFsm& _lobbyFsm;
+};
+
+/// 3. The meta tutorial's current step is not done yet.
+class GoToBattleStepCheckUncompletedTutor final : public GoToBattleStepWithDialog {
+public:
+    /// What the meta tutorial answers: whether it is completed, and whether its current step is.
+    struct Tutorial {
+        std::function<bool()> isCompleted;
+        std::function<bool()> isCurrentStepCompleted;
+    };
+
+    GoToBattleStepCheckUncompletedTutor(IGuiManager& guiManager, Tutorial tutorial)
+        : GoToBattleStepWithDialog(guiManager), _tutorial(std::move(tutorial)) {}
+
+    void Initialize() override { _isGoToBattleRequested = _isContinueTutorRequested = false; }
+    GoToBattleStepResult Execute() override;
+
+private:
+    Tutorial _tutorial;
+    bool _isGoToBattleRequested = false;
+    bool _isContinueTutorRequested = false;
+};
+
+/// 4. An unlocked slot stands empty while a robot could fill it.
+class GoToBattleStepCheckNonAssignedCharacters final : public GoToBattleStepWithDialog {
+public:
+    GoToBattleStepCheckNonAssignedCharacters(IGuiManager& guiManager, IPlayerManagerHighLevel& playerManager,
+                                             FactionViewService& factionService, HangarModel& hangarModel,
+                                             LobbyFsm& lobbyFsm)
+        : GoToBattleStepWithDialog(guiManager), _playerManager(playerManager), _factionService(factionService),
+          _hangarModel(hangarModel), _lobbyFsm(lobbyFsm) {}
+
+    void Initialize() override { _isGoToBattleRequested = false; }
+    GoToBattleStepResult Execute() override;
+
+private:
+    IPlayerManagerHighLevel& _playerManager;
+    FactionViewService& _factionService;
+    HangarModel& _hangarModel;
+    LobbyFsm& _lobbyFsm;
+    bool _isGoToBattleRequested = false;
+};
+
+/// 5. A robot of the drop team has an empty weapon slot.
+class GoToBattleStepCheckNonAssignedWeapons final : public GoToBattleStepWithDialog {
+public:
+    GoToBattleStepCheckNonAssignedWeapons(IGuiManager& guiManager, IPlayerManagerHighLevel& playerManager,
+                                          FactionViewService& factionService, HangarModel& hangarModel,
+                                          LobbyFsm& lobbyFsm)
+        : GoToBattleStepWithDialog(guiManager), _playerManager(playerManager), _factionService(factionService),
+          _hangarModel(hangarModel), _lobbyFsm(lobbyFsm) {}
+
+    void Initialize() override { _isGoToBattleRequested = false; }
+    GoToBattleStepResult Execute() override;
+
+private:
+    void HandleToSlots();
+
+    IPlayerManagerHighLevel& _playerManager;
+    FactionViewService& _factionService;
+    HangarModel& _hangarModel;
+    LobbyFsm& _lobbyFsm;
+    bool _isGoToBattleRequested = false;
+};
+
+} // namespace Qel::Lumo::Client

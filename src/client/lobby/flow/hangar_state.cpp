@@ -1,0 +1,107 @@
+#include "client/lobby/flow/hangar_state.h"
+
+#include "client/battle/camera_render/camera_manager.h"
+#include "client/lobby/flow/faction_view_service.h"
+#include "client/lobby/flow/hangar_drop_team_overview_state.h"
+#include "client/lobby/flow/hangar_model.h"
+#include "client/lobby/flow/main_screen_state.h"
+#include "client/lobby/hangar/hangar_view_controller.h"
+#include "client/lobby/main/currencies.h"
+#include "client/lobby/shops/shop_opener_info.h"
+#include "client/meta/player_queries.h"
+#include "meta_model/economy/lumo_player.h"
+
+namespace Qel::Lumo::Client {
+
+HangarState::HangarState(ApplicationContainer& app, DiContainer& lobby)
+    : BaseLobbyState(app, lobby), _hangarModel(lobby.Resolve<HangarModel>()),
+      _factionService(lobby.Resolve<FactionViewService>()), _hangarService(lobby.Resolve<IHangarViewService>()),
+      _lobbyCameraManager(lobby.Resolve<IMetaCameraManager>()),
+      _playerStateManager(lobby.Resolve<IPlayerManagerHighLevel>()),
+      _sceneReferencesManager(lobby.Resolve<ISceneReferencesManager>()),
+      _currenciesViewService(lobby.Resolve<CurrenciesViewService>()) {}
+
+void HangarState::ToShop(LobbyStateId shop) {
+    if (LobbyMachine().Has(shop)) {
+        ChangeState(shop, ShopOpenerInfo::Hangar());
+    }
+}
+
+void HangarState::CustomEnter() {
+    _sceneReferencesManager.Rebuild();
+    if (PlayerManagerFactionExtensions::CanUnlockNewFaction(_playerStateManager) &&
+        LobbyMachine().Has(LobbyStateId::FactionUnlockState)) {
+        ChangeState(LobbyStateId::FactionUnlockState);
+        return;
+    }
+    RecreateDropTeam();
+    if (HangarSceneReferences* references = _sceneReferencesManager.HangarSceneReference();
+        references != nullptr && references->virtualCamera) {
+        _lobbyCameraManager.Camera().ActivateVirtualCamCamera(*references->virtualCamera, true);
+    }
+    BuildSubMachine();
+    _hangarModel.ClearInitialState();
+
+    const bool shop = LobbyMachine().Has(LobbyStateId::CurrencyShopState);
+    _currenciesViewService.Show({.ShowAddButton = shop, .ShowSettingsButton = false});
+    _subscribeAggregator.ListenEvent(
+        _currenciesViewService.OnAddCurrenciesClicked, [this](const GameEventSimpleArg<Engine::Currency>& currency) {
+            if (LobbyMachine().Has(LobbyStateId::CurrencyShopState)) {
+                ChangeState(LobbyStateId::CurrencyShopState, ShopOpenerInfo::AddCurrencyButton(currency.Value));
+            }
+        });
+    if (HangarSceneReferences* references = _sceneReferencesManager.HangarSceneReference()) {
+        references->ChangeActiveSceneObjects(true);
+    }
+}
+
+void HangarState::RecreateDropTeam() {
+    _hangarService.CreateDropTeam(_playerStateManager.PlayerState(), _factionService.CurrentFaction().Value());
+}
+
+template <class T>
+T& HangarState::AddSubState() {
+    auto state = std::make_shared<T>(App(), Lobby());
+    _subStates.insert(typeid(T));
+    return _fsm->RegistryState(std::move(state));
+}
+
+void HangarState::BuildSubMachine() {
+    _fsm = std::make_unique<Fsm>();
+    _subStates.clear();
+    // The other hangar screens join this machine, in the order of their registration, as they are built.
+    auto& overview = AddSubState<HangarDropTeamOverviewState>();
+    _subscribeAggregator.ListenEvent(overview.OnChangeFactionRequest, [this] { RecreateDropTeam(); });
+    _subscribeAggregator.ListenEvent(overview.OnToStateRequest, [this](const GameEventSimpleArg<LobbyStateId>& id) {
+        if (LobbyMachine().Has(id.Value)) {
+            ChangeState(id.Value);
+        }
+    });
+    _subscribeAggregator.ListenEvent(overview.OnToHangarArmoryRequest,
+                                     [this](const GameEventSimpleArg<Model::SlotNumber>& slot) {
+                                         _hangarModel.ChangeSelectedCharacterSlot(slot.Value);
+                                     });
+
+    if (_hangarModel.InitialState != nullptr && _subStates.contains(*_hangarModel.InitialState)) {
+        _fsm->ToState(*_hangarModel.InitialState);
+    } else {
+        _fsm->ToState<HangarDropTeamOverviewState>();
+    }
+}
+
+void HangarState::CustomExit() {
+    _currenciesViewService.Close();
+    Processes().UnInit();
+    if (_fsm) {
+        _fsm->Stop();
+    }
+    _subscribeAggregator.Unsubscribe();
+    if (auto* references = App().World().FindFirst<MainScreenSceneReferences>(Inactive::Include)) {
+        _lobbyCameraManager.Camera().ActivateVirtualCamCamera(*references->virtualCamera, true);
+    }
+    if (HangarSceneReferences* references = _sceneReferencesManager.HangarSceneReference()) {
+        references->ChangeActiveSceneObjects(false);
+    }
+}
+
+} // namespace Qel::Lumo::Client

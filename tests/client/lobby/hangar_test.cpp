@@ -1,0 +1,232 @@
+#include "client/app/states/lobby_state.h"
+#include "client/battle/camera_render/camera_manager.h"
+#include "client/battle/combat_views/sounds/sound_map.h"
+#include "client/core/settings/view_settings.h"
+#include "client/gui/binding/componented_view.h"
+#include "client/gui/binding/model_components.h"
+#include "client/gui/core/resources_aggregator.h"
+#include "client/gui/registry/gui_map.h"
+#include "client/lobby/flow/faction_view_service.h"
+#include "client/lobby/flow/hangar_model.h"
+#include "client/lobby/flow/lobby_container.h"
+#include "client/lobby/flow/lobby_fsm.h"
+#include "client/lobby/hangar/hangar_view_controller.h"
+#include "client/lobby/hangar/meta_character_view.h"
+#include "client/support/running_battle.h"
+#include "meta_model/commands/cheat_commands.h"
+#include "meta_model/commands/hangar_commands.h"
+#include "meta_model/economy/lumo_player.h"
+#include "platform/graphics/camera.h"
+#include "platform/graphics/virtual_camera.h"
+#include "platform/scene/scene_world.h"
+#include "platform/support/ui_driver.h"
+#include "shared/simulation/game_layers.h"
+
+namespace Qel::Lumo::Client {
+namespace {
+
+using Model::SlotNumber;
+
+/// Vezavid's last two slots are for sale: the fourth at 1500 silver, the fifth at 3000 after it.
+std::string SlotsForSale(std::string table) {
+    const std::string first = "  - {character: Scout, Weapon1: Vezavid_HomingStation, Weapon2: Vezavid_HomingStation, "
+                              "Weapon3: Vezavid_HeavyChaingun}\n  - {character: Spitfire, Weapon1: Vezavid_Chaingun, "
+                              "Weapon2: Vezavid_FlakCannon}\n---";
+    const std::size_t at = table.find(first);
+    if (at == std::string::npos) {
+        throw std::runtime_error("the Vezavid drop team has changed");
+    }
+    return table.replace(at, first.size(),
+                         "  - {unlock/price/currency: soft, unlock/price/amount: 1500}\n"
+                         "  - {unlock/price/currency: soft, unlock/price/amount: 3000}\n---");
+}
+
+class Hangar : public RunningBattle {
+protected:
+    DiContainer& LobbyDi() { return game->Lobby()->Container()->Container(); }
+    IHangarViewService& Views() { return LobbyDi().Resolve<IHangarViewService>(); }
+
+    void EnterHangar() {
+        ASSERT_TRUE(RunToLobby());
+        LobbyDi().Resolve<LobbyFsm>().ToState(LobbyStateId::HangarState);
+        ASSERT_TRUE(RunUntil([this] { return View(GuiMap::HangarScreen) != nullptr; }));
+        RunFor(0.3F);
+    }
+
+    void SetSilver(int amount) {
+        const int now = Facade().Wallet().Get(Model::Currencies::Soft);
+        Await(Facade().ExecuteCommand(Model::GrantCurrencyCheatCommand{{}, "soft", amount - now}));
+        ASSERT_EQ(Facade().Wallet().Get(Model::Currencies::Soft), amount);
+    }
+
+    const char* TagOf(SlotNumber slot) {
+        return Views().GetViewEntityBySlot(slot).Object().Get<TagsContainer>().tags.front().c_str();
+    }
+
+    std::string MarkerOf(SlotNumber slot) { return Views().GetViewEntityBySlot(slot).Object().Name(); }
+
+    /// The title over a slot, as the hangar screen's model holds it.
+    SharedModels TitleOf(SlotNumber slot) {
+        auto& titles = ScreenModel().Get<ModelComponentDictionaryComponentsContainer>("slotsTitlesRoot");
+        return titles.Model.ContainsKey(slot.ToString()) ? titles.Model[slot.ToString()] : nullptr;
+    }
+
+    ModelsComponentContainer& ScreenModel() {
+        auto* view = View(GuiMap::HangarScreen);
+        return *view->Get<GuiViewComponentContainer>().Model();
+    }
+
+    /// Clicks the open floor of the hangar screen where the camera sees that point.
+    void ClickInTheScene(Vector3 point) {
+        const Camera& camera = LobbyDi().Resolve<IMetaCameraManager>().Camera().Camera();
+        const Vector3 screen = camera.WorldToScreen(point);
+        Testing::UiDriver driver(World(), [this] { game->Frame(FrameSeconds, false); });
+        driver.MoveTo({screen.x, screen.y});
+        driver.Press();
+        driver.Release();
+        RunFor(0.2F);
+    }
+};
+
+TEST_F(Hangar, StandsTheDropTeamOnItsPadsWithTheirWeaponsAndATitleOverEach) {
+    Start();
+    EnterHangar();
+    EXPECT_EQ(game->LobbyStateName(), "HangarState");
+    const Model::LumoPlayer& player = Facade().PlayerState();
+    const Model::Faction faction = LobbyDi().Resolve<FactionViewService>().CurrentFaction().Value();
+    const auto& slots = player.DropTeams.GetSlots(faction);
+    ASSERT_EQ(Views().Entities().size(), slots.size());
+    const HangarSceneReferences& references = *LobbyDi().Resolve<ISceneReferencesManager>().HangarSceneReference();
+    for (const auto& slot : slots) {
+        const SlotNumber number = SlotNumber::FromIndex(slot.Index());
+        SCOPED_TRACE(number.Number());
+        SceneObject& robot = Views().GetViewEntityBySlot(number).Object();
+        ASSERT_TRUE(slot.TryGetEquipment());
+        EXPECT_STREQ(TagOf(number), "character");
+        EXPECT_LT(Distance(robot.Position(), references.GetPlacementForSlot(number, Settings()).pivot->Position()),
+                  0.01F);
+        const Model::Character character = player.Characters.GetCharacter(*slot.TryGetEquipment());
+        const auto& view = robot.Get<MetaCharacterView>();
+        for (const Model::CharacterWeaponRef& weapon : character.GetEquippedWeapons()) {
+            SceneObject* model = view.TryGetWeapon(weapon.Slot);
+            ASSERT_NE(model, nullptr) << weapon.Slot.Number();
+            // Mounted on the robot, with nothing of the battle left on it.
+            EXPECT_NE(model->Parent(), nullptr);
+            EXPECT_EQ(model->FindInChildren<SoundMapControllerPart>(Inactive::Include), nullptr);
+        }
+        const SharedModels title = TitleOf(number);
+        ASSERT_NE(title, nullptr);
+        EXPECT_EQ(title->Get<ModelComponentText>("viewDescription").TextOrEmpty(),
+                  GuiMap::Widgets::Hangar::HangarCharacterTitleWidget);
+        EXPECT_EQ(title->Get<ModelComponentText>("characterLevel").TextOrEmpty(), std::to_string(character.Level()));
+    }
+    EXPECT_EQ(ScreenModel().Get<ModelComponentText>("battleButtonText").TextOrEmpty(), "To battle");
+    EXPECT_TRUE(ScreenModel().Get<ModelComponentBool>("battleButtonInteractable").Value.Value());
+}
+
+TEST_F(Hangar, TheFirstSlotForSaleShowsItsPriceInTheColourOfTheWalletAndIsBoughtByAClick) {
+    Edit("Tables/DropTeams/slots.yaml", SlotsForSale);
+    Start();
+    ASSERT_TRUE(RunToLobby());
+    SetSilver(1499);
+    EnterHangar();
+    const SlotNumber forSale = SlotNumber::ValueOf(4);
+    const SlotNumber after = SlotNumber::ValueOf(5);
+    EXPECT_STREQ(TagOf(forSale), "slot");
+    EXPECT_EQ(MarkerOf(forSale), "AvailableSlot(Clone)");
+    EXPECT_EQ(MarkerOf(after), "NotAvailableSlot(Clone)");
+    EXPECT_EQ(TitleOf(after), nullptr);
+
+    const auto icons = Service<IResourceContextManager>().GetAsset<CurrencyIconsSettings>(
+        CurrencyIconsSettings::AddressablePath, ResourcesContextsMap::Lobby);
+    const auto colourOfPrice = [this, &forSale] {
+        return TitleOf(forSale)->Get<ModelComponentColor>("color").Value.Value();
+    };
+    ASSERT_NE(TitleOf(forSale), nullptr);
+    EXPECT_EQ(TitleOf(forSale)->Get<ModelComponentText>("currencyCount").TextOrEmpty(), "1 500");
+    EXPECT_EQ(colourOfPrice(), icons.Value().NotEnoughColor);
+
+    SetSilver(1500);
+    LobbyDi().Resolve<LobbyFsm>().ToState(LobbyStateId::HangarState);
+    RunFor(0.3F);
+    EXPECT_EQ(colourOfPrice(), icons.Value().GetColor(Model::Currencies::Soft));
+
+    ClickInTheScene(Views().GetViewEntityBySlot(forSale).Object().Position() + Vector3{0, 2, 0});
+    Click(GuiMap::BuyAuxiliaryItemDialog, "Buy");
+    ASSERT_TRUE(RunUntil([this] { return View(GuiMap::BuyAuxiliaryItemDialog) == nullptr; }));
+    const Model::Faction faction = Facade().PlayerState().CurrentFaction();
+    const auto& slot = Facade().PlayerState().DropTeams.GetSlot(faction, forSale.Index());
+    EXPECT_FALSE(slot.IsLocked(Model::LumoUnlocker(const_cast<Model::LumoPlayer&>(Facade().PlayerState()))));
+    EXPECT_EQ(Facade().Wallet().Get(Model::Currencies::Soft), 0);
+    EXPECT_EQ(TitleOf(forSale)->Get<ModelComponentText>("viewDescription").TextOrEmpty(),
+              GuiMap::Widgets::Hangar::AvailableEmptySlot);
+    // Now the fifth is the next for sale.
+    ASSERT_NE(TitleOf(after), nullptr);
+    EXPECT_EQ(TitleOf(after)->Get<ModelComponentText>("currencyCount").TextOrEmpty(), "3 000");
+}
+
+TEST_F(Hangar, PicksOnlyTheNearestObjectOnTheCharactersLayerAndNothingWhileInactive) {
+    Start();
+    EnterHangar();
+    SceneObject& robot = Views().GetViewEntityBySlot(SlotNumber::ValueOf(3)).Object();
+    InteractableGroup group(World(), LobbyDi().Resolve<IMetaCameraManager>(), GameLayers::Character);
+    const Camera& camera = LobbyDi().Resolve<IMetaCameraManager>().Camera().Camera();
+    const Vector3 screen = camera.WorldToScreen(robot.Position() + Vector3{0, 2, 0});
+    Devices().FeedMousePosition({screen.x, screen.y});
+
+    Maybe<CastHit> hit;
+    MetaViewEntity* entity = nullptr;
+    EXPECT_TRUE(group.GetSelectedEntity("character", hit, entity));
+    EXPECT_EQ(entity, &robot.Get<MetaViewEntity>());
+    EXPECT_FALSE(group.GetSelectedEntity("slot", hit, entity));
+    EXPECT_EQ(entity, &robot.Get<MetaViewEntity>()) << "the object is given even without the tag";
+
+    group.ChangeActive(false);
+    EXPECT_FALSE(group.GetSelectedEntity("character", hit, entity));
+    EXPECT_EQ(entity, nullptr);
+    EXPECT_FALSE(hit);
+}
+
+TEST_F(Hangar, TheBattleButtonPassesTheChecksAndStartsABattleThroughTheLobby) {
+    Start();
+    EnterHangar();
+    Click(GuiMap::HangarScreen, "Battle/Button");
+    ASSERT_TRUE(RunToLobbyState("LobbyMatchMakingState"));
+    EXPECT_EQ(View(GuiMap::HangarScreen), nullptr);
+}
+
+TEST_F(Hangar, AnEmptyWeaponSlotHoldsTheBattleUntilThePlayerChoosesToGoOn) {
+    Start();
+    ASSERT_TRUE(RunToLobby());
+    const Model::Faction faction = Facade().PlayerState().CurrentFaction();
+    const Engine::ItemId first = *Facade().PlayerState().DropTeams.GetSlot(faction, 0).TryGetEquipment();
+    Await(Facade().ExecuteCommand(Model::UnEquipWeaponCommand::Create(first, SlotNumber::ValueOf(2))));
+    EnterHangar();
+    EXPECT_EQ(Views()
+                  .GetViewEntityBySlot(SlotNumber::ValueOf(1))
+                  .Object()
+                  .Get<MetaCharacterView>()
+                  .TryGetWeapon(SlotNumber::ValueOf(2)),
+              nullptr);
+    Click(GuiMap::HangarScreen, "Battle/Button");
+    ASSERT_TRUE(RunUntil([this] { return View(GuiMap::NotAllSlotAssignedDialog) != nullptr; }));
+    RunFor(1);
+    EXPECT_EQ(game->LobbyStateName(), "HangarState");
+    Click(GuiMap::NotAllSlotAssignedDialog, "ToBattle");
+    ASSERT_TRUE(RunToLobbyState("LobbyMatchMakingState"));
+}
+
+TEST_F(Hangar, LeavingStopsItsRoutinesSoThatADelayedClickNeverReachesTheBattle) {
+    Start();
+    EnterHangar();
+    Click(GuiMap::HangarScreen, "Battle/Button");
+    // The button waits its delay before the checks; the hangar is left within it.
+    LobbyDi().Resolve<LobbyFsm>().Stop();
+    RunFor(2);
+    EXPECT_EQ(View(GuiMap::HangarScreen), nullptr);
+    EXPECT_NE(game->LobbyStateName(), "LobbyMatchMakingState");
+    EXPECT_EQ(Views().Entities().size(), 5U) << "the robots stay for the main screen";
+}
+
+} // namespace
+} // namespace Qel::Lumo::Client
