@@ -1,9 +1,8 @@
 #include <gmock/gmock.h>
 
-#include "backend/support/meta_game.h"
 #include "client/lobby/main/subscription_calendar_extensions.h"
-#include "client/meta/date_time_provider.h"
 #include "client/meta/player_queries.h"
+#include "client/support/offline_player.h"
 #include "meta_model/commands/cheat_commands.h"
 #include "meta_model/economy/lumo_player.h"
 #include "platform/services/preferences.h"
@@ -13,29 +12,6 @@ namespace {
 
 using namespace SubscriptionCalendarExtensions;
 using Testing::MetaGame;
-
-/// The facade over a player of a meta game in memory, at the game's clock. It sends nothing.
-class PlayerOf final : public IPlayerManagerHighLevel, public IDateTimeProvider {
-public:
-    explicit PlayerOf(MetaGame& game) : _game(game), _player(game.Player()) {}
-
-    bool IsReady() const override { return true; }
-    const SharedPlayer& SharedPlayerState() const override { return _player; }
-    const IDateTimeProvider& DateTimeProvider() const override { return *this; }
-    DateTime Now() const override { return _game.Clock.UtcNow(); }
-    GameEvent<>& OnPlayerNameChanged() override { return _event; }
-    GameEvent<>& OnPlayerStateChanged() override { return _event; }
-    Task<SharedPlayer> Auth(Engine::AuthFactors, bool) override { throw std::logic_error("not sent"); }
-    Task<SharedPlayer> Get(bool, bool) override { throw std::logic_error("not sent"); }
-    Task<SharedPlayer> ExecuteCommand(Engine::AnyCommand, bool, bool) override { throw std::logic_error("not sent"); }
-    Task<SharedPlayer> Apply(Engine::TransactionId, bool) override { throw std::logic_error("not sent"); }
-    Task<bool> Bind(Engine::AuthFactors) override { throw std::logic_error("not sent"); }
-
-private:
-    MetaGame& _game;
-    SharedPlayer _player;
-    GameEvent<> _event;
-};
 
 /// A calendar of three days that gives a little silver each, of the given columns.
 std::string Calendar(std::string_view id, std::string_view firstRowColumns = "") {
@@ -48,7 +24,7 @@ const std::string OverFair = "{id: fair, tags: [event], rows: [{start: !utc 2025
 
 TEST(CalendarRules, TheNextUpdateIsTheNearestDayAheadOfACalendarThatStillMoves) {
     MetaGame shipped;
-    const PlayerOf player(shipped);
+    const OfflinePlayer player(shipped);
     const Model::PlayerWeeklyCalendar general = *GetCalendar(player, "WEEKLY_calendar");
     const Model::PlayerWeeklyCalendar premium = *GetCalendar(player, "premium_calendar");
     ASSERT_FALSE(IsCalendarUnlocked(player, premium));
@@ -60,11 +36,11 @@ TEST(CalendarRules, TheNextUpdateIsTheNearestDayAheadOfACalendarThatStillMoves) 
 
     // The general calendar bound to an event that is over: only the locked one is left, and it gives no update.
     MetaGame overAndLocked(OverFair + Calendar("weekly_calendar", ", eventId: fair"));
-    EXPECT_FALSE(GetTimeSpanToUpdateCalendars(PlayerOf(overAndLocked)));
+    EXPECT_FALSE(GetTimeSpanToUpdateCalendars(OfflinePlayer(overAndLocked)));
 
     MetaGame allOver(OverFair + Calendar("weekly_calendar", ", eventId: fair") +
                      Calendar("premium_calendar", ", SubscriptionTier: Tier1, eventId: fair"));
-    const PlayerOf over(allOver);
+    const OfflinePlayer over(allOver);
     EXPECT_FALSE(GetCalendarsUpdateDate(over));
     EXPECT_FALSE(GetTimeSpanToUpdateCalendars(over));
     EXPECT_FALSE(HasAnyCalendarReward(over));
@@ -76,7 +52,7 @@ TEST(CalendarRules, LockedCalendarsAreOfferedByTierAndOpenedByTheSubscriptionTha
                   "bonusType: WeeklyCalendar, bonusValue: gold_calendar}]}" +
                   Calendar("gold_calendar", ", SubscriptionTier: Tier2"));
     {
-        const PlayerOf player(game);
+        const OfflinePlayer player(game);
         EXPECT_EQ(GetNextLockedCalendar(player)->Id(), "premium_calendar");
         EXPECT_EQ(GetBetterCalendar(player)->Id(), "gold_calendar");
         EXPECT_EQ(GetCalendarPriority(*GetCalendar(player, "gold_calendar")), 2);
@@ -86,7 +62,7 @@ TEST(CalendarRules, LockedCalendarsAreOfferedByTierAndOpenedByTheSubscriptionTha
     }
     // The shipped subscription opens "premium_calendar" only.
     game.Execute(Model::GrantFactionExpCheatCommand::Create(Model::Faction::Vezavid, 1600, false));
-    const PlayerOf subscribed(game);
+    const OfflinePlayer subscribed(game);
     ASSERT_TRUE(PlayerManagerExtensions::HasActiveSubscription(subscribed));
     EXPECT_TRUE(IsCalendarUnlocked(subscribed, *GetCalendar(subscribed, "premium_calendar")));
     EXPECT_FALSE(IsCalendarUnlocked(subscribed, *GetCalendar(subscribed, "gold_calendar")));
@@ -94,13 +70,13 @@ TEST(CalendarRules, LockedCalendarsAreOfferedByTierAndOpenedByTheSubscriptionTha
     EXPECT_EQ(GetBetterCalendar(subscribed)->Id(), "gold_calendar");
 
     game.Execute(Model::FinishSubscriptionCheatCommand{});
-    const PlayerOf expired(game);
+    const OfflinePlayer expired(game);
     EXPECT_FALSE(IsCalendarUnlocked(expired, *GetCalendar(expired, "premium_calendar")));
 }
 
 TEST(CalendarRules, AVisitCountsFromTheStartOfTheCalendarsDay) {
     MetaGame game;
-    const PlayerOf player(game);
+    const OfflinePlayer player(game);
     const Model::PlayerWeeklyCalendar calendar = *GetCalendar(player, "weekly_calendar");
     const DateTime dayStart = calendar.NextTimeFrameStartedAt() - calendar.Description().TimeFrame;
     Platform::Preferences preferences;
