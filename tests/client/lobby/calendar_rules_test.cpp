@@ -34,11 +34,13 @@ TEST(CalendarRules, TheNextUpdateIsTheNearestDayAheadOfACalendarThatStillMoves) 
     EXPECT_EQ(GetTimeSpanToUpdateCalendars(player), general.NextTimeFrameStartedAt() - player.Now());
     EXPECT_GT(*GetTimeSpanToUpdateCalendars(player), TimeSpan::Zero());
 
-    // The general calendar bound to an event that is over: only the locked one is left, and it gives no update.
-    MetaGame overAndLocked(OverFair + Calendar("weekly_calendar", ", eventId: fair"));
+    // The unlocked calendars bound to an event that is over: only the locked one is left, and it gives no update.
+    MetaGame overAndLocked(OverFair + Calendar("weekly_calendar", ", eventId: fair") +
+                           Calendar("season_calendar", ", eventId: fair"));
     EXPECT_FALSE(GetTimeSpanToUpdateCalendars(OfflinePlayer(overAndLocked)));
 
     MetaGame allOver(OverFair + Calendar("weekly_calendar", ", eventId: fair") +
+                     Calendar("season_calendar", ", eventId: fair") +
                      Calendar("premium_calendar", ", SubscriptionTier: Tier1, eventId: fair"));
     const OfflinePlayer over(allOver);
     EXPECT_FALSE(GetCalendarsUpdateDate(over));

@@ -6,6 +6,7 @@
 #include "client/lobby/flow/lobby_container.h"
 #include "client/lobby/flow/lobby_fsm.h"
 #include "client/lobby/hangar/buy_auxiliary_item_dialog.h"
+#include "client/lobby/main/calendar_screen.h"
 #include "client/lobby/main/currencies.h"
 #include "client/lobby/main/drop_team_widget.h"
 #include "client/lobby/main/lobby_menu.h"
@@ -81,6 +82,7 @@ const std::vector<ScreenCase>& Screens() {
         Screen<GuiControllerBuyAuxiliaryItemDialog>(GuiMap::BuyAuxiliaryItemDialog, "Buy", [](auto& dialog, auto&) { dialog.Sync(true, Model::Currencies::Soft, 1500, "purchase_accept", "purchase_accept"); }),
         // Armory and upgrades:
         // Quests and calendar:
+        Screen<GuiControllerCalendarScreen>(GuiMap::WeeklyCalendarScreen, "Back", [](auto& screen, DiContainer& lobby) { for (const auto& calendar : lobby.Resolve<IPlayerManagerHighLevel>().PlayerState().WeeklyCalendars) { screen.SetCalendar(calendar.Id(), calendar); } screen.SetRemainingTime(TimeSpan::FromHours(5), true); screen.SelectCalendar("premium_calendar"); screen.SelectCalendar("weekly_calendar"); }, {"is_weekly_calendar", "is_premium_calendar", "is_season_calendar"}),
         // Shops:
         // Squads:
     };

@@ -1,5 +1,6 @@
 #include "client/lobby/flow/lobby_screen_state.h"
 #include "client/lobby/flow/main_screen_state.h"
+#include "client/lobby/flow/weekly_calendar_state.h"
 
 namespace Qel::Lumo::Client {
 
@@ -9,6 +10,7 @@ const std::vector<LobbyScreenStateRow>& LobbyScreenStates() {
     // clang-format off
     static const std::vector<LobbyScreenStateRow> rows = {
         // WeeklyCalendarState:
+        LobbyScreenState<WeeklyCalendarState>(LobbyStateId::WeeklyCalendarState),
         // MainScreenState:
         LobbyScreenState<MainScreenState>(LobbyStateId::MainScreenState),
         // ScreenSettingsState:

@@ -7,11 +7,13 @@
 #include "client/gui/registry/gui_map.h"
 #include "client/lobby/flow/faction_view_service.h"
 #include "client/lobby/flow/reward_screens_queue.h"
+#include "client/lobby/flow/weekly_calendar_state.h"
 #include "client/lobby/main/currencies.h"
 #include "client/lobby/main/drop_team_widget.h"
 #include "client/lobby/main/lobby_menu.h"
 #include "client/lobby/main/main_screen.h"
 #include "client/lobby/main/progression_short_widget.h"
+#include "client/lobby/main/weekly_calendar_widget.h"
 #include "client/lobby/shops/shop_opener_info.h"
 #include "client/meta/player_queries.h"
 #include "meta_model/economy/lumo_player.h"
@@ -70,6 +72,15 @@ void MainScreenState::CreateMainScreen() {
                             LobbyMachine().Has(LobbyStateId::AccountProgressionState));
     _subscriptions.ListenEvent(progression.OnClick,
                                [this] { ChangeStateIfRegistered(LobbyStateId::AccountProgressionState); });
+
+    GuiControllerWeeklyCalendarWidget& calendar = _mainScreen->WeeklyCalendarWidget();
+    calendar.SetVisible(!PlayerManagerExtensions::Config(_playerManager).WeeklyCalendars.empty() &&
+                        ResolveLobby<ILockedContentManager>().IsUnlocked(LockableContent::WeeklyCalendar) &&
+                        LobbyMachine().Has(LobbyStateId::WeeklyCalendarState));
+    _subscriptions.ListenEvent(calendar.OnWeeklyCalendarClick, [this] {
+        ChangeState(LobbyStateId::WeeklyCalendarState,
+                    WeeklyCalendarOpenData::GuaranteeShowScreen(LobbyStateId::MainScreenState));
+    });
 }
 
 void MainScreenState::FillDropTeamWidget() {

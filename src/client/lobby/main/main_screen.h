@@ -12,6 +12,7 @@ class ChangeNicknameController;
 class GuiControllerCurrencies;
 class GuiControllerDropTeamWidget;
 class GuiControllerProgressionShortWidget;
+class GuiControllerWeeklyCalendarWidget;
 class IPlayerIconProvider;
 class IPlayerManagerHighLevel;
 
@@ -24,6 +25,7 @@ public:
     GuiControllerProgressionShortWidget& ProgressionShortWidget() const { return *_progressionShortWidget; }
     GuiControllerDropTeamWidget& DropTeamWidget() const { return *_dropTeamWidget; }
     GuiControllerCurrencies& CurrenciesWidget() const { return *_currenciesWidget; }
+    GuiControllerWeeklyCalendarWidget& WeeklyCalendarWidget() const { return *_weeklyCalendarWidget; }
     /// Disabled while the hangar cannot be reached.
     GuiComponentButton& MultiplayerButton() const { return *_multiplayerButton; }
 
@@ -35,6 +37,7 @@ private:
     ModelComponentBool* _isActive = nullptr;
     GuiControllerProgressionShortWidget* _progressionShortWidget = nullptr;
     GuiControllerDropTeamWidget* _dropTeamWidget = nullptr;
+    GuiControllerWeeklyCalendarWidget* _weeklyCalendarWidget = nullptr;
     GuiComponentButton* _multiplayerButton = nullptr;
     std::shared_ptr<GuiControllerCurrencies> _currenciesWidget;
 };
