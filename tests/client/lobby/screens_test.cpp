@@ -12,6 +12,7 @@
 #include "client/lobby/main/lobby_menu.h"
 #include "client/lobby/main/main_screen.h"
 #include "client/lobby/main/progression_short_widget.h"
+#include "client/lobby/main/quest_content_part.h"
 #include "client/lobby/main/reward_screen.h"
 #include "client/meta/player_facade.h"
 #include "client/support/gui_stage.h"
@@ -82,6 +83,7 @@ const std::vector<ScreenCase>& Screens() {
         Screen<GuiControllerBuyAuxiliaryItemDialog>(GuiMap::BuyAuxiliaryItemDialog, "Buy", [](auto& dialog, auto&) { dialog.Sync(true, Model::Currencies::Soft, 1500, "purchase_accept", "purchase_accept"); }),
         // Armory and upgrades:
         // Quests and calendar:
+        Screen<GuiControllerQuestRerollConfirmationPopUp>(GuiMap::QuestRerollConfirmationPopUp, "Confirm", [](auto& popUp, auto&) { popUp.SetRerollsLeftDescriptionKey("rerolls_left_description_daily"); popUp.SetRerollsLeftAmount(1); }),
         Screen<GuiControllerCalendarScreen>(GuiMap::WeeklyCalendarScreen, "Back", [](auto& screen, DiContainer& lobby) { for (const auto& calendar : lobby.Resolve<IPlayerManagerHighLevel>().PlayerState().WeeklyCalendars) { screen.SetCalendar(calendar.Id(), calendar); } screen.SetRemainingTime(TimeSpan::FromHours(5), true); screen.SelectCalendar("premium_calendar"); screen.SelectCalendar("weekly_calendar"); }, {"is_weekly_calendar", "is_premium_calendar", "is_season_calendar"}),
         // Shops:
         // Squads:

@@ -8,6 +8,7 @@
 #include "client/lobby/main/currencies.h"
 #include "client/lobby/main/drop_team_widget.h"
 #include "client/lobby/main/progression_short_widget.h"
+#include "client/lobby/main/quests_widget.h"
 #include "client/lobby/main/weekly_calendar_widget.h"
 #include "client/meta/player_queries.h"
 
@@ -18,6 +19,7 @@ void GuiControllerMainScreen::CustomInit() {
     _dropTeamWidget = &controllers.Registry<GuiControllerDropTeamWidget>("dropTeamWidget");
     _progressionShortWidget = &controllers.Registry<GuiControllerProgressionShortWidget>("accountProgressionWidget");
     _weeklyCalendarWidget = &controllers.Registry<GuiControllerWeeklyCalendarWidget>("weeklyCalendar");
+    _questsWidget = &controllers.Registry<GuiControllerQuestsWidget>("questsWidget");
     _multiplayerButton = &controllers.Registry<GuiComponentButton>("buttonMultiplayer");
     Subscriptions().Redispatch(_multiplayerButton->OnClick, OnMultiplayerClick);
     auto& currencies = ViewModel().SubContainer("currencies");
