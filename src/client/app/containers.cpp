@@ -23,7 +23,9 @@
 #include "client/gui/registry/player_icon_provider.h"
 #include "client/lobby/flow/battle_visited_helper.h"
 #include "client/lobby/main/currencies.h"
+#include "client/lobby/main/subscription_calendar_extensions.h"
 #include "client/meta/auth_factor_manager.h"
+#include "client/meta/date_time_provider.h"
 #include "client/meta/match_making_service.h"
 #include "client/meta/meta_api.h"
 #include "client/meta/platform_games_sign_in.h"
@@ -65,6 +67,7 @@ void ApplicationContainer::Initialize() {
         {"InitDebugSection", &Self::InitDebugSection},
         {"InitSounds", &Self::InitSounds},
         {"BindNotifications", &Self::BindNotifications},
+        {"BindCalendarStorage", &Self::BindCalendarStorage},
         {"BindHelpers", &Self::BindHelpers},
     };
     TrackAppInitStep("app_container_BindSection");
@@ -171,6 +174,14 @@ void ApplicationContainer::BindNotifications() {
     _di.BindSingle<NotificationsScheduler, IPlayerManagerHighLevel, ILocalizationManager, ILockedContentManager,
                    INotificationService>()
         .As<INotificationsScheduler>();
+}
+
+// Made on first use, once the meta client has bound the server's time.
+void ApplicationContainer::BindCalendarStorage() {
+    _di.BindSingle<VisitedCalendarsStorage>([this](DiContainer& container) {
+        return std::make_shared<VisitedCalendarsStorage>(_world.Get<Preferences>(),
+                                                         container.Resolve<IDateTimeProvider>());
+    });
 }
 
 void ApplicationContainer::BindHelpers() {

@@ -84,6 +84,7 @@ private:
     void InitDebugSection();
     void InitSounds();
     void BindNotifications();
+    void BindCalendarStorage();
     void BindHelpers();
     void InitMatchMaking();
 

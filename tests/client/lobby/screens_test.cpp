@@ -8,11 +8,13 @@
 #include "client/lobby/flow/migrations_state.h"
 #include "client/lobby/hangar/buy_auxiliary_item_dialog.h"
 #include "client/lobby/hangar/hangar_screen.h"
+#include "client/lobby/main/calendar_screen.h"
 #include "client/lobby/main/currencies.h"
 #include "client/lobby/main/drop_team_widget.h"
 #include "client/lobby/main/lobby_menu.h"
 #include "client/lobby/main/main_screen.h"
 #include "client/lobby/main/progression_short_widget.h"
+#include "client/lobby/main/quest_content_part.h"
 #include "client/lobby/main/reward_screen.h"
 #include "client/meta/player_facade.h"
 #include "client/support/gui_stage.h"
@@ -87,6 +89,8 @@ const std::vector<ScreenCase>& Screens() {
         Screen<GuiControllerLockedFactionInfoPopUp>(GuiMap::LockedFactionInfoPopUp, "Close", [](auto& popUp, auto&) { popUp.Init(Model::Faction::ValueOf("hermit"), 14); }),
         // Armory and upgrades:
         // Quests and calendar:
+        Screen<GuiControllerQuestRerollConfirmationPopUp>(GuiMap::QuestRerollConfirmationPopUp, "Confirm", [](auto& popUp, auto&) { popUp.SetRerollsLeftDescriptionKey("rerolls_left_description_daily"); popUp.SetRerollsLeftAmount(1); }),
+        Screen<GuiControllerCalendarScreen>(GuiMap::WeeklyCalendarScreen, "Back", [](auto& screen, DiContainer& lobby) { for (const auto& calendar : lobby.Resolve<IPlayerManagerHighLevel>().PlayerState().WeeklyCalendars) { screen.SetCalendar(calendar.Id(), calendar); } screen.SetRemainingTime(TimeSpan::FromHours(5), true); screen.SelectCalendar("premium_calendar"); screen.SelectCalendar("weekly_calendar"); }, {"is_weekly_calendar", "is_premium_calendar", "is_season_calendar"}),
         // Shops:
         // Squads:
     };

@@ -27,6 +27,7 @@
 #include "client/lobby/hangar/meta_character_view.h"
 #include "client/lobby/main/lobby_menu.h"
 #include "client/lobby/main/main_screen.h"
+#include "client/lobby/main/subscription_calendar_extensions.h"
 #include "client/meta/player_facade.h"
 #include "client/meta/player_providers.h"
 #include "client/meta/player_storage.h"
@@ -127,6 +128,7 @@ void LobbyContainer::BindSection() {
     // Until the meta tutorial's own services are bound here, the guidance's registry stands alone.
     _di.BindSingle<ContentHighlightController>().As<IContentHighlightController>();
     _di.BindSingle<LastBattleInfoProvider, UserPrefs>();
+    _di.BindSingle<CalendarNotificationsHelper, IPlayerManagerHighLevel, VisitedCalendarsStorage>();
     _di.BindSingle<GuiScreensCache, IGuiManager>().Join<IDisposable>();
     _di.BindSingle<LobbyResourcesCache>([](DiContainer& container) {
            return std::make_shared<LobbyResourcesCache>(container.Resolve<IPlayerManagerHighLevel>(),

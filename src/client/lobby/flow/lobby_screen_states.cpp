@@ -2,6 +2,7 @@
 #include "client/lobby/flow/lobby_screen_state.h"
 #include "client/lobby/flow/main_screen_state.h"
 #include "client/lobby/flow/migrations_state.h"
+#include "client/lobby/flow/weekly_calendar_state.h"
 
 namespace Qel::Lumo::Client {
 
@@ -11,6 +12,7 @@ const std::vector<LobbyScreenStateRow>& LobbyScreenStates() {
     // clang-format off
     static const std::vector<LobbyScreenStateRow> rows = {
         // WeeklyCalendarState:
+        LobbyScreenState<WeeklyCalendarState>(LobbyStateId::WeeklyCalendarState),
         // MainScreenState:
         LobbyScreenState<MainScreenState>(LobbyStateId::MainScreenState),
         // ScreenSettingsState:

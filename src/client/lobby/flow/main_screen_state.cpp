@@ -7,12 +7,18 @@
 #include "client/gui/registry/gui_map.h"
 #include "client/lobby/flow/faction_view_service.h"
 #include "client/lobby/flow/reward_screens_queue.h"
+#include "client/lobby/flow/weekly_calendar_state.h"
 #include "client/lobby/main/currencies.h"
 #include "client/lobby/main/drop_team_widget.h"
 #include "client/lobby/main/lobby_menu.h"
 #include "client/lobby/main/main_screen.h"
 #include "client/lobby/main/progression_short_widget.h"
+#include "client/lobby/main/quest_content_part.h"
+#include "client/lobby/main/quest_queries.h"
+#include "client/lobby/main/quests_widget.h"
+#include "client/lobby/main/weekly_calendar_widget.h"
 #include "client/lobby/shops/shop_opener_info.h"
+#include "client/meta/player_providers.h"
 #include "client/meta/player_queries.h"
 #include "meta_model/economy/lumo_player.h"
 
@@ -70,6 +76,56 @@ void MainScreenState::CreateMainScreen() {
                             LobbyMachine().Has(LobbyStateId::AccountProgressionState));
     _subscriptions.ListenEvent(progression.OnClick,
                                [this] { ChangeStateIfRegistered(LobbyStateId::AccountProgressionState); });
+
+    FillQuestsWidget();
+    GuiControllerQuestsWidget& quests = _mainScreen->QuestsWidget();
+    _subscriptions.ListenEvent(quests.OnQuestsClick,
+                               [this] { ChangeStateIfRegistered(LobbyStateId::QuestScreenState); });
+    _subscriptions.ListenEvent(quests.OnMainQuestClick, [this] { HandleMainQuestClick(); });
+
+    GuiControllerWeeklyCalendarWidget& calendar = _mainScreen->WeeklyCalendarWidget();
+    calendar.SetVisible(!PlayerManagerExtensions::Config(_playerManager).WeeklyCalendars.empty() &&
+                        ResolveLobby<ILockedContentManager>().IsUnlocked(LockableContent::WeeklyCalendar) &&
+                        LobbyMachine().Has(LobbyStateId::WeeklyCalendarState));
+    _subscriptions.ListenEvent(calendar.OnWeeklyCalendarClick, [this] {
+        ChangeState(LobbyStateId::WeeklyCalendarState,
+                    WeeklyCalendarOpenData::GuaranteeShowScreen(LobbyStateId::MainScreenState));
+    });
+}
+
+// The main quest: of the quests under way or to collect, the first by priority; those for subscribers only with the
+// subscription's quests.
+void MainScreenState::FillQuestsWidget() {
+    const SharedPlayer player = _playerManager.SharedPlayerState();
+    const bool hasAdditionalQuests = PlayerManagerExtensions::HasAdditionalQuests(_playerManager);
+    std::vector<Model::PlayerQuest> quests = QuestsManagerExtensions::GetQuests(
+        player->QuestsManager, [](Model::QuestType) { return true; }, [](const Maybe<Model::Faction>&) { return true; },
+        [](Model::QuestState state) {
+            return state == Model::QuestState::Active || state == Model::QuestState::CanCollect;
+        },
+        [](const Maybe<std::string>&) { return true; });
+    std::erase_if(quests, [hasAdditionalQuests](const Model::PlayerQuest& quest) {
+        return quest.Description().SubscriptionRequired && !hasAdditionalQuests;
+    });
+    std::ranges::stable_sort(quests, QuestsComparerByPriority(ResolveLobby<LastBattleInfoProvider>()));
+    _mainQuest = quests.empty() ? Maybe<Model::PlayerQuest>() : quests.front();
+    _mainScreen->QuestsWidget().QuestContentPart().FillQuests(
+        _mainQuest ? std::vector{*_mainQuest} : std::vector<Model::PlayerQuest>(), false, false);
+}
+
+void MainScreenState::HandleMainQuestClick() {
+    if (!_mainQuest) {
+        return;
+    }
+    if (_mainQuest->State() == Model::QuestState::CanCollect) {
+        ChangeStateIfRegistered(LobbyStateId::QuestScreenState);
+        return;
+    }
+    const QuestRedirectInfo redirect = PlayerQuestExtensions::GetStateForRedirect(*_mainQuest);
+    if (redirect.StateForRedirect && LobbyMachine().Has(*redirect.StateForRedirect)) {
+        _factionService.Set(redirect.SelectedFaction);
+        ChangeState(*redirect.StateForRedirect);
+    }
 }
 
 void MainScreenState::FillDropTeamWidget() {

@@ -3,6 +3,7 @@
 #include "client/lobby/flow/lobby_screen_state.h"
 #include "client/meta/player_facade.h"
 #include "meta_model/items/faction.h"
+#include "meta_model/liveops/quests/player_quest.h"
 #include "platform/graphics/virtual_camera.h"
 #include "platform/scene/scene_component.h"
 
@@ -36,6 +37,8 @@ private:
     void CreateMainScreen();
     void FillDropTeamWidget();
     void UpdateCurrencies();
+    void FillQuestsWidget();
+    void HandleMainQuestClick();
     void HandleReceiveChangeStateRequest(const std::string& id);
     void ChangeStateIfRegistered(LobbyStateId id);
     void OpenDropTeamSelection();
@@ -53,6 +56,7 @@ private:
     GuiControllerMainScreen* _mainScreen = nullptr;
     std::shared_ptr<GuiControllerDropTeamSelectionDialog> _dropteamSelectionDialog;
     RoutineHandle _popUpsShowProcess;
+    Maybe<Model::PlayerQuest> _mainQuest;
 };
 
 } // namespace Qel::Lumo::Client

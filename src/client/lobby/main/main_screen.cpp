@@ -8,6 +8,8 @@
 #include "client/lobby/main/currencies.h"
 #include "client/lobby/main/drop_team_widget.h"
 #include "client/lobby/main/progression_short_widget.h"
+#include "client/lobby/main/quests_widget.h"
+#include "client/lobby/main/weekly_calendar_widget.h"
 #include "client/meta/player_queries.h"
 
 namespace Qel::Lumo::Client {
@@ -16,6 +18,8 @@ void GuiControllerMainScreen::CustomInit() {
     GuiControllersComponentContainer& controllers = CreateDefaultInnerController();
     _dropTeamWidget = &controllers.Registry<GuiControllerDropTeamWidget>("dropTeamWidget");
     _progressionShortWidget = &controllers.Registry<GuiControllerProgressionShortWidget>("accountProgressionWidget");
+    _weeklyCalendarWidget = &controllers.Registry<GuiControllerWeeklyCalendarWidget>("weeklyCalendar");
+    _questsWidget = &controllers.Registry<GuiControllerQuestsWidget>("questsWidget");
     _multiplayerButton = &controllers.Registry<GuiComponentButton>("buttonMultiplayer");
     Subscriptions().Redispatch(_multiplayerButton->OnClick, OnMultiplayerClick);
     auto& currencies = ViewModel().SubContainer("currencies");

@@ -12,6 +12,8 @@ class ChangeNicknameController;
 class GuiControllerCurrencies;
 class GuiControllerDropTeamWidget;
 class GuiControllerProgressionShortWidget;
+class GuiControllerQuestsWidget;
+class GuiControllerWeeklyCalendarWidget;
 class IPlayerIconProvider;
 class IPlayerManagerHighLevel;
 
@@ -24,6 +26,8 @@ public:
     GuiControllerProgressionShortWidget& ProgressionShortWidget() const { return *_progressionShortWidget; }
     GuiControllerDropTeamWidget& DropTeamWidget() const { return *_dropTeamWidget; }
     GuiControllerCurrencies& CurrenciesWidget() const { return *_currenciesWidget; }
+    GuiControllerWeeklyCalendarWidget& WeeklyCalendarWidget() const { return *_weeklyCalendarWidget; }
+    GuiControllerQuestsWidget& QuestsWidget() const { return *_questsWidget; }
     /// Disabled while the hangar cannot be reached.
     GuiComponentButton& MultiplayerButton() const { return *_multiplayerButton; }
 
@@ -35,6 +39,8 @@ private:
     ModelComponentBool* _isActive = nullptr;
     GuiControllerProgressionShortWidget* _progressionShortWidget = nullptr;
     GuiControllerDropTeamWidget* _dropTeamWidget = nullptr;
+    GuiControllerWeeklyCalendarWidget* _weeklyCalendarWidget = nullptr;
+    GuiControllerQuestsWidget* _questsWidget = nullptr;
     GuiComponentButton* _multiplayerButton = nullptr;
     std::shared_ptr<GuiControllerCurrencies> _currenciesWidget;
 };

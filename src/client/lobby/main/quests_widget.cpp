@@ -1,0 +1,27 @@
+#include "client/lobby/main/quests_widget.h"
+
+#include "client/lobby/guidance/content_highlight_controller.h"
+#include "client/lobby/main/quest_content_part.h"
+
+namespace Qel::Lumo::Client {
+
+void GuiControllerQuestsWidget::Inject(DiContainer& container) {
+    _highlightController = container.TryResolve<IContentHighlightController>();
+}
+
+void GuiControllerQuestsWidget::CustomInit() {
+    Subscriptions().Redispatch(SubModel().Clicked("button").OnEvent, OnQuestsClick);
+    Subscriptions().Redispatch(SubModel().Clicked("mainQuestButton").OnEvent, OnMainQuestClick);
+    _questContentPart = &AddSubController("questsPart", std::make_shared<GuiControllerQuestContentPart>());
+    _isHighlighted = &SubModel().Bool("isHighlighted");
+    if (_highlightController) {
+        NotifierProperty<Maybe<LobbyMenuTab>>& menuTab = _highlightController->MenuTab();
+        const auto update = [this, &menuTab] {
+            _isHighlighted->Value.Set(TabHighlightHelper::IsHighlighted(LobbyMenuTab::Quests, menuTab.Value()));
+        };
+        Subscriptions().ListenEvent(menuTab.OnValueChanged, update);
+        update();
+    }
+}
+
+} // namespace Qel::Lumo::Client

@@ -1,0 +1,126 @@
+#include <map>
+
+#include "backend/host/local_gateway.h"
+#include "base/clock.h"
+#include "base/files.h"
+#include "client/app/states/lobby_state.h"
+#include "client/core/locked_content.h"
+#include "client/gui/registry/gui_map.h"
+#include "client/lobby/flow/lobby_container.h"
+#include "client/lobby/flow/reward_screens_queue.h"
+#include "client/lobby/flow/weekly_calendar_state.h"
+#include "client/lobby/main/calendar_screen.h"
+#include "client/support/running_game.h"
+#include "meta_engine/gateway_client/client/gateway_client.h"
+#include "meta_engine/gateway_client/client/player_manager.h"
+#include "meta_model/commands/reward_commands.h"
+#include "meta_model/economy/lumo_player.h"
+#include "meta_model/economy/price.h"
+
+namespace Qel::Lumo::Client {
+namespace {
+
+using Balances = std::map<std::string, int>;
+
+class Calendars : public RunningGame {
+protected:
+    /// Before the game starts (its clock stands at 2026-01-05 12:00), the player claimed the first day of each
+    /// calendar two days ago and came back the next day: streak 3, 1 claimed.
+    static void PlayTwoDaysAgo(const std::filesystem::path& folder) {
+        ManualClock clock(DateTime(2026, 1, 3, 11));
+        const ScopedClock scoped(clock);
+        Engine::GatewayClient client(Backend::OpenLocalGateway(folder, Backend::LoadGameMeta(Files::ContentFolder())));
+        Engine::PlayerManager manager(client, Engine::NullGatewayClientConfigCache::Instance());
+        manager.Auth({Engine::InternalAuthFactor("device")}).Result();
+        for (const char* calendar : {"weekly_calendar", "season_calendar"}) {
+            manager.ExecuteCommand(Model::ClaimWeeklyCalendarRewardsCommand::Create(calendar)).Result();
+        }
+        clock.Advance(TimeSpan::FromHours(25));
+        manager.Get(true).Result();
+    }
+
+    DiContainer& Lobby() { return game->Lobby()->Container()->Container(); }
+
+    /// Skips and claims each reward screen as it opens, until none is left; gives the currencies they showed.
+    Balances ClaimAllShown() {
+        Balances shown;
+        auto& queue = Lobby().Resolve<RewardScreensQueue>();
+        EXPECT_TRUE(RunUntil([&] { return queue.HasScreensInQueue(); }));
+        while (RunUntil([&] { return queue.OpenScreen() != nullptr || !queue.HasScreensInQueue(); }) &&
+               queue.OpenScreen() != nullptr) {
+            GuiControllerRewardScreen* screen = queue.OpenScreen();
+            RunFor(0.1F);
+            Click(GuiMap::RewardsScreens::Rewards, "Skip");
+            RunFor(0.1F);
+            for (const GuiControllerRewardItem* card : screen->Cards()) {
+                if (const auto* currency = std::get_if<Model::RewardThingCurrency>(&card->RewardThing())) {
+                    shown[currency->Currency.Name()] += currency->Amount;
+                }
+            }
+            Click(GuiMap::RewardsScreens::Rewards, "Claim");
+            EXPECT_TRUE(RunUntil([&] { return queue.OpenScreen() != screen; }));
+        }
+        return shown;
+    }
+};
+
+// One press claims every reached day of every calendar, and what the screens showed is what the wallet gained. Claim
+// stays on the calendar; Back leaves it, once the screens are closed.
+TEST_F(Calendars, OnePressClaimsTheReachedDaysAndShowsWhatTheWalletGains) {
+    for (const char* button : {"Claim", "Back"}) {
+        SCOPED_TRACE(button);
+        const TemporaryFolder folder;
+        options.dataFolder = folder.Path();
+        PlayTwoDaysAgo(folder.Path());
+        Start();
+        ASSERT_TRUE(RunToLobbyState("MainScreenState"));
+        const Model::PlayerWeeklyCalendar before = *Facade().PlayerState().WeeklyCalendar();
+        ASSERT_EQ(before.Streak(), 3);
+        ASSERT_EQ(before.ClaimedStreak(), 1);
+        const SharedPlayer wallet = Facade().SharedPlayerState();
+
+        Service<ITutorialLockedContentManager>().Unlock(LockableContent::WeeklyCalendar);
+        Service<LobbyFsm>().ToState(LobbyStateId::WeeklyCalendarState,
+                                    WeeklyCalendarOpenData(false, "weekly_calendar", LobbyStateId::MainScreenState));
+        ASSERT_TRUE(RunUntil([&] { return View(GuiMap::WeeklyCalendarScreen) != nullptr; }))
+            << game->StateName() << " " << game->LobbyStateName();
+        RunFor(0.3F);
+        const SceneObject& days = *View(GuiMap::WeeklyCalendarScreen)->FindDescendant("Days");
+        ASSERT_EQ(days.ChildCount(), static_cast<int>(before.Description().Entries.size()));
+        std::vector<bool> waiting;
+        for (const SceneObject* day : days.Children()) {
+            waiting.push_back(day->FindDescendant("Current")->IsActive());
+        }
+        EXPECT_THAT(waiting, testing::ElementsAre(false, true, true, false, false, false, false));
+
+        Click(GuiMap::WeeklyCalendarScreen, button);
+        Click(GuiMap::WeeklyCalendarScreen, button);
+        const Balances shown = ClaimAllShown();
+        RunFor(0.3F);
+        const Model::LumoPlayer& after = Facade().PlayerState();
+        EXPECT_EQ(after.WeeklyCalendar()->ClaimedStreak(), 3);
+        Balances gained;
+        std::vector<Engine::Currency> currencies(Model::Currencies::All.begin(), Model::Currencies::All.end());
+        for (const auto& [currency, amount] : shown) {
+            currencies.emplace_back(currency);
+        }
+        for (const Engine::Currency& currency : currencies) {
+            if (const int change = after.Wallet.Get(currency) - wallet->Wallet.Get(currency)) {
+                gained[currency.Name()] = change;
+            }
+        }
+        EXPECT_EQ(shown, gained);
+        EXPECT_FALSE(shown.empty());
+        if (std::string_view(button) == "Back") {
+            EXPECT_TRUE(RunToLobbyState("MainScreenState"));
+            EXPECT_EQ(View(GuiMap::WeeklyCalendarScreen), nullptr);
+        } else {
+            EXPECT_EQ(game->LobbyStateName(), "WeeklyCalendarState");
+            EXPECT_NE(View(GuiMap::WeeklyCalendarScreen), nullptr);
+        }
+        game.reset();
+    }
+}
+
+} // namespace
+} // namespace Qel::Lumo::Client

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <stdexcept>
+
+#include "backend/support/meta_game.h"
+#include "client/meta/date_time_provider.h"
+#include "client/meta/player_facade.h"
+
+namespace Qel::Lumo::Client {
+
+/// The facade over a player of a meta game in memory, as it is now, at the game's clock. It sends nothing.
+class OfflinePlayer final : public IPlayerManagerHighLevel, public IDateTimeProvider {
+public:
+    explicit OfflinePlayer(Testing::MetaGame& game) : _game(game), _player(game.Player()) {}
+
+    bool IsReady() const override { return true; }
+    const SharedPlayer& SharedPlayerState() const override { return _player; }
+    const IDateTimeProvider& DateTimeProvider() const override { return *this; }
+    DateTime Now() const override { return _game.Clock.UtcNow(); }
+    GameEvent<>& OnPlayerNameChanged() override { return _event; }
+    GameEvent<>& OnPlayerStateChanged() override { return _event; }
+    Task<SharedPlayer> Auth(Engine::AuthFactors, bool) override { throw std::logic_error("offline"); }
+    Task<SharedPlayer> Get(bool, bool) override { throw std::logic_error("offline"); }
+    Task<SharedPlayer> ExecuteCommand(Engine::AnyCommand, bool, bool) override { throw std::logic_error("offline"); }
+    Task<SharedPlayer> Apply(Engine::TransactionId, bool) override { throw std::logic_error("offline"); }
+    Task<bool> Bind(Engine::AuthFactors) override { throw std::logic_error("offline"); }
+
+private:
+    Testing::MetaGame& _game;
+    SharedPlayer _player;
+    GameEvent<> _event;
+};
+
+} // namespace Qel::Lumo::Client
