@@ -5,7 +5,9 @@
 #include "client/gui/registry/gui_map.h"
 #include "client/lobby/flow/lobby_container.h"
 #include "client/lobby/flow/lobby_fsm.h"
+#include "client/lobby/hangar/armory_hub.h"
 #include "client/lobby/hangar/buy_auxiliary_item_dialog.h"
+#include "client/lobby/hangar/hangar_navigation_widget.h"
 #include "client/lobby/main/currencies.h"
 #include "client/lobby/main/drop_team_widget.h"
 #include "client/lobby/main/lobby_menu.h"
@@ -80,6 +82,7 @@ const std::vector<ScreenCase>& Screens() {
         // Hangar:
         Screen<GuiControllerBuyAuxiliaryItemDialog>(GuiMap::BuyAuxiliaryItemDialog, "Buy", [](auto& dialog, auto&) { dialog.Sync(true, Model::Currencies::Soft, 1500, "purchase_accept", "purchase_accept"); }),
         // Armory and upgrades:
+        Screen<GuiControllerArmoryHub>(GuiMap::ArmoryHub, "Back", [](auto& hub, auto&) { hub.SetHighlight(ArmoryTab::LightWeapon, true); hub.NavigationWidget().SetBackButtonHighlight(true); }),
         // Quests and calendar:
         // Shops:
         // Squads:
