@@ -6,7 +6,9 @@
 #include "client/lobby/flow/lobby_container.h"
 #include "client/lobby/flow/lobby_fsm.h"
 #include "client/lobby/flow/migrations_state.h"
+#include "client/lobby/hangar/armory_hub.h"
 #include "client/lobby/hangar/buy_auxiliary_item_dialog.h"
+#include "client/lobby/hangar/hangar_navigation_widget.h"
 #include "client/lobby/hangar/hangar_screen.h"
 #include "client/lobby/main/calendar_screen.h"
 #include "client/lobby/main/currencies.h"
@@ -88,6 +90,7 @@ const std::vector<ScreenCase>& Screens() {
         Screen<GuiControllerHangarScreen>(GuiMap::HangarScreen, "Battle/Button", [](auto& screen, auto&) { screen.UpdateBattleButtonState(BattleButtonState::SquadMemberIAmReady); screen.SetHasRemoveAllRentedContentButton(true); }),
         Screen<GuiControllerLockedFactionInfoPopUp>(GuiMap::LockedFactionInfoPopUp, "Close", [](auto& popUp, auto&) { popUp.Init(Model::Faction::ValueOf("hermit"), 14); }),
         // Armory and upgrades:
+        Screen<GuiControllerArmoryHub>(GuiMap::ArmoryHub, "Back", [](auto& hub, auto&) { hub.SetHighlight(ArmoryTab::LightWeapon, true); hub.NavigationWidget().SetBackButtonHighlight(true); }),
         // Quests and calendar:
         Screen<GuiControllerQuestRerollConfirmationPopUp>(GuiMap::QuestRerollConfirmationPopUp, "Confirm", [](auto& popUp, auto&) { popUp.SetRerollsLeftDescriptionKey("rerolls_left_description_daily"); popUp.SetRerollsLeftAmount(1); }),
         Screen<GuiControllerCalendarScreen>(GuiMap::WeeklyCalendarScreen, "Back", [](auto& screen, DiContainer& lobby) { for (const auto& calendar : lobby.Resolve<IPlayerManagerHighLevel>().PlayerState().WeeklyCalendars) { screen.SetCalendar(calendar.Id(), calendar); } screen.SetRemainingTime(TimeSpan::FromHours(5), true); screen.SelectCalendar("premium_calendar"); screen.SelectCalendar("weekly_calendar"); }, {"is_weekly_calendar", "is_premium_calendar", "is_season_calendar"}),

@@ -13,6 +13,7 @@
 #include "client/gui/core/gui_manager.h"
 #include "client/gui/core/gui_screens_cache.h"
 #include "client/gui/core/resources_aggregator.h"
+#include "client/lobby/flow/armory_selection_service.h"
 #include "client/lobby/flow/change_nickname_controller.h"
 #include "client/lobby/flow/faction_view_service.h"
 #include "client/lobby/flow/go_to_battle_sequence.h"
@@ -111,6 +112,7 @@ void LobbyContainer::BindSection() {
        })
         .As<IHangarViewService>()
         .Join<IDisposable>();
+    _di.BindSingle<ArmorySelectionService>();
     if (_environment.IsFeatureDisabled(SquadsFeature::Name)) {
         _di.BindInstance<IViewClientSquadService>(std::make_shared<ViewClientDisabledSquadService>())
             .Join<IInitializable, IDisposable>();

@@ -1,3 +1,4 @@
+#include "client/lobby/flow/armory_hub_screen_state.h"
 #include "client/lobby/flow/hangar_state.h"
 #include "client/lobby/flow/lobby_screen_state.h"
 #include "client/lobby/flow/main_screen_state.h"
@@ -19,6 +20,7 @@ const std::vector<LobbyScreenStateRow>& LobbyScreenStates() {
         // AccountProgressionState:
         // QuestScreenState:
         // ArmoryHubScreenState:
+        LobbyScreenState<ArmoryHubScreenState>(LobbyStateId::ArmoryHubScreenState),
         // CharactersArmoryShopScreenState:
         // WeaponArmoryShopScreenState:
         // HangarState:
