@@ -12,6 +12,9 @@
 #include "client/lobby/main/main_screen.h"
 #include "client/lobby/main/progression_short_widget.h"
 #include "client/lobby/main/reward_screen.h"
+#include "client/lobby/shops/currency_shop.h"
+#include "client/lobby/shops/purchase_confirmation_pop_up.h"
+#include "client/lobby/shops/shop_hub.h"
 #include "client/meta/player_facade.h"
 #include "client/support/gui_stage.h"
 #include "client/support/running_game.h"
@@ -64,6 +67,28 @@ void FillMainScreen(GuiControllerMainScreen& screen, DiContainer& lobby) {
                                                         {.ShowAddButton = true, .ShowSettingsButton = true});
 }
 
+const CurrencyIconsSettings& CurrencyIcons(DiContainer& lobby) {
+    static std::shared_ptr<IResourcesAggregator> resources;
+    resources = lobby.ResolveShared<IResourcesAggregator>();
+    return resources->GetAsset<CurrencyIconsSettings>(CurrencyIconsSettings::AddressablePath, ResourcesContextsMap::Lobby).Value();
+}
+
+void FillCurrencyShop(GuiControllerCurrencyShop& shop, DiContainer& lobby) {
+    const auto& player = lobby.Resolve<IPlayerManagerHighLevel>().PlayerState();
+    const auto& description = player.Config.Value->CurrencyShopDescription;
+    shop.SetSoftCurrencySelected(true);
+    shop.SoftPackController().Sync(description, CurrencyIcons(lobby), player.Wallet);
+    shop.HardPackController().Sync(description, CurrencyIcons(lobby));
+}
+
+void FillPurchaseConfirmation(GuiControllerPurchaseConfirmationPopUp& popUp, DiContainer& lobby) {
+    const auto& icons = CurrencyIcons(lobby);
+    popUp.SetItem("silver_medium", {Model::Currencies::Hard, 150}, "Chest of silver", icons.Get(Model::Currencies::Soft), icons.GetDescription(Model::Currencies::Hard));
+    popUp.SetIsEnoughCurrency(false);
+    popUp.SetNotEnoughCurrencyText("Not enough gold");
+    popUp.SetHighlightBuyButton(true);
+}
+
 // Every screen of the lobby, one line a screen.
 const std::vector<ScreenCase>& Screens() {
     // clang-format off
@@ -82,6 +107,9 @@ const std::vector<ScreenCase>& Screens() {
         // Armory and upgrades:
         // Quests and calendar:
         // Shops:
+        Screen<GuiControllerShopHub>(GuiMap::ShopsHub, "Armory", [](auto& hub, auto&) { hub.SetHighlightArmory(true); }),
+        Screen<GuiControllerCurrencyShop>(GuiMap::CurrencyShop, "Back", [](auto& shop, DiContainer& lobby) { FillCurrencyShop(shop, lobby); }),
+        Screen<GuiControllerPurchaseConfirmationPopUp>(GuiMap::ItemPurchaseConfirmationPopUp, "Cancel", [](auto& popUp, DiContainer& lobby) { FillPurchaseConfirmation(popUp, lobby); }),
         // Squads:
     };
     // clang-format on

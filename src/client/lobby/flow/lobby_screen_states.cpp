@@ -1,5 +1,7 @@
+#include "client/lobby/flow/currency_shop_state.h"
 #include "client/lobby/flow/lobby_screen_state.h"
 #include "client/lobby/flow/main_screen_state.h"
+#include "client/lobby/flow/shop_hub_screen_state.h"
 
 namespace Qel::Lumo::Client {
 
@@ -20,8 +22,10 @@ const std::vector<LobbyScreenStateRow>& LobbyScreenStates() {
         // HangarState:
         // FactionUnlockState:
         // ShopHubScreenState:
+        LobbyScreenState<ShopHubScreenState>(LobbyStateId::ShopHubScreenState),
         // LootBoxesShopState:
         // CurrencyShopState:
+        LobbyScreenState<CurrencyShopState>(LobbyStateId::CurrencyShopState),
         // SubscriptionsShopState:
         // HangarRebuildState:
         // MigrationsState:
