@@ -67,23 +67,28 @@ void FillMainScreen(GuiControllerMainScreen& screen, DiContainer& lobby) {
                                                         {.ShowAddButton = true, .ShowSettingsButton = true});
 }
 
-const CurrencyIconsSettings& CurrencyIcons(DiContainer& lobby) {
-    static std::shared_ptr<IResourcesAggregator> resources;
-    resources = lobby.ResolveShared<IResourcesAggregator>();
-    return resources->GetAsset<CurrencyIconsSettings>(CurrencyIconsSettings::AddressablePath, ResourcesContextsMap::Lobby).Value();
+/// Lends the currencies' icons for one call.
+void WithCurrencyIcons(DiContainer& lobby, const std::function<void(const CurrencyIconsSettings&)>& use) {
+    const auto resources = lobby.ResolveShared<IResourcesAggregator>();
+    use(resources->GetAsset<CurrencyIconsSettings>(CurrencyIconsSettings::AddressablePath, ResourcesContextsMap::Lobby)
+            .Value());
 }
 
 void FillCurrencyShop(GuiControllerCurrencyShop& shop, DiContainer& lobby) {
     const auto& player = lobby.Resolve<IPlayerManagerHighLevel>().PlayerState();
     const auto& description = player.Config.Value->CurrencyShopDescription;
     shop.SetSoftCurrencySelected(true);
-    shop.SoftPackController().Sync(description, CurrencyIcons(lobby), player.Wallet);
-    shop.HardPackController().Sync(description, CurrencyIcons(lobby));
+    WithCurrencyIcons(lobby, [&](const CurrencyIconsSettings& icons) {
+        shop.SoftPackController().Sync(description, icons, player.Wallet);
+        shop.HardPackController().Sync(description, icons);
+    });
 }
 
 void FillPurchaseConfirmation(GuiControllerPurchaseConfirmationPopUp& popUp, DiContainer& lobby) {
-    const auto& icons = CurrencyIcons(lobby);
-    popUp.SetItem("silver_medium", {Model::Currencies::Hard, 150}, "Chest of silver", icons.Get(Model::Currencies::Soft), icons.GetDescription(Model::Currencies::Hard));
+    WithCurrencyIcons(lobby, [&](const CurrencyIconsSettings& icons) {
+        popUp.SetItem("silver_medium", {Model::Currencies::Hard, 150}, "Chest of silver",
+                      icons.Get(Model::Currencies::Soft), icons.GetDescription(Model::Currencies::Hard));
+    });
     popUp.SetIsEnoughCurrency(false);
     popUp.SetNotEnoughCurrencyText("Not enough gold");
     popUp.SetHighlightBuyButton(true);

@@ -14,7 +14,12 @@ Engine::Currency BaseShopState::StartCurrency() const {
 void BaseShopState::BeforeCustomEnter() {
     BaseLobbyStateWithData::BeforeCustomEnter();
     if (StateData) {
-        App().Analytics().CreateEvent("shop_tab_open")->Set("tab", ShopName()).Set("source", StateData->Source).Complete();
+        App()
+            .Analytics()
+            .CreateEvent("shop_tab_open")
+            ->Set("tab", ShopName())
+            .Set("source", StateData->Source)
+            .Complete();
         App().Analytics().Flush();
     }
 }

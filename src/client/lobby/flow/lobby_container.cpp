@@ -22,8 +22,8 @@
 #include "client/lobby/flow/reward_screens_queue.h"
 #include "client/lobby/flow/view_client_squad_service.h"
 #include "client/lobby/guidance/content_highlight_controller.h"
-#include "client/lobby/main/lobby_menu.h"
 #include "client/lobby/main/currencies.h"
+#include "client/lobby/main/lobby_menu.h"
 #include "client/lobby/main/main_screen.h"
 #include "client/lobby/shops/currency_shop_view_service.h"
 #include "client/meta/player_facade.h"
@@ -31,8 +31,8 @@
 #include "client/meta/player_storage.h"
 #include "platform/services/url_opener.h"
 #include "shared/foundation/log.h"
-#include "shared/simulation/sound_service.h"
 #include "shared/matchmaking/squads/i_squad_manager.h"
+#include "shared/simulation/sound_service.h"
 
 namespace Qel::Lumo::Client {
 namespace {

@@ -31,8 +31,7 @@ void ShopHubScreenState::CustomEnter() {
     _viewLobbyMenuStates.Show();
     _viewLobbyMenuStates.Select(LobbyMenuTab::ShopsHub);
     _viewLobbyMenuStates.SetTabAvailable(LobbyMenuTab::Hangar, LobbyMachine().Has(LobbyStateId::HangarState));
-    _viewLobbyMenuStates.SetTabAvailable(LobbyMenuTab::Armory,
-                                         LobbyMachine().Has(LobbyStateId::ArmoryHubScreenState));
+    _viewLobbyMenuStates.SetTabAvailable(LobbyMenuTab::Armory, LobbyMachine().Has(LobbyStateId::ArmoryHubScreenState));
     _subscribeAggregator.ListenEvent(
         _viewLobbyMenuStates.OnChangeStateRequest(),
         [this](const GameEventSimpleArg<std::string>& name) { HandleMenuTabChange(name.Value); });

@@ -118,8 +118,9 @@ void GuiControllerCurrencyCard::SyncPack(const Model::CurrencyShopPackEntry& pac
     SetName("currency_pack_" + packEntry.Id);
     _isRealPrice->Value.Set(isRealPrice);
     _hasAppeal->Value.Set(packEntry.AppealLocalizationKey.HasValue());
-    _appeal->Text.Set(packEntry.AppealLocalizationKey ? _localizationManager->GetTranslate(*packEntry.AppealLocalizationKey)
-                                                      : std::string());
+    _appeal->Text.Set(packEntry.AppealLocalizationKey
+                          ? _localizationManager->GetTranslate(*packEntry.AppealLocalizationKey)
+                          : std::string());
     _hasHighlight->Value.Set(packEntry.HasHighlight);
     _icon->Img.Set(look ? look->icon : Sprite());
     _backgroundColor->Value.Set(look ? look->color : Color::White);

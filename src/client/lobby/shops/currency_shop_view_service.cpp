@@ -18,7 +18,8 @@ Maybe<Engine::Currency> GivenCurrency(const Model::RewardsContainer& container) 
     if (container.Groups.empty() || container.Groups.front().Entries.empty()) {
         return {};
     }
-    if (const auto* currency = std::get_if<Model::RewardThingCurrency>(&container.Groups.front().Entries.front().Thing)) {
+    if (const auto* currency =
+            std::get_if<Model::RewardThingCurrency>(&container.Groups.front().Entries.front().Thing)) {
         return currency->Currency;
     }
     return {};
@@ -29,8 +30,7 @@ Maybe<Engine::Currency> GivenCurrency(const Model::RewardsContainer& container) 
 CurrencyShopViewService::CurrencyShopViewService(IGuiManager& guiManager, IPlayerManagerHighLevel& playerManager,
                                                  std::unique_ptr<IProcessAggregator> processAggregator,
                                                  CurrenciesViewService& currenciesView,
-                                                 ILocalizationManager& localizationManager,
-                                                 ISoundService& soundService,
+                                                 ILocalizationManager& localizationManager, ISoundService& soundService,
                                                  std::shared_ptr<IResourcesAggregator> resourcesAggregator)
     : _guiManager(guiManager), _playerManager(playerManager), _processAggregator(std::move(processAggregator)),
       _currenciesView(currenciesView), _localizationManager(localizationManager), _soundService(soundService),
@@ -43,15 +43,16 @@ void CurrencyShopViewService::Show(const Engine::Currency& startCurrency, bool h
     _isFullShop = hasTabs;
     _initialCurrency = startCurrency;
     _onClose = std::move(onClose);
-    _lastCurrencyWidgetState = _currenciesView.IsViewCreated() ? Maybe(_currenciesView.LastShowOptions()) : Maybe<CurrencyWidgetShowOptions>();
+    _lastCurrencyWidgetState =
+        _currenciesView.IsViewCreated() ? Maybe(_currenciesView.LastShowOptions()) : Maybe<CurrencyWidgetShowOptions>();
 
     _screen = GuiManagerCompanion::CreateDialog<GuiControllerCurrencyShop>(_guiManager, GuiMap::CurrencyShop,
                                                                            ShowDialogOptions::DefaultDialogOption);
     _screen->SetTabsState(hasTabs);
-    _currencySettings = &_resourcesAggregator
-                             ->GetAsset<CurrencyIconsSettings>(CurrencyIconsSettings::AddressablePath,
-                                                               ResourcesContextsMap::Lobby)
-                             .Value();
+    _currencySettings =
+        &_resourcesAggregator
+             ->GetAsset<CurrencyIconsSettings>(CurrencyIconsSettings::AddressablePath, ResourcesContextsMap::Lobby)
+             .Value();
     if (startCurrency == Model::Currencies::Soft) {
         _isSoftPacks = true;
     } else if (startCurrency == Model::Currencies::Hard) {

@@ -16,9 +16,9 @@ class IResourcesAggregator;
 class CurrencyShopViewService final : public IDisposable {
 public:
     CurrencyShopViewService(IGuiManager& guiManager, IPlayerManagerHighLevel& playerManager,
-                            std::unique_ptr<IProcessAggregator> processAggregator, CurrenciesViewService& currenciesView,
-                            ILocalizationManager& localizationManager, ISoundService& soundService,
-                            std::shared_ptr<IResourcesAggregator> resourcesAggregator);
+                            std::unique_ptr<IProcessAggregator> processAggregator,
+                            CurrenciesViewService& currenciesView, ILocalizationManager& localizationManager,
+                            ISoundService& soundService, std::shared_ptr<IResourcesAggregator> resourcesAggregator);
 
     /// Does nothing while the shop is open. The soft currency opens the soft page, the hard one the hard page; any
     /// other keeps the page of the last visit.
