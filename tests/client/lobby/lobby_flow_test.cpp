@@ -56,7 +56,8 @@ using Lobby = RunningBattle;
 TEST_F(Lobby, ItsStatesAreReachedByIdWithTheirDataAndMustBeNamedForIt) {
     Start();
     LobbyContainer& lobby = *game->Lobby()->Container();
-    LobbyFsm& fsm = lobby.Fsm();
+    // A machine of its own: the lobby's has the real states under these ids.
+    LobbyFsm fsm;
     ApplicationContainer& app = Service<ApplicationContainer>();
     std::vector<std::string> visits;
     fsm.Register<ShopHubScreenState>(LobbyStateId::ShopHubScreenState, [&] {

@@ -18,6 +18,9 @@
 #include "client/lobby/main/progression_short_widget.h"
 #include "client/lobby/main/quest_content_part.h"
 #include "client/lobby/main/reward_screen.h"
+#include "client/lobby/shops/currency_shop.h"
+#include "client/lobby/shops/purchase_confirmation_pop_up.h"
+#include "client/lobby/shops/shop_hub.h"
 #include "client/meta/player_facade.h"
 #include "client/support/gui_stage.h"
 #include "client/support/running_game.h"
@@ -71,6 +74,33 @@ void FillMainScreen(GuiControllerMainScreen& screen, DiContainer& lobby) {
                                                         {.ShowAddButton = true, .ShowSettingsButton = true});
 }
 
+/// Lends the currencies' icons for one call.
+void WithCurrencyIcons(DiContainer& lobby, const std::function<void(const CurrencyIconsSettings&)>& use) {
+    const auto resources = lobby.ResolveShared<IResourcesAggregator>();
+    use(resources->GetAsset<CurrencyIconsSettings>(CurrencyIconsSettings::AddressablePath, ResourcesContextsMap::Lobby)
+            .Value());
+}
+
+void FillCurrencyShop(GuiControllerCurrencyShop& shop, DiContainer& lobby) {
+    const auto& player = lobby.Resolve<IPlayerManagerHighLevel>().PlayerState();
+    const auto& description = player.Config.Value->CurrencyShopDescription;
+    shop.SetSoftCurrencySelected(true);
+    WithCurrencyIcons(lobby, [&](const CurrencyIconsSettings& icons) {
+        shop.SoftPackController().Sync(description, icons, player.Wallet);
+        shop.HardPackController().Sync(description, icons);
+    });
+}
+
+void FillPurchaseConfirmation(GuiControllerPurchaseConfirmationPopUp& popUp, DiContainer& lobby) {
+    WithCurrencyIcons(lobby, [&](const CurrencyIconsSettings& icons) {
+        popUp.SetItem("silver_medium", {Model::Currencies::Hard, 150}, "Chest of silver",
+                      icons.Get(Model::Currencies::Soft), icons.GetDescription(Model::Currencies::Hard));
+    });
+    popUp.SetIsEnoughCurrency(false);
+    popUp.SetNotEnoughCurrencyText("Not enough gold");
+    popUp.SetHighlightBuyButton(true);
+}
+
 // Every screen of the lobby, one line a screen.
 const std::vector<ScreenCase>& Screens() {
     // clang-format off
@@ -95,6 +125,9 @@ const std::vector<ScreenCase>& Screens() {
         Screen<GuiControllerQuestRerollConfirmationPopUp>(GuiMap::QuestRerollConfirmationPopUp, "Confirm", [](auto& popUp, auto&) { popUp.SetRerollsLeftDescriptionKey("rerolls_left_description_daily"); popUp.SetRerollsLeftAmount(1); }),
         Screen<GuiControllerCalendarScreen>(GuiMap::WeeklyCalendarScreen, "Back", [](auto& screen, DiContainer& lobby) { for (const auto& calendar : lobby.Resolve<IPlayerManagerHighLevel>().PlayerState().WeeklyCalendars) { screen.SetCalendar(calendar.Id(), calendar); } screen.SetRemainingTime(TimeSpan::FromHours(5), true); screen.SelectCalendar("premium_calendar"); screen.SelectCalendar("weekly_calendar"); }, {"is_weekly_calendar", "is_premium_calendar", "is_season_calendar"}),
         // Shops:
+        Screen<GuiControllerShopHub>(GuiMap::ShopsHub, "Armory", [](auto& hub, auto&) { hub.SetHighlightArmory(true); }),
+        Screen<GuiControllerCurrencyShop>(GuiMap::CurrencyShop, "Back", [](auto& shop, DiContainer& lobby) { FillCurrencyShop(shop, lobby); }),
+        Screen<GuiControllerPurchaseConfirmationPopUp>(GuiMap::ItemPurchaseConfirmationPopUp, "Cancel", [](auto& popUp, DiContainer& lobby) { FillPurchaseConfirmation(popUp, lobby); }),
         // Squads:
     };
     // clang-format on

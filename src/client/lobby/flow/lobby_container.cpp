@@ -5,6 +5,7 @@
 #include "client/app/states/match_making_states.h"
 #include "client/battle/camera_render/camera_manager.h"
 #include "client/core/events/meta_tutorial_events.h"
+#include "client/core/localization/localization_manager.h"
 #include "client/core/locked_content.h"
 #include "client/core/settings/game_settings.h"
 #include "client/core/settings/player_settings.h"
@@ -26,15 +27,18 @@
 #include "client/lobby/guidance/content_highlight_controller.h"
 #include "client/lobby/hangar/hangar_view_controller.h"
 #include "client/lobby/hangar/meta_character_view.h"
+#include "client/lobby/main/currencies.h"
 #include "client/lobby/main/lobby_menu.h"
 #include "client/lobby/main/main_screen.h"
 #include "client/lobby/main/subscription_calendar_extensions.h"
+#include "client/lobby/shops/currency_shop_view_service.h"
 #include "client/meta/player_facade.h"
 #include "client/meta/player_providers.h"
 #include "client/meta/player_storage.h"
 #include "platform/services/url_opener.h"
 #include "shared/foundation/log.h"
 #include "shared/matchmaking/squads/i_squad_manager.h"
+#include "shared/simulation/sound_service.h"
 
 namespace Qel::Lumo::Client {
 namespace {
@@ -135,6 +139,14 @@ void LobbyContainer::BindSection() {
     _di.BindSingle<LobbyResourcesCache>([](DiContainer& container) {
            return std::make_shared<LobbyResourcesCache>(container.Resolve<IPlayerManagerHighLevel>(),
                                                         container.ResolveShared<IResourcesAggregator>());
+       })
+        .Join<IDisposable>();
+    _di.BindSingle<CurrencyShopViewService>([this](DiContainer& container) {
+           return std::make_shared<CurrencyShopViewService>(
+               container.Resolve<IGuiManager>(), container.Resolve<IPlayerManagerHighLevel>(),
+               _app.CreateProcessAggregator(), container.Resolve<CurrenciesViewService>(),
+               container.Resolve<ILocalizationManager>(), container.Resolve<ISoundService>(),
+               container.ResolveShared<IResourcesAggregator>());
        })
         .Join<IDisposable>();
 }

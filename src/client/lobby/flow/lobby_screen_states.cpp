@@ -1,8 +1,10 @@
 #include "client/lobby/flow/armory_hub_screen_state.h"
+#include "client/lobby/flow/currency_shop_state.h"
 #include "client/lobby/flow/hangar_state.h"
 #include "client/lobby/flow/lobby_screen_state.h"
 #include "client/lobby/flow/main_screen_state.h"
 #include "client/lobby/flow/migrations_state.h"
+#include "client/lobby/flow/shop_hub_screen_state.h"
 #include "client/lobby/flow/weekly_calendar_state.h"
 
 namespace Qel::Lumo::Client {
@@ -27,8 +29,10 @@ const std::vector<LobbyScreenStateRow>& LobbyScreenStates() {
         LobbyScreenState<HangarState>(LobbyStateId::HangarState),
         // FactionUnlockState:
         // ShopHubScreenState:
+        LobbyScreenState<ShopHubScreenState>(LobbyStateId::ShopHubScreenState),
         // LootBoxesShopState:
         // CurrencyShopState:
+        LobbyScreenState<CurrencyShopState>(LobbyStateId::CurrencyShopState),
         // SubscriptionsShopState:
         // HangarRebuildState:
         // MigrationsState:
