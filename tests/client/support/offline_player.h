@@ -1,6 +1,8 @@
 #pragma once
 
+#include <set>
 #include <stdexcept>
+#include <string>
 
 #include "backend/support/meta_game.h"
 #include "client/meta/date_time_provider.h"
@@ -8,7 +10,8 @@
 
 namespace Qel::Lumo::Client {
 
-/// The facade over a player of a meta game in memory, as it is now, at the game's clock. It sends nothing.
+/// The facade over a player of a meta game in memory, at the game's clock. Commands run on that game at once, but
+/// those named in `refused` fail.
 class OfflinePlayer final : public IPlayerManagerHighLevel, public IDateTimeProvider {
 public:
     explicit OfflinePlayer(Testing::MetaGame& game) : _game(game), _player(game.Player()) {}
@@ -21,9 +24,19 @@ public:
     GameEvent<>& OnPlayerStateChanged() override { return _event; }
     Task<SharedPlayer> Auth(Engine::AuthFactors, bool) override { throw std::logic_error("offline"); }
     Task<SharedPlayer> Get(bool, bool) override { throw std::logic_error("offline"); }
-    Task<SharedPlayer> ExecuteCommand(Engine::AnyCommand, bool, bool) override { throw std::logic_error("offline"); }
+    Task<SharedPlayer> ExecuteCommand(Engine::AnyCommand command, bool, bool) override {
+        const std::string refusal =
+            refused.contains(std::string(command.Type().Name())) ? "refused here" : _game.Refusal(command);
+        if (!refusal.empty()) {
+            return Task<SharedPlayer>::FromException(std::make_exception_ptr(std::runtime_error(refusal)));
+        }
+        _player = _game.Player();
+        return Task<SharedPlayer>::FromResult(_player);
+    }
     Task<SharedPlayer> Apply(Engine::TransactionId, bool) override { throw std::logic_error("offline"); }
     Task<bool> Bind(Engine::AuthFactors) override { throw std::logic_error("offline"); }
+
+    std::set<std::string> refused;
 
 private:
     Testing::MetaGame& _game;

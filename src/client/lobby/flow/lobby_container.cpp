@@ -17,6 +17,7 @@
 #include "client/lobby/flow/armory_selection_service.h"
 #include "client/lobby/flow/change_nickname_controller.h"
 #include "client/lobby/flow/faction_view_service.h"
+#include "client/lobby/flow/forgotten_quest_rewards.h"
 #include "client/lobby/flow/go_to_battle_sequence.h"
 #include "client/lobby/flow/hangar_model.h"
 #include "client/lobby/flow/lobby_fsm.h"
@@ -130,6 +131,9 @@ void LobbyContainer::BindSection() {
         .As<IRewardScreensQueue>()
         .Join<IDisposable>();
     _di.BindSingle<LevelUpController, IRewardScreensQueue, IPlayerManagerHighLevel, IProcessAggregatorsFactory>()
+        .Join<IDisposable>();
+    _di.BindSingle<ForgottenPlayerQuestActivityRewardController, IPlayerManagerHighLevel, IRewardScreensQueue,
+                   IProcessAggregatorsFactory>()
         .Join<IDisposable>();
     // Until the meta tutorial's own services are bound here, the guidance's registry stands alone.
     _di.BindSingle<ContentHighlightController>().As<IContentHighlightController>();

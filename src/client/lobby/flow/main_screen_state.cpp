@@ -6,6 +6,7 @@
 #include "client/gui/core/gui_manager_companion.h"
 #include "client/gui/registry/gui_map.h"
 #include "client/lobby/flow/faction_view_service.h"
+#include "client/lobby/flow/forgotten_quest_rewards.h"
 #include "client/lobby/flow/reward_screens_queue.h"
 #include "client/lobby/flow/weekly_calendar_state.h"
 #include "client/lobby/main/currencies.h"
@@ -207,6 +208,9 @@ Routine MainScreenState::PopUpsShowProcess() {
     auto& levelUp = ResolveLobby<LevelUpController>();
     levelUp.TryShowRewards();
     co_yield levelUp.WaitForFinish();
+    auto& forgottenRewards = ResolveLobby<ForgottenPlayerQuestActivityRewardController>();
+    forgottenRewards.TryShowForgottenRewards();
+    co_yield forgottenRewards.WaitForFinish();
     App().Resolve<MetaTutorialEventsAggregator>().NotifyMainScreenOpen();
     _popUpsShowProcess = nullptr;
 }
