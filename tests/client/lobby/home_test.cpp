@@ -1,6 +1,8 @@
 #include "client/app/states/lobby_state.h"
+#include "client/core/settings/player_settings.h"
 #include "client/gui/core/gui_manager_companion.h"
 #include "client/gui/registry/gui_map.h"
+#include "client/lobby/flow/change_nickname_controller.h"
 #include "client/lobby/flow/faction_view_service.h"
 #include "client/lobby/flow/lobby_container.h"
 #include "client/lobby/flow/reward_screens_queue.h"
@@ -13,6 +15,7 @@
 #include "meta_model/commands/cheat_commands.h"
 #include "meta_model/economy/lumo_player.h"
 #include "platform/ui/controls/control.h"
+#include "platform/ui/controls/input_field.h"
 
 namespace Qel::Lumo::Client {
 namespace {
@@ -142,6 +145,65 @@ TEST_F(Home, ARewardThatCannotBeShownLeavesTheClaimButtonUsable) {
     EXPECT_TRUE(claim->Interactable());
     EXPECT_EQ(log.TakeErrors("Reward isn't supported yet"), 2);
     screen->Close();
+}
+
+class Nickname : public RunningBattle {
+protected:
+    ChangeNicknameController& Controller() {
+        return game->Lobby()->Container()->Container().Resolve<ChangeNicknameController>();
+    }
+
+    void TypeAndAccept(const std::string& name) {
+        ASSERT_TRUE(RunUntil([&] { return View(GuiMap::ChangeNickname) != nullptr; }));
+        RunFor(0.2F);
+        View(GuiMap::ChangeNickname)
+            ->FindDescendant("Name")
+            ->FindInChildren<InputField>(Inactive::Include)
+            ->SetText(name);
+        Click(GuiMap::ChangeNickname, "Accept");
+        RunFor(0.5F);
+    }
+};
+
+// The stored name typed again between spaces changes nothing on the server and still closes the dialog.
+TEST_F(Nickname, TheSameNameClosesWithoutACommandAndAnEmptyOneIsRefused) {
+    Start();
+    ASSERT_TRUE(RunToLobbyState("MainScreenState"));
+    int closed = 0;
+    int changed = 0;
+    SubscribeAggregator events;
+    events.ListenEvent(Controller().OnClose, [&] { ++closed; });
+    events.ListenEvent(Controller().OnNickChanged, [&] { ++changed; });
+    const std::string stored = Service<ManagerPlayerSettings>().NickName();
+
+    Controller().ChangeNickName();
+    TypeAndAccept("   ");
+    EXPECT_NE(View(GuiMap::PopUpDialog), nullptr);
+    EXPECT_TRUE(Controller().IsOpen());
+    Click(GuiMap::PopUpDialog, "Action");
+    RunFor(0.3F);
+
+    TypeAndAccept("  " + stored + " ");
+    EXPECT_FALSE(Controller().IsOpen());
+    EXPECT_EQ(closed, 1);
+    EXPECT_EQ(changed, 0);
+    EXPECT_EQ(Facade().PlayerState().Name(), stored);
+}
+
+// A new name reaches the server, and the panel shows it once the controller reports it.
+TEST_F(Nickname, ANewNameIsSentAndShownOnThePanel) {
+    Start();
+    ASSERT_TRUE(RunToLobbyState("MainScreenState"));
+    RunFor(0.3F);
+    Click(GuiMap::LobbyPlayerPanel, "Info");
+    TypeAndAccept("Ranger Five");
+    ASSERT_TRUE(RunUntil([&] { return Facade().PlayerState().Name() == "Ranger Five"; }));
+    EXPECT_EQ(Service<ManagerPlayerSettings>().NickName(), "Ranger Five");
+    RunFor(0.2F);
+    const auto* panel = game->Lobby()->Container()->Container().Resolve<LobbyPlayerPanelService>().Panel();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->PlayerInfoWidget().SubModel().Get<ModelComponentText>("nickname").Text.Value(),
+              Maybe<std::string>("Ranger Five"));
 }
 
 TEST(PlayerInfo, TheTagTakesTheFirstEightCharactersAndAnEmptyNameShowsNoLetter) {

@@ -418,7 +418,7 @@ private:
         _frame.Add<SceneSubViewInitSystem>(_contexts, _world);
         _frame.Add<MatchCompleteSystem>(_contexts, _world, _services.gameConfig.Value, _services.finishGame,
                                         App<IProcessAggregatorsFactory>(), _gui, App<IPlayerManagerHighLevel>(),
-                                        _analytics);
+                                        _analytics, App<ISoundService>());
     }
 
     const BattleServices& _services;

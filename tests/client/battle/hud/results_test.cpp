@@ -24,6 +24,26 @@ protected:
         ExpectFinishedLook();
     }
 
+    /// Claims each reward and level-up screen on the way out of the results, until `done` holds.
+    [[nodiscard]] bool ClaimRewardScreensUntil(const std::function<bool()>& done, float seconds) {
+        for (float waited = 0; waited < seconds; waited += 0.25F) {
+            if (done()) {
+                return true;
+            }
+            for (const char* screen : {GuiMap::RewardsScreens::LevelUp, GuiMap::RewardsScreens::Rewards}) {
+                if (Shows(screen)) {
+                    RunFor(0.1F);
+                    if (Shows(screen, "Skip")) {
+                        ClickOn(Part(screen, "Skip"));
+                    }
+                    ClickOn(Part(screen, "Claim"));
+                }
+            }
+            RunFor(0.25F);
+        }
+        return done();
+    }
+
     void GoTo(SceneObject& button) {
         ClickOn(button);
         WaitForPage();
@@ -76,7 +96,7 @@ TEST_F(MatchEnd, TheResultsFollowAndOneMoreGameStartsAnotherThatPaysToo) {
         EXPECT_TRUE(Shows(GuiMap::Currencies));
 
         ClickOn(Part(Results, "NextBattle"));
-        ASSERT_TRUE(RunUntil([this] { return Shows(GuiMap::SpawnScreen); }, 60));
+        ASSERT_TRUE(ClaimRewardScreensUntil([this] { return Shows(GuiMap::SpawnScreen); }, 60));
         EXPECT_FALSE(Shows(Results) || Shows(GuiMap::Currencies));
         EXPECT_GT(Silver(), silverBefore);
     }
@@ -104,7 +124,7 @@ TEST_F(MatchEnd, WithoutAnMvpTheResultsComeWithoutHighlightsAndStillLeadOut) {
     EXPECT_EQ(TextOf(Results, "Allies/Rows/Letter"), "Ё");
     GoTo(Part(Results, "Next"));
     ClickOn(Part(Results, "ClaimAll"));
-    EXPECT_TRUE(RunToLobby(5));
+    EXPECT_TRUE(ClaimRewardScreensUntil([this] { return game->StateName() == "LobbyState"; }, 10));
 }
 
 struct Numbers {
@@ -180,6 +200,8 @@ Routine NoteSwitch(std::vector<std::string>& switches, std::string text) {
 
 TEST_F(MatchEnd, APageAnimatesAtItsFirstVisitOnlyAndCanBeHurried) {
     Start();
+    // The lobby's own screens come first, below the results.
+    ASSERT_TRUE(RunToLobbyState("MainScreenState"));
     const auto screen = Service<IGuiManager>().CreateDialog<GuiControllerMatchResultsScreen>(
         Results, ShowDialogOptions::DefaultScreenOption, ResourcesContextsMap::CommonUi,
         {.controllerInitParams = std::make_shared<GuiControllerMatchResultsScreen::InitParams>(true, false)});

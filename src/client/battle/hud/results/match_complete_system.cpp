@@ -39,10 +39,14 @@ MatchCompleteSystem::MatchCompleteSystem(Contexts& contexts, SceneWorld& world,
                                          std::shared_ptr<const Model::LumoGameConfig> gameConfig,
                                          IFinishGameService& finishGameService, IProcessAggregatorsFactory& aggregators,
                                          IGuiManager& guiManager, IPlayerManagerHighLevel& playerManager,
-                                         AnalyticsHelper& analytics)
+                                         AnalyticsHelper& analytics, ISoundService& soundService)
     : _contexts(contexts), _world(world), _gameConfig(std::move(gameConfig)), _finishGameService(finishGameService),
       _guiManager(guiManager), _playerManager(playerManager), _analytics(analytics),
-      _processAggregator(aggregators.Create()), _changedQuestsTracker(playerManager) {}
+      _processAggregator(aggregators.Create()), _changedQuestsTracker(playerManager),
+      _rewardScreensQueue(guiManager, nullptr, soundService, aggregators, ResourcesContextsMap::Battle),
+      _levelUpController(_rewardScreensQueue, playerManager, aggregators) {
+    _levelUpController.DisableStateListening();
+}
 
 void MatchCompleteSystem::MatchComplete(const EndGameResult& result) {
     _analytics.Flush();
@@ -53,6 +57,8 @@ void MatchCompleteSystem::MatchComplete(const EndGameResult& result) {
 
 void MatchCompleteSystem::TearDown() {
     _processAggregator->UnInit();
+    _levelUpController.Dispose();
+    _rewardScreensQueue.Dispose();
     _subscriptions.Unsubscribe();
     GuiHelper::CloseDialog(_resultsScreen);
     GuiHelper::CloseDialog(_throbber);
@@ -65,6 +71,7 @@ Routine MatchCompleteSystem::LoadingDialog(EndGameResult result) {
     const bool wasBeginner = _playerManager.PlayerState().AccountProgression[faction].Level() == 0;
     const int marksBefore = LeaguesMarks();
     const WalletCache walletBefore = WalletCache::Create(_playerManager);
+    _walletBeforeResultApplication = walletBefore;
 
     const GameComponent& game = _contexts.server().game();
     const bool isTutorial = game.gameMode == Model::GameMode::Tutorial.Code();
@@ -174,10 +181,26 @@ void MatchCompleteSystem::HandleClickToNextBattle() {
 }
 
 Routine MatchCompleteSystem::ClaimAllProcess() {
+    const WalletCache walletBefore = _walletBeforeResultApplication.GetOrElse(WalletCache::Create(_playerManager));
     if (!_questsForCollection.empty()) {
+        std::vector<Model::RewardsContainer> rewards;
+        for (const std::string& id : _questsForCollection) {
+            if (const auto quest = _playerManager.PlayerState().QuestsManager.Quests().TryGetWithId(id)) {
+                rewards.push_back(quest->Description().Rewards);
+            }
+        }
         Model::ClaimQuestRewardCommand command;
         command.QuestIds = _questsForCollection;
-        co_yield WaitWithRoutine(_playerManager.ExecuteCommand(std::move(command)));
+        const Task<SharedPlayer> claim = _playerManager.ExecuteCommand(std::move(command));
+        co_yield WaitWithRoutine(claim);
+        // A refused claim has paid nothing, so none of its rewards is shown.
+        if (claim.IsCompletedSuccessfully()) {
+            _rewardScreensQueue.ShowRewards(Model::RewardsContainerExtensions::Merge(rewards), walletBefore);
+        }
+    }
+    _levelUpController.TryShowRewards();
+    while (_levelUpController.IsLevelUpRewardsInProgress() || _rewardScreensQueue.HasScreensInQueue()) {
+        co_yield NextFrame;
     }
     _finishGameService.Exit();
 }

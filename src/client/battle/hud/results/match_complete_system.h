@@ -1,6 +1,7 @@
 #pragma once
 
 #include "client/core/events/subscribe_aggregator.h"
+#include "client/lobby/flow/reward_screens_queue.h"
 #include "client/meta/changed_quests_tracker.h"
 #include "client/meta/wallet_cache.h"
 #include "ecs_world/fwd.h"
@@ -21,12 +22,14 @@ class IEndMatchScreenController;
 class IGuiManager;
 
 /// Takes the player from the end of a battle to its exit: shows the title while the meta server settles the battle,
-/// then the results, and claims the finished quests on the way out. What a battle pays is among those quests.
+/// then the results, and claims the finished quests on the way out, with their reward screens and the level-ups that
+/// the battle brought. What a battle pays is among those quests.
 class MatchCompleteSystem final : public IMatchCompleteSystem, public ITearDownSystem {
 public:
     MatchCompleteSystem(Contexts& contexts, SceneWorld& world, std::shared_ptr<const Model::LumoGameConfig> gameConfig,
                         IFinishGameService& finishGameService, IProcessAggregatorsFactory& aggregators,
-                        IGuiManager& guiManager, IPlayerManagerHighLevel& playerManager, AnalyticsHelper& analytics);
+                        IGuiManager& guiManager, IPlayerManagerHighLevel& playerManager, AnalyticsHelper& analytics,
+                        ISoundService& soundService);
 
     /// A player who has walked out of a running battle is shown nothing.
     void MatchComplete(const EndGameResult& result) override;
@@ -58,6 +61,10 @@ private:
     std::shared_ptr<GuiControllerEmpty> _throbber;
     std::shared_ptr<GuiControllerMatchResultsScreen> _resultsScreen;
     std::vector<std::string> _questsForCollection;
+    Maybe<WalletCache> _walletBeforeResultApplication;
+    /// The battle's own, in its resources; its level-ups are shown only on the way out.
+    RewardScreensQueue _rewardScreensQueue;
+    LevelUpController _levelUpController;
     bool _isClaiming = false;
 };
 
