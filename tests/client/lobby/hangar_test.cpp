@@ -12,6 +12,7 @@
 #include "client/lobby/flow/lobby_fsm.h"
 #include "client/lobby/hangar/hangar_view_controller.h"
 #include "client/lobby/hangar/meta_character_view.h"
+#include "client/lobby/shops/currency_shop_view_service.h"
 #include "client/meta/player_queries.h"
 #include "client/support/running_battle.h"
 #include "meta_model/commands/cheat_commands.h"
@@ -146,6 +147,15 @@ TEST_F(Hangar, TheFirstSlotForSaleShowsItsPriceInTheColourOfTheWalletAndIsBought
     ASSERT_NE(TitleOf(forSale), nullptr);
     EXPECT_EQ(TitleOf(forSale)->Get<ModelComponentText>("currencyCount").TextOrEmpty(), "1 500");
     EXPECT_EQ(colourOfPrice(), icons.Value().NotEnoughColor);
+    // Short of silver, the dialog leads to the currency shop's page and is still there after it.
+    ClickInTheScene(Views().GetViewEntityBySlot(forSale).Object().Position() + Vector3{0, 2, 0});
+    Click(GuiMap::BuyAuxiliaryItemDialog, "GetMore");
+    ASSERT_TRUE(RunUntil([this] { return View(GuiMap::CurrencyShop) != nullptr; }));
+    LobbyDi().Resolve<CurrencyShopViewService>().Close();
+    RunFor(0.3F);
+    EXPECT_NE(View(GuiMap::BuyAuxiliaryItemDialog), nullptr);
+    Click(GuiMap::BuyAuxiliaryItemDialog, "Cancel");
+    ASSERT_TRUE(RunUntil([this] { return View(GuiMap::BuyAuxiliaryItemDialog) == nullptr; }));
 
     SetSilver(1500);
     LobbyDi().Resolve<LobbyFsm>().ToState(LobbyStateId::HangarState);
