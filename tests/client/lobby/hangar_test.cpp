@@ -12,6 +12,8 @@
 #include "client/lobby/flow/lobby_fsm.h"
 #include "client/lobby/hangar/hangar_view_controller.h"
 #include "client/lobby/hangar/meta_character_view.h"
+#include "client/lobby/shops/currency_shop_view_service.h"
+#include "client/meta/player_queries.h"
 #include "client/support/running_battle.h"
 #include "meta_model/commands/cheat_commands.h"
 #include "meta_model/commands/hangar_commands.h"
@@ -145,6 +147,15 @@ TEST_F(Hangar, TheFirstSlotForSaleShowsItsPriceInTheColourOfTheWalletAndIsBought
     ASSERT_NE(TitleOf(forSale), nullptr);
     EXPECT_EQ(TitleOf(forSale)->Get<ModelComponentText>("currencyCount").TextOrEmpty(), "1 500");
     EXPECT_EQ(colourOfPrice(), icons.Value().NotEnoughColor);
+    // Short of silver, the dialog leads to the currency shop's page and is still there after it.
+    ClickInTheScene(Views().GetViewEntityBySlot(forSale).Object().Position() + Vector3{0, 2, 0});
+    Click(GuiMap::BuyAuxiliaryItemDialog, "GetMore");
+    ASSERT_TRUE(RunUntil([this] { return View(GuiMap::CurrencyShop) != nullptr; }));
+    LobbyDi().Resolve<CurrencyShopViewService>().Close();
+    RunFor(0.3F);
+    EXPECT_NE(View(GuiMap::BuyAuxiliaryItemDialog), nullptr);
+    Click(GuiMap::BuyAuxiliaryItemDialog, "Cancel");
+    ASSERT_TRUE(RunUntil([this] { return View(GuiMap::BuyAuxiliaryItemDialog) == nullptr; }));
 
     SetSilver(1500);
     LobbyDi().Resolve<LobbyFsm>().ToState(LobbyStateId::HangarState);
@@ -226,6 +237,27 @@ TEST_F(Hangar, LeavingStopsItsRoutinesSoThatADelayedClickNeverReachesTheBattle) 
     EXPECT_EQ(View(GuiMap::HangarScreen), nullptr);
     EXPECT_NE(game->LobbyStateName(), "LobbyMatchMakingState");
     EXPECT_EQ(Views().Entities().size(), 5U) << "the robots stay for the main screen";
+}
+
+TEST_F(Hangar, AFactionTokenIsSpentBeforeTheHangarOpensAndTheCurrentFactionStaysWhileOthersAreLocked) {
+    Start();
+    ASSERT_TRUE(RunToLobby());
+    const Model::Faction before = Facade().PlayerState().CurrentFaction();
+    Await(Facade().ExecuteCommand(
+        Model::GrantCurrencyCheatCommand{{}, std::string(Model::AuxiliaryCurrencies::FactionUnlockToken.Name()), 1}));
+    LobbyDi().Resolve<LobbyFsm>().ToState(LobbyStateId::HangarState);
+    ASSERT_TRUE(RunUntil([this] { return View(GuiMap::FactionUnlockScreen) != nullptr; }));
+    EXPECT_EQ(game->LobbyStateName(), "FactionUnlockState");
+    EXPECT_EQ(std::ranges::count(analytics->events, std::string("faction_unlock_screen_showed"),
+                                 &Analytics::Client::AnalyticsEvent::Name),
+              1);
+
+    Click(GuiMap::FactionUnlockScreen, "Hermit/Card/Unlock");
+    ASSERT_TRUE(RunToLobbyState("HangarState"));
+    EXPECT_TRUE(PlayerManagerFactionExtensions::IsFactionUnlocked(Facade(), Model::Faction::Hermit));
+    EXPECT_EQ(Facade().Wallet().Get(Model::AuxiliaryCurrencies::FactionUnlockToken), 0);
+    EXPECT_EQ(LobbyDi().Resolve<FactionViewService>().CurrentFaction().Value(), before);
+    ASSERT_TRUE(RunUntil([this] { return View(GuiMap::HangarScreen) != nullptr; }));
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "client/lobby/flow/migrations_state.h"
 #include "client/lobby/hangar/armory_hub.h"
 #include "client/lobby/hangar/buy_auxiliary_item_dialog.h"
+#include "client/lobby/hangar/faction_unlock_screen.h"
 #include "client/lobby/hangar/hangar_navigation_widget.h"
 #include "client/lobby/hangar/hangar_screen.h"
 #include "client/lobby/main/calendar_screen.h"
@@ -119,6 +120,7 @@ const std::vector<ScreenCase>& Screens() {
         Screen<GuiControllerBuyAuxiliaryItemDialog>(GuiMap::BuyAuxiliaryItemDialog, "Buy", [](auto& dialog, auto&) { dialog.Sync(true, Model::Currencies::Soft, 1500, "purchase_accept", "purchase_accept"); }),
         Screen<GuiControllerHangarScreen>(GuiMap::HangarScreen, "Battle/Button", [](auto& screen, auto&) { screen.UpdateBattleButtonState(BattleButtonState::SquadMemberIAmReady); screen.SetHasRemoveAllRentedContentButton(true); }),
         Screen<GuiControllerLockedFactionInfoPopUp>(GuiMap::LockedFactionInfoPopUp, "Close", [](auto& popUp, auto&) { popUp.Init(Model::Faction::ValueOf("hermit"), 14); }),
+        Screen<GuiControllerFactionUnlockScreen>(GuiMap::FactionUnlockScreen, "Empyreal/Card/Unlock", [](auto& screen, auto&) { screen.RegistryFaction(Model::Faction::Vezavid, true); screen.RegistryFaction(Model::Faction::Hermit, false); screen.RegistryFaction(Model::Faction::Empyreal, false); screen.SetIsLastFaction(false); screen.SetNextUnlockLevel(9); }),
         // Armory and upgrades:
         Screen<GuiControllerArmoryHub>(GuiMap::ArmoryHub, "Back", [](auto& hub, auto&) { hub.SetHighlight(ArmoryTab::LightWeapon, true); hub.NavigationWidget().SetBackButtonHighlight(true); }),
         // Quests and calendar:

@@ -16,6 +16,7 @@
 #include "client/lobby/hangar/hangar_screen.h"
 #include "client/lobby/main/lobby_menu.h"
 #include "client/lobby/main/main_screen.h"
+#include "client/lobby/shops/currency_shop_view_service.h"
 #include "client/meta/player_queries.h"
 #include "meta_model/commands/hangar_commands.h"
 #include "meta_model/economy/lumo_player.h"
@@ -98,7 +99,8 @@ public:
         : _hangarSlotHandler(handler), _processAggregator(app.CreateProcessAggregator()),
           _guiManager(handler._container.Resolve<IGuiManager>()),
           _factionViewService(handler._container.Resolve<FactionViewService>()),
-          _hangarService(handler._container.Resolve<IHangarViewService>()) {}
+          _hangarService(handler._container.Resolve<IHangarViewService>()),
+          _currencyShopViewService(handler._container.Resolve<CurrencyShopViewService>()) {}
 
     void SetStateData(HangarSlotPurchase data) override { _purchase = data; }
 
@@ -114,6 +116,17 @@ private:
                 Machine().ToState<OverviewDropTeam>();
             }
         });
+        Subscriptions().ListenEvent(_dialog->OnClickGetCurrency,
+                                    [this](const GameEventSimpleArg<Engine::Currency>& currency) {
+                                        if (!Overview().BlockInput()) {
+                                            _currencyShopViewService.Show(currency.Value, false, [this] {
+                                                Overview().UpdateSlots();
+                                                if (_dialog) {
+                                                    SyncDialog();
+                                                }
+                                            });
+                                        }
+                                    });
         Subscriptions().ListenEvent(_dialog->OnClickPurchase, [this] {
             if (!Overview().BlockInput()) {
                 Overview().SetBlockInput(true);
@@ -150,6 +163,7 @@ private:
         if (_dialog) {
             std::exchange(_dialog, nullptr)->Close();
         }
+        _currencyShopViewService.Close();
     }
 
     HangarSlotHandler& _hangarSlotHandler;
@@ -157,6 +171,7 @@ private:
     IGuiManager& _guiManager;
     FactionViewService& _factionViewService;
     IHangarViewService& _hangarService;
+    CurrencyShopViewService& _currencyShopViewService;
     std::shared_ptr<GuiControllerBuyAuxiliaryItemDialog> _dialog;
     HangarSlotPurchase _purchase;
 };

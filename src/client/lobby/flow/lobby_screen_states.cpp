@@ -1,5 +1,6 @@
 #include "client/lobby/flow/armory_hub_screen_state.h"
 #include "client/lobby/flow/currency_shop_state.h"
+#include "client/lobby/flow/faction_unlock_state.h"
 #include "client/lobby/flow/hangar_state.h"
 #include "client/lobby/flow/lobby_screen_state.h"
 #include "client/lobby/flow/main_screen_state.h"
@@ -28,6 +29,7 @@ const std::vector<LobbyScreenStateRow>& LobbyScreenStates() {
         // HangarState:
         LobbyScreenState<HangarState>(LobbyStateId::HangarState),
         // FactionUnlockState:
+        LobbyScreenState<FactionUnlockState>(LobbyStateId::FactionUnlockState),
         // ShopHubScreenState:
         LobbyScreenState<ShopHubScreenState>(LobbyStateId::ShopHubScreenState),
         // LootBoxesShopState:
