@@ -6,6 +6,7 @@
 #include "shared/bots/scenario_components.h"
 #include "shared/bots/tutorial_events_history.h"
 #include "shared/damage/agro_components.h"
+#include "shared/damage/boss_components.h"
 #include "shared/foundation/log.h"
 #include "shared/netcode/gameplay_messages.h"
 #include "shared/netcode/rpc.h"
@@ -122,6 +123,22 @@ class AiTargetedByBossStateSetAction final : public AiEcsActionBase {
     bool _isActive = false;
 };
 
+/// Tells the turret boss's animation whether it is awake, from a value or from the tree's "BossState"; it succeeds
+/// while the boss is awake.
+class AiBigTurretBossStateSetAction final : public AiEcsActionBase {
+    void Describe(Fields& fields) override { fields("isActive", _isActive); }
+
+    TaskStatus OnEcsActionUpdate() override {
+        const BigTurretBossState state = _isActive.Value() ? BigTurretBossState::Active : BigTurretBossState::Sleep;
+        if (!Bot().hasBigTurretBossState() || Bot().bigTurretBossState().value != state) {
+            Bot().ReplaceBigTurretBossState({state});
+        }
+        return SuccessIf(state == BigTurretBossState::Active);
+    }
+
+    TreeVariable<bool> _isActive;
+};
+
 /// Whether the bot was hurt lately.
 class AiUnderAgroCondition final : public AiConditionBase {
     TaskStatus OnUpdate() override {
@@ -170,6 +187,7 @@ void AddScriptTasks(ContentTypes& types) {
     types.Add<AiSwitchAnimatorToStateAction>("AiSwitchAnimatorToStateAction");
     types.Add<AiWaitForAnimationState>("AiWaitForAnimationState");
     types.Add<AiTargetedByBossStateSetAction>("AiTargetedByBossStateSetAction");
+    types.Add<AiBigTurretBossStateSetAction>("AiBigTurretBossStateSetAction");
     types.Add<AiUnderAgroCondition>("AiUnderAgroCondition");
     types.Add<AiEventTask<false>>("AiWaitForEventAction");
     types.Add<AiEventTask<true>>("SendAiEventFromBotBehaviour");

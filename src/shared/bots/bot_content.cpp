@@ -1,5 +1,6 @@
 #include "shared/bots/bot_content.h"
 
+#include "shared/bots/ai_boss_controller.h"
 #include "shared/bots/ai_bot_controller.h"
 #include "shared/bots/ai_default_controller.h"
 #include "shared/bots/ai_task.h"
@@ -9,6 +10,7 @@ namespace Qel::Lumo::Shared {
 void AddBotContent(ContentTypes& types) {
     types.Add<AiDefaultController>("AiDefaultController");
     types.Add<AiBotController>("AiBotController");
+    types.Add<BigTurretBossAiController>("BigTurretBossAiController");
     AddValueTasks(types);
     AddTargetTasks(types);
     AddAimTasks(types);

@@ -11,6 +11,7 @@
 #include "client/battle/combat_views/abilities/robot_ability_parts.h"
 #include "client/battle/combat_views/abilities/trajectory_guidelines.h"
 #include "client/battle/combat_views/abilities/turret_ability_preview.h"
+#include "client/battle/combat_views/bosses/turret_boss_views.h"
 #include "client/battle/combat_views/damage_zones/client_damage_zones.h"
 #include "client/battle/combat_views/damage_zones/damage_zone_elements.h"
 #include "client/battle/combat_views/damage_zones/hex_damage_zone_generator.h"
@@ -37,6 +38,13 @@ namespace Qel::Lumo::Client {
 void AddCombatContent(ContentTypes& types) {
     types.Add<PrewarmConfig>("PrewarmConfig");
 
+    types.Add<AutoHideOnBossDeath>("AutoHideOnBossDeath");
+    types.Add<BigTurretBossAnimationController>("BigTurretBossAnimationController");
+    types.Add<BigTurretBossDescription>("BigTurretBossDescription");
+    types.Add<BigTurretBossViewController>("BigTurretBossViewController");
+    types.Add<BossActivationDescription>("BossActivationDescription");
+    types.Add<TargetedByBossViewController>("TargetedByBossViewController");
+    types.Add<WarningZoneSceneComponent>("WarningZoneSceneComponent");
     types.Add<ClientDamageZoneViewController>("ClientDamageZoneViewController");
     types.Add<DamageZoneElement>("DamageZoneElement");
     types.Add<DamageZoneElementFX3DStartSize>("DamageZoneElementFX3DStartSize");

@@ -7,6 +7,7 @@
 #include "client/battle/camera_render/camera_systems.h"
 #include "client/battle/combat_views/abilities/ability_guidelines.h"
 #include "client/battle/combat_views/abilities/healing_station_views.h"
+#include "client/battle/combat_views/bosses/turret_boss_client.h"
 #include "client/battle/combat_views/damage_zones/client_damage_zones.h"
 #include "client/battle/combat_views/effects/hit_actions.h"
 #include "client/battle/combat_views/effects/vfx_client_system.h"
@@ -195,6 +196,8 @@ private:
         ClientDamageZoneGameModule::Init(_contexts, _slots);
         ResetBeaconsGlobalEventClientModule::Init(_slots);
         GrantBeaconPointsToTeamGlobalEventClientModule::Init(_slots);
+        BigTurretBossClientGameModule::Init(_contexts, _config, _aiBehaviours, _slots, _time,
+                                            _frame.Own<AreaDamageService>(_hitScans), _world, _resources);
     }
 
     void AddStartOfFrame() {

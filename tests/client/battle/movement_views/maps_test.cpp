@@ -25,7 +25,8 @@ protected:
 
 class EveryMap : public Maps, public testing::WithParamInterface<std::string> {};
 
-const std::vector<std::string> TriedMaps{"VezavidTerminal", "VezavidTerminal_TDM", "Suburb", "Suburb_TDM"};
+const std::vector<std::string> TriedMaps{"VezavidTerminal", "VezavidTerminal_TDM", "Suburb", "Suburb_TDM",
+                                         "VezavidFoundry"};
 
 INSTANTIATE_TEST_SUITE_P(Shipped, EveryMap, testing::ValuesIn(TriedMaps), [](const auto& map) { return map.param; });
 
