@@ -114,9 +114,15 @@ Routine MobileAnalyticsModule::Initialize(std::shared_ptr<IMobileAnalyticsSdk> s
     *isMobileAnalyticsInitialized = false;
     const TimeSpan startedAt = Clock::Uptime();
     const auto isChecked = std::make_shared<bool>(false);
+    // The SDK keeps the callback until it answers, so the callback must not keep the SDK.
+    const std::weak_ptr<IMobileAnalyticsSdk> weakSdk = sdk;
     sdk->CheckAndFixDependencies(
-        [sdk, deviceId, isMobileAnalyticsInitialized, isChecked](IMobileAnalyticsSdk::DependencyStatus status) {
+        [weakSdk, deviceId, isMobileAnalyticsInitialized, isChecked](IMobileAnalyticsSdk::DependencyStatus status) {
             *isChecked = true;
+            const std::shared_ptr<IMobileAnalyticsSdk> sdk = weakSdk.lock();
+            if (sdk == nullptr) {
+                return;
+            }
             if (status != IMobileAnalyticsSdk::DependencyStatus::Available) {
                 ModuleLog.Error("Could not resolve all app analytics dependencies (status={0})", StatusName(status));
                 return;

@@ -12,7 +12,7 @@ using testing::ElementsAre;
 TEST(RawDeflate, ComesBackWholeAndRefusesADamagedStream) {
     Bytes data;
     for (int i = 0; i < 100000; ++i) {
-        data.push_back(static_cast<std::uint8_t>(i * i % 251));
+        data.push_back(static_cast<std::uint8_t>(static_cast<unsigned>(i) * i % 251));
     }
     const Bytes packed = RawDeflate::Compress(data);
     EXPECT_EQ(RawDeflate::Decompress(packed), data);
