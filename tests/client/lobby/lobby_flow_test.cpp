@@ -69,7 +69,8 @@ TEST_F(Lobby, ItsStatesAreReachedByIdWithTheirDataAndMustBeNamedForIt) {
 
     fsm.ToState(LobbyStateId::ShopHubScreenState, ShopOpenerInfo::AddCurrencyButton(Model::Currencies::Hard));
     EXPECT_EQ(fsm.CurrentId(), LobbyStateId::ShopHubScreenState);
-    EXPECT_EQ(game->LobbyStateName(), "ShopHubScreenState");
+    const IState& current = *fsm.Current();
+    EXPECT_EQ(ShortNameOf(typeid(current)), "ShopHubScreenState");
     static_cast<ShopHubScreenState*>(fsm.Current())->GoTo(LobbyStateId::HangarRebuildState);
     EXPECT_THAT(visits, ElementsAre("add_currency_button", "exit", "hangar"));
 
@@ -139,7 +140,8 @@ TEST_F(Lobby, ACancelledSearchAndASecondRequestLeadToOneBattleAndBackToANewLobby
     Service<IFinishGameService>().Exit();
     ASSERT_TRUE(RunToLobby());
     EXPECT_NE(game->Lobby()->Container(), first);
-    EXPECT_TRUE(RunToLobbyState("MainScreenState"));
+    // After a battle of this run the lobby leads from its migrations to the hangar.
+    EXPECT_TRUE(RunToLobbyState("HangarState"));
 }
 
 TEST_F(Lobby, WithoutSquadsASearchIsLeftWithoutAskingTheSquadManager) {
