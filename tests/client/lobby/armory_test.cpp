@@ -274,5 +274,64 @@ TEST_F(Armory, SwitchingFactionRefreshesTheShelfFromItsFirstItem) {
     EXPECT_TRUE(ShopShows("Content/Info/Lock")) << "a faction the player has not unlocked";
 }
 
+// The rent block stops at the limit and makes the purchase the main action; the pager marks one page and the ends.
+TEST_F(Armory, TheShopStopsRentingAtTheLimitAndMarksThePagersEnds) {
+    Start();
+    ASSERT_TRUE(RunToLobbyState("MainScreenState"));
+    EnterRobotShop();
+    auto& shop = Service<GuiScreensCache>().Get<GuiControllerArmoryShop>(GuiMap::ArmoryShop);
+    const char* rent = "Content/Info/Actions/Offer/Rent/Button";
+    const char* primary = "Content/Info/Actions/Offer/Buy/Primary";
+    struct RentCase {
+        bool available;
+        int rented, limit;
+        bool canRent, isPrimary;
+    };
+    for (const RentCase& c :
+         {RentCase{true, 2, 2, false, true}, RentCase{true, 1, 2, true, false}, RentCase{false, 0, 0, false, true}}) {
+        SCOPED_TRACE(Format("{0} {1} of {2}", c.available, c.rented, c.limit));
+        shop.SetIsLocked(false, "");
+        shop.InitRent(c.available, c.rented, c.limit);
+        RunFor(0.1F);
+        EXPECT_EQ(ShopShows("Content/Info/Actions/Offer/Rent"), c.available);
+        EXPECT_EQ(Usable(rent), c.canRent);
+        EXPECT_EQ(ShopShows(primary), c.isPrimary);
+    }
+
+    int pagesClicked = 0;
+    SubscribeAggregator counting;
+    counting.ListenEvent(shop.OnPageSelected, [&](const GameEventSimpleArg<int>&) { ++pagesClicked; });
+    shop.InitItems(3);
+    shop.InitItems(3);
+    shop.SetItemIndex(2);
+    RunFor(0.1F);
+    EXPECT_TRUE(Usable("Content/Stage/Previous"));
+    EXPECT_FALSE(Usable("Content/Stage/Next"));
+    Click(GuiMap::ArmoryShop, "Content/Stage/Pager/ArmoryShopPage(Clone)");
+    EXPECT_EQ(pagesClicked, 1) << "the first pager's pages were dropped";
+    shop.InitItems(1);
+    shop.SetItemIndex(0);
+    RunFor(0.1F);
+    EXPECT_FALSE(Usable("Content/Stage/Previous"));
+    EXPECT_FALSE(Usable("Content/Stage/Next"));
+}
+
+// A faction without weapons of the weight shows an empty shelf that offers nothing.
+TEST_F(Armory, AnEmptyShelfSaysSoAndOffersNothing) {
+    Start();
+    ASSERT_TRUE(RunToLobbyState("MainScreenState"));
+    EnterHub();
+    Click(GuiMap::ArmoryHub, "LightWeapon");
+    ASSERT_TRUE(RunUntil([&] { return game->LobbyStateName() == "WeaponArmoryShopScreenState"; }));
+    RunFor(0.5F);
+    auto& shop = Service<GuiScreensCache>().Get<GuiControllerArmoryShop>(GuiMap::ArmoryShop);
+    shop.OnChangeFaction.Dispatch(nullptr, GameEventSimpleArg<Model::Faction>(Model::Faction::Empyreal));
+    RunFor(0.3F);
+    EXPECT_EQ(ShopText("Content/Info/Name"), "Nothing here yet");
+    EXPECT_FALSE(ShopShows("Content/Info/Actions/Offer"));
+    EXPECT_FALSE(Usable("Content/Stage/Next"));
+    EXPECT_EQ(Service<IShopSceneController>().SceneReferences()->CurrentItemObject.Get(), nullptr);
+}
+
 } // namespace
 } // namespace Qel::Lumo::Client

@@ -137,8 +137,18 @@ void BaseArmoryShopScreenState::SelectCurrentItemInternal() {
     SelectCurrentItem();
 }
 
+// A faction may have nothing of a weight: its shelf then says so and offers nothing.
 void BaseArmoryShopScreenState::SelectCurrentItem() {
-    if (!Screen || Shelf.empty()) {
+    if (!Screen) {
+        return;
+    }
+    if (Shelf.empty()) {
+        SceneController.DestroyCurrentCharacter();
+        SceneController.DestroyCurrentWeapon();
+        const ILocalizationManager& texts = App().Resolve<ILocalizationManager>();
+        Screen->SelectItem("", texts.GetTranslate("armory_shop_empty_shelf"), "", {});
+        Screen->SetIsLocked(true, texts.GetTranslate("armory_shop_empty_shelf_instruction"));
+        Screen->SetHighlightForBuyButton(false);
         return;
     }
     _itemIndex = std::min(_itemIndex, static_cast<int>(Shelf.size()) - 1);
@@ -228,6 +238,9 @@ void BaseArmoryShopScreenState::ChangeStateIfRegistered(LobbyStateId id, const E
 
 void BaseArmoryShopScreenState::CreatePurchaseConfirmationScreen() {
     ClosePurchaseConfirmationScreen();
+    if (Shelf.empty()) {
+        return;
+    }
     const ArmoryItemInfo info = GetCurrentItemInfo();
     _purchaseConfirmationScreen = GuiManagerCompanion::CreateDialog<GuiControllerPurchaseConfirmationPopUp>(
         App().GuiManager(), GuiMap::ItemPurchaseConfirmationPopUp);
@@ -289,7 +302,7 @@ Routine BaseArmoryShopScreenState::PurchaseProcess() {
 }
 
 void BaseArmoryShopScreenState::OnRentClicked() {
-    if (!_rentProcess) {
+    if (!_rentProcess && !Shelf.empty()) {
         _rentProcess = Processes().Register(RentProcess());
     }
 }

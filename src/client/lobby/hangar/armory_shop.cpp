@@ -145,7 +145,7 @@ void GuiControllerArmoryShop::InitItems(int total) {
 void GuiControllerArmoryShop::SetItemIndex(int itemIndex) {
     const int pages = static_cast<int>(_pager->Model.Count());
     _previousButton->SetDisable(itemIndex == 0);
-    _nextButton->SetDisable(itemIndex == pages - 1);
+    _nextButton->SetDisable(itemIndex >= pages - 1);
     int position = 0;
     for (const auto& [key, page] : _pager->Model) {
         page->Get<ModelComponentBool>("isOn").Value.Set(position == itemIndex);
