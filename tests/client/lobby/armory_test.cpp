@@ -6,8 +6,18 @@
 #include "client/lobby/flow/lobby_fsm.h"
 #include "client/lobby/guidance/content_highlight_controller.h"
 #include "client/lobby/hangar/armory_hub.h"
+#include "client/lobby/hangar/armory_shop.h"
+#include "client/lobby/hangar/shop_scene.h"
 #include "client/lobby/main/lobby_menu_tab.h"
 #include "client/support/running_game.h"
+#include "meta_model/commands/cheat_commands.h"
+#include "meta_model/commands/hangar_commands.h"
+#include "meta_model/economy/lumo_player.h"
+#include "meta_model/economy/price.h"
+#include "platform/assets/assets.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/controls/control.h"
+#include "platform/ui/label.h"
 
 namespace Qel::Lumo::Client {
 namespace {
@@ -29,6 +39,51 @@ protected:
     }
 
     IContentHighlightController& Highlights() { return Service<IContentHighlightController>(); }
+
+    void EnterRobotShop() {
+        EnterHub();
+        Click(GuiMap::ArmoryHub, "Characters");
+        ASSERT_TRUE(RunUntil([&] { return game->LobbyStateName() == "CharactersArmoryShopScreenState"; }));
+        RunFor(0.5F);
+        ASSERT_NE(View(GuiMap::ArmoryShop), nullptr);
+    }
+
+    void Grant(int soft) {
+        const auto granted =
+            Facade().ExecuteCommand(Model::GrantCurrencyCheatCommand{{}, Model::Currencies::Soft.Name(), soft});
+        ASSERT_TRUE(RunUntil([&] { return granted.IsCompleted(); }));
+    }
+
+    int Soft() { return Facade().PlayerState().Wallet.Get(Model::Currencies::Soft); }
+    int Robots() { return static_cast<int>(std::ranges::distance(Facade().PlayerState().Characters)); }
+    std::string ShopText(std::string_view path) {
+        return View(GuiMap::ArmoryShop)->FindDescendant(path)->Get<Label>().Text();
+    }
+    bool ShopShows(std::string_view path) {
+        return View(GuiMap::ArmoryShop)->FindDescendant(path)->IsActiveInHierarchy();
+    }
+    bool Usable(std::string_view path) {
+        return View(GuiMap::ArmoryShop)->FindDescendant(path)->Get<Button>().Interactable();
+    }
+    void Buy() {
+        Click(GuiMap::ArmoryShop, "Content/Info/Actions/Offer/Buy");
+        ASSERT_TRUE(RunUntil([&] { return View(GuiMap::ItemPurchaseConfirmationPopUp) != nullptr; }));
+        RunFor(0.3F);
+        Click(GuiMap::ItemPurchaseConfirmationPopUp, "Actions/Purchase");
+        WatchStamp(2);
+    }
+    /// Runs on, and keeps the brightest the purchase stamp has been.
+    void WatchStamp(float seconds) {
+        const auto& stamp = View(GuiMap::ArmoryShop)->FindDescendant("Content/Stage/Purchased")->Get<CanvasGroup>();
+        const bool never = RunUntil(
+            [&] {
+                stampSeen = std::max(stampSeen, stamp.Alpha());
+                return false;
+            },
+            seconds);
+        EXPECT_FALSE(never);
+    }
+    float stampSeen = 0;
 };
 
 TEST(ArmoryHub, HighlightsAreKeyedByTheTabNames) {
@@ -74,6 +129,208 @@ TEST_F(Armory, BackLeavesTheHubAndClosesItsScreen) {
     ASSERT_TRUE(RunUntil([&] { return game->LobbyStateName() == "ShopHubScreenState"; }));
     RunFor(0.3F);
     EXPECT_EQ(View(GuiMap::ArmoryHub), nullptr);
+}
+
+// The showcase shows one kind at a time under its own lights, turns both turntables, and dresses its backdrop in the
+// faction on the shelf.
+TEST_F(Armory, TheShowcaseShowsOneKindAtATimeAndDressesItsBackdropForTheFaction) {
+    Start();
+    ASSERT_TRUE(RunToLobbyState("MainScreenState"));
+    RunFor(0.3F);
+    auto& showcase = Service<IShopSceneController>();
+    ShopSceneReferences* references = showcase.SceneReferences();
+    ASSERT_NE(references, nullptr);
+    EXPECT_FALSE(references->ShowcaseCamera->Object().IsActiveInHierarchy()) << "off until a screen shows it";
+
+    const auto robot = World().Get<Assets>().Load<SceneObject>("Portraits/brawler");
+    const auto weapon = World().Get<Assets>().Load<SceneObject>("Weapons/empyreals_railgun");
+    ShopItemViewSettings settings;
+    settings.modelOffset = {0, 1, 0};
+    settings.modelScale = {2, 2, 2};
+    settings.modelInitialRotation = 90;
+    SceneObject& shownRobot = showcase.SpawnCharacter("brawler", *robot, nullptr);
+    EXPECT_EQ(shownRobot.LocalPosition(), Vector3(0, 0, 0));
+    EXPECT_EQ(shownRobot.LocalScale(), Vector3(1, 1, 1));
+    EXPECT_TRUE(references->CharacterLights->IsActiveInHierarchy());
+    EXPECT_TRUE(references->IsCharacter);
+
+    showcase.RotateModel({30, 70});
+    EXPECT_NEAR(showcase.CharacterPlatform().LocalEulerAngles().y, 30, 0.01);
+    EXPECT_NEAR(showcase.WeaponPlatform().LocalEulerAngles().y, 30, 0.01);
+
+    showcase.SpawnWeapon("Empyreals_Railgun", *weapon, &settings);
+    RunFor(0.1F);
+    EXPECT_FALSE(showcase.CharacterPlatform().IsActiveInHierarchy());
+    EXPECT_FALSE(references->CharacterLights->IsActiveInHierarchy());
+    EXPECT_TRUE(showcase.WeaponPlatform().IsActiveInHierarchy());
+    EXPECT_TRUE(references->WeaponLights->IsActiveInHierarchy());
+    EXPECT_FALSE(references->IsCharacter);
+    EXPECT_EQ(references->CurrentItemId, "Empyreals_Railgun");
+    EXPECT_NEAR(showcase.WeaponPlatform().LocalEulerAngles().y, 0, 0.01) << "a new model starts facing home";
+    SceneObject& shownWeapon = *references->CurrentItemObject;
+    EXPECT_EQ(shownWeapon.LocalPosition(), Vector3(0, 1, 0));
+    EXPECT_EQ(shownWeapon.LocalScale(), Vector3(2, 2, 2));
+    EXPECT_NEAR(shownWeapon.LocalEulerAngles().y, 90, 0.01);
+
+    ShopSceneReferenceExtension::ChangeActiveSceneObjects(*references, true);
+    ShopSceneReferenceExtension::UpdateFactionSceneSceneObjects(*references, "hermit");
+    const auto shown = [&](const char* faction) {
+        return references->Object().FindDescendant(std::string("Backdrop/") + faction)->IsActiveInHierarchy();
+    };
+    EXPECT_TRUE(shown("Hermit"));
+    EXPECT_FALSE(shown("Vezavid"));
+    ShopSceneReferenceExtension::UpdateFactionSceneSceneObjects(*references, "nobody");
+    EXPECT_FALSE(shown("Hermit"));
+    ShopSceneReferenceExtension::ChangeActiveSceneObjects(*references, false);
+    EXPECT_FALSE(references->Object().FindDescendant("Backdrop")->IsActiveInHierarchy());
+}
+
+// The shelf holds the current faction's robots; buying one costs exactly its price, the price reads as the wallet
+// does, and the stamp plays once the server has agreed.
+TEST_F(Armory, TheRobotShopSellsTheShownRobotForExactlyItsPrice) {
+    Start();
+    ASSERT_TRUE(RunToLobbyState("MainScreenState"));
+    Grant(100000);
+    EnterRobotShop();
+    const std::string first = ShopText("Content/Info/Name");
+    EXPECT_FALSE(first.empty());
+    EXPECT_FALSE(Usable("Content/Stage/Previous")) << "the first item";
+    ASSERT_TRUE(Usable("Content/Stage/Next")) << "a shelf of at least two";
+    Click(GuiMap::ArmoryShop, "Content/Stage/Next");
+    RunFor(0.3F);
+    EXPECT_NE(ShopText("Content/Info/Name"), first);
+    EXPECT_TRUE(Usable("Content/Stage/Previous"));
+
+    const std::string price = ShopText("Content/Info/Cost/Price");
+    ASSERT_GE(price.size(), 5U) << price;
+    const int amount = std::stoi(std::string(price).erase(price.find(' '), 1));
+    const int soft = Soft();
+    const int robots = Robots();
+    Buy();
+    EXPECT_EQ(Soft(), soft - amount);
+    EXPECT_EQ(Robots(), robots + 1);
+    EXPECT_GT(stampSeen, 0.5F) << "the stamp played";
+    EXPECT_EQ(View(GuiMap::ItemPurchaseConfirmationPopUp), nullptr);
+    EXPECT_TRUE(Service<IShopSceneController>().SceneReferences()->CurrentItemObject.Get() != nullptr);
+    EXPECT_TRUE(Usable("Content/Info/Actions/Offer/Buy"));
+
+    Click(GuiMap::ArmoryShop, "Content/Navigation/Back");
+    ASSERT_TRUE(RunUntil([&] { return game->LobbyStateName() == "ArmoryHubScreenState"; }));
+}
+
+// A purchase that the server refuses changes nothing: the money went elsewhere while the confirmation was open. No
+// stamp, the wallet and the robots as they were, and every button of the shop still answers.
+TEST_F(Armory, ARefusedPurchaseChangesNothingAndLeavesEveryButtonUsable) {
+    Start();
+    ASSERT_TRUE(RunToLobbyState("MainScreenState"));
+    EnterRobotShop();
+    EXPECT_TRUE(ShopShows("Content/Info/Short")) << "a new player cannot afford a robot, and the shop says so";
+    const std::string price = ShopText("Content/Info/Cost/Price");
+    Grant(std::stoi(std::string(price).erase(price.find(' '), 1)) - Soft());
+    RunFor(0.3F);
+    EXPECT_FALSE(ShopShows("Content/Info/Short"));
+
+    Click(GuiMap::ArmoryShop, "Content/Info/Actions/Offer/Buy");
+    ASSERT_TRUE(RunUntil([&] { return View(GuiMap::ItemPurchaseConfirmationPopUp) != nullptr; }));
+    RunFor(0.3F);
+    const auto elsewhere = Facade().ExecuteCommand(
+        Model::BuyCharacterCommand::Create(Engine::BlueprintId::ValueOf(ShopText("Content/Info/Id"))));
+    ASSERT_TRUE(RunUntil([&] { return elsewhere.IsCompleted(); }));
+    const int soft = Soft();
+    const int robots = Robots();
+    Click(GuiMap::ItemPurchaseConfirmationPopUp, "Actions/Purchase");
+    WatchStamp(1);
+    // The player facade tells the player, and the shop waits for that to be read.
+    EXPECT_EQ(log.TakeErrors("Unexpected error"), 1);
+    ASSERT_NE(View(GuiMap::PopUpDialog), nullptr);
+    Click(GuiMap::PopUpDialog, "Action");
+    WatchStamp(2);
+    EXPECT_EQ(stampSeen, 0) << "no stamp for a refused purchase";
+    EXPECT_EQ(Soft(), soft);
+    EXPECT_EQ(Robots(), robots);
+    EXPECT_TRUE(ShopShows("Content/Info/Short"));
+    EXPECT_TRUE(Usable("Content/Info/Actions/Offer/Buy"));
+    EXPECT_TRUE(Usable("Content/Stage/Next"));
+    Click(GuiMap::ArmoryShop, "Content/Navigation/Back");
+    ASSERT_TRUE(RunUntil([&] { return game->LobbyStateName() == "ArmoryHubScreenState"; }));
+}
+
+// A new faction's shelf starts at its first item with its own ends, even when the old one was at index 0 already.
+TEST_F(Armory, SwitchingFactionRefreshesTheShelfFromItsFirstItem) {
+    Start();
+    ASSERT_TRUE(RunToLobbyState("MainScreenState"));
+    EnterRobotShop();
+    auto& shop = Service<GuiScreensCache>().Get<GuiControllerArmoryShop>(GuiMap::ArmoryShop);
+    shop.InitItems(1);
+    shop.SetItemIndex(0);
+    EXPECT_FALSE(Usable("Content/Stage/Next"));
+    const Model::Faction other = Facade().PlayerState().CurrentFaction() == Model::Faction::Hermit
+                                     ? Model::Faction::Empyreal
+                                     : Model::Faction::Hermit;
+    shop.OnChangeFaction.Dispatch(nullptr, GameEventSimpleArg<Model::Faction>(other));
+    RunFor(0.3F);
+    EXPECT_TRUE(Usable("Content/Stage/Next"));
+    EXPECT_FALSE(Usable("Content/Stage/Previous"));
+    EXPECT_TRUE(ShopShows("Content/Info/Lock")) << "a faction the player has not unlocked";
+}
+
+// The rent block stops at the limit and makes the purchase the main action; the pager marks one page and the ends.
+TEST_F(Armory, TheShopStopsRentingAtTheLimitAndMarksThePagersEnds) {
+    Start();
+    ASSERT_TRUE(RunToLobbyState("MainScreenState"));
+    EnterRobotShop();
+    auto& shop = Service<GuiScreensCache>().Get<GuiControllerArmoryShop>(GuiMap::ArmoryShop);
+    const char* rent = "Content/Info/Actions/Offer/Rent/Button";
+    const char* primary = "Content/Info/Actions/Offer/Buy/Primary";
+    struct RentCase {
+        bool available;
+        int rented, limit;
+        bool canRent, isPrimary;
+    };
+    for (const RentCase& c :
+         {RentCase{true, 2, 2, false, true}, RentCase{true, 1, 2, true, false}, RentCase{false, 0, 0, false, true}}) {
+        SCOPED_TRACE(Format("{0} {1} of {2}", c.available, c.rented, c.limit));
+        shop.SetIsLocked(false, "");
+        shop.InitRent(c.available, c.rented, c.limit);
+        RunFor(0.1F);
+        EXPECT_EQ(ShopShows("Content/Info/Actions/Offer/Rent"), c.available);
+        EXPECT_EQ(Usable(rent), c.canRent);
+        EXPECT_EQ(ShopShows(primary), c.isPrimary);
+    }
+
+    int pagesClicked = 0;
+    SubscribeAggregator counting;
+    counting.ListenEvent(shop.OnPageSelected, [&](const GameEventSimpleArg<int>&) { ++pagesClicked; });
+    shop.InitItems(3);
+    shop.InitItems(3);
+    shop.SetItemIndex(2);
+    RunFor(0.1F);
+    EXPECT_TRUE(Usable("Content/Stage/Previous"));
+    EXPECT_FALSE(Usable("Content/Stage/Next"));
+    Click(GuiMap::ArmoryShop, "Content/Stage/Pager/ArmoryShopPage(Clone)");
+    EXPECT_EQ(pagesClicked, 1) << "the first pager's pages were dropped";
+    shop.InitItems(1);
+    shop.SetItemIndex(0);
+    RunFor(0.1F);
+    EXPECT_FALSE(Usable("Content/Stage/Previous"));
+    EXPECT_FALSE(Usable("Content/Stage/Next"));
+}
+
+// A faction without weapons of the weight shows an empty shelf that offers nothing.
+TEST_F(Armory, AnEmptyShelfSaysSoAndOffersNothing) {
+    Start();
+    ASSERT_TRUE(RunToLobbyState("MainScreenState"));
+    EnterHub();
+    Click(GuiMap::ArmoryHub, "LightWeapon");
+    ASSERT_TRUE(RunUntil([&] { return game->LobbyStateName() == "WeaponArmoryShopScreenState"; }));
+    RunFor(0.5F);
+    auto& shop = Service<GuiScreensCache>().Get<GuiControllerArmoryShop>(GuiMap::ArmoryShop);
+    shop.OnChangeFaction.Dispatch(nullptr, GameEventSimpleArg<Model::Faction>(Model::Faction::Empyreal));
+    RunFor(0.3F);
+    EXPECT_EQ(ShopText("Content/Info/Name"), "Nothing here yet");
+    EXPECT_FALSE(ShopShows("Content/Info/Actions/Offer"));
+    EXPECT_FALSE(Usable("Content/Stage/Next"));
+    EXPECT_EQ(Service<IShopSceneController>().SceneReferences()->CurrentItemObject.Get(), nullptr);
 }
 
 } // namespace

@@ -2,11 +2,13 @@
 #include "client/battle/hud/waiting_players_screen.h"
 #include "client/gui/binding/view_component.h"
 #include "client/gui/core/gui_manager_companion.h"
+#include "client/gui/core/resources_aggregator.h"
 #include "client/gui/registry/gui_map.h"
 #include "client/lobby/flow/lobby_container.h"
 #include "client/lobby/flow/lobby_fsm.h"
 #include "client/lobby/flow/migrations_state.h"
 #include "client/lobby/hangar/armory_hub.h"
+#include "client/lobby/hangar/armory_shop.h"
 #include "client/lobby/hangar/buy_auxiliary_item_dialog.h"
 #include "client/lobby/hangar/faction_unlock_screen.h"
 #include "client/lobby/hangar/hangar_navigation_widget.h"
@@ -82,6 +84,26 @@ void WithCurrencyIcons(DiContainer& lobby, const std::function<void(const Curren
             .Value());
 }
 
+void FillArmoryShop(GuiControllerArmoryShop& shop, DiContainer& lobby) {
+    shop.SetActive(true);
+    shop.SetHasFactionTabs(true);
+    shop.SelectFaction(Model::Faction::Hermit);
+    shop.InitItems(3);
+    shop.SetItemIndex(1);
+    shop.SelectItem("Spitter", "Spitter", "Assault", {"chevron-up"});
+    WithCurrencyIcons(lobby, [&](const CurrencyIconsSettings& icons) {
+        shop.SetPrice(1500, icons.GetDescription(Model::Currencies::Soft));
+    });
+    shop.SetIsEnoughCurrency(false, "Not enough silver");
+    shop.SetIsLocked(true, "Unlock Hermit first");
+    shop.SetHighlightForBuyButton(true);
+    shop.InitRent(true, 2, 2);
+    shop.SetRenderTexture("ShopShowcase");
+    shop.SetIsCharacter(true);
+    shop.HasOtherDialogs(false);
+    shop.NavigationWidget().SetScreenName("armory_hub_characters");
+}
+
 void FillCurrencyShop(GuiControllerCurrencyShop& shop, DiContainer& lobby) {
     const auto& player = lobby.Resolve<IPlayerManagerHighLevel>().PlayerState();
     const auto& description = player.Config.Value->CurrencyShopDescription;
@@ -123,6 +145,7 @@ const std::vector<ScreenCase>& Screens() {
         Screen<GuiControllerFactionUnlockScreen>(GuiMap::FactionUnlockScreen, "Empyreal/Card/Unlock", [](auto& screen, auto&) { screen.RegistryFaction(Model::Faction::Vezavid, true); screen.RegistryFaction(Model::Faction::Hermit, false); screen.RegistryFaction(Model::Faction::Empyreal, false); screen.SetIsLastFaction(false); screen.SetNextUnlockLevel(9); }),
         // Armory and upgrades:
         Screen<GuiControllerArmoryHub>(GuiMap::ArmoryHub, "Back", [](auto& hub, auto&) { hub.SetHighlight(ArmoryTab::LightWeapon, true); hub.NavigationWidget().SetBackButtonHighlight(true); }),
+        Screen<GuiControllerArmoryShop>(GuiMap::ArmoryShop, "Back", [](auto& shop, DiContainer& lobby) { FillArmoryShop(shop, lobby); }),
         // Quests and calendar:
         Screen<GuiControllerQuestRerollConfirmationPopUp>(GuiMap::QuestRerollConfirmationPopUp, "Confirm", [](auto& popUp, auto&) { popUp.SetRerollsLeftDescriptionKey("rerolls_left_description_daily"); popUp.SetRerollsLeftAmount(1); }),
         Screen<GuiControllerCalendarScreen>(GuiMap::WeeklyCalendarScreen, "Back", [](auto& screen, DiContainer& lobby) { for (const auto& calendar : lobby.Resolve<IPlayerManagerHighLevel>().PlayerState().WeeklyCalendars) { screen.SetCalendar(calendar.Id(), calendar); } screen.SetRemainingTime(TimeSpan::FromHours(5), true); screen.SelectCalendar("premium_calendar"); screen.SelectCalendar("weekly_calendar"); }, {"is_weekly_calendar", "is_premium_calendar", "is_season_calendar"}),

@@ -28,6 +28,7 @@
 #include "client/lobby/guidance/content_highlight_controller.h"
 #include "client/lobby/hangar/hangar_view_controller.h"
 #include "client/lobby/hangar/meta_character_view.h"
+#include "client/lobby/hangar/shop_scene.h"
 #include "client/lobby/main/currencies.h"
 #include "client/lobby/main/lobby_menu.h"
 #include "client/lobby/main/main_screen.h"
@@ -118,6 +119,9 @@ void LobbyContainer::BindSection() {
         .As<IHangarViewService>()
         .Join<IDisposable>();
     _di.BindSingle<ArmorySelectionService>();
+    _di.BindSingle<ShopSceneController>([&world](DiContainer&) { return std::make_shared<ShopSceneController>(world); })
+        .As<IShopSceneController>()
+        .Join<IInitializable, IDisposable>();
     if (_environment.IsFeatureDisabled(SquadsFeature::Name)) {
         _di.BindInstance<IViewClientSquadService>(std::make_shared<ViewClientDisabledSquadService>())
             .Join<IInitializable, IDisposable>();

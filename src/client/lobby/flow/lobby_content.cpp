@@ -5,6 +5,7 @@
 #include "client/lobby/guidance/attention_marker_id_tracker.h"
 #include "client/lobby/guidance/content_highlight.h"
 #include "client/lobby/hangar/meta_view_components.h"
+#include "client/lobby/hangar/shop_scene.h"
 #include "client/lobby/main/reward_view_descriptions.h"
 
 namespace Qel::Lumo::Client {
@@ -14,6 +15,8 @@ void AddLobbyContent(ContentTypes& types) {
     types.Add<ContentHighlight>("ContentHighlight");
     types.Add<HangarSceneReferences>("HangarSceneReferences");
     types.Add<MainScreenSceneReferences>("MainScreenSceneReferences");
+    types.Add<ShopItemViewSettings>("ShopItemViewSettings");
+    types.Add<ShopSceneReferences>("ShopSceneReferences");
     types.Add<StaticIdTracker>("StaticIdTracker");
     AddRewardViewContent(types);
     // The hangar's objects:

@@ -1,4 +1,5 @@
 #include "client/lobby/flow/armory_hub_screen_state.h"
+#include "client/lobby/flow/armory_shop_screen_state.h"
 #include "client/lobby/flow/currency_shop_state.h"
 #include "client/lobby/flow/faction_unlock_state.h"
 #include "client/lobby/flow/hangar_state.h"
@@ -25,7 +26,9 @@ const std::vector<LobbyScreenStateRow>& LobbyScreenStates() {
         // ArmoryHubScreenState:
         LobbyScreenState<ArmoryHubScreenState>(LobbyStateId::ArmoryHubScreenState),
         // CharactersArmoryShopScreenState:
+        LobbyScreenState<CharactersArmoryShopScreenState>(LobbyStateId::CharactersArmoryShopScreenState),
         // WeaponArmoryShopScreenState:
+        LobbyScreenState<WeaponArmoryShopScreenState>(LobbyStateId::WeaponArmoryShopScreenState),
         // HangarState:
         LobbyScreenState<HangarState>(LobbyStateId::HangarState),
         // FactionUnlockState:
