@@ -290,7 +290,10 @@ void LootBoxesShopViewService::ShowPlayerRewards(const std::string& slotId, cons
     const Model::PlayerLootBoxShopSlot& current = Shop().GetSlot(slotId);
     const Model::RewardThings things =
         Model::RewardsContainerExtensions::Merge(Shop().GetLastGrantedRewardsInGroup(current.Id())).GetAllThings();
-    _services.rewardScreensQueue.ShowRewards(current.Description().Reward, things, initialWallet);
+    // The box's own look is for its card; on the reward screen each thing shows as itself.
+    Model::RewardsContainer opened = current.Description().Reward;
+    opened.Id.clear();
+    _services.rewardScreensQueue.ShowRewards(opened, things, initialWallet);
     _subscribeAggregator.ListenEvent(_services.rewardScreensQueue.OnAllScreensShowed(), [this] { UpdateScreen(); });
     UpdateHasDialogsState();
 }
