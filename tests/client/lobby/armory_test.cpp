@@ -67,11 +67,11 @@ TEST_F(Armory, TheHubLightsTheTutorialsTabAndItsBackButtonWhileTheTutorialPoints
     EXPECT_FALSE(Shown("Content/Navigation/Back/Highlight"));
 }
 
-// Without the shop hub in this lobby, back leads home; the hub's screen and currencies close with the state.
+// Back leads to the shop hub; the armory hub's screen and currencies close with the state.
 TEST_F(Armory, BackLeavesTheHubAndClosesItsScreen) {
     EnterHub();
     Click(GuiMap::ArmoryHub, "Back");
-    ASSERT_TRUE(RunUntil([&] { return game->LobbyStateName() == "MainScreenState"; }));
+    ASSERT_TRUE(RunUntil([&] { return game->LobbyStateName() == "ShopHubScreenState"; }));
     RunFor(0.3F);
     EXPECT_EQ(View(GuiMap::ArmoryHub), nullptr);
 }

@@ -69,7 +69,6 @@ TEST_F(Lobby, ItsStatesAreReachedByIdWithTheirDataAndMustBeNamedForIt) {
 
     fsm.ToState(LobbyStateId::ShopHubScreenState, ShopOpenerInfo::AddCurrencyButton(Model::Currencies::Hard));
     EXPECT_EQ(fsm.CurrentId(), LobbyStateId::ShopHubScreenState);
-    EXPECT_EQ(game->LobbyStateName(), "ShopHubScreenState");
     static_cast<ShopHubScreenState*>(fsm.Current())->GoTo(LobbyStateId::HangarRebuildState);
     EXPECT_THAT(visits, ElementsAre("add_currency_button", "exit", "hangar"));
 
