@@ -22,6 +22,7 @@
 #include "client/lobby/main/quest_content_part.h"
 #include "client/lobby/main/reward_screen.h"
 #include "client/lobby/shops/currency_shop.h"
+#include "client/lobby/shops/loot_boxes_shop.h"
 #include "client/lobby/shops/purchase_confirmation_pop_up.h"
 #include "client/lobby/shops/shop_hub.h"
 #include "client/meta/player_facade.h"
@@ -124,6 +125,28 @@ void FillPurchaseConfirmation(GuiControllerPurchaseConfirmationPopUp& popUp, DiC
     popUp.SetHighlightBuyButton(true);
 }
 
+const Model::PlayerLootBoxShop& LootBoxShop(DiContainer& lobby) {
+    return lobby.Resolve<IPlayerManagerHighLevel>().PlayerState().LootBoxShop;
+}
+
+void FillTokens(GuiControllerTokens& tokens, DiContainer& lobby) {
+    for (const Engine::Currency& currency : Model::UpgradeTokens::AllCurrencies()) {
+        tokens.AddToken(currency, lobby.Resolve<IPlayerManagerHighLevel>().Wallet().Get(currency));
+    }
+}
+
+void FillLootBoxesShop(GuiControllerLootBoxesShopScreen& screen, DiContainer& lobby) {
+    screen.FillLootBoxes(LootBoxShop(lobby).Slots());
+    FillTokens(screen.TokensController(), lobby);
+    screen.SetConfirmationDialogState(false);
+}
+
+void FillLootBoxPurchase(GuiControllerLootBoxPurchaseConfirmationDialog& dialog, DiContainer& lobby) {
+    dialog.Sync(LootBoxShop(lobby).GetSlot("gold").Description());
+    dialog.UpdateCount(4, 200, false);
+    FillTokens(dialog.TokensController(), lobby);
+}
+
 // Every screen of the lobby, one line a screen.
 const std::vector<ScreenCase>& Screens() {
     // clang-format off
@@ -153,6 +176,9 @@ const std::vector<ScreenCase>& Screens() {
         Screen<GuiControllerShopHub>(GuiMap::ShopsHub, "Armory", [](auto& hub, auto&) { hub.SetHighlightArmory(true); }),
         Screen<GuiControllerCurrencyShop>(GuiMap::CurrencyShop, "Back", [](auto& shop, DiContainer& lobby) { FillCurrencyShop(shop, lobby); }),
         Screen<GuiControllerPurchaseConfirmationPopUp>(GuiMap::ItemPurchaseConfirmationPopUp, "Cancel", [](auto& popUp, DiContainer& lobby) { FillPurchaseConfirmation(popUp, lobby); }),
+        Screen<GuiControllerLootBoxesShopScreen>(GuiMap::LootBoxesShop, "Back", [](auto& screen, DiContainer& lobby) { FillLootBoxesShop(screen, lobby); }),
+        Screen<GuiControllerLootBoxInfoDialog>(GuiMap::LootBoxInfoDialog, "Close", [](auto& dialog, DiContainer& lobby) { dialog.SetTitle("What a Gold crate holds", Color::White); dialog.FillInfoEntries(LootBoxShop(lobby).GetSlot("gold").Description().Reward.CalculateChances()); }),
+        Screen<GuiControllerLootBoxPurchaseConfirmationDialog>(GuiMap::LootBoxPurchaseConfirmationDialog, "Cancel", [](auto& dialog, DiContainer& lobby) { FillLootBoxPurchase(dialog, lobby); }),
         // Squads:
     };
     // clang-format on

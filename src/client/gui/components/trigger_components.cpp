@@ -108,6 +108,19 @@ class GuiViewComponentGameMessage final : public GuiViewComponentBase<ModelCompo
     float _lifeTime = 5;
 };
 
+/// Hands the controller a speed that the template sets, in units per second. Only a speed above zero is taken.
+class GuiViewComponentSpeedParameter final : public GuiViewComponentBase<ModelComponentFloat> {
+    void DescribeSettings(Fields& fields) override {
+        fields("value", _value);
+        if (!(_value > 0)) {
+            throw ArgumentOutOfRangeException(Format("A speed must be above 0, not {0}", _value));
+        }
+    }
+    void CustomInit() override { Model().Value.Set(_value); }
+
+    float _value = 1000;
+};
+
 /// Spins the target, by so many degrees a second, for as long as its view is shown.
 class GuiViewComponentRotation final : public SceneComponent, public IGuiViewAnimationComponent {
     void Describe(Fields& fields) override {
@@ -136,6 +149,7 @@ void AddTriggerComponents(ContentTypes& types) {
     types.Add<GuiViewComponentPlayParticles>("GuiViewComponentPlayParticles");
     types.Add<GuiViewComponentRichAnimation>("GuiViewComponentRichAnimation");
     types.Add<GuiViewComponentRotation>("GuiViewComponentRotation");
+    types.Add<GuiViewComponentSpeedParameter>("GuiViewComponentSpeedParameter");
 }
 
 } // namespace Qel::Lumo::Client

@@ -34,6 +34,8 @@
 #include "client/lobby/main/main_screen.h"
 #include "client/lobby/main/subscription_calendar_extensions.h"
 #include "client/lobby/shops/currency_shop_view_service.h"
+#include "client/lobby/shops/loot_boxes_shop_view_service.h"
+#include "client/meta/date_time_provider.h"
 #include "client/meta/player_facade.h"
 #include "client/meta/player_providers.h"
 #include "client/meta/player_storage.h"
@@ -155,6 +157,17 @@ void LobbyContainer::BindSection() {
                _app.CreateProcessAggregator(), container.Resolve<CurrenciesViewService>(),
                container.Resolve<ILocalizationManager>(), container.Resolve<ISoundService>(),
                container.ResolveShared<IResourcesAggregator>());
+       })
+        .Join<IDisposable>();
+    _di.BindSingle<LootBoxesShopViewService>([this](DiContainer& container) {
+           return std::make_shared<LootBoxesShopViewService>(LootBoxesShopViewService::Services{
+               container.Resolve<IPlayerManagerHighLevel>(), container.Resolve<ILockedContentManager>(),
+               _app.CreateProcessAggregator(), container.Resolve<CurrenciesViewService>(),
+               container.Resolve<IGuiManager>(), container.Resolve<IRewardScreensQueue>(),
+               container.Resolve<ILocalizationManager>(), container.ResolveShared<IResourcesAggregator>(),
+               container.Resolve<IDateTimeProvider>(), container.Resolve<CurrencyShopViewService>(),
+               container.Resolve<MetaTutorialEventsAggregator>(), _fsm.operator*(),
+               container.Resolve<Analytics::Client::IAnalyticsClient>(), container.Resolve<IAdService>()});
        })
         .Join<IDisposable>();
 }

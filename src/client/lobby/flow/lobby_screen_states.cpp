@@ -4,6 +4,7 @@
 #include "client/lobby/flow/faction_unlock_state.h"
 #include "client/lobby/flow/hangar_state.h"
 #include "client/lobby/flow/lobby_screen_state.h"
+#include "client/lobby/flow/loot_boxes_shop_state.h"
 #include "client/lobby/flow/main_screen_state.h"
 #include "client/lobby/flow/migrations_state.h"
 #include "client/lobby/flow/shop_hub_screen_state.h"
@@ -36,6 +37,7 @@ const std::vector<LobbyScreenStateRow>& LobbyScreenStates() {
         // ShopHubScreenState:
         LobbyScreenState<ShopHubScreenState>(LobbyStateId::ShopHubScreenState),
         // LootBoxesShopState:
+        LobbyScreenState<LootBoxesShopState>(LobbyStateId::LootBoxesShopState),
         // CurrencyShopState:
         LobbyScreenState<CurrencyShopState>(LobbyStateId::CurrencyShopState),
         // SubscriptionsShopState:

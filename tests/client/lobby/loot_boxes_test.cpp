@@ -1,0 +1,194 @@
+#include "client/analytics/ads.h"
+#include "client/app/states/lobby_state.h"
+#include "client/gui/registry/gui_map.h"
+#include "client/lobby/flow/lobby_container.h"
+#include "client/lobby/flow/lobby_fsm.h"
+#include "client/lobby/shops/loot_boxes_shop_view_service.h"
+#include "client/lobby/shops/shop_opener_info.h"
+#include "client/support/running_game.h"
+#include "meta_model/commands/cheat_commands.h"
+#include "meta_model/economy/lumo_player.h"
+#include "meta_model/items/upgrade_tokens.h"
+
+namespace Qel::Lumo::Client {
+namespace {
+
+/// Rewarded videos that end with the answer the test chose.
+class AnsweringAds final : public IAdService {
+public:
+    RewardAnswerTypes RewardAnswerType() const override { return answer; }
+    void Init(ISoundService&) override {}
+    bool IsInitComplete() const override { return true; }
+    void ShowBanner() override {}
+    void HideBanner() override {}
+    void ShowInterstitial() override {}
+    Routine ShowReward() override {
+        ++shown;
+        co_yield NextFrame;
+    }
+
+    RewardAnswerTypes answer = RewardAnswerTypes::Complete;
+    int shown = 0;
+};
+
+class LootBoxes : public RunningGame {
+protected:
+    void Begin() {
+        Start();
+        ASSERT_TRUE(RunToLobbyState("MainScreenState"));
+        game->Lobby()->Container()->Container().BindInstance<IAdService>(ads);
+        Service<LobbyFsm>().ToState(LobbyStateId::LootBoxesShopState, ShopOpenerInfo::ShopsHub());
+        RunFor(0.3F);
+        ASSERT_NE(View(GuiMap::LootBoxesShop), nullptr);
+    }
+
+    LootBoxesShopViewService& Shop() { return Service<LootBoxesShopViewService>(); }
+    const Model::PlayerLootBoxShop& PlayerShop() { return Facade().PlayerState().LootBoxShop; }
+    void Buy(const std::string& slot) { Shop().Screen()->OnBuyLootBoxClick.Dispatch(nullptr, slot); }
+
+    /// Waits for the chest and its reward screen, skips and claims it, and waits for the rebuilt shop.
+    void ClaimRewards() {
+        ASSERT_TRUE(RunUntil([&] { return View(GuiMap::RewardsScreens::Rewards) != nullptr; }));
+        RunFor(0.2F);
+        Click(GuiMap::RewardsScreens::Rewards, "Skip");
+        RunFor(0.1F);
+        Click(GuiMap::RewardsScreens::Rewards, "Claim");
+        ASSERT_TRUE(RunUntil([&] { return View(GuiMap::RewardsScreens::Rewards) == nullptr; }));
+        RunFor(0.3F);
+    }
+
+    std::map<std::string, int> Tokens() {
+        std::map<std::string, int> tokens;
+        for (const Engine::Currency& currency : Model::UpgradeTokens::AllCurrencies()) {
+            tokens[currency.Name()] = Facade().Wallet().Get(currency);
+        }
+        tokens["soft"] = Facade().Wallet().Get(Model::Currencies::Soft);
+        return tokens;
+    }
+
+    const std::shared_ptr<AnsweringAds> ads = std::make_shared<AnsweringAds>();
+};
+
+// Seven boxes of a buy-three-get-one slot cost seven and open nine, and the reward screen shows what the wallet
+// gained.
+TEST_F(LootBoxes, SevenBoxesAtBuyThreeGetOneChargeSevenAndOpenNine) {
+    Begin();
+    const Model::Price price = *PlayerShop().GetSlot("gold").Description().Price;
+    Await(Facade().ExecuteCommand(Model::GrantCurrencyCheatCommand{
+        {}, price.Currency.Value(), 7 * price.Amount - Facade().Wallet().Get(price.Currency)}));
+    const auto before = Tokens();
+
+    Buy("gold");
+    ASSERT_TRUE(RunUntil([&] { return Shop().PurchaseConfirmationDialog() != nullptr; }));
+    Shop().PurchaseConfirmationDialog()->OnAmountChanged.Dispatch(nullptr, 7);
+    RunFor(0.2F);
+    EXPECT_EQ(Shop().PurchaseConfirmationDialog()->CurrentAmount(), 7);
+    Click(GuiMap::LootBoxPurchaseConfirmationDialog, "Accept");
+    ASSERT_TRUE(RunUntil([&] { return View(GuiMap::RewardsScreens::Rewards) != nullptr; }));
+
+    EXPECT_EQ(Facade().Wallet().Get(price.Currency), 0);
+    EXPECT_EQ(PlayerShop().LastOpenedCount(), 9);
+    const Model::RewardThings shown =
+        Model::RewardsContainerExtensions::Merge(PlayerShop().GetLastGrantedRewardsInGroup("gold")).GetAllThings();
+    std::map<std::string, int> gained;
+    for (const auto& [name, amount] : Tokens()) {
+        if (amount != before.at(name)) {
+            gained[name] = amount - before.at(name);
+        }
+    }
+    std::map<std::string, int> inCards;
+    for (const Model::RewardThing& thing : shown) {
+        if (const auto* currency = std::get_if<Model::RewardThingCurrency>(&thing)) {
+            inCards[currency->Currency.Name()] += currency->Amount;
+        }
+    }
+    EXPECT_EQ(inCards, gained);
+    ClaimRewards();
+    EXPECT_FALSE(Shop().IsPurchasing());
+    EXPECT_FALSE(Shop().Screen()->HasDialogs());
+}
+
+// The day's two free boxes open for nothing; the third asks for a video, and only a watched one pays: an answer
+// still pending, a refusal or no video leave it unbought and the shop usable.
+TEST_F(LootBoxes, AfterTheFreeBoxesOnlyAWatchedVideoPaysForOne) {
+    Begin();
+    for (int box = 0; box < 2; ++box) {
+        Buy("free");
+        ClaimRewards();
+    }
+    EXPECT_EQ(ads->shown, 0);
+    const int bought = PlayerShop().GetSlot("free").PurchasesCount();
+    EXPECT_EQ(bought, 2);
+
+    for (const RewardAnswerTypes answer :
+         {RewardAnswerTypes::Waiting, RewardAnswerTypes::Reject, RewardAnswerTypes::NotAvailable}) {
+        ads->answer = answer;
+        Buy("free");
+        if (answer == RewardAnswerTypes::NotAvailable) {
+            ASSERT_TRUE(RunUntil([&] { return View(GuiMap::PopUpDialog) != nullptr; }));
+            Click(GuiMap::PopUpDialog, "Action");
+        }
+        RunFor(0.5F);
+        EXPECT_EQ(PlayerShop().GetSlot("free").PurchasesCount(), bought) << EnumName(answer);
+        EXPECT_FALSE(Shop().IsPurchasing()) << EnumName(answer);
+        EXPECT_FALSE(Shop().Screen()->IsInputBlocked()) << EnumName(answer);
+    }
+    EXPECT_EQ(ads->shown, 3);
+
+    ads->answer = RewardAnswerTypes::Complete;
+    Buy("free");
+    ClaimRewards();
+    EXPECT_EQ(ads->shown, 4);
+    EXPECT_EQ(PlayerShop().GetSlot("free").PurchasesCount(), bought + 1);
+    EXPECT_THAT(analytics->Values("video_ad", "state"), testing::Contains("completed"));
+}
+
+// A purchase that the server refuses opens no chest and shows no rewards: the shop comes back usable.
+TEST_F(LootBoxes, ARefusedPurchaseOpensNoChestAndLeavesTheShopUsable) {
+    Begin();
+    const auto& limit = *PlayerShop().GetSlot("free").Description().DailyLimit;
+    for (int box = 0; box < limit.FreeCount + limit.AdCount; ++box) {
+        Buy("free");
+        ClaimRewards();
+    }
+    const int bought = PlayerShop().GetSlot("free").PurchasesCount();
+    // The card's button no longer takes clicks; a click that reaches the shop anyway is refused by the server.
+    Buy("free");
+    ASSERT_TRUE(RunUntil([&] { return View(GuiMap::PopUpDialog) != nullptr; }));
+    EXPECT_EQ(log.TakeErrors("no more available purchases"), 1);
+    Click(GuiMap::PopUpDialog, "Action");
+    RunFor(0.5F);
+    EXPECT_EQ(PlayerShop().GetSlot("free").PurchasesCount(), bought);
+    EXPECT_EQ(View(GuiMap::RewardsScreens::Rewards), nullptr);
+    EXPECT_FALSE(Shop().Screen()->IsPlayingChest());
+    EXPECT_FALSE(Shop().IsPurchasing());
+    EXPECT_FALSE(Shop().Screen()->IsInputBlocked());
+    Click(GuiMap::LootBoxesShop, "Back");
+    ASSERT_TRUE(RunToLobbyState("ShopHubScreenState"));
+}
+
+// Leaving during a purchase releases it: on the next visit buy and back work.
+TEST_F(LootBoxes, ClosingDuringAPurchaseReleasesItsLock) {
+    Begin();
+    ads->answer = RewardAnswerTypes::Complete;
+    Buy("free");
+    EXPECT_TRUE(Shop().IsPurchasing());
+    Shop().Close();
+    EXPECT_FALSE(Shop().IsPurchasing());
+    Shop().Show();
+    RunFor(0.3F);
+    Buy("free");
+    ClaimRewards();
+    Click(GuiMap::LootBoxesShop, "Back");
+    RunFor(0.3F);
+    EXPECT_FALSE(Shop().IsOpen());
+}
+
+TEST(LootBoxChances, AreCutToThreeDecimalsOfAPercentage) {
+    EXPECT_EQ(LootBoxChances::FormatChance(1.0F / 8), "12.500");
+    EXPECT_EQ(LootBoxChances::FormatChance(1.0F / 3), "33.333");
+    EXPECT_EQ(LootBoxChances::FormatChance(0), "0.000");
+}
+
+} // namespace
+} // namespace Qel::Lumo::Client
