@@ -8,7 +8,6 @@
 #include "shared/players/lifecycle_components.h"
 #include "shared/simulation/core_components.h"
 #include "shared/simulation/damage_utils.h"
-#include "shared/simulation/input_components.h"
 #include "shared/simulation/room.h"
 #include "shared/simulation/view_components.h"
 #include "shared/simulation/view_controller.h"
@@ -87,6 +86,8 @@ TEST_F(TurretBossInBattle, WakesTargetsFiresAndDiesInAnExplosionWhileItsBarShows
     const std::uint32_t loaded = gun.weaponClip().rounds;
     EXPECT_TRUE(RunUntil([&] { return gun.isShoot() && gun.weaponClip().rounds < loaded; }, 5)) << "and fires";
     EXPECT_TRUE(Ecs().client().isBossHudVisible()) << "the bar is up while the boss is near";
+    const std::uint32_t full = robot.maxHealth().value;
+    EXPECT_TRUE(RunUntil([&] { return robot.health().value < full; }, 5)) << "and hits it";
 
     Hit(20'000);
     Hit(10'000);
@@ -103,11 +104,15 @@ TEST_F(TurretBossInBattle, WakesTargetsFiresAndDiesInAnExplosionWhileItsBarShows
         return Ecs().server().GetEntitiesWithAnimatableObject("blastarea").First()->animatorStateViewController();
     };
     EXPECT_EQ(blastArea().stateHash, AnimatorHash("Shown"));
+    robot.ReplaceHealth({full});
+    const std::uint32_t beforeBlast = robot.health().value;
 
     ASSERT_TRUE(RunUntil(
         [&] { return mirror.bossDeathClientState().state == BossDeathClientStateComponent::State::Exploded; }, 4));
     EXPECT_EQ(blastArea().stateHash, AnimatorHash("Hidden"));
     EXPECT_FALSE(Ecs().client().GetGroup(ClientMatcher::Explosion).IsEmpty());
+    EXPECT_TRUE(RunUntil([&] { return robot.hasDead() || robot.health().value < beforeBlast; }, 2))
+        << "the blast reaches the robot on the deck";
 }
 
 } // namespace
