@@ -1,9 +1,13 @@
+#include <gmock/gmock.h>
+
 #include "client/support/running_battle.h"
+#include "ecs_world/events_context.h"
 #include "ecs_world/meta_context.h"
 #include "platform/animation/animator_graph.h"
 #include "shared/bots/ai_components.h"
 #include "shared/damage/boss_components.h"
 #include "shared/damage/health_components.h"
+#include "shared/damage/warning_zone.h"
 #include "shared/physics/transform_components.h"
 #include "shared/players/lifecycle_components.h"
 #include "shared/simulation/core_components.h"
@@ -97,7 +101,19 @@ TEST_F(TurretBossInBattle, WakesTargetsFiresAndDiesInAnExplosionWhileItsBarShows
     EXPECT_TRUE(RunUntil([&] { return mirrored.bossDamageRewardState().teamSegmentOwnership.at(3) == team; }, 2))
         << "the bar's top segment turns the player's side";
 
+    bool isWarned = false;
+    for (const ClientEntity& zone : Ecs().client().GetGroup(ClientMatcher::WarningZone)) {
+        isWarned = isWarned || zone.warningZone().zone->IsInside(Robot()->position().value);
+    }
+    EXPECT_TRUE(isWarned) << "the deck lies in the boss's warning zone";
+
+    std::vector<RukActorId> defeatedBy;
+    const auto defeats =
+        Ecs().events().GetGroup(EventsMatcher::BossDefeatedEvent).OnEntityAdded().Subscribe([&](EventsEntity& event) {
+            defeatedBy.push_back(event.bossDefeatedEvent().killerActor);
+        });
     Hit(70'000);
+    EXPECT_THAT(defeatedBy, testing::ElementsAre(Actor()->actor().ActorId)) << "the clients hear who killed it";
     ASSERT_TRUE(RunUntil([&] { return mirror.hasBossDeathClientState(); }, 3));
     EXPECT_EQ(mirror.bossDeathClientState().state, BossDeathClientStateComponent::State::PreparingToExplode);
     const auto blastArea = [&] {
