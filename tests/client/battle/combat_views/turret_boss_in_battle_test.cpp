@@ -1,14 +1,17 @@
+#include <gmock/gmock.h>
+
 #include "client/support/running_battle.h"
+#include "ecs_world/events_context.h"
 #include "ecs_world/meta_context.h"
 #include "platform/animation/animator_graph.h"
 #include "shared/bots/ai_components.h"
 #include "shared/damage/boss_components.h"
 #include "shared/damage/health_components.h"
+#include "shared/damage/warning_zone.h"
 #include "shared/physics/transform_components.h"
 #include "shared/players/lifecycle_components.h"
 #include "shared/simulation/core_components.h"
 #include "shared/simulation/damage_utils.h"
-#include "shared/simulation/input_components.h"
 #include "shared/simulation/room.h"
 #include "shared/simulation/view_components.h"
 #include "shared/simulation/view_controller.h"
@@ -87,6 +90,8 @@ TEST_F(TurretBossInBattle, WakesTargetsFiresAndDiesInAnExplosionWhileItsBarShows
     const std::uint32_t loaded = gun.weaponClip().rounds;
     EXPECT_TRUE(RunUntil([&] { return gun.isShoot() && gun.weaponClip().rounds < loaded; }, 5)) << "and fires";
     EXPECT_TRUE(Ecs().client().isBossHudVisible()) << "the bar is up while the boss is near";
+    const std::uint32_t full = robot.maxHealth().value;
+    EXPECT_TRUE(RunUntil([&] { return robot.health().value < full; }, 5)) << "and hits it";
 
     Hit(20'000);
     Hit(10'000);
@@ -96,18 +101,34 @@ TEST_F(TurretBossInBattle, WakesTargetsFiresAndDiesInAnExplosionWhileItsBarShows
     EXPECT_TRUE(RunUntil([&] { return mirrored.bossDamageRewardState().teamSegmentOwnership.at(3) == team; }, 2))
         << "the bar's top segment turns the player's side";
 
+    bool isWarned = false;
+    for (const ClientEntity& zone : Ecs().client().GetGroup(ClientMatcher::WarningZone)) {
+        isWarned = isWarned || zone.warningZone().zone->IsInside(Robot()->position().value);
+    }
+    EXPECT_TRUE(isWarned) << "the deck lies in the boss's warning zone";
+
+    std::vector<RukActorId> defeatedBy;
+    const auto defeats =
+        Ecs().events().GetGroup(EventsMatcher::BossDefeatedEvent).OnEntityAdded().Subscribe([&](EventsEntity& event) {
+            defeatedBy.push_back(event.bossDefeatedEvent().killerActor);
+        });
     Hit(70'000);
+    EXPECT_THAT(defeatedBy, testing::ElementsAre(Actor()->actor().ActorId)) << "the clients hear who killed it";
     ASSERT_TRUE(RunUntil([&] { return mirror.hasBossDeathClientState(); }, 3));
     EXPECT_EQ(mirror.bossDeathClientState().state, BossDeathClientStateComponent::State::PreparingToExplode);
     const auto blastArea = [&] {
         return Ecs().server().GetEntitiesWithAnimatableObject("blastarea").First()->animatorStateViewController();
     };
     EXPECT_EQ(blastArea().stateHash, AnimatorHash("Shown"));
+    robot.ReplaceHealth({full});
+    const std::uint32_t beforeBlast = robot.health().value;
 
     ASSERT_TRUE(RunUntil(
         [&] { return mirror.bossDeathClientState().state == BossDeathClientStateComponent::State::Exploded; }, 4));
     EXPECT_EQ(blastArea().stateHash, AnimatorHash("Hidden"));
     EXPECT_FALSE(Ecs().client().GetGroup(ClientMatcher::Explosion).IsEmpty());
+    EXPECT_TRUE(RunUntil([&] { return robot.hasDead() || robot.health().value < beforeBlast; }, 2))
+        << "the blast reaches the robot on the deck";
 }
 
 } // namespace

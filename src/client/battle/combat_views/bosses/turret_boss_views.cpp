@@ -13,6 +13,8 @@
 #include "shared/damage/health_components.h"
 #include "shared/physics/transform_components.h"
 #include "shared/simulation/core_components.h"
+#include "shared/simulation/twins.h"
+#include "shared/weapons/aim_components.h"
 
 namespace Qel::Lumo::Client {
 namespace {
@@ -86,6 +88,25 @@ void BigTurretBossViewController::UpdateEntityWithDataFromView() {
 void BigTurretBossViewController::UpdateViewWithDataFromEntity(bool) {
     if (const ClientEntity& entity = Entity(); entity.hasPosition()) {
         Object().SetPosition(entity.position().value);
+    }
+}
+
+void BigTurretBossViewController::OnLateUpdate() {
+    const ClientEntity* found = FindEntity();
+    if (found == nullptr) {
+        return;
+    }
+    const ClientEntity& entity = *found;
+    // Its brain aims on one client; the others see the aim that it uploads.
+    const ServerEntity* twin = FindTwin(entity, EcsContexts());
+    const AimPointComponent* aim = entity.hasAimPoint()                     ? &entity.aimPoint()
+                                   : twin != nullptr && twin->hasAimPoint() ? &twin->aimPoint()
+                                                                            : nullptr;
+    if (SceneObject* head = tower.Get(); head != nullptr && aim != nullptr) {
+        const Vector3 toAim = (aim->value - head->Position()).WithY(0);
+        if (Length(toAim) > 0.01F) {
+            head->SetRotation(Quaternion::LookRotation(toAim));
+        }
     }
 }
 

@@ -89,12 +89,18 @@ public:
     float timeFromStart = 0;
 };
 
-/// The boss's view: it stands where the room put it.
+/// The boss's view: it stands where the room put it, and its `tower`, if it has one, turns to where it aims.
 class BigTurretBossViewController final : public ViewControllerBase, public IPhysicsViewController {
 public:
+    void Describe(Fields& fields) override { fields("tower", tower); }
     void UpdateEntityWithDataFromView() override;
     void UpdateViewWithDataFromEntity(bool extrapolation) override;
     Vector3 MoveTo(Vector3 newPosition) override;
+
+private:
+    void OnLateUpdate() override;
+
+    Ref<SceneObject> tower;
 };
 
 /// Plays the boss's alertness on its animator ("Agro"), and its death ("Dead").
