@@ -5,6 +5,7 @@
 #include "client/lobby/flow/lobby_screen_state.h"
 #include "client/lobby/flow/main_screen_state.h"
 #include "client/lobby/flow/migrations_state.h"
+#include "client/lobby/flow/screen_settings_state.h"
 #include "client/lobby/flow/shop_hub_screen_state.h"
 #include "client/lobby/flow/weekly_calendar_state.h"
 
@@ -20,6 +21,7 @@ const std::vector<LobbyScreenStateRow>& LobbyScreenStates() {
         // MainScreenState:
         LobbyScreenState<MainScreenState>(LobbyStateId::MainScreenState),
         // ScreenSettingsState:
+        LobbyScreenState<ScreenSettingsState>(LobbyStateId::ScreenSettingsState),
         // AccountProgressionState:
         // QuestScreenState:
         // ArmoryHubScreenState:
