@@ -14,6 +14,7 @@
 #include "client/lobby/flow/lobby_fsm.h"
 #include "platform/assets/assets.h"
 #include "platform/audio/sound_engine.h"
+#include "platform/input/screen.h"
 #include "platform/services/application_lifetime.h"
 #include "platform/services/frame_timings.h"
 #include "platform/services/preferences.h"
@@ -57,6 +58,12 @@ bool Application::Frame(float seconds, bool draws) {
     auto& lifetime = _world.Get<ApplicationLifetime>();
     if (_display && !_display->BeginFrame(seconds)) {
         lifetime.Quit();
+    }
+    // Without a window the screen is whatever size the game asks for.
+    if (auto& screen = _world.Get<Screen>(); !_display) {
+        if (const auto request = screen.TakeRequest()) {
+            screen.SetMode(*request);
+        }
     }
     if (lifetime.IsQuitRequested()) {
         return false;

@@ -54,6 +54,12 @@ void ApplicationInitializer::BeginStart() {
     if (_di.Resolve<LaunchOptions>().acceptsTerms) {
         device.SetGdprAccept(true);
     }
+    // The resolution that the player confirmed comes back at every start.
+    if (device.HasScreenResolution()) {
+        const Resolution resolution = device.ScreenResolution();
+        _world.Get<Screen>().RequestMode(
+            {.width = resolution.x, .height = resolution.y, .fullScreen = device.IsFullScreen()});
+    }
     _mobileAnalyticsStart = MobileAnalyticsModule::Initialize(_world.Get<MobileServices>().analytics, device.Id(),
                                                               _isMobileAnalyticsInitialized);
 }

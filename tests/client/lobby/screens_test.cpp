@@ -21,6 +21,7 @@
 #include "client/lobby/main/progression_short_widget.h"
 #include "client/lobby/main/quest_content_part.h"
 #include "client/lobby/main/reward_screen.h"
+#include "client/lobby/main/settings_screen.h"
 #include "client/lobby/shops/currency_shop.h"
 #include "client/lobby/shops/loot_boxes_shop.h"
 #include "client/lobby/shops/purchase_confirmation_pop_up.h"
@@ -180,6 +181,10 @@ const std::vector<ScreenCase>& Screens() {
         Screen<GuiControllerLootBoxInfoDialog>(GuiMap::LootBoxInfoDialog, "Close", [](auto& dialog, DiContainer& lobby) { dialog.SetTitle("What a Gold crate holds", Color::White); dialog.FillInfoEntries(LootBoxShop(lobby).GetSlot("gold").Description().Reward.CalculateChances()); }),
         Screen<GuiControllerLootBoxPurchaseConfirmationDialog>(GuiMap::LootBoxPurchaseConfirmationDialog, "Cancel", [](auto& dialog, DiContainer& lobby) { FillLootBoxPurchase(dialog, lobby); }),
         // Squads:
+        // Settings and rate-us:
+        Screen<GuiControllerSettingsScreen>(GuiMap::SettingsScreen, "Back", [](auto& screen, auto&) { screen.SetLanguage("English"); screen.SetVolume(0.5F); screen.SetSensitivity(1.25F); screen.SetResolutions({{1280, 720}, {1920, 1080}}); screen.SelectResolution({1280, 720}); screen.SetFps(60, true); screen.SetFullScreen(true); screen.SetManualTargetLock(true); }),
+        Screen<GuiControllerChangeLanguageDialog>(GuiMap::ChangeLanguageDialog, "Cancel", [](auto& dialog, auto&) { dialog.InitLanguages({SystemLanguage::English}); dialog.SelectLanguage(SystemLanguage::English); }),
+        Screen<GuiControllerConfirmationSettingsDialog>(GuiMap::SettingsConfirmScreen, "Revert"),
     };
     // clang-format on
     return screens;

@@ -80,6 +80,10 @@ Resolution ManagerPlayerSettings::ScreenResolution() const {
     return ReadResolution(ScreenResolutionKeyX, ScreenResolutionKeyY);
 }
 
+bool ManagerPlayerSettings::HasScreenResolution() const {
+    return _preferences.HasKey(ScreenResolutionKeyX) && _preferences.HasKey(ScreenResolutionKeyY);
+}
+
 void ManagerPlayerSettings::SetScreenResolution(Resolution value) {
     _preferences.SetInt(ScreenResolutionKeyX, value.x);
     _preferences.SetInt(ScreenResolutionKeyY, value.y);

@@ -60,6 +60,8 @@ public:
     bool IsFullScreen() const;
     void SetIsFullScreen(bool value);
     Resolution ScreenResolution() const;
+    /// Whether the player has kept a resolution of their own.
+    bool HasScreenResolution() const;
     void SetScreenResolution(Resolution value);
     Resolution DefaultScreenResolution() const { return _defaultScreenResolution; }
     int InGameFps() const;

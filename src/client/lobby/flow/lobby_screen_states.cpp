@@ -7,6 +7,7 @@
 #include "client/lobby/flow/loot_boxes_shop_state.h"
 #include "client/lobby/flow/main_screen_state.h"
 #include "client/lobby/flow/migrations_state.h"
+#include "client/lobby/flow/screen_settings_state.h"
 #include "client/lobby/flow/shop_hub_screen_state.h"
 #include "client/lobby/flow/weekly_calendar_state.h"
 
@@ -22,6 +23,7 @@ const std::vector<LobbyScreenStateRow>& LobbyScreenStates() {
         // MainScreenState:
         LobbyScreenState<MainScreenState>(LobbyStateId::MainScreenState),
         // ScreenSettingsState:
+        LobbyScreenState<ScreenSettingsState>(LobbyStateId::ScreenSettingsState),
         // AccountProgressionState:
         // QuestScreenState:
         // ArmoryHubScreenState:

@@ -1,0 +1,149 @@
+#include "client/app/states/lobby_state.h"
+#include "client/core/settings/player_settings.h"
+#include "client/gui/registry/gui_map.h"
+#include "client/lobby/flow/lobby_fsm.h"
+#include "client/lobby/flow/screen_settings_state.h"
+#include "client/lobby/main/settings_screen.h"
+#include "client/support/running_game.h"
+#include "platform/input/screen.h"
+#include "platform/services/preferences.h"
+#include "platform/ui/controls/dropdown.h"
+#include "platform/ui/controls/slider.h"
+#include "platform/ui/label.h"
+
+namespace Qel::Lumo::Client {
+namespace {
+
+class Settings : public RunningGame {
+protected:
+    /// From the main screen's settings button.
+    void OpenSettings() {
+        ASSERT_TRUE(RunToLobbyState("MainScreenState"));
+        RunFor(0.3F);
+        Click(GuiMap::MainScreen, "Settings");
+        ASSERT_TRUE(RunToLobbyState("ScreenSettingsState"));
+        ASSERT_TRUE(RunUntil([&] { return View(GuiMap::SettingsScreen) != nullptr; }));
+        RunFor(0.3F);
+    }
+
+    ScreenSettingsState& State() { return dynamic_cast<ScreenSettingsState&>(*game->Lobby()->Fsm()->Current()); }
+    Platform::Screen& Screen() { return World().Get<Platform::Screen>(); }
+    Resolution ScreenSize() { return {Screen().Width(), Screen().Height()}; }
+    Preferences& Stored() { return World().Get<Preferences>(); }
+
+    template <class TControl>
+    TControl& Control(std::string_view templatePath, std::string_view path) {
+        SceneObject* object = View(templatePath);
+        for (std::size_t start = 0; object && start <= path.size();) {
+            const std::size_t end = std::min(path.find('/', start), path.size());
+            object = object->FindDescendant(path.substr(start, end - start));
+            start = end + 1;
+        }
+        EXPECT_NE(object, nullptr) << path;
+        return *object->Find<TControl>();
+    }
+
+    /// Picks the resolution in the dropdown as the player would.
+    void ChooseResolution(Resolution resolution) {
+        auto& dropdown = Control<Dropdown>(GuiMap::SettingsScreen, "Resolution/Dropdown");
+        const auto& options = dropdown.Options();
+        const auto found = std::ranges::find(options, SettingsScreenTexts::ResolutionText(resolution));
+        ASSERT_NE(found, options.end());
+        dropdown.SetValue(static_cast<int>(found - options.begin()));
+    }
+
+    std::string Countdown() {
+        SceneObject* dialog = View(GuiMap::SettingsConfirmScreen);
+        return dialog ? dialog->FindDescendant("Countdown")->Find<Label>()->Text() : "";
+    }
+};
+
+TEST_F(Settings, AnUnansweredResolutionCountsDownFromTenAndGoesBackAtTenSecondsStoringNothing) {
+    Start();
+    OpenSettings();
+    const Resolution before = ScreenSize();
+    const Resolution other = before == Resolution{1280, 720} ? Resolution{1920, 1080} : Resolution{1280, 720};
+    ChooseResolution(other);
+    ASSERT_NE(State().ConfirmationDialog(), nullptr);
+    std::vector<std::string> shown;
+    float openFor = 0;
+    while (State().ConfirmationDialog() && openFor < 12) {
+        if (const std::string text = Countdown(); !text.empty() && (shown.empty() || shown.back() != text)) {
+            shown.push_back(text);
+        }
+        RunFor(FrameSeconds);
+        openFor += FrameSeconds;
+        if (openFor < 0.1F) {
+            EXPECT_EQ(ScreenSize(), other) << "the new resolution shows at once";
+        }
+    }
+    EXPECT_EQ(shown, (std::vector<std::string>{"10", "9", "8", "7", "6", "5", "4", "3", "2", "1"}));
+    // Each second of the routine scheduler may end a frame early.
+    EXPECT_NEAR(openFor, 10, 11 * FrameSeconds);
+    RunFor(FrameSeconds);
+    EXPECT_EQ(ScreenSize(), before);
+    EXPECT_FALSE(Stored().HasKey(ManagerPlayerSettings::ScreenResolutionKeyX));
+    EXPECT_EQ(State().Screen()->ViewModel().Get<ModelComponentDropdown>("resolutionDropDown").Text.Value(),
+              Maybe<std::string>(SettingsScreenTexts::ResolutionText(before)));
+    EXPECT_THAT(analytics->Values("settings_changed", "setting"), testing::IsEmpty());
+}
+
+TEST_F(Settings, LeavingWithTheQuestionOpenGoesBackToTheOldResolution) {
+    Start();
+    OpenSettings();
+    const Resolution before = ScreenSize();
+    ChooseResolution(before == Resolution{1280, 720} ? Resolution{1920, 1080} : Resolution{1280, 720});
+    ASSERT_TRUE(RunUntil([&] { return View(GuiMap::SettingsConfirmScreen) != nullptr; }));
+    // The question keeps the player's clicks on itself; only the lobby, such as a guide, leads away meanwhile.
+    Service<LobbyFsm>().ToState(LobbyStateId::MainScreenState);
+    ASSERT_TRUE(RunToLobbyState("MainScreenState"));
+    RunFor(0.2F);
+    EXPECT_EQ(View(GuiMap::SettingsConfirmScreen), nullptr);
+    EXPECT_EQ(ScreenSize(), before);
+    EXPECT_FALSE(Stored().HasKey(ManagerPlayerSettings::ScreenResolutionKeyX));
+}
+
+TEST_F(Settings, AConfirmedResolutionAndANewVolumeOutliveARestart) {
+    Start();
+    OpenSettings();
+    const Resolution before = ScreenSize();
+    const Resolution other = before == Resolution{1280, 720} ? Resolution{1920, 1080} : Resolution{1280, 720};
+    ChooseResolution(other);
+    ASSERT_TRUE(RunUntil([&] { return View(GuiMap::SettingsConfirmScreen) != nullptr; }));
+    RunFor(2);
+    Click(GuiMap::SettingsConfirmScreen, "Keep");
+    ASSERT_TRUE(RunUntil([&] { return View(GuiMap::SettingsConfirmScreen) == nullptr; }));
+    Control<Slider>(GuiMap::SettingsScreen, "Volume/Slider").SetValue(0.125F);
+    RunFor(0.2F);
+    EXPECT_EQ(TextsOf(*View(GuiMap::SettingsScreen)).find("\n12\n") != std::string::npos, true);
+    EXPECT_EQ(analytics->Values("settings_changed", "setting"),
+              (std::vector<std::string>{"screen_resolution", "sound_volume"}));
+    EXPECT_EQ(analytics->Values("settings_changed", "value_old").front(), SettingsScreenTexts::ResolutionText(before));
+    EXPECT_EQ(analytics->Values("settings_changed", "value_new").front(), SettingsScreenTexts::ResolutionText(other));
+    RunFor(12);
+    EXPECT_EQ(ScreenSize(), other) << "a confirmed resolution stays after the count-down's time";
+
+    Screen().SetMode({.width = before.x, .height = before.y});
+    Start();
+    RunFor(0.2F);
+    EXPECT_EQ(ScreenSize(), other);
+    EXPECT_FLOAT_EQ(Service<ManagerPlayerSettings>().SoundVolume(), 0.125F);
+    OpenSettings();
+    EXPECT_EQ(State().Screen()->ViewModel().Get<ModelComponentDropdown>("resolutionDropDown").Text.Value(),
+              Maybe<std::string>(SettingsScreenTexts::ResolutionText(other)));
+    EXPECT_FLOAT_EQ(Control<Slider>(GuiMap::SettingsScreen, "Volume/Slider").Value(), 0.125F);
+}
+
+TEST(SettingsScreenTexts, RoundHalfToEvenAndWriteAPoint) {
+    EXPECT_EQ(SettingsScreenTexts::VolumeText(0.125F), "12");
+    EXPECT_EQ(SettingsScreenTexts::VolumeText(0.5F), "50");
+    EXPECT_EQ(SettingsScreenTexts::VolumeText(1), "100");
+    EXPECT_EQ(SettingsScreenTexts::SensitivityText(1.25F), "1.2");
+    EXPECT_EQ(SettingsScreenTexts::SensitivityText(2), "2.0");
+    EXPECT_EQ(SettingsScreenTexts::ParseResolution("2560x1440"), (Resolution{2560, 1440}));
+    EXPECT_THROW(SettingsScreenTexts::ParseResolution("2560 by 1440"), FormatException);
+    EXPECT_THROW(SettingsScreenTexts::ParseResolution("x1440"), FormatException);
+}
+
+} // namespace
+} // namespace Qel::Lumo::Client
