@@ -26,8 +26,9 @@ struct LaunchOptions {
     Maybe<std::string> playerId;
     /// For a run with nobody at the controls: the terms count as accepted.
     bool acceptsTerms = false;
-    /// Without it the game rests once it has started.
-    bool goesToBattle = true;
+    /// Asks for a battle at the first entry into the lobby, for runs with nobody at the controls. Without it the player
+    /// starts on the lobby's main screen.
+    bool goesToBattle = false;
     QuickStart quickStart;
     Analytics::Client::AnalyticsSinks analyticsSinks;
     /// For tools: stands between the client and the in-process meta server, and may answer in its place.
