@@ -316,14 +316,20 @@ void PhysicsWorld::OnPhase(FramePhase phase) {
     if (phase != FramePhase::Update) {
         return;
     }
+    // A frame's touches are in the order of their triggers and colliders, and hundreds of them are common (each tile
+    // of a zone is a trigger), so they are looked up in sets rather than in each other's lists.
     const std::vector<Touch> before = std::exchange(_touches, FindTouches());
+    _before.clear();
+    _before.insert(before.begin(), before.end());
+    _now.clear();
+    _now.insert(_touches.begin(), _touches.end());
     for (const Touch& touch : before) {
-        if (std::ranges::find(_touches, touch) == _touches.end()) {
+        if (!_now.contains(touch)) {
             Deliver(touch, &ITriggerListener::OnTriggerExit);
         }
     }
     for (const Touch& touch : _touches) {
-        if (std::ranges::find(before, touch) == before.end()) {
+        if (!_before.contains(touch)) {
             Deliver(touch, &ITriggerListener::OnTriggerEnter);
         }
         Deliver(touch, &ITriggerListener::OnTriggerStay);

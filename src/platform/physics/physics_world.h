@@ -2,8 +2,10 @@
 
 #include <optional>
 #include <span>
+#include <unordered_set>
 #include <vector>
 
+#include "base/hash.h"
 #include "platform/physics/colliders.h"
 #include "platform/scene/scene_object.h"
 
@@ -101,6 +103,7 @@ private:
         Ref<Collider> other;
 
         bool operator==(const Touch&) const = default;
+        std::size_t GetHashCode() const { return HashOf(trigger, other); }
     };
 
     struct Layer;
@@ -140,6 +143,8 @@ private:
     std::vector<Branch> _branches; ///< What a walk of a tree has still to see.
     std::vector<Collider*> _near;
     std::vector<Touch> _touches;
+    std::unordered_set<Touch> _before; ///< Last frame's touches, to tell which are new and which are over.
+    std::unordered_set<Touch> _now;
     std::uint64_t _lastSerial = 0;
 };
 

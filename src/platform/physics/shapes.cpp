@@ -214,6 +214,7 @@ std::vector<Triangle> TriangulateBox(const Box& box) {
     constexpr std::array Axes{Vector3::Right, Vector3::Up, Vector3::Forward};
     const Pose pose{box.center, box.rotation, box.extents};
     std::vector<Triangle> triangles;
+    triangles.reserve(2 * 2 * Axes.size());
     for (std::size_t i = 0; i < Axes.size(); ++i) {
         for (const Vector3 out : {Axes[i], -Axes[i]}) {
             const Vector3 u = Axes[(i + 1) % Axes.size()];

@@ -41,7 +41,10 @@ void HexDamageZoneGenerator::Describe(Fields& fields) {
 }
 
 DamageZoneElementPool& HexDamageZoneGenerator::Pool() {
-    return DamageZoneElementPool::Instance(World());
+    if (!_pool) {
+        _pool = DamageZoneElementPool::Instance(World());
+    }
+    return *_pool;
 }
 
 void HexDamageZoneGenerator::InitializeView(std::shared_ptr<HierarchyLocator> hierarchyLocator, Contexts& contexts,

@@ -60,6 +60,7 @@ private:
 
     std::vector<Ref<DamageZoneElement>> _elements;
     std::vector<Ref<DamageZoneElement>> _crossElements;
+    Ref<DamageZoneElementPool> _pool; ///< The world's, found once: finding it looks through every component.
     std::vector<Vector3> _points;
     float _radius = 0;
     float _scale = 0;
