@@ -61,6 +61,22 @@ TEST(ShippedTables, NameThingsInTheirExpressionsInLowerCase) {
     EXPECT_GT(names, 5);
 }
 
+TEST(ShippedTables, GiveNoQuestMoreRewardsThanItsCardShows) {
+    // A quest's card has two places for rewards; the faction experience is shown apart from them.
+    std::vector<std::string> overfull;
+    const auto config = Testing::ShippedConfig();
+    for (const QuestDescription& quest : config->Quests->Quests) {
+        const RewardThings things = quest.Rewards.GetAllThings();
+        if (std::ranges::count_if(things, [](const RewardThing& thing) {
+                return !std::holds_alternative<RewardThingFactionExp>(thing);
+            }) > 2) {
+            overfull.push_back(quest.Id);
+        }
+    }
+    EXPECT_GT(config->Quests->Quests.size(), 10U);
+    EXPECT_THAT(overfull, testing::IsEmpty());
+}
+
 TEST(ShippedTables, HoldAWholeFirstConfiguration) {
     const auto config = Testing::ShippedConfig();
     EXPECT_EQ(config->Tutorial.BotsOnlyBattles, Some(std::numeric_limits<std::int32_t>::max()))
