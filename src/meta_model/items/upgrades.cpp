@@ -261,7 +261,8 @@ Maybe<int> UpgradableTrait::ResolveBranch(UpgradeKind kind, Maybe<int> selectedB
         RefuseUpgrade("Choice is required but selected nothing");
     }
     const int branch = selectedBranch.GetOrElse(StartPerkBranchNumber);
-    if (branch < StartPerkBranchNumber || branch > BranchCount()) {
+    // A single branch takes whatever number it is given.
+    if (BranchCount() > 1 && (branch < StartPerkBranchNumber || branch > BranchCount())) {
         RefuseUpgrade("Selected branch is not in range",
                       Format(",min_branch_number={0},max_branch_number={1}", StartPerkBranchNumber, BranchCount()));
     }

@@ -82,7 +82,12 @@ ResolvedSpawnPoint SequentialTeamSpawnPointResolver::GetSpawnPosition(SrvActor a
     if (points.empty() && beaconId != TeamBase) {
         return GetSpawnPosition(actor, TeamBase);
     }
-    return TakeTurn(points, _spawnCounter[{actor.Entity().team().value, beaconId}]++);
+    // The counter wraps at the number of points, so a list that grows or shrinks goes on from where it was.
+    std::size_t& counter = _spawnCounter[{actor.Entity().team().value, beaconId}];
+    const std::size_t turn = counter;
+    const ResolvedSpawnPoint point = TakeTurn(points, turn);
+    counter = (turn + 1) % points.size();
+    return point;
 }
 
 } // namespace Qel::Lumo::Shared

@@ -118,15 +118,16 @@ TEST(Progression, LoweredThresholdsRaiseThePlayerAtTheNextOperation) {
     EXPECT_EQ(game.Balance(Currencies::Hard), 10);
 }
 
-TEST(Upgrades, ASingleBranchTakesNoOtherNumber) {
+TEST(Upgrades, ASingleBranchTakesTheChosenNumberUnchanged) {
     MetaGame game(
         "{id: Spitfire_PerkProgression, tags: [PerkProgression], rows: [{Unit: Spitfire, Branch: 1, Level: 1}]}");
     game.Execute(GrantCurrencyAndFactionExpCommand{.Amount = 10'000});
     const auto spitfire = *game.Player()->Characters.begin();
     game.Execute(UpgradeItemCommandV1::Create(spitfire));
-    EXPECT_THAT(game.Refusal(UpgradeItemCommandV1::Create(spitfire, 2)), HasSubstr("not in range"));
-    game.Execute(UpgradeItemCommandV1::Create(spitfire));
-    EXPECT_EQ(game.Player()->Characters.GetCharacter(spitfire.Id()).UpgradableTrait().GetPerkLevel(1), 1);
+    game.Execute(UpgradeItemCommandV1::Create(spitfire, 2));
+    const auto trait = [&] { return game.Player()->Characters.GetCharacter(spitfire.Id()).UpgradableTrait(); };
+    EXPECT_EQ(trait().GetUpgradeBranch(trait().Level()), Some(2));
+    EXPECT_EQ(trait().GetPerkLevel(1), 0) << "the choice was not the one branch";
 }
 
 TEST(BattleResults, AnEarlyLeaverIsCountedOnceAndStillWins) {

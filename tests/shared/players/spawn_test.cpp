@@ -47,6 +47,20 @@ TEST_F(Spawning, PointsAreTakenInTurnAndAnUnknownOneIsTheBase) {
     }
 }
 
+TEST_F(Spawning, TheTurnWrapsAtTheNumberOfPointsSoAPointAddedLaterWaitsItsTurn) {
+    for (const Vector3 position : {Vector3(0, 0, -100), Vector3(10, 0, -100)}) {
+        ServerEntity& robot = test.Spawn(ann, 1);
+        EXPECT_EQ(robot.position().value, position);
+        Kill(robot);
+    }
+    ServerEntity& added = test.server.CreateEntity();
+    added.AddSpawnPoint({SpawnPointComponent::TeamBaseBeaconId});
+    added.AddTeam({Team::A});
+    added.AddPosition({{20, 0, -100}});
+    added.AddDirection({{0, 0, 1}});
+    EXPECT_EQ(test.Spawn(ann, 1).position().value, Vector3(0, 0, -100)) << "the turn begins again at the first";
+}
+
 TEST_F(Spawning, ARequestIsRefusedForAnUnknownSlotWhileAliveAndForAnotherPlayer) {
     test.Send(ann, SpawnRequest{.SlotNumber = 9});
     EXPECT_EQ(test.log.TakeErrors("Drop team entry not found"), 1);

@@ -41,7 +41,7 @@ ProcessState BeaconEngineView::Handle(Contexts& contexts, Shared::Entity&, float
     }
     const BeaconStateComponent& state = beacon->beaconState();
     const float points = std::abs(state.points);
-    if (_lastAbsPoints && Approximately(points, *_lastAbsPoints)) {
+    if (Approximately(points, _lastAbsPoints)) {
         return ProcessState::Continue;
     }
     _lastAbsPoints = points;

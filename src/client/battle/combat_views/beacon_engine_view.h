@@ -31,7 +31,8 @@ private:
     Color _vfxBlue = Color::Blue;
     std::vector<Ref<Renderable>> _vfxRenderersWithChangeableColorProperty;
 
-    Maybe<float> _lastAbsPoints;
+    /// Until the first change, the view takes itself for painted at 10 points.
+    float _lastAbsPoints = 10;
     Maybe<Team> _currentBeaconOwner;
     bool _captureVfxPlaying = false;
 };

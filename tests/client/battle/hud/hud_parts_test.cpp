@@ -49,9 +49,10 @@ TEST(WeaponButton, ShowsTheClipOrTheReload) {
         bool showsReload;
         int seconds;
     };
-    for (const Case& c : {Case{false, false, 4, 0, 0.4F, false, 1},
-                          {false, true, 4, 0.5F, 0.75F, true, 0},
-                          {true, true, 5, 0.5F, 0.575F, false, 0},
+    // The seconds left count down as a clock does: half a second left still shows 1.
+    for (const Case& c : {Case{false, false, 4, 0, 0.4F, false, 2},
+                          {false, true, 4, 0.5F, 0.75F, true, 1},
+                          {true, true, 5, 0.5F, 0.575F, false, 1},
                           {true, false, 10, 0, 1, false, 0}}) {
         const Contexts contexts;
         ClientEntity& weapon = contexts.client().CreateEntity();

@@ -1,4 +1,5 @@
 #include "client/battle/hud/minimap/minimap_manager.h"
+#include "client/battle/hud/minimap/minimap_processors.h"
 #include "client/support/battle_screens.h"
 #include "ecs_world/meta_context.h"
 #include "platform/assets/assets.h"
@@ -210,6 +211,15 @@ TEST_F(Screens, TheRobotsAndTheBotsBehaviourAreLoadedBeforeTheFirstSpawn) {
     for (const std::string path : {"Characters/scout", "Characters/brawler", "Ai/AiDefaultController"}) {
         // The asset cache holds one reference, and this load another.
         EXPECT_GT(assets.Load<SceneObject>(path).use_count(), 2) << path << " is still to load at the first spawn";
+    }
+}
+
+TEST(MinimapHeading, TurnsTheOwnMarkerLeftPositiveAndRightNegativeWithHalfATurnBehind) {
+    const std::vector<std::pair<Vector3, float>> cases{{{0, 0, 1}, 0},    {{1, 0, 0}, -90},      {{-1, 0, 0}, 90},
+                                                       {{0, 0, -1}, 180}, {{-0.0F, 0, -1}, 180}, {{0, -1, 0}, 0},
+                                                       {{1, 0, 1}, -45}};
+    for (const auto& [forward, heading] : cases) {
+        EXPECT_NEAR(MinimapHeading(forward), heading, 1e-3) << forward.x << " " << forward.z;
     }
 }
 

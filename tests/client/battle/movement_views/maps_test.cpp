@@ -69,20 +69,25 @@ TEST_P(EveryMap, EverySpawnPointHasRoomAndAWayToEveryBeacon) {
 }
 
 TEST_F(Maps, ABeaconShadesTowardsItsCaptorAsTheLocalPlayerSeesThem) {
-    const SceneObject& yard = Build("- {use: Kit/Map/Beacon, with: {letter: C}, BeaconEngineView: {neutral: white, "
-                                    "friend: [0, 0, 1], enemy: [1, 0, 0]}}\n");
+    const SceneObject& yard = Build("- {use: Kit/Map/Beacon, with: {letter: C}, BeaconEngineView: {neutral: [0.5, 0.5, "
+                                    "0.5], friend: [0, 0, 1], enemy: [1, 0, 0]}}\n");
     Describe();
     ServerEntity& beacon = contexts.server().CreateEntity();
     beacon.AddBeacon({3});
-    const auto colorAt = [&](float points, Maybe<Team> owner) {
-        beacon.ReplaceBeaconState({points, owner, {}});
-        Run(FrameSeconds);
+    const auto shown = [&] {
         return yard.FindDescendant("Column")->Get<Renderable>().SharedMaterial()->GetColor(
             MaterialProperty::ShapeColor);
     };
+    const auto colorAt = [&](float points, Maybe<Team> owner) {
+        beacon.ReplaceBeaconState({points, owner, {}});
+        Run(FrameSeconds);
+        return shown();
+    };
     const auto& wave = yard.FindDescendant("Wave")->Get<ParticleSystem>();
-    EXPECT_EQ(colorAt(-15, {}), (Color{1, 0.5F, 0.5F}));
-    EXPECT_EQ(colorAt(0, {}), Color::White);
+    const Color unpainted = shown();
+    EXPECT_EQ(colorAt(10, {}), unpainted) << "the view starts out as if it had last seen 10 points";
+    EXPECT_EQ(colorAt(-15, {}), (Color{0.75F, 0.25F, 0.25F}));
+    EXPECT_EQ(colorAt(0, {}), (Color{0.5F, 0.5F, 0.5F}));
     EXPECT_FALSE(wave.IsAlive());
     EXPECT_EQ(colorAt(30, Team::A), Color::Blue);
     EXPECT_TRUE(wave.IsAlive());

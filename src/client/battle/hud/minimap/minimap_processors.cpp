@@ -118,7 +118,7 @@ public:
     void Execute() override {
         if (const Maybe<Vector2> position = WatchedPosition(_playerId)) {
             const Vector3 forward = _client.camera().Camera->Camera().Object().Forward();
-            _screen.UpdateMyCharacter(*position, -glm::degrees(std::atan2(forward.x, forward.z)));
+            _screen.UpdateMyCharacter(*position, MinimapHeading(forward));
         }
     }
 
@@ -371,6 +371,10 @@ MinimapProcessors MinimapProcessors::ForSpawnPanel(const Scope& scope, const Min
     processors.AddBattlefield(scope);
     processors.Add<MinimapSpawnPanelBeaconsProcessor>(scope, minimapManager);
     return processors;
+}
+
+float MinimapHeading(Vector3 forward) {
+    return SignedAngle(Vector2(0, 1), Vector2(forward.x, forward.z));
 }
 
 void MinimapProcessors::Execute() const {

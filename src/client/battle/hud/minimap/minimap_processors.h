@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "ecs_world/fwd.h"
+#include "platform/math/vector.h"
 #include "shared/namespaces.h"
 #include "shared/simulation/identities.h"
 
@@ -23,6 +24,10 @@ public:
     /// Once a frame.
     virtual void Execute() = 0;
 };
+
+/// The turn in degrees of the player's own marker for a camera looking along `forward`: 0 along +z, 90 along -x, and
+/// 180 along -z exactly.
+float MinimapHeading(Vector3 forward);
 
 /// All the processors of one minimap, in their order.
 class MinimapProcessors {

@@ -35,7 +35,7 @@ WeaponButtonState WeaponButtonState::Of(const ClientEntity& weapon) {
     } else if (state.isReloading) {
         state.ammoProgress = stepDone;
     }
-    state.reloadTime = SaturatingCast((1 - state.ammoProgress) * balance.reloadIterationTime);
+    state.reloadTime = CeilToInt((1 - state.ammoProgress) * balance.reloadIterationTime);
     return state;
 }
 
