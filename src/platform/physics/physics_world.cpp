@@ -515,9 +515,12 @@ std::vector<PhysicsWorld::Touch> PhysicsWorld::FindTouches() {
         if (!trigger->IsTrigger() || trigger->Object().FindInParents<ITriggerListener>() == nullptr) {
             continue;
         }
+        _listeners = trigger->Object().FindAllInParents<ITriggerListener>();
         CollidersNear(trigger->WorldBounds(), LayerMask::All, Triggers::Ignore, _near);
         for (Collider* other : _near) {
-            if (Shapes::Overlap(trigger->WorldShape(), other->WorldShape())) {
+            const bool heard = std::ranges::any_of(
+                _listeners, [&](const ITriggerListener* listener) { return listener->Hears(*other); });
+            if (heard && Shapes::Overlap(trigger->WorldShape(), other->WorldShape())) {
                 touches.push_back({trigger, other});
             }
         }

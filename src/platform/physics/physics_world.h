@@ -45,6 +45,11 @@ public:
 
     /// Not for a collider that was destroyed inside.
     virtual void OnTriggerExit(Collider& /*other*/) {}
+
+    /// Whether a touch of `other` can matter to this listener now. A collider that every listener of a trigger refuses
+    /// is not tested against the trigger: it counts as outside. Asked before the frame's callbacks, so the answer must
+    /// not depend on what they change.
+    virtual bool Hears(const Collider& /*other*/) const { return true; }
 };
 
 /// The running colliders of a world, and the queries over them. Moves are seen by the very next query.
@@ -142,6 +147,7 @@ private:
     std::vector<Candidate> _candidates;
     std::vector<Branch> _branches; ///< What a walk of a tree has still to see.
     std::vector<Collider*> _near;
+    std::vector<ITriggerListener*> _listeners; ///< Those of the trigger being tested.
     std::vector<Touch> _touches;
     std::unordered_set<Touch> _before; ///< Last frame's touches, to tell which are new and which are over.
     std::unordered_set<Touch> _now;

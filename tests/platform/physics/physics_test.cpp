@@ -92,6 +92,31 @@ TEST_F(Physics, ATriggerReportsEachVisitOnce) {
     EXPECT_EQ(gate.heard, "in out ");
 }
 
+TEST_F(Physics, ATriggerTestsOnlyWhatOneOfItsListenersHears) {
+    struct Picky final : SceneComponent, ITriggerListener {
+        std::string heard;
+        std::string deafTo = "Wall";
+        void OnTriggerEnter(Collider& other) override { heard += "in " + other.Object().Name() + " "; }
+        void OnTriggerExit(Collider& other) override { heard += "out " + other.Object().Name() + " "; }
+        bool Hears(const Collider& other) const override { return other.Object().Name() != deafTo; }
+    };
+    SceneObject& zone = Spawn("BoxCollider: {size: 4, isTrigger: true}");
+    Picky& picky = zone.Add<Picky>();
+    Spawn("BoxCollider: {size: [10, 1, 1]}").SetName("Wall");
+    Spawn("{PhysicsBody: {}, SphereCollider: {}}").SetName("Robot");
+    Pass(FrameSeconds);
+    EXPECT_EQ(picky.heard, "in Robot ");
+    picky.deafTo = "Robot";
+    Pass(FrameSeconds);
+    EXPECT_EQ(picky.heard, "in Robot out Robot in Wall ");
+    // Another listener that hears everything has the wall tested again for both.
+    zone.Add<Picky>().deafTo = "";
+    picky.deafTo = "Wall";
+    picky.heard.clear();
+    Pass(FrameSeconds);
+    EXPECT_EQ(picky.heard, "in Robot ");
+}
+
 TEST_F(Physics, ACapsuleClimbsSlidesOrStops) {
     const struct {
         const char* name;

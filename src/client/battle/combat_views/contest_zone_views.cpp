@@ -149,20 +149,23 @@ Maybe<ZoneInstanceId> ContestZoneTriggerView::ZoneId() const {
                                                         : std::nullopt;
 }
 
+ClientEntity* ContestZoneTriggerView::RobotOf(const Collider& other) const {
+    if (_contexts == nullptr || _contexts->server().gameEntity() == nullptr || LocalBeholder() == nullptr ||
+        !ZoneId()) {
+        return nullptr;
+    }
+    ClientEntity* robot = ClientEntityUtil::FindViewEntityInParent(
+        other.Object(), [](const ClientEntity& entity) { return entity.hasCharacter(); });
+    return robot != nullptr && robot->hasEntityIdentity() ? robot : nullptr;
+}
+
 void ContestZoneTriggerView::OnTriggerStay(Collider& other) {
-    if (_contexts == nullptr || _contexts->server().gameEntity() == nullptr) {
+    const ClientEntity* robot = RobotOf(other);
+    if (robot == nullptr) {
         return;
     }
     ZoneBeholderComponent* beholder = LocalBeholder();
     const Maybe<ZoneInstanceId> zone = ZoneId();
-    if (beholder == nullptr || !zone) {
-        return;
-    }
-    ClientEntity* robot = ClientEntityUtil::FindViewEntityInParent(
-        other.Object(), [](const ClientEntity& entity) { return entity.hasCharacter(); });
-    if (robot == nullptr || !robot->hasEntityIdentity()) {
-        return;
-    }
     const RukEntityId id = robot->entityIdentity().value;
     if (!_entitiesInZoneCounters.contains(id)) {
         DamageZoneBeholderCompanion::RegisterEntityInZone(*beholder, *zone, id);

@@ -89,6 +89,7 @@ public:
     void Embed(Contexts& contexts) override;
     void Detach() override;
     void OnTriggerStay(Collider& other) override;
+    bool Hears(const Collider& other) const override { return RobotOf(other) != nullptr; }
 
     BoxCollider& GetCollider();
     /// The box's size in world space, for the minimap.
@@ -99,6 +100,9 @@ private:
     ZoneBeholderComponent* LocalBeholder() const;
     Maybe<ZoneInstanceId> ZoneId() const;
     void Clear();
+
+    /// The robot that a touch of `other` reports to the local beholder, if it reports one.
+    ClientEntity* RobotOf(const Collider& other) const;
 
     Contexts* _contexts = nullptr;
     Ref<ClientEntity> _processEntity;

@@ -411,18 +411,23 @@ bool ClientDamageZoneViewController::Accepts(const ClientEntity& target) const {
     return !target.hasOwnerId() || TeamOfOwner(*_contexts, target.ownerId().Value) != _team;
 }
 
-void ClientDamageZoneViewController::OnTriggerStay(Collider& other) {
-    ClientEntity* player = _localPlayer.Get();
+ClientEntity* ClientDamageZoneViewController::TargetOf(const Collider& other) const {
+    const ClientEntity* player = _localPlayer.Get();
     if (_contexts == nullptr || player == nullptr || !player->hasZoneBeholder() || !_zoneId) {
-        return;
+        return nullptr;
     }
     ClientEntity* target = PhysicalDamageAcceptorCompanion::FindDamageAcceptor(other.Object());
-    if (target == nullptr || !target->hasEntityIdentity() || !Accepts(*target)) {
+    return target != nullptr && target->hasEntityIdentity() && Accepts(*target) ? target : nullptr;
+}
+
+void ClientDamageZoneViewController::OnTriggerStay(Collider& other) {
+    ClientEntity* target = TargetOf(other);
+    if (target == nullptr) {
         return;
     }
     // The zones of one weapon and group share one sighting, which another of them may have dropped meanwhile.
     const RukEntityId id = target->entityIdentity().value;
-    DamageZoneBeholderCompanion::RegisterEntityInZone(player->zoneBeholder(), *_zoneId, id);
+    DamageZoneBeholderCompanion::RegisterEntityInZone(_localPlayer->zoneBeholder(), *_zoneId, id);
     _entitiesInsideZone[id] = frameCount;
 }
 

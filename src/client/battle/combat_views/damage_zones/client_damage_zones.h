@@ -127,11 +127,15 @@ public:
     void EmbedToEntity(Contexts& contexts, ClientEntity& entity) override;
     void DetachFromEntity(ClientEntity& entity) override;
     void OnTriggerStay(Collider& other) override;
+    bool Hears(const Collider& other) const override { return TargetOf(other) != nullptr; }
 
 private:
     ProcessState Handle(Contexts& contexts, Shared::Entity& process, float deltaTime) override;
     void InitZone();
     bool Accepts(const ClientEntity& target) const;
+
+    /// What a touch of `other` reports to the local beholder, if it reports anything.
+    ClientEntity* TargetOf(const Collider& other) const;
 
     bool damageShields = false;
     int frameCount = 5;
