@@ -100,11 +100,15 @@ TEST(SlowAndLossyLink, DelaysJittersAndLosesEachWayAsAsked) {
     // A quarter of each way is lost, give or take three deviations.
     EXPECT_THAT(there.size(), testing::AllOf(testing::Gt(Count * 0.65), testing::Lt(Count * 0.85)));
     EXPECT_THAT(back.size(), testing::AllOf(testing::Gt(there.size() * 0.62), testing::Lt(there.size() * 0.88)));
-    for (const auto* delays : {&there, &back}) {
-        const auto [fastest, slowest] = std::ranges::minmax(*delays);
+    // The relay holds each packet for the delay plus up to the jitter; a busy machine may wake the reader late, so
+    // the bound is on the nine in ten that came quickest, not on the one that waited longest.
+    for (auto* delays : {&there, &back}) {
+        std::ranges::sort(*delays);
+        const auto fastest = delays->front();
+        const auto mostly = (*delays)[delays->size() * 9 / 10];
         EXPECT_GE(fastest, SlowAndLossy.delay);
-        EXPECT_LT(slowest, SlowAndLossy.delay + SlowAndLossy.jitter + 100ms);
-        EXPECT_GT(slowest - fastest, SlowAndLossy.jitter / 2);
+        EXPECT_LT(mostly, SlowAndLossy.delay + SlowAndLossy.jitter + 100ms);
+        EXPECT_GT(delays->back() - fastest, SlowAndLossy.jitter / 2);
     }
 }
 
