@@ -85,6 +85,10 @@ void GuiViewComponentSegmentedHpBar::ReadProgress() {
 }
 
 void GuiViewComponentSegmentedHpBar::LayOut() {
+    // A bar made while hidden has no size yet; sized by it, its segments would keep no height once shown.
+    if (_barsRect->Size().x <= 0) {
+        return;
+    }
     _laidOutWidth = _barsRect->Size().x;
     for (Row* row : {&_health, &_background, &_deferred, &_hit, &_recovered, &_extra, &_extraBorder}) {
         if (row->source && (row != &_hit || _visualizeHit)) {
@@ -95,6 +99,8 @@ void GuiViewComponentSegmentedHpBar::LayOut() {
     for (int index = 0; const Ref<Image>& segment : _background.segments) {
         segment->SetEnabled(index++ < available);
     }
+    // New segments are copies, and take their fill anew.
+    _progressChanged = true;
 }
 
 void GuiViewComponentSegmentedHpBar::LayOut(Row& row) {

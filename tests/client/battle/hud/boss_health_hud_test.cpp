@@ -60,6 +60,36 @@ TEST_F(BossHealthHud, ColoursEachSegmentBySideAsThePlayerSeesIt) {
     EXPECT_FALSE(Part("Panel").IsActive());
 }
 
+TEST_F(BossHealthHud, FillsItsSegmentsByTheBossHealthAcrossTheWholeBar) {
+    // Far from the boss, the bar is made while it is hidden.
+    panel->UpdateModel(false);
+    Run(0.1F);
+    const HpBarUiData data{
+        .HealthProgress = 0.625F, .DeferredDamageProgress = 0.625F, .TotalSegments = 4, .AvailableSegments = 4};
+    panel->UpdateModel(Team::A, false, data, {-1, -1, -1, -1}, "Sentinel");
+    Run(0.1F);
+    panel->UpdateModel(Team::A, true, data, {-1, -1, -1, -1}, "Sentinel");
+    Run(0.1F);
+    const float barWidth = Part("Bar").Get<RectTransform>().Size().x;
+    float filled = 0;
+    float width = 0;
+    int shown = 0;
+    for (const SceneObject* child : Part("Bar/Health").Children()) {
+        if (const auto& segment = child->Get<Image>(); segment.IsEnabled() && child->IsActive()) {
+            ++shown;
+            filled += std::clamp(segment.FillAmount(), 0.0F, 1.0F);
+            width += segment.Element().Size().x;
+            EXPECT_GT(segment.Element().Size().y, 10);
+        }
+    }
+    EXPECT_EQ(shown, 4);
+    EXPECT_FLOAT_EQ(filled, 2.5F) << "two and a half segments of four";
+    EXPECT_GT(width, barWidth * 0.9F);
+    for (const Image* background : Backgrounds()) {
+        EXPECT_GT(background->Element().Size().x, barWidth / 5);
+    }
+}
+
 TEST_F(BossHealthHud, KeepsTheBackgroundsItMadeAndShowsOneForABossWithoutSegments) {
     Show(Team::A, {-1, -1, -1, -1, -1});
     Show(Team::A, {-1, -1, -1});

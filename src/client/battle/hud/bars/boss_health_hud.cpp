@@ -45,12 +45,23 @@ void GuiViewComponentBossHpBarBackground::CustomInit() {
     }
     PrepareSegments();
     UpdateSegments();
+    // The bar is sized only once it is first shown.
+    EveryFrame([this] {
+        if (hpBar->BarsRect().Size().x != _laidOutWidth) {
+            PrepareSegments();
+            UpdateSegments();
+        }
+    });
 }
 
 void GuiViewComponentBossHpBarBackground::PrepareSegments() {
+    const float width = hpBar->BarsRect().Size().x;
+    if (width <= 0) {
+        return;
+    }
+    _laidOutWidth = width;
     const float height = sourceSegment->Element().Size().y;
     const int count = SegmentsCount();
-    const float width = hpBar->BarsRect().Size().x;
     const float gap = hpBar->SeparatorLength();
     SceneObject& source = sourceSegment->Object();
     while (std::ssize(_images) < count) {

@@ -49,6 +49,7 @@ private:
     Ref<GuiViewComponentSegmentedHpBar> hpBar;
     Ref<Image> sourceSegment;
     std::vector<Ref<Image>> _images;
+    float _laidOutWidth = 0;
 };
 
 /// The boss's health bar: its name, its segments, the damage still to come, and whose each segment is.
