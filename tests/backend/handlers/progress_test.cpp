@@ -359,7 +359,11 @@ TEST(Calendars, AnEventGrantsEachDayOnce) {
 
 TEST(Offers, ComeWithTheirConditionAndRunOutForGood) {
     MetaGame game;
-    const auto offered = [&game] { return game.Player()->OffersManager.GetActiveOffers(game.Clock.UtcNow()).size(); };
+    // The starter offer; the season's and the subscription's come with other conditions.
+    const auto offered = [&game] {
+        return std::ranges::count_if(game.Player()->OffersManager.GetActiveOffers(game.Clock.UtcNow()),
+                                     [](const ActiveOffer& offer) { return offer.Id() == "starter_offer"; });
+    };
     EXPECT_EQ(offered(), 0);
     GrantExp(game, 1000);
     EXPECT_EQ(offered(), 1);

@@ -23,9 +23,11 @@
 #include "client/lobby/main/reward_screen.h"
 #include "client/lobby/main/settings_screen.h"
 #include "client/lobby/shops/currency_shop.h"
+#include "client/lobby/shops/hangar_rebuild.h"
 #include "client/lobby/shops/loot_boxes_shop.h"
 #include "client/lobby/shops/purchase_confirmation_pop_up.h"
 #include "client/lobby/shops/shop_hub.h"
+#include "client/lobby/shops/subscriptions_shop.h"
 #include "client/meta/player_facade.h"
 #include "client/support/gui_stage.h"
 #include "client/support/running_game.h"
@@ -148,6 +150,24 @@ void FillLootBoxPurchase(GuiControllerLootBoxPurchaseConfirmationDialog& dialog,
     FillTokens(dialog.TokensController(), lobby);
 }
 
+// Every card of the shop, the last one turned into an offer.
+void FillSubscriptionsShop(GuiControllerSubscriptionsShopScreen& screen, DiContainer& lobby) {
+    const auto& player = lobby.Resolve<IPlayerManagerHighLevel>().PlayerState();
+    const auto entries = SubscriptionsShopExtensions::GetNonOffersEntries(player.Config.Value->SubscriptionsShop);
+    screen.AddCards(entries, {}, player.Now);
+    screen.GetOrAddNewCard(entries.back().Subscription.Id).InitOffer(entries.back(), {}, TimeSpan::FromHours(30));
+}
+
+// A rented robot with its weapon, and an owned one with its weapons rented.
+void FillHangarRebuild(GuiControllerHangarRebuildScreen& screen, DiContainer& lobby) {
+    const auto& player = lobby.Resolve<IPlayerManagerHighLevel>().PlayerState();
+    const auto slots = player.DropTeams.GetSlots(player.CurrentFaction());
+    const Model::Character robot = player.Characters.GetCharacter(*slots.front().TryGetEquipment());
+    const Model::Weapon weapon = player.Weapons.GetWeapon(robot.GetEquippedWeapons().front().WeaponId);
+    screen.AddCharacter(robot, {weapon});
+    screen.AddCharacter(robot, {weapon, weapon});
+}
+
 // Every screen of the lobby, one line a screen.
 const std::vector<ScreenCase>& Screens() {
     // clang-format off
@@ -180,6 +200,8 @@ const std::vector<ScreenCase>& Screens() {
         Screen<GuiControllerLootBoxesShopScreen>(GuiMap::LootBoxesShop, "Back", [](auto& screen, DiContainer& lobby) { FillLootBoxesShop(screen, lobby); }),
         Screen<GuiControllerLootBoxInfoDialog>(GuiMap::LootBoxInfoDialog, "Close", [](auto& dialog, DiContainer& lobby) { dialog.SetTitle("What a Gold crate holds", Color::White); dialog.FillInfoEntries(LootBoxShop(lobby).GetSlot("gold").Description().Reward.CalculateChances()); }),
         Screen<GuiControllerLootBoxPurchaseConfirmationDialog>(GuiMap::LootBoxPurchaseConfirmationDialog, "Cancel", [](auto& dialog, DiContainer& lobby) { FillLootBoxPurchase(dialog, lobby); }),
+        Screen<GuiControllerSubscriptionsShopScreen>(GuiMap::SubscriptionsShopScreen, "Back", [](auto& screen, DiContainer& lobby) { FillSubscriptionsShop(screen, lobby); }),
+        Screen<GuiControllerHangarRebuildScreen>(GuiMap::HangarRebuildScreen, "Remove", [](auto& screen, DiContainer& lobby) { FillHangarRebuild(screen, lobby); }),
         // Squads:
         // Settings and rate-us:
         Screen<GuiControllerSettingsScreen>(GuiMap::SettingsScreen, "Back", [](auto& screen, auto&) { screen.SetLanguage("English"); screen.SetVolume(0.5F); screen.SetSensitivity(1.25F); screen.SetResolutions({{1280, 720}, {1920, 1080}}); screen.SelectResolution({1280, 720}); screen.SetFps(60, true); screen.SetFullScreen(true); screen.SetManualTargetLock(true); }),

@@ -103,10 +103,6 @@ GoToBattleStepResult GoToBattleStepCheckLockedRentedContent::Execute() {
     const Model::Faction current = _factionService.CurrentFaction().Value();
     if (PlayerManagerRentExtensions::HasRentedItemsInDropTeams(
             _playerManager, [current](Model::Faction faction) { return faction == current; })) {
-        // Without the rebuild's screen there is nothing to send the player to, so the battle goes ahead.
-        if (!_lobbyFsm.Has(LobbyStateId::HangarRebuildState)) {
-            return GoToBattleStepResult::Continue;
-        }
         _lobbyFsm.ToState(LobbyStateId::HangarRebuildState);
         return GoToBattleStepResult::Abort;
     }

@@ -35,6 +35,7 @@
 #include "client/lobby/main/subscription_calendar_extensions.h"
 #include "client/lobby/shops/currency_shop_view_service.h"
 #include "client/lobby/shops/loot_boxes_shop_view_service.h"
+#include "client/lobby/shops/subscriptions_shop_view_service.h"
 #include "client/meta/date_time_provider.h"
 #include "client/meta/player_facade.h"
 #include "client/meta/player_providers.h"
@@ -168,6 +169,13 @@ void LobbyContainer::BindSection() {
                container.Resolve<IDateTimeProvider>(), container.Resolve<CurrencyShopViewService>(),
                container.Resolve<MetaTutorialEventsAggregator>(), _fsm.operator*(),
                container.Resolve<Analytics::Client::IAnalyticsClient>(), container.Resolve<IAdService>()});
+       })
+        .Join<IDisposable>();
+    _di.BindSingle<SubscriptionsShopViewService>([this](DiContainer& container) {
+           return std::make_shared<SubscriptionsShopViewService>(
+               container.Resolve<IPlayerManagerHighLevel>(), container.Resolve<CurrenciesViewService>(),
+               _app.CreateProcessAggregator(), container.Resolve<IGuiManager>(),
+               container.Resolve<CurrencyShopViewService>());
        })
         .Join<IDisposable>();
 }

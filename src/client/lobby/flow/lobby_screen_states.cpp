@@ -2,6 +2,7 @@
 #include "client/lobby/flow/armory_shop_screen_state.h"
 #include "client/lobby/flow/currency_shop_state.h"
 #include "client/lobby/flow/faction_unlock_state.h"
+#include "client/lobby/flow/hangar_rebuild_state.h"
 #include "client/lobby/flow/hangar_state.h"
 #include "client/lobby/flow/lobby_screen_state.h"
 #include "client/lobby/flow/loot_boxes_shop_state.h"
@@ -9,6 +10,7 @@
 #include "client/lobby/flow/migrations_state.h"
 #include "client/lobby/flow/screen_settings_state.h"
 #include "client/lobby/flow/shop_hub_screen_state.h"
+#include "client/lobby/flow/subscriptions_shop_state.h"
 #include "client/lobby/flow/weekly_calendar_state.h"
 
 namespace Qel::Lumo::Client {
@@ -43,7 +45,9 @@ const std::vector<LobbyScreenStateRow>& LobbyScreenStates() {
         // CurrencyShopState:
         LobbyScreenState<CurrencyShopState>(LobbyStateId::CurrencyShopState),
         // SubscriptionsShopState:
+        LobbyScreenState<SubscriptionsShopState>(LobbyStateId::SubscriptionsShopState),
         // HangarRebuildState:
+        LobbyScreenState<HangarRebuildState>(LobbyStateId::HangarRebuildState),
         // MigrationsState:
         LobbyScreenState<MigrationsState>(LobbyStateId::MigrationsState),
     };

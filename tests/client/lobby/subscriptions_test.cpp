@@ -1,0 +1,135 @@
+#include "client/gui/registry/gui_map.h"
+#include "client/lobby/flow/hangar_rebuild_state.h"
+#include "client/lobby/flow/lobby_fsm.h"
+#include "client/lobby/shops/hangar_rebuild.h"
+#include "client/lobby/shops/subscriptions_shop_view_service.h"
+#include "client/meta/player_queries.h"
+#include "client/support/running_game.h"
+#include "meta_model/commands/cheat_commands.h"
+#include "meta_model/commands/hangar_commands.h"
+#include "meta_model/economy/lumo_player.h"
+
+namespace Qel::Lumo::Client {
+namespace {
+
+class Subscriptions : public RunningGame {
+protected:
+    /// Away from the main screen, whose queue of pop-ups would send commands of its own.
+    void Begin() {
+        Start();
+        ASSERT_TRUE(RunToLobbyState("MainScreenState"));
+        RunFor(1);
+        Enter(LobbyStateId::ShopHubScreenState);
+    }
+
+    void Enter(LobbyStateId id) {
+        Service<LobbyFsm>().ToState(id);
+        RunFor(0.3F);
+    }
+
+    /// The level-ups of the first faction levels grant days of the shipped subscription.
+    void Subscribe() {
+        Model::SetupPlayerCommand setup;
+        setup.GrantVezavidExp = 1600;
+        setup.SuppressLevelUpPopups = true;
+        Await(Facade().ExecuteCommand(setup));
+        ASSERT_TRUE(PlayerManagerExtensions::HasActiveSubscription(Facade()));
+    }
+
+    /// A robot of the current faction, rented into the first slot of its drop team.
+    void RentIntoFirstSlot() {
+        const Model::LumoPlayer& player = Facade().PlayerState();
+        const auto& robots = player.Config.Value->Characters;
+        const auto robot = std::ranges::find_if(robots, [&](const auto& entry) {
+            return entry.second->Faction == player.CurrentFaction() && !entry.second->Hidden &&
+                   !entry.second->Prices.empty();
+        });
+        ASSERT_NE(robot, robots.end());
+        Await(Facade().ExecuteCommand(Model::RentCharacterCommand::Create(robot->first, Model::SlotNumber::First)));
+        ASSERT_TRUE(PlayerManagerRentExtensions::HasRentedItemsInDropTeams(Facade()));
+    }
+
+    GuiControllerSubscriptionsShopScreen& Shop() { return *Service<SubscriptionsShopViewService>().Screen(); }
+};
+
+// A card a subscription that is sold by itself, each standing as the player does towards it; one turn turns them
+// all; buying leads nowhere but says so, and back leads to the hub.
+TEST_F(Subscriptions, TheShopShowsEachTiersStandingTurnsAllCardsAndSaysTheStoreIsNotHere) {
+    Begin();
+    Subscribe();
+    Click(GuiMap::ShopsHub, "Subscriptions");
+    ASSERT_TRUE(RunToLobbyState("SubscriptionsShopState"));
+    RunFor(0.3F);
+    EXPECT_THAT(analytics->Values("shop_tab_open", "source"), testing::Contains("shops_hub"));
+    GuiControllerSubscriptionCard& premium = *Shop().Card("premium");
+    GuiControllerSubscriptionCard& elite = *Shop().Card("elite");
+    EXPECT_FALSE(elite.IsOffer()) << "the entry sold through an offer has no card of its own";
+    EXPECT_TRUE(premium.SubModel().Get<ModelComponentBool>("hasSubscription").Value.Value());
+    EXPECT_TRUE(premium.CanBuy()) << "a few days are far from the longest time one may hold";
+    EXPECT_FALSE(elite.SubModel().Get<ModelComponentBool>("hasSubscription").Value.Value());
+    EXPECT_FALSE(elite.SubModel().Get<ModelComponentBool>("hasBetterSubscription").Value.Value());
+    EXPECT_TRUE(elite.CanBuy());
+    const TimeSpan left = PlayerManagerExtensions::GetActiveSubscription(Facade())->EndAt - Facade().Now();
+    const TimeSpan shown = elite.SubModel().Get<ModelComponentTimer>("remainingTime").Value.Value();
+    EXPECT_LT((shown - left).TotalMinutes(), 1) << "every card shows the time left of whatever is held";
+    EXPECT_GT(shown.TotalDays(), 1);
+    EXPECT_EQ(premium.SubModel().Get<ModelComponentText>("subscriptionValue").TextOrEmpty(), "150%");
+    EXPECT_EQ(elite.SubModel().Get<ModelComponentText>("subscriptionValue").TextOrEmpty(), "250%");
+    EXPECT_EQ(elite.SubModel().Get<ModelComponentText>("currencyBonusText").TextOrEmpty(),
+              "+1 400 gold and +160 000 silver a month");
+
+    Click(GuiMap::SubscriptionsShopScreen, "premium/Card/Front/Turn");
+    EXPECT_TRUE(premium.IsBackSide());
+    EXPECT_TRUE(elite.IsBackSide());
+    Click(GuiMap::SubscriptionsShopScreen, "elite/Card/Back/Turn");
+    EXPECT_FALSE(premium.IsBackSide());
+
+    Click(GuiMap::SubscriptionsShopScreen, "elite/Card/Front/Buy");
+    ASSERT_NE(View(GuiMap::PopUpDialog), nullptr);
+    EXPECT_EQ(game->LobbyStateName(), "SubscriptionsShopState");
+    Click(GuiMap::PopUpDialog, "Action");
+    RunFor(0.3F);
+    EXPECT_EQ(View(GuiMap::PopUpDialog), nullptr);
+
+    Click(GuiMap::SubscriptionsShopScreen, "Back");
+    ASSERT_TRUE(RunToLobbyState("ShopHubScreenState"));
+    RunFor(0.3F);
+    EXPECT_EQ(View(GuiMap::SubscriptionsShopScreen), nullptr);
+}
+
+// A robot rented while subscribed holds the battle once the subscription is over: the battle button leads to the
+// rebuild, which lists it, and one removal clears every drop team and lets the battle start.
+TEST_F(Subscriptions, RentedContentWithoutASubscriptionLeadsToTheRebuildWhoseRemovalLetsTheBattleStart) {
+    Begin();
+    Subscribe();
+    RentIntoFirstSlot();
+    Await(Facade().ExecuteCommand(Model::FinishSubscriptionCheatCommand{}));
+    Enter(LobbyStateId::HangarState);
+    // The level-ups gave a faction's token, which the hangar wants spent first.
+    ASSERT_TRUE(RunUntil([this] { return View(GuiMap::FactionUnlockScreen) != nullptr; }));
+    Click(GuiMap::FactionUnlockScreen, "Hermit/Card/Unlock");
+    ASSERT_TRUE(RunUntil([this] { return View(GuiMap::HangarScreen) != nullptr; }));
+    RunFor(0.3F);
+
+    Click(GuiMap::HangarScreen, "Battle/Button");
+    ASSERT_TRUE(RunToLobbyState("HangarRebuildState"));
+    RunFor(0.3F);
+    GuiControllerHangarRebuildScreen& screen =
+        *dynamic_cast<HangarRebuildState&>(*Service<LobbyFsm>().Current()).Screen();
+    EXPECT_EQ(screen.CardsCount(), 1U);
+
+    // The second click, while the first removal runs, sends nothing: a second one would be refused with an error.
+    screen.OnRemoveLockedContentClick.Dispatch(&screen);
+    screen.OnRemoveLockedContentClick.Dispatch(&screen);
+    ASSERT_TRUE(RunToLobbyState("HangarState"));
+    RunFor(0.3F);
+    EXPECT_FALSE(PlayerManagerRentExtensions::HasRentedItemsInDropTeams(Facade()));
+    EXPECT_EQ(View(GuiMap::PopUpDialog), nullptr);
+    EXPECT_EQ(View(GuiMap::HangarRebuildScreen), nullptr);
+
+    Click(GuiMap::HangarScreen, "Battle/Button");
+    EXPECT_TRUE(RunToLobbyState("LobbyMatchMakingState"));
+}
+
+} // namespace
+} // namespace Qel::Lumo::Client
