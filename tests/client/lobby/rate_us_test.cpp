@@ -84,6 +84,17 @@ TEST_F(RateUs, AfterLaterComesBackAtTenBattlesAndFortyEightHours) {
     EXPECT_EQ(State().ShowCount(), 2);
 }
 
+// The lobby's entry runs tasks of the facade of its own, which refuses a second one: the question's count waits.
+TEST_F(RateUs, CountsTheQuestionOnceTheFacadeIsFree) {
+    StartWithBattles(4);
+    Await(Facade().ExecuteCommand(Model::SetBattlesCountCommand{{}, 5}));
+    const Task<SharedPlayer> busy = Facade().Get(true, true);
+    Manager().TryShow();
+    ASSERT_NE(Manager().RateUsDialog(), nullptr);
+    ASSERT_TRUE(RunUntil([&] { return busy.IsCompleted() && State().ShowCount() == 1; }));
+    EXPECT_TRUE(busy.IsCompletedSuccessfully());
+}
+
 TEST_F(RateUs, FewStarsLeadToALetterAndThanksAndTheQuestionNeverReturns) {
     StartWithBattles(5);
     ASSERT_NE(Manager().RateUsDialog(), nullptr);

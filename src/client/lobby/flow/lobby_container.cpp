@@ -159,7 +159,7 @@ void LobbyContainer::BindSection() {
                RateUsManager::Services{container.Resolve<IGuiManager>(), player,
                                        container.Resolve<Analytics::Client::IAnalyticsClient>(),
                                        player.DateTimeProvider(), world.Get<IUrlOpener>(), _app.Resolve<GameSettings>(),
-                                       _app.Resolve<IBuildInfo>()},
+                                       _app.Resolve<IBuildInfo>(), container.Resolve<IProcessAggregatorsFactory>()},
                std::move(pages), _app.Resolve<GameSettings>().feedbackAddress);
        })
         .Join<IDisposable>();

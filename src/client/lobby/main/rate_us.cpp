@@ -95,7 +95,7 @@ void GuiControllerRateUsThanksDialog::CustomInit() {
 
 RateUsManager::RateUsManager(Services services, std::vector<RateUsStorePage> platforms, std::string feedbackAddress)
     : _services(services), _platforms(std::move(platforms)),
-      _feedbackMailer(services.urlOpener, std::move(feedbackAddress)) {}
+      _feedbackMailer(services.urlOpener, std::move(feedbackAddress)), _processes(services.processes.Create()) {}
 
 bool RateUsManager::ShouldShow() const {
     const Model::LumoPlayer& player = _services.playerManager.PlayerState();
@@ -124,9 +124,33 @@ void RateUsManager::TryShow() {
     }
 }
 
+void RateUsManager::Execute(Engine::AnyCommand command) {
+    _commands.push_back(std::move(command));
+    if (!_sender || _sender->IsCompleted()) {
+        _sender = _processes->Register(SendCommands());
+    }
+}
+
+// The facade refuses a second task, and the lobby's entry runs tasks of its own (migrations, level-ups, rewards
+// claimed while away) whose routines start the next one as soon as the last has ended. So a command of the question
+// waits until the facade has stayed free for a whole frame.
+Routine RateUsManager::SendCommands() {
+    while (!_commands.empty()) {
+        do {
+            while (_services.playerManager.IsTaskRunning()) {
+                co_yield NextFrame;
+            }
+            co_yield NextFrame;
+        } while (_services.playerManager.IsTaskRunning());
+        Engine::AnyCommand command = std::move(_commands.front());
+        _commands.pop_front();
+        // The facade shows its own dialogs for a failure; the question goes on regardless.
+        co_yield WaitWithRoutine(_services.playerManager.ExecuteCommand(std::move(command)));
+    }
+}
+
 void RateUsManager::Show() {
-    // The facade shows its own dialogs for a failure; the question goes on regardless.
-    _services.playerManager.ExecuteCommand(Model::RateUsIncCommand{});
+    Execute(Model::RateUsIncCommand{});
     _rateUsDialog = _services.guiManager.CreateDialog<GuiControllerRateUsDialog>(
         GuiMap::RateUsDialog, ShowDialogOptions::ModalDialog, ResourcesContextsMap::CommonUi);
     _rateUsDialog->SetSelectedStars(GuiControllerRateUsDialog::TotalStars);
@@ -140,7 +164,7 @@ void RateUsManager::HandleLater() {
 }
 
 void RateUsManager::HandleSubmit() {
-    _services.playerManager.ExecuteCommand(Model::RateUsCompleteCommand{});
+    Execute(Model::RateUsCompleteCommand{});
     const int stars = _rateUsDialog->Stars().SelectedStarsCount.Value();
     ReportClose(Format("rate{0}", stars));
     CloseRateUsDialog();
@@ -226,6 +250,8 @@ void RateUsManager::CloseThanksDialog() {
 }
 
 void RateUsManager::Dispose() {
+    _processes->UnInit();
+    _commands.clear();
     CloseRateUsDialog();
     CloseFeedbackDialog();
     CloseThanksDialog();

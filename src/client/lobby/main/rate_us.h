@@ -1,5 +1,7 @@
 #pragma once
 
+#include <deque>
+
 #include "base/date_time.h"
 #include "client/core/observables/notifier_property.h"
 #include "client/core/utils/lifetime_hooks.h"
@@ -7,7 +9,9 @@
 #include "client/gui/binding/button.h"
 #include "client/gui/binding/model_components.h"
 #include "client/gui/core/gui_controller.h"
+#include "meta_engine/server/commands.h"
 #include "shared/foundation/analytics_client.h"
+#include "shared/foundation/processes.h"
 #include "shared/simulation/game_settings.h"
 
 namespace Qel::Lumo::Client {
@@ -102,6 +106,7 @@ public:
         IUrlOpener& urlOpener;
         const IGameSettings& gameSettings;
         const IBuildInfo& buildInfo;
+        IProcessAggregatorsFactory& processes;
     };
 
     /// `platforms` is the environment's list of platforms, empty when it has none.
@@ -117,6 +122,9 @@ public:
 
 private:
     bool ShouldShow() const;
+    /// Neither waited for nor refused: the command goes once the facade is free.
+    void Execute(Engine::AnyCommand command);
+    Routine SendCommands();
     void Show();
     void HandleLater();
     void HandleSubmit();
@@ -136,6 +144,9 @@ private:
     std::shared_ptr<GuiControllerRateUsDialog> _rateUsDialog;
     std::shared_ptr<GuiControllerRateUsThanksDialog> _rateUsThanksDialog;
     std::shared_ptr<GuiControllerFeedbackDialog> _feedbackDialog;
+    std::unique_ptr<IProcessAggregator> _processes;
+    std::deque<Engine::AnyCommand> _commands;
+    RoutineHandle _sender;
 };
 
 } // namespace Qel::Lumo::Client
