@@ -30,6 +30,9 @@ struct LaunchOptions {
     /// starts on the lobby's main screen.
     bool goesToBattle = false;
     QuickStart quickStart;
+    /// For developers: battles hosted in this process honour the developer console's battle commands in every mode,
+    /// not only in the tutorial.
+    bool allowsBattleCheats = false;
     Analytics::Client::AnalyticsSinks analyticsSinks;
     /// For tools: stands between the client and the in-process meta server, and may answer in its place.
     std::function<std::shared_ptr<Engine::IGatewayTransport>(std::shared_ptr<Engine::IGatewayTransport>)>

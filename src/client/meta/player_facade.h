@@ -17,6 +17,8 @@ namespace Qel::Lumo::Client {
 class IPlayerManagerHighLevel : public ICurrentPlayerIdProvider {
 public:
     virtual bool IsReady() const = 0;
+    /// A task runs, so another would be refused.
+    virtual bool IsTaskRunning() const = 0;
     /// Throws until the first task has succeeded.
     virtual const SharedPlayer& SharedPlayerState() const = 0;
     /// Good until a task ends; keep the shared one for longer.

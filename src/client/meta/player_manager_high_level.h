@@ -19,6 +19,7 @@ public:
                            const IDateTimeProvider& dateTimeProvider, const ApplicationCallbacks& callbacks);
 
     bool IsReady() const override { return _playerState != nullptr; }
+    bool IsTaskRunning() const override { return _runningTask.HasValue(); }
     const SharedPlayer& SharedPlayerState() const override;
     const IDateTimeProvider& DateTimeProvider() const override { return _dateTimeProvider; }
     GameEvent<>& OnPlayerNameChanged() override { return _onPlayerNameChanged; }

@@ -20,6 +20,7 @@
 #include "client/lobby/main/main_screen.h"
 #include "client/lobby/main/progression_short_widget.h"
 #include "client/lobby/main/quest_content_part.h"
+#include "client/lobby/main/rate_us.h"
 #include "client/lobby/main/reward_screen.h"
 #include "client/lobby/main/settings_screen.h"
 #include "client/lobby/shops/currency_shop.h"
@@ -207,6 +208,9 @@ const std::vector<ScreenCase>& Screens() {
         Screen<GuiControllerSettingsScreen>(GuiMap::SettingsScreen, "Back", [](auto& screen, auto&) { screen.SetLanguage("English"); screen.SetVolume(0.5F); screen.SetSensitivity(1.25F); screen.SetResolutions({{1280, 720}, {1920, 1080}}); screen.SelectResolution({1280, 720}); screen.SetFps(60, true); screen.SetFullScreen(true); screen.SetManualTargetLock(true); }),
         Screen<GuiControllerChangeLanguageDialog>(GuiMap::ChangeLanguageDialog, "Cancel", [](auto& dialog, auto&) { dialog.InitLanguages({SystemLanguage::English}); dialog.SelectLanguage(SystemLanguage::English); }),
         Screen<GuiControllerConfirmationSettingsDialog>(GuiMap::SettingsConfirmScreen, "Revert"),
+        Screen<GuiControllerRateUsDialog>(GuiMap::RateUsDialog, "Submit", [](auto& dialog, auto&) { dialog.SetSelectedStars(3); }),
+        Screen<GuiControllerFeedbackDialog>(GuiMap::FeedbackDialog, "Close"),
+        Screen<GuiControllerRateUsThanksDialog>(GuiMap::RateUsThanksDialog, "Ok"),
     };
     // clang-format on
     return screens;

@@ -17,6 +17,7 @@ public:
     explicit OfflinePlayer(Testing::MetaGame& game) : _game(game), _player(game.Player()) {}
 
     bool IsReady() const override { return true; }
+    bool IsTaskRunning() const override { return false; }
     const SharedPlayer& SharedPlayerState() const override { return _player; }
     const IDateTimeProvider& DateTimeProvider() const override { return *this; }
     DateTime Now() const override { return _game.Clock.UtcNow(); }

@@ -120,6 +120,11 @@ Task<EnvironmentSettings> EnvironmentSettingsProvider::Obtain() {
         EnvironmentSettings local;
         local.metaGatewayHost = _gameSettings.localServerHost;
         local.metaGatewayPort = _gameSettings.localGatewayPort;
+        for (const StoreLink& store : _gameSettings.localStoreLinks) {
+            EnvironmentSettings::Platform& platform = local.platforms.emplace_back();
+            platform.platform = store.platform;
+            platform.link = store.link;
+        }
         co_return local;
     }
 

@@ -1,6 +1,8 @@
 #include "client/app/states/game_container.h"
 
 #include "base/random.h"
+#include "client/app/console/game_console.h"
+#include "client/app/launch_options.h"
 #include "client/battle/camera_render/camera_manager.h"
 #include "client/battle/game/battle_hud_service.h"
 #include "client/battle/game/battle_settings.h"
@@ -30,6 +32,7 @@
 #include "shared/simulation/game_room_info.h"
 #include "shared/simulation/game_server_client.h"
 #include "shared/simulation/service_components.h"
+#include "shared/simulation/sound_service.h"
 
 namespace Qel::Lumo::Client {
 namespace {
@@ -119,6 +122,20 @@ void GameContainer::Initialize() {
                            })
              .Get();
 
+    Bind<GameDevelopersContextInitializer>(
+        _app.Resolve<IManagerDevelopersConsole>(),
+        GameDeveloperConsoleContext::Services{.world = world,
+                                              .container = _di,
+                                              .contexts = contexts,
+                                              .botManager = _di.Resolve<IBotManager>(),
+                                              .finishGameService = _finishGameService,
+                                              .playerActorReceiver = _di.Resolve<IPlayerActorReceiver>(),
+                                              .connection = _di.Resolve<GameDeveloperConnection>(),
+                                              .processes = _app.Resolve<IProcessAggregatorsFactory>(),
+                                              .resourceContextManager = _app.Resolve<IResourceContextManager>(),
+                                              .soundService = _app.Resolve<ISoundService>(),
+                                              .camera = _di.Resolve<CameraManager>()});
+
     auto& lifetime = world.Get<ApplicationLifetime>();
     lifetime.verticalSync = false;
     lifetime.targetFrameRate = _app.Resolve<ManagerPlayerSettings>().InGameFps();
@@ -132,19 +149,19 @@ Contexts& GameContainer::CreateContexts() {
 }
 
 IClientToServerConnection& GameContainer::CreateConnection() {
+    return Bind<GameDeveloperConnection>(CreateServerConnection()).As<IClientToServerConnection>().Get();
+}
+
+IClientToServerConnection& GameContainer::CreateServerConnection() {
     const auto& battle = _app.World().Get<GameRoomInfo>();
     if (battle.LocalNetworkSimulation == SimulationKind::None) {
-        return Bind<UdpClientToServerConnection>(UdpEndpoint{battle.ServerAddress, battle.ServerPort})
-            .As<IClientToServerConnection>()
-            .Get();
+        return Bind<UdpClientToServerConnection>(UdpEndpoint{battle.ServerAddress, battle.ServerPort}).Get();
     }
     const GameId gameId(Text::IsBlank(battle.RoomId) ? Guid::NewGuid().ToString("N") : battle.RoomId);
-    auto connection =
-        SimulationConnection::Create(gameId, battle, _app.Resolve<IPlayerManagerHighLevel>().PlayerState(),
-                                     _app.Resolve<LumoPlayerManager>(), _app.Di().TryResolve<IGameServerClient>());
-    return _di.BindReference(_services.Bind<InProcConnection>(std::shared_ptr(std::move(connection))))
-        .As<IClientToServerConnection>()
-        .Get();
+    auto connection = SimulationConnection::Create(
+        gameId, battle, _app.Resolve<IPlayerManagerHighLevel>().PlayerState(), _app.Resolve<LumoPlayerManager>(),
+        _app.Di().TryResolve<IGameServerClient>(), _app.Resolve<LaunchOptions>().allowsBattleCheats);
+    return _di.BindReference(_services.Bind<InProcConnection>(std::shared_ptr(std::move(connection)))).Get();
 }
 
 EngineBattleHudService& GameContainer::ShowHud() {

@@ -34,7 +34,9 @@ private:
     }
 
     Contexts& CreateContexts();
+    /// The developer console's, over the room's.
     IClientToServerConnection& CreateConnection();
+    IClientToServerConnection& CreateServerConnection();
     EngineBattleHudService& ShowHud();
 
     ApplicationContainer& _app;

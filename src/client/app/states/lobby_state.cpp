@@ -15,6 +15,7 @@
 #include "client/lobby/flow/lobby_container.h"
 #include "client/lobby/flow/lobby_resources_cache.h"
 #include "client/lobby/flow/lobby_screen_state.h"
+#include "client/lobby/main/rate_us.h"
 #include "client/meta/player_facade.h"
 #include "client/meta/player_providers.h"
 #include "meta_model/economy/lumo_player.h"
@@ -108,6 +109,7 @@ Routine LobbyState::EnterLobby() {
     lobby.Resolve<LobbyResourcesCache>().Init();
     RegisterScreenStates();
     StartScreens();
+    lobby.Resolve<RateUsManager>().TryShow();
     App().World().Get<Assets>().UnloadUnused();
     App().Resolve<ISceneLoader>().FinishLoading();
     App().Resolve<ISoundService>().PlayMusic(UIMusicTypes::MainMenu);

@@ -174,6 +174,9 @@ private:
         locator.SetBotManager({&_services.bots});
         locator.SetAiBehaviourFactory({&_aiBehaviours});
         locator.SetAnalyticsClient({&App<Analytics::Client::IAnalyticsClient>()});
+        // The developer console's explosion casts with the frame's own service. A rejoin builds the frame again.
+        _services.container.Unbind<HitScansService>();
+        _services.container.BindReference(_hitScans);
     }
 
     /// Features put their systems into the slots, which the steps below embed.

@@ -39,6 +39,11 @@ const GameEnvironment& GameSettings::GetCurrentEnvironment() const {
     return *std::ranges::find(environments, environment, &GameEnvironment::environment);
 }
 
+void StoreLink::Describe(Fields& fields) {
+    fields("platform", platform);
+    fields("link", link);
+}
+
 void AdUnits::Describe(Fields& fields) {
     fields("sdkKey", sdkKey);
     fields("bannerUnitId", bannerUnitId);
@@ -62,6 +67,7 @@ void GameSettings::Describe(Fields& fields) {
     fields("feedbackAddress", feedbackAddress);
     fields("gdprLink", gdprLink);
     fields("eulaLink", eulaLink);
+    fields("localStoreLinks", localStoreLinks);
     fields("pushApplicationCode", pushApplicationCode);
     fields("pushSenderNumber", pushSenderNumber);
     fields("adUnits", adUnits);

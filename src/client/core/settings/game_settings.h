@@ -20,6 +20,14 @@ struct AdUnits {
     void Describe(Fields& fields);
 };
 
+/// Where a platform's players rate the game.
+struct StoreLink {
+    std::string platform;
+    std::string link;
+
+    void Describe(Fields& fields);
+};
+
 /// Which environment the game runs in, and what holds in every one.
 struct GameSettings final : ContentRecord, IGameSettings {
     static constexpr const char* Path = "Settings/GameSettings";
@@ -44,6 +52,8 @@ struct GameSettings final : ContentRecord, IGameSettings {
     std::string feedbackAddress;
     std::string gdprLink;
     std::string eulaLink;
+    /// The store pages of the `Local` environment, which has no server to list them.
+    std::vector<StoreLink> localStoreLinks;
     std::string pushApplicationCode;
     std::string pushSenderNumber;
     AdUnits adUnits;

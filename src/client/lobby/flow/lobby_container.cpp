@@ -14,6 +14,7 @@
 #include "client/gui/core/gui_manager.h"
 #include "client/gui/core/gui_screens_cache.h"
 #include "client/gui/core/resources_aggregator.h"
+#include "client/gui/dialogs/application_dialogs.h"
 #include "client/lobby/flow/armory_selection_service.h"
 #include "client/lobby/flow/change_nickname_controller.h"
 #include "client/lobby/flow/faction_view_service.h"
@@ -32,6 +33,7 @@
 #include "client/lobby/main/currencies.h"
 #include "client/lobby/main/lobby_menu.h"
 #include "client/lobby/main/main_screen.h"
+#include "client/lobby/main/rate_us.h"
 #include "client/lobby/main/subscription_calendar_extensions.h"
 #include "client/lobby/shops/currency_shop_view_service.h"
 #include "client/lobby/shops/loot_boxes_shop_view_service.h"
@@ -147,6 +149,20 @@ void LobbyContainer::BindSection() {
     _di.BindSingle<LastBattleInfoProvider, UserPrefs>();
     _di.BindSingle<CalendarNotificationsHelper, IPlayerManagerHighLevel, VisitedCalendarsStorage>();
     _di.BindSingle<GuiScreensCache, IGuiManager>().Join<IDisposable>();
+    _di.BindSingle<RateUsManager>([this, &world](DiContainer& container) {
+           auto& player = container.Resolve<IPlayerManagerHighLevel>();
+           std::vector<RateUsStorePage> pages;
+           for (const auto& platform : _app.Resolve<Client::EnvironmentSettings>().platforms) {
+               pages.push_back({platform.platform, platform.link});
+           }
+           return std::make_shared<RateUsManager>(
+               RateUsManager::Services{container.Resolve<IGuiManager>(), player,
+                                       container.Resolve<Analytics::Client::IAnalyticsClient>(),
+                                       player.DateTimeProvider(), world.Get<IUrlOpener>(), _app.Resolve<GameSettings>(),
+                                       _app.Resolve<IBuildInfo>(), container.Resolve<IProcessAggregatorsFactory>()},
+               std::move(pages), _app.Resolve<GameSettings>().feedbackAddress);
+       })
+        .Join<IDisposable>();
     _di.BindSingle<LobbyResourcesCache>([](DiContainer& container) {
            return std::make_shared<LobbyResourcesCache>(container.Resolve<IPlayerManagerHighLevel>(),
                                                         container.ResolveShared<IResourcesAggregator>());

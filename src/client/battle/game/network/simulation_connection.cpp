@@ -88,8 +88,9 @@ TimeSpan GetWarmupTime(SimulationKind kind, bool isFull, const Model::WarmUpSett
                                                 : settings.RegularBattlesWarmUpTime;
 }
 
-GameServerSettings ChooseSettings(const GameRoomInfo& battle, bool isFull, const LumoGameConfig& config) {
-    return {.AllowCheats = battle.GameMode == GameMode::Tutorial,
+GameServerSettings ChooseSettings(const GameRoomInfo& battle, bool isFull, const LumoGameConfig& config,
+                                  bool allowsCheats) {
+    return {.AllowCheats = allowsCheats || battle.GameMode == GameMode::Tutorial,
             .WarmupTime = GetWarmupTime(battle.LocalNetworkSimulation, isFull, config.TypedSettings.WarmUpSettings),
             .GameDuration = HostedRoom::GameDuration(battle.GameMode, config),
             .StartGameAutomatically = battle.LocalNetworkSimulation != SimulationKind::WithoutGeneratedBots,
@@ -99,10 +100,11 @@ GameServerSettings ChooseSettings(const GameRoomInfo& battle, bool isFull, const
 /// A room, and its way to the player.
 struct Host {
     Host(const RoomOptions& options, const GameRoomInfo& battle, const std::vector<MatchedPlayer>& players,
-         LumoPlayerManager& playerManager, IGameServerClient* metaServer)
+         LumoPlayerManager& playerManager, IGameServerClient* metaServer, bool allowsCheats)
         : gameServerClient(playerManager, metaServer, battle.LocalNetworkSimulation == SimulationKind::FirstBattles),
           room(options, players, gameServerClient,
-               ChooseSettings(battle, std::ssize(players) >= options.maxPlayersInRoom, *options.gameConfig.Value)) {}
+               ChooseSettings(battle, std::ssize(players) >= options.maxPlayersInRoom, *options.gameConfig.Value,
+                              allowsCheats)) {}
 
     LocalGameServerClient gameServerClient;
     HostedRoom room;
@@ -113,7 +115,7 @@ struct Host {
 std::unique_ptr<InProcConnection> SimulationConnection::Create(const GameId& gameId, const GameRoomInfo& battle,
                                                                const Model::LumoPlayer& player,
                                                                LumoPlayerManager& playerManager,
-                                                               IGameServerClient* metaServer) {
+                                                               IGameServerClient* metaServer, bool allowsCheats) {
     RoomOptions options{.gameId = gameId,
                         .gameMode = battle.GameMode,
                         .gameMap = battle.SceneName,
@@ -123,7 +125,8 @@ std::unique_ptr<InProcConnection> SimulationConnection::Create(const GameId& gam
                         .ttl = RoomTimeToLive,
                         .prolongOnClientActivity = true,
                         .openToJoinTime = OpenToJoinTime};
-    const auto host = std::make_shared<Host>(options, battle, MatchPlayers(battle, player), playerManager, metaServer);
+    const auto host =
+        std::make_shared<Host>(options, battle, MatchPlayers(battle, player), playerManager, metaServer, allowsCheats);
     return std::make_unique<InProcConnection>(PlayerId(player.Id()), std::shared_ptr<Room>(host, &host->room.Get()),
                                               RukMessageMapResolver::CollectFrom());
 }

@@ -1,0 +1,145 @@
+#include "client/app/console/game_console.h"
+#include "client/support/running_battle.h"
+#include "platform/services/console_commands.h"
+#include "shared/damage/health_components.h"
+#include "shared/players/player_components.h"
+#include "shared/rules/game_components.h"
+#include "shared/rules/zone_components.h"
+#include "shared/simulation/core_components.h"
+#include "shared/simulation/room.h"
+#include "shared/simulation/srv_actor.h"
+
+namespace Qel::Lumo::Client {
+namespace {
+
+using ZoneState = ContestZoneStateComponent::ZoneState;
+
+TEST(GameConsoleBots, AnEnemyBotIsOfTheOtherSideAndOfTheNextTeamInAFreeForAll) {
+    const std::tuple<Team, Union, Team> cases[] = {
+        {Team::A, Union::Enemy, Team::B},   {Team::B, Union::Enemy, Team::A}, {Team::A, Union::Union, Team::A},
+        {Team::B, Union::Neutral, Team::B}, {Team(3), Union::Enemy, Team(4)},
+    };
+    for (const auto& [own, side, expected] : cases) {
+        EXPECT_EQ(BotTeamFor(own, side), expected) << own.ToString() << " " << static_cast<int>(side);
+    }
+}
+
+class GameConsole : public RunningBattle {
+protected:
+    GameConsole() { options.allowsBattleCheats = true; }
+
+    void Type(std::string_view line) { EXPECT_EQ(World().Get<ConsoleCommands>().Execute(line), "") << line; }
+
+    /// The room's bots, oldest first.
+    std::vector<ServerEntity*> BotActors() {
+        std::vector<ServerEntity*> bots;
+        for (ServerEntity& bot :
+             HostedRoom().World().server().GetGroup(ServerMatcher::AllOf(ServerMatcher::Actor, ServerMatcher::Bot))) {
+            bots.push_back(&bot);
+        }
+        return bots;
+    }
+
+    Team OwnTeam() { return Actor()->team().value; }
+};
+
+TEST_F(GameConsole, SpawnsAnEnemyBotHurtsAndKillsItsOwnRobot) {
+    Enter({.mode = "tdm", .hasBots = false});
+    StartBattle();
+    const ClientEntity& robot = Spawn();
+
+    const std::vector<ServerEntity*> before = BotActors();
+    Type("Game.Bot.CreateNear 1 Enemy");
+    ASSERT_TRUE(RunUntil([&] { return BotActors().size() == before.size() + 1; }));
+    const std::vector<ServerEntity*> after = BotActors();
+    const auto added =
+        std::ranges::find_if(after, [&](ServerEntity* bot) { return std::ranges::count(before, bot) == 0; });
+    const SrvActor bot(**added, HostedRoom().World());
+    EXPECT_EQ(bot.Entity().team().value, BotTeamFor(OwnTeam(), Union::Enemy));
+    ASSERT_TRUE(RunUntil([&] { return bot.GetSpawnedCharacter() != nullptr; }));
+    EXPECT_TRUE(Text::EqualsIgnoreCase(bot.GetSpawnedCharacter()->character().id.Value(), "Spitfire"));
+
+    ServerEntity& ownInRoom = *HostedRoom().World().server().FindEntity(robot.entityIdentity().value);
+    const std::uint32_t health = ownInRoom.health().value;
+    Type("Game.Health.Reduce 100");
+    ASSERT_TRUE(RunUntil([&] { return ownInRoom.health().value == health - 100; }));
+
+    Type("Game.Later.Kill.Self 2");
+    RunFor(1);
+    EXPECT_NE(Robot(), nullptr) << "not yet";
+    ASSERT_TRUE(RunUntil([&] { return Robot() == nullptr; }, 3));
+}
+
+TEST_F(GameConsole, EndsTheMatchAsAWinALossOrADraw) {
+    const std::pair<std::string_view, MatchResult> cases[] = {
+        {"win", MatchResult::Win}, {"lose", MatchResult::Defeat}, {"draw", MatchResult::Draw}};
+    Enter({.mode = "tdm", .hasBots = false});
+    for (const auto& [command, result] : cases) {
+        StartBattle();
+        Type(command);
+        ASSERT_TRUE(RunUntil([&] { return Service<IFinishGameService>().Finished(); })) << command;
+        EXPECT_EQ(Service<IFinishGameService>().GameResult().GameResult, result) << command;
+        if (result != cases[std::size(cases) - 1].second) {
+            EnterNext({.mode = "tdm", .hasBots = false});
+        }
+    }
+}
+
+TEST_F(GameConsole, EndsTheMatchOnlyInItsMainStateAndTakesNoResultThatIsNone) {
+    Enter({.mode = "tdm", .hasBots = false});
+    Type("lose");
+    RunFor(1);
+    EXPECT_FALSE(Service<IFinishGameService>().Finished()) << "still warming up";
+    StartBattle();
+    EXPECT_THAT(World().Get<ConsoleCommands>().Execute("Game.EndBattle InProgress"), testing::HasSubstr("result"));
+}
+
+// The room's handler gives the contest to the side that the console names; the loser has an area closed.
+TEST_F(GameConsole, EndsAContestZoneRoundAsTheSideOfThePlayersChoice) {
+    Enter({.map = "Suburb", .mode = "br", .hasBots = false});
+    StartBattle();
+    ServerContext& room = HostedRoom().World().server();
+    ASSERT_TRUE(RunUntil(
+        [&] { return room.hasContestZoneState() && room.contestZoneState().State == ZoneState::Contest; }, 300));
+    Type("Game.ZOCRoundEnd false");
+    ASSERT_TRUE(RunUntil([&] { return room.contestZoneState().State != ZoneState::Contest; }, 2));
+    const auto closed = [&] {
+        return room.contestZoneState().teamABlockedAreaCount + room.contestZoneState().teamBBlockedAreaCount;
+    };
+    ASSERT_TRUE(RunUntil([&] { return closed() > 0; }, 60));
+    const ContestZoneStateComponent state = room.contestZoneState();
+    const bool ownIsA = OwnTeam() == Team::A;
+    EXPECT_EQ(ownIsA ? state.teamABlockedAreaCount : state.teamBBlockedAreaCount, 1) << "the player lost";
+    EXPECT_EQ(ownIsA ? state.teamBBlockedAreaCount : state.teamABlockedAreaCount, 0);
+}
+
+// A command put off for later goes with its battle: the next one, or the lobby, never sees it.
+TEST_F(GameConsole, ACommandForLaterEndsWithItsBattle) {
+    Enter({.mode = "tdm", .hasBots = false});
+    StartBattle();
+    Spawn();
+    Type("Game.Later.Kill.Self 3");
+    EnterNext({.mode = "tdm", .hasBots = false});
+    StartBattle();
+    Spawn();
+    RunFor(4);
+    EXPECT_NE(Robot(), nullptr);
+    EXPECT_FALSE(World().Get<ConsoleCommands>().Suggest("Game.").empty());
+}
+
+TEST_F(GameConsole, CutsTheBattleOffAndLetsItReconnect) {
+    Enter({.mode = "tdm", .hasBots = false});
+    auto& connection = Service<GameDeveloperConnection>();
+    Type("Game.Connect");
+    EXPECT_FALSE(connection.IsBlocked());
+    Type("Game.Disconnect");
+    Type("Game.Disconnect");
+    EXPECT_TRUE(connection.IsBlocked());
+    RunFor(1);
+    EXPECT_EQ(connection.State(), ConnectionState::Disconnected);
+    Type("Game.Connect");
+    ASSERT_TRUE(RunUntil([&] { return connection.State() == ConnectionState::Connected; }));
+}
+
+} // namespace
+} // namespace Qel::Lumo::Client
