@@ -1,8 +1,12 @@
 #include "screen_watch.h"
 
+#include "client/battle/camera_render/camera_manager.h"
 #include "client/gui/core/gui_setup.h"
 #include "client/gui/core/gui_view.h"
 #include "client/gui/registry/gui_map.h"
+#include "client/lobby/hangar/meta_view_components.h"
+#include "platform/graphics/camera.h"
+#include "platform/physics/colliders.h"
 #include "platform/ui/controls/control.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_system.h"
@@ -116,6 +120,9 @@ Vector2 ScreenWatch::PointOn(Control& control, Random& dice) const {
     // A large control, such as the one over the hangar's robots, is worked all over.
     constexpr int Tries = 4;
     const Rect area = RectTransform::Of(control.Object()).ScreenRect();
+    if (const Maybe<Vector2> aim = AimInScene(control, dice)) {
+        return *aim;
+    }
     for (int attempt = 0; attempt < Tries; ++attempt) {
         const Vector2 point{area.x + dice.NextFloat() * area.width, area.y + dice.NextFloat() * area.height};
         if (Reaches(control, point)) {
@@ -123,6 +130,28 @@ Vector2 ScreenWatch::PointOn(Control& control, Random& dice) const {
         }
     }
     return area.Center();
+}
+
+// Half the presses on the hangar's open floor aim at what stands there, robots and pads, which a press at random
+// rarely finds.
+Maybe<Vector2> ScreenWatch::AimInScene(const Control& control, Random& dice) const {
+    const auto* camera = _world.FindFirst<MetaCamera>();
+    if (control.Object().Name() != "Floor" || camera == nullptr || dice.NextFloat() < 0.5F) {
+        return {};
+    }
+    std::vector<Vector2> targets;
+    for (const MetaEntityReference* reference : _world.FindAll<MetaEntityReference>()) {
+        if (const auto* collider = reference->Object().Find<Collider>()) {
+            const Vector3 point = camera->Camera().WorldToScreen(collider->WorldBounds().center);
+            if (point.z > 0 && Reaches(control, {point.x, point.y})) {
+                targets.emplace_back(point.x, point.y);
+            }
+        }
+    }
+    if (targets.empty()) {
+        return {};
+    }
+    return targets[static_cast<std::size_t>(dice.NextFloat() * static_cast<float>(targets.size())) % targets.size()];
 }
 
 std::vector<std::string> ScreenWatch::Faults(bool isIdle) {

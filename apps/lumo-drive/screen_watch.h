@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "base/maybe.h"
 #include "base/random.h"
 #include "base/signal.h"
 #include "platform/math/vector.h"
@@ -61,6 +62,7 @@ private:
     };
 
     static SceneObject* TakerOfPress(SceneObject* hit);
+    Maybe<Vector2> AimInScene(const Control& control, Random& dice) const;
     bool Reaches(const Control& control, Vector2 point) const;
 
     SceneWorld& _world;

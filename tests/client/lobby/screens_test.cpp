@@ -11,6 +11,8 @@
 #include "client/lobby/hangar/armory_shop.h"
 #include "client/lobby/hangar/buy_auxiliary_item_dialog.h"
 #include "client/lobby/hangar/faction_unlock_screen.h"
+#include "client/lobby/hangar/hangar_item_details.h"
+#include "client/lobby/hangar/hangar_item_screens.h"
 #include "client/lobby/hangar/hangar_navigation_widget.h"
 #include "client/lobby/hangar/hangar_screen.h"
 #include "client/lobby/main/calendar_screen.h"
@@ -69,6 +71,53 @@ RewardsCollection SomeRewards() {
         Model::RewardsContainer::Single("account_late", Model::RewardThingCurrency{Model::Currencies::Soft, 1500}),
         {Model::RewardThingCurrency{Model::Currencies::Soft, 1500},
          Model::RewardThingFactionExp{Model::Faction::Hermit, 40}});
+}
+
+/// The robots and weapons of the player's current faction.
+std::pair<std::vector<Model::Character>, std::vector<Model::Weapon>> FactionItems(DiContainer& lobby) {
+    const auto& player = lobby.Resolve<IPlayerManagerHighLevel>().PlayerState();
+    return {player.Characters.GetCharactersOf(player.CurrentFaction()),
+            player.Weapons.GetWeaponsOf(player.CurrentFaction())};
+}
+
+void FillOverviewCharacterScreen(GuiControllerHangarOverviewCharacterScreen& screen, DiContainer& lobby) {
+    const auto& player = lobby.Resolve<IPlayerManagerHighLevel>().PlayerState();
+    const Model::Character character = FactionItems(lobby).first.at(0);
+    GuiControllerHangarWeaponsDashboardItemIdentifier::SlotWeapons slots;
+    for (const Model::CharacterWeaponSlot& slot : character.Description().WeaponSlotsForEquipment) {
+        const Maybe<Engine::ItemId> weapon = character.TryGetWeaponBySlot(slot.Number);
+        slots.emplace_back(slot,
+                           weapon ? Maybe<Model::Weapon>(player.Weapons.GetWeapon(*weapon)) : Maybe<Model::Weapon>());
+    }
+    screen.WeaponsDashboard().SetupSlots(Model::SlotNumber::ValueOf(1), slots, slots);
+    screen.DetailCharacterController().Sync(character);
+    screen.SetIsTutorialSelectedCharacter(true);
+    screen.SetUpgradeButtonHighlight(true);
+}
+
+void FillChangeCharacterScreen(GuiControllerHangarChangeCharacterScreen& screen, DiContainer& lobby) {
+    const std::vector<Model::Character> characters = FactionItems(lobby).first;
+    for (const Model::Character& character : characters) {
+        screen.CharactersDashboard().AddCharacter(character);
+    }
+    screen.CharactersDashboard().SetEquipped(characters.at(0).Id());
+    screen.CharactersDashboard().Select(characters.back().Id());
+    screen.DetailCharacterController().Sync(characters.back());
+    screen.ChangeHasSelectionState(true);
+    screen.SetBuyButtonState(true);
+    screen.SetEquipButtonHighlight(true);
+}
+
+void FillChangeWeaponScreen(GuiControllerHangarChangeWeaponScreen& screen, DiContainer& lobby) {
+    const std::vector<Model::Weapon> weapons = FactionItems(lobby).second;
+    screen.WeaponsDashboard().AddWeapons(weapons);
+    screen.WeaponsDashboard().ChangeActiveSelectInput(true);
+    screen.WeaponsDashboard().SetEquipped(weapons.at(0).Id());
+    screen.WeaponsDashboard().Select(weapons.back().Id());
+    screen.DetailWeaponDescriptionWidget().Sync(weapons.back());
+    screen.ChangeHasSelectionState(true);
+    screen.SetBuyButtonState(true);
+    screen.SetEquipButtonHighlight(true);
 }
 
 void FillMainScreen(GuiControllerMainScreen& screen, DiContainer& lobby) {
@@ -188,6 +237,9 @@ const std::vector<ScreenCase>& Screens() {
         Screen<GuiControllerHangarScreen>(GuiMap::HangarScreen, "Battle/Button", [](auto& screen, auto&) { screen.UpdateBattleButtonState(BattleButtonState::SquadMemberIAmReady); screen.SetHasRemoveAllRentedContentButton(true); }),
         Screen<GuiControllerLockedFactionInfoPopUp>(GuiMap::LockedFactionInfoPopUp, "Close", [](auto& popUp, auto&) { popUp.Init(Model::Faction::ValueOf("hermit"), 14); }),
         Screen<GuiControllerFactionUnlockScreen>(GuiMap::FactionUnlockScreen, "Empyreal/Card/Unlock", [](auto& screen, auto&) { screen.RegistryFaction(Model::Faction::Vezavid, true); screen.RegistryFaction(Model::Faction::Hermit, false); screen.RegistryFaction(Model::Faction::Empyreal, false); screen.SetIsLastFaction(false); screen.SetNextUnlockLevel(9); }),
+        Screen<GuiControllerHangarOverviewCharacterScreen>(GuiMap::HangarOverviewSelectedCharacterScreen, "Navigation/Back", FillOverviewCharacterScreen),
+        Screen<GuiControllerHangarChangeCharacterScreen>(GuiMap::HangarChangeCharacterScreen, "Navigation/Back", FillChangeCharacterScreen),
+        Screen<GuiControllerHangarChangeWeaponScreen>(GuiMap::HangarChangeWeaponScreen, "Navigation/Back", FillChangeWeaponScreen),
         // Armory and upgrades:
         Screen<GuiControllerArmoryHub>(GuiMap::ArmoryHub, "Back", [](auto& hub, auto&) { hub.SetHighlight(ArmoryTab::LightWeapon, true); hub.NavigationWidget().SetBackButtonHighlight(true); }),
         Screen<GuiControllerArmoryShop>(GuiMap::ArmoryShop, "Back", [](auto& shop, DiContainer& lobby) { FillArmoryShop(shop, lobby); }),

@@ -76,6 +76,24 @@ class ViewDescriptionFactoryFromModelWithConditions final : public ModelTextFact
     std::string _fallbackFormat;
 };
 
+/// One template for the items whose model has a component, such as a row whose unit is shown, another for the rest.
+class ViewDescriptionFactoryByComponent final : public ViewDescriptionFactory {
+    void Describe(Fields& fields) override {
+        fields.Required("componentId", _componentId);
+        fields.Required("withComponent", _withComponent);
+        fields.Required("withoutComponent", _withoutComponent);
+    }
+
+    ViewDescription GetViewDescription(const std::string&, const ModelsComponentContainer& model) const override {
+        return ViewDescription(model.ComponentsModels.TryGetValue(_componentId) ? _withComponent.path
+                                                                                : _withoutComponent.path);
+    }
+
+    std::string _componentId;
+    AssetPath _withComponent;
+    AssetPath _withoutComponent;
+};
+
 /// Keeps the item views last among their siblings, ordered by a text that is read when each is added.
 class OrderInnerViewsByKeyHook final : public InnerViewsContainerHook {
     struct Entry {
@@ -323,6 +341,7 @@ void AddInnerViewComponents(ContentTypes& types) {
     types.Add<SubViewColorReTranslator>("SubViewColorReTranslator");
     types.Add<ViewDescriptionFactoryFromModel>("ViewDescriptionFactoryFromModel");
     types.Add<ViewDescriptionFactoryFromModelWithConditions>("ViewDescriptionFactoryFromModelWithConditions");
+    types.Add<ViewDescriptionFactoryByComponent>("ViewDescriptionFactoryByComponent");
 }
 
 } // namespace Qel::Lumo::Client

@@ -8,7 +8,9 @@
 #include "client/lobby/flow/faction_view_service.h"
 #include "client/lobby/flow/go_to_battle_sequence.h"
 #include "client/lobby/flow/go_to_match.h"
+#include "client/lobby/flow/hangar_change_character_state.h"
 #include "client/lobby/flow/hangar_model.h"
+#include "client/lobby/flow/hangar_overview_selected_character_state.h"
 #include "client/lobby/flow/non_assigned_slot_utils.h"
 #include "client/lobby/flow/view_client_squad_service.h"
 #include "client/lobby/guidance/content_highlight_controller.h"
@@ -283,7 +285,7 @@ void HangarSlotHandler::TryHandleInput(bool clickInput) {
         const Model::SlotNumber slot = entity->Object().Get<SlotContainer>().Slot;
         _container.Resolve<HangarModel>().ChangeSelectedCharacter(slot, entity->Object().Get<ItemIdContainer>().Id);
         PlayButtonSound(_container);
-        // The selected robot's overview is a screen of its own; until it is part of the hangar the pick stops here.
+        _state.HangarMachine().ToState<HangarOverviewSelectedCharacterState>();
         return;
     }
     if (entity == nullptr || !_interactableGroup.GetSelectedEntity(MetaConstants::ViewTags::Slot, hit, entity)) {
@@ -326,9 +328,8 @@ Routine HangarSlotHandler::AutoEquipCharacterAndGoToSelection(Model::SlotNumber 
     HangarModel& model = _container.Resolve<HangarModel>();
     model.SelectedCharacterSlot = slotNumber;
     model.SelectedCharacterId = chosen;
-    // The character change screen follows with the change-character state; meanwhile the slot shows the new robot.
     _container.Resolve<IHangarViewService>().UpdateSlot(_playerManager.PlayerState(), faction, slotNumber);
-    _state.UpdateSlots();
+    _state.HangarMachine().ToState<HangarChangeCharacterState>(&typeid(HangarDropTeamOverviewState));
 }
 
 HangarDropTeamOverviewState::HangarDropTeamOverviewState(ApplicationContainer& app, DiContainer& lobby)

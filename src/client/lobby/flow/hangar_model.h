@@ -14,6 +14,19 @@ namespace Qel::Lumo::Client {
 
 struct GameSettings;
 
+/// What the hangar's upgrade screens are opened with: the item, and the hangar state to come back to.
+struct HangarUpgradeRequest {
+    const std::type_info* PreviousStateType = nullptr;
+    Engine::ItemId ItemId;
+};
+
+/// The hangar machine's upgrade states, as the hangar registers them; each takes a `HangarUpgradeRequest`. The
+/// other hangar states reach them through these alone, and offer no upgrade while one is unset.
+struct HangarUpgradeStates {
+    const std::type_info* Character = nullptr;
+    const std::type_info* Weapon = nullptr;
+};
+
 /// What the hangar works on, carried from one of its states to the next for as long as the lobby lasts, and the
 /// state in which its next entry starts.
 class HangarModel {
@@ -25,6 +38,8 @@ public:
     int SelectedWeaponWeight = 0;
     /// Read once, by the next entry of the hangar, which clears it.
     const std::type_info* InitialState = nullptr;
+    /// Set by each entry of the hangar.
+    HangarUpgradeStates UpgradeStates;
 
     void ChangeSelectedCharacter(Model::SlotNumber slotNumber, Engine::ItemId characterId) {
         SelectedCharacterSlot = slotNumber;

@@ -2,8 +2,11 @@
 
 #include "client/battle/camera_render/camera_manager.h"
 #include "client/lobby/flow/faction_view_service.h"
+#include "client/lobby/flow/hangar_change_character_state.h"
+#include "client/lobby/flow/hangar_change_weapon_state.h"
 #include "client/lobby/flow/hangar_drop_team_overview_state.h"
 #include "client/lobby/flow/hangar_model.h"
+#include "client/lobby/flow/hangar_overview_selected_character_state.h"
 #include "client/lobby/flow/main_screen_state.h"
 #include "client/lobby/hangar/hangar_view_controller.h"
 #include "client/lobby/main/currencies.h"
@@ -69,8 +72,18 @@ T& HangarState::AddSubState() {
 void HangarState::BuildSubMachine() {
     _fsm = std::make_unique<Fsm>();
     _subStates.clear();
+    _hangarModel.UpgradeStates = {};
     // The other hangar screens join this machine, in the order of their registration, as they are built.
+    auto& changeCharacter = AddSubState<HangarChangeCharacterState>();
+    AddSubState<HangarOverviewSelectedCharacterState>();
+    auto& changeWeapon = AddSubState<HangarChangeWeaponState>();
     auto& overview = AddSubState<HangarDropTeamOverviewState>();
+    for (auto* state : {&changeCharacter.OnToSubscriptionShopRequest, &changeWeapon.OnToSubscriptionShopRequest}) {
+        _subscribeAggregator.ListenEvent(*state, [this] { ToShop(LobbyStateId::SubscriptionsShopState); });
+    }
+    for (auto* state : {&changeCharacter.OnToCurrencyShopRequest, &changeWeapon.OnToCurrencyShopRequest}) {
+        _subscribeAggregator.ListenEvent(*state, [this] { ToShop(LobbyStateId::CurrencyShopState); });
+    }
     _subscribeAggregator.ListenEvent(overview.OnChangeFactionRequest, [this] { RecreateDropTeam(); });
     _subscribeAggregator.ListenEvent(overview.OnToStateRequest, [this](const GameEventSimpleArg<LobbyStateId>& id) {
         if (LobbyMachine().Has(id.Value)) {

@@ -1,0 +1,124 @@
+#include "client/lobby/hangar/hangar_item_details.h"
+
+#include "base/numbers.h"
+#include "client/core/localization/localization_extensions.h"
+#include "client/gui/core/resources_aggregator.h"
+#include "client/lobby/flow/item_view_descriptions.h"
+#include "client/meta/player_queries.h"
+#include "meta_model/economy/rentable_item.h"
+
+namespace Qel::Lumo::Client {
+
+int UpgradableTraitCompanion::Level(const Model::UpgradableItem& item) {
+    return item.Level();
+}
+
+Model::PerkLevels UpgradableTraitCompanion::PerksLevels(const Model::UpgradableItem& item) {
+    Model::PerkLevels levels;
+    for (const auto& [branch, level] : item.UpgradableTrait().GetPerksLevels()) {
+        levels[branch - 1] = level;
+    }
+    return levels;
+}
+
+void GuiControllerParamsComponent::CustomInit() {
+    if (!_id.empty()) {
+        _parentContainer.SubContainer(_id, Model().ComponentContainer.Value());
+    }
+    _paramsWidget = &SubModel().Container("params");
+}
+
+// The rows' view description is given back with them.
+void GuiControllerParamsComponent::RemoveAll() {
+    _paramsWidget->Model.Clear();
+    Resources().ReleaseAllAssetHolders();
+}
+
+void GuiControllerParamsComponent::SyncParams(const Model::UpgradableItemDescriptionTrait& upgradableItemDescription,
+                                              const std::string& viewDescriptionPath, int level,
+                                              const Model::PerkLevels& perksLevel) {
+    const auto holder = Resources().GetAsset<SceneObject>(viewDescriptionPath, ResourcesContextsMap::Lobby);
+    const auto* description = holder.Value().Find<ParameterViewDescription>();
+    if (description == nullptr) {
+        return;
+    }
+    for (const ParameterView& parameter : description->Parameters) {
+        const Maybe<Engine::BundleValue> value = Model::UpgradableItemDescriptionTraitLogic::GetActualValue(
+            upgradableItemDescription, level, perksLevel, parameter.CustomParameterKey());
+        if (!value) {
+            continue;
+        }
+        const SharedModels row = ModelComponentDictionaryComponentsContainer::NewItem();
+        row->Text("name", Localization().GetTranslate("hangar_param_" + parameter.name));
+        row->Text("value", GetCustomValueText(parameter, *value));
+        row->Bool("showUnits", parameter.displayUnits);
+        if (parameter.displayUnits) {
+            row->Text("unit", Localization().GetTranslate(parameter.localizeKeyUnit));
+        }
+        _paramsWidget->Model.Add(parameter.name, row);
+    }
+}
+
+std::string GuiControllerParamsComponent::GetCustomValueText(const ParameterView& parameterDescription,
+                                                             const Engine::BundleValue& value) {
+    if (value.If<std::int32_t>() || value.If<std::int64_t>() || value.If<double>()) {
+        return Format("{0}", Round(value.AsDouble(), parameterDescription.decimalPlaces));
+    }
+    if (const auto* text = value.If<std::string>()) {
+        return *text;
+    }
+    return value.ToString();
+}
+
+void GuiControllerDetailWeaponDescriptionComponent::Inject(DiContainer& container) {
+    _playerManager = &container.Resolve<IPlayerManagerHighLevel>();
+}
+
+void GuiControllerDetailWeaponDescriptionComponent::CustomInit() {
+    ModelsComponentContainer& model = SubModel();
+    _weaponName = &model.Text("weaponName");
+    _weaponLevel = &model.Text("weaponLevel");
+    _gamePlayTypeImage = &model.Image("gamePlayTypeImage");
+    _gamePlayType = &model.Text("gamePlayType");
+    _description = &model.Text("description");
+    _hasDescription = &model.Bool("hasDescription", true);
+    _params = &RegistryInnerController(std::make_shared<GuiControllerParamsComponent>("paramsWidget", model));
+    _isPremium = &model.Bool("isPremium");
+    _isLocked = &model.Bool("isLocked");
+    _hasRemoveButton = &model.Bool("hasRemoveButton");
+    Subscriptions().ListenEvent(model.Clicked("removeButton").OnEvent, [this] {
+        OnRemoveClicked.Dispatch(this, GameEventSimpleArg<Maybe<Model::Weapon>>(_currentWeapon));
+    });
+}
+
+void GuiControllerDetailWeaponDescriptionComponent::Sync(const Model::Weapon& weapon) {
+    _currentWeapon = weapon;
+    Sync(weapon.Description(), UpgradableTraitCompanion::Level(weapon), UpgradableTraitCompanion::PerksLevels(weapon));
+    const bool rented = Model::RentableItemMixin::IsRented(weapon);
+    const bool covered = rented && PlayerManagerRentExtensions::HasRent(*_playerManager);
+    _isPremium->Value.Set(rented && covered);
+    _isLocked->Value.Set(rented && !covered);
+    _hasRemoveButton->Value.Set(rented);
+}
+
+void GuiControllerDetailWeaponDescriptionComponent::Sync(const Model::WeaponDescription& description, int level,
+                                                         const Model::PerkLevels& perksLevel) {
+    _params->RemoveAll();
+    const std::string& id = description.Id.Value();
+    _weaponLevel->Text.Set(std::to_string(level));
+    _weaponName->Text.Set(LocalizationExtensions::GetWeaponName(Localization(), id));
+    Resources().ReleaseAllAssetHolders();
+    const std::string path = ResourcesPathUtils::MakeWeaponViewDescriptionPath(id);
+    const auto holder = Resources().GetAsset<SceneObject>(path, ResourcesContextsMap::Lobby);
+    const auto& view = holder.Value().Get<WeaponViewDescription>();
+    _gamePlayTypeImage->Img.Set(view.weaponSpecialization.Icon);
+    _gamePlayType->Text.Set(LocalizationExtensions::GetWeaponClass(Localization(), view.Class));
+    _description->Text.Set(Localization().GetTranslate(view.DescriptionLocalizationKey));
+    _params->SyncParams(description, path, level, perksLevel);
+}
+
+void GuiControllerDetailWeaponDescriptionComponent::Sync(const Model::WeaponDescription& description) {
+    Sync(description, 1, {});
+}
+
+} // namespace Qel::Lumo::Client
