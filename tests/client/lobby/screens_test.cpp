@@ -16,12 +16,14 @@
 #include "client/lobby/hangar/hangar_navigation_widget.h"
 #include "client/lobby/hangar/hangar_screen.h"
 #include "client/lobby/main/calendar_screen.h"
+#include "client/lobby/main/cumulative_reward_widget.h"
 #include "client/lobby/main/currencies.h"
 #include "client/lobby/main/drop_team_widget.h"
 #include "client/lobby/main/lobby_menu.h"
 #include "client/lobby/main/main_screen.h"
 #include "client/lobby/main/progression_short_widget.h"
 #include "client/lobby/main/quest_content_part.h"
+#include "client/lobby/main/quests_screen.h"
 #include "client/lobby/main/rate_us.h"
 #include "client/lobby/main/reward_screen.h"
 #include "client/lobby/main/settings_screen.h"
@@ -218,6 +220,24 @@ void FillHangarRebuild(GuiControllerHangarRebuildScreen& screen, DiContainer& lo
     screen.AddCharacter(robot, {weapon, weapon});
 }
 
+void FillQuestsScreen(GuiControllerQuestsScreen& screen, DiContainer& lobby) {
+    const auto player = lobby.Resolve<IPlayerManagerHighLevel>().SharedPlayerState();
+    screen.AddTabs({QuestTab::EventTab("first_season"), QuestTab::Main(), QuestTab::Daily(), QuestTab::Weekly()});
+    screen.SelectTab(QuestTab::Daily());
+    screen.HasQuests().Value.Set(true);
+    screen.TimerForQuestsUpdate().Value.Set(TimeSpan::FromHours(5));
+    const std::vector<Model::PlayerQuest>& all = player->QuestsManager.Quests().All();
+    const auto shown = std::min<std::ptrdiff_t>(std::ssize(all), 4);
+    const std::vector<Model::PlayerQuest> quests(all.begin(), all.begin() + shown);
+    screen.ContentPart().FillQuests(quests, false, false);
+    for (const Model::PlayerQuestGroup& group : player->QuestsManager.Groups()) {
+        if (group.ActivityReward()) {
+            screen.CumulativeRewardWidget().Init(group.ActivityReward(), group.QuestType());
+            break;
+        }
+    }
+}
+
 // Every screen of the lobby, one line a screen.
 const std::vector<ScreenCase>& Screens() {
     // clang-format off
@@ -246,6 +266,7 @@ const std::vector<ScreenCase>& Screens() {
         // Quests and calendar:
         Screen<GuiControllerQuestRerollConfirmationPopUp>(GuiMap::QuestRerollConfirmationPopUp, "Confirm", [](auto& popUp, auto&) { popUp.SetRerollsLeftDescriptionKey("rerolls_left_description_daily"); popUp.SetRerollsLeftAmount(1); }),
         Screen<GuiControllerCalendarScreen>(GuiMap::WeeklyCalendarScreen, "Back", [](auto& screen, DiContainer& lobby) { for (const auto& calendar : lobby.Resolve<IPlayerManagerHighLevel>().PlayerState().WeeklyCalendars) { screen.SetCalendar(calendar.Id(), calendar); } screen.SetRemainingTime(TimeSpan::FromHours(5), true); screen.SelectCalendar("premium_calendar"); screen.SelectCalendar("weekly_calendar"); }, {"is_weekly_calendar", "is_premium_calendar", "is_season_calendar"}),
+        Screen<GuiControllerQuestsScreen>(GuiMap::QuestsScreen, "Top/Back", [](auto& screen, DiContainer& lobby) { FillQuestsScreen(screen, lobby); }),
         // Shops:
         Screen<GuiControllerShopHub>(GuiMap::ShopsHub, "Armory", [](auto& hub, auto&) { hub.SetHighlightArmory(true); }),
         Screen<GuiControllerCurrencyShop>(GuiMap::CurrencyShop, "Back", [](auto& shop, DiContainer& lobby) { FillCurrencyShop(shop, lobby); }),

@@ -170,6 +170,19 @@ class Prefill final : public GuiViewComponentBase<TModelComponent> {
     T _value{};
 };
 
+/// A time that the template gives, in seconds: 0 is instant, and a negative one is refused as the template loads.
+class GuiViewComponentFilledSeconds final : public GuiViewComponentBase<ModelComponentFloat> {
+    void DescribeSettings(Fields& fields) override {
+        fields("value", _seconds);
+        if (fields.IsReading() && !(_seconds >= 0)) {
+            throw FormatException(Format("A time of {0} seconds is not one that can be waited", _seconds));
+        }
+    }
+    void CustomInit() override { Model().Value.Set(_seconds); }
+
+    float _seconds = 0;
+};
+
 using GuiViewComponentFilledAnimationCurve = Prefill<ModelComponentAnimationCurve, Curve>;
 using GuiViewComponentFilledColor = Prefill<ModelComponentColor, Color>;
 using GuiViewComponentFilledFloat = Prefill<ModelComponentFloat, float>;
@@ -190,6 +203,7 @@ void AddImageComponents(ContentTypes& types) {
     types.Add<GuiViewComponentFilledFloat>("GuiViewComponentFilledFloat");
     types.Add<GuiViewComponentFilledImage>("GuiViewComponentFilledImage");
     types.Add<GuiViewComponentFilledRect>("GuiViewComponentFilledRect");
+    types.Add<GuiViewComponentFilledSeconds>("GuiViewComponentFilledSeconds");
     types.Add<GuiViewComponentFilledString>("GuiViewComponentFilledString");
     types.Add<GuiViewComponentImageList>("GuiViewComponentImageList");
     types.Add<GuiViewComponentImg>("GuiViewComponentImg");

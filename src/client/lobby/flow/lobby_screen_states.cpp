@@ -8,6 +8,7 @@
 #include "client/lobby/flow/loot_boxes_shop_state.h"
 #include "client/lobby/flow/main_screen_state.h"
 #include "client/lobby/flow/migrations_state.h"
+#include "client/lobby/flow/quest_screen_state.h"
 #include "client/lobby/flow/screen_settings_state.h"
 #include "client/lobby/flow/shop_hub_screen_state.h"
 #include "client/lobby/flow/subscriptions_shop_state.h"
@@ -28,6 +29,7 @@ const std::vector<LobbyScreenStateRow>& LobbyScreenStates() {
         LobbyScreenState<ScreenSettingsState>(LobbyStateId::ScreenSettingsState),
         // AccountProgressionState:
         // QuestScreenState:
+        LobbyScreenState<QuestScreenState>(LobbyStateId::QuestScreenState),
         // ArmoryHubScreenState:
         LobbyScreenState<ArmoryHubScreenState>(LobbyStateId::ArmoryHubScreenState),
         // CharactersArmoryShopScreenState:

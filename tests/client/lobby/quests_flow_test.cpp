@@ -1,0 +1,257 @@
+#include <mutex>
+#include <set>
+
+#include "client/app/states/lobby_state.h"
+#include "client/core/locked_content.h"
+#include "client/gui/registry/gui_map.h"
+#include "client/lobby/flow/lobby_container.h"
+#include "client/lobby/flow/quest_screen_state.h"
+#include "client/lobby/flow/reward_screens_queue.h"
+#include "client/lobby/main/cumulative_reward_widget.h"
+#include "client/lobby/main/quests_screen.h"
+#include "client/support/running_game.h"
+#include "meta_engine/gateway_client/protocol/player_rpc.h"
+#include "meta_engine/gateway_client/transport/i_gateway_transport.h"
+#include "meta_model/commands/cheat_commands.h"
+#include "meta_model/commands/reward_commands.h"
+#include "meta_model/economy/lumo_player.h"
+#include "meta_model/economy/price.h"
+#include "platform/ui/label.h"
+#include "shared/foundation/lumo_exception.h"
+
+namespace Qel::Lumo::Client {
+namespace {
+
+/// In front of the in-process meta server: counts the commands by class, and refuses those it is told to, as a
+/// handler refuses one.
+class CommandGate final : public Engine::IGatewayTransport {
+public:
+    explicit CommandGate(std::shared_ptr<IGatewayTransport> server) : _server(std::move(server)) {
+        _server->OnNotification.Add(
+            [this](const Engine::Notification& push, DateTime sentAt) { OnNotification.Raise(push, sentAt); });
+    }
+
+    bool Connected() const override { return _server->Connected(); }
+    Task<> Connect() override { return _server->Connect(); }
+    void Disconnect() override { _server->Disconnect(); }
+    Task<> Ping() override { return _server->Ping(); }
+    void Dispose() override { _server->Dispose(); }
+    Task<std::any> SendRecord(const Engine::RpcType& type, std::any request, Maybe<TimeSpan> timeout) override {
+        if (type.Code == Engine::ExecuteCommandRpc::Code) {
+            const std::string command = std::any_cast<const Engine::ExecuteCommandRpc::Request&>(request).CommandType;
+            const std::scoped_lock lock(_mutex);
+            ++_sent[command];
+            if (refused.contains(command)) {
+                return Task<std::any>::FromException(std::make_exception_ptr(
+                    Shared::LumoException(Format("Refused by the test (command={0})", command))));
+            }
+        }
+        return _server->SendRecord(type, std::move(request), timeout);
+    }
+
+    int Sent(const std::string& command) const {
+        const std::scoped_lock lock(_mutex);
+        return _sent.contains(command) ? _sent.at(command) : 0;
+    }
+
+    /// By the class's short name; set before the command is sent.
+    std::set<std::string> refused;
+
+private:
+    mutable std::mutex _mutex;
+    std::map<std::string, int> _sent;
+    const std::shared_ptr<IGatewayTransport> _server;
+};
+
+class Quests : public RunningGame {
+protected:
+    /// Each start is a new player.
+    void StartAtMainScreen() {
+        folder.emplace();
+        options.dataFolder = folder->Path();
+        options.interceptsLocalGateway = [this](std::shared_ptr<Engine::IGatewayTransport> server) {
+            gate = std::make_shared<CommandGate>(std::move(server));
+            return gate;
+        };
+        Start();
+        ASSERT_TRUE(RunToLobbyState("MainScreenState"));
+        Service<ITutorialLockedContentManager>().Unlock(LockableContent::AdditionalQuestTypes);
+    }
+
+    /// The active quests of the day's group with the activity track, in the group's order.
+    std::vector<Model::PlayerQuest> DailyQuests() {
+        std::vector<Model::PlayerQuest> quests;
+        for (const Model::PlayerQuestGroup& group : Facade().PlayerState().QuestsManager.Groups()) {
+            if (group.QuestType() == Model::QuestType::Daily && group.ActivityReward()) {
+                for (const Model::PlayerQuest& quest : group.Quests()) {
+                    if (quest.State() == Model::QuestState::Active && !quest.Description().SubscriptionRequired) {
+                        quests.push_back(quest);
+                    }
+                }
+            }
+        }
+        return quests;
+    }
+
+    void Complete(const std::string& questId) {
+        Await(Facade().ExecuteCommand(Model::CompleteQuestCheatCommand{{}, questId}));
+    }
+
+    QuestScreenState& OpenQuests(const QuestTab& tab) {
+        Service<LobbyFsm>().ToState(LobbyStateId::QuestScreenState, Maybe<QuestTab>(tab));
+        EXPECT_TRUE(RunUntil([&] { return View(GuiMap::QuestsScreen) != nullptr; }));
+        RunFor(0.3F);
+        return dynamic_cast<QuestScreenState&>(*Service<LobbyFsm>().Current());
+    }
+
+    RewardScreensQueue& Queue() { return game->Lobby()->Container()->Container().Resolve<RewardScreensQueue>(); }
+
+    /// Skips and claims every reward screen as it opens; gives the silver they showed.
+    int ClaimShownSilver() {
+        int silver = 0;
+        while (RunUntil([&] { return Queue().OpenScreen() != nullptr || !Queue().HasScreensInQueue(); }, 2) &&
+               Queue().OpenScreen() != nullptr) {
+            GuiControllerRewardScreen* screen = Queue().OpenScreen();
+            RunFor(0.1F);
+            Click(GuiMap::RewardsScreens::Rewards, "Skip");
+            RunFor(0.1F);
+            for (const GuiControllerRewardItem* card : screen->Cards()) {
+                if (const auto* currency = std::get_if<Model::RewardThingCurrency>(&card->RewardThing())) {
+                    silver += currency->Currency == Model::Currencies::Soft ? currency->Amount : 0;
+                }
+            }
+            Click(GuiMap::RewardsScreens::Rewards, "Claim");
+            EXPECT_TRUE(RunUntil([&] { return Queue().OpenScreen() != screen; }));
+        }
+        return silver;
+    }
+
+    /// Reads the facade's error dialog, as the player would.
+    void DismissRefusal() {
+        EXPECT_EQ(log.TakeErrors("Refused by the test"), 1);
+        ASSERT_TRUE(RunUntil([&] { return View(GuiMap::PopUpDialog) != nullptr; }));
+        Click(GuiMap::PopUpDialog, "Action");
+        RunFor(0.3F);
+    }
+
+    int Silver() { return Facade().PlayerState().Wallet.Get(Model::Currencies::Soft); }
+
+    std::shared_ptr<CommandGate> gate;
+    std::optional<TemporaryFolder> folder;
+};
+
+constexpr const char* FirstCardClaim = "Quests/List/Viewport/Items/QuestCard(Clone)/Done/Claim";
+
+// A done quest comes first on its tab. Its claim, pressed twice, is sent once; the reward screen shows what the wallet
+// gains. A claim that the server refuses shows no reward, and the tab is rebuilt from what the server kept.
+TEST_F(Quests, AClaimShowsItsRewardOnlyWhenTheServerGrantsIt) {
+    for (const bool refused : {false, true}) {
+        SCOPED_TRACE(refused);
+        StartAtMainScreen();
+        const std::vector<Model::PlayerQuest> daily = DailyQuests();
+        ASSERT_GE(daily.size(), 2U);
+        const std::string done = daily.back().Id();
+        Complete(done);
+        if (refused) {
+            gate->refused.insert("ClaimQuestRewardCommand");
+        }
+        OpenQuests(QuestTab::Daily());
+        const int silver = Silver();
+
+        Click(GuiMap::QuestsScreen, FirstCardClaim);
+        Click(GuiMap::QuestsScreen, FirstCardClaim);
+        RunFor(0.5F);
+        EXPECT_EQ(gate->Sent("ClaimQuestRewardCommand"), 1);
+        if (refused) {
+            DismissRefusal();
+            EXPECT_EQ(ClaimShownSilver(), 0);
+            EXPECT_FALSE(Queue().HasScreensInQueue());
+            EXPECT_EQ(Silver(), silver);
+            EXPECT_EQ(Facade().PlayerState().QuestsManager.GetQuest(done).State(), Model::QuestState::CanCollect);
+        } else {
+            const int shown = ClaimShownSilver();
+            EXPECT_GT(shown, 0);
+            EXPECT_EQ(Silver() - silver, shown);
+            EXPECT_EQ(Facade().PlayerState().QuestsManager.GetQuest(done).State(), Model::QuestState::Collected);
+        }
+        EXPECT_EQ(game->LobbyStateName(), "QuestScreenState");
+        game.reset();
+    }
+}
+
+// Two claimed daily quests reach the first step of the daily track. Its claim shows the step's reward once the server
+// has granted it, and nothing of it when the server refuses.
+TEST_F(Quests, AnActivityRewardIsShownOnlyWhenItsClaimSucceeds) {
+    for (const bool refused : {false, true}) {
+        SCOPED_TRACE(refused);
+        StartAtMainScreen();
+        for (const Model::PlayerQuest& quest : DailyQuests()) {
+            Complete(quest.Id());
+            Await(Facade().ExecuteCommand(Model::ClaimQuestRewardCommand{.QuestId = quest.Id()}));
+        }
+        if (refused) {
+            gate->refused.insert("ClaimQuestActivityRewardCommand");
+        }
+        QuestScreenState& state = OpenQuests(QuestTab::Daily());
+        ASSERT_TRUE(View(GuiMap::QuestsScreen)->FindDescendant("Activity/Card")->IsActive());
+        const auto claimedSteps = [&] {
+            for (const Model::PlayerQuestGroup& group : Facade().PlayerState().QuestsManager.Groups()) {
+                if (group.QuestType() == Model::QuestType::Daily && group.ActivityReward()) {
+                    return group.ActivityReward()->ClaimedEntries();
+                }
+            }
+            return -1;
+        };
+        ASSERT_EQ(claimedSteps(), 0);
+
+        Click(GuiMap::QuestsScreen, "Activity/Card/Claim");
+        Click(GuiMap::QuestsScreen, "Activity/Card/Claim");
+        RunFor(0.5F);
+        EXPECT_EQ(gate->Sent("ClaimQuestActivityRewardCommand"), 1);
+        if (refused) {
+            DismissRefusal();
+            EXPECT_FALSE(Queue().HasScreensInQueue());
+            EXPECT_EQ(claimedSteps(), 0);
+        } else {
+            EXPECT_TRUE(RunUntil([&] { return Queue().OpenScreen() != nullptr; }));
+            ClaimShownSilver();
+            EXPECT_EQ(claimedSteps(), 1);
+        }
+        EXPECT_NE(state.Screen(), nullptr);
+        game.reset();
+    }
+}
+
+// The cards offer no re-roll, so it is driven as its button would. The pop-up tells the swaps left of the group; its
+// confirmation replaces the quest by another and counts one swap.
+TEST_F(Quests, AReRollReplacesTheQuestAndCountsOne) {
+    StartAtMainScreen();
+    const Model::PlayerQuest swapped = DailyQuests().front();
+    const auto swapsLeft = [&] {
+        for (const Model::PlayerQuestGroup& group : Facade().PlayerState().QuestsManager.Groups()) {
+            if (group.Description().Id == swapped.GroupId()) {
+                return group.ReRollsUsage()->Remains();
+            }
+        }
+        return -1;
+    };
+    const int before = swapsLeft();
+    ASSERT_GT(before, 0);
+    QuestScreenState& state = OpenQuests(QuestTab::Daily());
+    state.HandleRerollClicked(swapped);
+    ASSERT_TRUE(RunUntil([&] { return View(GuiMap::QuestRerollConfirmationPopUp) != nullptr; }));
+    RunFor(0.3F);
+    EXPECT_EQ(View(GuiMap::QuestRerollConfirmationPopUp)->FindDescendant("Left/Amount")->Find<Label>()->Text(),
+              ToText(before));
+    Click(GuiMap::QuestRerollConfirmationPopUp, "Confirm");
+    ASSERT_TRUE(RunUntil([&] { return gate->Sent("ReRollQuestCommand") == 1 && View(GuiMap::QuestsScreen); }));
+    RunFor(0.5F);
+    EXPECT_EQ(View(GuiMap::QuestRerollConfirmationPopUp), nullptr);
+    EXPECT_EQ(swapsLeft(), before - 1);
+    const std::vector<Model::PlayerQuest> after = DailyQuests();
+    EXPECT_EQ(std::ranges::count(after, swapped.Id(), &Model::PlayerQuest::Id), 0);
+    EXPECT_EQ(game->LobbyStateName(), "QuestScreenState");
+}
+
+} // namespace
+} // namespace Qel::Lumo::Client
