@@ -22,6 +22,7 @@
 #include "client/lobby/main/quest_content_part.h"
 #include "client/lobby/main/reward_screen.h"
 #include "client/lobby/main/settings_screen.h"
+#include "client/lobby/main/squad_debug_dialog.h"
 #include "client/lobby/main/squad_dialogs.h"
 #include "client/lobby/shops/currency_shop.h"
 #include "client/lobby/shops/hangar_rebuild.h"
@@ -218,6 +219,7 @@ const std::vector<ScreenCase>& Screens() {
         Screen<GuiControllerHangarRebuildScreen>(GuiMap::HangarRebuildScreen, "Remove", [](auto& screen, DiContainer& lobby) { FillHangarRebuild(screen, lobby); }),
         // Squads:
         Screen<GuiControllerSquadInviteDialog>(GuiMap::SquadInviteDialog, "Card/Actions/Decline", [](auto& dialog, auto&) { dialog.InitMessage("Red<b>Rex</b>"); dialog.StartCountdown(SomeInvite()); }),
+        Screen<GuiControllerSquadDebugDialog>(GuiMap::DebugSquadDialog, "Actions/Close"),
         Screen<GuiControllerAddSquadPlayerDialog>(GuiMap::AddSquadPlayerDialog, "Actions/Close", [](auto& dialog, auto&) { FillAddSquadPlayerDialog(dialog); }, {"r_1", "r_2", "f_2"}),
         // Settings and rate-us:
         Screen<GuiControllerSettingsScreen>(GuiMap::SettingsScreen, "Back", [](auto& screen, auto&) { screen.SetLanguage("English"); screen.SetVolume(0.5F); screen.SetSensitivity(1.25F); screen.SetResolutions({{1280, 720}, {1920, 1080}}); screen.SelectResolution({1280, 720}); screen.SetFps(60, true); screen.SetFullScreen(true); screen.SetManualTargetLock(true); }),

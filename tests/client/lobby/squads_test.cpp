@@ -2,10 +2,12 @@
 #include "client/app/states/lobby_state.h"
 #include "client/gui/binding/componented_view.h"
 #include "client/gui/binding/model_components.h"
+#include "client/gui/core/gui_manager_companion.h"
 #include "client/gui/registry/gui_map.h"
 #include "client/gui/registry/player_icon_provider.h"
 #include "client/lobby/flow/lobby_container.h"
 #include "client/lobby/flow/lobby_fsm.h"
+#include "client/lobby/main/squad_debug_dialog.h"
 #include "client/lobby/main/squad_dialogs.h"
 #include "client/lobby/main/squad_widget.h"
 #include "client/meta/player_facade.h"
@@ -337,6 +339,68 @@ TEST_F(Squads, APlayerFoundByTagIsInvitedIntoANewSquad) {
     EXPECT_TRUE(row->Get<ModelComponentBool>("inviteSentState").Value.Value());
     Click(GuiMap::AddSquadPlayerDialog, "Actions/Close");
     ASSERT_TRUE(RunUntil([this] { return View(GuiMap::AddSquadPlayerDialog) == nullptr; }));
+}
+
+class SquadDebug : public Squads {
+protected:
+    static constexpr const char* FirstRow =
+        "Panels/PlayersPanel/Content/Body/List/Viewport/Items/DebugSquadPlayerRow(Clone)";
+
+    void OpenPlayersList() {
+        dialog = GuiManagerCompanion::CreateDialog<GuiControllerSquadDebugDialog>(Service<IGuiManager>(),
+                                                                                  GuiMap::DebugSquadDialog);
+        Click(GuiMap::DebugSquadDialog, "Panels/MenuPanel/Content/Body/Players");
+    }
+
+    SharedModels PlayersListModel() {
+        return ModelOf(GuiMap::DebugSquadDialog)
+            .Get<GuiModelComponentSubComponentContainer>("playersList")
+            .ComponentContainer.Value();
+    }
+    ModelsComponentContainer& RedRexRow() {
+        return *PlayersListModel()->Get<ModelComponentDictionaryComponentsContainer>("players").Model["1"];
+    }
+    bool Toggled(const char* id) { return RedRexRow().Get<ModelToggleInputComponent>(id).Value.Value(); }
+    bool Loading() { return PlayersListModel()->Get<ModelComponentBool>("loadingPanel").Value.Value(); }
+    int Members() {
+        const Shared::SquadView squad = Manager().TryGetCurrentSquad();
+        return squad ? squad->MembersCount() : 0;
+    }
+
+    std::shared_ptr<GuiControllerSquadDebugDialog> dialog;
+};
+
+TEST_F(SquadDebug, BringsInReadiesAndKicksAnInventedPlayer) {
+    OpenPlayersList();
+    EXPECT_THAT(TextsOf(*View(GuiMap::DebugSquadDialog)->FindDescendant(FirstRow)), testing::HasSubstr("RedRex"));
+    Click(GuiMap::DebugSquadDialog, std::string(FirstRow) + "/InSquad");
+    ASSERT_TRUE(RunUntil([this] { return Members() == 2 && Toggled("inSquadToggle") && !Loading(); }));
+    EXPECT_EQ(Manager().TryGetCurrentSquad()->OwnerId(), Me());
+
+    Click(GuiMap::DebugSquadDialog, std::string(FirstRow) + "/Ready");
+    ASSERT_TRUE(RunUntil([this] { return Toggled("isReadyToggle") && !Loading(); }));
+    EXPECT_TRUE(Manager().TryGetCurrentSquad()->GetSquadMembers().at(1).IsReadyToBattle());
+
+    Click(GuiMap::DebugSquadDialog, std::string(FirstRow) + "/InSquad");
+    // The kick is the local owner's own, so the squad manager learns of it when it next compares with the server.
+    ASSERT_TRUE(RunUntil([this] { return Members() == 1; }));
+    Click(GuiMap::DebugSquadDialog, "Panels/PlayersPanel/Content/Back");
+    Click(GuiMap::DebugSquadDialog, "Panels/MenuPanel/Content/Body/Players");
+    EXPECT_FALSE(Toggled("inSquadToggle"));
+}
+
+// The dialog's own fault: its list was refreshed a second after a change even when it had been closed meanwhile.
+TEST_F(SquadDebug, AChangeThatEndsAfterTheDialogClosedShowsNothing) {
+    OpenPlayersList();
+    const auto loading = [&, list = PlayersListModel()] {
+        return list->Get<ModelComponentBool>("loadingPanel").Value.Value();
+    };
+    Click(GuiMap::DebugSquadDialog, std::string(FirstRow) + "/InSquad");
+    ASSERT_TRUE(RunUntil([this] { return Members() == 2; }));
+    dialog->Close();
+    ASSERT_TRUE(RunUntil([this] { return View(GuiMap::DebugSquadDialog) == nullptr; }));
+    RunFor(2);
+    EXPECT_TRUE(loading());
 }
 
 } // namespace
