@@ -27,6 +27,8 @@
 #include "client/lobby/main/rate_us.h"
 #include "client/lobby/main/reward_screen.h"
 #include "client/lobby/main/settings_screen.h"
+#include "client/lobby/main/squad_debug_dialog.h"
+#include "client/lobby/main/squad_dialogs.h"
 #include "client/lobby/shops/currency_shop.h"
 #include "client/lobby/shops/hangar_rebuild.h"
 #include "client/lobby/shops/loot_boxes_shop.h"
@@ -238,6 +240,19 @@ void FillQuestsScreen(GuiControllerQuestsScreen& screen, DiContainer& lobby) {
     }
 }
 
+Shared::SquadInviteIncome SomeInvite() {
+    return {{1}, Engine::LobbyId("squad"), Clock::UtcNow(), TimeSpan::FromSeconds(30), Engine::PlayerId("1"), "RedRex"};
+}
+
+void FillAddSquadPlayerDialog(GuiControllerAddSquadPlayerDialog& dialog) {
+    const MetaPlayerModel redRex{Engine::PlayerId("1"), "RedRex", true};
+    const MetaPlayerModel skySea{Engine::PlayerId("2"), "SkySea", true};
+    dialog.UpdateSquadWidget({Shared::SquadMember(redRex.Id, redRex.Name), Shared::SquadMember(skySea.Id, skySea.Name)},
+                             5, redRex.Id, redRex.Id);
+    dialog.SetRecentPlayers({{redRex, PlayerSquadStatus::InSquad}, {skySea, PlayerSquadStatus::NotInSquad}});
+    dialog.SetFoundPlayers({{skySea, PlayerSquadStatus::Invited}});
+}
+
 // Every screen of the lobby, one line a screen.
 const std::vector<ScreenCase>& Screens() {
     // clang-format off
@@ -277,6 +292,9 @@ const std::vector<ScreenCase>& Screens() {
         Screen<GuiControllerSubscriptionsShopScreen>(GuiMap::SubscriptionsShopScreen, "Back", [](auto& screen, DiContainer& lobby) { FillSubscriptionsShop(screen, lobby); }),
         Screen<GuiControllerHangarRebuildScreen>(GuiMap::HangarRebuildScreen, "Remove", [](auto& screen, DiContainer& lobby) { FillHangarRebuild(screen, lobby); }),
         // Squads:
+        Screen<GuiControllerSquadInviteDialog>(GuiMap::SquadInviteDialog, "Card/Actions/Decline", [](auto& dialog, auto&) { dialog.InitMessage("Red<b>Rex</b>"); dialog.StartCountdown(SomeInvite()); }),
+        Screen<GuiControllerSquadDebugDialog>(GuiMap::DebugSquadDialog, "Actions/Close"),
+        Screen<GuiControllerAddSquadPlayerDialog>(GuiMap::AddSquadPlayerDialog, "Actions/Close", [](auto& dialog, auto&) { FillAddSquadPlayerDialog(dialog); }, {"r_1", "r_2", "f_2"}),
         // Settings and rate-us:
         Screen<GuiControllerSettingsScreen>(GuiMap::SettingsScreen, "Back", [](auto& screen, auto&) { screen.SetLanguage("English"); screen.SetVolume(0.5F); screen.SetSensitivity(1.25F); screen.SetResolutions({{1280, 720}, {1920, 1080}}); screen.SelectResolution({1280, 720}); screen.SetFps(60, true); screen.SetFullScreen(true); screen.SetManualTargetLock(true); }),
         Screen<GuiControllerChangeLanguageDialog>(GuiMap::ChangeLanguageDialog, "Cancel", [](auto& dialog, auto&) { dialog.InitLanguages({SystemLanguage::English}); dialog.SelectLanguage(SystemLanguage::English); }),

@@ -115,6 +115,17 @@ TEST_F(Drawing, MarkupNestsAndWhatIsNotMarkupStaysText) {
     EXPECT_FALSE(runs[3].marks.bold || runs[3].marks.color);
 }
 
+TEST_F(Drawing, EscapedTextIsShownAsItIsInsideMarkup) {
+    const auto runs = ParseRichText("<b>" + EscapeRichText("</b><size=800%>Rex<lt>") + "</b>!", 20, ui.CurrentTheme());
+    std::string text;
+    for (const TextRun& run : runs) {
+        EXPECT_EQ(run.marks.bold, run.text != "!") << run.text;
+        EXPECT_EQ(run.marks.scale, 1.0f);
+        text += run.text;
+    }
+    EXPECT_EQ(text, "</b><size=800%>Rex<lt>!");
+}
+
 TEST_F(Drawing, TextWrapsOrShrinksToStayInsideAndEveryLetterHasAGlyph) {
     Show(R"(
 - {name: Wrapped, Rect: [200, 400], Label: {text: "Съешь ещё ★ булок Donaudampfschifffahrtsgesellschaft", wrap: true}}

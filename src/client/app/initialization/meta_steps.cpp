@@ -192,6 +192,8 @@ std::shared_ptr<Engine::IGatewayTransport> InitializeMetaClientState::CreateTran
         const auto& launch = App().Resolve<LaunchOptions>();
         const auto local = Backend::OpenLocalGateway(launch.dataFolder, game);
         App().Bind<InProcessGameServerClient>(local, World().Get<TaskTimers>()).As<IGameServerClient>();
+        // The squads' debug dialog acts in its lobbies as invented players.
+        App().Di().BindInstance(local);
         std::shared_ptr<Engine::IGatewayTransport> server = local;
         if (launch.interceptsLocalGateway) {
             server = launch.interceptsLocalGateway(std::move(server));

@@ -18,6 +18,7 @@
 #include "client/lobby/hangar/hangar_screen.h"
 #include "client/lobby/main/lobby_menu.h"
 #include "client/lobby/main/main_screen.h"
+#include "client/lobby/main/squad_widget.h"
 #include "client/lobby/shops/currency_shop_view_service.h"
 #include "client/meta/player_queries.h"
 #include "meta_model/commands/hangar_commands.h"
@@ -370,6 +371,12 @@ void HangarDropTeamOverviewState::CustomEnter() {
     _subscribeAggregator.ListenEvent(_highlightController.GoToBattleAttention(),
                                      [this] { UpdateBattleButtonAttention(); });
     _subscribeAggregator.ListenEvent(_factionService.CurrentFaction(), [this] { UpdateBattleButtonAttention(); });
+    _subscribeAggregator.ListenEvent(
+        _highlightController.SquadsAttention(),
+        [this](const GenericEventArg<bool>& highlighted) {
+            _hangarScreen->SquadWidget().SetHighlight(highlighted.Value);
+        },
+        true);
     if (_viewClientSquadService != nullptr) {
         _subscribeAggregator.ListenEvent(
             _viewClientSquadService->OnChangeActiveInvitePlayerDialog,
@@ -381,7 +388,11 @@ void HangarDropTeamOverviewState::CreateHangarScreen() {
     _hangarScreen = _guiManager.CreateDialog<GuiControllerHangarScreen>(
         GuiMap::HangarScreen, ShowDialogOptions::DefaultScreenOption, ResourcesContextsMap::CommonUi);
     _hangarScreen->UpdateBattleButtonState(BattleButtonState::SingleGoToBattle);
-    // The squad widget is built here once the squads' screens are part of the hangar.
+    if (_viewClientSquadService != nullptr) {
+        _viewClientSquadService->ConstructSquadGuiWidgets(Processes(), _subscribeAggregator,
+                                                          _hangarScreen->SquadWidget());
+        _viewClientSquadService->SquadGuiWidgets();
+    }
     _subscribeAggregator.ListenEvent(_hangarScreen->OnClickBattle, [this] { HandleClickBattle(); });
     _hangarScreen->SelectFaction(_factionService.CurrentFaction().Value());
     _hangarScreen->SetHasRemoveAllRentedContentButton(
@@ -578,6 +589,9 @@ Routine HangarDropTeamOverviewState::ToBattleProcess() {
 }
 
 void HangarDropTeamOverviewState::CustomExit() {
+    if (_viewClientSquadService != nullptr) {
+        _viewClientSquadService->ReleaseSquadGuiWidgets();
+    }
     _lobbyPlayerPanel.Hide();
     if (_slotHandler) {
         _slotHandler->Dispose();

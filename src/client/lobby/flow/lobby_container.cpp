@@ -25,6 +25,7 @@
 #include "client/lobby/flow/lobby_resources_cache.h"
 #include "client/lobby/flow/migrations_state.h"
 #include "client/lobby/flow/reward_screens_queue.h"
+#include "client/lobby/flow/squad_behaviours.h"
 #include "client/lobby/flow/view_client_squad_service.h"
 #include "client/lobby/guidance/content_highlight_controller.h"
 #include "client/lobby/hangar/hangar_view_controller.h"
@@ -130,6 +131,9 @@ void LobbyContainer::BindSection() {
     if (_environment.IsFeatureDisabled(SquadsFeature::Name)) {
         _di.BindInstance<IViewClientSquadService>(std::make_shared<ViewClientDisabledSquadService>())
             .Join<IInitializable, IDisposable>();
+    } else {
+        _di.BindSingle<IViewClientSquadService>([this](DiContainer& container) { return MakeSquadService(container); })
+            .Join<IInitializable, IDisposable>();
     }
     _di.BindSingle<BusReferences>().As<IBusReferences>();
     _di.BindSingle<RewardScreensQueue>([](DiContainer& container) {
@@ -194,6 +198,30 @@ void LobbyContainer::BindSection() {
                container.Resolve<CurrencyShopViewService>());
        })
         .Join<IDisposable>();
+}
+
+std::shared_ptr<IViewClientSquadService> LobbyContainer::MakeSquadService(DiContainer& container) {
+    ApplicationContainer* app = &_app;
+    DiContainer* lobby = &container;
+    ISquadManager* squads = &container.Resolve<ISquadManager>();
+    IGuiManager* gui = &container.Resolve<IGuiManager>();
+    ILockedContentManager* locks = &container.Resolve<ILockedContentManager>();
+    const auto widgets = [lobby, squads, gui, locks] {
+        return std::make_shared<SquadGuiWidgetsBehaviour>(SquadGuiWidgetsBehaviour::Services{
+            *squads, lobby->Resolve<PlayersProvider>(), lobby->Resolve<RecentTeammatesProvider>(),
+            lobby->Resolve<IPlayerManagerHighLevel>(), *gui, *locks, lobby->Resolve<ITutorialLockedContentManager>(),
+            lobby->Resolve<EmptySquadProvider>()});
+    };
+    const auto invites = [app, lobby, squads, gui, locks](ViewClientSquadService& service) {
+        return std::make_shared<SquadIncomingInviteBehaviour>(*app, *lobby, *gui, *squads, service, *locks);
+    };
+    const auto matchMaking = [lobby, squads](ViewClientSquadService&) {
+        return std::make_shared<SquadStartMatchMakingBehaviour>(lobby->Resolve<IGoToMatchController>(), *squads,
+                                                                lobby->Resolve<FactionViewService>());
+    };
+    return std::make_shared<ViewClientSquadService>(
+        *gui, container.Resolve<IPlayerManagerHighLevel>(), *squads, widgets,
+        std::vector<ViewClientSquadService::BehaviourFactory>{invites, matchMaking});
 }
 
 void LobbyContainer::BindLifetimeManagers() {

@@ -11,6 +11,7 @@ namespace Qel::Lumo::Client {
 
 class ApplicationContainer;
 class CurrentClientEnvironmentSettings;
+class IViewClientSquadService;
 class LobbyFsm;
 
 /// The services that last as long as one stay in the lobby, in a child of the application's container, with the
@@ -33,6 +34,7 @@ public:
 
 private:
     void BindSection();
+    std::shared_ptr<IViewClientSquadService> MakeSquadService(DiContainer& container);
     void BindLifetimeManagers();
     void BeforeContainerDispose();
 

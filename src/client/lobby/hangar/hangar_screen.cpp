@@ -8,8 +8,10 @@
 #include "client/gui/binding/model_components.h"
 #include "client/gui/core/resources_aggregator.h"
 #include "client/gui/registry/gui_map.h"
+#include "client/gui/registry/player_icon_provider.h"
 #include "client/lobby/flow/item_view_descriptions.h"
 #include "client/lobby/flow/view_client_squad_service.h"
+#include "client/lobby/main/squad_widget.h"
 #include "client/meta/player_queries.h"
 #include "meta_model/economy/lumo_player.h"
 #include "platform/graphics/camera.h"
@@ -233,7 +235,7 @@ void GuiControllerLockedFactionInfoPopUp::Init(Model::Faction faction, Maybe<int
 }
 
 void GuiControllerHangarScreen::Inject(DiContainer& container) {
-    container.Fill(_playerManager);
+    container.Fill(_playerManager, _iconProvider);
     // Bound once the environment's squads have a service; until then the button keeps its solo state.
     _clientViewSquadService = container.TryResolve<IViewClientSquadService>();
 }
@@ -267,7 +269,8 @@ void GuiControllerHangarScreen::CustomInit() {
     _goToBattleDelay = &model.Float("goToBattleDelay");
     _readyButtonAttention = &model.Bool("readyButtonAttention");
 
-    // The squad widget ("squadWidget") is added here with the squads' screens.
+    _squadWidget = &controllers.RegistryComponent(
+        "squadWidget", std::make_shared<GuiControllerSquadWidget>(*_iconProvider, Subscriptions()));
     if (_clientViewSquadService != nullptr) {
         Subscriptions().ListenEvent(
             _clientViewSquadService->OnUpdateToBattleButton,

@@ -14,6 +14,8 @@ namespace Qel::Lumo::Client {
 
 class IMetaCameraManager;
 class IPlayerManagerHighLevel;
+class GuiControllerSquadWidget;
+class IPlayerIconProvider;
 class IViewClientSquadService;
 struct CurrencyIconsSettings;
 struct FactionsViewDescription;
@@ -118,6 +120,7 @@ public:
     void SetReadyButtonAttention(bool isEnabled) { _readyButtonAttention->Value.Set(isEnabled); }
 
     GuiControllerHangarSlotsTitles& SlotsTitlesController() const { return *_slotsTitles; }
+    GuiControllerSquadWidget& SquadWidget() const { return *_squadWidget; }
     BattleButtonState CurrentBattleButtonState() const { return _battleButtonState; }
     ModelComponentBool& InputBlocker() const { return *_inputBlocker; }
 
@@ -135,6 +138,8 @@ private:
 
     IPlayerManagerHighLevel* _playerManager = nullptr;
     IViewClientSquadService* _clientViewSquadService = nullptr;
+    IPlayerIconProvider* _iconProvider = nullptr;
+    GuiControllerSquadWidget* _squadWidget = nullptr;
     std::shared_ptr<GUIControllerTabsContainer> _fractionTabs;
     GuiControllerHangarSlotsTitles* _slotsTitles = nullptr;
     BattleButtonState _battleButtonState = BattleButtonState::SingleGoToBattle;

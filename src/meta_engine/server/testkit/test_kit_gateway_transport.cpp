@@ -160,6 +160,12 @@ void TestKitGatewayTransport::AddAnswers() {
     router.On<GetPlayerPublicProfileRpc>([this](const GatewayPeer&, const auto& request) {
         GetPlayerPublicProfileRpc::Response response;
         for (const std::string& id : request.PlayerId) {
+            if (_peer.PlayerId && id == _peer.PlayerId->Value() && !_publicProfiles.contains(id)) {
+                // The local player is online, as its own session says.
+                const auto [name, data] = _server.Session(*_peer.PlayerId).GetPlayerPublicProfile();
+                response.FoundPlayers.push_back({id, name, true, ModelToDtoConverter::CreateBundleSnapshotDto(data)});
+                continue;
+            }
             std::ranges::copy(FindBy(_publicProfiles, id), std::back_inserter(response.FoundPlayers));
         }
         return response;

@@ -50,6 +50,8 @@ private:
             _scales.resize(std::max<std::size_t>(_scales.size() - 1, 1));
         } else if (tag == "br") {
             _runs.back().text += '\n';
+        } else if (tag == "lt") {
+            _runs.back().text += '<';
         } else {
             return false;
         }
@@ -90,6 +92,14 @@ private:
 };
 
 } // namespace
+
+std::string EscapeRichText(std::string_view text) {
+    std::string escaped;
+    for (const char letter : text) {
+        escaped += letter == '<' ? std::string_view("<lt>") : std::string_view(&letter, 1);
+    }
+    return escaped;
+}
 
 std::vector<TextRun> ParseRichText(std::string_view text, float labelSize, const Theme& theme) {
     return Parser(labelSize, theme).Parse(text);

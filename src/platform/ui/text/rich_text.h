@@ -26,8 +26,11 @@ struct TextRun {
     TextMarks marks;
 };
 
-/// Reads `<b>`, `<i>`, `<color=#rrggbb or theme name>`, `<size=32 or 80%>` with their closing tags, `<icon=name>` and
-/// `<br>`. Anything else, a tag with a bad value included, stays in the text as it is.
+/// Reads `<b>`, `<i>`, `<color=#rrggbb or theme name>`, `<size=32 or 80%>` with their closing tags, `<icon=name>`,
+/// `<br>` and `<lt>`, which is a "<". Anything else, a tag with a bad value included, stays in the text as it is.
 std::vector<TextRun> ParseRichText(std::string_view text, float labelSize, const Theme& theme);
+
+/// The text as markup that shows it as it is, such as a name that a player chose.
+std::string EscapeRichText(std::string_view text);
 
 } // namespace Qel::Platform
