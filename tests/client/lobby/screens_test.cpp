@@ -27,8 +27,10 @@
 #include "client/lobby/shops/loot_boxes_shop.h"
 #include "client/lobby/shops/purchase_confirmation_pop_up.h"
 #include "client/lobby/shops/shop_hub.h"
+#include "client/lobby/shops/subscription_expired.h"
 #include "client/lobby/shops/subscriptions_shop.h"
 #include "client/meta/player_facade.h"
+#include "client/meta/player_queries.h"
 #include "client/support/gui_stage.h"
 #include "client/support/running_game.h"
 #include "meta_model/economy/lumo_player.h"
@@ -201,6 +203,7 @@ const std::vector<ScreenCase>& Screens() {
         Screen<GuiControllerLootBoxInfoDialog>(GuiMap::LootBoxInfoDialog, "Close", [](auto& dialog, DiContainer& lobby) { dialog.SetTitle("What a Gold crate holds", Color::White); dialog.FillInfoEntries(LootBoxShop(lobby).GetSlot("gold").Description().Reward.CalculateChances()); }),
         Screen<GuiControllerLootBoxPurchaseConfirmationDialog>(GuiMap::LootBoxPurchaseConfirmationDialog, "Cancel", [](auto& dialog, DiContainer& lobby) { FillLootBoxPurchase(dialog, lobby); }),
         Screen<GuiControllerSubscriptionsShopScreen>(GuiMap::SubscriptionsShopScreen, "Back", [](auto& screen, DiContainer& lobby) { FillSubscriptionsShop(screen, lobby); }),
+        Screen<GuiControllerSubscriptionExpiredPopUp>(GuiMap::SubscriptionExpiredPopUp, "Subscribe", [](auto& popUp, DiContainer& lobby) { popUp.SetSubscription(PlayerManagerExtensions::Config(lobby.Resolve<IPlayerManagerHighLevel>()).Subscriptions.Entries.front()); popUp.SetHasRebuildHangarButton(true); }),
         Screen<GuiControllerHangarRebuildScreen>(GuiMap::HangarRebuildScreen, "Remove", [](auto& screen, DiContainer& lobby) { FillHangarRebuild(screen, lobby); }),
         // Squads:
         // Settings and rate-us:

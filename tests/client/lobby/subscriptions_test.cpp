@@ -2,6 +2,7 @@
 #include "client/lobby/flow/hangar_rebuild_state.h"
 #include "client/lobby/flow/lobby_fsm.h"
 #include "client/lobby/shops/hangar_rebuild.h"
+#include "client/lobby/shops/subscription_expired.h"
 #include "client/lobby/shops/subscriptions_shop_view_service.h"
 #include "client/meta/player_queries.h"
 #include "client/support/running_game.h"
@@ -129,6 +130,44 @@ TEST_F(Subscriptions, RentedContentWithoutASubscriptionLeadsToTheRebuildWhoseRem
 
     Click(GuiMap::HangarScreen, "Battle/Button");
     EXPECT_TRUE(RunToLobbyState("LobbyMatchMakingState"));
+}
+
+// The lobby notes the subscription that it saw; once that has ended, the main screen says so once, and its rebuild
+// leads, through the removal of the rented robot, to a battle.
+TEST_F(Subscriptions, TheEndOfASubscriptionIsToldOnceAndItsRebuildLetsTheBattleStart) {
+    Begin();
+    Subscribe();
+    RentIntoFirstSlot();
+    Enter(LobbyStateId::MainScreenState);
+    RunFor(2);
+    EXPECT_EQ(View(GuiMap::SubscriptionExpiredPopUp), nullptr) << "a subscription that begins is no news";
+
+    Enter(LobbyStateId::ShopHubScreenState);
+    Await(Facade().ExecuteCommand(Model::FinishSubscriptionCheatCommand{}));
+    Enter(LobbyStateId::MainScreenState);
+    ASSERT_TRUE(RunUntil([this] { return View(GuiMap::SubscriptionExpiredPopUp) != nullptr; }));
+    auto& controller = Service<ExpiredSubscriptionController>();
+    ASSERT_NE(controller.Dialog(), nullptr);
+    EXPECT_EQ(controller.Dialog()->ViewModel().Get<ModelComponentText>("subscriptionName").TextOrEmpty(), "Premium");
+    EXPECT_TRUE(controller.Dialog()->ViewModel().Get<ModelComponentBool>("hasRebuildHangarButton").Value.Value());
+
+    Click(GuiMap::SubscriptionExpiredPopUp, "Rebuild");
+    ASSERT_TRUE(RunToLobbyState("HangarRebuildState"));
+    RunFor(0.3F);
+    EXPECT_EQ(View(GuiMap::SubscriptionExpiredPopUp), nullptr);
+    Click(GuiMap::HangarRebuildScreen, "Remove");
+    ASSERT_TRUE(RunToLobbyState("HangarState") || RunToLobbyState("FactionUnlockState"));
+    if (game->LobbyStateName() == "FactionUnlockState") {
+        Click(GuiMap::FactionUnlockScreen, "Hermit/Card/Unlock");
+    }
+    ASSERT_TRUE(RunUntil([this] { return View(GuiMap::HangarScreen) != nullptr; }));
+    Click(GuiMap::HangarScreen, "Battle/Button");
+    EXPECT_TRUE(RunToLobbyState("LobbyMatchMakingState"));
+
+    Service<LobbyFsm>().ToState(LobbyStateId::MainScreenState);
+    ASSERT_TRUE(RunToLobbyState("MainScreenState"));
+    RunFor(2);
+    EXPECT_EQ(View(GuiMap::SubscriptionExpiredPopUp), nullptr) << "told once";
 }
 
 } // namespace
