@@ -9,6 +9,7 @@
 #include "meta_model/commands/hangar_commands.h"
 #include "meta_model/commands/reward_commands.h"
 #include "meta_model/economy/rentable_item.h"
+#include "platform/services/preferences.h"
 
 namespace Qel::Lumo {
 namespace {
@@ -155,11 +156,22 @@ bool HasRentedInTeam(const LumoPlayer& player) {
     });
 }
 
-void MakeSubscriber(PlayerMaker& maker, DateTime gameStart, bool endsBeforeStart) {
+/// What the lobby noted the last time it ran on this device: the subscription that the player held then. The key is
+/// the client's own, kept per player.
+void RememberSubscriptionSeen(const PlayerMaker& maker, const std::filesystem::path& dataFolder) {
+    const auto player = maker.View();
+    const auto subscription = player->Subscriptions.GetActiveSubscription(player->Now);
+    Platform::Preferences(dataFolder / "preferences.json")
+        .SetString(player->Raw.Id().Value() + "_LastSubscriptionId", subscription ? subscription->Id : std::string());
+}
+
+void MakeSubscriber(PlayerMaker& maker, const std::filesystem::path& dataFolder, DateTime gameStart,
+                    bool endsBeforeStart) {
     PlayForMonths(maker);
     Require(maker.View()->Subscriptions.GetActiveSubscription(maker.View()->Now).HasValue(),
             "no level up to a veteran's levels grants a subscription");
     RentIntoTeam(maker);
+    RememberSubscriptionSeen(maker, dataFolder);
     maker.WaitUntil(gameStart);
     const auto player = maker.View();
     Require(player->Subscriptions.GetActiveSubscription(gameStart).HasValue() != endsBeforeStart,
@@ -221,11 +233,11 @@ void MakeLobbyPlayer(LobbyPlayer kind, const std::filesystem::path& dataFolder,
         return;
     case LobbyPlayer::Veteran: {
         PlayerMaker maker(dataFolder, contentFolder, gameStart.AddHours(-2));
-        return MakeSubscriber(maker, gameStart, false);
+        return MakeSubscriber(maker, dataFolder, gameStart, false);
     }
     case LobbyPlayer::Expired: {
         PlayerMaker maker(dataFolder, contentFolder, gameStart.AddDays(-40));
-        return MakeSubscriber(maker, gameStart, true);
+        return MakeSubscriber(maker, dataFolder, gameStart, true);
     }
     case LobbyPlayer::Returning: {
         PlayerMaker maker(dataFolder, contentFolder, gameStart.AddDays(-3));

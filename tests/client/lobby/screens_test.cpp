@@ -3,6 +3,7 @@
 #include "client/gui/binding/view_component.h"
 #include "client/gui/core/gui_manager_companion.h"
 #include "client/gui/core/resources_aggregator.h"
+#include "client/gui/dialogs/confirmation_dialogs.h"
 #include "client/gui/registry/gui_map.h"
 #include "client/lobby/flow/lobby_container.h"
 #include "client/lobby/flow/lobby_fsm.h"
@@ -33,9 +34,12 @@
 #include "client/lobby/shops/hangar_rebuild.h"
 #include "client/lobby/shops/loot_boxes_shop.h"
 #include "client/lobby/shops/purchase_confirmation_pop_up.h"
+#include "client/lobby/shops/rented_item_purchase.h"
 #include "client/lobby/shops/shop_hub.h"
+#include "client/lobby/shops/subscription_expired.h"
 #include "client/lobby/shops/subscriptions_shop.h"
 #include "client/meta/player_facade.h"
+#include "client/meta/player_queries.h"
 #include "client/support/gui_stage.h"
 #include "client/support/running_game.h"
 #include "meta_model/economy/lumo_player.h"
@@ -290,6 +294,9 @@ const std::vector<ScreenCase>& Screens() {
         Screen<GuiControllerLootBoxInfoDialog>(GuiMap::LootBoxInfoDialog, "Close", [](auto& dialog, DiContainer& lobby) { dialog.SetTitle("What a Gold crate holds", Color::White); dialog.FillInfoEntries(LootBoxShop(lobby).GetSlot("gold").Description().Reward.CalculateChances()); }),
         Screen<GuiControllerLootBoxPurchaseConfirmationDialog>(GuiMap::LootBoxPurchaseConfirmationDialog, "Cancel", [](auto& dialog, DiContainer& lobby) { FillLootBoxPurchase(dialog, lobby); }),
         Screen<GuiControllerSubscriptionsShopScreen>(GuiMap::SubscriptionsShopScreen, "Back", [](auto& screen, DiContainer& lobby) { FillSubscriptionsShop(screen, lobby); }),
+        Screen<GuiControllerBuyRentedItemConfirmationPopUp>(GuiMap::BuyRentedItemConfirmationPopUp, "Buy", [](auto& popUp, DiContainer& lobby) { const auto& player = lobby.Resolve<IPlayerManagerHighLevel>().PlayerState(); popUp.InitWeapon(player.Weapons.GetWeapon(player.Characters.begin()->GetEquippedWeapons().front().WeaponId)); popUp.InitCharacter(*player.Characters.begin()); popUp.SetPrice({Model::Currencies::Soft, 1500}, false); popUp.SetHasSubscription(true); }),
+        Screen<GuiControllerDestroyItemConfirmationPopUp>(GuiMap::DestroyItemConfirmationPopUp, "Cancel"),
+        Screen<GuiControllerSubscriptionExpiredPopUp>(GuiMap::SubscriptionExpiredPopUp, "Subscribe", [](auto& popUp, DiContainer& lobby) { popUp.SetSubscription(PlayerManagerExtensions::Config(lobby.Resolve<IPlayerManagerHighLevel>()).Subscriptions.Entries.front()); popUp.SetHasRebuildHangarButton(true); }),
         Screen<GuiControllerHangarRebuildScreen>(GuiMap::HangarRebuildScreen, "Remove", [](auto& screen, DiContainer& lobby) { FillHangarRebuild(screen, lobby); }),
         // Squads:
         Screen<GuiControllerSquadInviteDialog>(GuiMap::SquadInviteDialog, "Card/Actions/Decline", [](auto& dialog, auto&) { dialog.InitMessage("Red<b>Rex</b>"); dialog.StartCountdown(SomeInvite()); }),

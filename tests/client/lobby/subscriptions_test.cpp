@@ -1,7 +1,11 @@
+#include "client/gui/core/gui_manager.h"
+#include "client/gui/dialogs/dialog_routines.h"
 #include "client/gui/registry/gui_map.h"
 #include "client/lobby/flow/hangar_rebuild_state.h"
 #include "client/lobby/flow/lobby_fsm.h"
 #include "client/lobby/shops/hangar_rebuild.h"
+#include "client/lobby/shops/rented_item_purchase.h"
+#include "client/lobby/shops/subscription_expired.h"
 #include "client/lobby/shops/subscriptions_shop_view_service.h"
 #include "client/meta/player_queries.h"
 #include "client/support/running_game.h"
@@ -47,6 +51,17 @@ protected:
         ASSERT_NE(robot, robots.end());
         Await(Facade().ExecuteCommand(Model::RentCharacterCommand::Create(robot->first, Model::SlotNumber::First)));
         ASSERT_TRUE(PlayerManagerRentExtensions::HasRentedItemsInDropTeams(Facade()));
+    }
+
+    Model::Character RentedRobot() {
+        const auto& characters = Facade().PlayerState().Characters;
+        return *std::ranges::find_if(
+            characters, [](const Model::Character& robot) { return Model::RentableItemMixin::IsRented(robot); });
+    }
+
+    void SetSilver(int amount) {
+        const int now = Facade().Wallet().Get(Model::Currencies::Soft);
+        Await(Facade().ExecuteCommand(Model::GrantCurrencyCheatCommand{{}, "soft", amount - now}));
     }
 
     GuiControllerSubscriptionsShopScreen& Shop() { return *Service<SubscriptionsShopViewService>().Screen(); }
@@ -129,6 +144,99 @@ TEST_F(Subscriptions, RentedContentWithoutASubscriptionLeadsToTheRebuildWhoseRem
 
     Click(GuiMap::HangarScreen, "Battle/Button");
     EXPECT_TRUE(RunToLobbyState("LobbyMatchMakingState"));
+}
+
+// The lobby notes the subscription that it saw; once that has ended, the main screen says so once, and its rebuild
+// leads, through the removal of the rented robot, to a battle.
+TEST_F(Subscriptions, TheEndOfASubscriptionIsToldOnceAndItsRebuildLetsTheBattleStart) {
+    Begin();
+    Subscribe();
+    RentIntoFirstSlot();
+    Enter(LobbyStateId::MainScreenState);
+    RunFor(2);
+    EXPECT_EQ(View(GuiMap::SubscriptionExpiredPopUp), nullptr) << "a subscription that begins is no news";
+
+    Enter(LobbyStateId::ShopHubScreenState);
+    Await(Facade().ExecuteCommand(Model::FinishSubscriptionCheatCommand{}));
+    Enter(LobbyStateId::MainScreenState);
+    ASSERT_TRUE(RunUntil([this] { return View(GuiMap::SubscriptionExpiredPopUp) != nullptr; }));
+    auto& controller = Service<ExpiredSubscriptionController>();
+    ASSERT_NE(controller.Dialog(), nullptr);
+    EXPECT_EQ(controller.Dialog()->ViewModel().Get<ModelComponentText>("subscriptionName").TextOrEmpty(), "Premium");
+    EXPECT_TRUE(controller.Dialog()->ViewModel().Get<ModelComponentBool>("hasRebuildHangarButton").Value.Value());
+
+    Click(GuiMap::SubscriptionExpiredPopUp, "Rebuild");
+    ASSERT_TRUE(RunToLobbyState("HangarRebuildState"));
+    RunFor(0.3F);
+    EXPECT_EQ(View(GuiMap::SubscriptionExpiredPopUp), nullptr);
+    Click(GuiMap::HangarRebuildScreen, "Remove");
+    ASSERT_TRUE(RunToLobbyState("HangarState") || RunToLobbyState("FactionUnlockState"));
+    if (game->LobbyStateName() == "FactionUnlockState") {
+        Click(GuiMap::FactionUnlockScreen, "Hermit/Card/Unlock");
+    }
+    ASSERT_TRUE(RunUntil([this] { return View(GuiMap::HangarScreen) != nullptr; }));
+    Click(GuiMap::HangarScreen, "Battle/Button");
+    EXPECT_TRUE(RunToLobbyState("LobbyMatchMakingState"));
+
+    Service<LobbyFsm>().ToState(LobbyStateId::MainScreenState);
+    ASSERT_TRUE(RunToLobbyState("MainScreenState"));
+    RunFor(2);
+    EXPECT_EQ(View(GuiMap::SubscriptionExpiredPopUp), nullptr) << "told once";
+}
+
+// A rented robot is bought for good at its unlock price; the caller hears of it before the pop-up closes. A second
+// offer while one is open is ignored; a wallet that falls short leads to the currency shop instead.
+TEST_F(Subscriptions, ARentedRobotIsBoughtAtItsPriceOrLeadsToTheCurrencyShop) {
+    Begin();
+    Subscribe();
+    RentIntoFirstSlot();
+    auto& purchase = Service<RentedItemPurchaseController>();
+    const Model::Character robot = RentedRobot();
+    const Model::Price price = *RentedItemPurchaseController::GetPrice(robot);
+    ASSERT_EQ(price.Currency, Model::Currencies::Soft);
+
+    SetSilver(price.Amount - 1);
+    purchase.ShowPurchaseConfirmation(robot, [] { ADD_FAILURE() << "nothing was bought"; });
+    ASSERT_NE(purchase.Dialog(), nullptr);
+    EXPECT_FALSE(purchase.Dialog()->ViewModel().Get<ModelComponentBool>("hasEnoughCurrency").Value.Value());
+    // Exactly enough, once the pop-up is open, changes nothing of what its button does.
+    SetSilver(price.Amount);
+    Click(GuiMap::BuyRentedItemConfirmationPopUp, "Buy");
+    ASSERT_TRUE(RunToLobbyState("CurrencyShopState"));
+    EXPECT_EQ(purchase.Dialog(), nullptr);
+    EXPECT_THAT(analytics->Values("shop_tab_open", "source"), testing::Contains("item_buy_back_pop_up"));
+    EXPECT_TRUE(Model::RentableItemMixin::IsRented(RentedRobot()));
+
+    std::vector<std::string> steps;
+    purchase.ShowPurchaseConfirmation(robot, [&] { steps.push_back(purchase.Dialog() ? "bought, open" : "closed"); });
+    purchase.ShowPurchaseConfirmation(robot, [&] { steps.emplace_back("second offer"); });
+    EXPECT_TRUE(purchase.Dialog()->ViewModel().Get<ModelComponentBool>("isCharacter").Value.Value());
+    EXPECT_EQ(purchase.Dialog()->ViewModel().Get<ModelComponentText>("price").TextOrEmpty(),
+              std::to_string(price.Amount));
+    Click(GuiMap::BuyRentedItemConfirmationPopUp, "Buy");
+    ASSERT_TRUE(RunUntil([&] { return purchase.Dialog() == nullptr; }));
+    EXPECT_THAT(steps, testing::ElementsAre("bought, open"));
+    EXPECT_EQ(Facade().Wallet().Get(Model::Currencies::Soft), 0);
+    const Model::Character kept = Facade().PlayerState().Characters.GetCharacter(robot.Id());
+    EXPECT_FALSE(Model::RentableItemMixin::IsRented(kept));
+}
+
+// The destroy confirmation answers true only for its destroy button.
+TEST_F(Subscriptions, TheDestroyConfirmationDestroysOnlyOnItsOwnButton) {
+    Begin();
+    const std::unique_ptr<IProcessAggregator> processes = Service<IProcessAggregatorsFactory>().Create();
+    for (const auto& [button, destroys] :
+         std::vector<std::pair<std::string, bool>>{{"Close", false}, {"Cancel", false}, {"Destroy", true}}) {
+        SCOPED_TRACE(button);
+        Maybe<bool> answer;
+        processes->Register(GuiManagerDestroyItemConfirmationExtensions::ShowDestroyItemConfirmationDialog(
+            Service<IGuiManager>(), [&answer](bool destroy) { answer = destroy; }));
+        Click(GuiMap::DestroyItemConfirmationPopUp, button);
+        ASSERT_TRUE(RunUntil([&] { return answer.HasValue(); }));
+        EXPECT_EQ(*answer, destroys);
+        RunFor(0.3F);
+        EXPECT_EQ(View(GuiMap::DestroyItemConfirmationPopUp), nullptr);
+    }
 }
 
 } // namespace

@@ -38,6 +38,8 @@
 #include "client/lobby/main/subscription_calendar_extensions.h"
 #include "client/lobby/shops/currency_shop_view_service.h"
 #include "client/lobby/shops/loot_boxes_shop_view_service.h"
+#include "client/lobby/shops/rented_item_purchase.h"
+#include "client/lobby/shops/subscription_expired.h"
 #include "client/lobby/shops/subscriptions_shop_view_service.h"
 #include "client/meta/date_time_provider.h"
 #include "client/meta/player_facade.h"
@@ -196,6 +198,18 @@ void LobbyContainer::BindSection() {
                container.Resolve<IPlayerManagerHighLevel>(), container.Resolve<CurrenciesViewService>(),
                _app.CreateProcessAggregator(), container.Resolve<IGuiManager>(),
                container.Resolve<CurrencyShopViewService>());
+       })
+        .Join<IDisposable>();
+    _di.BindSingle<RentedItemPurchaseController>([this](DiContainer& container) {
+           return std::make_shared<RentedItemPurchaseController>(container.Resolve<IPlayerManagerHighLevel>(),
+                                                                 _app.CreateProcessAggregator(),
+                                                                 container.Resolve<IGuiManager>(), *_fsm);
+       })
+        .Join<IDisposable>();
+    _di.BindSingle<ExpiredSubscriptionController>([this](DiContainer& container) {
+           return std::make_shared<ExpiredSubscriptionController>(container.Resolve<IPlayerManagerHighLevel>(),
+                                                                  container.Resolve<IGuiManager>(), *_fsm,
+                                                                  container.Resolve<UserPrefs>());
        })
         .Join<IDisposable>();
 }

@@ -19,6 +19,7 @@
 #include "client/lobby/main/quests_widget.h"
 #include "client/lobby/main/weekly_calendar_widget.h"
 #include "client/lobby/shops/shop_opener_info.h"
+#include "client/lobby/shops/subscription_expired.h"
 #include "client/meta/player_providers.h"
 #include "client/meta/player_queries.h"
 #include "meta_model/economy/lumo_player.h"
@@ -211,6 +212,9 @@ Routine MainScreenState::PopUpsShowProcess() {
     auto& forgottenRewards = ResolveLobby<ForgottenPlayerQuestActivityRewardController>();
     forgottenRewards.TryShowForgottenRewards();
     co_yield forgottenRewards.WaitForFinish();
+    auto& expiredSubscription = ResolveLobby<ExpiredSubscriptionController>();
+    expiredSubscription.TryShowSubscriptionExpiredDialog();
+    co_yield expiredSubscription.WaitForFinish();
     App().Resolve<MetaTutorialEventsAggregator>().NotifyMainScreenOpen();
     _popUpsShowProcess = nullptr;
 }
