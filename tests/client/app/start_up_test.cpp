@@ -48,7 +48,8 @@ protected:
     TemporaryFolder content;
 };
 
-/// The start-up steps, in the order in which a start passes them.
+/// The start-up steps, in the order in which a start passes them. The lobby's squad invitations wait in a state of
+/// their own from the moment the lobby is built.
 const std::vector<std::string> Steps = {"InitializeResourceSystemState",
                                         "DownloadUiResources",
                                         "InitialGdprState",
@@ -74,6 +75,7 @@ const std::vector<std::string> Steps = {"InitializeResourceSystemState",
                                         "WorkingApplicationState",
                                         "LoadingState",
                                         "LobbyState",
+                                        "SquadIncomingInviteBehaviourWaitingInviteState",
                                         "MigrationsState"};
 
 TEST_F(StartUp, PassesEveryStepInOrderAndFindsTheSamePlayerAgain) {
