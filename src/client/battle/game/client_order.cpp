@@ -405,7 +405,8 @@ private:
         _frame.Add<WatchImpulseCameraSystem>(_contexts);
         _frame.Add<CommonHudSystem>(_contexts, _player, _gui, _resources, _time, _aimSettings);
         if (!_isTutorial) {
-            _frame.Add<BattleControlPanelHudSystem>(_contexts, _player, _gui, _services.finishGame, _time, _analytics);
+            _frame.Add<BattleControlPanelHudSystem>(_contexts, _player, _gui, _services.finishGame, _time, _analytics,
+                                                    _world.Get<Input>());
         }
         _frame.Add<OutlineTargetSystem>(_contexts, _resources);
         _frame.Add<GameMessagesHudSystem>(_contexts, _gui, App<ILocalizationManager>(), _settings, _services.battle);
