@@ -195,6 +195,14 @@ constexpr std::string_view RulesDefinition = R"(
 |> HealingStationTargetListComponent             | Public  | X      | <             |
 |> HealthRegenerationPoolComponent               | Public  |        |               |
 |-----------------------------------------------------------------------------------|
+|DestructibleObjectComponent                     |         |        |               |
+|> DestructibleObjectComponent                   | Public  |        |               |
+|> OwnerIdComponent                              | Public  |        |               |
+|> EntityIdentityComponent                       | Public  |        |               |
+|> HealthComponent                               | Public  |        |               |
+|> MaxHealthComponent                            | Public  |        |               |
+|> DeadComponent                                 | Public  |        |               |
+|-----------------------------------------------------------------------------------|
 )";
 
 } // namespace

@@ -44,6 +44,7 @@
 #include "shared/rules/cheats.h"
 #include "shared/rules/contest_zone.h"
 #include "shared/rules/death_zones.h"
+#include "shared/rules/destructible_objects.h"
 #include "shared/rules/dpm_ttl_statistics_module.h"
 #include "shared/rules/finish_rules.h"
 #include "shared/rules/global_events.h"
@@ -139,6 +140,7 @@ private:
         HermitDotServerGameModule::Init(_contexts, _config, _slots);
         EnvironmentServerModule::Init(_contexts, _time, _entityIds, _slots);
         AnimationServerModule::Init(_contexts, _time, _slots);
+        DestructibleObjectServerModule::Init(_contexts, _entityIds, _slots);
         _slots.execute.Add<ProcessSetInvulnerableCommandSystem>(_contexts);
         _slots.execute.Add<ProcessSetInvisibleCommandSystem>(_contexts);
         BigTurretBossServerGameModule::Init(

@@ -28,6 +28,7 @@
 #include "shared/physics/travolator_zone.h"
 #include "shared/players/drop_team_member.h"
 #include "shared/players/spawn_points.h"
+#include "shared/rules/destructible_objects.h"
 #include "shared/rules/global_events.h"
 #include "shared/weapons/weapon_content.h"
 
@@ -78,6 +79,7 @@ void AddSharedContent(ContentTypes& types) {
     types.Add<AgroDescription>("AgroDescription");
     types.Add<GrantBeaconPointsToTeamGlobalEventDescription>("GrantBeaconPointsToTeamGlobalEventDescription");
     types.Add<ResetBeaconsGlobalEventDescription>("ResetBeaconsGlobalEventDescription");
+    types.Add<DestructibleObjectView>("DestructibleObjectView");
     types.Add<DotEffectOnDamageTemplate>("DotEffectOnDamageTemplate");
     types.Add<HermitDotCharacterDescription>("HermitDotCharacterDescription");
     types.Add<HermitDotGlobalSettingsDescription>("HermitDotGlobalSettingsDescription");

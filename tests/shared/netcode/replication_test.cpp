@@ -620,10 +620,10 @@ TEST(ShadowServerState, AComponentThatADeltaRemovesIsGoneThoughTheFrameBeforeCha
 TEST_F(ReplicationTest, ASnapshotThatCannotBeReadIsLoggedAndDropped) {
     NetSyncState state = *Forge(ReplicationKind::Public, 1, [](IDataWriter& writer) {
                               writer.WriteUInt(1);
-                              writer.WriteInt(263);
+                              writer.WriteInt(999);
                           })->As<NetSyncState>();
     EXPECT_FALSE(ann.shadow.UpdateWith(state));
-    EXPECT_EQ(log.TakeErrors("UNKNOWN_COMPONENT(263)"), 1);
+    EXPECT_EQ(log.TakeErrors("UNKNOWN_COMPONENT(999)"), 1);
     state.deltaFrame = state.currentFrame;
     EXPECT_FALSE(ann.shadow.UpdateWith(state));
     EXPECT_EQ(log.TakeErrors("Base state not found (base_frame=1000)"), 1);

@@ -92,6 +92,7 @@
 #include "shared/players/role_systems.h"
 #include "shared/rules/beacons_client_module.h"
 #include "shared/rules/client_match_systems.h"
+#include "shared/rules/destructible_objects.h"
 #include "shared/rules/global_events.h"
 #include "shared/simulation/client_execution_pipeline.h"
 #include "shared/simulation/client_game_builder.h"
@@ -186,6 +187,7 @@ private:
         _slots.AddLoadMetaSystem<WeaponLoadMetaDataSystem>(_assets, _resources, ResourcesContextsMap::Battle, false);
         BeaconsClientModule::Init(_contexts, _slots, _world);
         EnvironmentClientModule::Init(_contexts, _world, _views, _slots, _sceneNodes);
+        DestructibleObjectClientModule::Init(_contexts, _world, _views, _slots);
         AgroClientGameModule::Init(_slots);
         UltraShieldClientGameModule::Init(_contexts, _slots);
         ClientInvisibilityAbilityGameModule::Init(_contexts, _slots);
@@ -403,7 +405,8 @@ private:
         _frame.Add<WatchImpulseCameraSystem>(_contexts);
         _frame.Add<CommonHudSystem>(_contexts, _player, _gui, _resources, _time, _aimSettings);
         if (!_isTutorial) {
-            _frame.Add<BattleControlPanelHudSystem>(_contexts, _player, _gui, _services.finishGame, _time, _analytics);
+            _frame.Add<BattleControlPanelHudSystem>(_contexts, _player, _gui, _services.finishGame, _time, _analytics,
+                                                    _world.Get<Input>());
         }
         _frame.Add<OutlineTargetSystem>(_contexts, _resources);
         _frame.Add<GameMessagesHudSystem>(_contexts, _gui, App<ILocalizationManager>(), _settings, _services.battle);

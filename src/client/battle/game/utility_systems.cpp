@@ -38,9 +38,10 @@ CursorSystem::CursorSystem(Contexts& contexts, Input& input, InputManager& input
 void CursorSystem::Execute() {
     const bool controlsRobot = _controlledCharacters.Count() > 0;
     const bool worksDialog = _gui.IsBlockingDialogOpen();
-    SetHidden(controlsRobot != _invert && !worksDialog);
-    _invert ^= !worksDialog && _input.WasKeyPressed(KeyCode::K);
-    _inputManager.SetPaused(controlsRobot && (_invert || worksDialog));
+    // K frees the cursor from the robot only; a robot lost takes the choice with it, so the next one starts aiming.
+    _isCursorFree = controlsRobot && (_isCursorFree != (!worksDialog && _input.WasKeyPressed(KeyCode::K)));
+    SetHidden(controlsRobot && !_isCursorFree && !worksDialog);
+    _inputManager.SetPaused(controlsRobot && (_isCursorFree || worksDialog));
 }
 
 void CursorSystem::SetHidden(bool isHidden) {

@@ -31,9 +31,10 @@ private:
     std::unordered_set<RukEntityId> _killHistory;
 };
 
-/// Hides and locks the cursor while the player controls a robot. The K key turns that round; a robot's player who
-/// takes the cursor so works the GUI, and the battle reads none of their controls until K gives it back. While a
-/// blocking dialog is open the cursor is free and the controls wait whatever K says, and K is not heard.
+/// Hides and locks the cursor while the player controls a robot. The K key frees it: a robot's player who takes the
+/// cursor so works the GUI, and the battle reads none of their controls until K gives it back or the robot is lost.
+/// Without a robot the cursor is free. While a blocking dialog is open the cursor is free and the controls wait
+/// whatever K says, and K is not heard.
 class CursorSystem final : public IExecuteSystem, public IMatchCompleteSystem, public ITearDownSystem {
 public:
     CursorSystem(Contexts& contexts, Input& input, InputManager& inputManager, const IGuiManager& gui);
@@ -41,6 +42,8 @@ public:
     void Execute() override;
     void MatchComplete(const EndGameResult&) override { SetHidden(false); }
     void TearDown() override { SetHidden(false); }
+    /// Taken from the robot with K.
+    bool IsCursorFree() const { return _isCursorFree; }
 
 private:
     void SetHidden(bool isHidden);
@@ -49,7 +52,7 @@ private:
     InputManager& _inputManager;
     const IGuiManager& _gui;
     Group<ClientEntity>& _controlledCharacters;
-    bool _invert = false;
+    bool _isCursorFree = false;
 };
 
 /// Cuts the warm-up short for a developer. A quick start, which names a drop-team slot, also drops that robot.

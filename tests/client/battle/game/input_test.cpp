@@ -148,6 +148,29 @@ TEST_F(BattleInput, WhileThePlayerTakesTheCursorForTheGuiTheRobotNeitherWalksTur
     EXPECT_EQ(keys.CursorLock(), CursorLockMode::Locked);
 }
 
+TEST_F(BattleInput, ARobotLostWithTheCursorFreeLeavesItFreeAndTheNextRobotAimsAtOnce) {
+    CursorSystem cursor(contexts, keys, manager, dialogs);
+    ClientEntity& robot = contexts.client().CreateEntity();
+    robot.isControlledCharacterStateRole(true);
+    keys.FeedKey(KeyCode::K, true);
+    cursor.Execute();
+    keys.FeedKey(KeyCode::K, false);
+    Frame();
+    EXPECT_TRUE(cursor.IsCursorFree());
+    EXPECT_EQ(keys.CursorLock(), CursorLockMode::None);
+
+    robot.isControlledCharacterStateRole(false);
+    cursor.Execute();
+    EXPECT_EQ(keys.CursorLock(), CursorLockMode::None) << "without a robot the cursor is the player's";
+    EXPECT_TRUE(keys.CursorVisible());
+    EXPECT_FALSE(cursor.IsCursorFree());
+
+    contexts.client().CreateEntity().isControlledCharacterStateRole(true);
+    cursor.Execute();
+    EXPECT_EQ(keys.CursorLock(), CursorLockMode::Locked) << "the next robot aims at once";
+    EXPECT_FALSE(keys.CursorVisible());
+}
+
 TEST_F(BattleInput, ABlockingDialogKeepsTheCursorFreeAndTheRobotStillWhateverKSays) {
     manager.RegisterInputService(std::make_shared<MoveAndRotationPCInputBehaviour>(contexts, world));
     manager.RegisterInputService(std::make_shared<WeaponGroupPCInputBehaviour>(contexts, world, settings));

@@ -204,6 +204,26 @@ TEST_F(Screens, LeavingWithRobotsLeftIsWarnedOfAndEndsTheBattleAtOnce) {
     EXPECT_THAT(analytics->Values("player_leave_battle", "escape"), ElementsAre("True"));
 }
 
+TEST_F(Screens, TheLeaveDialogStaysAboveTheSpawnPanelThatOpensUnderItAndTheHintTellsTheCursorsState) {
+    constexpr const char* Controls = GuiMap::BattleCommonControlPanelScreen;
+    Enter();
+    StartBattle();
+    Deploy();
+    EXPECT_TRUE(Shows(Controls, "Hint/Does") && !Shows(Controls, "Hint/Free"));
+    Press(KeyCode::K);
+    RunFor(0.1F);
+    EXPECT_TRUE(Shows(Controls, "Hint/Free") && !Shows(Controls, "Hint/Does")) << "K frees the cursor";
+    Click(Controls, "Leave");
+    ASSERT_TRUE(Shows(GuiMap::LeaveBattleWarningDialog));
+
+    Kill(*Robot());
+    ASSERT_TRUE(RunUntil([this] { return Shows(Panel, "Spawn"); }));
+    EXPECT_TRUE(Shows(GuiMap::LeaveBattleWarningDialog));
+    EXPECT_TRUE(Shows(Controls, "Hint/Free")) << "without a robot the cursor stays free";
+    Click(GuiMap::LeaveBattleWarningDialog, "Leave");
+    EXPECT_TRUE(RunToLobby(5)) << "the dialog, not the panel under it, takes the click";
+}
+
 TEST_F(Screens, TheRobotsAndTheBotsBehaviourAreLoadedBeforeTheFirstSpawn) {
     Enter({.map = "VezavidTerminal"});
     RunFor(1);

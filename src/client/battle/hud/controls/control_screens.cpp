@@ -8,6 +8,7 @@ void GuiControllerBattleCommonControlScreen::CustomInit() {
     Subscriptions().Redispatch(CreateDefaultInnerController().Registry<GuiComponentButton>("leaveButton").OnClick,
                                OnClickLeave);
     _isSpectatorMode = &ViewModel().Bool("isSpectatorMode");
+    _isCursorFree = &ViewModel().Bool("isCursorFree");
 }
 
 void GuiControllerGameScreenMenu::CustomInit() {

@@ -9,6 +9,8 @@ namespace Qel::Lumo::Client {
 class GuiControllerBattleCommonControlScreen final : public GuiControllerShooterBase<ModelsComponentContainer> {
 public:
     void SetSpectatorMode(bool isSpectatorMode) { _isSpectatorMode->Value.Set(isSpectatorMode); }
+    /// Whether the mouse works the GUI, not the robot.
+    void SetCursorFree(bool isCursorFree) { _isCursorFree->Value.Set(isCursorFree); }
 
     GameEvent<> OnClickLeave;
 
@@ -16,6 +18,7 @@ private:
     void CustomInit() override;
 
     ModelComponentBool* _isSpectatorMode = nullptr;
+    ModelComponentBool* _isCursorFree = nullptr;
 };
 
 /// The corner that shows how well the connection works.

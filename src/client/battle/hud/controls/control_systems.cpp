@@ -11,6 +11,7 @@
 #include "ecs_world/contexts.h"
 #include "ecs_world/server_context.h"
 #include "platform/assets/assets.h"
+#include "platform/input/input.h"
 #include "shared/foundation/log.h"
 #include "shared/netcode/replication_utils.h"
 #include "shared/rules/game_results.h"
@@ -37,9 +38,10 @@ bool IsLeaveGameRequestSent(const Contexts& contexts) {
 
 BattleControlPanelHudSystem::BattleControlPanelHudSystem(Contexts& contexts, RukActorId playerActorId,
                                                          IGuiManager& guiManager, IFinishGameService& finishGameService,
-                                                         const ITimeService& timeService, AnalyticsHelper& analytics)
+                                                         const ITimeService& timeService, AnalyticsHelper& analytics,
+                                                         const Input& input)
     : _contexts(contexts), _playerActorId(playerActorId), _guiManager(guiManager),
-      _finishGameService(finishGameService), _timeService(timeService), _analytics(analytics),
+      _finishGameService(finishGameService), _timeService(timeService), _analytics(analytics), _input(input),
       _slots(contexts.server().GetGroup(ServerMatcher::DropTeamSlot)) {}
 
 void BattleControlPanelHudSystem::Initialize() {
@@ -61,6 +63,7 @@ void BattleControlPanelHudSystem::Update() {
         _leaveAutoShowDelay -= seconds;
     }
     _panel->SetSpectatorMode(HudQueries::IsSpectating(_contexts));
+    _panel->SetCursorFree(_input.CursorLock() == CursorLockMode::None);
 
     _waitGameFinishAfterLeaveSeconds += IsLeaveGameRequestSent(_contexts) ? seconds : 0;
     if (_waitGameFinishAfterLeaveSeconds >= ForcedExitDelay) {
@@ -86,9 +89,11 @@ int BattleControlPanelHudSystem::CountRealPlayers() const {
 
 void BattleControlPanelHudSystem::OpenLeaveDialog() {
     CloseLeaveDialog();
+    // Above the dialog layer, where the spawn panel opens when the robot dies: a question stays over the panels.
     _leaveDialog = GuiManagerCompanion::CreateDialog<GuiControllerCommonDoubleButtonDialog>(
         _guiManager,
-        IsPlayerHaveNotCharactersForSpawn() ? GuiMap::LeaveBattleNormalDialog : GuiMap::LeaveBattleWarningDialog);
+        IsPlayerHaveNotCharactersForSpawn() ? GuiMap::LeaveBattleNormalDialog : GuiMap::LeaveBattleWarningDialog,
+        ShowDialogOptions::ModalDialog);
     const auto cancel = [this] {
         CloseLeaveDialog();
         _dialogWasClosed = true;

@@ -8,7 +8,8 @@
 
 namespace Qel::Platform {
 class Assets;
-}
+class Input;
+} // namespace Qel::Platform
 namespace Qel::Lumo::Shared {
 class IFinishGameService;
 class IGameConnectionQualityService;
@@ -34,7 +35,7 @@ class BattleControlPanelHudSystem final : public HudSystem, public IInitializeSy
 public:
     BattleControlPanelHudSystem(Contexts& contexts, RukActorId playerActorId, IGuiManager& guiManager,
                                 IFinishGameService& finishGameService, const ITimeService& timeService,
-                                AnalyticsHelper& analytics);
+                                AnalyticsHelper& analytics, const Input& input);
 
     void Initialize() override;
 
@@ -56,6 +57,7 @@ private:
     IFinishGameService& _finishGameService;
     const ITimeService& _timeService;
     AnalyticsHelper& _analytics;
+    const Input& _input;
     Group<ServerEntity>& _slots;
     std::shared_ptr<GuiControllerBattleCommonControlScreen> _panel;
     std::shared_ptr<GuiControllerCommonDoubleButtonDialog> _leaveDialog;

@@ -1,0 +1,12 @@
+#include "shared/rules/destructible_object_components.h"
+
+#include "shared/netcode/wire_layout.h"
+
+namespace Qel::Lumo::Shared {
+
+void DestructibleObjectComponent::DescribeWire(WireLayout& wire) {
+    wire("id", id);
+    wire("hitPoints", hitPoints);
+}
+
+} // namespace Qel::Lumo::Shared
