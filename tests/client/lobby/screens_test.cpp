@@ -258,6 +258,8 @@ void FillAddSquadPlayerDialog(GuiControllerAddSquadPlayerDialog& dialog) {
                              5, redRex.Id, redRex.Id);
     dialog.SetRecentPlayers({{redRex, PlayerSquadStatus::InSquad}, {skySea, PlayerSquadStatus::NotInSquad}});
     dialog.SetFoundPlayers({{skySea, PlayerSquadStatus::Invited}});
+}
+
 /// The player's first robot on the upgrade screen, at its first level.
 void FillUpgradeScreen(GuiControllerUpgradeItemScreen& screen, DiContainer& lobby) {
     const Model::Character robot = *lobby.Resolve<IPlayerManagerHighLevel>().PlayerState().Characters.begin();
