@@ -4,6 +4,8 @@
 #include "client/core/localization/localization_manager.h"
 #include "client/gui/registry/gui_map.h"
 #include "client/lobby/flow/hangar_drop_team_overview_state.h"
+#include "client/lobby/flow/hangar_model.h"
+#include "client/lobby/flow/hangar_overview_selected_character_state.h"
 #include "client/lobby/flow/hangar_state.h"
 #include "client/lobby/flow/lobby_fsm.h"
 #include "client/lobby/flow/upgrade_item_states.h"
@@ -270,6 +272,26 @@ TEST_F(UpgradeScreen, TheUltimateLevelUpgradesAtOnceWithoutABranch) {
     EXPECT_GT(bannerSeen, 0.5F);
     EXPECT_EQ(SelectedLevel(), "10") << "the last level, reached";
     EXPECT_TRUE(Shows(Block(FirstBranch, "Action/Upgraded")));
+}
+
+// The robot's overview in the hangar opens its upgrade, and back leads to that overview again.
+TEST_F(UpgradeScreen, TheRobotsOverviewOpensItsUpgradeAndBackReturnsThere) {
+    Service<LobbyFsm>().ToState(LobbyStateId::HangarState);
+    ASSERT_TRUE(RunUntil([&] { return game->LobbyStateName() == "HangarState"; }));
+    RunFor(0.5F);
+    const Maybe<int> slot = Robot(robot).SlotIndex();
+    ASSERT_TRUE(slot.HasValue()) << "the robot stands in the drop team";
+    Service<HangarModel>().ChangeSelectedCharacter(Model::SlotNumber::FromIndex(*slot), robot);
+    Hangar().HangarMachine()->ToState<HangarOverviewSelectedCharacterState>();
+    Click(GuiMap::HangarOverviewSelectedCharacterScreen, "Actions/Upgrade");
+    ASSERT_TRUE(RunUntil([&] { return View(Screen) != nullptr; }));
+    RunFor(0.5F);
+    EXPECT_EQ(SelectedLevel(), "2");
+
+    Click(Screen, "Content/Navigation/Back");
+    ASSERT_TRUE(RunUntil([&] { return View(GuiMap::HangarOverviewSelectedCharacterScreen) != nullptr; }));
+    EXPECT_EQ(View(Screen), nullptr);
+    EXPECT_NE(dynamic_cast<HangarOverviewSelectedCharacterState*>(Hangar().HangarMachine()->Current()), nullptr);
 }
 
 } // namespace
