@@ -172,7 +172,8 @@ TEST_F(HangarCommands, ADeveloperSetsUpAWholeTeamButOnlyWhileCheatsAreAllowed) {
     game.Execute(setup);
     const Model::Character spitter = RobotIn(2, Faction::Hermit);
     EXPECT_EQ(spitter.Level(), 10);
-    EXPECT_EQ(spitter.UpgradableTrait().GetPerksLevels(), (PerkLevelsByBranch{{1, 2}, {2, 1}}));
+    // The example chooses branches 1, 1 and 2; a shipped robot has two perk levels, so the third choice goes unused.
+    EXPECT_EQ(spitter.UpgradableTrait().GetPerksLevels(), (PerkLevelsByBranch{{1, 2}}));
 
     MetaSetup::AllowCheats = false;
     const ScopeExit allowAgain([] { MetaSetup::AllowCheats = true; });

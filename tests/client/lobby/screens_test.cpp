@@ -5,6 +5,7 @@
 #include "client/gui/core/resources_aggregator.h"
 #include "client/gui/dialogs/confirmation_dialogs.h"
 #include "client/gui/registry/gui_map.h"
+#include "client/lobby/flow/item_view_descriptions.h"
 #include "client/lobby/flow/lobby_container.h"
 #include "client/lobby/flow/lobby_fsm.h"
 #include "client/lobby/flow/migrations_state.h"
@@ -16,6 +17,8 @@
 #include "client/lobby/hangar/hangar_item_screens.h"
 #include "client/lobby/hangar/hangar_navigation_widget.h"
 #include "client/lobby/hangar/hangar_screen.h"
+#include "client/lobby/hangar/tokens_info.h"
+#include "client/lobby/hangar/upgrade_screen.h"
 #include "client/lobby/main/calendar_screen.h"
 #include "client/lobby/main/cumulative_reward_widget.h"
 #include "client/lobby/main/currencies.h"
@@ -257,6 +260,28 @@ void FillAddSquadPlayerDialog(GuiControllerAddSquadPlayerDialog& dialog) {
     dialog.SetFoundPlayers({{skySea, PlayerSquadStatus::Invited}});
 }
 
+/// The player's first robot on the upgrade screen, at its first level.
+void FillUpgradeScreen(GuiControllerUpgradeItemScreen& screen, DiContainer& lobby) {
+    const Model::Character robot = *lobby.Resolve<IPlayerManagerHighLevel>().PlayerState().Characters.begin();
+    const auto* specializations =
+        lobby.ResolveShared<IResourcesAggregator>()->GetCharacterViewDescription<ViewCharacterDescription>(
+            robot.Description().Id.Value(), ResourcesContextsMap::Lobby);
+    screen.UpgradeRibbonController().Init(robot, specializations);
+    screen.SyncItem(robot, specializations);
+    screen.SetIsCharacterUpgrade(true);
+    screen.ItemInfoWidget().InitCharacter(robot);
+    screen.SetRenderTexture("ShopShowcase");
+}
+
+void FillUpgradeConfirmation(GuiControllerUpgradeConfirmationDialog& dialog, DiContainer&) {
+    UpgradeBranchDescription first;
+    first.TitleLocKey = "perk_vezavid_0";
+    UpgradeBranchDescription second;
+    second.TitleLocKey = "perk_vezavid_1";
+    dialog.SetImages({"chevron-up"}, {"chevron-double-up"});
+    dialog.SetMessagePlaceholders({1, 2, first}, {1, 2, second});
+}
+
 // Every screen of the lobby, one line a screen.
 const std::vector<ScreenCase>& Screens() {
     // clang-format off
@@ -282,6 +307,9 @@ const std::vector<ScreenCase>& Screens() {
         // Armory and upgrades:
         Screen<GuiControllerArmoryHub>(GuiMap::ArmoryHub, "Back", [](auto& hub, auto&) { hub.SetHighlight(ArmoryTab::LightWeapon, true); hub.NavigationWidget().SetBackButtonHighlight(true); }),
         Screen<GuiControllerArmoryShop>(GuiMap::ArmoryShop, "Back", [](auto& shop, DiContainer& lobby) { FillArmoryShop(shop, lobby); }),
+        Screen<GuiControllerUpgradeItemScreen>(GuiMap::Upgrades::UpgradeScreen, "Content/Navigation/Back", [](auto& screen, DiContainer& lobby) { FillUpgradeScreen(screen, lobby); }),
+        Screen<GuiControllerUpgradeConfirmationDialog>(GuiMap::Upgrades::UpgradeConfirmationDialog, "Actions/Cancel", [](auto& dialog, DiContainer& lobby) { FillUpgradeConfirmation(dialog, lobby); }),
+        Screen<GuiControllerTokensInfoPopUp>(GuiMap::TokensInfoPopUp, "Actions/LootBoxes", [](auto& popUp, DiContainer& lobby) { for (const Engine::Currency& currency : Model::UpgradeTokens::AllCurrencies()) { popUp.AddToken(currency, lobby.Resolve<IPlayerManagerHighLevel>().Wallet().Get(currency)); } }),
         // Quests and calendar:
         Screen<GuiControllerQuestRerollConfirmationPopUp>(GuiMap::QuestRerollConfirmationPopUp, "Confirm", [](auto& popUp, auto&) { popUp.SetRerollsLeftDescriptionKey("rerolls_left_description_daily"); popUp.SetRerollsLeftAmount(1); }),
         Screen<GuiControllerCalendarScreen>(GuiMap::WeeklyCalendarScreen, "Back", [](auto& screen, DiContainer& lobby) { for (const auto& calendar : lobby.Resolve<IPlayerManagerHighLevel>().PlayerState().WeeklyCalendars) { screen.SetCalendar(calendar.Id(), calendar); } screen.SetRemainingTime(TimeSpan::FromHours(5), true); screen.SelectCalendar("premium_calendar"); screen.SelectCalendar("weekly_calendar"); }, {"is_weekly_calendar", "is_premium_calendar", "is_season_calendar"}),

@@ -2,6 +2,7 @@
 
 #include "base/format.h"
 #include "client/core/settings/game_settings.h"
+#include "client/lobby/hangar/shop_scene.h"
 #include "platform/scene/scene_world.h"
 
 namespace Qel::Lumo::Client {
@@ -47,6 +48,7 @@ void HangarSceneReferences::Describe(Fields& fields) {
 
 void SceneReferencesManager::Rebuild() {
     _hangar = _world.FindFirst<HangarSceneReferences>(Inactive::Include);
+    _upgrade = _world.FindFirst<UpgradeSceneReferences>(Inactive::Include);
 }
 
 } // namespace Qel::Lumo::Client

@@ -13,6 +13,7 @@
 namespace Qel::Lumo::Client {
 
 struct GameSettings;
+class UpgradeSceneReferences;
 
 /// What the hangar's upgrade screens are opened with: the item, and the hangar state to come back to.
 struct HangarUpgradeRequest {
@@ -108,6 +109,7 @@ public:
     virtual ~ISceneReferencesManager() = default;
     /// Null when the loaded scenes have none.
     virtual HangarSceneReferences* HangarSceneReference() const = 0;
+    virtual UpgradeSceneReferences* UpgradeSceneReference() const = 0;
     virtual void Rebuild() = 0;
 };
 
@@ -116,11 +118,13 @@ public:
     explicit SceneReferencesManager(SceneWorld& world) : _world(world) {}
 
     HangarSceneReferences* HangarSceneReference() const override { return _hangar.Get(); }
+    UpgradeSceneReferences* UpgradeSceneReference() const override { return _upgrade.Get(); }
     void Rebuild() override;
 
 private:
     SceneWorld& _world;
     Ref<HangarSceneReferences> _hangar;
+    Ref<UpgradeSceneReferences> _upgrade;
 };
 
 /// The faction that the guidance requires for the next battle, if any; the first battle check reads it.

@@ -8,6 +8,7 @@
 #include "client/lobby/flow/hangar_model.h"
 #include "client/lobby/flow/hangar_overview_selected_character_state.h"
 #include "client/lobby/flow/main_screen_state.h"
+#include "client/lobby/flow/upgrade_item_states.h"
 #include "client/lobby/hangar/hangar_view_controller.h"
 #include "client/lobby/main/currencies.h"
 #include "client/lobby/shops/shop_opener_info.h"
@@ -76,6 +77,9 @@ void HangarState::BuildSubMachine() {
     // The other hangar screens join this machine, in the order of their registration, as they are built.
     auto& changeCharacter = AddSubState<HangarChangeCharacterState>();
     AddSubState<HangarOverviewSelectedCharacterState>();
+    AddSubState<UpgradeCharacterState>();
+    AddSubState<UpgradeWeaponState>();
+    _hangarModel.UpgradeStates = {&typeid(UpgradeCharacterState), &typeid(UpgradeWeaponState)};
     auto& changeWeapon = AddSubState<HangarChangeWeaponState>();
     auto& overview = AddSubState<HangarDropTeamOverviewState>();
     for (auto* state : {&changeCharacter.OnToSubscriptionShopRequest, &changeWeapon.OnToSubscriptionShopRequest}) {

@@ -25,6 +25,8 @@ public:
 
     /// The shop, opened from the hangar.
     void ToShop(LobbyStateId shop);
+    /// The machine of the hangar's screens; null while the hangar is not entered.
+    Fsm* HangarMachine() const { return _fsm.get(); }
 
 private:
     void CustomEnter() override;

@@ -31,6 +31,7 @@
 #include "client/lobby/hangar/hangar_view_controller.h"
 #include "client/lobby/hangar/meta_character_view.h"
 #include "client/lobby/hangar/shop_scene.h"
+#include "client/lobby/hangar/tokens_info.h"
 #include "client/lobby/main/currencies.h"
 #include "client/lobby/main/lobby_menu.h"
 #include "client/lobby/main/main_screen.h"
@@ -211,6 +212,8 @@ void LobbyContainer::BindSection() {
                                                                   container.Resolve<IGuiManager>(), *_fsm,
                                                                   container.Resolve<UserPrefs>());
        })
+        .Join<IDisposable>();
+    _di.BindSingle<TokensInfoViewService, IPlayerManagerHighLevel, IGuiManager, LootBoxesShopViewService>()
         .Join<IDisposable>();
 }
 

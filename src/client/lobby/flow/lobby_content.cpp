@@ -18,6 +18,7 @@ void AddLobbyContent(ContentTypes& types) {
     types.Add<ShopItemViewSettings>("ShopItemViewSettings");
     types.Add<ShopSceneReferences>("ShopSceneReferences");
     types.Add<StaticIdTracker>("StaticIdTracker");
+    types.Add<UpgradeSceneReferences>("UpgradeSceneReferences");
     AddRewardViewContent(types);
     // The hangar's objects:
     types.Add<ItemIdContainer>("ItemIdContainer");

@@ -78,6 +78,33 @@ void ShopSceneReferenceExtension::UpdateFactionSceneSceneObjects(const ShopScene
     }
 }
 
+void UpgradeSceneReferences::Describe(Fields& fields) {
+    fields("activeSceneObjectsList", activeSceneObjectsList);
+    fields("factionActiveSceneObjects", factionActiveSceneObjects);
+    fields("charactersStateSceneObjects", charactersStateSceneObjects);
+    fields("weaponsStateSceneObjects", weaponsStateSceneObjects);
+}
+
+void UpgradeSceneReferenceExtension::ChangeActiveSceneObjects(const UpgradeSceneReferences& references, bool isActive) {
+    SwitchAll(references.activeSceneObjectsList, isActive);
+}
+
+void UpgradeSceneReferenceExtension::UpdateFactionSceneSceneObjects(const UpgradeSceneReferences& references,
+                                                                    const std::string& faction) {
+    for (const auto& [name, list] : references.factionActiveSceneObjects) {
+        SwitchAll(list, name == faction);
+    }
+}
+
+void UpgradeSceneReferenceExtension::ChangeState(const UpgradeSceneReferences& references, bool characterState) {
+    for (const Ref<SceneObject>& object : references.charactersStateSceneObjects) {
+        SetActive(object, characterState);
+    }
+    for (const Ref<SceneObject>& object : references.weaponsStateSceneObjects) {
+        SetActive(object, !characterState);
+    }
+}
+
 void ShopSceneController::Initialize() {
     Scene* scene = _world.FindScene(SceneName);
     if (scene == nullptr) {

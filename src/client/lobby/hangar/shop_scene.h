@@ -51,6 +51,34 @@ void UpdateFactionSceneSceneObjects(const ShopSceneReferences& references, const
 
 } // namespace ShopSceneReferenceExtension
 
+/// What the upgrade screens switch in the showcase scene: objects of their own, those of the shown faction, and those
+/// of a robot's or a weapon's upgrade. On an object of "ShopScene".
+class UpgradeSceneReferences final : public SceneComponent {
+public:
+    std::vector<SceneReferenceSceneObjectConfig> activeSceneObjectsList;
+    /// By faction name.
+    std::map<std::string, std::vector<SceneReferenceSceneObjectConfig>> factionActiveSceneObjects;
+    std::vector<Ref<SceneObject>> charactersStateSceneObjects;
+    std::vector<Ref<SceneObject>> weaponsStateSceneObjects;
+
+    void Describe(Fields& fields) override;
+};
+
+namespace UpgradeSceneReferenceExtension {
+
+void ChangeActiveSceneObjects(const UpgradeSceneReferences& references, bool isActive);
+void UpdateFactionSceneSceneObjects(const UpgradeSceneReferences& references, const std::string& faction);
+/// The robot's objects on and the weapon's off when `characterState`, else the reverse.
+void ChangeState(const UpgradeSceneReferences& references, bool characterState);
+inline void ToCharacterState(const UpgradeSceneReferences& references) {
+    ChangeState(references, true);
+}
+inline void ToWeaponState(const UpgradeSceneReferences& references) {
+    ChangeState(references, false);
+}
+
+} // namespace UpgradeSceneReferenceExtension
+
 /// Places, replaces and turns the model that the armory and upgrade screens show.
 class IShopSceneController {
 public:
