@@ -135,7 +135,7 @@ private:
             return gateway;
         };
         if (!options.shots.empty()) {
-            game.window = WindowOptions{"Lumo", 1280, 720, true};
+            game.window = WindowOptions{"Lumo", options.size[0], options.size[1], true};
         }
         return game;
     }

@@ -20,6 +20,8 @@ struct LobbyOptions {
     double refusedCommands = 0;
     /// Each is "SCREEN:FILE.png", a screen's path such as UI/GDRPDialog/GuiGdprDialog.
     std::vector<std::string> shots;
+    /// Of the window that the shots are taken in.
+    std::array<int, 2> size{1280, 720};
     std::filesystem::path report;
     bool verbose = false;
     /// Empty for the game's own.

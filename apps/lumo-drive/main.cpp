@@ -89,6 +89,9 @@ CLI::App* AddLobbyCommand(CLI::App& app, LobbyOptions& options) {
         ->check(CLI::Range(0.0, 1.0));
     lobby->add_option("--shot", options.shots, "Photograph a screen when it is first open")
         ->type_name("SCREEN:FILE.png");
+    lobby->add_option("--size", options.size, "WxH in pixels of the shots")
+        ->delimiter('x')
+        ->check(CLI::Range(16, 8192));
     lobby->add_option("--report", options.report, "Write what happened to this JSON file");
     lobby->add_flag("--verbose", options.verbose, "Print the whole log, and each click");
     return lobby;

@@ -25,6 +25,7 @@
 #include "client/lobby/main/drop_team_widget.h"
 #include "client/lobby/main/lobby_menu.h"
 #include "client/lobby/main/main_screen.h"
+#include "client/lobby/main/progression_screen.h"
 #include "client/lobby/main/progression_short_widget.h"
 #include "client/lobby/main/quest_content_part.h"
 #include "client/lobby/main/quests_screen.h"
@@ -296,6 +297,7 @@ const std::vector<ScreenCase>& Screens() {
         Screen<GuiControllerRewardScreen>(GuiMap::RewardsScreens::LevelUp, "Skip", [](auto& screen, DiContainer& lobby) { screen.LoadResources(ResourcesContextsMap::Lobby); screen.InitLevelUp(SomeRewards(), Model::Faction::Hermit, WalletCache::Create(lobby.Resolve<IPlayerManagerHighLevel>()), 3, true, false); }, {"0", "1"}),
         Screen<GuiControllerTokensMigrationScreen_v0_98>(GuiMap::MigrationsScreens::TokensMigrationScreen_v0_98, "Video", [](auto& screen, auto&) { screen.AddReward(Model::Currencies::Soft, 5000); screen.AddReward(Model::UpgradeTokens::AllCurrencies().front(), 40); }),
         Screen<GuiControllerDropTeamSelectionDialog>(GuiMap::DropTeamSelectionDialog, "Close", [](auto& dialog, DiContainer& lobby) { const auto& player = lobby.Resolve<IPlayerManagerHighLevel>().PlayerState(); dialog.CreateDropTeams(player.Characters, player.DropTeams, player.CurrentFaction(), false); }),
+        Screen<GuiControllerProgressionScreen>(GuiMap::AccountProgressionScreenMobile, "Navigation/Back", [](auto& screen, DiContainer& lobby) { screen.UpdateState(lobby.Resolve<IPlayerManagerHighLevel>().SharedPlayerState()); }),
         // Hangar:
         Screen<GuiControllerBuyAuxiliaryItemDialog>(GuiMap::BuyAuxiliaryItemDialog, "Buy", [](auto& dialog, auto&) { dialog.Sync(true, Model::Currencies::Soft, 1500, "purchase_accept", "purchase_accept"); }),
         Screen<GuiControllerHangarScreen>(GuiMap::HangarScreen, "Battle/Button", [](auto& screen, auto&) { screen.UpdateBattleButtonState(BattleButtonState::SquadMemberIAmReady); screen.SetHasRemoveAllRentedContentButton(true); }),

@@ -1,3 +1,4 @@
+#include "client/lobby/flow/account_progression_state.h"
 #include "client/lobby/flow/armory_hub_screen_state.h"
 #include "client/lobby/flow/armory_shop_screen_state.h"
 #include "client/lobby/flow/currency_shop_state.h"
@@ -28,6 +29,7 @@ const std::vector<LobbyScreenStateRow>& LobbyScreenStates() {
         // ScreenSettingsState:
         LobbyScreenState<ScreenSettingsState>(LobbyStateId::ScreenSettingsState),
         // AccountProgressionState:
+        LobbyScreenState<AccountProgressionState>(LobbyStateId::AccountProgressionState),
         // QuestScreenState:
         LobbyScreenState<QuestScreenState>(LobbyStateId::QuestScreenState),
         // ArmoryHubScreenState:
