@@ -222,6 +222,7 @@ void LobbyContainer::BindSection() {
                                                                  _app.CreateProcessAggregator(),
                                                                  container.Resolve<IGuiManager>(), *_fsm);
        })
+        .As<IRentedItemPurchaseController>()
         .Join<IDisposable>();
     _di.BindSingle<ExpiredSubscriptionController>([this](DiContainer& container) {
            return std::make_shared<ExpiredSubscriptionController>(container.Resolve<IPlayerManagerHighLevel>(),
