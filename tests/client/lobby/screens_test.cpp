@@ -37,6 +37,8 @@
 #include "client/lobby/shops/currency_shop.h"
 #include "client/lobby/shops/hangar_rebuild.h"
 #include "client/lobby/shops/loot_boxes_shop.h"
+#include "client/lobby/shops/offers.h"
+#include "client/lobby/shops/offers_widget.h"
 #include "client/lobby/shops/purchase_confirmation_pop_up.h"
 #include "client/lobby/shops/rented_item_purchase.h"
 #include "client/lobby/shops/shop_hub.h"
@@ -283,6 +285,20 @@ void FillUpgradeConfirmation(GuiControllerUpgradeConfirmationDialog& dialog, DiC
     dialog.SetMessagePlaceholders({1, 2, first}, {1, 2, second});
 }
 
+// The shipped offers as the meta model describes them, each as if it ran for two more days.
+std::vector<Model::ActiveOffer> SomeOffers(DiContainer& lobby) {
+    const auto& player = lobby.Resolve<IPlayerManagerHighLevel>().PlayerState();
+    std::vector<Model::ActiveOffer> offers;
+    for (const Model::OfferDescription& description : player.Config.Value->Offers) {
+        offers.push_back({std::make_shared<Model::OfferDescription>(description),
+                          player.Now.AddDays(2),
+                          true,
+                          {},
+                          description.Products});
+    }
+    return offers;
+}
+
 // Every screen of the lobby, one line a screen.
 const std::vector<ScreenCase>& Screens() {
     // clang-format off
@@ -326,6 +342,8 @@ const std::vector<ScreenCase>& Screens() {
         Screen<GuiControllerSubscriptionsShopScreen>(GuiMap::SubscriptionsShopScreen, "Back", [](auto& screen, DiContainer& lobby) { FillSubscriptionsShop(screen, lobby); }),
         Screen<GuiControllerBuyRentedItemConfirmationPopUp>(GuiMap::BuyRentedItemConfirmationPopUp, "Buy", [](auto& popUp, DiContainer& lobby) { const auto& player = lobby.Resolve<IPlayerManagerHighLevel>().PlayerState(); popUp.InitWeapon(player.Weapons.GetWeapon(player.Characters.begin()->GetEquippedWeapons().front().WeaponId)); popUp.InitCharacter(*player.Characters.begin()); popUp.SetPrice({Model::Currencies::Soft, 1500}, false); popUp.SetHasSubscription(true); }),
         Screen<GuiControllerDestroyItemConfirmationPopUp>(GuiMap::DestroyItemConfirmationPopUp, "Cancel"),
+        Screen<GuiControllerOffersDialog>(GuiMap::OffersPopUp, "Back", [](auto& dialog, DiContainer& lobby) { const auto& player = lobby.Resolve<IPlayerManagerHighLevel>().PlayerState(); dialog.SetEvent(player.Config.Value->Events.front()); dialog.AddOffers(SomeOffers(lobby), player.Now); }),
+        Screen<GuiControllerOffersWidget>(GuiMap::OffersWidget, "Card", [](auto& widget, DiContainer& lobby) { widget.AddOffers(SomeOffers(lobby), lobby.Resolve<IPlayerManagerHighLevel>().PlayerState().Now); }),
         Screen<GuiControllerSubscriptionExpiredPopUp>(GuiMap::SubscriptionExpiredPopUp, "Subscribe", [](auto& popUp, DiContainer& lobby) { popUp.SetSubscription(PlayerManagerExtensions::Config(lobby.Resolve<IPlayerManagerHighLevel>()).Subscriptions.Entries.front()); popUp.SetHasRebuildHangarButton(true); }),
         Screen<GuiControllerHangarRebuildScreen>(GuiMap::HangarRebuildScreen, "Remove", [](auto& screen, DiContainer& lobby) { FillHangarRebuild(screen, lobby); }),
         // Squads:

@@ -121,6 +121,19 @@ class GuiViewComponentSpeedParameter final : public GuiViewComponentBase<ModelCo
     float _value = 1000;
 };
 
+/// Hands the controller a delay that the template sets, in seconds. None is below zero; zero means at once.
+class GuiViewComponentDelayParameter final : public GuiViewComponentBase<ModelComponentFloat> {
+    void DescribeSettings(Fields& fields) override {
+        fields("value", _value);
+        if (!(_value >= 0)) {
+            throw ArgumentOutOfRangeException(Format("A delay must not be below 0, not {0}", _value));
+        }
+    }
+    void CustomInit() override { Model().Value.Set(_value); }
+
+    float _value = 5;
+};
+
 /// Spins the target, by so many degrees a second, for as long as its view is shown.
 class GuiViewComponentRotation final : public SceneComponent, public IGuiViewAnimationComponent {
     void Describe(Fields& fields) override {
@@ -144,6 +157,7 @@ class GuiViewComponentRotation final : public SceneComponent, public IGuiViewAni
 } // namespace
 
 void AddTriggerComponents(ContentTypes& types) {
+    types.Add<GuiViewComponentDelayParameter>("GuiViewComponentDelayParameter");
     types.Add<GuiViewComponentGameMessage>("GuiViewComponentGameMessage");
     types.Add<GuiViewComponentPlayAnimation>("GuiViewComponentPlayAnimation");
     types.Add<GuiViewComponentPlayParticles>("GuiViewComponentPlayParticles");

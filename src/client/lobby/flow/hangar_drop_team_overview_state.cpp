@@ -20,6 +20,7 @@
 #include "client/lobby/main/main_screen.h"
 #include "client/lobby/main/squad_widget.h"
 #include "client/lobby/shops/currency_shop_view_service.h"
+#include "client/lobby/shops/offers_widget.h"
 #include "client/meta/player_queries.h"
 #include "meta_model/commands/hangar_commands.h"
 #include "meta_model/economy/lumo_player.h"
@@ -348,6 +349,7 @@ HangarDropTeamOverviewState::HangarDropTeamOverviewState(ApplicationContainer& a
 void HangarDropTeamOverviewState::CustomEnter() {
     _blockInput = false;
     _lobbyPlayerPanel.Show();
+    Lobby().Resolve<OffersWidgetService>().Show();
     _hangarService.CreateDropTeam(_playerStateManager.PlayerState(), _factionService.CurrentFaction().Value());
     _charactersInteractableGroup =
         std::make_unique<InteractableGroup>(App().World(), _lobbyCameraManager, GameLayers::Character);
@@ -593,6 +595,7 @@ void HangarDropTeamOverviewState::CustomExit() {
         _viewClientSquadService->ReleaseSquadGuiWidgets();
     }
     _lobbyPlayerPanel.Hide();
+    Lobby().Resolve<OffersWidgetService>().Close();
     if (_slotHandler) {
         _slotHandler->Dispose();
         _slotHandler = nullptr;

@@ -39,6 +39,8 @@
 #include "client/lobby/main/subscription_calendar_extensions.h"
 #include "client/lobby/shops/currency_shop_view_service.h"
 #include "client/lobby/shops/loot_boxes_shop_view_service.h"
+#include "client/lobby/shops/offers_view_service.h"
+#include "client/lobby/shops/offers_widget.h"
 #include "client/lobby/shops/rented_item_purchase.h"
 #include "client/lobby/shops/subscription_expired.h"
 #include "client/lobby/shops/subscriptions_shop_view_service.h"
@@ -201,11 +203,27 @@ void LobbyContainer::BindSection() {
                container.Resolve<CurrencyShopViewService>());
        })
         .Join<IDisposable>();
+    _di.BindSingle<OffersViewService>([this](DiContainer& container) {
+           return std::make_shared<OffersViewService>(OffersViewService::Services{
+               container.Resolve<IPlayerManagerHighLevel>(), container.Resolve<IGuiManager>(),
+               _app.CreateProcessAggregator(), container.Resolve<CurrenciesViewService>(),
+               container.Resolve<CurrencyShopViewService>(), container.Resolve<ILockedContentManager>(),
+               container.Resolve<SubscriptionsShopViewService>()});
+       })
+        .Join<IDisposable>();
+    _di.BindSingle<OffersWidgetService>([this](DiContainer& container) {
+           return std::make_shared<OffersWidgetService>(
+               container.Resolve<IPlayerManagerHighLevel>(), _app.CreateProcessAggregator(),
+               container.Resolve<IGuiManager>(), container.Resolve<OffersViewService>(),
+               container.Resolve<SubscriptionsShopViewService>());
+       })
+        .Join<IDisposable>();
     _di.BindSingle<RentedItemPurchaseController>([this](DiContainer& container) {
            return std::make_shared<RentedItemPurchaseController>(container.Resolve<IPlayerManagerHighLevel>(),
                                                                  _app.CreateProcessAggregator(),
                                                                  container.Resolve<IGuiManager>(), *_fsm);
        })
+        .As<IRentedItemPurchaseController>()
         .Join<IDisposable>();
     _di.BindSingle<ExpiredSubscriptionController>([this](DiContainer& container) {
            return std::make_shared<ExpiredSubscriptionController>(container.Resolve<IPlayerManagerHighLevel>(),

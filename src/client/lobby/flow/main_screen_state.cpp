@@ -18,6 +18,8 @@
 #include "client/lobby/main/quest_queries.h"
 #include "client/lobby/main/quests_widget.h"
 #include "client/lobby/main/weekly_calendar_widget.h"
+#include "client/lobby/shops/offers_view_service.h"
+#include "client/lobby/shops/offers_widget.h"
 #include "client/lobby/shops/shop_opener_info.h"
 #include "client/lobby/shops/subscription_expired.h"
 #include "client/meta/player_providers.h"
@@ -57,6 +59,7 @@ void MainScreenState::CustomEnter() {
     _subscriptions.ListenEvent(currencies.OnSettingsButtonClicked,
                                [this] { ChangeStateIfRegistered(LobbyStateId::ScreenSettingsState); });
 
+    ResolveLobby<OffersWidgetService>().Show();
     if (!_popUpsShowProcess) {
         _popUpsShowProcess = Processes().Register(PopUpsShowProcess());
     }
@@ -215,6 +218,22 @@ Routine MainScreenState::PopUpsShowProcess() {
     auto& expiredSubscription = ResolveLobby<ExpiredSubscriptionController>();
     expiredSubscription.TryShowSubscriptionExpiredDialog();
     co_yield expiredSubscription.WaitForFinish();
+    auto& offers = ResolveLobby<OffersViewService>();
+    const auto offersShown = std::make_shared<bool>(false);
+    co_yield offers.TryShowOfferScreen(offersShown);
+    if (*offersShown) {
+        // The pop-up's prices may send the player for currency: the balances stand above it, as the main screen
+        // shows them, until it closes.
+        auto& currencies = ResolveLobby<CurrenciesViewService>();
+        currencies.Show({.Layer = UILayers::PostDialog, .ShowAddButton = true, .ShowSettingsButton = true});
+        _subscriptions.ListenEvent(offers.OnCloseOfferScreen, [&currencies] { currencies.Close(); });
+        _subscriptions.ListenEvent(currencies.OnSettingsClicked, [this, &offers] {
+            offers.Close();
+            ChangeStateIfRegistered(LobbyStateId::ScreenSettingsState);
+        });
+        ResolveLobby<OffersWidgetService>().UpdateOffers();
+    }
+    co_yield offers.WaitForFinish();
     App().Resolve<MetaTutorialEventsAggregator>().NotifyMainScreenOpen();
     _popUpsShowProcess = nullptr;
 }
@@ -226,6 +245,7 @@ void MainScreenState::CustomExit() {
         _mainScreen = nullptr;
     }
     _lobbyPlayerPanel.Hide();
+    ResolveLobby<OffersWidgetService>().Close();
     Processes().UnInit();
     _subscriptions.Unsubscribe();
     _viewLobbyMenuStates.Dispose();

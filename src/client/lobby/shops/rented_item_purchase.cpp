@@ -1,6 +1,5 @@
 #include "client/lobby/shops/rented_item_purchase.h"
 
-#include "base/overloaded.h"
 #include "client/core/localization/localization_extensions.h"
 #include "client/core/settings/view_settings.h"
 #include "client/gui/binding/button.h"
@@ -20,7 +19,10 @@ namespace {
 const Logger Log("Qel.Lumo.Client.Subscriptions.RentedItemPurchaseController");
 
 const Model::UpgradableItem& ItemOf(const RentedItem& item) {
-    return std::visit([](const auto& held) -> const Model::UpgradableItem& { return held; }, item);
+    if (const Model::Character* character = item.TryGetLeft()) {
+        return *character;
+    }
+    return item.GetRight();
 }
 
 } // namespace
@@ -99,7 +101,8 @@ Model::BuyRentedItemCommand RentedItemPurchaseController::CreateCommand(const Re
     return Model::BuyRentedItemCommand::Create(ItemOf(item));
 }
 
-void RentedItemPurchaseController::ShowPurchaseConfirmation(const RentedItem& item, Action<> onPurchaseCompleted) {
+void RentedItemPurchaseController::ShowPurchaseConfirmation(RentedItem item,
+                                                            std::function<void()> onPurchaseCompleted) {
     if (_dialog) {
         return;
     }
@@ -112,9 +115,11 @@ void RentedItemPurchaseController::ShowPurchaseConfirmation(const RentedItem& it
     }
     _dialog = GuiManagerCompanion::CreateDialog<GuiControllerBuyRentedItemConfirmationPopUp>(
         _guiManager, GuiMap::BuyRentedItemConfirmationPopUp);
-    std::visit(Overloaded{[this](const Model::Character& character) { _dialog->InitCharacter(character); },
-                          [this](const Model::Weapon& weapon) { _dialog->InitWeapon(weapon); }},
-               item);
+    if (const Model::Character* character = item.TryGetLeft()) {
+        _dialog->InitCharacter(*character);
+    } else {
+        _dialog->InitWeapon(item.GetRight());
+    }
     const bool canAfford = _playerManager.Wallet().CanAfford(*price);
     _dialog->SetPrice(*price, canAfford);
     _dialog->SetHasSubscription(PlayerManagerExtensions::HasActiveSubscription(_playerManager));
@@ -155,7 +160,7 @@ void RentedItemPurchaseController::BuyRentedCharacter() {
 Routine RentedItemPurchaseController::BuyRentedCharacterProcess() {
     co_yield WaitWithRoutine(_playerManager.ExecuteCommand(CreateCommand(*_item)));
     _buyProcess = nullptr;
-    if (const Action<> completed = _onPurchaseCompleted) {
+    if (const std::function<void()> completed = _onPurchaseCompleted) {
         completed();
     }
     CloseDialog();

@@ -1,11 +1,10 @@
 #pragma once
 
-#include <variant>
-
 #include "client/core/utils/lifetime_hooks.h"
 #include "client/gui/binding/controller_component.h"
 #include "client/gui/binding/controller_with_analytics.h"
 #include "client/lobby/flow/lobby_state_ids.h"
+#include "client/lobby/flow/rented_item_purchase.h"
 #include "client/meta/player_facade.h"
 #include "meta_model/commands/hangar_commands.h"
 #include "meta_model/economy/price.h"
@@ -20,7 +19,7 @@ struct CurrencyIconsSettings;
 struct ShopOpenerInfo;
 
 /// A rented robot or weapon.
-using RentedItem = std::variant<Model::Character, Model::Weapon>;
+using RentedItem = Engine::Either<Model::Character, Model::Weapon>;
 
 /// The robot or weapon that the pop-up offers: its picture, name and level.
 class GuiControllerRentedItemCard final : public GuiControllerSubComponent {
@@ -63,14 +62,14 @@ private:
 /// Buys a rented robot or weapon for game currency at its normal unlock price, for the hangar's screens. A wallet
 /// that falls short leads to the currency shop instead; which of the two a click does is fixed when the pop-up
 /// opens. The pop-up closes after the command has ended, whatever its outcome, once the caller's action has run.
-class RentedItemPurchaseController final : public IDisposable {
+class RentedItemPurchaseController final : public IRentedItemPurchaseController, public IDisposable {
 public:
     RentedItemPurchaseController(IPlayerManagerHighLevel& playerManager,
                                  std::unique_ptr<IProcessAggregator> processAggregator, IGuiManager& guiManager,
                                  LobbyFsm& lobbyFsm);
 
     /// Ignored while the pop-up is open. An item without a price is logged and offered nowhere.
-    void ShowPurchaseConfirmation(const RentedItem& item, Action<> onPurchaseCompleted = {});
+    void ShowPurchaseConfirmation(RentedItem item, std::function<void()> onPurchaseCompleted) override;
     void CloseDialog();
     void Dispose() override { CloseDialog(); }
 
@@ -92,7 +91,7 @@ private:
     SubscribeAggregator _subscribeAggregator;
     std::shared_ptr<GuiControllerBuyRentedItemConfirmationPopUp> _dialog;
     RoutineHandle _buyProcess;
-    Action<> _onPurchaseCompleted;
+    std::function<void()> _onPurchaseCompleted;
     Maybe<RentedItem> _item;
 };
 
