@@ -23,7 +23,7 @@ bool IsPing(ByteSpan datagram) {
 
 BattleHost::BattleHost(BattleMetaClient& metaServer, const UdpEndpoint& endpoint)
     : _metaServer(metaServer), _schemaCheckSum(Contexts().GetContextsCheckSum()),
-      _rooms(metaServer.GetGameConfig().Result(), metaServer) {
+      _rooms(metaServer.GetGameConfig().Result(), metaServer, &metaServer.Teams()) {
     constexpr std::size_t MaxPeers = 2048;
     _socket.Listen(endpoint, ClientConnectionKey::Value, MaxPeers);
     metaServer.AnnounceGameServer(endpoint.address, Port()).Result();

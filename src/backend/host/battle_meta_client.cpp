@@ -77,9 +77,19 @@ Task<> BattleMetaClient::AnnounceGameServer(const std::string& address, int ping
     data.Set(Shared::Constants::GameServerPingPort, pingPort);
     const Engine::GetGameServersRpc::Response servers{
         {{address, Engine::ModelToDtoConverter::CreateBundleSnapshotDto(data.CreateSnapshot())}}};
-    return _hostThread.Execute([&host = _host, servers] {
+    return _hostThread.Execute([&host = _host, servers, address, pingPort, teams = _teams] {
         host.Server().Router().On<Engine::GetGameServersRpc>(
             [servers](const Engine::GatewayPeer&, const auto&) { return servers; });
+        const auto matchmaker = std::make_shared<Matchmaker>(
+            [&host] { return Model::PlayerUtils::GetGameConfig(NewestConfig(host)); },
+            MatchmakerOptions{.serverAddress = address,
+                              .serverPort = pingPort,
+                              .isSquadMember =
+                                  [&host](const std::string& squadId, const Engine::PlayerId& playerId) {
+                                      return host.IsLobbyMember(squadId, playerId);
+                                  },
+                              .teams = teams});
+        Matchmaker::AddAnswersTo(host.Server().Router(), matchmaker);
     });
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "backend/host/matchmaker.h"
 #include "base/task.h"
 #include "meta_engine/commons/work_queue.h"
 #include "meta_engine/gateway_client/protocol/auth.h"
@@ -24,12 +25,16 @@ public:
     /// A player for whom it fails does not keep it from the others.
     Task<> ExecutePlayerCommand(std::vector<Engine::PlayerId> playerIds, Engine::TransactionId transactionId,
                                 Engine::AnyCommand command) override;
-    /// Names this endpoint to the clients that ask where battles are, so that they can ping it.
+    /// Names this endpoint to the clients that ask where battles are, so that they can ping it, and matches players
+    /// into its games.
     Task<> AnnounceGameServer(const std::string& address, int pingPort);
+    /// Of the games that the matchmaker made for this host.
+    const MatchedTeams& Teams() const { return *_teams; }
 
 private:
     MetaHost& _host;
     Engine::IWorkQueue& _hostThread;
+    const std::shared_ptr<MatchedTeams> _teams = std::make_shared<MatchedTeams>();
 };
 
 } // namespace Qel::Lumo::Backend

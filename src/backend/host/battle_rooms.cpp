@@ -62,6 +62,11 @@ Room& BattleRooms::Admit(const JoinRequest& request, MatchedPlayerData player) {
     RefuseUnless(request.GameConfigVersion == _config.Version.Value, "the configuration's version is {0}, not {1}",
                  _config.Version, request.GameConfigVersion);
     MatchedPlayer member{PlayerId(request.PlayerId), std::move(player)};
+    const Maybe<std::string> matchedTeam =
+        _teams != nullptr ? _teams->TeamOf(request.GameId, Engine::PlayerId(request.PlayerId)) : Maybe<std::string>();
+    if (matchedTeam) {
+        member.MatchedPlayerData.SetPlayerTeam(*matchedTeam);
+    }
     HostedRoom* hosted = FindRequested(request.GameId);
     if (hosted == nullptr) {
         return Create(request, member).Get();
@@ -72,8 +77,10 @@ Room& BattleRooms::Admit(const JoinRequest& request, MatchedPlayerData player) {
                  room.GameMode(), room.GameMap());
     const MatchedPlayersCollection& members = hosted->Players();
     if (!members.TryGetPlayer(member.PlayerId) && room.IsOpenToJoin(0)) {
-        member.MatchedPlayerData.SetPlayerTeam(2 * members.FirstTeamPlayersCount() > members.MembersCount() ? "b"
-                                                                                                            : "a");
+        if (!matchedTeam) {
+            member.MatchedPlayerData.SetPlayerTeam(2 * members.FirstTeamPlayersCount() > members.MembersCount() ? "b"
+                                                                                                                : "a");
+        }
         room.ExtendRoom({member});
     }
     RefuseUnless(members.TryGetPlayer(member.PlayerId).HasValue(), "the room takes no more players");

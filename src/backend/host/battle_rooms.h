@@ -3,6 +3,7 @@
 #include <list>
 #include <string>
 
+#include "backend/host/matchmaker.h"
 #include "meta_model/config/lumo_game_config.h"
 #include "shared/netcode/join_messages.h"
 #include "shared/simulation/hosted_room.h"
@@ -21,8 +22,10 @@ public:
     /// About what its one thread can run.
     static constexpr std::size_t MaxRooms = 40;
 
-    BattleRooms(Model::VersionedGameConfig config, Shared::IGameServerClient& metaServer)
-        : _config(std::move(config)), _metaServer(metaServer) {}
+    /// `teams` places the players of the matchmaker's games; the others are shared out between the two teams.
+    BattleRooms(Model::VersionedGameConfig config, Shared::IGameServerClient& metaServer,
+                const MatchedTeams* teams = nullptr)
+        : _config(std::move(config)), _metaServer(metaServer), _teams(teams) {}
 
     std::size_t Count() const { return _rooms.size(); }
     /// Null for a game that is not here, or no more.
@@ -41,6 +44,7 @@ private:
 
     const Model::VersionedGameConfig _config;
     Shared::IGameServerClient& _metaServer;
+    const MatchedTeams* _teams;
     std::list<Shared::HostedRoom> _rooms;
 };
 

@@ -43,6 +43,9 @@ public:
     /// Whether `token` proves that its bearer is the player: it is what one of the player's live connections got at
     /// login, or one of the player's that has not expired yet.
     bool IsSessionOf(const Engine::PlayerId& playerId, const Engine::AuthTokenEncrypted& token) const;
+    bool IsLobbyMember(const std::string& lobbyId, const Engine::PlayerId& playerId) const {
+        return _lobbies.IsMember(lobbyId, playerId);
+    }
 
     /// A peer must stay alive until it is disconnected.
     void OnConnected(HostPeer& peer) { _peers.insert(&peer); }

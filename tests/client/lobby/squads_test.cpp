@@ -19,6 +19,8 @@
 #include "platform/ui/label.h"
 #include "platform/ui/text/rich_text.h"
 #include "platform/ui/theme.h"
+#include "shared/matchmaking/squads/squad_member_data_key.h"
+#include "shared/simulation/game_room_info.h"
 
 namespace Qel::Lumo::Client {
 namespace {
@@ -339,6 +341,22 @@ TEST_F(Squads, APlayerFoundByTagIsInvitedIntoANewSquad) {
     EXPECT_TRUE(row->Get<ModelComponentBool>("inviteSentState").Value.Value());
     Click(GuiMap::AddSquadPlayerDialog, "Actions/Close");
     ASSERT_TRUE(RunUntil([this] { return View(GuiMap::AddSquadPlayerDialog) == nullptr; }));
+}
+
+TEST_F(Squads, AReadySquadGoesFromTheLeadersButtonIntoABattleWithBots) {
+    Await(Manager().CreateSquad());
+    Others().Join(PlayerId("1"), {});
+    const Engine::BundleTable ready{{Shared::SquadMemberDataKey::MemberReadyToBattleStatus, true},
+                                    {Shared::SquadMemberDataKey::MemberReadyToBattleNumber, 0}};
+    Others().SetLobbyMemberData(PlayerId("1"), ready);
+    EnterHangar();
+    ASSERT_TRUE(RunUntil([this] { return BattleButton() == "Start the search"; })) << BattleButton();
+    Click(GuiMap::HangarScreen, "Battle/Button");
+    ASSERT_TRUE(RunToState("GameState", 60)) << game->StateName();
+    const auto& battle = World().Get<GameRoomInfo>();
+    EXPECT_EQ(battle.SquadGoToBattleRequest.Map([](const SquadData& squad) { return squad.SquadMembersCount; }), 2);
+    EXPECT_EQ(battle.LocalNetworkSimulation, SimulationKind::WithGeneratedBots);
+    EXPECT_THAT(battle.RoomId, testing::StartsWith("mm-"));
 }
 
 class SquadDebug : public Squads {

@@ -190,7 +190,8 @@ std::shared_ptr<Engine::IGatewayTransport> InitializeMetaClientState::CreateTran
     if (App().Resolve<GameSettings>().inProcessGateway) {
         const Backend::GameMeta game = Backend::LoadGameMeta(World().Get<Assets>().Folder());
         const auto& launch = App().Resolve<LaunchOptions>();
-        const auto local = Backend::OpenLocalGateway(launch.dataFolder, game);
+        const auto local =
+            Backend::OpenLocalGateway(launch.dataFolder, game, App().Resolve<GameSettings>().simulationHost);
         App().Bind<InProcessGameServerClient>(local, World().Get<TaskTimers>()).As<IGameServerClient>();
         // The squads' debug dialog acts in its lobbies as invented players.
         App().Di().BindInstance(local);

@@ -60,7 +60,9 @@ void BaseMatchMakingState::CustomEnter() {
     Subscriptions().ListenEvent(_waitScreen->OnBackButtonPressed, {this, &BaseMatchMakingState::Cancel});
 
     const Model::LumoPlayer& player = App().Resolve<IPlayerManagerHighLevel>().PlayerState();
-    const bool isBotsOnly = player.BattlesCount() < player.Config.Value->Tutorial.BotsOnlyBattles.GetOrElse(0);
+    // A bots-only battle is a room of this client alone: a squad would be torn apart there, so it is always matched.
+    const bool isBotsOnly = !App().World().Get<GameRoomInfo>().SquadGoToBattleRequest &&
+                            player.BattlesCount() < player.Config.Value->Tutorial.BotsOnlyBattles.GetOrElse(0);
     Processes().Register(isBotsOnly ? BotsOnlyProcess() : MatchMakingProcess());
     AddMmSquadInfo(*App().Analytics().CreateEvent("matchmaking_start"), App().World().Get<GameRoomInfo>()).Complete();
 }
@@ -128,8 +130,12 @@ void BaseMatchMakingState::TransferToGameServer(const MatchedGame& game, bool is
     auto& room = App().World().Get<GameRoomInfo>();
     if (settings.IsSimulation()) {
         room.LocalNetworkSimulation = SimulationKind::WithoutGeneratedBots;
+    } else if (isBotsOnly) {
+        room.LocalNetworkSimulation = SimulationKind::FirstBattles;
     } else {
-        room.LocalNetworkSimulation = isBotsOnly ? SimulationKind::FirstBattles : SimulationKind::None;
+        // The server in this process names the simulation host for the games that it matches, which are played here.
+        const bool isHostedHere = settings.inProcessGateway && game.GameServer.Address() == settings.simulationHost;
+        room.LocalNetworkSimulation = isHostedHere ? SimulationKind::WithGeneratedBots : SimulationKind::None;
     }
     room.PcControls = settings.GetPcControls();
     room.TrackPerformance = settings.GetCurrentEnvironment().PerformanceSettings();

@@ -32,6 +32,7 @@ public:
     const PlayerId& OwnerId() const { return _ownerId; }
     DateTime CreatedAt() const { return _createdAt; }
     bool IsClosed() const { return _members.empty(); }
+    bool HasMember(const PlayerId& memberId) const { return _members.contains(memberId); }
 
     /// Joining again changes nothing.
     void Join(const PlayerId& memberId, const BundleSnapshot& memberData);

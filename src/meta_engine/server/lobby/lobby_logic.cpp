@@ -144,6 +144,11 @@ void LobbyLogic::MakeRoomFor(const PlayerId& ownerId) {
     }
 }
 
+bool LobbyLogic::IsMember(const std::string& lobbyId, const PlayerId& playerId) const {
+    const auto found = _lobbies.find(_onlyLobbyId ? _onlyLobbyId->Value() : lobbyId);
+    return found != _lobbies.end() && found->second.HasMember(playerId);
+}
+
 Lobby& LobbyLogic::GetLobby(const std::string& lobbyId, const PlayerId& memberId) {
     const std::string& id = _onlyLobbyId ? _onlyLobbyId->Value() : lobbyId;
     const auto found = _lobbies.find(id);

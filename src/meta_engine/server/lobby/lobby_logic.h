@@ -27,6 +27,8 @@ public:
 
     /// Requests about them then fail as not found rather than as closed.
     void ForgetClosedLobbies(DateTime createdBefore);
+    /// False for a lobby that is not here.
+    bool IsMember(const std::string& lobbyId, const PlayerId& playerId) const;
 
 private:
     LobbyDto CreateLobby(const PlayerId& ownerId, const LobbyCreateRpc::Request& request);

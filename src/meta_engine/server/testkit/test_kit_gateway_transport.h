@@ -91,6 +91,8 @@ public:
     Task<CommandResult> ExecuteAsGameServer(TransactionId transactionId, AnyCommand command);
 
     const TestKitLobbyExternalApi& LobbyExternalApi() const { return _lobbyExternalApi; }
+    /// For further answers, given before the first request.
+    MetaServer& Server() { return _server; }
     void SetExternalPlayerPublicProfile(const PlayerId& playerId, std::string name, bool isOnline,
                                         const Bundle& publicData);
     /// Requests for the server's time are served from the sequence first.
