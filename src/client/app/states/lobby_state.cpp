@@ -11,6 +11,7 @@
 #include "client/core/settings/game_settings.h"
 #include "client/core/settings/player_settings.h"
 #include "client/gui/core/gui_manager.h"
+#include "client/gui/core/gui_screens_cache.h"
 #include "client/gui/registry/gui_map.h"
 #include "client/gui/registry/loading_step.h"
 #include "client/lobby/flow/lobby_container.h"
@@ -117,6 +118,7 @@ Routine LobbyState::EnterLobby() {
                                               .processes = lobby.Resolve<IProcessAggregatorsFactory>(),
                                               .rewardScreensQueue = lobby.Resolve<IRewardScreensQueue>()});
 
+    lobby.Resolve<GuiScreensCache>().Init();
     lobby.Resolve<LobbyResourcesCache>().Init();
     RegisterScreenStates();
     StartScreens();
