@@ -9,10 +9,11 @@ std::string ConsoleCommands::Arguments::TakeWord() {
     return _words[_next++];
 }
 
+// All that is left may be nothing: an empty text.
 std::string ConsoleCommands::Arguments::TakeRest() {
-    std::string text = TakeWord();
+    std::string text;
     while (_next < _words.size()) {
-        text += " " + TakeWord();
+        text += (text.empty() ? "" : " ") + TakeWord();
     }
     return text;
 }

@@ -14,7 +14,7 @@ namespace Qel::Platform {
 class ConsoleCommands {
 public:
     /// The words of one line. Each is read as its parameter's type; a vector takes three, and a last text takes all
-    /// that is left.
+    /// that is left, which may be nothing.
     class Arguments {
     public:
         explicit Arguments(std::vector<std::string> words) : _words(std::move(words)) {}

@@ -1,10 +1,12 @@
 #include "client/app/states/lobby_state.h"
+#include "client/core/localization/localization_manager.h"
 #include "client/core/settings/player_settings.h"
 #include "client/gui/registry/gui_map.h"
 #include "client/lobby/flow/lobby_fsm.h"
 #include "client/lobby/flow/screen_settings_state.h"
 #include "client/lobby/main/settings_screen.h"
 #include "client/support/running_game.h"
+#include "platform/assets/assets.h"
 #include "platform/input/screen.h"
 #include "platform/services/preferences.h"
 #include "platform/ui/controls/dropdown.h"
@@ -143,6 +145,46 @@ TEST(SettingsScreenTexts, RoundHalfToEvenAndWriteAPoint) {
     EXPECT_EQ(SettingsScreenTexts::ParseResolution("2560x1440"), (Resolution{2560, 1440}));
     EXPECT_THROW(SettingsScreenTexts::ParseResolution("2560 by 1440"), FormatException);
     EXPECT_THROW(SettingsScreenTexts::ParseResolution("x1440"), FormatException);
+}
+
+// Every text of the open screen is a key's: the second language, chosen in the language dialog, replaces each text
+// but those that it spells alike.
+TEST_F(Settings, ASecondLanguageChangesEveryTextOnTheOpenScreen) {
+    Start();
+    OpenSettings();
+    auto& assets = World().Get<Assets>();
+    const Document& german = assets.ReadDocument("Localization/German");
+    std::set<std::string> keyed;
+    std::set<std::string> alike;
+    for (const Document::Member& entry : assets.ReadDocument("Localization/English").AsMap()) {
+        keyed.insert(entry.value.AsText());
+        if (const Document* text = german.Find(entry.name); text != nullptr && text->AsText() == entry.value.AsText()) {
+            alike.insert(entry.value.AsText());
+        }
+    }
+    const std::vector<std::string> english = Text::Split(TextsOf(*View(GuiMap::SettingsScreen)), '\n', false);
+    ASSERT_GT(english.size(), 10U);
+
+    Click(GuiMap::SettingsScreen, "Change");
+    ASSERT_TRUE(RunUntil([&] { return State().ChangeLanguageDialog() != nullptr; }));
+    State().ChangeLanguageDialog()->SelectLanguage(SystemLanguage::German);
+    Click(GuiMap::ChangeLanguageDialog, "Accept");
+    ASSERT_TRUE(RunUntil([&] { return View(GuiMap::ChangeLanguageDialog) == nullptr; }));
+    ASSERT_TRUE(RunUntil([&] { return View(GuiMap::SettingsScreen) != nullptr; }));
+    RunFor(0.3F);
+    EXPECT_EQ(Service<ILocalizationManager>().CurrentLang(), SystemLanguage::German);
+    const std::vector<std::string> shown = Text::Split(TextsOf(*View(GuiMap::SettingsScreen)), '\n', false);
+    ASSERT_EQ(shown.size(), english.size());
+    int changed = 0;
+    for (std::size_t line = 0; line < english.size(); ++line) {
+        if (keyed.contains(english[line]) && !alike.contains(english[line])) {
+            EXPECT_NE(shown[line], english[line]) << line;
+            ++changed;
+        }
+    }
+    EXPECT_GT(changed, 10);
+    EXPECT_NE(std::ranges::find(shown, "Einstellungen"), shown.end()) << "the title";
+    EXPECT_NE(std::ranges::find(shown, "Deutsch"), shown.end()) << "the language";
 }
 
 } // namespace

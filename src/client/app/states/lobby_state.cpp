@@ -1,5 +1,6 @@
 #include "client/app/states/lobby_state.h"
 
+#include "client/app/console/meta_console.h"
 #include "client/app/launch_options.h"
 #include "client/app/loading/loading_steps.h"
 #include "client/app/settings/environment_settings.h"
@@ -10,12 +11,15 @@
 #include "client/core/settings/game_settings.h"
 #include "client/core/settings/player_settings.h"
 #include "client/gui/core/gui_manager.h"
+#include "client/gui/core/gui_screens_cache.h"
 #include "client/gui/registry/gui_map.h"
 #include "client/gui/registry/loading_step.h"
 #include "client/lobby/flow/lobby_container.h"
 #include "client/lobby/flow/lobby_resources_cache.h"
 #include "client/lobby/flow/lobby_screen_state.h"
+#include "client/lobby/flow/reward_screens_queue.h"
 #include "client/lobby/main/rate_us.h"
+#include "client/meta/auth_factor_manager.h"
 #include "client/meta/player_facade.h"
 #include "client/meta/player_providers.h"
 #include "meta_model/economy/lumo_player.h"
@@ -105,7 +109,16 @@ Routine LobbyState::EnterLobby() {
     App().World().Lend(lobby);
     _subscriptions.ListenEvent(lobby.Resolve<GoToMatchController>().GoToMatchMakingRequested,
                                [this] { HandOverToMatchMaking(); });
+    _metaConsole = std::make_unique<MetaDeveloperConsoleContext>(
+        MetaDeveloperConsoleContext::Services{.world = App().World(),
+                                              .developersConsole = lobby.Resolve<IManagerDevelopersConsole>(),
+                                              .authFactorManager = lobby.Resolve<IAuthFactorManager>(),
+                                              .tutorialLockedContent = lobby.Resolve<ITutorialLockedContentManager>(),
+                                              .playerManager = lobby.Resolve<IPlayerManagerHighLevel>(),
+                                              .processes = lobby.Resolve<IProcessAggregatorsFactory>(),
+                                              .rewardScreensQueue = lobby.Resolve<IRewardScreensQueue>()});
 
+    lobby.Resolve<GuiScreensCache>().Init();
     lobby.Resolve<LobbyResourcesCache>().Init();
     RegisterScreenStates();
     StartScreens();
@@ -170,6 +183,10 @@ void LobbyState::CustomExit() {
     Processes().UnInit();
     App().GuiManager().ClearOverrideContainer();
     App().World().Lend(App().Di());
+    if (_metaConsole) {
+        _metaConsole->Dispose();
+        App().World().FreeAtEndOfFrame(std::shared_ptr(std::exchange(_metaConsole, nullptr)));
+    }
     if (_container) {
         _container->Dispose();
         // The exit may run inside a handler of one of the lobby's states, which must outlive the call.

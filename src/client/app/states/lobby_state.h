@@ -5,6 +5,7 @@
 namespace Qel::Lumo::Client {
 
 class LobbyContainer;
+class MetaDeveloperConsoleContext;
 class LobbyFsm;
 class LobbyMatchMakingState;
 
@@ -40,6 +41,7 @@ private:
     LoadingState& _loadingState;
     SubscribeAggregator _subscriptions;
     std::shared_ptr<LobbyContainer> _container;
+    std::unique_ptr<MetaDeveloperConsoleContext> _metaConsole;
     LobbyMatchMakingState* _matchMaking = nullptr;
     bool _listensToRedirect = false;
     bool _wasVisited = false;

@@ -19,6 +19,10 @@ class GuiScreensCache final : public IDisposable {
 public:
     explicit GuiScreensCache(IGuiManager& guiManager) : _guiManager(guiManager) {}
 
+    /// Opens the main screen and the armory shop, hidden, as the lobby is entered. Twice fails: they are cached.
+    /// It lives with the lobby's screens, which it names.
+    void Init();
+
     /// Opens the screen on first use. The caller switches it on.
     template <std::derived_from<ICacheScreen> TScreen>
     TScreen& Get(const ViewDescription& screenDescription) {
