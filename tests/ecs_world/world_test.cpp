@@ -49,9 +49,9 @@ TEST_F(WorldTest, HasTheAgreedSlotsAndIndices) {
         return std::tuple(types.size(), std::ranges::count_if(types, &ComponentType::IsFlag),
                           std::ranges::count_if(types, &ComponentType::IsReplicated));
     };
-    EXPECT_EQ(census(server), std::tuple(263u, 34, 184));
-    EXPECT_EQ(census(contexts.client()), std::tuple(354u, 57, 147));
-    EXPECT_EQ(std::get<2>(census(contexts.meta())), 42);
+    EXPECT_EQ(census(server), std::tuple(264u, 34, 185));
+    EXPECT_EQ(census(contexts.client()), std::tuple(355u, 57, 148));
+    EXPECT_EQ(std::get<2>(census(contexts.meta())), 43);
 
     int indices = 0;
     for (const ContextBase* context : contexts.allContexts()) {
