@@ -83,6 +83,16 @@ Fs::path Files::DataFolder() {
     throw IOException("Neither XDG_DATA_HOME nor HOME is set, so there is nowhere to save");
 }
 
+Fs::path Files::StateFolder() {
+    if (const char* state = std::getenv("XDG_STATE_HOME"); state && Fs::path(state).is_absolute()) {
+        return Fs::path(state) / "lumo";
+    }
+    if (const char* home = std::getenv("HOME"); home && *home) {
+        return Fs::path(home) / ".local/state/lumo";
+    }
+    throw IOException("Neither XDG_STATE_HOME nor HOME is set, so there is nowhere to keep the log");
+}
+
 FolderLock::FolderLock(const Fs::path& folder) {
     std::error_code ignored;
     Fs::create_directories(folder, ignored);
