@@ -3,7 +3,9 @@
 
 #include <CLI/CLI.hpp>
 
+#include "base/files.h"
 #include "base/heap.h"
+#include "base/log_file.h"
 #include "client/app/application.h"
 #include "client/core/settings/game_settings.h"
 
@@ -47,6 +49,8 @@ int Play(int argumentCount, char** arguments) {
         options.dataFolder = Files::DataFolder();
     }
 
+    // The terminal shows what needs attention; the whole log is in the file.
+    const LogFile log(Files::StateFolder() / "lumo.log", LogLevel::Warning);
     for (const int number : {SIGINT, SIGTERM}) {
         std::signal(number, [](int) { isInterrupted = true; });
     }

@@ -73,14 +73,27 @@ Fs::path Files::ContentFolder() {
     throw IOException(Format("There is no content folder above {0}", program.string()));
 }
 
-Fs::path Files::DataFolder() {
-    if (const char* data = std::getenv("XDG_DATA_HOME"); data && Fs::path(data).is_absolute()) {
-        return Fs::path(data) / "lumo";
+namespace {
+
+/// The game's folder under the base directory that `variable` names, or under its default in the home folder.
+Fs::path UserFolder(const char* variable, const char* underHome, std::string_view purpose) {
+    if (const char* base = std::getenv(variable); base && Fs::path(base).is_absolute()) {
+        return Fs::path(base) / "lumo";
     }
     if (const char* home = std::getenv("HOME"); home && *home) {
-        return Fs::path(home) / ".local/share/lumo";
+        return Fs::path(home) / underHome / "lumo";
     }
-    throw IOException("Neither XDG_DATA_HOME nor HOME is set, so there is nowhere to save");
+    throw IOException(Format("Neither {0} nor HOME is set, so there is nowhere {1}", variable, purpose));
+}
+
+} // namespace
+
+Fs::path Files::DataFolder() {
+    return UserFolder("XDG_DATA_HOME", ".local/share", "to save");
+}
+
+Fs::path Files::StateFolder() {
+    return UserFolder("XDG_STATE_HOME", ".local/state", "to keep the log");
 }
 
 FolderLock::FolderLock(const Fs::path& folder) {

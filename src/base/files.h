@@ -24,6 +24,9 @@ std::filesystem::path ContentFolder();
 /// Where saved data goes: `$XDG_DATA_HOME/lumo`, by default `~/.local/share/lumo`.
 std::filesystem::path DataFolder();
 
+/// Where the log goes: `$XDG_STATE_HOME/lumo`, by default `~/.local/state/lumo`.
+std::filesystem::path StateFolder();
+
 } // namespace Files
 
 /// Keeps other processes, and other locks in this one, out of a folder. The system lets go of it after a crash too.

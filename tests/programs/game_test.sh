@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
-# `lumo` starts in a window, keeps a second instance off its data folder, and ends at once when asked to.
+# `lumo` starts in a window, keeps a second instance off its data folder, and ends at once when asked to. The terminal
+# shows only warnings and errors, a machine without sound among them in one line; the whole log is in the state folder.
 set -euo pipefail
 game=$1/lumo
 work=$(mktemp -d)
 pid=
 trap '[ -z "$pid" ] || kill -KILL "$pid"; rm -rf "$work"' EXIT
-export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
+export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy XDG_STATE_HOME=$work/state
 
 "$game" --help | grep -q -- --data
 said=$("$game" --room arena --port http 2>&1) && exit 1
@@ -31,3 +32,9 @@ wait "$pid"
 pid=
 cat "$work/log"
 if grep '^Error' "$work/log"; then exit 1; fi
+if grep -v -e '^Warning: ' "$work/log"; then
+    echo "the terminal shows more than warnings"
+    exit 1
+fi
+[ "$(grep -c -i sound "$work/log")" -le 1 ]
+grep -q '^Info: ' "$work/state/lumo/lumo.log"

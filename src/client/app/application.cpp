@@ -3,6 +3,7 @@
 #include <chrono>
 #include <thread>
 
+#include "base/log_sink.h"
 #include "base/random.h"
 #include "base/scope_exit.h"
 #include "client/app/application_initializer.h"
@@ -39,7 +40,11 @@ Application::Application(ApplicationOptions options) : _options(std::move(option
         OpenWindow();
     }
     if (_options.hasSound) {
-        _world.Get<SoundEngine>().SetDevice(SoundDevice::OpenSpeakers());
+        auto speakers = SoundDevice::OpenSpeakers();
+        if (!speakers) {
+            LogSink::Write(LogLevel::Warning, "No sound device was found: the game plays without sound");
+        }
+        _world.Get<SoundEngine>().SetDevice(std::move(speakers));
     }
     _initializer = std::make_unique<ApplicationInitializer>(_world, _options);
 }

@@ -1,16 +1,55 @@
 #include "platform/audio/sound_device.h"
 
 #define AL_ALEXT_PROTOTYPES
+#include <cstdio>
+#include <string>
+
 #include <AL/al.h>
 #include <AL/alc.h>
 #include <AL/alext.h>
+#include <unistd.h>
 
+#include "base/log_sink.h"
 #include "platform/audio/synthesiser.h"
 
 namespace Qel::Platform {
+namespace {
+
+/// The sound library and its back ends report on standard error while they look for a device, a dozen lines on a
+/// machine without one. What they say goes to the log at debug level instead.
+template <class Open>
+auto WithStandardErrorLogged(Open open) {
+    std::FILE* said = std::tmpfile();
+    const int terminal = said != nullptr ? dup(STDERR_FILENO) : -1;
+    if (terminal < 0) {
+        if (said != nullptr) {
+            std::fclose(said);
+        }
+        return open();
+    }
+    std::fflush(stderr);
+    dup2(fileno(said), STDERR_FILENO);
+    auto opened = open();
+    std::fflush(stderr);
+    dup2(terminal, STDERR_FILENO);
+    close(terminal);
+    std::rewind(said);
+    char line[512];
+    while (std::fgets(line, sizeof line, said) != nullptr) {
+        std::string text(line);
+        if (!text.empty() && text.back() == '\n') {
+            text.pop_back();
+        }
+        LogSink::Write(LogLevel::Debug, text);
+    }
+    std::fclose(said);
+    return opened;
+}
+
+} // namespace
 
 std::unique_ptr<SoundDevice> SoundDevice::OpenSpeakers() {
-    return Adopt(alcOpenDevice(nullptr), {});
+    return Adopt(WithStandardErrorLogged([] { return alcOpenDevice(nullptr); }), {});
 }
 
 std::unique_ptr<SoundDevice> SoundDevice::OpenLoopback() {

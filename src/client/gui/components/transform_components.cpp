@@ -41,22 +41,40 @@ class GuiViewComponentAnchoredSize final : public PolledVectorBase {
     }
 };
 
+/// Moves the map under its window. With `window` and `picture`, the window stops at the picture's edges, so that
+/// it never shows what lies beyond the map; the picture is the first child of `picture`, centred on the map.
 class GuiViewComponentMinimap final : public GuiViewComponentBase<ModelComponentMinimap> {
     void DescribeSettings(Fields& fields) override {
         fields.Required("minimap", _minimap);
         fields("updatePosition", _updatePosition);
+        fields("window", _window);
+        fields("picture", _picture);
     }
 
     void CustomInit() override {
         if (_updatePosition) {
-            const auto apply = [this] { _minimap->SetAnchoredPosition(Model().Position.Value()); };
+            const auto apply = [this] { _minimap->SetAnchoredPosition(KeptInside(Model().Position.Value())); };
             apply();
             EveryFrame(apply);
         }
     }
 
+    Vector2 KeptInside(Vector2 position) const {
+        if (!_window || !_picture || _picture->Object().ChildCount() == 0) {
+            return position;
+        }
+        const auto* picture = _picture->Object().Child(0).Find<RectTransform>();
+        if (picture == nullptr) {
+            return position;
+        }
+        const Vector2 spare = Max(picture->Size() - _window->Size(), Vector2::Zero) / 2;
+        return Min(Max(position, -spare), spare);
+    }
+
     Ref<RectTransform> _minimap;
     bool _updatePosition = true;
+    Ref<RectTransform> _window;
+    Ref<RectTransform> _picture;
 };
 
 class GuiViewComponentEulerAngles final : public GuiViewComponentValueBase<ModelComponentVector3, Vector3> {

@@ -236,6 +236,46 @@ TEST_F(FightHud, ACooldownCountsDownWithTheRoom) {
     EXPECT_EQ(ShownTexts(GuiMap::WeaponGroupHudPanel, "Abilities"), Texts{"Space"});
 }
 
+TEST_F(FightHud, TheMarkersOfRobotsSideBySideLieApart) {
+    Enter({.map = "VezavidTerminal_TDM", .mode = "tdm"});
+    StartBattle();
+    SpawnInvulnerable();
+    RunFor(1);
+    std::vector<ClientEntity*> allies;
+    for (const ServerEntity& actor : Ecs().server().GetGroup(ServerMatcher::Bot)) {
+        if (const ClientEntity* robot = HudQueries::FindRobotOf(Ecs(), &actor);
+            robot != nullptr && !TeamUtils::IsEnemy(actor, *Actor())) {
+            allies.push_back(Ecs().client().FindEntity(robot->entityIdentity().value));
+        }
+    }
+    ASSERT_GE(allies.size(), 3U);
+    const Vector3 ahead = Normalized(Eye().Forward().WithY(0));
+    const Vector3 side = Normalized(Cross(Vector3::Up, ahead));
+    const Vector3 spot = Robot()->position().value + ahead * 30;
+    for (std::size_t i = 0; i < 3; ++i) {
+        const Vector3 place = spot + side * (2.0F * static_cast<float>(i)) + ahead * (0.5F * static_cast<float>(i));
+        allies[i]->ReplacePosition({place});
+        ViewControllerCompanion::FindView(*allies[i])->Transform().SetPosition(place);
+    }
+    RunFor(FrameSeconds);
+
+    std::vector<Rect> plates;
+    for (const SceneObject* marker : Part(GuiMap::CommonBattleHud, "Markers").Children()) {
+        const SceneObject* plate = marker->FindDescendant("Friend");
+        if (marker->IsActive() && plate != nullptr && plate->IsActive()) {
+            plates.push_back(plate->Get<RectTransform>().ScreenRect());
+        }
+    }
+    ASSERT_GE(plates.size(), 3U);
+    for (std::size_t i = 0; i < plates.size(); ++i) {
+        for (std::size_t j = i + 1; j < plates.size(); ++j) {
+            const bool overlaps = plates[i].x < plates[j].Max().x && plates[j].x < plates[i].Max().x &&
+                                  plates[i].y < plates[j].Max().y && plates[j].y < plates[i].Max().y;
+            EXPECT_FALSE(overlaps) << "names " << i << " and " << j << " lie on each other";
+        }
+    }
+}
+
 TEST_F(FightHud, OnlyTheTargetIsOutlinedAndItsDeathIsAnnounced) {
     Enter({.map = "VezavidTerminal_TDM", .mode = "tdm"});
     StartBattle();

@@ -111,9 +111,13 @@ TEST_F(Screens, TheMinimapAgreesWithTheRoom) {
     int enemiesShown = 0;
     for (int second = 0; second < 25 && Robot(); ++second, RunFor(1)) {
         EXPECT_LT(Distance(PlaceOf(Part(Corner, "Me")), PlaceInRoom(*Robot())), 3);
-        EXPECT_LT(Distance(Testing::UiDriver::CenterOf(Part(Corner, "Me")),
-                           Testing::UiDriver::CenterOf(Part(Corner, "Frame"))),
-                  3);
+        // The window follows the robot as far as the map's edges, and never shows what lies beyond them.
+        const Rect window = Part(Corner, "Window").Get<RectTransform>().ScreenRect();
+        const Rect picture = Part(Corner, "Ground").Child(0).Get<RectTransform>().ScreenRect();
+        EXPECT_TRUE(window.x >= picture.x - 1 && window.y >= picture.y - 1 && window.Max().x <= picture.Max().x + 1 &&
+                    window.Max().y <= picture.Max().y + 1)
+            << "the window lies inside the map";
+        EXPECT_TRUE(window.Contains(Testing::UiDriver::CenterOf(Part(Corner, "Me"))));
         for (const auto& [layer, team] : {std::pair{"Allies", Team::A}, {"Enemies", Team::B}}) {
             for (const SceneObject* marker : Part(Corner, layer).Children()) {
                 EXPECT_TRUE(std::ranges::any_of(RoomState().GetGroup(ServerMatcher::Character),

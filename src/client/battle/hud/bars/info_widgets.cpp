@@ -19,6 +19,11 @@
 namespace Qel::Lumo::Client {
 namespace {
 
+/// The canvas's height, in its own units, and what a marker takes of it: its bars and name over its sign.
+constexpr float ReferenceHeight = 1080;
+constexpr Vector2 MarkerFootprint{150, 62};
+constexpr float MarkerGap = 4;
+
 /// An entity without an owner, or whose owner has no team, is an enemy.
 Union UnionOf(const ServerEntity& entity, Maybe<Team> myTeam, const ServerContext& server) {
     const ServerEntity* owner = entity.hasOwnerId() ? server.FindActor(entity.ownerId().Value) : nullptr;
@@ -104,6 +109,8 @@ void GuiControllerComponentPlayersInfo::UpdateEntities(const Contexts& contexts,
         entry->second.isSeen = true;
         entry->second.widget->Sync(subject);
     }
+    const Camera& camera = contexts.client().camera().Camera->Camera();
+    SpreadApart(camera.PixelSize().y / ReferenceHeight);
     for (auto entry = _entries.begin(); entry != _entries.end();) {
         if (std::exchange(entry->second.isSeen, false)) {
             ++entry;
@@ -111,6 +118,36 @@ void GuiControllerComponentPlayersInfo::UpdateEntities(const Contexts& contexts,
             _model.Model.Remove(entry->first.ToString());
             entry = _entries.erase(entry);
         }
+    }
+}
+
+void GuiControllerComponentPlayersInfo::SpreadApart(float pixelsPerUnit) {
+    const Vector2 footprint = MarkerFootprint * pixelsPerUnit;
+    const float gap = MarkerGap * pixelsPerUnit;
+    std::vector<GuiInfoWidget*> shown;
+    for (auto& [id, entry] : _entries) {
+        if (entry.isSeen && entry.widget->ScreenPosition().z >= 0) {
+            shown.push_back(entry.widget.get());
+        }
+    }
+    // The nearest keeps its place; each further one goes up above whatever it would cover.
+    std::ranges::stable_sort(shown, {}, [](const GuiInfoWidget* widget) { return widget->ScreenPosition().z; });
+    std::vector<Vector2> placed;
+    for (GuiInfoWidget* widget : shown) {
+        Vector3 position = widget->ScreenPosition();
+        for (bool moved = true; moved;) {
+            moved = false;
+            for (const Vector2 other : placed) {
+                const bool overlaps = std::abs(position.x - other.x) < footprint.x &&
+                                      position.y < other.y + footprint.y && other.y < position.y + footprint.y;
+                if (overlaps) {
+                    position.y = other.y + footprint.y + gap;
+                    moved = true;
+                }
+            }
+        }
+        placed.emplace_back(position.x, position.y);
+        widget->MoveOnScreen(position);
     }
 }
 

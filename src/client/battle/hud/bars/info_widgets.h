@@ -33,6 +33,9 @@ public:
     const SharedModels& ComponentContainer() const { return _model; }
     /// The subject's observer is the watched robot.
     void Sync(const HpBarSubject& subject);
+    /// In pixels from the bottom left, with the depth in metres; behind the camera, far off screen.
+    Vector3 ScreenPosition() const { return _screenPosition.Value.Value(); }
+    void MoveOnScreen(Vector3 position) { _screenPosition.Value.Set(position); }
 
 protected:
     GuiInfoWidget(Union relation, IResourceContextManager& resources);
@@ -99,6 +102,8 @@ private:
     };
 
     std::unique_ptr<GuiInfoWidget> CreateWidget(const HpBarSubject& subject, Maybe<Team> myTeam) const;
+    /// Lifts the markers that would cover a nearer one's, so that names and distances never lie on each other.
+    void SpreadApart(float pixelsPerUnit);
 
     ModelComponentDictionaryComponentsContainer& _model;
     VisibilityMarkerTypes _markerType;
