@@ -23,6 +23,22 @@ void StartUp(benchmark::State& state) {
 }
 BENCHMARK(StartUp)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
+/// The same until the lobby's main screen shows; the budget is 2 s beyond the fixed wait of one.
+void StartUpToMainScreen(benchmark::State& state) {
+    for (auto _ : state) {
+        const TemporaryFolder data;
+        ApplicationOptions options;
+        options.dataFolder = data.Path();
+        options.acceptsTerms = true;
+        options.goesToBattle = false;
+        Application game(options);
+        const std::string shown =
+            game.World().Get<Assets>().Template(GuiMap::MainScreen).Name() + std::string(CloneSuffix);
+        game.Run([&] { return game.World().FindObject(shown) != nullptr; });
+    }
+}
+BENCHMARK(StartUpToMainScreen)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
 /// The same for the game in a window, until its spawn panel has been shown; the budget is 4 s. Closing it again, which
 /// is not counted, has a budget of 1 s.
 void StartUpToSpawnPanel(benchmark::State& state) {

@@ -64,8 +64,24 @@ void AutoExposureRenderFeature::AddPasses(const Camera& camera, std::vector<Rend
 }
 
 void AutoExposureRenderFeature::Execute(PassContext& context) {
-    const RenderTarget& exposure = Adapt(context, Reduce(context));
-    context.DrawScreen(context.Shaders().ForScreen("exposure_apply").Set("_ExposureCoeff", exposure.ColorTexture()),
+    const Camera& camera = context.CurrentCamera();
+    auto data =
+        std::ranges::find(_perCameraData, &camera, [](const PerCameraData& known) { return known.camera.Get(); });
+    if (data == _perCameraData.end()) {
+        data = _perCameraData.emplace(data);
+        data->camera = camera;
+    }
+    const float delta = camera.World().Time().delta;
+    const RenderTarget* exposure = &data->evTex.at(1 - data->frameIdx);
+    constexpr float Slack = 1e-4F; // so that four frames of a sixtieth make a period despite rounding
+    if (!data->sinceMetering || *data->sinceMetering + delta >= MeteringPeriod - Slack) {
+        exposure = &Adapt(context, Reduce(context), *data, data->sinceMetering.GetOrElse(0) + delta);
+        data->sinceMetering = 0.0F;
+    } else {
+        data->sinceMetering = *data->sinceMetering + delta;
+    }
+    const RenderTarget& applied = *exposure;
+    context.DrawScreen(context.Shaders().ForScreen("exposure_apply").Set("_ExposureCoeff", applied.ColorTexture()),
                        context.Picture(), Blending::Multiply);
 }
 
@@ -106,23 +122,17 @@ const RenderTarget& AutoExposureRenderFeature::Reduce(PassContext& context) cons
     return *level;
 }
 
-const RenderTarget& AutoExposureRenderFeature::Adapt(PassContext& context, const RenderTarget& sums) {
-    const Camera& camera = context.CurrentCamera();
-    auto data =
-        std::ranges::find(_perCameraData, &camera, [](const PerCameraData& known) { return known.camera.Get(); });
-    const bool isFirstFrame = data == _perCameraData.end();
-    if (isFirstFrame) {
-        data = _perCameraData.emplace(data);
-        data->camera = camera;
-    }
-    const RenderTarget& current = data->evTex.at(data->frameIdx);
-    data->frameIdx = 1 - data->frameIdx;
+const RenderTarget& AutoExposureRenderFeature::Adapt(PassContext& context, const RenderTarget& sums,
+                                                     PerCameraData& data, float deltaTime) {
+    const bool isFirstFrame = !data.sinceMetering;
+    const RenderTarget& current = data.evTex.at(data.frameIdx);
+    data.frameIdx = 1 - data.frameIdx;
 
     const AutoExposure& params = *_autoExposureParams;
     const Texture compensation = Bake(params.compensationCurveParameter);
     Shader& shader = context.Shaders().ForScreen("exposure_adapt");
     shader.Set("_InputTex", sums.ColorTexture())
-        .Set("_PrevEV", data->evTex.at(data->frameIdx).ColorTexture())
+        .Set("_PrevEV", data.evTex.at(data.frameIdx).ColorTexture())
         .Set("_ExposureCompensationCurve", compensation)
         .Set("evMin", params.evMin)
         .Set("evMax", params.evMax)
@@ -130,7 +140,7 @@ const RenderTarget& AutoExposureRenderFeature::Adapt(PassContext& context, const
         .Set("adaptationMode", static_cast<int>(params.adaptationMode))
         .Set("darkToLightInterp", params.darkToLightSpeed)
         .Set("lightToDarkInterp", params.lightToDarkSpeed)
-        .Set("deltaTime", camera.World().Time().delta)
+        .Set("deltaTime", deltaTime)
         .Set("isFirstFrame", isFirstFrame ? 1 : 0);
     context.DrawScreen(shader, current, Blending::Replace);
     return current;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/enum_names.h"
+#include "base/maybe.h"
 #include "platform/math/curve.h"
 #include "platform/math/vector.h"
 #include "platform/render/render_pass.h"
@@ -49,19 +50,26 @@ public:
     void AddPasses(const Camera& camera, std::vector<RenderPass*>& passes) override;
 
 private:
-    /// The exposure of this frame and of the last, which take turns.
+    /// The eye adapts over seconds, so a picture is metered at most this often (seconds); the frames between apply
+    /// the last exposure. Each metering is a dozen passes, which a software renderer pays for with its own thread.
+    static constexpr float MeteringPeriod = 1.0F / 15;
+
+    /// The exposure of the last metering and of the one before, which take turns.
     struct PerCameraData {
         static constexpr TextureLayout TexDesc{{1, 1}, PixelFormat::Rg32F, false};
 
         Ref<const Camera> camera;
         std::array<RenderTarget, 2> evTex{RenderTarget(TexDesc), RenderTarget(TexDesc)};
         std::size_t frameIdx = 0;
+        /// Since the last metering; none before the first.
+        Maybe<float> sinceMetering;
     };
 
     void Execute(PassContext& context) override;
     /// Down to at most 3 by 3 texels, each a sum of weighted values and the sum of their weights.
     const RenderTarget& Reduce(PassContext& context) const;
-    const RenderTarget& Adapt(PassContext& context, const RenderTarget& sums);
+    /// The new exposure, adapted from the last one over `deltaTime` seconds.
+    const RenderTarget& Adapt(PassContext& context, const RenderTarget& sums, PerCameraData& data, float deltaTime);
 
     const AutoExposure* _autoExposureParams = nullptr; ///< While a camera is drawn.
     std::list<PerCameraData> _perCameraData;

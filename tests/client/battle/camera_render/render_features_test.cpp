@@ -11,6 +11,7 @@
 #include "platform/graphics/graphics.h"
 #include "platform/graphics/lighting.h"
 #include "platform/graphics/mesh.h"
+#include "platform/render/renderer.h"
 #include "platform/support/stage.h"
 #include "platform/window/display.h"
 
@@ -106,6 +107,21 @@ TEST_F(RenderFeatures, OnlyTheImportantAreaIsMeteredAndANewCameraStartsAdapted) 
     exposure.areaCenterPos.x = 0.1F;
     Show("{position: [0, 40, 0], rotation: [90, 0, 0], Camera: {orthographicSize: 8}}");
     EXPECT_GT(Shoot(), meteredInLight + 0.3F);
+}
+
+// Metering takes a dozen passes, so it happens fifteen times a second; the frames between keep the last exposure.
+TEST_F(RenderFeatures, APictureIsMeteredFifteenTimesASecondAndTheFramesBetweenKeepItsExposure) {
+    Show("AutoExposure: {mode: On, evMin: -4}");
+    const float adapted = Shoot(25);
+    std::vector<int> drawCalls;
+    for (int frame = 0; frame < 60; ++frame) {
+        world.Tick(1.0F / 60);
+        picture = display.Photograph();
+        drawCalls.push_back(world.Get<Renderer>().Stats().drawCalls);
+        EXPECT_NEAR(At(0, 6).g, adapted, 0.01) << frame;
+    }
+    const int fewest = std::ranges::min(drawCalls);
+    EXPECT_EQ(std::ranges::count_if(drawCalls, [&](int calls) { return calls > fewest; }), 15);
 }
 
 TEST_F(RenderFeatures, SceneSettingsWetSurfacesAndFadePatterns) {
