@@ -57,7 +57,9 @@ MatchPlayerRpc::Response Matchmaker::Join(const PlayerId& playerId, const MatchP
     const auto data = Shared::PlayerMatchMakingData::Readonly(
         request.Data ? DtoToModelConverter::CreateBundleSnapshot(*request.Data) : BundleSnapshot());
     const Maybe<Shared::SquadData> squad = data.SquadData();
-    if (squad && _options.isSquadMember && !_options.isSquadMember(squad->SquadId, playerId)) {
+    // A squad's id is its lobby's, then "_" and the number of the squad's battle.
+    if (squad && _options.isSquadMember &&
+        !_options.isSquadMember(squad->SquadId.substr(0, squad->SquadId.rfind('_')), playerId)) {
         throw MetaEngineException(ErrorCode::LobbyAccessDenied, "Player is not a member of the squad.");
     }
     Leave(playerId);

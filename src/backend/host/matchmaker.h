@@ -35,7 +35,7 @@ struct MatchmakerOptions {
     int serverPort = 0;
     /// A squad is matched once all its members have asked; without this, each member at once.
     bool waitsForSquads = true;
-    /// Whether a player belongs to the squad that its request names. Without it every claim is believed.
+    /// Whether a player belongs to the squad's lobby that its request names. Without it every claim is believed.
     std::function<bool(const std::string& squadId, const Engine::PlayerId& playerId)> isSquadMember;
     /// Told of each player's team in each game it makes.
     std::shared_ptr<MatchedTeams> teams;

@@ -17,13 +17,13 @@ namespace {
 using Engine::MatchPlayerRpc;
 using Engine::PlayerId;
 
-/// The shipped tables' maps, and a squad "s1" of Ann, Bob and Cid.
+/// The shipped tables' maps, and the first battle of a squad of Ann, Bob and Cid.
 class Matchmaking : public testing::Test {
 protected:
     Matchmaking() {
         MatchmakerOptions options{.serverAddress = "10.0.0.7", .serverPort = 9050, .teams = teams};
         options.isSquadMember = [](const std::string& squadId, const PlayerId& playerId) {
-            return squadId == "s1" && playerId.Value() != "eve";
+            return squadId == "lobby" && playerId.Value() != "eve";
         };
         matchmaker.emplace([this] { return config; }, options);
     }
@@ -55,7 +55,7 @@ protected:
     std::optional<Matchmaker> matchmaker;
     std::map<std::string, Engine::MatchMakingTicket> tickets;
     int requests = 0;
-    const Shared::SquadData squad{"s1", 3};
+    const Shared::SquadData squad{"lobby_0", 3};
 };
 
 TEST_F(Matchmaking, ASquadIsMatchedOnceAllItsMembersHaveAskedAndPlaysOnOneTeam) {

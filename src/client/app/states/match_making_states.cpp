@@ -86,6 +86,13 @@ Routine BaseMatchMakingState::MatchMakingProcess() {
     request.divisionIndex =
         player->Leagues.Division().Map([](const auto& place) { return place.Division.DivisionIndex; });
     request.dropTeam = room.DropTeam.Instance();
+    const auto& cheat = App().World().Get<MatchMakingServiceCheat>();
+    if (!Text::IsBlank(cheat.Map)) {
+        request.requestedMap = cheat.Map;
+    }
+    if (!Text::IsBlank(cheat.GameMode)) {
+        request.requestedGameMode = cheat.GameMode;
+    }
 
     const Task<RegionPings> pings = App().Resolve<IGeoRegionResolver>().ResolveRegionsPreferredOrder();
     co_yield WaitWithRoutine(pings);

@@ -265,12 +265,20 @@ Routine SquadGuiWidgetsBehaviour::SearchProcess(std::string text) {
     std::erase(text, '#');
     const std::string id = Text::ToUpper(text);
     std::vector<PlayerWithSquadStatus> result;
-    if (!id.empty() && id != LocalPlayerId().Value()) {
-        const Task<Maybe<MetaPlayerModel>> found = _services.playersProvider.GetPlayer(Engine::PlayerId(id));
+    if (!Text::IsBlank(id) && !Text::EqualsIgnoreCase(id, LocalPlayerId().Value())) {
+        // This server's ids are in lower case, so the id is also looked up as it was typed.
+        std::vector<Engine::PlayerId> ids{Engine::PlayerId(id)};
+        if (text != id) {
+            ids.emplace_back(text);
+        }
+        const Task<std::vector<MetaPlayerModel>> found = _services.playersProvider.GetPlayers(ids);
         co_yield WaitWithRoutine(found);
-        if (found.IsCompletedSuccessfully() && found.Result() && found.Result()->IsOnline) {
+        const std::vector<MetaPlayerModel> players =
+            found.IsCompletedSuccessfully() ? found.Result() : std::vector<MetaPlayerModel>();
+        const auto online = std::ranges::find_if(players, &MetaPlayerModel::IsOnline);
+        if (online != players.end()) {
             RefreshSquadInfo(ShownSquad());
-            result.emplace_back(*found.Result(), StatusOf(found.Result()->Id));
+            result.emplace_back(*online, StatusOf(online->Id));
         }
     }
     if (_addSquadPlayerDialog) {
