@@ -29,6 +29,9 @@ void CharacterViewControllerBase::InitializeView(std::shared_ptr<HierarchyLocato
                                                  ClientEntity& entity) {
     ViewControllerBase::InitializeView(std::move(hierarchyLocator), contexts, entity);
     _characterController = Ensure::NotNull(Object().Find<CharacterController>(), "CharacterController");
+    if (auto* area = Object().World().FindFirst<PlayableArea>()) {
+        _playableArea = *area;
+    }
     if (entity.hasPosition()) {
         UpdatePositionWithoutCharacterController(entity.position().value);
     }
@@ -62,12 +65,31 @@ void CharacterViewControllerBase::DisableColliders() {
 
 void CharacterViewControllerBase::UpdatePositionWithCharacterController(Vector3 newPosition) {
     _characterController->Move(newPosition - Object().Position());
+    // Whatever brought it past the map's edge, a robot that moves itself stays on the field.
+    if (_playableArea) {
+        const Vector3 reached = Object().Position();
+        if (const Vector3 inside = _playableArea->KeepInside(reached, _characterController->Radius());
+            inside != reached) {
+            Object().SetPosition(inside);
+        }
+    }
     OnMoved();
 }
 
 void CharacterViewControllerBase::UpdatePositionWithoutCharacterController(Vector3 newPosition) {
     Object().SetPosition(newPosition);
     OnMoved();
+}
+
+void PlayableArea::Describe(Fields& fields) {
+    fields.Required("size", _size);
+}
+
+Vector3 PlayableArea::KeepInside(Vector3 position, float margin) const {
+    const Vector3 local = Object().InverseTransformPoint(position);
+    const Vector2 half = Max(_size / 2 - Vector2(margin, margin), Vector2::Zero);
+    const Vector3 kept{std::clamp(local.x, -half.x, half.x), local.y, std::clamp(local.z, -half.y, half.y)};
+    return kept == local ? position : Object().TransformPoint(kept);
 }
 
 void MechViewController::Describe(Fields& fields) {

@@ -14,6 +14,18 @@ class Renderable;
 namespace Qel::Lumo::Client {
 
 /// The view of a robot: its description, and a body that the physics moves by its character controller.
+/// The part of a map where robots may be: the room inside its unseen walls, in x and z around its object.
+class PlayableArea final : public SceneComponent {
+public:
+    void Describe(Fields& fields) override;
+
+    /// The nearest place at least `margin` inside the area, at the same height.
+    Vector3 KeepInside(Vector3 position, float margin) const;
+
+private:
+    Vector2 _size;
+};
+
 class CharacterViewControllerBase : public ViewControllerBase,
                                     public ICharacterDescription,
                                     public IResourceInitializer,
@@ -44,6 +56,8 @@ private:
     std::uint32_t _hitPoints = 0;
     mutable std::optional<std::vector<CharacterAbilitySlot>> _abilities;
     Ref<CharacterController> _characterController;
+    /// Where its moves may take it, if the map says.
+    Ref<PlayableArea> _playableArea;
 };
 
 /// The view of a robot on legs.

@@ -20,6 +20,7 @@ namespace Qel::Lumo::Client {
 
 void AddMovementContent(ContentTypes& types) {
     types.Add<DummyViewController>("DummyViewController");
+    types.Add<PlayableArea>("PlayableArea");
     types.Add<EngineGenericViewController>("EngineGenericViewController");
     types.Add<MechViewController>("MechViewController");
     types.Add<PredefinedBotViewController>("PredefinedBotViewController");

@@ -17,6 +17,8 @@
 #include "shared/simulation/room.h"
 #include "shared/simulation/team_utils.h"
 #include "shared/simulation/time_components.h"
+#include "shared/simulation/view_components.h"
+#include "shared/simulation/view_controller.h"
 
 namespace Qel::Lumo::Client {
 namespace {
@@ -25,6 +27,21 @@ class Battle : public RunningBattle {
 protected:
     float ViewYaw() { return YawOf(Eye().Forward()); }
 };
+
+TEST_F(Battle, ARobotOnTheMapsOuterWallOrBeyondItIsBroughtBackOntoTheField) {
+    Enter({.map = "VezavidTerminal", .hasBots = false, .dropTeam = "vezavid_rookie_support"});
+    StartBattle();
+    ClientEntity& scout = Spawn(1);
+    for (const Vector3 outside : {Vector3(0, 9.3F, -109.5F), Vector3(85.5F, 6.3F, -85), Vector3(20, 12, -116)}) {
+        scout.ReplacePosition({outside});
+        scout.view().Controller->Transform().SetPosition(outside);
+        RunFor(3);
+        const Vector3 place = scout.position().value;
+        EXPECT_TRUE(std::abs(place.x) < 84 && std::abs(place.z) < 108 && place.y < 1)
+            << "from " << outside.x << ", " << outside.z << " it is at " << place.x << ", " << place.y << ", "
+            << place.z;
+    }
+}
 
 TEST_F(Battle, ARobotSpawnsWithItsHealthAndWalksWhereTheKeysAndTheMouseSay) {
     Enter({.hasBots = false, .dropTeam = "empyreal_assault"});
