@@ -5,6 +5,7 @@
 #include "client/gui/core/gui_manager.h"
 #include "client/gui/registry/gui_map.h"
 #include "client/lobby/flow/faction_view_service.h"
+#include "client/lobby/flow/hangar_armory_state.h"
 #include "client/lobby/flow/hangar_change_weapon_state.h"
 #include "client/lobby/flow/hangar_drop_team_overview_state.h"
 #include "client/lobby/flow/hangar_model.h"
@@ -219,7 +220,7 @@ void HangarChangeCharacterState::HandleClickBack() {
 
 void HangarChangeCharacterState::HandleReceiveRequestChangeTab(const std::string& tab) {
     if (tab == LobbyMenuTab::ArmoryCharactersId && !_inputBlock) {
-        // ARMORY: Machine().ToState<HangarCharactersArmoryState>();
+        Machine().ToState<HangarCharactersArmoryState>();
     }
 }
 

@@ -5,6 +5,7 @@
 #include "client/gui/core/gui_manager.h"
 #include "client/gui/dialogs/dialog_routines.h"
 #include "client/gui/registry/gui_map.h"
+#include "client/lobby/flow/hangar_armory_state.h"
 #include "client/lobby/flow/hangar_model.h"
 #include "client/lobby/flow/hangar_overview_selected_character_state.h"
 #include "client/lobby/flow/rented_item_purchase.h"
@@ -246,7 +247,7 @@ void HangarChangeWeaponState::HandleClickBack() {
 
 void HangarChangeWeaponState::HandleReceiveRequestChangeTab(const std::string& tab) {
     if (tab == LobbyMenuTab::ArmoryWeaponsId && !_inputBlock) {
-        // ARMORY: Machine().ToState<HangarWeaponArmoryState>();
+        Machine().ToState<HangarWeaponArmoryState>();
     }
 }
 

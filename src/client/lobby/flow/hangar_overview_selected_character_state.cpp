@@ -154,9 +154,6 @@ void HangarOverviewSelectedCharacterState::HandleClickSlot(Model::SlotNumber slo
 }
 
 void HangarOverviewSelectedCharacterState::HandleClickBack() {
-    if (_removeProcess) {
-        return;
-    }
     Machine().ToState<HangarDropTeamOverviewState>();
 }
 

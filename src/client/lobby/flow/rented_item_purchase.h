@@ -1,8 +1,8 @@
 #pragma once
 
 #include <functional>
+#include <variant>
 
-#include "meta_engine/commons/either.h"
 #include "meta_model/items/character.h"
 #include "meta_model/items/weapon.h"
 
@@ -15,7 +15,7 @@ public:
     virtual ~IRentedItemPurchaseController() = default;
 
     /// `onPurchaseCompleted` runs once the buy command has ended, whatever its outcome.
-    virtual void ShowPurchaseConfirmation(Engine::Either<Model::Character, Model::Weapon> item,
+    virtual void ShowPurchaseConfirmation(const std::variant<Model::Character, Model::Weapon>& item,
                                           std::function<void()> onPurchaseCompleted) = 0;
 };
 
