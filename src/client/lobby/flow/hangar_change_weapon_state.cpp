@@ -98,7 +98,7 @@ void HangarChangeWeaponState::CreateScreen() {
     _screen = _guiManager.CreateDialog<GuiControllerHangarChangeWeaponScreen>(
         GuiMap::HangarChangeWeaponScreen, ShowDialogOptions::DefaultScreenOption, ResourcesContextsMap::CommonUi);
     FillWeapons(static_cast<Model::WeaponWeight>(_hangarModel.SelectedWeaponWeight));
-    _screen->SetUpgradeAvailable(_hangarModel.UpgradeStates.Weapon != nullptr);
+    _screen->SetUpgradeAvailable(static_cast<bool>(_hangarModel.UpgradeStates.Weapon));
     _subscribeAggregator.ListenEvent(_screen->NavigationWidget().OnClickBack, [this] { HandleClickBack(); });
     _subscribeAggregator.ListenEvent(_screen->OnClickChangeWeapon, [this] { HandleClickChangeWeapon(); });
     _subscribeAggregator.ListenEvent(_screen->OnClickUpgrade, [this] { HandleClickUpgrade(); });
@@ -191,12 +191,11 @@ Routine HangarChangeWeaponState::EquipProcess(Engine::ItemId characterId, Engine
 
 void HangarChangeWeaponState::HandleClickUpgrade() {
     const Maybe<Engine::ItemId> weaponId = _screen->WeaponsDashboard().SelectedWeaponId();
-    if (_inputBlock || !weaponId || _hangarModel.UpgradeStates.Weapon == nullptr) {
+    if (_inputBlock || !weaponId || !_hangarModel.UpgradeStates.Weapon) {
         return;
     }
     _inputBlock = true;
-    Machine().ToStateWithData(*_hangarModel.UpgradeStates.Weapon,
-                              HangarUpgradeRequest{&typeid(HangarChangeWeaponState), *weaponId});
+    _hangarModel.UpgradeStates.Weapon(typeid(HangarChangeWeaponState), *weaponId);
 }
 
 void HangarChangeWeaponState::HandleBuyWeapon() {

@@ -64,7 +64,7 @@ void HangarOverviewSelectedCharacterState::CreateScreen() {
     const Maybe<std::string>& tutorialCharacter = _highlightController.DropTeamSlot().Value();
     _screen->SetIsTutorialSelectedCharacter(tutorialCharacter &&
                                             *tutorialCharacter == character.Description().Id.Value());
-    _screen->SetUpgradeAvailable(_hangarModel.UpgradeStates.Character != nullptr);
+    _screen->SetUpgradeAvailable(static_cast<bool>(_hangarModel.UpgradeStates.Character));
     _screen->SetUnlockAvailable(_rentedItemPurchaseController != nullptr &&
                                 Model::RentableItemMixin::IsRented(character));
 
@@ -158,10 +158,9 @@ void HangarOverviewSelectedCharacterState::HandleClickBack() {
 }
 
 void HangarOverviewSelectedCharacterState::HandleClickUpgrade() {
-    if (_hangarModel.UpgradeStates.Character != nullptr && !_removeProcess) {
-        Machine().ToStateWithData(
-            *_hangarModel.UpgradeStates.Character,
-            HangarUpgradeRequest{&typeid(HangarOverviewSelectedCharacterState), *_hangarModel.SelectedCharacterId});
+    if (_hangarModel.UpgradeStates.Character && !_removeProcess) {
+        _hangarModel.UpgradeStates.Character(typeid(HangarOverviewSelectedCharacterState),
+                                             *_hangarModel.SelectedCharacterId);
     }
 }
 
