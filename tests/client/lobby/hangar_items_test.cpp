@@ -220,6 +220,22 @@ TEST_F(HangarItems, APickedRobotShowsItsSlotsAndAChangedWeaponIsOutlinedEquipped
     EXPECT_EQ(WeaponsInBattle(slot.Number()), expected);
 }
 
+TEST_F(HangarItems, UpgradingARobotGoesThroughTheHangarsOpenerWithTheOverviewToComeBackTo) {
+    Start();
+    EnterHangar();
+    const SlotNumber slot = SlotNumber::ValueOf(2);
+    std::vector<std::pair<std::string, Engine::ItemId>> opened;
+    Model().UpgradeStates.Character = [&opened](const std::type_info& previous, Engine::ItemId item) {
+        opened.emplace_back(ShortNameOf(previous), item);
+    };
+    OpenOverview(slot);
+    Click(GuiMap::HangarOverviewSelectedCharacterScreen, "Actions/Upgrade");
+    RunFor(0.2F);
+    ASSERT_EQ(opened.size(), 1U);
+    EXPECT_EQ(opened[0].first, "HangarOverviewSelectedCharacterState");
+    EXPECT_EQ(opened[0].second, RobotIn(slot).Id());
+}
+
 TEST_F(HangarItems, ARobotBoughtIntoAnEmptySlotGetsABoughtWeaponAndFightsWithIt) {
     Edit("Tables/DropTeams/slots.yaml", FifthSlotOpen);
     Start();
