@@ -10,12 +10,12 @@
 #include "client/lobby/flow/hangar_drop_team_overview_state.h"
 #include "client/lobby/flow/hangar_model.h"
 #include "client/lobby/flow/hangar_slot_camera.h"
-#include "client/lobby/flow/rented_item_purchase.h"
 #include "client/lobby/guidance/content_highlight_controller.h"
 #include "client/lobby/hangar/hangar_item_screens.h"
 #include "client/lobby/hangar/hangar_navigation_widget.h"
 #include "client/lobby/hangar/hangar_view_controller.h"
 #include "client/lobby/main/lobby_menu.h"
+#include "client/lobby/shops/rented_item_purchase.h"
 #include "client/meta/player_queries.h"
 #include "meta_model/commands/hangar_commands.h"
 #include "meta_model/economy/lumo_player.h"
@@ -41,7 +41,7 @@ HangarChangeCharacterState::HangarChangeCharacterState(ApplicationContainer& app
       _playerManager(lobby.Resolve<IPlayerManagerHighLevel>()),
       _sceneReferencesManager(lobby.Resolve<ISceneReferencesManager>()),
       _contentHighlight(lobby.Resolve<IContentHighlightController>()),
-      _rentedItemPurchaseController(lobby.TryResolve<IRentedItemPurchaseController>()),
+      _rentedItemPurchaseController(lobby.Resolve<RentedItemPurchaseController>()),
       _lobbyMenuService(lobby.Resolve<ILobbyMenuStates>()), _destroyConfirmation(_guiManager) {}
 
 void HangarChangeCharacterState::CustomEnter() {
@@ -114,8 +114,7 @@ void HangarChangeCharacterState::CreateUiCharacters() {
     _screen->ChangeHasSelectionState(selection.HasValue());
     if (selection) {
         dashboard.Select(*selection);
-        _screen->SetBuyButtonState(_rentedItemPurchaseController != nullptr &&
-                                   Model::RentableItemMixin::IsRented(player.Characters.GetCharacter(*selection)));
+        _screen->SetBuyButtonState(Model::RentableItemMixin::IsRented(player.Characters.GetCharacter(*selection)));
     }
     if (_hangarModel.SelectedCharacterId) {
         dashboard.SetEquipped(*_hangarModel.SelectedCharacterId);
@@ -137,8 +136,7 @@ void HangarChangeCharacterState::HandleSelectCharacter(const Maybe<Engine::ItemI
         const Model::Character character = _playerManager.PlayerState().Characters.GetCharacter(*id);
         _hangarService.ReplaceCharacterAtSlot(*_hangarModel.SelectedCharacterSlot, character);
         _screen->DetailCharacterController().Sync(character);
-        _screen->SetBuyButtonState(_rentedItemPurchaseController != nullptr &&
-                                   Model::RentableItemMixin::IsRented(character));
+        _screen->SetBuyButtonState(Model::RentableItemMixin::IsRented(character));
     }
     _screen->ChangeHasSelectionState(id.HasValue());
     UpdateEquipButtonHighlight();
@@ -174,7 +172,7 @@ void HangarChangeCharacterState::ToNextState() {
 }
 
 void HangarChangeCharacterState::HandleBuyCharacter() {
-    if (_inputBlock || _rentedItemPurchaseController == nullptr) {
+    if (_inputBlock) {
         return;
     }
     const Maybe<Engine::ItemId> id = _screen->CharactersDashboard().SelectedCharacterId();
@@ -183,8 +181,8 @@ void HangarChangeCharacterState::HandleBuyCharacter() {
         Log.Error("Can't find selected character `{0}", id ? id->ToString() : std::string());
         return;
     }
-    _rentedItemPurchaseController->ShowPurchaseConfirmation(
-        *character, [this] { Machine().ToState<HangarChangeCharacterState>(); });
+    _rentedItemPurchaseController.ShowPurchaseConfirmation(*character,
+                                                           [this] { Machine().ToState<HangarChangeCharacterState>(); });
 }
 
 void HangarChangeCharacterState::HandleRemoveCharacter(const Maybe<Model::Character>& character) {

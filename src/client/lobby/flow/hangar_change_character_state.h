@@ -17,7 +17,7 @@ class IContentHighlightController;
 class IHangarViewService;
 class ILobbyMenuStates;
 class IMetaCameraManager;
-class IRentedItemPurchaseController;
+class RentedItemPurchaseController;
 class ISceneReferencesManager;
 
 /// The choice of the robot in one drop-team slot among the player's free robots of the faction, the chosen one
@@ -62,8 +62,7 @@ private:
     IPlayerManagerHighLevel& _playerManager;
     ISceneReferencesManager& _sceneReferencesManager;
     IContentHighlightController& _contentHighlight;
-    /// Null in a lobby that cannot buy rented items out.
-    IRentedItemPurchaseController* _rentedItemPurchaseController;
+    RentedItemPurchaseController& _rentedItemPurchaseController;
     ILobbyMenuStates& _lobbyMenuService;
     SubscribeAggregator _subscribeAggregator;
     HangarDestroyConfirmation _destroyConfirmation;

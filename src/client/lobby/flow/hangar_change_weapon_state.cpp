@@ -8,13 +8,13 @@
 #include "client/lobby/flow/hangar_armory_state.h"
 #include "client/lobby/flow/hangar_model.h"
 #include "client/lobby/flow/hangar_overview_selected_character_state.h"
-#include "client/lobby/flow/rented_item_purchase.h"
 #include "client/lobby/guidance/content_highlight_controller.h"
 #include "client/lobby/hangar/hangar_item_details.h"
 #include "client/lobby/hangar/hangar_item_screens.h"
 #include "client/lobby/hangar/hangar_navigation_widget.h"
 #include "client/lobby/hangar/hangar_view_controller.h"
 #include "client/lobby/main/lobby_menu.h"
+#include "client/lobby/shops/rented_item_purchase.h"
 #include "client/meta/player_queries.h"
 #include "meta_model/commands/hangar_commands.h"
 #include "meta_model/economy/lumo_player.h"
@@ -49,7 +49,7 @@ HangarChangeWeaponState::HangarChangeWeaponState(ApplicationContainer& app, DiCo
       _contentHighlight(lobby.Resolve<IContentHighlightController>()),
       _hangarService(lobby.Resolve<IHangarViewService>()), _hangarModel(lobby.Resolve<HangarModel>()),
       _guiManager(lobby.Resolve<IGuiManager>()),
-      _rentedItemPurchaseController(lobby.TryResolve<IRentedItemPurchaseController>()),
+      _rentedItemPurchaseController(lobby.Resolve<RentedItemPurchaseController>()),
       _menuStates(lobby.Resolve<ILobbyMenuStates>()), _destroyConfirmation(_guiManager) {}
 
 void HangarChangeWeaponState::CustomEnter() {
@@ -138,8 +138,7 @@ void HangarChangeWeaponState::FillWeapons(Model::WeaponWeight weight) {
         dashboard.SetEquipped(selected->Id());
         dashboard.Select(selected->Id());
         _screen->DetailWeaponDescriptionWidget().Sync(*selected);
-        _screen->SetBuyButtonState(_rentedItemPurchaseController != nullptr &&
-                                   Model::RentableItemMixin::IsRented(*selected));
+        _screen->SetBuyButtonState(Model::RentableItemMixin::IsRented(*selected));
     }
     UpdateBackButtonHighlight();
 }
@@ -152,7 +151,7 @@ void HangarChangeWeaponState::HandleSelectWeapon(const Engine::ItemId& id) {
     ChangeSelectWeapon(true);
     _screen->ChangeHasSelectionState(true);
     _screen->DetailWeaponDescriptionWidget().Sync(weapon);
-    _screen->SetBuyButtonState(_rentedItemPurchaseController != nullptr && Model::RentableItemMixin::IsRented(weapon));
+    _screen->SetBuyButtonState(Model::RentableItemMixin::IsRented(weapon));
     _hangarService.ReplaceWeaponAtSlot(*_hangarModel.SelectedCharacterSlot, *_hangarModel.SelectedWeaponSlot,
                                        weapon.Description().Id);
     // The new model is outlined in place of the one it replaced.
@@ -200,11 +199,11 @@ void HangarChangeWeaponState::HandleClickUpgrade() {
 
 void HangarChangeWeaponState::HandleBuyWeapon() {
     const Maybe<Model::Weapon>& weapon = _screen->DetailWeaponDescriptionWidget().CurrentWeapon();
-    if (_inputBlock || _rentedItemPurchaseController == nullptr || !weapon) {
+    if (_inputBlock || !weapon) {
         return;
     }
-    _rentedItemPurchaseController->ShowPurchaseConfirmation(*weapon,
-                                                            [this] { Machine().ToState<HangarChangeWeaponState>(); });
+    _rentedItemPurchaseController.ShowPurchaseConfirmation(*weapon,
+                                                           [this] { Machine().ToState<HangarChangeWeaponState>(); });
 }
 
 void HangarChangeWeaponState::HandleRemoveWeapon(const Maybe<Model::Weapon>& weapon) {

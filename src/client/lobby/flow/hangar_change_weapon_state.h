@@ -15,7 +15,7 @@ class IContentHighlightController;
 class IHangarViewService;
 class ILobbyMenuStates;
 class IMetaCameraManager;
-class IRentedItemPurchaseController;
+class RentedItemPurchaseController;
 
 /// The order in which the hangar lists a player's free robots or weapons: with a subscription the highest level first,
 /// rented before owned at one level; without one, owned before rented, each by level, highest first. Stable.
@@ -64,8 +64,7 @@ private:
     IHangarViewService& _hangarService;
     HangarModel& _hangarModel;
     IGuiManager& _guiManager;
-    /// Null in a lobby that cannot buy rented items out.
-    IRentedItemPurchaseController* _rentedItemPurchaseController;
+    RentedItemPurchaseController& _rentedItemPurchaseController;
     ILobbyMenuStates& _menuStates;
     SubscribeAggregator _subscribeAggregator;
     HangarDestroyConfirmation _destroyConfirmation;

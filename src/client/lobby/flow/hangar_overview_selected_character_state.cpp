@@ -10,11 +10,11 @@
 #include "client/lobby/flow/hangar_drop_team_overview_state.h"
 #include "client/lobby/flow/hangar_model.h"
 #include "client/lobby/flow/hangar_slot_camera.h"
-#include "client/lobby/flow/rented_item_purchase.h"
 #include "client/lobby/guidance/content_highlight_controller.h"
 #include "client/lobby/hangar/hangar_item_screens.h"
 #include "client/lobby/hangar/hangar_navigation_widget.h"
 #include "client/lobby/hangar/hangar_view_controller.h"
+#include "client/lobby/shops/rented_item_purchase.h"
 #include "client/meta/player_queries.h"
 #include "meta_model/economy/lumo_player.h"
 #include "shared/foundation/log.h"
@@ -34,8 +34,7 @@ HangarOverviewSelectedCharacterState::HangarOverviewSelectedCharacterState(Appli
       _metaCamera(lobby.Resolve<IMetaCameraManager>()), _playerManager(lobby.Resolve<IPlayerManagerHighLevel>()),
       _sceneReferencesManager(lobby.Resolve<ISceneReferencesManager>()),
       _hangarService(lobby.Resolve<IHangarViewService>()),
-      _rentedItemPurchaseController(lobby.TryResolve<IRentedItemPurchaseController>()),
-      _destroyConfirmation(_guiManager) {}
+      _rentedItemPurchaseController(lobby.Resolve<RentedItemPurchaseController>()), _destroyConfirmation(_guiManager) {}
 
 void HangarOverviewSelectedCharacterState::CustomEnter() {
     if (!_hangarModel.SelectedCharacterSlot) {
@@ -65,8 +64,7 @@ void HangarOverviewSelectedCharacterState::CreateScreen() {
     _screen->SetIsTutorialSelectedCharacter(tutorialCharacter &&
                                             *tutorialCharacter == character.Description().Id.Value());
     _screen->SetUpgradeAvailable(static_cast<bool>(_hangarModel.UpgradeStates.Character));
-    _screen->SetUnlockAvailable(_rentedItemPurchaseController != nullptr &&
-                                Model::RentableItemMixin::IsRented(character));
+    _screen->SetUnlockAvailable(Model::RentableItemMixin::IsRented(character));
 
     _subscribeAggregator.ListenEvent(_screen->NavigationWidget().OnClickBack, [this] { HandleClickBack(); });
     _subscribeAggregator.ListenEvent(_screen->OnClickSwitchCharacter, [this] {
@@ -165,10 +163,10 @@ void HangarOverviewSelectedCharacterState::HandleClickUpgrade() {
 }
 
 void HangarOverviewSelectedCharacterState::HandleClickUnlock() {
-    if (_rentedItemPurchaseController == nullptr || _removeProcess) {
+    if (_removeProcess) {
         return;
     }
-    _rentedItemPurchaseController->ShowPurchaseConfirmation(
+    _rentedItemPurchaseController.ShowPurchaseConfirmation(
         SelectedCharacter(), [this] { Machine().ToState<HangarOverviewSelectedCharacterState>(); });
 }
 

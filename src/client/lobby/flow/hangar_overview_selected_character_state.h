@@ -14,7 +14,7 @@ class HangarModel;
 class IContentHighlightController;
 class IHangarViewService;
 class IMetaCameraManager;
-class IRentedItemPurchaseController;
+class RentedItemPurchaseController;
 class ISceneReferencesManager;
 
 /// One robot of the drop team close up: the camera moves to its slot, and its screen shows it with its weapon slots.
@@ -51,8 +51,7 @@ private:
     IPlayerManagerHighLevel& _playerManager;
     ISceneReferencesManager& _sceneReferencesManager;
     IHangarViewService& _hangarService;
-    /// Null in a lobby that cannot buy rented items out.
-    IRentedItemPurchaseController* _rentedItemPurchaseController;
+    RentedItemPurchaseController& _rentedItemPurchaseController;
     SubscribeAggregator _subscribeAggregator;
     HangarDestroyConfirmation _destroyConfirmation;
 
