@@ -220,20 +220,16 @@ TEST_F(HangarItems, APickedRobotShowsItsSlotsAndAChangedWeaponIsOutlinedEquipped
     EXPECT_EQ(WeaponsInBattle(slot.Number()), expected);
 }
 
-TEST_F(HangarItems, UpgradingARobotGoesThroughTheHangarsOpenerWithTheOverviewToComeBackTo) {
+TEST_F(HangarItems, ARobotsUpgradeOpensFromItsOverviewAndLeadsBackThere) {
     Start();
     EnterHangar();
-    const SlotNumber slot = SlotNumber::ValueOf(2);
-    std::vector<std::pair<std::string, Engine::ItemId>> opened;
-    Model().UpgradeStates.Character = [&opened](const std::type_info& previous, Engine::ItemId item) {
-        opened.emplace_back(ShortNameOf(previous), item);
-    };
-    OpenOverview(slot);
+    OpenOverview(SlotNumber::ValueOf(2));
     Click(GuiMap::HangarOverviewSelectedCharacterScreen, "Actions/Upgrade");
-    RunFor(0.2F);
-    ASSERT_EQ(opened.size(), 1U);
-    EXPECT_EQ(opened[0].first, "HangarOverviewSelectedCharacterState");
-    EXPECT_EQ(opened[0].second, RobotIn(slot).Id());
+    ASSERT_TRUE(RunUntil([this] { return View(GuiMap::Upgrades::UpgradeScreen) != nullptr; }));
+    EXPECT_EQ(View(GuiMap::HangarOverviewSelectedCharacterScreen), nullptr);
+    Click(GuiMap::Upgrades::UpgradeScreen, "Content/Navigation/Back");
+    ASSERT_TRUE(RunUntil([this] { return View(GuiMap::HangarOverviewSelectedCharacterScreen) != nullptr; }));
+    EXPECT_EQ(Model().SelectedCharacterSlot, SlotNumber::ValueOf(2));
 }
 
 TEST_F(HangarItems, ARobotBoughtIntoAnEmptySlotGetsABoughtWeaponAndFightsWithIt) {

@@ -10,12 +10,12 @@
 #include "client/lobby/flow/hangar_drop_team_overview_state.h"
 #include "client/lobby/flow/hangar_model.h"
 #include "client/lobby/flow/hangar_slot_camera.h"
+#include "client/lobby/flow/rented_item_purchase.h"
 #include "client/lobby/guidance/content_highlight_controller.h"
 #include "client/lobby/hangar/hangar_item_screens.h"
 #include "client/lobby/hangar/hangar_navigation_widget.h"
 #include "client/lobby/hangar/hangar_view_controller.h"
 #include "client/lobby/main/lobby_menu.h"
-#include "client/lobby/shops/rented_item_purchase.h"
 #include "client/meta/player_queries.h"
 #include "meta_model/commands/hangar_commands.h"
 #include "meta_model/economy/lumo_player.h"
@@ -41,7 +41,7 @@ HangarChangeCharacterState::HangarChangeCharacterState(ApplicationContainer& app
       _playerManager(lobby.Resolve<IPlayerManagerHighLevel>()),
       _sceneReferencesManager(lobby.Resolve<ISceneReferencesManager>()),
       _contentHighlight(lobby.Resolve<IContentHighlightController>()),
-      _rentedItemPurchaseController(lobby.Resolve<RentedItemPurchaseController>()),
+      _rentedItemPurchaseController(lobby.Resolve<IRentedItemPurchaseController>()),
       _lobbyMenuService(lobby.Resolve<ILobbyMenuStates>()), _destroyConfirmation(_guiManager) {}
 
 void HangarChangeCharacterState::CustomEnter() {

@@ -17,7 +17,7 @@ class IContentHighlightController;
 class IHangarViewService;
 class ILobbyMenuStates;
 class IMetaCameraManager;
-class RentedItemPurchaseController;
+class IRentedItemPurchaseController;
 class ISceneReferencesManager;
 
 /// The choice of the robot in one drop-team slot among the player's free robots of the faction, the chosen one
@@ -62,7 +62,7 @@ private:
     IPlayerManagerHighLevel& _playerManager;
     ISceneReferencesManager& _sceneReferencesManager;
     IContentHighlightController& _contentHighlight;
-    RentedItemPurchaseController& _rentedItemPurchaseController;
+    IRentedItemPurchaseController& _rentedItemPurchaseController;
     ILobbyMenuStates& _lobbyMenuService;
     SubscribeAggregator _subscribeAggregator;
     HangarDestroyConfirmation _destroyConfirmation;

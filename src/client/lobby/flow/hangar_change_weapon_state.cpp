@@ -8,13 +8,13 @@
 #include "client/lobby/flow/hangar_armory_state.h"
 #include "client/lobby/flow/hangar_model.h"
 #include "client/lobby/flow/hangar_overview_selected_character_state.h"
+#include "client/lobby/flow/rented_item_purchase.h"
 #include "client/lobby/guidance/content_highlight_controller.h"
 #include "client/lobby/hangar/hangar_item_details.h"
 #include "client/lobby/hangar/hangar_item_screens.h"
 #include "client/lobby/hangar/hangar_navigation_widget.h"
 #include "client/lobby/hangar/hangar_view_controller.h"
 #include "client/lobby/main/lobby_menu.h"
-#include "client/lobby/shops/rented_item_purchase.h"
 #include "client/meta/player_queries.h"
 #include "meta_model/commands/hangar_commands.h"
 #include "meta_model/economy/lumo_player.h"
@@ -49,7 +49,7 @@ HangarChangeWeaponState::HangarChangeWeaponState(ApplicationContainer& app, DiCo
       _contentHighlight(lobby.Resolve<IContentHighlightController>()),
       _hangarService(lobby.Resolve<IHangarViewService>()), _hangarModel(lobby.Resolve<HangarModel>()),
       _guiManager(lobby.Resolve<IGuiManager>()),
-      _rentedItemPurchaseController(lobby.Resolve<RentedItemPurchaseController>()),
+      _rentedItemPurchaseController(lobby.Resolve<IRentedItemPurchaseController>()),
       _menuStates(lobby.Resolve<ILobbyMenuStates>()), _destroyConfirmation(_guiManager) {}
 
 void HangarChangeWeaponState::CustomEnter() {
@@ -98,7 +98,7 @@ void HangarChangeWeaponState::CreateScreen() {
     _screen = _guiManager.CreateDialog<GuiControllerHangarChangeWeaponScreen>(
         GuiMap::HangarChangeWeaponScreen, ShowDialogOptions::DefaultScreenOption, ResourcesContextsMap::CommonUi);
     FillWeapons(static_cast<Model::WeaponWeight>(_hangarModel.SelectedWeaponWeight));
-    _screen->SetUpgradeAvailable(static_cast<bool>(_hangarModel.UpgradeStates.Weapon));
+    _screen->SetUpgradeAvailable(_hangarModel.UpgradeStates.Weapon != nullptr);
     _subscribeAggregator.ListenEvent(_screen->NavigationWidget().OnClickBack, [this] { HandleClickBack(); });
     _subscribeAggregator.ListenEvent(_screen->OnClickChangeWeapon, [this] { HandleClickChangeWeapon(); });
     _subscribeAggregator.ListenEvent(_screen->OnClickUpgrade, [this] { HandleClickUpgrade(); });
@@ -190,11 +190,12 @@ Routine HangarChangeWeaponState::EquipProcess(Engine::ItemId characterId, Engine
 
 void HangarChangeWeaponState::HandleClickUpgrade() {
     const Maybe<Engine::ItemId> weaponId = _screen->WeaponsDashboard().SelectedWeaponId();
-    if (_inputBlock || !weaponId || !_hangarModel.UpgradeStates.Weapon) {
+    if (_inputBlock || !weaponId || _hangarModel.UpgradeStates.Weapon == nullptr) {
         return;
     }
     _inputBlock = true;
-    _hangarModel.UpgradeStates.Weapon(typeid(HangarChangeWeaponState), *weaponId);
+    Machine().ToStateWithData(*_hangarModel.UpgradeStates.Weapon,
+                              HangarUpgradeRequest{&typeid(HangarChangeWeaponState), *weaponId});
 }
 
 void HangarChangeWeaponState::HandleBuyWeapon() {

@@ -15,7 +15,7 @@ class IContentHighlightController;
 class IHangarViewService;
 class ILobbyMenuStates;
 class IMetaCameraManager;
-class RentedItemPurchaseController;
+class IRentedItemPurchaseController;
 
 /// The order in which the hangar lists a player's free robots or weapons: with a subscription the highest level first,
 /// rented before owned at one level; without one, owned before rented, each by level, highest first. Stable.
@@ -64,7 +64,7 @@ private:
     IHangarViewService& _hangarService;
     HangarModel& _hangarModel;
     IGuiManager& _guiManager;
-    RentedItemPurchaseController& _rentedItemPurchaseController;
+    IRentedItemPurchaseController& _rentedItemPurchaseController;
     ILobbyMenuStates& _menuStates;
     SubscribeAggregator _subscribeAggregator;
     HangarDestroyConfirmation _destroyConfirmation;

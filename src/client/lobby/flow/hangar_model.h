@@ -1,6 +1,5 @@
 #pragma once
 
-#include <functional>
 #include <typeinfo>
 #include <vector>
 
@@ -16,14 +15,17 @@ namespace Qel::Lumo::Client {
 struct GameSettings;
 class UpgradeSceneReferences;
 
-/// How the hangar's other states open its upgrade screens, which are states of the same machine: the hangar sets
-/// an opener for each as it registers them. A state offers no upgrade while its opener is unset.
-struct HangarUpgradeStates {
-    /// Upgrades the player's robot or weapon, and comes back to `previousState`.
-    using Opener = std::function<void(const std::type_info& previousState, Engine::ItemId item)>;
+/// What the hangar's upgrade screens are opened with: the item, and the hangar state to come back to.
+struct HangarUpgradeRequest {
+    const std::type_info* PreviousStateType = nullptr;
+    Engine::ItemId ItemId;
+};
 
-    Opener Character;
-    Opener Weapon;
+/// The hangar machine's upgrade states, as the hangar registers them; each takes a `HangarUpgradeRequest`. The
+/// other hangar states reach them through these alone, and offer no upgrade while one is unset.
+struct HangarUpgradeStates {
+    const std::type_info* Character = nullptr;
+    const std::type_info* Weapon = nullptr;
 };
 
 /// What the hangar works on, carried from one of its states to the next for as long as the lobby lasts, and the

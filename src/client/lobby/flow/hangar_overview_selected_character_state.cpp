@@ -10,11 +10,11 @@
 #include "client/lobby/flow/hangar_drop_team_overview_state.h"
 #include "client/lobby/flow/hangar_model.h"
 #include "client/lobby/flow/hangar_slot_camera.h"
+#include "client/lobby/flow/rented_item_purchase.h"
 #include "client/lobby/guidance/content_highlight_controller.h"
 #include "client/lobby/hangar/hangar_item_screens.h"
 #include "client/lobby/hangar/hangar_navigation_widget.h"
 #include "client/lobby/hangar/hangar_view_controller.h"
-#include "client/lobby/shops/rented_item_purchase.h"
 #include "client/meta/player_queries.h"
 #include "meta_model/economy/lumo_player.h"
 #include "shared/foundation/log.h"
@@ -34,7 +34,8 @@ HangarOverviewSelectedCharacterState::HangarOverviewSelectedCharacterState(Appli
       _metaCamera(lobby.Resolve<IMetaCameraManager>()), _playerManager(lobby.Resolve<IPlayerManagerHighLevel>()),
       _sceneReferencesManager(lobby.Resolve<ISceneReferencesManager>()),
       _hangarService(lobby.Resolve<IHangarViewService>()),
-      _rentedItemPurchaseController(lobby.Resolve<RentedItemPurchaseController>()), _destroyConfirmation(_guiManager) {}
+      _rentedItemPurchaseController(lobby.Resolve<IRentedItemPurchaseController>()), _destroyConfirmation(_guiManager) {
+}
 
 void HangarOverviewSelectedCharacterState::CustomEnter() {
     if (!_hangarModel.SelectedCharacterSlot) {
@@ -63,7 +64,7 @@ void HangarOverviewSelectedCharacterState::CreateScreen() {
     const Maybe<std::string>& tutorialCharacter = _highlightController.DropTeamSlot().Value();
     _screen->SetIsTutorialSelectedCharacter(tutorialCharacter &&
                                             *tutorialCharacter == character.Description().Id.Value());
-    _screen->SetUpgradeAvailable(static_cast<bool>(_hangarModel.UpgradeStates.Character));
+    _screen->SetUpgradeAvailable(_hangarModel.UpgradeStates.Character != nullptr);
     _screen->SetUnlockAvailable(Model::RentableItemMixin::IsRented(character));
 
     _subscribeAggregator.ListenEvent(_screen->NavigationWidget().OnClickBack, [this] { HandleClickBack(); });
@@ -156,9 +157,10 @@ void HangarOverviewSelectedCharacterState::HandleClickBack() {
 }
 
 void HangarOverviewSelectedCharacterState::HandleClickUpgrade() {
-    if (_hangarModel.UpgradeStates.Character && !_removeProcess) {
-        _hangarModel.UpgradeStates.Character(typeid(HangarOverviewSelectedCharacterState),
-                                             *_hangarModel.SelectedCharacterId);
+    if (_hangarModel.UpgradeStates.Character != nullptr && !_removeProcess) {
+        Machine().ToStateWithData(
+            *_hangarModel.UpgradeStates.Character,
+            HangarUpgradeRequest{&typeid(HangarOverviewSelectedCharacterState), *_hangarModel.SelectedCharacterId});
     }
 }
 

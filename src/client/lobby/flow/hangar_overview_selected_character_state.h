@@ -14,7 +14,7 @@ class HangarModel;
 class IContentHighlightController;
 class IHangarViewService;
 class IMetaCameraManager;
-class RentedItemPurchaseController;
+class IRentedItemPurchaseController;
 class ISceneReferencesManager;
 
 /// One robot of the drop team close up: the camera moves to its slot, and its screen shows it with its weapon slots.
@@ -51,7 +51,7 @@ private:
     IPlayerManagerHighLevel& _playerManager;
     ISceneReferencesManager& _sceneReferencesManager;
     IHangarViewService& _hangarService;
-    RentedItemPurchaseController& _rentedItemPurchaseController;
+    IRentedItemPurchaseController& _rentedItemPurchaseController;
     SubscribeAggregator _subscribeAggregator;
     HangarDestroyConfirmation _destroyConfirmation;
 
