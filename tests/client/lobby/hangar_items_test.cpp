@@ -9,6 +9,7 @@
 #include "client/lobby/flow/lobby_fsm.h"
 #include "client/lobby/hangar/hangar_view_controller.h"
 #include "client/lobby/hangar/meta_character_view.h"
+#include "client/lobby/main/lobby_menu.h"
 #include "client/meta/player_queries.h"
 #include "client/support/running_battle.h"
 #include "meta_model/commands/cheat_commands.h"
@@ -16,6 +17,7 @@
 #include "platform/graphics/camera.h"
 #include "platform/scene/scene_world.h"
 #include "platform/support/ui_driver.h"
+#include "platform/ui/canvas.h"
 #include "shared/simulation/core_components.h"
 #include "shared/weapons/weapon_components.h"
 
@@ -25,6 +27,16 @@ namespace {
 using Model::SlotNumber;
 
 constexpr int OutlineLayer = 24;
+
+/// Vezavid's fifth slot starts open, with no robot for it.
+std::string FifthSlotOpen(std::string table) {
+    const std::string fifth = "  - {character: Spitfire, Weapon1: Vezavid_Chaingun, Weapon2: Vezavid_FlakCannon}\n---";
+    const std::size_t at = table.find(fifth);
+    if (at == std::string::npos) {
+        throw std::runtime_error("the Vezavid drop team has changed");
+    }
+    return table.replace(at, fifth.size(), "  - {}\n---");
+}
 
 /// The hangar's robot and weapon screens, reached as a player reaches them: a robot picked on its pad, a slot clicked.
 class HangarItems : public RunningBattle {
@@ -93,6 +105,27 @@ protected:
         }
         std::ranges::sort(weapons);
         return weapons;
+    }
+
+    void SetSilver(int amount) {
+        const int now = Facade().Wallet().Get(Model::Currencies::Soft);
+        Await(Facade().ExecuteCommand(Model::GrantCurrencyCheatCommand{{}, "soft", amount - now}));
+        ASSERT_EQ(Facade().Wallet().Get(Model::Currencies::Soft), amount);
+    }
+
+    /// The price that the armory's screen shows, and asks in its first currency.
+    int ShownPrice(const char* screen) {
+        std::string text = ModelOf(screen).Get<ModelComponentText>("itemPrice").TextOrEmpty();
+        std::erase(text, ' ');
+        return std::stoi(text);
+    }
+
+    /// The remove button of a screen's robot card, pressed as its view would press it.
+    void PressRemove(const char* screen, const char* card) {
+        const SharedModels detail =
+            ModelOf(screen).Get<GuiModelComponentSubComponentContainer>(card).ComponentContainer.Value();
+        detail->Get<ModelComponentClicked>("removeButton").OnEvent.Dispatch(this);
+        RunFor(0.3F);
     }
 
     ModelsComponentContainer& ModelOf(const char* screen) {
@@ -185,6 +218,185 @@ TEST_F(HangarItems, APickedRobotShowsItsSlotsAndAChangedWeaponIsOutlinedEquipped
     Click(GuiMap::HangarScreen, "Battle/Button");
     ASSERT_TRUE(RunUntil([this] { return game->StateName() == "GameState"; }, 60));
     EXPECT_EQ(WeaponsInBattle(slot.Number()), expected);
+}
+
+TEST_F(HangarItems, ARobotsUpgradeOpensFromItsOverviewAndLeadsBackThere) {
+    Start();
+    EnterHangar();
+    OpenOverview(SlotNumber::ValueOf(2));
+    Click(GuiMap::HangarOverviewSelectedCharacterScreen, "Actions/Upgrade");
+    ASSERT_TRUE(RunUntil([this] { return View(GuiMap::Upgrades::UpgradeScreen) != nullptr; }));
+    EXPECT_EQ(View(GuiMap::HangarOverviewSelectedCharacterScreen), nullptr);
+    Click(GuiMap::Upgrades::UpgradeScreen, "Content/Navigation/Back");
+    ASSERT_TRUE(RunUntil([this] { return View(GuiMap::HangarOverviewSelectedCharacterScreen) != nullptr; }));
+    EXPECT_EQ(Model().SelectedCharacterSlot, SlotNumber::ValueOf(2));
+}
+
+TEST_F(HangarItems, ARobotBoughtIntoAnEmptySlotGetsABoughtWeaponAndFightsWithIt) {
+    Edit("Tables/DropTeams/slots.yaml", FifthSlotOpen);
+    Start();
+    ASSERT_TRUE(RunToLobby());
+    SetSilver(1000000);
+    EnterHangar();
+    const SlotNumber slot = SlotNumber::ValueOf(5);
+    ASSERT_STREQ(Views().GetViewEntityBySlot(slot).Object().Get<TagsContainer>().tags.front().c_str(), "slot");
+
+    // No robot is free, so the empty slot opens the armory of robots, the first one shown on the slot.
+    ClickInTheScene(Views().GetViewEntityBySlot(slot).Object().Position() + Vector3{0, 1, 0});
+    ASSERT_TRUE(RunUntil([this] { return View(GuiMap::HangarArmoryShop) != nullptr; }));
+    RunFor(0.3F);
+    EXPECT_EQ(game->LobbyStateName(), "HangarState");
+    EXPECT_STREQ(Views().GetViewEntityBySlot(slot).Object().Get<TagsContainer>().tags.front().c_str(), "character");
+    auto& robots = ModelOf(GuiMap::HangarArmoryShop).Get<ModelComponentDictionaryComponentsContainer>("characters");
+    ASSERT_GE(robots.Model.Count(), 2U);
+    // The spitfire, whose first slot takes the medium weapons that a new player may buy.
+    const std::string robotId = "spitfire";
+    const auto card = std::ranges::find(robots.Model, robotId, [](const auto& entry) { return entry.first; });
+    ASSERT_NE(card, robots.Model.end());
+    ClickCard(GuiMap::HangarArmoryShop, "Content/Items/Robots/Items",
+              static_cast<std::size_t>(std::distance(robots.Model.begin(), card)));
+    EXPECT_EQ(ModelOf(GuiMap::HangarArmoryShop).Get<ModelComponentText>("itemId").TextOrEmpty(), robotId);
+    const int robotPrice = ShownPrice(GuiMap::HangarArmoryShop);
+
+    Click(GuiMap::HangarArmoryShop, "Content/Offer/Deal/Actions/Buy");
+    Click(GuiMap::ItemPurchaseConfirmationPopUp, "Actions/Purchase");
+    ASSERT_TRUE(RunUntil([this] { return View(GuiMap::HangarOverviewSelectedCharacterScreen) != nullptr; }));
+    EXPECT_EQ(Facade().Wallet().Get(Model::Currencies::Soft), 1000000 - robotPrice);
+    const Model::Character bought = RobotIn(slot);
+    EXPECT_EQ(bought.Description().Id.Value(), robotId);
+    EXPECT_EQ(Model().SelectedCharacterId, bought.Id());
+
+    // Its first weapon slot, and from there the armory of weapons that fit it.
+    ClickCard(GuiMap::HangarOverviewSelectedCharacterScreen, "Weapons/Row", 0);
+    ASSERT_TRUE(RunUntil([this] { return View(GuiMap::HangarChangeWeaponScreen) != nullptr; }));
+    const SlotNumber weaponSlot = *Model().SelectedWeaponSlot;
+    Service<ILobbyMenuStates>().OnChangeStateRequest().Dispatch(this, std::string(LobbyMenuTab::ArmoryWeaponsId));
+    ASSERT_TRUE(RunUntil([this] { return View(GuiMap::HangarArmoryShop) != nullptr; }));
+    RunFor(0.3F);
+    auto& weapons = ModelOf(GuiMap::HangarArmoryShop).Get<ModelComponentDictionaryComponentsContainer>("weapons");
+    ASSERT_GE(weapons.Model.Count(), 1U);
+    // The first that is not locked.
+    const auto isLocked = [this] {
+        return ModelOf(GuiMap::HangarArmoryShop).Get<ModelComponentBool>("isContentLocked").Value.Value();
+    };
+    for (std::size_t at = 0; at < static_cast<std::size_t>(weapons.Model.Count()) && isLocked(); ++at) {
+        ClickCard(GuiMap::HangarArmoryShop, "Content/Items/Weapons/Items", at);
+    }
+    ASSERT_FALSE(isLocked());
+    const std::string weaponId = ModelOf(GuiMap::HangarArmoryShop).Get<ModelComponentText>("itemId").TextOrEmpty();
+    const int weaponPrice = ShownPrice(GuiMap::HangarArmoryShop);
+    Click(GuiMap::HangarArmoryShop, "Content/Offer/Deal/Actions/Buy");
+    Click(GuiMap::ItemPurchaseConfirmationPopUp, "Actions/Purchase");
+    ASSERT_TRUE(RunUntil([this] { return View(GuiMap::HangarOverviewSelectedCharacterScreen) != nullptr; }));
+    EXPECT_EQ(Facade().Wallet().Get(Model::Currencies::Soft), 1000000 - robotPrice - weaponPrice);
+    const Maybe<Engine::ItemId> inSlot = RobotIn(slot).TryGetWeaponBySlot(weaponSlot);
+    ASSERT_TRUE(inSlot);
+    EXPECT_EQ(Facade().PlayerState().Weapons.GetWeapon(*inSlot).Description().Id.Value(), weaponId);
+    EXPECT_FALSE(Model().SelectedWeaponSlot) << "the overview starts with no weapon slot chosen";
+
+    std::vector<std::string> expected;
+    for (const Model::CharacterWeaponRef& weapon : RobotIn(slot).GetEquippedWeapons()) {
+        expected.push_back(Facade().PlayerState().Weapons.GetWeapon(weapon.WeaponId).Description().Id.Value());
+    }
+    std::ranges::sort(expected);
+    Click(GuiMap::HangarOverviewSelectedCharacterScreen, "Navigation/Back");
+    ASSERT_TRUE(RunUntil([this] { return View(GuiMap::HangarScreen) != nullptr; }));
+    Click(GuiMap::HangarScreen, "Battle/Button");
+    // Its second slot is still empty: the player goes anyway.
+    ASSERT_TRUE(RunUntil([this] { return View(GuiMap::NotAllSlotAssignedDialog) != nullptr; }));
+    Click(GuiMap::NotAllSlotAssignedDialog, "ToBattle");
+    ASSERT_TRUE(RunUntil([this] { return game->StateName() == "GameState"; }, 60));
+    EXPECT_EQ(WeaponsInBattle(slot.Number()), expected);
+}
+
+TEST_F(HangarItems, LeavingARobotScreenWhileItAsksAboutDestroyingClosesTheQuestionAndEndsItsRoutine) {
+    Edit("Tables/DropTeams/slots.yaml", FifthSlotOpen);
+    Start();
+    ASSERT_TRUE(RunToLobby());
+    Await(Facade().ExecuteCommand(Model::GrantAllCharactersCheatCommand{}));
+    EnterHangar();
+    const int robots = static_cast<int>(Facade().PlayerState().Characters.size());
+    const auto leaveAndComeBack = [this] {
+        LobbyDi().Resolve<LobbyFsm>().ToState(LobbyStateId::MainScreenState);
+        RunFor(0.3F);
+        EXPECT_EQ(View(GuiMap::DestroyItemConfirmationPopUp), nullptr) << "the question went with the state";
+        EnterHangar();
+    };
+
+    // The selected robot's overview.
+    OpenOverview(SlotNumber::ValueOf(1));
+    PressRemove(GuiMap::HangarOverviewSelectedCharacterScreen, "characterDetailWidget");
+    ASSERT_NE(View(GuiMap::DestroyItemConfirmationPopUp), nullptr);
+    leaveAndComeBack();
+    OpenOverview(SlotNumber::ValueOf(1));
+    PressRemove(GuiMap::HangarOverviewSelectedCharacterScreen, "characterDetailWidget");
+    EXPECT_NE(View(GuiMap::DestroyItemConfirmationPopUp), nullptr) << "a new removal may start";
+    Click(GuiMap::DestroyItemConfirmationPopUp, "Cancel");
+    RunFor(0.3F);
+
+    // The choice of a robot for the open slot, which the free robots lead to.
+    leaveAndComeBack();
+    ClickInTheScene(Views().GetViewEntityBySlot(SlotNumber::ValueOf(5)).Object().Position() + Vector3{0, 1, 0});
+    ASSERT_TRUE(RunUntil([this] { return View(GuiMap::HangarChangeCharacterScreen) != nullptr; }));
+    RunFor(0.3F);
+    PressRemove(GuiMap::HangarChangeCharacterScreen, "characterDetailWidget");
+    ASSERT_NE(View(GuiMap::DestroyItemConfirmationPopUp), nullptr);
+    leaveAndComeBack();
+    EXPECT_EQ(static_cast<int>(Facade().PlayerState().Characters.size()), robots) << "nothing was destroyed";
+}
+
+TEST_F(HangarItems, ARefusedPurchaseLeavesTheArmoryAsItWasAndUsableAndTheWalletChangesByThePriceAlone) {
+    Edit("Tables/DropTeams/slots.yaml", FifthSlotOpen);
+    Start();
+    ASSERT_TRUE(RunToLobby());
+    SetSilver(1000000);
+    EnterHangar();
+    const SlotNumber slot = SlotNumber::ValueOf(5);
+    ClickInTheScene(Views().GetViewEntityBySlot(slot).Object().Position() + Vector3{0, 1, 0});
+    ASSERT_TRUE(RunUntil([this] { return View(GuiMap::HangarArmoryShop) != nullptr; }));
+    RunFor(0.3F);
+    const int price = ShownPrice(GuiMap::HangarArmoryShop);
+
+    // The wallet falls short between the confirmation and the purchase: the server refuses.
+    Click(GuiMap::HangarArmoryShop, "Content/Offer/Deal/Actions/Buy");
+    ASSERT_TRUE(RunUntil([this] { return View(GuiMap::ItemPurchaseConfirmationPopUp) != nullptr; }));
+    SetSilver(price - 1);
+    Click(GuiMap::ItemPurchaseConfirmationPopUp, "Actions/Purchase");
+    // The player facade tells the player; no stamp celebrates anything.
+    const auto& stamp = View(GuiMap::HangarArmoryShop)->FindDescendant("Content/Purchased")->Get<CanvasGroup>();
+    float stampSeen = 0;
+    const auto watchStamp = [&] {
+        EXPECT_FALSE(RunUntil(
+            [&] {
+                stampSeen = std::max(stampSeen, stamp.Alpha());
+                return false;
+            },
+            1));
+    };
+    watchStamp();
+    EXPECT_EQ(log.TakeErrors("Unexpected error"), 1);
+    Click(GuiMap::PopUpDialog, "Action");
+    watchStamp();
+    EXPECT_EQ(stampSeen, 0);
+    EXPECT_NE(View(GuiMap::HangarArmoryShop), nullptr) << "the armory stays";
+    EXPECT_EQ(View(GuiMap::HangarOverviewSelectedCharacterScreen), nullptr);
+    EXPECT_FALSE(Facade().PlayerState().DropTeams.GetSlot(Faction(), slot.Index()).TryGetEquipment());
+    EXPECT_EQ(Facade().Wallet().Get(Model::Currencies::Soft), price - 1);
+    ModelsComponentContainer& screen = ModelOf(GuiMap::HangarArmoryShop);
+    EXPECT_FALSE(screen.Get<ModelComponentBool>("hasOthersDialog").Value.Value()) << "the buttons are back";
+    EXPECT_FALSE(screen.Get<ModelComponentBool>("isEnoughCurrency").Value.Value());
+    EXPECT_FALSE(screen.Get<GuiModelComponentSubComponentContainer>("purchaseButton")
+                     .ComponentContainer.Value()
+                     ->Get<ModelComponentBool>("disable")
+                     .Value.Value());
+
+    // Paid for, it goes through, for its price exactly.
+    SetSilver(price);
+    Click(GuiMap::HangarArmoryShop, "Content/Offer/Deal/Actions/Buy");
+    Click(GuiMap::ItemPurchaseConfirmationPopUp, "Actions/Purchase");
+    ASSERT_TRUE(RunUntil([this] { return View(GuiMap::HangarOverviewSelectedCharacterScreen) != nullptr; }));
+    EXPECT_EQ(Facade().Wallet().Get(Model::Currencies::Soft), 0);
+    EXPECT_TRUE(Facade().PlayerState().DropTeams.GetSlot(Faction(), slot.Index()).TryGetEquipment());
 }
 
 } // namespace

@@ -172,6 +172,31 @@ void FillArmoryShop(GuiControllerArmoryShop& shop, DiContainer& lobby) {
     shop.NavigationWidget().SetScreenName("armory_hub_characters");
 }
 
+/// The hangar's armory of a robot slot: the faction's robots listed, the first in detail.
+void FillHangarArmoryShop(GuiControllerArmoryShop& shop, DiContainer& lobby) {
+    const auto& player = lobby.Resolve<IPlayerManagerHighLevel>().PlayerState();
+    shop.SetActive(true);
+    shop.SetHasFactionTabs(false);
+    std::vector<std::shared_ptr<const Model::CharacterDescription>> robots;
+    for (const auto& [id, robot] : player.Config.Value->Characters) {
+        if (!robot->Hidden && robot->Faction == player.CurrentFaction()) {
+            shop.CharactersDashboard().AddCharacter(*robot);
+            robots.push_back(robot);
+        }
+    }
+    shop.CharactersDashboard().Select(robots.at(0)->Id);
+    shop.DetailCharacterController().Sync(*robots.at(0));
+    shop.SelectItem(robots.at(0)->Id.Value(), "Spitfire", "Assault", {"chevron-up"});
+    WithCurrencyIcons(lobby, [&](const CurrencyIconsSettings& icons) {
+        shop.SetPrice(1500, icons.GetDescription(Model::Currencies::Soft));
+    });
+    shop.SetIsEnoughCurrency(false, "Not enough silver");
+    shop.SetIsLocked(false, "");
+    shop.InitRent(true, 1, 2);
+    shop.SetIsCharacter(true);
+    shop.NavigationWidget().SetScreenName("lobby_menu_control_main_armory");
+}
+
 void FillCurrencyShop(GuiControllerCurrencyShop& shop, DiContainer& lobby) {
     const auto& player = lobby.Resolve<IPlayerManagerHighLevel>().PlayerState();
     const auto& description = player.Config.Value->CurrencyShopDescription;
@@ -324,10 +349,11 @@ const std::vector<ScreenCase>& Screens() {
         Screen<GuiControllerHangarChangeWeaponScreen>(GuiMap::HangarChangeWeaponScreen, "Navigation/Back", FillChangeWeaponScreen),
         // Armory and upgrades:
         Screen<GuiControllerArmoryHub>(GuiMap::ArmoryHub, "Back", [](auto& hub, auto&) { hub.SetHighlight(ArmoryTab::LightWeapon, true); hub.NavigationWidget().SetBackButtonHighlight(true); }),
-        Screen<GuiControllerArmoryShop>(GuiMap::ArmoryShop, "Back", [](auto& shop, DiContainer& lobby) { FillArmoryShop(shop, lobby); }),
+        Screen<GuiControllerArmoryShop>(GuiMap::ArmoryShop, "Back", [](auto& shop, DiContainer& lobby) { FillArmoryShop(shop, lobby); }, {"characters", "weapons", "characterDetailWidget", "detailWeaponDescription"}),
         Screen<GuiControllerUpgradeItemScreen>(GuiMap::Upgrades::UpgradeScreen, "Content/Navigation/Back", [](auto& screen, DiContainer& lobby) { FillUpgradeScreen(screen, lobby); }),
         Screen<GuiControllerUpgradeConfirmationDialog>(GuiMap::Upgrades::UpgradeConfirmationDialog, "Actions/Cancel", [](auto& dialog, DiContainer& lobby) { FillUpgradeConfirmation(dialog, lobby); }),
         Screen<GuiControllerTokensInfoPopUp>(GuiMap::TokensInfoPopUp, "Actions/LootBoxes", [](auto& popUp, DiContainer& lobby) { for (const Engine::Currency& currency : Model::UpgradeTokens::AllCurrencies()) { popUp.AddToken(currency, lobby.Resolve<IPlayerManagerHighLevel>().Wallet().Get(currency)); } }),
+        Screen<GuiControllerArmoryShop>(GuiMap::HangarArmoryShop, "Navigation/Back", FillHangarArmoryShop, {"renderTexture", "modelRotation", "swipeNext", "swipePrevious", "keyNext", "keyPrevious", "nextButton", "previousButton", "pager", "factionTabs", "hasFactionTabs"}),
         // Quests and calendar:
         Screen<GuiControllerQuestRerollConfirmationPopUp>(GuiMap::QuestRerollConfirmationPopUp, "Confirm", [](auto& popUp, auto&) { popUp.SetRerollsLeftDescriptionKey("rerolls_left_description_daily"); popUp.SetRerollsLeftAmount(1); }),
         Screen<GuiControllerCalendarScreen>(GuiMap::WeeklyCalendarScreen, "Back", [](auto& screen, DiContainer& lobby) { for (const auto& calendar : lobby.Resolve<IPlayerManagerHighLevel>().PlayerState().WeeklyCalendars) { screen.SetCalendar(calendar.Id(), calendar); } screen.SetRemainingTime(TimeSpan::FromHours(5), true); screen.SelectCalendar("premium_calendar"); screen.SelectCalendar("weekly_calendar"); }, {"is_weekly_calendar", "is_premium_calendar", "is_season_calendar"}),

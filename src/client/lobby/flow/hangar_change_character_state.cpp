@@ -5,6 +5,7 @@
 #include "client/gui/core/gui_manager.h"
 #include "client/gui/registry/gui_map.h"
 #include "client/lobby/flow/faction_view_service.h"
+#include "client/lobby/flow/hangar_armory_state.h"
 #include "client/lobby/flow/hangar_change_weapon_state.h"
 #include "client/lobby/flow/hangar_drop_team_overview_state.h"
 #include "client/lobby/flow/hangar_model.h"
@@ -40,7 +41,7 @@ HangarChangeCharacterState::HangarChangeCharacterState(ApplicationContainer& app
       _playerManager(lobby.Resolve<IPlayerManagerHighLevel>()),
       _sceneReferencesManager(lobby.Resolve<ISceneReferencesManager>()),
       _contentHighlight(lobby.Resolve<IContentHighlightController>()),
-      _rentedItemPurchaseController(lobby.TryResolve<IRentedItemPurchaseController>()),
+      _rentedItemPurchaseController(lobby.Resolve<IRentedItemPurchaseController>()),
       _lobbyMenuService(lobby.Resolve<ILobbyMenuStates>()), _destroyConfirmation(_guiManager) {}
 
 void HangarChangeCharacterState::CustomEnter() {
@@ -113,8 +114,7 @@ void HangarChangeCharacterState::CreateUiCharacters() {
     _screen->ChangeHasSelectionState(selection.HasValue());
     if (selection) {
         dashboard.Select(*selection);
-        _screen->SetBuyButtonState(_rentedItemPurchaseController != nullptr &&
-                                   Model::RentableItemMixin::IsRented(player.Characters.GetCharacter(*selection)));
+        _screen->SetBuyButtonState(Model::RentableItemMixin::IsRented(player.Characters.GetCharacter(*selection)));
     }
     if (_hangarModel.SelectedCharacterId) {
         dashboard.SetEquipped(*_hangarModel.SelectedCharacterId);
@@ -136,8 +136,7 @@ void HangarChangeCharacterState::HandleSelectCharacter(const Maybe<Engine::ItemI
         const Model::Character character = _playerManager.PlayerState().Characters.GetCharacter(*id);
         _hangarService.ReplaceCharacterAtSlot(*_hangarModel.SelectedCharacterSlot, character);
         _screen->DetailCharacterController().Sync(character);
-        _screen->SetBuyButtonState(_rentedItemPurchaseController != nullptr &&
-                                   Model::RentableItemMixin::IsRented(character));
+        _screen->SetBuyButtonState(Model::RentableItemMixin::IsRented(character));
     }
     _screen->ChangeHasSelectionState(id.HasValue());
     UpdateEquipButtonHighlight();
@@ -173,7 +172,7 @@ void HangarChangeCharacterState::ToNextState() {
 }
 
 void HangarChangeCharacterState::HandleBuyCharacter() {
-    if (_inputBlock || _rentedItemPurchaseController == nullptr) {
+    if (_inputBlock) {
         return;
     }
     const Maybe<Engine::ItemId> id = _screen->CharactersDashboard().SelectedCharacterId();
@@ -182,8 +181,8 @@ void HangarChangeCharacterState::HandleBuyCharacter() {
         Log.Error("Can't find selected character `{0}", id ? id->ToString() : std::string());
         return;
     }
-    _rentedItemPurchaseController->ShowPurchaseConfirmation(
-        *character, [this] { Machine().ToState<HangarChangeCharacterState>(); });
+    _rentedItemPurchaseController.ShowPurchaseConfirmation(*character,
+                                                           [this] { Machine().ToState<HangarChangeCharacterState>(); });
 }
 
 void HangarChangeCharacterState::HandleRemoveCharacter(const Maybe<Model::Character>& character) {
@@ -219,7 +218,7 @@ void HangarChangeCharacterState::HandleClickBack() {
 
 void HangarChangeCharacterState::HandleReceiveRequestChangeTab(const std::string& tab) {
     if (tab == LobbyMenuTab::ArmoryCharactersId && !_inputBlock) {
-        // ARMORY: Machine().ToState<HangarCharactersArmoryState>();
+        Machine().ToState<HangarCharactersArmoryState>();
     }
 }
 

@@ -62,8 +62,7 @@ private:
     IPlayerManagerHighLevel& _playerManager;
     ISceneReferencesManager& _sceneReferencesManager;
     IContentHighlightController& _contentHighlight;
-    /// Null in a lobby that cannot buy rented items out.
-    IRentedItemPurchaseController* _rentedItemPurchaseController;
+    IRentedItemPurchaseController& _rentedItemPurchaseController;
     ILobbyMenuStates& _lobbyMenuService;
     SubscribeAggregator _subscribeAggregator;
     HangarDestroyConfirmation _destroyConfirmation;

@@ -5,6 +5,7 @@
 #include "client/gui/core/gui_manager.h"
 #include "client/gui/dialogs/dialog_routines.h"
 #include "client/gui/registry/gui_map.h"
+#include "client/lobby/flow/hangar_armory_state.h"
 #include "client/lobby/flow/hangar_model.h"
 #include "client/lobby/flow/hangar_overview_selected_character_state.h"
 #include "client/lobby/flow/rented_item_purchase.h"
@@ -48,7 +49,7 @@ HangarChangeWeaponState::HangarChangeWeaponState(ApplicationContainer& app, DiCo
       _contentHighlight(lobby.Resolve<IContentHighlightController>()),
       _hangarService(lobby.Resolve<IHangarViewService>()), _hangarModel(lobby.Resolve<HangarModel>()),
       _guiManager(lobby.Resolve<IGuiManager>()),
-      _rentedItemPurchaseController(lobby.TryResolve<IRentedItemPurchaseController>()),
+      _rentedItemPurchaseController(lobby.Resolve<IRentedItemPurchaseController>()),
       _menuStates(lobby.Resolve<ILobbyMenuStates>()), _destroyConfirmation(_guiManager) {}
 
 void HangarChangeWeaponState::CustomEnter() {
@@ -137,8 +138,7 @@ void HangarChangeWeaponState::FillWeapons(Model::WeaponWeight weight) {
         dashboard.SetEquipped(selected->Id());
         dashboard.Select(selected->Id());
         _screen->DetailWeaponDescriptionWidget().Sync(*selected);
-        _screen->SetBuyButtonState(_rentedItemPurchaseController != nullptr &&
-                                   Model::RentableItemMixin::IsRented(*selected));
+        _screen->SetBuyButtonState(Model::RentableItemMixin::IsRented(*selected));
     }
     UpdateBackButtonHighlight();
 }
@@ -151,7 +151,7 @@ void HangarChangeWeaponState::HandleSelectWeapon(const Engine::ItemId& id) {
     ChangeSelectWeapon(true);
     _screen->ChangeHasSelectionState(true);
     _screen->DetailWeaponDescriptionWidget().Sync(weapon);
-    _screen->SetBuyButtonState(_rentedItemPurchaseController != nullptr && Model::RentableItemMixin::IsRented(weapon));
+    _screen->SetBuyButtonState(Model::RentableItemMixin::IsRented(weapon));
     _hangarService.ReplaceWeaponAtSlot(*_hangarModel.SelectedCharacterSlot, *_hangarModel.SelectedWeaponSlot,
                                        weapon.Description().Id);
     // The new model is outlined in place of the one it replaced.
@@ -200,11 +200,11 @@ void HangarChangeWeaponState::HandleClickUpgrade() {
 
 void HangarChangeWeaponState::HandleBuyWeapon() {
     const Maybe<Model::Weapon>& weapon = _screen->DetailWeaponDescriptionWidget().CurrentWeapon();
-    if (_inputBlock || _rentedItemPurchaseController == nullptr || !weapon) {
+    if (_inputBlock || !weapon) {
         return;
     }
-    _rentedItemPurchaseController->ShowPurchaseConfirmation(*weapon,
-                                                            [this] { Machine().ToState<HangarChangeWeaponState>(); });
+    _rentedItemPurchaseController.ShowPurchaseConfirmation(*weapon,
+                                                           [this] { Machine().ToState<HangarChangeWeaponState>(); });
 }
 
 void HangarChangeWeaponState::HandleRemoveWeapon(const Maybe<Model::Weapon>& weapon) {
@@ -246,7 +246,7 @@ void HangarChangeWeaponState::HandleClickBack() {
 
 void HangarChangeWeaponState::HandleReceiveRequestChangeTab(const std::string& tab) {
     if (tab == LobbyMenuTab::ArmoryWeaponsId && !_inputBlock) {
-        // ARMORY: Machine().ToState<HangarWeaponArmoryState>();
+        Machine().ToState<HangarWeaponArmoryState>();
     }
 }
 

@@ -64,8 +64,7 @@ private:
     IHangarViewService& _hangarService;
     HangarModel& _hangarModel;
     IGuiManager& _guiManager;
-    /// Null in a lobby that cannot buy rented items out.
-    IRentedItemPurchaseController* _rentedItemPurchaseController;
+    IRentedItemPurchaseController& _rentedItemPurchaseController;
     ILobbyMenuStates& _menuStates;
     SubscribeAggregator _subscribeAggregator;
     HangarDestroyConfirmation _destroyConfirmation;

@@ -34,8 +34,8 @@ HangarOverviewSelectedCharacterState::HangarOverviewSelectedCharacterState(Appli
       _metaCamera(lobby.Resolve<IMetaCameraManager>()), _playerManager(lobby.Resolve<IPlayerManagerHighLevel>()),
       _sceneReferencesManager(lobby.Resolve<ISceneReferencesManager>()),
       _hangarService(lobby.Resolve<IHangarViewService>()),
-      _rentedItemPurchaseController(lobby.TryResolve<IRentedItemPurchaseController>()),
-      _destroyConfirmation(_guiManager) {}
+      _rentedItemPurchaseController(lobby.Resolve<IRentedItemPurchaseController>()), _destroyConfirmation(_guiManager) {
+}
 
 void HangarOverviewSelectedCharacterState::CustomEnter() {
     if (!_hangarModel.SelectedCharacterSlot) {
@@ -65,8 +65,7 @@ void HangarOverviewSelectedCharacterState::CreateScreen() {
     _screen->SetIsTutorialSelectedCharacter(tutorialCharacter &&
                                             *tutorialCharacter == character.Description().Id.Value());
     _screen->SetUpgradeAvailable(_hangarModel.UpgradeStates.Character != nullptr);
-    _screen->SetUnlockAvailable(_rentedItemPurchaseController != nullptr &&
-                                Model::RentableItemMixin::IsRented(character));
+    _screen->SetUnlockAvailable(Model::RentableItemMixin::IsRented(character));
 
     _subscribeAggregator.ListenEvent(_screen->NavigationWidget().OnClickBack, [this] { HandleClickBack(); });
     _subscribeAggregator.ListenEvent(_screen->OnClickSwitchCharacter, [this] {
@@ -154,9 +153,6 @@ void HangarOverviewSelectedCharacterState::HandleClickSlot(Model::SlotNumber slo
 }
 
 void HangarOverviewSelectedCharacterState::HandleClickBack() {
-    if (_removeProcess) {
-        return;
-    }
     Machine().ToState<HangarDropTeamOverviewState>();
 }
 
@@ -169,10 +165,10 @@ void HangarOverviewSelectedCharacterState::HandleClickUpgrade() {
 }
 
 void HangarOverviewSelectedCharacterState::HandleClickUnlock() {
-    if (_rentedItemPurchaseController == nullptr || _removeProcess) {
+    if (_removeProcess) {
         return;
     }
-    _rentedItemPurchaseController->ShowPurchaseConfirmation(
+    _rentedItemPurchaseController.ShowPurchaseConfirmation(
         SelectedCharacter(), [this] { Machine().ToState<HangarOverviewSelectedCharacterState>(); });
 }
 

@@ -2,6 +2,7 @@
 
 #include "client/battle/camera_render/camera_manager.h"
 #include "client/lobby/flow/faction_view_service.h"
+#include "client/lobby/flow/hangar_armory_state.h"
 #include "client/lobby/flow/hangar_change_character_state.h"
 #include "client/lobby/flow/hangar_change_weapon_state.h"
 #include "client/lobby/flow/hangar_drop_team_overview_state.h"
@@ -77,6 +78,8 @@ void HangarState::BuildSubMachine() {
     // The other hangar screens join this machine, in the order of their registration, as they are built.
     auto& changeCharacter = AddSubState<HangarChangeCharacterState>();
     AddSubState<HangarOverviewSelectedCharacterState>();
+    AddSubState<HangarCharactersArmoryState>();
+    AddSubState<HangarWeaponArmoryState>();
     AddSubState<UpgradeCharacterState>();
     AddSubState<UpgradeWeaponState>();
     _hangarModel.UpgradeStates = {&typeid(UpgradeCharacterState), &typeid(UpgradeWeaponState)};
@@ -97,6 +100,7 @@ void HangarState::BuildSubMachine() {
     _subscribeAggregator.ListenEvent(overview.OnToHangarArmoryRequest,
                                      [this](const GameEventSimpleArg<Model::SlotNumber>& slot) {
                                          _hangarModel.ChangeSelectedCharacterSlot(slot.Value);
+                                         _fsm->ToState<HangarCharactersArmoryState>();
                                      });
 
     if (_hangarModel.InitialState != nullptr && _subStates.contains(*_hangarModel.InitialState)) {

@@ -3,6 +3,7 @@
 #include "client/core/localization/localization_extensions.h"
 #include "client/core/utils/client_utils.h"
 #include "client/gui/binding/tabs.h"
+#include "client/lobby/hangar/hangar_item_details.h"
 #include "client/lobby/hangar/hangar_navigation_widget.h"
 
 namespace Qel::Lumo::Client {
@@ -10,6 +11,8 @@ namespace Qel::Lumo::Client {
 void GuiControllerArmoryShop::CustomInit() {
     ModelsComponentContainer& model = ViewModel();
     GuiControllersComponentContainer& controllers = CreateDefaultInnerController();
+    _characters = &controllers.Registry<GuiControllerHangarCharactersDashboardDescriptionIdentifier>("characters");
+    _weapons = &controllers.Registry<GuiControllerHangarWeaponsDashboardBlueprintIdentifier>("weapons");
 
     Subscriptions().Redispatch(model.Clicked("swipeNext").OnEvent, OnNextClicked);
     Subscriptions().Redispatch(model.Clicked("swipePrevious").OnEvent, OnPreviousClicked);
@@ -59,6 +62,10 @@ void GuiControllerArmoryShop::CustomInit() {
 
     _pager = &model.Container("pager");
     _isCharacter = &model.Bool("isCharacter");
+    _detailCharacter = &controllers.RegistryComponent(
+        "characterDetailWidget",
+        std::make_shared<GuiControllerHangarCharacter<Engine::ItemId>>(Engine::ItemId::ValueOf(0)));
+    _detailWeapon = &controllers.Registry<GuiControllerDetailWeaponDescriptionComponent>("detailWeaponDescription");
     _hasFactionTabs = &model.Bool("hasFactionTabs");
     _isActive = &model.Bool("isActive");
     _hasOthersDialog = &model.Bool("hasOthersDialog");

@@ -4,11 +4,13 @@
 #include "client/gui/binding/button.h"
 #include "client/gui/binding/model_components.h"
 #include "client/gui/core/gui_screens_cache.h"
+#include "client/lobby/hangar/hangar_item_cards.h"
 #include "meta_model/items/faction.h"
 
 namespace Qel::Lumo::Client {
 
 class GUIControllerTabsContainer;
+class GuiControllerDetailWeaponDescriptionComponent;
 class GuiControllerHangarNavigationWidget;
 struct TabEventArgs;
 
@@ -43,6 +45,11 @@ public:
     Routine PlayAnimationPurchase() { return _purchasedAnimation->Play(); }
 
     GuiControllerHangarNavigationWidget& NavigationWidget() const { return *_navigationWidget; }
+    /// The hangar's armory lists what it sells; the lobby's shows one item at a time.
+    GuiControllerHangarCharactersDashboardDescriptionIdentifier& CharactersDashboard() const { return *_characters; }
+    GuiControllerHangarWeaponsDashboardBlueprintIdentifier& WeaponsDashboard() const { return *_weapons; }
+    GuiControllerHangarCharacter<Engine::ItemId>& DetailCharacterController() const { return *_detailCharacter; }
+    GuiControllerDetailWeaponDescriptionComponent& DetailWeaponDescriptionWidget() const { return *_detailWeapon; }
     GuiComponentButton& PurchaseButton() const { return *_purchaseButton; }
     GuiComponentButton& RentButton() const { return *_rentButton; }
     GuiComponentButton& NextButton() const { return *_nextButton; }
@@ -65,6 +72,10 @@ private:
     SubscribeAggregator _pagerSubscribeAggregator;
     std::shared_ptr<GUIControllerTabsContainer> _fractionTabs;
     GuiControllerHangarNavigationWidget* _navigationWidget = nullptr;
+    GuiControllerHangarCharactersDashboardDescriptionIdentifier* _characters = nullptr;
+    GuiControllerHangarWeaponsDashboardBlueprintIdentifier* _weapons = nullptr;
+    GuiControllerHangarCharacter<Engine::ItemId>* _detailCharacter = nullptr;
+    GuiControllerDetailWeaponDescriptionComponent* _detailWeapon = nullptr;
     ModelComponentDictionaryComponentsContainer* _pager = nullptr;
     GuiComponentButton* _nextButton = nullptr;
     GuiComponentButton* _previousButton = nullptr;

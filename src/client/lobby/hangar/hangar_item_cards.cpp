@@ -44,6 +44,9 @@ void HangarCharacterCard::CustomInit() {
     _hasAbilityInfo = &model.Bool("hasAbilityInfo", true);
     _passiveAbilityName = &model.Text("passiveAbilityName");
     _passiveAbilityLevel = &model.Text("passiveAbilityLevel");
+    _perksController = &RegistryInnerController(std::make_shared<GuiControllerItemSimplePerks>("perks", model));
+    _perkListComponent =
+        &RegistryInnerController(std::make_shared<GuiControllerUpgradedPerkListComponent>("perkList", model));
     _paramsWidget = &RegistryInnerController(std::make_shared<GuiControllerParamsComponent>("paramsWidget", model));
     _isPremium = &model.Bool("isPremium");
     _isLocked = &model.Bool("isLocked");
@@ -74,6 +77,13 @@ void HangarCharacterCard::Sync(const Model::Character& character) {
     _character = character;
     Sync(character.Description(), character.Level(), UpgradableTraitCompanion::PerksLevels(character));
     _characterLevel->Text.Set(std::to_string(character.Level()));
+    const auto& perks = Resources()
+                            .GetAsset<FactionDescription>(
+                                ResourcesPathUtils::MakeFactionPath(character.Description().Faction.Value().Name()),
+                                ResourcesContextsMap::Lobby)
+                            .Value();
+    _perksController->Sync(character, perks);
+    _perkListComponent->Sync(character);
     const bool rented = Model::RentableItemMixin::IsRented(character);
     const bool covered = rented && PlayerManagerRentExtensions::HasRent(*_playerManager);
     _isPremium->Value.Set(rented && covered);

@@ -10,7 +10,9 @@
 
 namespace Qel::Lumo::Client {
 
+class GuiControllerItemSimplePerks;
 class GuiControllerParamsComponent;
+class GuiControllerUpgradedPerkListComponent;
 class IHangarViewService;
 class IPlayerManagerHighLevel;
 class MetaViewEntity;
@@ -58,6 +60,8 @@ private:
     Maybe<Model::Character> _character;
     GuiComponentButton* _button = nullptr;
     GuiControllerParamsComponent* _paramsWidget = nullptr;
+    GuiControllerItemSimplePerks* _perksController = nullptr;
+    GuiControllerUpgradedPerkListComponent* _perkListComponent = nullptr;
     SubscribeAggregator _buttonSubscription;
     ModelComponentText* _id = nullptr;
     ModelComponentText* _characterName = nullptr;

@@ -21,6 +21,72 @@ Model::PerkLevels UpgradableTraitCompanion::PerksLevels(const Model::UpgradableI
     return levels;
 }
 
+void GuiControllerItemSimplePerks::CustomInit() {
+    if (!_id.empty()) {
+        _parentContainer.SubContainer(_id, Model().ComponentContainer.Value());
+    }
+    _perksContainer = &SubModel().Container("perksContainer");
+    _isActive = &SubModel().Bool("isActive");
+}
+
+void GuiControllerItemSimplePerks::Sync(const Model::UpgradableItem& item, const IPerkDescriptions& perkDescriptions) {
+    _perksContainer->Model.Clear();
+    _isActive->Value.Set(false);
+    int chosen = 0;
+    for (const auto& [branch, level] : UpgradableTraitCompanion::PerksLevels(item)) {
+        chosen += level;
+    }
+    if (chosen < 1) {
+        return;
+    }
+    const std::vector<PerkDescription> perks = perkDescriptions.PerkDescriptions();
+    int count = 0;
+    for (int level = 0; level <= item.Level(); ++level) {
+        if (const Maybe<int> branch = item.UpgradableTrait().GetUpgradeBranch(level)) {
+            const SharedModels entry = ModelComponentDictionaryComponentsContainer::NewItem();
+            entry->Image("icon", perks.at(static_cast<std::size_t>(*branch - 1)).UnlockedIcon);
+            _perksContainer->Model.Add(std::to_string(count++), entry);
+            _isActive->Value.Set(true);
+        }
+    }
+}
+
+void GuiControllerUpgradedPerkListComponent::CustomInit() {
+    if (_parentContainer != nullptr && !_id.empty()) {
+        _parentContainer->SubContainer(_id, Model().ComponentContainer.Value());
+    }
+    _items = &SubModel().Container("items");
+}
+
+void GuiControllerUpgradedPerkListComponent::Sync(const Model::Character& character) {
+    if (const Maybe<Model::Faction>& faction = character.Faction()) {
+        InnerSync(character, *faction);
+    }
+}
+
+// The faction's perk descriptions number their branches from 0, as the simple list reads them, where an item's
+// progressions count from 1.
+void GuiControllerUpgradedPerkListComponent::InnerSync(const Model::UpgradableItem& upgradable,
+                                                       Model::Faction faction) {
+    _items->Model.Clear();
+    Resources().ReleaseAllAssetHolders();
+    int count = 0;
+    for (const Model::UpgradableItemPerkProgression& progression :
+         upgradable.UpgradableTrait().Description().PerksProgressions) {
+        const int perkLevel = upgradable.UpgradableTrait().GetPerkLevel(progression.Branch);
+        const auto& perks = Resources()
+                                .GetAsset<FactionDescription>(ResourcesPathUtils::MakeFactionPath(faction.Name()),
+                                                              ResourcesContextsMap::Lobby)
+                                .Value();
+        const Sprite icon = perks.GetBranch(progression.Branch - 1).UnlockedIcon;
+        for (int i = 0; i < perkLevel; ++i) {
+            const SharedModels entry = ModelComponentDictionaryComponentsContainer::NewItem();
+            entry->Image("perkIcon", icon);
+            _items->Model.Add(std::to_string(count++), entry);
+        }
+    }
+}
+
 void GuiControllerParamsComponent::CustomInit() {
     if (!_id.empty()) {
         _parentContainer.SubContainer(_id, Model().ComponentContainer.Value());

@@ -7,6 +7,7 @@
 
 namespace Qel::Lumo::Client {
 
+class IPerkDescriptions;
 class IPlayerManagerHighLevel;
 struct ParameterView;
 
@@ -16,6 +17,42 @@ int Level(const Model::UpgradableItem& item);
 /// Keyed by branch - 1.
 Model::PerkLevels PerksLevels(const Model::UpgradableItem& item);
 } // namespace UpgradableTraitCompanion
+
+/// A robot's perk choices as icons, one a choice, in the order of the levels at which they were made.
+class GuiControllerItemSimplePerks final : public GuiControllerSubComponent {
+public:
+    GuiControllerItemSimplePerks(std::string id, ModelsComponentContainer& parentContainer)
+        : _id(std::move(id)), _parentContainer(parentContainer) {}
+
+    void Sync(const Model::UpgradableItem& item, const IPerkDescriptions& perkDescriptions);
+
+private:
+    void CustomInit() override;
+
+    std::string _id;
+    ModelsComponentContainer& _parentContainer;
+    ModelComponentDictionaryComponentsContainer* _perksContainer = nullptr;
+    ModelComponentBool* _isActive = nullptr;
+};
+
+/// A robot's perks branch by branch, as many icons for a branch as its perk level.
+class GuiControllerUpgradedPerkListComponent final : public GuiControllerSubComponent {
+public:
+    GuiControllerUpgradedPerkListComponent() = default;
+    GuiControllerUpgradedPerkListComponent(std::string id, ModelsComponentContainer& parentContainer)
+        : _id(std::move(id)), _parentContainer(&parentContainer) {}
+
+    /// Nothing for a robot without a faction.
+    void Sync(const Model::Character& character);
+
+private:
+    void CustomInit() override;
+    void InnerSync(const Model::UpgradableItem& upgradable, Model::Faction faction);
+
+    std::string _id;
+    ModelsComponentContainer* _parentContainer = nullptr;
+    ModelComponentDictionaryComponentsContainer* _items = nullptr;
+};
 
 /// The list of an item's parameters (damage, speed and the like) at a level and perk levels, in the order its view
 /// description lists them, each with its caption and, if it has one, its unit.
