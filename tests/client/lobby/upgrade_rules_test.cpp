@@ -161,7 +161,7 @@ TEST_F(UpgradeLevels, ShippedRobotsDescribeEveryKindOfLevel) {
     EXPECT_EQ(statUp.First->Level, 2);
     EXPECT_EQ(statUp.First->MaxLevel, 10);
     EXPECT_EQ(statUp.First->Description.TitleLocKey, "upgrade_statup_title");
-    EXPECT_EQ(Rows(statUp.First->Description.Params), std::vector<std::string>{"hangar_param_hp:23000..24200"});
+    EXPECT_EQ(Rows(statUp.First->Description.Params), std::vector<std::string>{"hangar_param_hp:23 000..24 200"});
 
     // Branch 2 taken at level 3: at level 6 it reaches its second perk level, branch 1 its first.
     const Model::Character scout = Robot("scout", {0, 2, 0, 0});

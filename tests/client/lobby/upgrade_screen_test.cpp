@@ -294,5 +294,32 @@ TEST_F(UpgradeScreen, TheRobotsOverviewOpensItsUpgradeAndBackReturnsThere) {
     EXPECT_NE(dynamic_cast<HangarOverviewSelectedCharacterState*>(Hangar().HangarMachine()->Current()), nullptr);
 }
 
+// A weapon's level shows the damage it brings, and its upgrade never asks.
+TEST_F(UpgradeScreen, AWeaponShowsItsDamageAndUpgradesWithoutAsking) {
+    const Model::Weapon weapon =
+        Facade().PlayerState().Weapons.GetWeaponsOf(Facade().PlayerState().CurrentFaction()).at(0);
+    const Engine::Currency weaponToken =
+        Model::UpgradeTokens::CurrencyOf(Facade().PlayerState().CurrentFaction(), Model::ProgressionType::Weapon);
+    Grant(weaponToken, weapon.UpgradableTrait().FindNextLevelEntry()->Price.front().Amount);
+    Service<LobbyFsm>().ToState(LobbyStateId::HangarState);
+    ASSERT_TRUE(RunUntil([&] { return game->LobbyStateName() == "HangarState"; }));
+    RunFor(0.5F);
+    Hangar().HangarMachine()->ToState<UpgradeWeaponState>(
+        HangarUpgradeRequest{&typeid(HangarDropTeamOverviewState), weapon.Id()});
+    ASSERT_TRUE(RunUntil([&] { return View(Screen) != nullptr; }));
+    RunFor(0.5F);
+    EXPECT_EQ(SelectedLevel(), "2");
+    EXPECT_TRUE(Shows("Content/Navigation/Title/Weapon"));
+    EXPECT_EQ(TextOf(std::string(FirstBranch) + "/Figures/ParamRow(Clone)/Header"), Translated("hangar_param_damage"));
+    Photograph("upgrade_screen_weapon");
+
+    Click(Screen, Block(FirstBranch, "Action/Upgrade"));
+    WatchBanner(3);
+    EXPECT_EQ(View(Confirmation), nullptr);
+    EXPECT_EQ(Facade().PlayerState().Weapons.GetWeapon(weapon.Id()).Level(), 2);
+    EXPECT_GT(bannerSeen, 0.5F);
+    EXPECT_EQ(SelectedLevel(), "3");
+}
+
 } // namespace
 } // namespace Qel::Lumo::Client

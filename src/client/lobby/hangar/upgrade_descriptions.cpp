@@ -88,7 +88,7 @@ int UpgradeBranchDescription::GetIntSafe(const Engine::BundleSnapshot& bundle, c
     if (const Maybe<int> whole = WholeNumber(*value)) {
         return *whole;
     }
-    Log.Error("Key {0} contains invalid type. Found type `{1}` with value `{2}`. Should be int", key,
+    Log.Error("Key {0} contains invalid type. Found type {1} with value {2}. Should be int", key,
               value->UnderlyingType(), ValueText(*value).GetOrElse(""));
     return 0;
 }

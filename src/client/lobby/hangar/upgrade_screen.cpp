@@ -44,19 +44,19 @@ Sprite SpecializationIcon(const ISpecializationDescriptions* descriptions, int b
 }
 
 /// Each entry once, under its key; a second entry of a key is left out, since the list is keyed.
+/// `missing` is the log line of a missing entry, with its index and the list's length.
 template <class TEntry, class TFill>
 void FillKeyed(ModelComponentDictionaryComponentsContainer& list, const std::vector<Maybe<TEntry>>& entries,
-               std::string_view what, const std::function<std::string(const TEntry&)>& keyOf, TFill fill) {
+               std::string_view missing, const std::function<std::string(const TEntry&)>& keyOf, TFill fill) {
     list.Model.Clear();
     for (std::size_t i = 0; i < entries.size(); ++i) {
         if (!entries[i]) {
-            Log.Error("{0} with index {1} wasn't parsed. Total {2} count {3}", what, i, Text::ToLower(what),
-                      entries.size());
+            Log.Error(missing, i, entries.size());
             continue;
         }
         const std::string key = keyOf(*entries[i]);
         if (list.Model.ContainsKey(key)) {
-            Log.Warn("{0} {1} is listed twice; the second is not shown", what, key);
+            Log.Warn("{0} is listed twice; the second is not shown", key);
             continue;
         }
         const SharedModels element = ModelComponentDictionaryComponentsContainer::NewItem();
@@ -332,7 +332,9 @@ void GuiControllerUpgradeInfoBranch::SyncItem(const Model::UpgradableItem& item,
     _upgradeButtonBlock->SyncItem(item, level);
     ShowDescription(mayBeBranchDescription->Description);
     _isPerk->Value.Set(LevelsOf(item).GetLevelEntry(level).Kind == UpgradeKind::Perk);
-    const int perkLevel = UpgradableItemExtensions::GetPerkLevelAtMoment(item, level, branch);
+    // An item without perk branches, such as a weapon, has no perk level to show.
+    const bool hasBranch = branch <= std::ssize(LevelsOf(item).PerksProgressions);
+    const int perkLevel = hasBranch ? UpgradableItemExtensions::GetPerkLevelAtMoment(item, level, branch) : 0;
     _perkLevel->Value.Set(perkLevel);
     _perkLevelText->Text.Set(std::to_string(perkLevel));
     _perkIcon->Img.Set(SpecializationIcon(specializationDescriptions, branch));
@@ -363,7 +365,8 @@ void GuiControllerUpgradeInfoBranch::ShowDescription(const UpgradeBranchDescript
 
     using Param = UpgradeBranchDescription::ParamDescription;
     FillKeyed<Param>(
-        *_params, description.Params, "Param description", [](const Param& param) { return param.HeaderLocKey; },
+        *_params, description.Params, "Param description with index {0} wasn't parsed. Total params count {1}",
+        [](const Param& param) { return param.HeaderLocKey; },
         [&texts](ModelsComponentContainer& row, const Param& param) {
             row.Text("header", Translate(texts, param.HeaderLocKey));
             row.Bool("hasMin", param.MinValue.HasValue());
@@ -376,8 +379,10 @@ void GuiControllerUpgradeInfoBranch::ShowDescription(const UpgradeBranchDescript
         entry.Text("text", LocalizationExtensions::GetLocalizableText(texts, text));
     };
     const auto keyOf = [](const Model::LocalizableText& text) { return text.LocKey; };
-    FillKeyed<Model::LocalizableText>(*_buffs, description.BuffsLocKeys, "Buff", keyOf, fillText);
-    FillKeyed<Model::LocalizableText>(*_debuffs, description.DeBuffsLocKeys, "Debuff", keyOf, fillText);
+    FillKeyed<Model::LocalizableText>(*_buffs, description.BuffsLocKeys,
+                                      "Buff with index {0} wasn't parsed. Total buffs count {1}", keyOf, fillText);
+    FillKeyed<Model::LocalizableText>(*_debuffs, description.DeBuffsLocKeys,
+                                      "Debuff with index {0} wasn't parsed. Total debuffs count {1}", keyOf, fillText);
 }
 
 // The branches of the selected level
