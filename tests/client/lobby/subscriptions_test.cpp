@@ -1,3 +1,4 @@
+#include "client/core/utils/client_utils.h"
 #include "client/gui/core/gui_manager.h"
 #include "client/gui/dialogs/dialog_routines.h"
 #include "client/gui/registry/gui_map.h"
@@ -214,7 +215,7 @@ TEST_F(Subscriptions, ARentedRobotIsBoughtAtItsPriceOrLeadsToTheCurrencyShop) {
     purchase.ShowPurchaseConfirmation(robot, [&] { steps.emplace_back("second offer"); });
     EXPECT_TRUE(purchase.Dialog()->ViewModel().Get<ModelComponentBool>("isCharacter").Value.Value());
     EXPECT_EQ(purchase.Dialog()->ViewModel().Get<ModelComponentText>("price").TextOrEmpty(),
-              std::to_string(price.Amount));
+              NumbersFormatter::ToStringWithSpaces(price.Amount));
     Click(GuiMap::BuyRentedItemConfirmationPopUp, "Buy");
     ASSERT_TRUE(RunUntil([&] { return purchase.Dialog() == nullptr; }));
     EXPECT_THAT(steps, testing::ElementsAre("bought, open"));

@@ -1,6 +1,7 @@
 #include "client/lobby/shops/rented_item_purchase.h"
 
 #include "client/core/settings/view_settings.h"
+#include "client/core/utils/client_utils.h"
 #include "client/gui/binding/button.h"
 #include "client/gui/core/gui_manager_companion.h"
 #include "client/gui/core/resources_aggregator.h"
@@ -56,7 +57,7 @@ void GuiControllerBuyRentedItemConfirmationPopUp::InitWeapon(const Model::Weapon
 }
 
 void GuiControllerBuyRentedItemConfirmationPopUp::SetPrice(const Model::Price& price, bool hasEnoughCurrency) {
-    _price->Text.Set(std::to_string(price.Amount));
+    _price->Text.Set(NumbersFormatter::ToStringWithSpaces(price.Amount));
     _currencyIcon->Img.Set(_currencyIcons->Get(price.Currency));
     _hasEnoughCurrency->Value.Set(hasEnoughCurrency);
 }
