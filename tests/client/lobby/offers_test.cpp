@@ -86,7 +86,7 @@ TEST_F(Offers, TheForcedGroupsComeEventFirstAreWalkedByBackAndAreMarkedSeenOnce)
     const auto& tokens = Pop().Dialog()->Cards().front()->ViewModel();
     EXPECT_EQ(tokens.Get<ModelComponentText>("characterTokensAmount").TextOrEmpty(), "60");
     EXPECT_EQ(tokens.Get<ModelComponentText>("weaponTokensAmount").TextOrEmpty(), "90");
-    EXPECT_EQ(tokens.Get<ModelComponentText>("softAmount").TextOrEmpty(), "5000");
+    EXPECT_EQ(tokens.Get<ModelComponentText>("softAmount").TextOrEmpty(), "5 000");
     EXPECT_EQ(tokens.Get<ModelComponentText>("hardAmount").TextOrEmpty(), "0");
     EXPECT_TRUE(tokens.Get<ModelComponentBool>("hasBenefit").Value.Value());
 

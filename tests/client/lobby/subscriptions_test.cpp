@@ -1,3 +1,4 @@
+#include "client/core/utils/client_utils.h"
 #include "client/gui/core/gui_manager.h"
 #include "client/gui/dialogs/dialog_routines.h"
 #include "client/gui/registry/gui_map.h"
@@ -8,15 +9,17 @@
 #include "client/lobby/shops/subscription_expired.h"
 #include "client/lobby/shops/subscriptions_shop_view_service.h"
 #include "client/meta/player_queries.h"
-#include "client/support/running_game.h"
+#include "client/support/running_battle.h"
 #include "meta_model/commands/cheat_commands.h"
 #include "meta_model/commands/hangar_commands.h"
 #include "meta_model/economy/lumo_player.h"
+#include "platform/ui/controls/control.h"
+#include "platform/ui/label.h"
 
 namespace Qel::Lumo::Client {
 namespace {
 
-class Subscriptions : public RunningGame {
+class Subscriptions : public RunningBattle {
 protected:
     /// Away from the main screen, whose queue of pop-ups would send commands of its own.
     void Begin() {
@@ -212,7 +215,7 @@ TEST_F(Subscriptions, ARentedRobotIsBoughtAtItsPriceOrLeadsToTheCurrencyShop) {
     purchase.ShowPurchaseConfirmation(robot, [&] { steps.emplace_back("second offer"); });
     EXPECT_TRUE(purchase.Dialog()->ViewModel().Get<ModelComponentBool>("isCharacter").Value.Value());
     EXPECT_EQ(purchase.Dialog()->ViewModel().Get<ModelComponentText>("price").TextOrEmpty(),
-              std::to_string(price.Amount));
+              NumbersFormatter::ToStringWithSpaces(price.Amount));
     Click(GuiMap::BuyRentedItemConfirmationPopUp, "Buy");
     ASSERT_TRUE(RunUntil([&] { return purchase.Dialog() == nullptr; }));
     EXPECT_THAT(steps, testing::ElementsAre("bought, open"));
@@ -237,6 +240,46 @@ TEST_F(Subscriptions, TheDestroyConfirmationDestroysOnlyOnItsOwnButton) {
         RunFor(0.3F);
         EXPECT_EQ(View(GuiMap::DestroyItemConfirmationPopUp), nullptr);
     }
+}
+
+// The better tier rents two copies of a robot: once both are rented, the armory's rent button is dead.
+TEST_F(Subscriptions, ARentLimitOfTwoWithTwoCopiesRentedDisablesRenting) {
+    Edit("Tables/Progression/account.yaml", [](std::string table) {
+        const std::string premium = "thing/name: premium, thing/quantity: 3";
+        const std::size_t at = table.find(premium);
+        EXPECT_NE(at, std::string::npos) << "the account's level-ups no longer give the subscription";
+        return at == std::string::npos ? table
+                                       : table.replace(at, premium.size(), "thing/name: elite, thing/quantity: 3");
+    });
+    Begin();
+    Subscribe();
+    int limit = 0;
+    ASSERT_TRUE(PlayerManagerRentExtensions::HasRent(Facade(), limit));
+    ASSERT_EQ(limit, 2);
+
+    Enter(LobbyStateId::ArmoryHubScreenState);
+    Click(GuiMap::ArmoryHub, "Characters");
+    ASSERT_TRUE(RunToLobbyState("CharactersArmoryShopScreenState"));
+    const char* rent = "Content/Info/Actions/Offer/Rent/Button";
+    const auto usable = [this, rent] {
+        return View(GuiMap::ArmoryShop)->FindDescendant(rent)->Get<Button>().Interactable();
+    };
+    const auto rentedCopies = [this] {
+        return std::ranges::count_if(Facade().PlayerState().Characters, [](const Model::Character& robot) {
+            return Model::RentableItemMixin::IsRented(robot);
+        });
+    };
+    for (int copies = 1; copies <= 2; ++copies) {
+        SCOPED_TRACE(copies);
+        ASSERT_TRUE(usable());
+        Click(GuiMap::ArmoryShop, rent);
+        ASSERT_TRUE(RunUntil([&] { return rentedCopies() == copies; }));
+        RunFor(0.5F);
+    }
+    EXPECT_FALSE(usable());
+    EXPECT_EQ(
+        View(GuiMap::ArmoryShop)->FindDescendant("Content/Info/Actions/Offer/Rent/Count/Rented")->Get<Label>().Text(),
+        "2");
 }
 
 } // namespace

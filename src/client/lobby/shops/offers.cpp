@@ -2,6 +2,7 @@
 
 #include "client/core/localization/localization_extensions.h"
 #include "client/core/localization/localization_manager.h"
+#include "client/core/utils/client_utils.h"
 #include "client/gui/binding/button.h"
 #include "client/gui/binding/controller_component.h"
 #include "meta_model/economy/price.h"
@@ -67,10 +68,10 @@ void GuiControllerOfferCard::InitRewards(const Model::RewardsContainer& rewards)
             }
         }
     }
-    _softAmount->Text.Set(std::to_string(soft));
-    _hardAmount->Text.Set(std::to_string(hard));
-    _weaponTokensAmount->Text.Set(std::to_string(weaponTokens));
-    _characterTokensAmount->Text.Set(std::to_string(characterTokens));
+    _softAmount->Text.Set(NumbersFormatter::ToStringWithSpaces(soft));
+    _hardAmount->Text.Set(NumbersFormatter::ToStringWithSpaces(hard));
+    _weaponTokensAmount->Text.Set(NumbersFormatter::ToStringWithSpaces(weaponTokens));
+    _characterTokensAmount->Text.Set(NumbersFormatter::ToStringWithSpaces(characterTokens));
 }
 
 void GuiControllerOffersDialog::CustomInit() {

@@ -1,12 +1,11 @@
 #include "client/lobby/shops/rented_item_purchase.h"
 
-#include "client/core/localization/localization_extensions.h"
 #include "client/core/settings/view_settings.h"
+#include "client/core/utils/client_utils.h"
 #include "client/gui/binding/button.h"
 #include "client/gui/core/gui_manager_companion.h"
 #include "client/gui/core/resources_aggregator.h"
 #include "client/gui/registry/gui_map.h"
-#include "client/lobby/flow/item_view_descriptions.h"
 #include "client/lobby/flow/lobby_fsm.h"
 #include "client/lobby/shops/shop_opener_info.h"
 #include "client/meta/player_queries.h"
@@ -27,18 +26,6 @@ const Model::UpgradableItem& ItemOf(const RentedItem& item) {
 
 } // namespace
 
-void GuiControllerRentedItemCard::CustomInit() {
-    _name = &SubModel().Text("name");
-    _icon = &SubModel().Image("icon");
-    _level = &SubModel().Text("level");
-}
-
-void GuiControllerRentedItemCard::Sync(const std::string& name, const Sprite& icon, int level) {
-    _name->Text.Set(name);
-    _icon->Img.Set(icon);
-    _level->Text.Set(std::to_string(level));
-}
-
 void GuiControllerBuyRentedItemConfirmationPopUp::CustomInit() {
     GuiControllerWithAnalytics::CustomInit();
     GuiControllersComponentContainer& inner = CreateDefaultInnerController();
@@ -50,8 +37,8 @@ void GuiControllerBuyRentedItemConfirmationPopUp::CustomInit() {
     _currencyIcon = &ViewModel().Image("currencyIcon");
     _hasEnoughCurrency = &ViewModel().Bool("hasEnoughCurrency");
     _isCharacter = &ViewModel().Bool("isCharacter");
-    _weapon = &inner.Registry<GuiControllerRentedItemCard>("weapon");
-    _character = &inner.Registry<GuiControllerRentedItemCard>("character");
+    _weapon = &inner.Registry<GuiControllerHangarWeaponItem<Model::ItemId>>("weapon");
+    _character = &inner.Registry<GuiControllerHangarCharacter<Model::ItemId>>("character");
     _currencyIcons =
         &Resources()
              .GetAsset<CurrencyIconsSettings>(CurrencyIconsSettings::AddressablePath, ResourcesContextsMap::Lobby)
@@ -61,23 +48,16 @@ void GuiControllerBuyRentedItemConfirmationPopUp::CustomInit() {
 
 void GuiControllerBuyRentedItemConfirmationPopUp::InitCharacter(const Model::Character& character) {
     _isCharacter->Value.Set(true);
-    const std::string& id = character.Description().Id.Value();
-    const auto* view =
-        Resources().GetCharacterViewDescription<ViewCharacterDescription>(id, ResourcesContextsMap::Lobby);
-    _character->Sync(LocalizationExtensions::GetCharacterName(Localization(), id),
-                     view ? view->CharacterIcon : Sprite(), character.Level());
+    _character->Sync(character);
 }
 
 void GuiControllerBuyRentedItemConfirmationPopUp::InitWeapon(const Model::Weapon& weapon) {
     _isCharacter->Value.Set(false);
-    const std::string& id = weapon.Description().Id.Value();
-    const auto* view = Resources().GetWeaponViewDescription<WeaponViewDescription>(id, ResourcesContextsMap::Lobby);
-    _weapon->Sync(LocalizationExtensions::GetWeaponName(Localization(), id), view ? view->WeaponIcon : Sprite(),
-                  weapon.Level());
+    _weapon->ToHasWeaponState(weapon);
 }
 
 void GuiControllerBuyRentedItemConfirmationPopUp::SetPrice(const Model::Price& price, bool hasEnoughCurrency) {
-    _price->Text.Set(std::to_string(price.Amount));
+    _price->Text.Set(NumbersFormatter::ToStringWithSpaces(price.Amount));
     _currencyIcon->Img.Set(_currencyIcons->Get(price.Currency));
     _hasEnoughCurrency->Value.Set(hasEnoughCurrency);
 }

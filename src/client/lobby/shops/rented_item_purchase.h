@@ -5,6 +5,7 @@
 #include "client/gui/binding/controller_with_analytics.h"
 #include "client/lobby/flow/lobby_state_ids.h"
 #include "client/lobby/flow/rented_item_purchase.h"
+#include "client/lobby/hangar/hangar_item_cards.h"
 #include "client/meta/player_facade.h"
 #include "meta_model/commands/hangar_commands.h"
 #include "meta_model/economy/price.h"
@@ -20,19 +21,6 @@ struct ShopOpenerInfo;
 
 /// A rented robot or weapon.
 using RentedItem = Engine::Either<Model::Character, Model::Weapon>;
-
-/// The robot or weapon that the pop-up offers: its picture, name and level.
-class GuiControllerRentedItemCard final : public GuiControllerSubComponent {
-public:
-    void Sync(const std::string& name, const Sprite& icon, int level);
-
-private:
-    void CustomInit() override;
-
-    ModelComponentText* _name = nullptr;
-    ModelComponentImage* _icon = nullptr;
-    ModelComponentText* _level = nullptr;
-};
 
 /// Offers a rented robot or weapon for good, at its unlock price, or a subscription instead.
 class GuiControllerBuyRentedItemConfirmationPopUp final : public GuiControllerWithAnalytics {
@@ -54,8 +42,8 @@ private:
     ModelComponentImage* _currencyIcon = nullptr;
     ModelComponentBool* _hasEnoughCurrency = nullptr;
     ModelComponentBool* _isCharacter = nullptr;
-    GuiControllerRentedItemCard* _weapon = nullptr;
-    GuiControllerRentedItemCard* _character = nullptr;
+    GuiControllerHangarWeaponItem<Model::ItemId>* _weapon = nullptr;
+    GuiControllerHangarCharacter<Model::ItemId>* _character = nullptr;
     const CurrencyIconsSettings* _currencyIcons = nullptr;
 };
 

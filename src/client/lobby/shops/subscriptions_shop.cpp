@@ -65,7 +65,7 @@ void GuiControllerSubscriptionCard::Init(const Model::SubscriptionsShop::Entry& 
     _duration->Text.Set(LocalizationExtensions::GetTimerText(*_localization, entry.Duration, true));
     _remainingTime->Value.Set(active ? active->EndAt - now : TimeSpan());
     _subscriptionValue->Text.Set(entry.Value.GetOrElse(DefaultSubscriptionValue));
-    _additionalGold->Text.Set(std::to_string(entry.Subscription.AdditionalGold));
+    _additionalGold->Text.Set(NumbersFormatter::ToStringWithSpaces(entry.Subscription.AdditionalGold));
     _currencyBonusText->Text.Set(
         _localization->GetTranslate("subscriptions_banner_curriency_per_month",
                                     NumbersFormatter::ToStringWithSpaces(entry.Subscription.AdditionalGold),
