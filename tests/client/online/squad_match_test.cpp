@@ -48,6 +48,10 @@ public:
         GameSettings& settings = GameSettings::Instance(game->World());
         settings.inProcessGateway = false;
         settings.localGatewayPort = gatewayPort;
+        // The squad's members come together, so the room need not wait long for them.
+        for (GameEnvironment& environment : settings.environments) {
+            environment.waitPlayersTimeSeconds = 3;
+        }
     }
 
     void Frame() { game->Frame(FrameSeconds, false); }
