@@ -13,7 +13,7 @@ namespace Qel::Lumo::Backend {
 /// Why a player may not join. The player is told only that it failed.
 QEL_EXCEPTION_KIND(JoinRefusedException, Exception);
 
-/// The rooms of a battle host. With no matchmaking before it, a room is made by the first player who names it.
+/// The rooms of a battle host. A room is made by the first player who names it, a game of the matchmaker's or not.
 ///
 /// A name can be used again once its battle is over. The game id, which also identifies the battle's results in each
 /// player's history, is therefore the name with a suffix of its own; a client learns it from the join's answer.

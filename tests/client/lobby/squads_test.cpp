@@ -1,3 +1,5 @@
+#include <cstdlib>
+
 #include "base/clock.h"
 #include "client/app/states/lobby_state.h"
 #include "client/gui/binding/componented_view.h"
@@ -19,6 +21,7 @@
 #include "platform/ui/label.h"
 #include "platform/ui/text/rich_text.h"
 #include "platform/ui/theme.h"
+#include "platform/window/display.h"
 #include "shared/matchmaking/squads/squad_member_data_key.h"
 #include "shared/simulation/game_room_info.h"
 
@@ -164,9 +167,27 @@ TEST_F(SquadWidget, TheInvitersNameIsShownAsItIsInBold) {
     dialog->Close();
 }
 
-/// The lobby in this process, where invented players act through the in-process server's lobby.
+/// The lobby in this process, where invented players act through the in-process server's lobby. With LUMO_PICTURES
+/// set to a folder the game has a window of LUMO_PICTURE_SIZE ("1280x720" unless told) and photographs the squad.
 class Squads : public RunningGame {
 protected:
+    Squads() {
+        if (PictureFolder()) {
+            setenv("SDL_VIDEODRIVER", "offscreen", 0);
+            const char* size = std::getenv("LUMO_PICTURE_SIZE");
+            std::sscanf(size ? size : "1280x720", "%dx%d", &_size.width, &_size.height);
+            options.window = WindowOptions{"Lumo", _size.width, _size.height, true};
+        }
+    }
+
+    void Photograph(const std::string& name) {
+        if (const auto folder = PictureFolder()) {
+            RunFor(0.5F);
+            game->GetDisplay()->Photograph().SavePng(*folder /
+                                                     Format("{0}_{1}x{2}.png", name, _size.width, _size.height));
+        }
+    }
+
     void SetUp() override {
         Start();
         // Squads open with the meta tutorial and a league division.
@@ -186,6 +207,10 @@ protected:
     ISquadManager& Manager() { return Service<ISquadManager>(); }
     DiContainer& LobbyDi() { return game->Lobby()->Container()->Container(); }
 
+private:
+    PictureSize _size{1280, 720};
+
+protected:
     void EnterHangar() {
         LobbyDi().Resolve<LobbyFsm>().ToState(LobbyStateId::HangarState);
         ASSERT_TRUE(RunUntil([this] { return View(GuiMap::HangarScreen) != nullptr; }));
@@ -345,16 +370,19 @@ TEST_F(Squads, APlayerFoundByTagIsInvitedIntoANewSquad) {
 
 TEST_F(Squads, AReadySquadGoesFromTheLeadersButtonIntoABattleWithBots) {
     Await(Manager().CreateSquad());
-    Others().Join(PlayerId("1"), {});
     const Engine::BundleTable ready{{Shared::SquadMemberDataKey::MemberReadyToBattleStatus, true},
                                     {Shared::SquadMemberDataKey::MemberReadyToBattleNumber, 0}};
-    Others().SetLobbyMemberData(PlayerId("1"), ready);
+    for (const char* id : {"1", "2"}) {
+        Others().Join(PlayerId(id), {});
+        Others().SetLobbyMemberData(PlayerId(id), ready);
+    }
     EnterHangar();
     ASSERT_TRUE(RunUntil([this] { return BattleButton() == "Start the search"; })) << BattleButton();
+    Photograph("squad_widget");
     Click(GuiMap::HangarScreen, "Battle/Button");
     ASSERT_TRUE(RunToState("GameState", 60)) << game->StateName();
     const auto& battle = World().Get<GameRoomInfo>();
-    EXPECT_EQ(battle.SquadGoToBattleRequest.Map([](const SquadData& squad) { return squad.SquadMembersCount; }), 2);
+    EXPECT_EQ(battle.SquadGoToBattleRequest.Map([](const SquadData& squad) { return squad.SquadMembersCount; }), 3);
     EXPECT_EQ(battle.LocalNetworkSimulation, SimulationKind::WithGeneratedBots);
     EXPECT_THAT(battle.RoomId, testing::StartsWith("mm-"));
 }

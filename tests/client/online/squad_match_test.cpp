@@ -38,15 +38,20 @@ constexpr float FrameSeconds = 1.0F / 60;
 /// One of the players: the whole game in this process, on its own data, against the host, in real time.
 class Pilot {
 public:
-    Pilot(int gatewayPort) {
+    Pilot(int gatewayPort, const std::filesystem::path& content) {
         ApplicationOptions options;
         options.dataFolder = _data.Path();
+        options.contentFolder = content;
         options.acceptsTerms = true;
         options.goesToBattle = false;
         game.emplace(options);
         GameSettings& settings = GameSettings::Instance(game->World());
         settings.inProcessGateway = false;
         settings.localGatewayPort = gatewayPort;
+        // The squad's members come together, so the room need not wait long for them.
+        for (GameEnvironment& environment : settings.environments) {
+            environment.waitPlayersTimeSeconds = 3;
+        }
     }
 
     void Frame() { game->Frame(FrameSeconds, false); }
@@ -130,7 +135,7 @@ private:
 };
 
 /// `lumo-host` with short team deathmatches on its tables, in which squads open with the tutorial's step alone, and
-/// three players.
+/// three players whose invitations last 4 s.
 class SquadOverHost : public testing::Test {
 protected:
     SquadOverHost() {
@@ -139,9 +144,11 @@ protected:
         Edit("Tables/settings.yaml", R"((warmup.RegularBattlesTime,) +\w+)", "$1 3s");
         Edit("Tables/settings.yaml", R"((warmup.MinWarmUpTime,) +\w+)", "$1 2s");
         Edit("Tables/Progression/leagues.yaml", R"(league_bronze_3, +2\])", "league_bronze_3, 0]");
+        Edit("Settings/SquadsSettings.yaml", R"(incomeInviteTimeoutSeconds: \d+)", "incomeInviteTimeoutSeconds: 4");
+        Edit("Settings/SquadsSettings.yaml", R"(outcomeInviteTimeoutSeconds: \d+)", "outcomeInviteTimeoutSeconds: 4");
         host.emplace(_folder.Path() / "host", 0, _content);
         for (int i = 0; i < 3; ++i) {
-            pilots.push_back(std::make_unique<Pilot>(host->GatewayPort()));
+            pilots.push_back(std::make_unique<Pilot>(host->GatewayPort(), _content));
         }
     }
 
@@ -186,27 +193,42 @@ protected:
         ASSERT_TRUE(RunUntil([this] { return All([](Pilot& pilot) { return pilot.Roster().size() == 1; }); }));
     }
 
-    /// The leader finds the player by its tag and invites it; the player accepts.
-    void Invite(Pilot& leader, Pilot& player) {
-        ModelsComponentContainer& widget = *leader.ModelOf(GuiMap::HangarScreen)
-                                                .Get<GuiModelComponentSubComponentContainer>("squadWidget")
-                                                .ComponentContainer.Value();
-        widget.Get<ModelComponentDictionaryComponentsContainer>("playersContainer")
-            .Model["4"]
-            ->Get<ModelComponentClicked>("inviteButton")
-            .OnEvent.Dispatch(nullptr);
-        ASSERT_TRUE(RunUntil([&] { return leader.View(GuiMap::AddSquadPlayerDialog) != nullptr; }));
+    /// The leader finds the player by its id in the add-player dialog, which stays open, and invites it.
+    void SendInvitation(Pilot& leader, Pilot& player) {
+        if (leader.View(GuiMap::AddSquadPlayerDialog) == nullptr) {
+            ModelsComponentContainer& widget = *leader.ModelOf(GuiMap::HangarScreen)
+                                                    .Get<GuiModelComponentSubComponentContainer>("squadWidget")
+                                                    .ComponentContainer.Value();
+            widget.Get<ModelComponentDictionaryComponentsContainer>("playersContainer")
+                .Model["4"]
+                ->Get<ModelComponentClicked>("inviteButton")
+                .OnEvent.Dispatch(nullptr);
+            ASSERT_TRUE(RunUntil([&] { return leader.View(GuiMap::AddSquadPlayerDialog) != nullptr; }));
+        }
         leader.ModelOf(GuiMap::AddSquadPlayerDialog)
             .Get<ModelTextInputComponent>("search")
             .IntentTextChange.Dispatch(nullptr, "#" + player.Id());
         leader.Click(GuiMap::AddSquadPlayerDialog, "Search/Find");
-        ASSERT_TRUE(RunUntil([&] {
-            return leader.ModelOf(GuiMap::AddSquadPlayerDialog)
-                .Get<ModelComponentBool>("hasFoundPlayers")
-                .Value.Value();
-        }));
+        ASSERT_TRUE(RunUntil([&] { return FoundRow(leader, player, "inviteState"); }));
         leader.Click(GuiMap::AddSquadPlayerDialog, "Found/Viewport/Items/SquadPlayerRow(Clone)/Invite");
         ASSERT_TRUE(RunUntil([&] { return player.View(GuiMap::SquadInviteDialog) != nullptr; }));
+    }
+
+    /// Whether the player's row of the leader's search has that status.
+    static bool FoundRow(Pilot& leader, Pilot& player, const char* status) {
+        if (leader.View(GuiMap::AddSquadPlayerDialog) == nullptr) {
+            return false;
+        }
+        const auto& found = leader.ModelOf(GuiMap::AddSquadPlayerDialog)
+                                .Get<ModelComponentDictionaryComponentsContainer>("foundPlayersContainer")
+                                .Model;
+        const Maybe<SharedModels> row = found.TryGetValue("f_" + player.Id());
+        return row && (*row)->Get<ModelComponentBool>(status).Value.Value();
+    }
+
+    /// The leader invites the player, who accepts.
+    void Invite(Pilot& leader, Pilot& player) {
+        SendInvitation(leader, player);
         leader.Click(GuiMap::AddSquadPlayerDialog, "Actions/Close");
         player.Click(GuiMap::SquadInviteDialog, "Card/Actions/Accept");
         ASSERT_TRUE(RunUntil([&] { return player.Squads().TryGetCurrentSquad() != nullptr; }));
@@ -260,10 +282,41 @@ TEST_F(SquadOverHost, ASquadOfThreeFightsInOneRoomOnOneTeamAndComesBackTogether)
         pilot->Service<IFinishGameService>().Exit();
     }
     ASSERT_TRUE(RunUntil([&] { return All([](Pilot& pilot) { return pilot.InLobby(); }); }));
+    RecordProperty("seconds_from_start_to_lobby", Format("{0:F1}", sinceStart.Elapsed().TotalSeconds()));
     EXPECT_LT(sinceStart.Elapsed().TotalSeconds(), 30);
     for (const auto& pilot : pilots) {
         EXPECT_EQ(pilot->Squads().TryGetCurrentSquad()->MembersCount(), 3);
     }
+}
+
+TEST_F(SquadOverHost, InvitationsAreDeclinedOrExpireAndALeaderWhoLeavesHandsTheSquadOn) {
+    EnterHangars();
+    Pilot& leader = *pilots[0];
+    Pilot& member = *pilots[1];
+    Pilot& other = *pilots[2];
+    Invite(leader, member);
+
+    SendInvitation(leader, other);
+    EXPECT_TRUE(FoundRow(leader, other, "inviteSentState"));
+    other.Click(GuiMap::SquadInviteDialog, "Card/Actions/Decline");
+    ASSERT_TRUE(RunUntil([&] { return leader.PopUpTitle() == "Invitation declined"; }));
+    EXPECT_TRUE(FoundRow(leader, other, "inviteState"));
+    leader.Click(GuiMap::PopUpDialog, "Action");
+
+    SendInvitation(leader, other);
+    ASSERT_TRUE(RunUntil([&] { return other.View(GuiMap::SquadInviteDialog) == nullptr; }, 10));
+    ASSERT_TRUE(RunUntil([&] { return FoundRow(leader, other, "inviteState"); }, 10));
+    EXPECT_EQ(other.Squads().TryGetCurrentSquad(), nullptr);
+    leader.Click(GuiMap::AddSquadPlayerDialog, "Actions/Close");
+
+    ASSERT_TRUE(RunUntil([&] { return member.Roster().size() == 2; }));
+    leader.Click(GuiMap::HangarScreen, "Squad/Content/Header/Leave");
+    const Stopwatch sinceLeave = Stopwatch::StartNew();
+    ASSERT_TRUE(RunUntil([&] { return member.Roster() == std::vector{member.Name()}; }, 2));
+    EXPECT_LT(sinceLeave.Elapsed().TotalSeconds(), 2);
+    ASSERT_TRUE(RunUntil([&] { return member.PopUpTitle() == "You lead the squad"; }));
+    EXPECT_EQ(member.Squads().TryGetCurrentSquad()->OwnerId().Value(), member.Id());
+    EXPECT_EQ(leader.PopUpTitle(), "");
 }
 
 } // namespace

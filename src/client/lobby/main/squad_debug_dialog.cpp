@@ -149,6 +149,14 @@ void GuiControllerSquadDebugDialog::Inject(DiContainer& container) {
     container.Fill(_squadManager, _squadsSettings, _lobbyTestGateway);
 }
 
+template <class TState>
+TState& GuiControllerSquadDebugDialog::RegistryState(const std::string& subComponentName,
+                                                     std::shared_ptr<TState> state) {
+    TState& registered = _controllersComponentContainer->RegistryComponent(subComponentName, std::move(state));
+    Subscriptions().ListenEvent(registered.OnBackClick, [this] { SelectState(*_selectCommandState); });
+    return registered;
+}
+
 void GuiControllerSquadDebugDialog::CustomInit() {
     if (_players.empty()) {
         _players = BuiltInPlayers;
@@ -159,15 +167,11 @@ void GuiControllerSquadDebugDialog::CustomInit() {
 
     GuiControllersComponentContainer& controllers = CreateDefaultInnerController();
     _controllersComponentContainer = &controllers;
-    _selectCommandState = &controllers.Registry<SelectCommandDebugComponent>("stateSelectAction");
-    _createSquadState = &controllers.Registry<CreateSquadDebugComponent>("stateCreateSquad");
-    _sendSquadInviteState = &controllers.Registry<SendSquadInviteDebugComponent>("stateSendInvite");
-    _playersListState = &controllers.RegistryComponent(
-        "playersList", std::make_shared<Debug::PlayersListSquadsDebugComponent>(_players));
-    for (SquadDebugState* state : std::initializer_list<SquadDebugState*>{_selectCommandState, _createSquadState,
-                                                                          _sendSquadInviteState, _playersListState}) {
-        RegistryState("", *state);
-    }
+    _selectCommandState = &RegistryState("stateSelectAction", std::make_shared<SelectCommandDebugComponent>());
+    _createSquadState = &RegistryState("stateCreateSquad", std::make_shared<CreateSquadDebugComponent>());
+    _sendSquadInviteState = &RegistryState("stateSendInvite", std::make_shared<SendSquadInviteDebugComponent>());
+    _playersListState =
+        &RegistryState("playersList", std::make_shared<Debug::PlayersListSquadsDebugComponent>(_players));
     Subscriptions().ListenEvent(_selectCommandState->OnCreateSquadClick, [this] { SelectState(*_createSquadState); });
     Subscriptions().ListenEvent(_selectCommandState->OnSendInviteClick,
                                 [this] { SelectState(*_sendSquadInviteState); });
@@ -187,10 +191,6 @@ void GuiControllerSquadDebugDialog::CustomInit() {
     });
     Subscriptions().ListenEvent(ViewModel().Clicked("buttonClose").OnEvent, [this] { Close(); });
     SelectState(*_selectCommandState);
-}
-
-void GuiControllerSquadDebugDialog::RegistryState(const std::string&, SquadDebugState& state) {
-    Subscriptions().ListenEvent(state.OnBackClick, [this] { SelectState(*_selectCommandState); });
 }
 
 void GuiControllerSquadDebugDialog::SelectState(SquadDebugState& state) {

@@ -128,7 +128,9 @@ public:
 private:
     void Inject(DiContainer& container) override;
     void CustomInit() override;
-    void RegistryState(const std::string& subComponentName, SquadDebugState& state);
+    /// In the components container under that name; its back button returns to the menu.
+    template <class TState>
+    TState& RegistryState(const std::string& subComponentName, std::shared_ptr<TState> state);
     void SelectState(SquadDebugState& state);
 
     void CreateSquad();
