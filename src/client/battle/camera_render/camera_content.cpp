@@ -10,6 +10,7 @@
 #include "client/battle/camera_render/hierarchy_controller.h"
 #include "client/battle/camera_render/outline.h"
 #include "client/battle/camera_render/rig_lighting.h"
+#include "client/battle/camera_render/scene_benchmark.h"
 #include "client/battle/camera_render/scene_settings.h"
 #include "client/battle/camera_render/shader_prewarm.h"
 #include "client/battle/camera_render/showcase_controls.h"
@@ -67,6 +68,11 @@ void AddCameraContent(ContentTypes& types) {
     types.Add<SceneSettingsDetailDistance>("SceneSettingsDetailDistance");
     types.Add<SceneSettingsWetness>("SceneSettingsWetness");
     types.Add<ShaderPrewarmData>("ShaderPrewarmData");
+
+    types.Add<SceneBenchmark>("SceneBenchmark");
+    types.Add<DeviceInfoBenchmarkModule>("DeviceInfoBenchmarkModule");
+    types.Add<FpsBenchmarkModule>("FpsBenchmarkModule");
+    types.Add<MemoryBenchmarkModule>("MemoryBenchmarkModule");
 }
 
 } // namespace Qel::Lumo::Client
