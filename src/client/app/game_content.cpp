@@ -1,6 +1,7 @@
 #include "client/app/game_content.h"
 
 #include "client/app/settings/settings_content.h"
+#include "client/app/vfx_tester.h"
 #include "client/battle/camera_render/camera_content.h"
 #include "client/battle/combat_views/combat_content.h"
 #include "client/battle/combat_views/map_content.h"
@@ -34,6 +35,7 @@ ContentTypes GameContent() {
     AddLobbyContent(types);
     AddHudContent(types);
     AddMinimapContent(types);
+    types.Add<VfxTester>("VfxTester");
     return types;
 }
 
