@@ -1,5 +1,6 @@
 #include "client/app/game_content.h"
 
+#include "client/app/main_menu_window.h"
 #include "client/app/settings/settings_content.h"
 #include "client/app/vfx_tester.h"
 #include "client/battle/camera_render/camera_content.h"
@@ -36,6 +37,7 @@ ContentTypes GameContent() {
     AddHudContent(types);
     AddMinimapContent(types);
     types.Add<VfxTester>("VfxTester");
+    types.Add<MainMenuWindow>("MainMenuWindow");
     return types;
 }
 
