@@ -3,6 +3,7 @@
 #include "base/files.h"
 #include "client/app/game_content.h"
 #include "client/app/vfx_tester.h"
+#include "client/battle/camera_render/fps_counter_graph.h"
 #include "platform/assets/assets.h"
 #include "platform/scene/scene_world.h"
 #include "platform/services/application_lifetime.h"
@@ -78,6 +79,18 @@ TEST_F(VfxBench, PlaysEveryEffectOfItsListAndStopsWithAReport) {
     EXPECT_EQ(lines[1], "EmptyLevel;0;0;4;4;0;0;0");
     EXPECT_TRUE(lines[2].starts_with(tester->TestUnits()[0].Name() + ";9;")) << lines[2];
     EXPECT_TRUE(log.Contains("Log was saved in "));
+}
+
+// Frames of a tenth of a second: the counter reads 10, and a bar a second grows on the graph.
+TEST_F(VfxBench, ShowsTheFrameRateAndItsGraph) {
+    const auto* graph = world.FindFirst<FPSCounterGraph>();
+    ASSERT_NE(graph, nullptr);
+    for (int frame = 0; frame < 35; ++frame) {
+        Frame();
+    }
+    EXPECT_EQ(graph->Summary(), (std::array<int, 3>{10, 10, 10}));
+    EXPECT_EQ(graph->VisibleBars(), 3);
+    EXPECT_EQ(world.Get<ApplicationLifetime>().targetFrameRate, 60) << "the bench sets it after the graph";
 }
 
 // A report that cannot be written is logged, and the bench quits all the same.

@@ -7,6 +7,7 @@
 #include "client/battle/camera_render/camera_influences.h"
 #include "client/battle/camera_render/camera_manager.h"
 #include "client/battle/camera_render/camera_systems.h"
+#include "client/battle/camera_render/fps_counter_graph.h"
 #include "client/battle/camera_render/hierarchy_controller.h"
 #include "client/battle/camera_render/outline.h"
 #include "client/battle/camera_render/rig_lighting.h"
@@ -69,6 +70,7 @@ void AddCameraContent(ContentTypes& types) {
     types.Add<SceneSettingsWetness>("SceneSettingsWetness");
     types.Add<ShaderPrewarmData>("ShaderPrewarmData");
 
+    types.Add<FPSCounterGraph>("FPSCounterGraph");
     types.Add<SceneBenchmark>("SceneBenchmark");
     types.Add<DeviceInfoBenchmarkModule>("DeviceInfoBenchmarkModule");
     types.Add<FpsBenchmarkModule>("FpsBenchmarkModule");
