@@ -9,6 +9,7 @@
 #include "battle_report.h"
 #include "client/analytics/marketing_sinks.h"
 #include "client/app/application.h"
+#include "client/app/console/console_overlay.h"
 #include "client/core/settings/game_quality.h"
 #include "client/meta/match_making_service.h"
 #include "client/meta/player_facade.h"
@@ -19,6 +20,7 @@
 #include "platform/assets/assets.h"
 #include "platform/audio/sound_recorder.h"
 #include "platform/services/application_lifetime.h"
+#include "platform/services/console_commands.h"
 #include "platform/services/preferences.h"
 #include "platform/window/display.h"
 #include "shared/foundation/log.h"
@@ -82,6 +84,7 @@ public:
 
     BattleReport Play() {
         EnterBattle();
+        TypeIntoConsole();
         auto& contexts = _game.Services().Resolve<Contexts>();
         PlayersRecorder recorder(contexts);
         if (IsOnline(_options)) {
@@ -128,6 +131,7 @@ private:
         game.contentFolder = options.contentFolder;
         game.acceptsTerms = true;
         game.goesToBattle = true;
+        game.allowsBattleCheats = !options.console.empty();
         game.hasSound = options.window;
         if (options.logsAnalytics) {
             game.analyticsSinks.push_back(std::make_shared<AnalyticsToConsoleStorage>());
@@ -160,6 +164,18 @@ private:
                 const auto& config = *_game.Services().Resolve<IPlayerManagerHighLevel>().PlayerState().Config.Value;
                 _game.World().Get<GameRoomInfo>().DropTeam = StartDropTeam::Create(config, _options.dropTeam);
                 isDropTeamGiven = true;
+            }
+        }
+    }
+
+    void TypeIntoConsole() {
+        if (_options.console.empty()) {
+            return;
+        }
+        _game.World().Get<ConsoleOverlay>().isOpen = true;
+        for (const std::string& line : _options.console) {
+            if (const std::string failure = _game.World().Get<ConsoleCommands>().Execute(line); !failure.empty()) {
+                throw ArgumentException(Format("--console '{0}': {1}", line, failure));
             }
         }
     }

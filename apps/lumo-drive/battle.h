@@ -38,6 +38,8 @@ struct BattleOptions {
     std::filesystem::path contentFolder;
     /// A drop team of the bots' tables to play in place of the new player's own; empty for that.
     std::string dropTeam;
+    /// Developer console lines, typed as the battle begins, with the console left open; the room honours them.
+    std::vector<std::string> console;
     /// The robot of the drop team that the autopilot drops first, by its table's id; empty for the first slot.
     std::string robot;
 };

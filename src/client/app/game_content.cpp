@@ -1,6 +1,8 @@
 #include "client/app/game_content.h"
 
+#include "client/app/main_menu_window.h"
 #include "client/app/settings/settings_content.h"
+#include "client/app/vfx_tester.h"
 #include "client/battle/camera_render/camera_content.h"
 #include "client/battle/combat_views/combat_content.h"
 #include "client/battle/combat_views/map_content.h"
@@ -34,6 +36,8 @@ ContentTypes GameContent() {
     AddLobbyContent(types);
     AddHudContent(types);
     AddMinimapContent(types);
+    types.Add<VfxTester>("VfxTester");
+    types.Add<MainMenuWindow>("MainMenuWindow");
     return types;
 }
 

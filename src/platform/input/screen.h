@@ -39,6 +39,10 @@ public:
     DisplayMode Desktop() const { return _desktop; }
     void SetDesktop(DisplayMode desktop) { _desktop = desktop; }
 
+    /// Frames a second that the display shows; 0 when it does not tell, as without a window.
+    int RefreshRate() const { return _refreshRate; }
+    void SetRefreshRate(int hertz) { _refreshRate = hertz; }
+
     /// The sizes that the display offers, smallest first.
     const std::vector<DisplayMode>& SupportedModes() const { return _supportedModes; }
     void SetSupportedModes(std::vector<DisplayMode> modes) { _supportedModes = std::move(modes); }
@@ -49,6 +53,7 @@ public:
 
 private:
     DisplayMode _mode{1920, 1080};
+    int _refreshRate = 0;
     DisplayMode _desktop = _mode;
     std::optional<Rect> _safeArea;
     std::vector<DisplayMode> _supportedModes{{1280, 720}, {1920, 1080}};

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <bit>
+#include <cmath>
 #include <utility>
 
 #include <imgui.h>
@@ -68,6 +69,9 @@ void DebugUi::BeginFrame(const Input& input, Vector2 screenSize, float deltaTime
     }
     ImGuiIO& io = ImGui::GetIO();
     io.DisplaySize = {screenSize.x, screenSize.y};
+    // The one font is made for a screen of 720 lines; a taller one shows it larger, so that it stays readable.
+    constexpr float FontScreenHeight = 720;
+    io.FontGlobalScale = std::max(1.0F, std::floor(screenSize.y / FontScreenHeight));
     io.DeltaTime = std::max(deltaTime, ShortestFrame);
     io.MousePos = {input.MousePosition().x, screenSize.y - input.MousePosition().y};
     io.MouseDown[0] = input.IsButtonHeld(MouseButton::Left) || input.WasButtonPressed(MouseButton::Left);

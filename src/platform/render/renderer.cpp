@@ -1,6 +1,7 @@
 #include "platform/render/renderer.h"
 
 #include <bit>
+#include <cstdio>
 
 #include <epoxy/gl.h>
 
@@ -90,6 +91,23 @@ void Renderer::DrawFrame(const RenderTarget& screen, const UiDrawList& ui, const
     const TextureFinder findTexture = std::bind_front(&Renderer::FindTexture, this);
     _stats.drawCalls += _ui.Paint(ui, screen, findTexture);
     _stats.drawCalls += _debugUi.Paint(debugUi, screen, findTexture);
+}
+
+GraphicsDeviceInfo Renderer::DeviceInfo() {
+    const auto text = [](GLenum name) {
+        const auto* value = reinterpret_cast<const char*>(glGetString(name));
+        return std::string(value != nullptr ? value : "");
+    };
+    GraphicsDeviceInfo info{.name = text(GL_RENDERER), .api = "OpenGL " + text(GL_VERSION)};
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &info.maxTextureSize);
+    // "4.50 ..." is 450.
+    const std::string language = text(GL_SHADING_LANGUAGE_VERSION);
+    int major = 0;
+    int minor = 0;
+    if (std::sscanf(language.c_str(), "%d.%d", &major, &minor) == 2) {
+        info.shaderLevel = major * 100 + minor;
+    }
+    return info;
 }
 
 bool Renderer::IsSoftware() {

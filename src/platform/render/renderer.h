@@ -11,6 +11,14 @@ namespace Qel::Platform {
 
 class SceneWorld;
 
+/// What the driver tells of itself.
+struct GraphicsDeviceInfo {
+    std::string name;       ///< "llvmpipe (LLVM 15.0.6, 256 bits)"
+    std::string api;        ///< "OpenGL 4.5 (Core Profile) Mesa 22.3.6"
+    int maxTextureSize = 0; ///< Pixels a side.
+    int shaderLevel = 0;    ///< The shading language's version times 100, as 450.
+};
+
 /// Draws a world's cameras and UI into the current OpenGL context.
 /// The texture "model:Characters/scout" is that template's portrait on a clear background.
 class Renderer {
@@ -23,6 +31,8 @@ public:
     void DrawFrame(const RenderTarget& screen, const UiDrawList& ui, const UiDrawList& debugUi);
 
     const RenderStats& Stats() const { return _stats; }
+    /// Of the current OpenGL context.
+    static GraphicsDeviceInfo DeviceInfo();
 
     /// Whether the driver draws on the CPU, so that only the low quality level is playable.
     static bool IsSoftware();

@@ -89,8 +89,12 @@ void MetricsPusher::Start() {
     }
 }
 
+// The gateway keeps the last values it was given, so the values at the stop are pushed once more.
 void MetricsPusher::Stop() {
-    _thread = {};
+    if (_thread.joinable()) {
+        _thread = {};
+        _gateway->PushAdd();
+    }
 }
 
 void MetricsPusher::Run(const std::stop_token& stop) {

@@ -96,6 +96,7 @@ public:
     ~MetricsPusher();
 
     void Start();
+    /// Pushes the values once more, unless it was never started.
     void Stop();
 
 private:

@@ -12,6 +12,7 @@ Display::Display(SceneWorld& world, const WindowOptions& options)
     world.Get<RenderQuality>() = RenderQuality::Of(Renderer::IsSoftware() ? QualityLevel::Low : QualityLevel::High);
     world.Get<Screen>().SetMode(_window.Mode());
     world.Get<Screen>().SetDesktop(_window.Desktop());
+    world.Get<Screen>().SetRefreshRate(_window.RefreshRate());
     world.Get<Screen>().SetSupportedModes(_window.SupportedModes());
     world.Lend(_renderer);
     world.Lend(_debugUi);

@@ -207,6 +207,12 @@ DisplayMode Window::Desktop() const {
     return {static_cast<int>(size.x), static_cast<int>(size.y)};
 }
 
+int Window::RefreshRate() const {
+    SDL_DisplayMode desktop{};
+    return SDL_GetDesktopDisplayMode(SDL_GetWindowDisplayIndex(_window.get()), &desktop) == 0 ? desktop.refresh_rate
+                                                                                              : 0;
+}
+
 std::vector<DisplayMode> Window::SupportedModes() const {
     constexpr auto Usual =
         std::to_array<DisplayMode>({{1280, 720}, {1600, 900}, {1920, 1080}, {2560, 1440}, {3840, 2160}});

@@ -40,6 +40,8 @@ public:
     DisplayMode Mode() const;
     void SetMode(DisplayMode mode);
     DisplayMode Desktop() const;
+    /// Of the display that the window is on; 0 when unknown.
+    int RefreshRate() const;
     std::vector<DisplayMode> SupportedModes() const;
 
     void SetVerticalSync(bool wait);

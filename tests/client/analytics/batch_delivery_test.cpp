@@ -1,8 +1,3 @@
-#include <asio/ip/tcp.hpp>
-#include <asio/read.hpp>
-#include <asio/read_until.hpp>
-#include <asio/streambuf.hpp>
-#include <asio/write.hpp>
 #include <gmock/gmock.h>
 
 #include "base/clock.h"
@@ -10,115 +5,19 @@
 #include "client/analytics/analytics_engine_events.h"
 #include "platform/services/deflate.h"
 #include "support/log_guard.h"
+#include "support/loopback_listener.h"
 
 namespace Qel::Lumo::Client {
 namespace {
 
 namespace AnalyticsEventsSerializer = Analytics::Client::AnalyticsEventsSerializer;
-using asio::ip::tcp;
 using testing::ElementsAre;
 using testing::IsEmpty;
 using testing::SizeIs;
 using testing::StartsWith;
 
-/// How long a test waits for the threads of the store before it fails.
-constexpr auto Patience = std::chrono::seconds(10);
-
-/// Waits, in real time, for what another thread does.
-[[nodiscard]] bool Eventually(const std::function<bool()>& condition) {
-    const auto deadline = std::chrono::steady_clock::now() + Patience;
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > deadline) {
-            return false;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
-}
-
-/// The analytics service at its least, on loopback: it keeps each post and answers with the status it is given.
-class LoopbackListener {
-public:
-    struct Post {
-        std::string target;
-        Bytes body;
-    };
-
-    LoopbackListener()
-        : _acceptor(_io, tcp::endpoint(asio::ip::address_v4::loopback(), 0)), _endpoint(_acceptor.local_endpoint()) {
-        _thread = std::jthread([this] { Serve(); });
-    }
-    ~LoopbackListener() {
-        _isClosing = true;
-        // Wakes the accept that waits.
-        tcp::socket knock(_io);
-        std::error_code ignored;
-        knock.connect(_endpoint, ignored);
-        _thread.join();
-    }
-
-    std::string Url() const { return Format("http://127.0.0.1:{0}/events", _endpoint.port()); }
-    void Answer(int status) { _status = status; }
-
-    [[nodiscard]] bool WaitForPosts(std::size_t count) {
-        std::unique_lock lock(_mutex);
-        return _received.wait_for(lock, Patience, [&] { return _posts.size() >= count; });
-    }
-    std::vector<Post> Posts() {
-        const std::scoped_lock lock(_mutex);
-        return _posts;
-    }
-
-private:
-    void Serve() {
-        while (!_isClosing) {
-            tcp::socket socket(_io);
-            std::error_code error;
-            _acceptor.accept(socket, error);
-            if (!error && !_isClosing) {
-                Reply(socket);
-            }
-        }
-    }
-
-    void Reply(tcp::socket& socket) {
-        std::error_code error;
-        asio::streambuf buffer;
-        const std::size_t headerLength = asio::read_until(socket, buffer, "\r\n\r\n", error);
-        if (error) {
-            return;
-        }
-        std::string head(asio::buffers_begin(buffer.data()), asio::buffers_begin(buffer.data()) + headerLength);
-        buffer.consume(headerLength);
-        const std::size_t lengthAt = Text::ToLower(head).find("content-length:");
-        const std::size_t length = lengthAt == std::string::npos ? 0 : std::stoul(head.substr(lengthAt + 15));
-        if (buffer.size() < length) {
-            asio::read(socket, buffer, asio::transfer_exactly(length - buffer.size()), error);
-        }
-        const auto* bodyStart = static_cast<const std::uint8_t*>(buffer.data().data());
-        Post post{head.substr(head.find(' ') + 1, head.find(' ', head.find(' ') + 1) - head.find(' ') - 1),
-                  Bytes(bodyStart, bodyStart + length)};
-        const std::string answer =
-            Format("HTTP/1.1 {0} Answer\r\nContent-Length: 0\r\nConnection: close\r\n\r\n", _status.load());
-        asio::write(socket, asio::buffer(answer), error);
-        socket.close(error);
-        {
-            const std::scoped_lock lock(_mutex);
-            _posts.push_back(std::move(post));
-        }
-        _received.notify_all();
-    }
-
-    asio::io_context _io;
-    tcp::acceptor _acceptor;
-    const tcp::endpoint _endpoint;
-    std::atomic<int> _status = 200;
-    std::atomic<bool> _isClosing = false;
-    std::mutex _mutex;
-    std::condition_variable _received;
-    std::vector<Post> _posts;
-    std::jthread _thread;
-};
+using Testing::Eventually;
+using Testing::LoopbackListener;
 
 AnalyticsEvent Event(std::string name, AnalyticsEvent::Value value = 1) {
     AnalyticsEvent event{std::move(name), DateTime(2026, 3, 1, 9), {}};

@@ -1,4 +1,5 @@
 #include "client/app/console/game_console.h"
+#include "client/battle/camera_render/scene_benchmark.h"
 #include "client/support/running_battle.h"
 #include "platform/services/console_commands.h"
 #include "shared/damage/health_components.h"
@@ -111,6 +112,23 @@ TEST_F(GameConsole, EndsAContestZoneRoundAsTheSideOfThePlayersChoice) {
     const bool ownIsA = OwnTeam() == Team::A;
     EXPECT_EQ(ownIsA ? state.teamABlockedAreaCount : state.teamBBlockedAreaCount, 1) << "the player lost";
     EXPECT_EQ(ownIsA ? state.teamBBlockedAreaCount : state.teamABlockedAreaCount, 0);
+}
+
+TEST_F(GameConsole, ShowsTheBenchmarkOverlayWithItsFiguresAndTakesItAway) {
+    Enter({.mode = "tdm", .hasBots = false});
+    Type("Game.Fps true");
+    RunFor(2);
+    auto& overlay = SceneBenchmark::Instance(World());
+    ASSERT_TRUE(overlay.IsInitialized());
+    const std::string text = overlay.Text();
+    EXPECT_THAT(text, testing::HasSubstr("FPS: 60\n")) << "the game's simulated frames are a sixtieth of a second";
+    EXPECT_THAT(text, testing::MatchesRegex("(.|\n)*Allocated RAM: [1-9][0-9]* MB(.|\n)*"));
+    EXPECT_THAT(text, testing::HasSubstr("Screen: 1920x1080x0Hz\n"));
+    EXPECT_EQ(std::ranges::count(overlay.GetTitle(), ';'), std::ranges::count(overlay.GetPureInfo(), ';'));
+
+    Type("Game.Fps false");
+    RunFor(FrameSeconds);
+    EXPECT_EQ(World().FindFirst<SceneBenchmark>(Inactive::Include), nullptr);
 }
 
 // A command put off for later goes with its battle: the next one, or the lobby, never sees it.

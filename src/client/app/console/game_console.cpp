@@ -1,6 +1,7 @@
 #include "client/app/console/game_console.h"
 
 #include "client/battle/camera_render/camera_manager.h"
+#include "client/battle/camera_render/scene_benchmark.h"
 #include "ecs_world/client_context.h"
 #include "ecs_world/contexts.h"
 #include "ecs_world/input_context.h"
@@ -176,6 +177,13 @@ void GameDeveloperConsoleContext::Activate() {
     RegistryCommand(
         "Game.Bot.CreateNear", "Create simple bot near player",
         [this](const std::string& presetId, const std::string& side) { CreateBotNear(presetId, ParseUnion(side)); });
+    RegistryCommand("Game.Fps", "Show FPS, Memory, etc", [this](bool state) {
+        if (state) {
+            SceneBenchmark::Instance(World()).Init();
+        } else {
+            SceneBenchmark::Deinit(World());
+        }
+    });
     RegistryCommand("Game.TimeScale", "Sets time scale", [](float scale) { TimeScale::Value = scale; });
     RegistryCommand("Game.MakeExplosion", "Make explosion near local player", [this] { MakeExplosion(); });
     RegistryCommand("Game.DisableBattleMusic", "Disable Battle Music",

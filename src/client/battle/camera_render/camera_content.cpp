@@ -7,9 +7,11 @@
 #include "client/battle/camera_render/camera_influences.h"
 #include "client/battle/camera_render/camera_manager.h"
 #include "client/battle/camera_render/camera_systems.h"
+#include "client/battle/camera_render/fps_counter_graph.h"
 #include "client/battle/camera_render/hierarchy_controller.h"
 #include "client/battle/camera_render/outline.h"
 #include "client/battle/camera_render/rig_lighting.h"
+#include "client/battle/camera_render/scene_benchmark.h"
 #include "client/battle/camera_render/scene_settings.h"
 #include "client/battle/camera_render/shader_prewarm.h"
 #include "client/battle/camera_render/showcase_controls.h"
@@ -67,6 +69,12 @@ void AddCameraContent(ContentTypes& types) {
     types.Add<SceneSettingsDetailDistance>("SceneSettingsDetailDistance");
     types.Add<SceneSettingsWetness>("SceneSettingsWetness");
     types.Add<ShaderPrewarmData>("ShaderPrewarmData");
+
+    types.Add<FPSCounterGraph>("FPSCounterGraph");
+    types.Add<SceneBenchmark>("SceneBenchmark");
+    types.Add<DeviceInfoBenchmarkModule>("DeviceInfoBenchmarkModule");
+    types.Add<FpsBenchmarkModule>("FpsBenchmarkModule");
+    types.Add<MemoryBenchmarkModule>("MemoryBenchmarkModule");
 }
 
 } // namespace Qel::Lumo::Client
