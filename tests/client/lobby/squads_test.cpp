@@ -396,6 +396,24 @@ TEST_F(Squads, AReadySquadGoesFromTheLeadersButtonIntoABattleWithBots) {
     EXPECT_THAT(battle.RoomId, testing::StartsWith("mm-"));
 }
 
+// A new player has not opened squads yet: an invitation is turned down unseen.
+using LockedSquads = RunningGame;
+
+TEST_F(LockedSquads, AnInvitationIsDeclinedUnseen) {
+    Start();
+    int received = 0;
+    const Subscription counting =
+        Service<ISquadManager>().OnIncomeInviteReceived.Subscribe([&](const SquadInviteIncome&) { ++received; });
+    auto& gateway = Service<Engine::TestKitGatewayTransport>();
+    gateway.SetExternalPlayerPublicProfile(PlayerId("1"), "RedRex", true, {});
+    gateway.LobbyExternalApi().Create(PlayerId("1"), {}, {}, 5);
+    gateway.LobbyExternalApi().InvitePlayer(PlayerId("1"), Facade().CurrentPlayerId());
+    RunFor(1);
+    EXPECT_EQ(received, 1);
+    EXPECT_EQ(View(GuiMap::SquadInviteDialog), nullptr);
+    EXPECT_THAT(Service<ISquadManager>().GetIncomeInvites(), testing::IsEmpty());
+}
+
 class SquadDebug : public Squads {
 protected:
     static constexpr const char* FirstRow =
