@@ -116,11 +116,17 @@ void Matchmaker::Leave(const PlayerId& playerId) {
     }
     const auto gathering = _gatherings.find(place->second);
     _placeOf.erase(place);
-    if (gathering == _gatherings.end() || gathering->second.matched) {
+    if (gathering == _gatherings.end()) {
         return;
     }
-    gathering->second.players.erase(playerId);
-    if (gathering->second.players.empty()) {
+    // A player who goes elsewhere has no more use for a game made for it, so none outlives its players.
+    Gathering& left = gathering->second;
+    if (left.matched) {
+        left.told.insert(playerId.Value());
+    } else {
+        left.players.erase(playerId);
+    }
+    if (left.players.empty() || (left.matched && left.told.size() == left.players.size())) {
         _gatherings.erase(gathering);
     }
 }

@@ -299,7 +299,9 @@ TEST_F(Squads, TheOneWhoInheritsTheSquadIsToldAndTheLeaverIsGone) {
 }
 
 TEST_F(Squads, ADeclinedOrExpiredInvitationClosesItsDialog) {
+    EnterHangar();
     InvitedByRedRex();
+    Photograph("squad_invite");
     Click(GuiMap::SquadInviteDialog, "Card/Actions/Decline");
     ASSERT_TRUE(RunUntil([this] { return View(GuiMap::SquadInviteDialog) == nullptr; }));
     EXPECT_THAT(Manager().GetIncomeInvites(), testing::IsEmpty());
@@ -342,6 +344,12 @@ TEST_F(Squads, APlayerFoundByTagIsInvitedIntoANewSquad) {
         .OnEvent.Dispatch(nullptr);
     ASSERT_TRUE(RunUntil([this] { return View(GuiMap::AddSquadPlayerDialog) != nullptr; }));
     auto& search = ModelOf(GuiMap::AddSquadPlayerDialog).Get<ModelTextInputComponent>("search");
+    // The dialog shows the squad too, without its actions.
+    const SharedModels copy = ModelOf(GuiMap::AddSquadPlayerDialog)
+                                  .Get<GuiModelComponentSubComponentContainer>("squadWidget")
+                                  .ComponentContainer.Value();
+    EXPECT_TRUE(copy->Get<ModelComponentBool>("visible").Value.Value());
+    EXPECT_FALSE(copy->Get<ModelComponentBool>("isSquadActionsAvailable").Value.Value());
     const auto found = [&] {
         return ModelOf(GuiMap::AddSquadPlayerDialog).Get<ModelComponentBool>("hasFoundPlayers").Value.Value();
     };
@@ -354,6 +362,7 @@ TEST_F(Squads, APlayerFoundByTagIsInvitedIntoANewSquad) {
     search.IntentTextChange.Dispatch(nullptr, std::string("#ab12"));
     Click(GuiMap::AddSquadPlayerDialog, "Search/Find");
     ASSERT_TRUE(RunUntil(found));
+    Photograph("squad_add_player");
     Click(GuiMap::AddSquadPlayerDialog, "Found/Viewport/Items/SquadPlayerRow(Clone)/Invite");
     ASSERT_TRUE(RunUntil([this] {
         const Shared::SquadView squad = Manager().TryGetCurrentSquad();
@@ -385,6 +394,24 @@ TEST_F(Squads, AReadySquadGoesFromTheLeadersButtonIntoABattleWithBots) {
     EXPECT_EQ(battle.SquadGoToBattleRequest.Map([](const SquadData& squad) { return squad.SquadMembersCount; }), 3);
     EXPECT_EQ(battle.LocalNetworkSimulation, SimulationKind::WithGeneratedBots);
     EXPECT_THAT(battle.RoomId, testing::StartsWith("mm-"));
+}
+
+// A new player has not opened squads yet: an invitation is turned down unseen.
+using LockedSquads = RunningGame;
+
+TEST_F(LockedSquads, AnInvitationIsDeclinedUnseen) {
+    Start();
+    int received = 0;
+    const Subscription counting =
+        Service<ISquadManager>().OnIncomeInviteReceived.Subscribe([&](const SquadInviteIncome&) { ++received; });
+    auto& gateway = Service<Engine::TestKitGatewayTransport>();
+    gateway.SetExternalPlayerPublicProfile(PlayerId("1"), "RedRex", true, {});
+    gateway.LobbyExternalApi().Create(PlayerId("1"), {}, {}, 5);
+    gateway.LobbyExternalApi().InvitePlayer(PlayerId("1"), Facade().CurrentPlayerId());
+    RunFor(1);
+    EXPECT_EQ(received, 1);
+    EXPECT_EQ(View(GuiMap::SquadInviteDialog), nullptr);
+    EXPECT_THAT(Service<ISquadManager>().GetIncomeInvites(), testing::IsEmpty());
 }
 
 class SquadDebug : public Squads {

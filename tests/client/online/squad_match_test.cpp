@@ -319,5 +319,25 @@ TEST_F(SquadOverHost, InvitationsAreDeclinedOrExpireAndALeaderWhoLeavesHandsTheS
     EXPECT_EQ(leader.PopUpTitle(), "");
 }
 
+TEST_F(SquadOverHost, InvitationsFromTwoSquadsAreShownOldestFirst) {
+    EnterHangars();
+    Pilot& first = *pilots[0];
+    Pilot& invited = *pilots[1];
+    Pilot& second = *pilots[2];
+    const auto inviter = [&] {
+        return invited.View(GuiMap::SquadInviteDialog) == nullptr
+                   ? std::string()
+                   : invited.ModelOf(GuiMap::SquadInviteDialog).Get<ModelComponentText>("message").TextOrEmpty();
+    };
+    SendInvitation(first, invited);
+    SendInvitation(second, invited);
+    EXPECT_THAT(inviter(), testing::HasSubstr(first.Name()));
+    invited.Click(GuiMap::SquadInviteDialog, "Card/Actions/Decline");
+    ASSERT_TRUE(RunUntil([&] { return inviter().find(second.Name()) != std::string::npos; }));
+    invited.Click(GuiMap::SquadInviteDialog, "Card/Actions/Accept");
+    ASSERT_TRUE(RunUntil([&] { return second.Roster().size() == 2; }));
+    EXPECT_EQ(invited.Squads().TryGetCurrentSquad()->OwnerId().Value(), second.Id());
+}
+
 } // namespace
 } // namespace Qel::Lumo::Client

@@ -56,6 +56,7 @@ void GuiControllerAddSquadPlayerDialog::CustomInit() {
     _hasRecentPlayers = &model.Bool("hasRecentPlayers");
     _squadWidget = &controllers.RegistryComponent(
         "squadWidget", std::make_shared<GuiControllerSquadWidget>(*_iconProvider, Subscriptions()));
+    _squadWidget->SetVisible(true);
     Subscriptions().ListenEvent(controllers.Registry<GuiComponentButton>("searchButton").OnClick, [this] {
         OnSearch.Dispatch(this, GameEventSimpleArg<std::string>{_searchComponent->Text.Value().GetOrElse("")});
     });
