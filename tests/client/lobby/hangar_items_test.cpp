@@ -13,6 +13,7 @@
 #include "client/meta/player_queries.h"
 #include "client/support/running_battle.h"
 #include "meta_model/commands/cheat_commands.h"
+#include "meta_model/commands/hangar_commands.h"
 #include "meta_model/economy/lumo_player.h"
 #include "platform/graphics/camera.h"
 #include "platform/scene/scene_world.h"
@@ -397,6 +398,48 @@ TEST_F(HangarItems, ARefusedPurchaseLeavesTheArmoryAsItWasAndUsableAndTheWalletC
     ASSERT_TRUE(RunUntil([this] { return View(GuiMap::HangarOverviewSelectedCharacterScreen) != nullptr; }));
     EXPECT_EQ(Facade().Wallet().Get(Model::Currencies::Soft), 0);
     EXPECT_TRUE(Facade().PlayerState().DropTeams.GetSlot(Faction(), slot.Index()).TryGetEquipment());
+}
+
+TEST_F(HangarItems, ARefusedRentLeavesTheSlotEmptyAndTheArmoryShowingTheLimit) {
+    Edit("Tables/DropTeams/slots.yaml", FifthSlotOpen);
+    Start();
+    ASSERT_TRUE(RunToLobby());
+    // The level-ups of the first faction levels grant days of the shipped subscription.
+    Model::SetupPlayerCommand setup;
+    setup.GrantVezavidExp = 1600;
+    setup.SuppressLevelUpPopups = true;
+    Await(Facade().ExecuteCommand(setup));
+    int limit = 0;
+    ASSERT_TRUE(PlayerManagerRentExtensions::HasRent(Facade(), limit));
+    // Those levels also bring a faction's token, spent on the way into the hangar.
+    LobbyDi().Resolve<LobbyFsm>().ToState(LobbyStateId::HangarState);
+    Click(GuiMap::FactionUnlockScreen, "Hermit/Card/Unlock");
+    ASSERT_TRUE(RunUntil([this] { return View(GuiMap::HangarScreen) != nullptr; }));
+    RunFor(0.3F);
+    const SlotNumber slot = SlotNumber::ValueOf(5);
+    ClickInTheScene(Views().GetViewEntityBySlot(slot).Object().Position() + Vector3{0, 1, 0});
+    ASSERT_TRUE(RunUntil([this] { return View(GuiMap::HangarArmoryShop) != nullptr; }));
+    RunFor(0.3F);
+    ModelsComponentContainer& screen = ModelOf(GuiMap::HangarArmoryShop);
+    ASSERT_TRUE(screen.Get<ModelComponentBool>("isRentAvailable").Value.Value());
+    ASSERT_FALSE(screen.Get<ModelComponentBool>("isRentLimitReached").Value.Value());
+
+    // Rented elsewhere up to the limit meanwhile, the shown robot is refused.
+    const auto robot = Engine::BlueprintId::ValueOf(screen.Get<ModelComponentText>("itemId").TextOrEmpty());
+    for (int copy = 0; copy < limit; ++copy) {
+        Await(Facade().ExecuteCommand(Model::RentCharacterCommand::Create(robot)));
+    }
+    const int robots = static_cast<int>(Facade().PlayerState().Characters.size());
+    Click(GuiMap::HangarArmoryShop, "Content/Offer/Deal/Actions/Rent/Button");
+    RunFor(1);
+    EXPECT_EQ(log.TakeErrors("Unexpected error"), 1);
+    Click(GuiMap::PopUpDialog, "Action");
+    RunFor(1);
+    EXPECT_NE(View(GuiMap::HangarArmoryShop), nullptr) << "the armory stays";
+    EXPECT_EQ(View(GuiMap::HangarOverviewSelectedCharacterScreen), nullptr);
+    EXPECT_FALSE(Facade().PlayerState().DropTeams.GetSlot(Faction(), slot.Index()).TryGetEquipment());
+    EXPECT_EQ(static_cast<int>(Facade().PlayerState().Characters.size()), robots);
+    EXPECT_TRUE(screen.Get<ModelComponentBool>("isRentLimitReached").Value.Value()) << "the refusal refreshed it";
 }
 
 } // namespace
