@@ -5,8 +5,10 @@
 #include "client/gui/registry/gui_map.h"
 #include "client/lobby/flow/faction_view_service.h"
 #include "client/lobby/flow/hangar_model.h"
+#include "client/lobby/flow/item_view_descriptions.h"
 #include "client/lobby/flow/lobby_container.h"
 #include "client/lobby/flow/lobby_fsm.h"
+#include "client/lobby/hangar/hangar_item_details.h"
 #include "client/lobby/hangar/hangar_view_controller.h"
 #include "client/lobby/hangar/meta_character_view.h"
 #include "client/lobby/main/lobby_menu.h"
@@ -37,6 +39,28 @@ std::string FifthSlotOpen(std::string table) {
         throw std::runtime_error("the Vezavid drop team has changed");
     }
     return table.replace(at, fifth.size(), "  - {}\n---");
+}
+
+TEST(HangarItemParams, ValuesAreCutHalvesToEvenAndWholeOnesGrouped) {
+    const struct {
+        int decimalPlaces;
+        Engine::BundleValue value;
+        const char* shown;
+    } cases[] = {
+        {0, 2.5, "2"},
+        {0, 3.5, "4"},
+        {1, 1.25, "1.2"},
+        {2, std::int32_t{7}, "7"},
+        {0, std::int32_t{20000}, "20 000"},
+        {1, 12.5, "12.5"},
+        {0, "fast", "fast"},
+    };
+    for (const auto& [decimalPlaces, value, shown] : cases) {
+        SCOPED_TRACE(shown);
+        EXPECT_EQ(
+            GuiControllerParamsComponent::GetCustomValueText({.name = "x", .decimalPlaces = decimalPlaces}, value),
+            shown);
+    }
 }
 
 /// The hangar's robot and weapon screens, reached as a player reaches them: a robot picked on its pad, a slot clicked.
