@@ -5,14 +5,17 @@
 #include "client/gui/registry/gui_map.h"
 #include "client/lobby/flow/faction_view_service.h"
 #include "client/lobby/flow/hangar_model.h"
+#include "client/lobby/flow/item_view_descriptions.h"
 #include "client/lobby/flow/lobby_container.h"
 #include "client/lobby/flow/lobby_fsm.h"
+#include "client/lobby/hangar/hangar_item_details.h"
 #include "client/lobby/hangar/hangar_view_controller.h"
 #include "client/lobby/hangar/meta_character_view.h"
 #include "client/lobby/main/lobby_menu.h"
 #include "client/meta/player_queries.h"
 #include "client/support/running_battle.h"
 #include "meta_model/commands/cheat_commands.h"
+#include "meta_model/commands/hangar_commands.h"
 #include "meta_model/economy/lumo_player.h"
 #include "platform/graphics/camera.h"
 #include "platform/scene/scene_world.h"
@@ -36,6 +39,28 @@ std::string FifthSlotOpen(std::string table) {
         throw std::runtime_error("the Vezavid drop team has changed");
     }
     return table.replace(at, fifth.size(), "  - {}\n---");
+}
+
+TEST(HangarItemParams, ValuesAreCutHalvesToEvenAndWholeOnesGrouped) {
+    const struct {
+        int decimalPlaces;
+        Engine::BundleValue value;
+        const char* shown;
+    } cases[] = {
+        {0, 2.5, "2"},
+        {0, 3.5, "4"},
+        {1, 1.25, "1.2"},
+        {2, std::int32_t{7}, "7"},
+        {0, std::int32_t{20000}, "20 000"},
+        {1, 12.5, "12.5"},
+        {0, "fast", "fast"},
+    };
+    for (const auto& [decimalPlaces, value, shown] : cases) {
+        SCOPED_TRACE(shown);
+        EXPECT_EQ(
+            GuiControllerParamsComponent::GetCustomValueText({.name = "x", .decimalPlaces = decimalPlaces}, value),
+            shown);
+    }
 }
 
 /// The hangar's robot and weapon screens, reached as a player reaches them: a robot picked on its pad, a slot clicked.
@@ -397,6 +422,48 @@ TEST_F(HangarItems, ARefusedPurchaseLeavesTheArmoryAsItWasAndUsableAndTheWalletC
     ASSERT_TRUE(RunUntil([this] { return View(GuiMap::HangarOverviewSelectedCharacterScreen) != nullptr; }));
     EXPECT_EQ(Facade().Wallet().Get(Model::Currencies::Soft), 0);
     EXPECT_TRUE(Facade().PlayerState().DropTeams.GetSlot(Faction(), slot.Index()).TryGetEquipment());
+}
+
+TEST_F(HangarItems, ARefusedRentLeavesTheSlotEmptyAndTheArmoryShowingTheLimit) {
+    Edit("Tables/DropTeams/slots.yaml", FifthSlotOpen);
+    Start();
+    ASSERT_TRUE(RunToLobby());
+    // The level-ups of the first faction levels grant days of the shipped subscription.
+    Model::SetupPlayerCommand setup;
+    setup.GrantVezavidExp = 1600;
+    setup.SuppressLevelUpPopups = true;
+    Await(Facade().ExecuteCommand(setup));
+    int limit = 0;
+    ASSERT_TRUE(PlayerManagerRentExtensions::HasRent(Facade(), limit));
+    // Those levels also bring a faction's token, spent on the way into the hangar.
+    LobbyDi().Resolve<LobbyFsm>().ToState(LobbyStateId::HangarState);
+    Click(GuiMap::FactionUnlockScreen, "Hermit/Card/Unlock");
+    ASSERT_TRUE(RunUntil([this] { return View(GuiMap::HangarScreen) != nullptr; }));
+    RunFor(0.3F);
+    const SlotNumber slot = SlotNumber::ValueOf(5);
+    ClickInTheScene(Views().GetViewEntityBySlot(slot).Object().Position() + Vector3{0, 1, 0});
+    ASSERT_TRUE(RunUntil([this] { return View(GuiMap::HangarArmoryShop) != nullptr; }));
+    RunFor(0.3F);
+    ModelsComponentContainer& screen = ModelOf(GuiMap::HangarArmoryShop);
+    ASSERT_TRUE(screen.Get<ModelComponentBool>("isRentAvailable").Value.Value());
+    ASSERT_FALSE(screen.Get<ModelComponentBool>("isRentLimitReached").Value.Value());
+
+    // Rented elsewhere up to the limit meanwhile, the shown robot is refused.
+    const auto robot = Engine::BlueprintId::ValueOf(screen.Get<ModelComponentText>("itemId").TextOrEmpty());
+    for (int copy = 0; copy < limit; ++copy) {
+        Await(Facade().ExecuteCommand(Model::RentCharacterCommand::Create(robot)));
+    }
+    const int robots = static_cast<int>(Facade().PlayerState().Characters.size());
+    Click(GuiMap::HangarArmoryShop, "Content/Offer/Deal/Actions/Rent/Button");
+    RunFor(1);
+    EXPECT_EQ(log.TakeErrors("Unexpected error"), 1);
+    Click(GuiMap::PopUpDialog, "Action");
+    RunFor(1);
+    EXPECT_NE(View(GuiMap::HangarArmoryShop), nullptr) << "the armory stays";
+    EXPECT_EQ(View(GuiMap::HangarOverviewSelectedCharacterScreen), nullptr);
+    EXPECT_FALSE(Facade().PlayerState().DropTeams.GetSlot(Faction(), slot.Index()).TryGetEquipment());
+    EXPECT_EQ(static_cast<int>(Facade().PlayerState().Characters.size()), robots);
+    EXPECT_TRUE(screen.Get<ModelComponentBool>("isRentLimitReached").Value.Value()) << "the refusal refreshed it";
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "base/numbers.h"
 #include "client/core/localization/localization_extensions.h"
+#include "client/core/utils/client_utils.h"
 #include "client/gui/core/resources_aggregator.h"
 #include "client/lobby/flow/item_view_descriptions.h"
 #include "client/meta/player_queries.h"
@@ -125,10 +126,15 @@ void GuiControllerParamsComponent::SyncParams(const Model::UpgradableItemDescrip
     }
 }
 
+// Whole numbers are grouped as the screens group every amount: 20 000.
 std::string GuiControllerParamsComponent::GetCustomValueText(const ParameterView& parameterDescription,
                                                              const Engine::BundleValue& value) {
     if (value.If<std::int32_t>() || value.If<std::int64_t>() || value.If<double>()) {
-        return Format("{0}", Round(value.AsDouble(), parameterDescription.decimalPlaces));
+        const double rounded = Round(value.AsDouble(), parameterDescription.decimalPlaces);
+        if (rounded == std::trunc(rounded) && std::abs(rounded) < std::numeric_limits<int>::max()) {
+            return NumbersFormatter::ToStringWithSpaces(static_cast<int>(rounded));
+        }
+        return Format("{0}", rounded);
     }
     if (const auto* text = value.If<std::string>()) {
         return *text;
