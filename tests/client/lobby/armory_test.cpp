@@ -240,9 +240,10 @@ TEST_F(Armory, ARefusedPurchaseChangesNothingAndLeavesEveryButtonUsable) {
     const int robots = Robots();
     Click(GuiMap::ItemPurchaseConfirmationPopUp, "Actions/Purchase");
     WatchStamp(1);
-    // The player facade tells the player, and the shop waits for that to be read.
+    // The player facade tells the player, and the shop waits for that to be read, offering no second purchase.
     EXPECT_EQ(log.TakeErrors("Unexpected error"), 1);
     ASSERT_NE(View(GuiMap::PopUpDialog), nullptr);
+    EXPECT_FALSE(ShopShows("Content/Info/Actions/Offer/Buy"));
     Click(GuiMap::PopUpDialog, "Action");
     WatchStamp(2);
     EXPECT_EQ(stampSeen, 0) << "no stamp for a refused purchase";

@@ -16,6 +16,7 @@
 #include "meta_model/commands/reward_commands.h"
 #include "meta_model/economy/lumo_player.h"
 #include "meta_model/economy/price.h"
+#include "platform/support/ui_driver.h"
 #include "platform/ui/label.h"
 #include "shared/foundation/lumo_exception.h"
 
@@ -251,6 +252,24 @@ TEST_F(Quests, AReRollReplacesTheQuestAndCountsOne) {
     const std::vector<Model::PlayerQuest> after = DailyQuests();
     EXPECT_EQ(std::ranges::count(after, swapped.Id(), &Model::PlayerQuest::Id), 0);
     EXPECT_EQ(game->LobbyStateName(), "QuestScreenState");
+}
+
+// Each tab refills the list: the highlights of the cards that went must go with them, or the next refill writes to
+// them (a walk of the lobby crashed here; the asan build sees it at once).
+TEST_F(Quests, SwitchingTabsAgainAndAgainForgetsTheCardsThatWent) {
+    StartAtMainScreen();
+    OpenQuests(QuestTab::Daily());
+    const auto tabs = [&] { return View(GuiMap::QuestsScreen)->FindDescendant("Tabs")->Children(); };
+    ASSERT_GE(tabs().size(), 2U);
+    for (int round = 0; round < 3; ++round) {
+        for (std::size_t tab = 0; tab < tabs().size(); ++tab) {
+            Testing::UiDriver(World(), [this] {
+                game->Frame(FrameSeconds, false);
+            }).Click(*Ref<SceneObject>(tabs()[tab]));
+            RunFor(0.2F);
+        }
+    }
+    EXPECT_NE(View(GuiMap::QuestsScreen), nullptr);
 }
 
 } // namespace

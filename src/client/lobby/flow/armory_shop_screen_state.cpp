@@ -287,9 +287,13 @@ void BaseArmoryShopScreenState::OnConfirmPurchase() {
 }
 
 // The player facade has shown what went wrong with a refused command; the shelf is refreshed either way, and only a
-// purchase that went through is celebrated.
+// purchase that went through is celebrated. The screen stays covered until the end, so that no second purchase can
+// be asked for while one runs.
 Routine BaseArmoryShopScreenState::PurchaseProcess() {
     ClosePurchaseConfirmationScreen();
+    if (Screen) {
+        Screen->HasOtherDialogs(true);
+    }
     const Task<SharedPlayer> purchase = SendPurchaseCommand();
     while (!purchase.IsCompleted()) {
         co_yield NextFrame;
@@ -299,6 +303,9 @@ Routine BaseArmoryShopScreenState::PurchaseProcess() {
         co_yield Screen->PlayAnimationPurchase();
     }
     _purchaseProcess = nullptr;
+    if (Screen) {
+        Screen->HasOtherDialogs(false);
+    }
 }
 
 void BaseArmoryShopScreenState::OnRentClicked() {

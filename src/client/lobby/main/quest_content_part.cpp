@@ -61,6 +61,9 @@ void GuiControllerQuestContentPart::FillQuests(const std::vector<Model::PlayerQu
                                                bool hasGroupInfo) {
     _questsCount->Value.Set(0);
     _cardSubscriptions.Unsubscribe();
+    // The cards go, and with them the components that their highlights and animations point at.
+    _highlights.clear();
+    _animations.clear();
     _container->Model.Clear();
     for (const Model::PlayerQuest& quest : quests) {
         const auto card = std::make_shared<ModelsComponentContainer>();
@@ -71,6 +74,9 @@ void GuiControllerQuestContentPart::FillQuests(const std::vector<Model::PlayerQu
 }
 
 void GuiControllerQuestContentPart::RemoveQuest(const Model::PlayerQuest& quest) {
+    const auto isOfQuest = [&quest](const auto& entry) { return entry.first == quest.Id(); };
+    std::erase_if(_highlights, isOfQuest);
+    std::erase_if(_animations, isOfQuest);
     _container->Model.Remove(quest.Id());
 }
 
