@@ -57,10 +57,16 @@ void GuiControllerQuestContentPart::CustomInit() {
     SetActive(true);
 }
 
+// The cards are made anew: what points into the old ones goes with them, and the quests shown again keep their place.
 void GuiControllerQuestContentPart::FillQuests(const std::vector<Model::PlayerQuest>& quests, bool hasRerolls,
                                                bool hasGroupInfo) {
     _questsCount->Value.Set(0);
     _cardSubscriptions.Unsubscribe();
+    const auto isGone = [&quests](const auto& entry) {
+        return std::ranges::find(quests, entry.first, &Model::PlayerQuest::Id) == quests.end();
+    };
+    std::erase_if(_highlights, isGone);
+    std::erase_if(_animations, isGone);
     _container->Model.Clear();
     for (const Model::PlayerQuest& quest : quests) {
         const auto card = std::make_shared<ModelsComponentContainer>();
@@ -71,6 +77,9 @@ void GuiControllerQuestContentPart::FillQuests(const std::vector<Model::PlayerQu
 }
 
 void GuiControllerQuestContentPart::RemoveQuest(const Model::PlayerQuest& quest) {
+    const auto isIt = [&quest](const auto& entry) { return entry.first == quest.Id(); };
+    std::erase_if(_highlights, isIt);
+    std::erase_if(_animations, isIt);
     _container->Model.Remove(quest.Id());
 }
 
