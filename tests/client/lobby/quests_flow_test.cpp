@@ -7,6 +7,7 @@
 #include "client/lobby/flow/lobby_container.h"
 #include "client/lobby/flow/quest_screen_state.h"
 #include "client/lobby/flow/reward_screens_queue.h"
+#include "client/lobby/guidance/content_highlight_controller.h"
 #include "client/lobby/main/cumulative_reward_widget.h"
 #include "client/lobby/main/quests_screen.h"
 #include "client/support/running_game.h"
@@ -221,6 +222,35 @@ TEST_F(Quests, AnActivityRewardIsShownOnlyWhenItsClaimSucceeds) {
         EXPECT_NE(state.Screen(), nullptr);
         game.reset();
     }
+}
+
+// Each tab replaces the cards of the last; the guidance's highlights then reach only the cards that are shown, however
+// often the tabs are clicked. An activity step that is not reached offers no claim.
+TEST_F(Quests, TheTabsCanBeClickedOverAndOver) {
+    StartAtMainScreen();
+    OpenQuests(QuestTab::Main());
+    auto& highlights = Service<IContentHighlightController>();
+    const std::string daily = DailyQuests().front().Id();
+    for (int round = 0; round < 3; ++round) {
+        const SceneObject& tabs = *View(GuiMap::QuestsScreen)->FindDescendant("Tabs");
+        ASSERT_EQ(tabs.ChildCount(), 4) << "the season's, the main, the daily and the weekly tab";
+        for (int tab = 0; tab < tabs.ChildCount(); ++tab) {
+            Testing::UiDriver(World(), [this] {
+                game->Frame(FrameSeconds, false);
+            }).Click(*Ref<SceneObject>(&tabs.Child(tab)));
+            highlights.NewQuest().Set(daily);
+            highlights.CompletedQuest().Set({});
+            RunFor(0.1F);
+        }
+    }
+    EXPECT_EQ(game->LobbyStateName(), "QuestScreenState");
+    EXPECT_NE(View(GuiMap::QuestsScreen)->FindDescendant("QuestCard(Clone)"), nullptr);
+
+    // A step that is not reached cannot be claimed: its button sends nothing.
+    OpenQuests(QuestTab::Daily());
+    Click(GuiMap::QuestsScreen, "Activity/Card/Claim");
+    RunFor(0.3F);
+    EXPECT_EQ(gate->Sent("ClaimQuestActivityRewardCommand"), 0);
 }
 
 // The cards offer no re-roll, so it is driven as its button would. The pop-up tells the swaps left of the group; its

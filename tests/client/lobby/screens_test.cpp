@@ -23,6 +23,7 @@
 #include "client/lobby/main/cumulative_reward_widget.h"
 #include "client/lobby/main/currencies.h"
 #include "client/lobby/main/drop_team_widget.h"
+#include "client/lobby/main/league_division_widget.h"
 #include "client/lobby/main/lobby_menu.h"
 #include "client/lobby/main/main_screen.h"
 #include "client/lobby/main/progression_screen.h"
@@ -324,6 +325,12 @@ std::vector<Model::ActiveOffer> SomeOffers(DiContainer& lobby) {
     return offers;
 }
 
+/// The second division of the ladder, with one of its marks held.
+Model::LeaguesPlayerTrait::PlayerDivision SomeDivision(DiContainer& lobby) {
+    const auto& ladder = lobby.Resolve<IPlayerManagerHighLevel>().PlayerState().Config.Value->Leagues->Divisions;
+    return {ladder.at(1), ladder.at(1), 1, 5};
+}
+
 // Every screen of the lobby, one line a screen.
 const std::vector<ScreenCase>& Screens() {
     // clang-format off
@@ -339,6 +346,7 @@ const std::vector<ScreenCase>& Screens() {
         Screen<GuiControllerTokensMigrationScreen_v0_98>(GuiMap::MigrationsScreens::TokensMigrationScreen_v0_98, "Video", [](auto& screen, auto&) { screen.AddReward(Model::Currencies::Soft, 5000); screen.AddReward(Model::UpgradeTokens::AllCurrencies().front(), 40); }),
         Screen<GuiControllerDropTeamSelectionDialog>(GuiMap::DropTeamSelectionDialog, "Close", [](auto& dialog, DiContainer& lobby) { const auto& player = lobby.Resolve<IPlayerManagerHighLevel>().PlayerState(); dialog.CreateDropTeams(player.Characters, player.DropTeams, player.CurrentFaction(), false); }),
         Screen<GuiControllerProgressionScreen>(GuiMap::AccountProgressionScreenMobile, "Navigation/Back", [](auto& screen, DiContainer& lobby) { screen.UpdateState(lobby.Resolve<IPlayerManagerHighLevel>().SharedPlayerState()); }),
+        Screen<GuiLeaguesWaitPlayerInMatchMakingScreen>(GuiMap::Leagues::WaitMatchMakingScreen, "Back", [](auto& screen, DiContainer& lobby) { screen.SetDivision(SomeDivision(lobby)); screen.SetBackButtonState(true); }),
         // Hangar:
         Screen<GuiControllerBuyAuxiliaryItemDialog>(GuiMap::BuyAuxiliaryItemDialog, "Buy", [](auto& dialog, auto&) { dialog.Sync(true, Model::Currencies::Soft, 1500, "purchase_accept", "purchase_accept"); }),
         Screen<GuiControllerHangarScreen>(GuiMap::HangarScreen, "Battle/Button", [](auto& screen, auto&) { screen.UpdateBattleButtonState(BattleButtonState::SquadMemberIAmReady); screen.SetHasRemoveAllRentedContentButton(true); }),

@@ -3,6 +3,7 @@
 #include <regex>
 
 #include "client/support/gui_stage.h"
+#include "meta_model/economy/lumo_player.h"
 #include "platform/ui/label.h"
 #include "shared/rules/game_components.h"
 #include "shared/simulation/room.h"
@@ -45,9 +46,11 @@ void BattleScreens::ExpectFinishedLook() {
     const SceneObject& gui = World().FindFirst<UiSceneObjectReferences>()->Object();
     std::vector<std::string> unbound = UnboundIds(gui);
     // The crosshair is bound by hand, and a page of the results that was not asked for stays unbound and hidden.
-    const std::regex excused("Crosshair: $|: (highlights|scoreboard)$|/(Highlights|Scoreboard): ");
+    const std::regex excused("Crosshair: $|: (leagues|highlights|scoreboard)$|/(Leagues|Highlights|Scoreboard)(: |/)");
+    // The leagues' page has a tab only while the player has a division.
+    const int allPages = Facade().PlayerState().Leagues.Division() ? 4 : 3;
     const bool hasAllPages =
-        Shows(GuiMap::MatchResultsScreen) && Part(GuiMap::MatchResultsScreen, "Tabs").ChildCount() == 3;
+        Shows(GuiMap::MatchResultsScreen) && Part(GuiMap::MatchResultsScreen, "Tabs").ChildCount() == allPages;
     std::erase_if(unbound, [&](const std::string& id) {
         return hasAllPages ? id.ends_with("Crosshair: ") : std::regex_search(id, excused);
     });

@@ -15,6 +15,7 @@ void AddSettingsContent(ContentTypes& types) {
     types.Add<FactionsViewDescription>("FactionsViewDescription");
     types.Add<GameQualityPreset>("GameQualityPreset");
     types.Add<GameSettings>("GameSettings");
+    types.Add<GuiLeaguesSettings>("GuiLeaguesSettings");
     types.Add<HpBarSettings>("HpBarSettings");
     types.Add<InGameBuildInfo>("InGameBuildInfo");
     types.Add<QuestSettings>("QuestSettings");

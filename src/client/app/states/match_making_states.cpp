@@ -10,6 +10,7 @@
 #include "client/core/settings/player_settings.h"
 #include "client/gui/core/gui_manager_companion.h"
 #include "client/lobby/flow/lobby_fsm.h"
+#include "client/lobby/main/league_division_widget.h"
 #include "client/meta/geo_regions.h"
 #include "client/meta/player_providers.h"
 #include "meta_model/economy/lumo_player.h"
@@ -54,12 +55,22 @@ void GoToMatchController::StartBattle(Model::Faction faction, Maybe<SquadData> s
 void BaseMatchMakingState::CustomEnter() {
     _sinceEntry.Restart();
     _cancellation = {};
-    _waitScreen = GuiManagerCompanion::Create<GuiControllerWaitingPlayersScreen>(App().GuiManager(), GuiMap::WaitScreen,
-                                                                                 ResourceContext());
-    _waitScreen->SetBackButtonState(true);
-    Subscriptions().ListenEvent(_waitScreen->OnBackButtonPressed, {this, &BaseMatchMakingState::Cancel});
-
     const Model::LumoPlayer& player = App().Resolve<IPlayerManagerHighLevel>().PlayerState();
+    if (const auto division = player.Leagues.Division()) {
+        auto screen = GuiManagerCompanion::Create<GuiLeaguesWaitPlayerInMatchMakingScreen>(
+            App().GuiManager(), GuiMap::Leagues::WaitMatchMakingScreen, ResourceContext());
+        screen->SetDivision(*division);
+        _waitScreenControls = screen.get();
+        _waitScreen = std::move(screen);
+    } else {
+        auto screen = GuiManagerCompanion::Create<GuiControllerWaitingPlayersScreen>(
+            App().GuiManager(), GuiMap::WaitScreen, ResourceContext());
+        _waitScreenControls = screen.get();
+        _waitScreen = std::move(screen);
+    }
+    _waitScreenControls->SetBackButtonState(true);
+    Subscriptions().ListenEvent(_waitScreenControls->BackButtonPressed(), {this, &BaseMatchMakingState::Cancel});
+
     // A bots-only battle is a room of this client alone: a squad would be torn apart there, so it is always matched.
     const bool isBotsOnly = !App().World().Get<GameRoomInfo>().SquadGoToBattleRequest &&
                             player.BattlesCount() < player.Config.Value->Tutorial.BotsOnlyBattles.GetOrElse(0);
@@ -70,6 +81,7 @@ void BaseMatchMakingState::CustomEnter() {
 void BaseMatchMakingState::CustomExit() {
     _cancellation.request_stop();
     GuiHelper::CloseDialog(_waitScreen);
+    _waitScreenControls = nullptr;
     App().Resolve<IMatchMakingService>().SwitchMatchingToMatchMakingService();
 }
 

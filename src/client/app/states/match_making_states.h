@@ -11,7 +11,8 @@
 
 namespace Qel::Lumo::Client {
 
-class GuiControllerWaitingPlayersScreen;
+class IGuiControllerWaitPlayersScreen;
+class IGuiViewController;
 class LastBattleInfoProvider;
 class LoadingState;
 class LobbyFsm;
@@ -42,7 +43,7 @@ protected:
     void CustomEnter() override;
     void CustomExit() override;
 
-    GuiControllerWaitingPlayersScreen& WaitScreen() const { return *_waitScreen; }
+    IGuiControllerWaitPlayersScreen& WaitScreen() const { return *_waitScreenControls; }
 
 private:
     virtual std::string ResourceContext() const = 0;
@@ -55,7 +56,9 @@ private:
     void Cancel();
     std::unique_ptr<Analytics::Client::IAnalyticsEventBuilder> CreateEventWithWaitTime(const std::string& name) const;
 
-    std::shared_ptr<GuiControllerWaitingPlayersScreen> _waitScreen;
+    /// The leagues' screen for a player with a division, the plain one otherwise.
+    std::shared_ptr<IGuiViewController> _waitScreen;
+    IGuiControllerWaitPlayersScreen* _waitScreenControls = nullptr;
     std::stop_source _cancellation;
     Stopwatch _sinceEntry;
 };

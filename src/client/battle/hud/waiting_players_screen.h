@@ -5,10 +5,20 @@
 
 namespace Qel::Lumo::Client {
 
-/// Shown while a battle is being found. It counts the seconds.
-class GuiControllerWaitingPlayersScreen final : public GuiControllerShooterBase<ModelsComponentContainer> {
+/// What the search for a battle needs of the screen that it shows meanwhile.
+class IGuiControllerWaitPlayersScreen {
 public:
-    void SetBackButtonState(bool isEnabled) { _backButtonState->Value.Set(isEnabled); }
+    virtual ~IGuiControllerWaitPlayersScreen() = default;
+    virtual void SetBackButtonState(bool isEnabled) = 0;
+    virtual GameEvent<>& BackButtonPressed() = 0;
+};
+
+/// Shown while a battle is being found. It counts the seconds.
+class GuiControllerWaitingPlayersScreen final : public GuiControllerShooterBase<ModelsComponentContainer>,
+                                                public IGuiControllerWaitPlayersScreen {
+public:
+    void SetBackButtonState(bool isEnabled) override { _backButtonState->Value.Set(isEnabled); }
+    GameEvent<>& BackButtonPressed() override { return OnBackButtonPressed; }
 
     GameEvent<> OnBackButtonPressed;
 

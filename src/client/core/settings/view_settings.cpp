@@ -71,6 +71,13 @@ void QuestSettings::Describe(Fields& fields) {
     fields("generalQuestsColor", GeneralQuestsColor);
 }
 
+void GuiLeaguesSettings::Describe(Fields& fields) {
+    fields("leaguesIcons", leaguesIcons);
+    fields("winColor", WinColor);
+    fields("drawColor", DrawColor);
+    fields("defeatColor", DefeatColor);
+}
+
 void HpBarSettings::Describe(Fields& fields) {
     fields("hpNormalTextColor", hpNormalTextColor);
     fields("hpExtraTextColor", hpExtraTextColor);

@@ -96,6 +96,19 @@ struct QuestSettings final : ContentRecord {
     void Describe(Fields& fields) override;
 };
 
+/// The picture of each league, by its id in any case.
+struct GuiLeaguesSettings final : ContentRecord {
+    static constexpr const char* AddressablePath = "Settings/LeaguesSettings";
+
+    OrderedMap<std::string, Sprite, Text::IgnoreCase, Text::IgnoreCase> leaguesIcons;
+    Color WinColor = Color::White;
+    Color DrawColor = Color::White;
+    Color DefeatColor = Color::White;
+
+    const OrderedMap<std::string, Sprite, Text::IgnoreCase, Text::IgnoreCase>& Icons() const { return leaguesIcons; }
+    void Describe(Fields& fields) override;
+};
+
 struct HpBarSettings final : ContentRecord {
     static constexpr const char* AddressablePath = "Settings/HpBarSettings";
 

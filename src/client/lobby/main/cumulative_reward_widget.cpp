@@ -39,7 +39,9 @@ void GuiControllerCumulativeRewardWidget::CustomInit() {
     _animationEndTime = &model.Float("animationEndTime");
     _attentionMarker = &model.Text("attentionMarkerId");
     _highlightAnimation = &model.RichAnimation("highlightAnimation");
-    Subscriptions().Redispatch(AddSubController<GuiComponentButton>("claimButton").OnClick, OnClaimClicked);
+    _claimButton = &AddSubController<GuiComponentButton>("claimButton");
+    _claimButton->SetDisable(true);
+    Subscriptions().Redispatch(_claimButton->OnClick, OnClaimClicked);
 
     _currencySettings = Resources().GetAsset<CurrencyIconsSettings>(CurrencyIconsSettings::AddressablePath,
                                                                     ResourcesContextsMap::Lobby);
@@ -67,6 +69,7 @@ void GuiControllerCumulativeRewardWidget::Init(const Maybe<Model::PlayerActivity
                                                Model::QuestType questGroupType) {
     if (!activityReward) {
         _isActive->Value.Set(false);
+        _claimButton->SetDisable(true);
         return;
     }
     const Model::ActivityRewardState state = activityReward->GetCurrentState();
@@ -74,6 +77,8 @@ void GuiControllerCumulativeRewardWidget::Init(const Maybe<Model::PlayerActivity
     _isActive->Value.Set(true);
     _progress->Value.Set(ActivityRewardStateExtensions::Progress(state));
     _canClaim->Value.Set(state.IsClaimAvailable());
+    // Only a reached step can be claimed: the server refuses any other.
+    _claimButton->SetDisable(!state.IsClaimAvailable());
     _hasNewProgress->Value.Set(false);
 
     const Model::RewardsContainer& reward = state.Reward;

@@ -53,6 +53,7 @@ private:
     ModelComponentFloat* _animationEndTime = nullptr;
     ModelComponentText* _attentionMarker = nullptr;
     ModelComponentRichAnimation* _highlightAnimation = nullptr;
+    GuiComponentButton* _claimButton = nullptr;
 };
 
 } // namespace Qel::Lumo::Client

@@ -1,3 +1,4 @@
+#include "client/battle/hud/results/match_complete_system.h"
 #include "client/battle/hud/results/match_statistics.h"
 #include "client/battle/hud/results/results_screen.h"
 #include "client/gui/core/gui_manager_companion.h"
@@ -8,6 +9,7 @@
 #include "shared/rules/game_components.h"
 #include "shared/rules/statistic_components.h"
 #include "shared/simulation/core_components.h"
+#include "shared/simulation/game_room_info.h"
 
 namespace Qel::Lumo::Client {
 namespace {
@@ -86,6 +88,13 @@ TEST_F(MatchEnd, TheResultsFollowAndOneMoreGameStartsAnotherThatPaysToo) {
         EXPECT_TRUE(Devices().CursorVisible());
 
         WaitForPage();
+        if (Facade().PlayerState().Leagues.Division()) {
+            // A division reached for the first time is awarded on the way to the next page.
+            EXPECT_TRUE(Shows(Results, "Leagues/Page"));
+            ClickOn(Part(Results, "Next"));
+            ASSERT_TRUE(ClaimRewardScreensUntil([this] { return Shows(Results, "Cards"); }, 20));
+            WaitForPage();
+        }
         EXPECT_EQ(TextOf(Results, "Score/Ours/Points"),
                   ToText(SaturatingCast(RoomState().gameEntity()->beaconRushGameState().teamAPoints)));
         EXPECT_EQ(Part(Results, "Cards").ChildCount(), 5);
@@ -118,13 +127,119 @@ TEST_F(MatchEnd, WithoutAnMvpTheResultsComeWithoutHighlightsAndStillLeadOut) {
     Service<IFinishGameService>().MatchComplete(result);
 
     WaitForPage();
-    ASSERT_EQ(Part(Results, "Tabs").ChildCount(), 2);
+    const int leagues = Facade().PlayerState().Leagues.Division() ? 1 : 0;
+    ASSERT_EQ(Part(Results, "Tabs").ChildCount(), 2 + leagues);
     EXPECT_FALSE(Shows(Results, "Cards") || Shows(Results, "Tables"));
-    GoTo(Part(Results, "Tabs").Child(0));
+    GoTo(Part(Results, "Tabs").Child(leagues));
     EXPECT_EQ(TextOf(Results, "Allies/Rows/Letter"), "Ё");
     GoTo(Part(Results, "Next"));
     ClickOn(Part(Results, "ClaimAll"));
     EXPECT_TRUE(ClaimRewardScreensUntil([this] { return game->StateName() == "LobbyState"; }, 10));
+}
+
+// The battle completes the faction's pay quest: its card on the last page can be claimed, the faction's bar fills with
+// the battle's experience, and leaving claims the quest, paying exactly its reward.
+TEST_F(MatchEnd, AQuestThatTheBattleCompletesIsClaimableOnTheLastPageAndLeavingClaimsIt) {
+    Enter();
+    const Model::Faction faction = World().Get<GameRoomInfo>().DropTeam.Faction();
+    const std::string pay = "pay_" + faction.Name();
+    const int expBefore = Facade().PlayerState().AccountProgression[faction].TotalExp();
+    StartBattle();
+    Deploy();
+    RunFor(2);
+    EndMatch(Team::A);
+    WaitForPage();
+    while (!Shows(Results, "Exits/Page")) {
+        ClickOn(Part(Results, "Next"));
+        ASSERT_TRUE(ClaimRewardScreensUntil([this] { return !Shows(Results, "Blocker"); }, 20));
+    }
+    ASSERT_TRUE(RunUntil([this] { return Shows(Results, "Exits/Page/Pay"); }, 10));
+    RunFor(3);
+    ExpectFinishedLook();
+
+    const Model::PlayerQuest quest = Facade().PlayerState().QuestsManager.GetQuest(pay);
+    ASSERT_EQ(quest.State(), Model::QuestState::CanCollect);
+    const SceneObject* card = nullptr;
+    for (const SceneObject* each : Part(Results, "Exits/Page/Quests/List/Viewport/Items").Children()) {
+        if (TextIn(*each, "Marker") == pay) {
+            card = each;
+        }
+    }
+    ASSERT_NE(card, nullptr) << "the pay quest has a card";
+    EXPECT_TRUE(card->FindDescendant("Done/Claim")->IsActive());
+    const int expAfter = Facade().PlayerState().AccountProgression[faction].TotalExp();
+    EXPECT_GT(expAfter, expBefore);
+    EXPECT_EQ(TextOf(Results, "Progress/" + EnumName(FactionUtils::ToFactionType(faction)) + "/Count/Current"),
+              ToText(expAfter));
+
+    const int silver = Silver();
+    EXPECT_FALSE(Shows(Results, "Quit")) << "with something to claim, the way out is the claim's";
+    ClickOn(Part(Results, "ClaimAll"));
+    ASSERT_TRUE(ClaimRewardScreensUntil([this] { return game->StateName() == "LobbyState"; }, 30));
+    const Model::RewardsContainer& reward = quest.Description().Rewards;
+    int paid = 0;
+    for (const Model::RewardThing& thing : reward.GetAllThings()) {
+        const auto* currency = std::get_if<Model::RewardThingCurrency>(&thing);
+        paid += currency && currency->Currency == Model::Currencies::Soft ? currency->Amount : 0;
+    }
+    EXPECT_GT(paid, 0);
+    EXPECT_GE(Silver() - silver, paid);
+    EXPECT_NE(Facade().PlayerState().QuestsManager.GetQuest(pay).State(), Model::QuestState::CanCollect);
+}
+
+// Between the thresholds of the level held before and of the next, clamped; a last level has both equal, and a full
+// bar rather than a division by zero.
+TEST(AfterBattleProgress, FillsBetweenTheThresholdsAndIsFullWithoutAHigherLevel) {
+    const auto between = AfterBattleProgress(300, 600);
+    EXPECT_FLOAT_EQ(between(300), 0);
+    EXPECT_FLOAT_EQ(between(450), 0.5F);
+    EXPECT_FLOAT_EQ(between(100), 0);
+    EXPECT_FLOAT_EQ(between(900), 1);
+    const auto last = AfterBattleProgress(6300, 6300);
+    for (const int exp : {0, 6300, 9000}) {
+        EXPECT_FLOAT_EQ(last(exp), 1) << exp;
+    }
+}
+
+Model::LeaguesPlayerTrait::PlayerDivision Division(int index, const char* league, int marks, int maxIndex) {
+    const auto division = [league](int at) {
+        Model::LeaguesDivision each{Model::LeaguesLeagueId(league), Model::LeaguesDivisionId(Format("d{0}", at))};
+        each.DivisionIndex = at;
+        each.MarksCount = 4;
+        return each;
+    };
+    return {division(index), division(maxIndex), marks, marks};
+}
+
+TEST(DivisionChange, ComparesTheDivisionsBeforeAndAfter) {
+    using Kind = DivisionChangeKind;
+    using Change = GuiControllerMatchResultsLeaguesTab::DivisionChangeData;
+    using Maybe = Maybe<Model::LeaguesPlayerTrait::PlayerDivision>;
+    struct Case {
+        Maybe before;
+        Maybe after;
+        Kind kind;
+        bool isFirstTime;
+        UISoundEventTypes sound;
+    };
+    const Case cases[] = {
+        {Division(1, "bronze", 2, 1), {}, Kind::Same, false, UISoundEventTypes::None},
+        {Division(1, "bronze", 2, 1), Division(1, "bronze", 3, 1), Kind::Same, false, UISoundEventTypes::None},
+        {Division(2, "bronze", 1, 2), Division(1, "bronze", 3, 2), Kind::Down, false,
+         UISoundEventTypes::LeagueDivisionLoss},
+        {Division(1, "bronze", 3, 1), Division(2, "bronze", 0, 2), Kind::Up, true,
+         UISoundEventTypes::NewLeagueDivision},
+        {Division(1, "bronze", 3, 2), Division(2, "bronze", 0, 2), Kind::Up, false,
+         UISoundEventTypes::NewLeagueDivision},
+        {{}, Division(0, "bronze", 0, 0), Kind::Up, false, UISoundEventTypes::NewLeagueDivision},
+        {{}, Division(3, "silver", 0, 3), Kind::Up, false, UISoundEventTypes::NewLeagueDivision},
+    };
+    for (const Case& each : cases) {
+        const Change change = Change::Create(each.before, each.after);
+        EXPECT_EQ(change.ChangeKind, each.kind);
+        EXPECT_EQ(change.IsAchieveDivisionFirstTime, each.isFirstTime);
+        EXPECT_EQ(change.Sound(), each.sound);
+    }
 }
 
 struct Numbers {

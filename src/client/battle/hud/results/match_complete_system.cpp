@@ -9,6 +9,8 @@
 #include "client/core/routines/wait_for_game_event.h"
 #include "client/gui/core/gui_manager_companion.h"
 #include "client/gui/registry/window_manager.h"
+#include "client/lobby/main/quest_content_part.h"
+#include "client/lobby/main/quest_queries.h"
 #include "client/meta/player_queries.h"
 #include "ecs_world/client_context.h"
 #include "ecs_world/contexts.h"
@@ -26,14 +28,17 @@ namespace {
 
 constexpr double ThrobberDelaySeconds = 1;
 
-/// Whether the results deal with the quest, given whether the battle has advanced it.
-bool BelongsToResults(const Model::PlayerQuest& quest, bool hasChanged) {
-    const Maybe<Model::ShowInPostCombat>& shown = quest.Description().ShowInPostCombat;
-    return !shown || shown == Model::ShowInPostCombat::Always ||
-           (hasChanged && shown == Model::ShowInPostCombat::WithProgress);
-}
-
 } // namespace
+
+std::function<float(int)> AfterBattleProgress(int lowerThreshold, int upperThreshold) {
+    if (lowerThreshold == upperThreshold) {
+        return [](int) { return 1.0F; };
+    }
+    return [lowerThreshold, upperThreshold](int exp) {
+        const float x = static_cast<float>(exp - lowerThreshold) / static_cast<float>(upperThreshold - lowerThreshold);
+        return std::clamp(x, 0.0F, 1.0F);
+    };
+}
 
 MatchCompleteSystem::MatchCompleteSystem(Contexts& contexts, SceneWorld& world,
                                          std::shared_ptr<const Model::LumoGameConfig> gameConfig,
@@ -67,8 +72,7 @@ void MatchCompleteSystem::TearDown() {
 
 Routine MatchCompleteSystem::LoadingDialog(EndGameResult result) {
     _changedQuestsTracker.SaveCurrentQuests();
-    const Model::Faction faction = _world.Get<GameRoomInfo>().DropTeam.Faction();
-    const bool wasBeginner = _playerManager.PlayerState().AccountProgression[faction].Level() == 0;
+    SaveProgressBeforeBattle();
     const int marksBefore = LeaguesMarks();
     const WalletCache walletBefore = WalletCache::Create(_playerManager);
     _walletBeforeResultApplication = walletBefore;
@@ -98,8 +102,13 @@ Routine MatchCompleteSystem::LoadingDialog(EndGameResult result) {
     }
     GuiHelper::CloseDialog(_titleScreen);
     ShowPlayerPostBattleScreen(result, hasLeft);
-    _resultsScreen->SetAnimationSkipButtonState(!wasBeginner);
-    _resultsScreen->QuestsTab().SetWalletCache(walletBefore);
+}
+
+void MatchCompleteSystem::SaveProgressBeforeBattle() {
+    const Model::LumoPlayer& player = _playerManager.PlayerState();
+    const Model::FactionProgression& progression =
+        player.AccountProgression[_world.Get<GameRoomInfo>().DropTeam.Faction()];
+    _progressBeforeBattle = {progression.Level() + 1, progression.TotalExp(), player.Leagues.Division()};
 }
 
 Routine MatchCompleteSystem::ShowTitle(MatchResult result, bool isTutorial) {
@@ -132,15 +141,45 @@ int MatchCompleteSystem::LeaguesMarks() const {
 }
 
 void MatchCompleteSystem::SaveQuestsInfo() {
-    const auto changed = _changedQuestsTracker.TrackProgress();
-    for (const Model::PlayerQuest& quest : _playerManager.PlayerState().QuestsManager.Quests().All()) {
-        const bool hasChanged =
-            std::ranges::count(changed, quest.Id(), &ChangedQuestsTracker::ChangedQuestInfo::Id) > 0;
-        if (quest.State() == Model::QuestState::CanCollect && BelongsToResults(quest, hasChanged) &&
+    _changedQuests = _changedQuestsTracker.TrackProgress();
+    _questsForPreview = GetQuestsForPreview();
+    _questsForCollection.clear();
+    for (const Model::PlayerQuest& quest : _questsForPreview) {
+        if (quest.State() == Model::QuestState::CanCollect &&
             PlayerManagerExtensions::CanClaimQuestBySubscription(_playerManager, quest)) {
             _questsForCollection.push_back(quest.Id());
         }
     }
+}
+
+// Quests to collect that the battle did not touch, then those it advanced, then those always shown; sorted as a whole,
+// with ties in that order.
+std::vector<Model::PlayerQuest> MatchCompleteSystem::GetQuestsForPreview() const {
+    const auto& quests = _playerManager.PlayerState().QuestsManager.Quests().All();
+    const auto shownAs = [](const Model::PlayerQuest& quest) { return quest.Description().ShowInPostCombat; };
+    std::vector<Model::PlayerQuest> preview;
+    for (const Model::PlayerQuest& quest : quests) {
+        const bool hasChanged =
+            std::ranges::count(_changedQuests, quest.Id(), &ChangedQuestsTracker::ChangedQuestInfo::Id) > 0;
+        if (quest.State() == Model::QuestState::CanCollect && !hasChanged && !shownAs(quest)) {
+            preview.push_back(quest);
+        }
+    }
+    for (const ChangedQuestsTracker::ChangedQuestInfo& changed : _changedQuests) {
+        const Maybe<Model::ShowInPostCombat> shown = shownAs(changed.Quest);
+        if (!shown || shown == Model::ShowInPostCombat::WithProgress) {
+            preview.push_back(changed.Quest);
+        }
+    }
+    for (const Model::PlayerQuest& quest : quests) {
+        const bool isListed =
+            quest.State() == Model::QuestState::Active || quest.State() == Model::QuestState::CanCollect;
+        if (isListed && shownAs(quest) == Model::ShowInPostCombat::Always) {
+            preview.push_back(quest);
+        }
+    }
+    std::ranges::stable_sort(preview, QuestsComparerBySubscription(_playerManager));
+    return preview;
 }
 
 void MatchCompleteSystem::ShowPlayerPostBattleScreen(const EndGameResult& result, bool hasLeft) {
@@ -148,11 +187,12 @@ void MatchCompleteSystem::ShowPlayerPostBattleScreen(const EndGameResult& result
     const auto players =
         PlayersMatchStatisticModel::GatherInformation(_contexts.client().localPlayer().Id, matchInfo,
                                                       _gameConfig->GameResultSettings.GetScoreSettings(matchInfo.Mode));
-    const auto pages =
-        std::make_shared<GuiControllerMatchResultsScreen::InitParams>(!hasLeft, !hasLeft && players.Mvp.HasValue());
+    const auto pages = std::make_shared<GuiControllerMatchResultsScreen::InitParams>(
+        !hasLeft, !hasLeft && players.Mvp.HasValue(), !hasLeft);
     _resultsScreen = _guiManager.CreateDialog<GuiControllerMatchResultsScreen>(
         GuiMap::MatchResultsScreen, ShowDialogOptions::DefaultScreenOption, ResourcesContextsMap::CommonUi,
         {.controllerInitParams = pages});
+    _resultsScreen->SetAnimationSkipButtonState(_progressBeforeBattle.Level > 1);
     _resultsScreen->Sync(matchInfo);
     if (auto* scoreboard = _resultsScreen->Scoreboard()) {
         scoreboard->AddPlayers(players.PlayersStats, matchInfo.HasCaptures());
@@ -161,12 +201,71 @@ void MatchCompleteSystem::ShowPlayerPostBattleScreen(const EndGameResult& result
         highlights->AddPlayers(players);
     }
 
+    InitializeQuests();
+    if (_resultsScreen->Leagues()) {
+        InitializeLeagues();
+    }
     GuiControllerMatchResultsQuestsTab& quests = _resultsScreen->QuestsTab();
-    quests.SetClaimAllActive(!_questsForCollection.empty());
-    quests.SetToNextBattleAvailable(!_world.Get<GameRoomInfo>().SquadGoToBattleRequest);
     _subscriptions.ListenEvent(quests.ClaimAllButton().OnClick, [this] { HandleClickClaimAll(); });
     _subscriptions.ListenEvent(quests.ButtonToLobby().OnClick, [this] { HandleClickClaimAll(); });
     _subscriptions.ListenEvent(quests.ButtonToNextBattle().OnClick, [this] { HandleClickToNextBattle(); });
+}
+
+void MatchCompleteSystem::InitializeQuests() {
+    GuiControllerMatchResultsQuestsTab& tab = _resultsScreen->QuestsTab();
+    tab.Quests().FillQuests(_questsForPreview, false, true);
+    tab.Quests().FillNewProgressForQuests(_changedQuests);
+    tab.SetClaimAllActive(!_questsForCollection.empty());
+    tab.SetWalletCache(_walletBeforeResultApplication.GetOrElse(WalletCache::Create(_playerManager)));
+    tab.SetToNextBattleAvailable(!_world.Get<GameRoomInfo>().SquadGoToBattleRequest);
+    InitializeAfterBattleProgressWidget();
+}
+
+// The bar runs from the experience that reached the level held before the battle to that of the next level.
+void MatchCompleteSystem::InitializeAfterBattleProgressWidget() {
+    const Model::Faction faction = _world.Get<GameRoomInfo>().DropTeam.Faction();
+    const Model::FactionProgression& progression = _playerManager.PlayerState().AccountProgression[faction];
+    const Model::FactionProgressionDescription& description = progression.Description();
+    const int level = _progressBeforeBattle.Level;
+    const auto next = static_cast<std::size_t>(std::min<std::ptrdiff_t>(level, std::ssize(description.Entries) - 1));
+    const int lower = description.GetNextOrMax(level - 2).Exp;
+    const int upper = description.GetNextOrMax(level - 1).Exp;
+
+    GuiControllerAfterBattleProgressWidget& widget = _resultsScreen->QuestsTab().AfterBattleProgressWidget();
+    widget.InitFaction(faction, _progressBeforeBattle.Exp, progression.TotalExp(), upper,
+                       AfterBattleProgress(lower, upper), level);
+    widget.SetExpAmount(_gameConfig->TypedSettings.FactionExpForPlayedGame);
+    widget.SetNextLevelRewards(description.Entries.at(next).Rewards);
+}
+
+void MatchCompleteSystem::InitializeLeagues() {
+    auto change = GuiControllerMatchResultsLeaguesTab::DivisionChangeData::Create(
+        _progressBeforeBattle.Division, _playerManager.PlayerState().Leagues.Division());
+    const bool isFirstTime = change.IsAchieveDivisionFirstTime;
+    _resultsScreen->Leagues()->InitDivision(std::move(change));
+    if (isFirstTime) {
+        _resultsScreen->SetTabSwitchedListener([this](GuiControllerMatchResultsScreen::TabSwitchInfo info) {
+            return ShowLeaguesRewards(std::move(info));
+        });
+    }
+}
+
+// A division reached for the first time is awarded once the player leaves its page, and only once.
+Routine MatchCompleteSystem::ShowLeaguesRewards(GuiControllerMatchResultsScreen::TabSwitchInfo switchInfo) {
+    const auto division = _playerManager.PlayerState().Leagues.Division();
+    if (switchInfo.PreviousTab != MatchResultsTabs::LeaguesTab || !division) {
+        co_return;
+    }
+    if (const Maybe<Model::RewardsContainer>& rewards = division->Division.RewardsContainer) {
+        RewardScreenViewOptions options = RewardScreenViewOptions::WithContext(ResourcesContextsMap::Battle);
+        options.headerLocalizationKey = "leagues_and_divisions_division_award_title";
+        _rewardScreensQueue.ShowRewards(RewardsCollection(*rewards), options,
+                                        _walletBeforeResultApplication.GetOrElse(WalletCache::Create(_playerManager)));
+    }
+    co_yield _rewardScreensQueue.WaitForScreensFinish();
+    if (_resultsScreen) {
+        _resultsScreen->SetTabSwitchedListener({});
+    }
 }
 
 void MatchCompleteSystem::HandleClickClaimAll() {

@@ -2,6 +2,8 @@
 
 #include "client/core/localization/localization_extensions.h"
 #include "client/core/routines/animation_skip.h"
+#include "client/meta/player_facade.h"
+#include "meta_model/economy/lumo_player.h"
 
 namespace Qel::Lumo::Client {
 namespace {
@@ -40,7 +42,7 @@ void GuiControllerMatchResultsInfo::Sync(const MatchInfoModel& matchInfo) {
 }
 
 void GuiControllerMatchResultsScreen::Inject(DiContainer& container) {
-    container.Fill(_metaTutorialEvents);
+    container.Fill(_metaTutorialEvents, _playerManager);
     _animationsProcessAggregator = container.Resolve<IProcessAggregatorsFactory>().Create();
 }
 
@@ -59,7 +61,10 @@ void GuiControllerMatchResultsScreen::CustomInit() {
 
     CreateTabs(controllers);
     model.Bool("showTabs", _tabsControllers.size() > 1);
-    SelectTabInternal(_highlights ? MatchResultsTabs::HighlightsTab : MatchResultsTabs::QuestsTab);
+    // The scoreboard is never the first page.
+    SelectTabInternal(_tabsControllers.contains(MatchResultsTabs::LeaguesTab) ? MatchResultsTabs::LeaguesTab
+                      : _highlights                                           ? MatchResultsTabs::HighlightsTab
+                                                                              : MatchResultsTabs::QuestsTab);
     Processes().Register(ShowAnimationProcess());
 }
 
@@ -76,6 +81,17 @@ void GuiControllerMatchResultsScreen::CreateTabs(GuiControllersComponentContaine
         return tab.get();
     };
     const InitParams* params = GetInitialParams<InitParams>();
+    // Without a division the page is made, but has no tab.
+    if (params && params->ShowLeagues) {
+        _leagues = &controllers.RegistryComponent(MatchResultsTabs::LeaguesTab,
+                                                  std::make_shared<GuiControllerMatchResultsLeaguesTab>());
+        const Model::LeaguesPlayerTrait& leagues = _playerManager->PlayerState().Leagues;
+        if (leagues.IsEnabled() && leagues.Division()) {
+            _tabsControllers.Add(MatchResultsTabs::LeaguesTab, _leagues);
+            _tabsContainer->AddDefaultTab(MatchResultsTabs::LeaguesTab)
+                .SetName(Localization().GetTranslate("postcombat_screen_leagues_and_divisions_tab"));
+        }
+    }
     if (params && params->ShowHighlights) {
         _highlights = add(MatchResultsTabs::HighlightsTab, "results_screen_highlights",
                           std::make_shared<GuiControllerMatchResultsHighlightsTab>(*_screenShowAnimation));
@@ -109,9 +125,13 @@ void GuiControllerMatchResultsScreen::SelectTabInternal(const std::string& id) {
     _tabsContainer->SelectTab(id);
 }
 
+// The next page that is shown, in the order of all pages; the last leads to itself.
 void GuiControllerMatchResultsScreen::HandleNextTabClick() {
-    const bool scoreboardIsNext = _scoreboard && _tabsContainer->SelectedTabId() == MatchResultsTabs::HighlightsTab;
-    SwitchToTab(scoreboardIsNext ? MatchResultsTabs::ScoreboardTab : MatchResultsTabs::QuestsTab);
+    const auto& all = MatchResultsTabs::All;
+    const auto current = std::ranges::find(all, std::string_view(_tabsContainer->SelectedTabId()));
+    const auto next = std::find_if(current == all.end() ? all.begin() : std::next(current), all.end(),
+                                   [this](const char* id) { return _tabsControllers.contains(id); });
+    SwitchToTab(next == all.end() ? MatchResultsTabs::QuestsTab : *next);
 }
 
 void GuiControllerMatchResultsScreen::HandleAnimationSkipRequest() {

@@ -7,9 +7,12 @@
 namespace Qel::Lumo::Client {
 
 namespace MatchResultsTabs {
+inline constexpr const char* LeaguesTab = "leagues";
 inline constexpr const char* HighlightsTab = "highlights";
 inline constexpr const char* ScoreboardTab = "scoreboard";
 inline constexpr const char* QuestsTab = "quests";
+/// The order of the next-tab button.
+inline constexpr std::array All{LeaguesTab, HighlightsTab, ScoreboardTab, QuestsTab};
 } // namespace MatchResultsTabs
 
 /// The header of the results: who won, where, and by how much.
@@ -30,11 +33,13 @@ class GuiControllerMatchResultsScreen final : public GuiControllerShooterBase<Mo
 public:
     /// The pages besides the quests, which are always there.
     struct InitParams final : GUIControllerInitialParams {
-        InitParams(bool showScoreboard, bool showHighlights)
-            : ShowScoreboard(showScoreboard), ShowHighlights(showHighlights) {}
+        InitParams(bool showScoreboard, bool showHighlights, bool showLeagues = false)
+            : ShowScoreboard(showScoreboard), ShowHighlights(showHighlights), ShowLeagues(showLeagues) {}
 
         bool ShowScoreboard;
         bool ShowHighlights;
+        /// Shown first, while the player has a division.
+        bool ShowLeagues;
     };
 
     struct TabSwitchInfo {
@@ -50,6 +55,7 @@ public:
     void SetTabSwitchedListener(TabSwitchedListener listener) { _tabSwitchedListener = std::move(listener); }
 
     /// Null when it was not asked for.
+    GuiControllerMatchResultsLeaguesTab* Leagues() const { return _leagues; }
     GuiControllerMatchResultsHighlightsTab* Highlights() const { return _highlights; }
     GuiControllerMatchResultsScoreboardTab* Scoreboard() const { return _scoreboard; }
     GuiControllerMatchResultsQuestsTab& QuestsTab() const { return *_quests; }
@@ -68,6 +74,7 @@ private:
     Routine ShowTabAnimation(IMatchResultsTabController& tab);
 
     MetaTutorialEventsAggregator* _metaTutorialEvents = nullptr;
+    IPlayerManagerHighLevel* _playerManager = nullptr;
     /// Only for the pages' animations, so that they can be hurried.
     std::unique_ptr<IProcessAggregator> _animationsProcessAggregator;
     std::shared_ptr<GUIControllerTabsContainer> _tabsContainer;
@@ -77,6 +84,7 @@ private:
     bool _canSkipAnimation = false;
 
     GuiControllerMatchResultsInfo* _matchResultsInfo = nullptr;
+    GuiControllerMatchResultsLeaguesTab* _leagues = nullptr;
     GuiControllerMatchResultsHighlightsTab* _highlights = nullptr;
     GuiControllerMatchResultsScoreboardTab* _scoreboard = nullptr;
     GuiControllerMatchResultsQuestsTab* _quests = nullptr;

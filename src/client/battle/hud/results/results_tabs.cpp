@@ -8,6 +8,11 @@
 #include "client/gui/registry/player_icon_provider.h"
 #include "client/lobby/flow/item_view_descriptions.h"
 #include "client/lobby/main/currencies.h"
+#include "client/lobby/main/faction_progress_widget.h"
+#include "client/lobby/main/league_division_widget.h"
+#include "client/lobby/main/quest_content_part.h"
+#include "client/lobby/main/reward_screen.h"
+#include "client/lobby/main/reward_view_descriptions.h"
 #include "meta_model/config/lumo_game_config.h"
 
 namespace Qel::Lumo::Client {
@@ -208,6 +213,246 @@ Routine GuiControllerMatchResultsHighlightsTab::Animate() {
     co_yield FlyCardsIn();
 }
 
+GuiControllerMatchResultsLeaguesTab::DivisionChangeData
+GuiControllerMatchResultsLeaguesTab::DivisionChangeData::Create(Maybe<PlayerDivision> divisionBeforeBattle,
+                                                                Maybe<PlayerDivision> divisionAfterBattle) {
+    if (!divisionAfterBattle) {
+        return {std::move(divisionBeforeBattle), {}, DivisionChangeKind::Same, false};
+    }
+    const int indexAfter = divisionAfterBattle->Division.DivisionIndex;
+    if (divisionBeforeBattle && divisionBeforeBattle->Division.DivisionIndex >= indexAfter) {
+        const DivisionChangeKind kind = divisionBeforeBattle->Division.DivisionIndex == indexAfter
+                                            ? DivisionChangeKind::Same
+                                            : DivisionChangeKind::Down;
+        return {std::move(divisionBeforeBattle), std::move(divisionAfterBattle), kind, false};
+    }
+    const bool isFirstTime =
+        indexAfter > 0 && divisionBeforeBattle &&
+        divisionBeforeBattle->MaxDivision.DivisionIndex < divisionAfterBattle->MaxDivision.DivisionIndex;
+    return {std::move(divisionBeforeBattle), std::move(divisionAfterBattle), DivisionChangeKind::Up, isFirstTime};
+}
+
+UISoundEventTypes GuiControllerMatchResultsLeaguesTab::DivisionChangeData::Sound() const {
+    switch (ChangeKind) {
+    case DivisionChangeKind::Same:
+        return UISoundEventTypes::None;
+    case DivisionChangeKind::Up:
+        return UISoundEventTypes::NewLeagueDivision;
+    case DivisionChangeKind::Down:
+        return UISoundEventTypes::LeagueDivisionLoss;
+    }
+    throw ArgumentOutOfRangeException("ChangeKind");
+}
+
+void GuiControllerMatchResultsLeaguesTab::Inject(DiContainer& container) {
+    container.Fill(_soundService);
+}
+
+void GuiControllerMatchResultsLeaguesTab::CustomInit() {
+    IMatchResultsTabController::CustomInit();
+    _divisionWidget = &RegistryInnerController(
+        std::make_shared<GuiLeagueDivisionWidget>("divisionWidget", SubModel(), ResourcesContextsMap::Battle));
+    ModelsComponentContainer& model = SubModel();
+    _showAnimation = &model.RichAnimation("showAnimation");
+    _divisionShowAnimation = &model.RichAnimation("divisionShowAnimation");
+    _divisionUpAnimation = &model.RichAnimation("divisionUpAnimation");
+    _divisionLoseAnimation = &model.RichAnimation("divisionLoseAnimation");
+    _divisionUpSameLeagueAnimation = &model.RichAnimation("divisionUpSameLeagueAnimation");
+    _divisionLoseSameLeagueAnimation = &model.RichAnimation("divisionLoseSameLeagueAnimation");
+    _nextTabButtonShowAnimation = &model.RichAnimation("nextTabButtonShowAnimation");
+}
+
+// Without a division before, the division after is shown with all its marks empty.
+void GuiControllerMatchResultsLeaguesTab::InitDivision(DivisionChangeData changeData) {
+    _changeData = std::move(changeData);
+    if (const Maybe<PlayerDivision>& after = _changeData.DivisionAfter) {
+        _divisionWidget->SetNewDivision(*after);
+        if (const Maybe<PlayerDivision>& before = _changeData.DivisionBefore) {
+            _divisionWidget->SetDivision(*before);
+        } else {
+            _divisionWidget->SetDivision(*after);
+            _divisionWidget->SetMarks(0, static_cast<std::uint32_t>(after->Division.MarksCount));
+        }
+    }
+}
+
+void GuiControllerMatchResultsLeaguesTab::PrepareAnimation() {
+    for (ModelComponentRichAnimation* animation :
+         {_showAnimation, _divisionShowAnimation, _nextTabButtonShowAnimation}) {
+        animation->PrepareAnimation();
+    }
+}
+
+Routine GuiControllerMatchResultsLeaguesTab::Animate() {
+    const DivisionChangeData& change = _changeData;
+    if (!change.DivisionAfter) {
+        std::ignore = _nextTabButtonShowAnimation->Play();
+        co_return;
+    }
+    const PlayerDivision& after = *change.DivisionAfter;
+    const PlayerDivision& shownBefore = change.DivisionBefore.GetOrElse(after);
+    const int current = change.DivisionBefore ? change.DivisionBefore->DivisionMarks : 0;
+    const auto totalBefore = static_cast<std::uint32_t>(shownBefore.Division.MarksCount);
+    const int marksAfter = after.DivisionMarks;
+    const bool newMark = marksAfter > current;
+    const bool lostMark = marksAfter < current;
+    const bool sameLeague = shownBefore.Division.LeagueId == after.Division.LeagueId;
+    const auto totalAfter = static_cast<std::uint32_t>(after.Division.MarksCount);
+
+    if (change.ChangeKind == DivisionChangeKind::Down || (change.ChangeKind == DivisionChangeKind::Same && lostMark)) {
+        _divisionWidget->SetMarks(current - 1, totalBefore);
+        _divisionWidget->InitMark(current - 1, false, true);
+    }
+    co_yield _showAnimation->Play();
+    co_yield _divisionShowAnimation->Play();
+    _soundService->SendUISoundEvent(change.Sound());
+
+    switch (change.ChangeKind) {
+    case DivisionChangeKind::Same:
+        if (newMark) {
+            co_yield _divisionWidget->PlayNewMarkAnimation(marksAfter - 1, false);
+        } else if (!lostMark) {
+            co_yield _divisionWidget->PlayEmptyMarkAnimation(current, false);
+        } else {
+            co_yield _divisionWidget->PlayLoseMarkAnimation(current - 1, false);
+        }
+        break;
+    case DivisionChangeKind::Up:
+        _divisionWidget->SetMarksInNewContainer(0, totalAfter);
+        co_yield (sameLeague ? _divisionUpSameLeagueAnimation : _divisionUpAnimation)->Play();
+        co_yield _divisionWidget->PlayNewMarkAnimation(0, true);
+        break;
+    case DivisionChangeKind::Down: {
+        _divisionWidget->SetMarksInNewContainer(marksAfter, totalAfter);
+        Routine leagueLost = sameLeague ? Routine() : _divisionLoseAnimation->Play();
+        co_yield _divisionWidget->PlayLoseMarkAnimation(current - 1, false);
+        if (sameLeague) {
+            co_yield _divisionLoseSameLeagueAnimation->Play();
+        } else {
+            co_yield std::move(leagueLost);
+        }
+        break;
+    }
+    default:
+        throw ArgumentOutOfRangeException("ChangeKind");
+    }
+    std::ignore = _nextTabButtonShowAnimation->Play();
+}
+
+void GuiControllerAfterBattleProgressWidget::Inject(DiContainer&) {}
+
+void GuiControllerAfterBattleProgressWidget::CustomInit() {
+    ModelsComponentContainer& model = SubModel();
+    for (const FactionType type : FactionUtils::AllFactions) {
+        auto& widget =
+            AddSubController(Format("{0}ProgressWidget", EnumName(type)),
+                             std::make_shared<GuiControllerFactionProgressWidget>(ResourcesContextsMap::Battle));
+        _factionWidgets.insert_or_assign(type, &widget);
+        _factionFlags.insert_or_assign(type, &model.Bool(Format("is{0}", EnumName(type))));
+    }
+    _progressionViewDescription = Resources()
+                                      .GetAsset<ProgressionViewDescription>(ProgressionViewDescription::AddressablePath,
+                                                                            ResourcesContextsMap::Battle)
+                                      .Share();
+    _nextLevelRewardsContainer = &model.Container("nextLevelRewardsContainer");
+    _expAmount = &model.Text("expAmount");
+    _showAnimation = &model.RichAnimation("showAnimation");
+    _rewardExpBeforeCardsAnimation = &model.RichAnimation("rewardExpBeforeCardsAnimation");
+    _progressIncreaseAnimationDuration = &model.Float("progressIncreaseAnimationDuration");
+    _delayBeforeNewProgressAppearance = &model.Float("delayBeforeNewProgressAppearance");
+    _delayBeforeButtonsAppearance = &model.Float("delayBeforeButtons");
+}
+
+GuiControllerFactionProgressWidget&
+GuiControllerAfterBattleProgressWidget::FactionWidget(Model::Faction faction) const {
+    return *_factionWidgets.at(FactionUtils::ToFactionType(faction));
+}
+
+void GuiControllerAfterBattleProgressWidget::InitFaction(Model::Faction faction, int currentExp, int newExp,
+                                                         int totalExp, ProgressByExp progressByExpCalculator,
+                                                         int level) {
+    _faction = faction;
+    _initialExp = currentExp;
+    _newExp = newExp;
+    _totalExp = totalExp;
+    _progressByExpCalculator = std::move(progressByExpCalculator);
+    GuiControllerFactionProgressWidget& widget = FactionWidget(faction);
+    widget.SetLevel(level);
+    widget.SetProgress(currentExp, totalExp, _progressByExpCalculator(currentExp));
+    for (const auto& [type, flag] : _factionFlags) {
+        flag->Value.Set(type == FactionUtils::ToFactionType(faction));
+    }
+}
+
+void GuiControllerAfterBattleProgressWidget::SetExpAmount(int amount) {
+    _expAmount->Text.Set(ToText(amount));
+}
+
+void GuiControllerAfterBattleProgressWidget::SetNextLevelRewards(const Model::RewardsContainer& rewards) {
+    using namespace ViewDescriptionsConstants::Parameters;
+    _rewardsShowAnimations.clear();
+    for (const Model::RewardThing& thing : rewards.GetAllThings()) {
+        const std::string& nameKey =
+            _progressionViewDescription->GetViewDescriptionParam<ViewTextComponent>(ParamName, &rewards, &thing).text;
+        const SharedModels card = ModelComponentDictionaryComponentsContainer::NewItem();
+        card->Image("icon", _progressionViewDescription
+                                ->GetViewDescriptionParam<ViewImageComponent>(ParamImage, &rewards, &thing)
+                                .image);
+        card->Text("amount", RewardThingCountResolver::GetText(Localization(), &thing));
+        const bool isUnlock = std::visit(
+            [](const auto& each) { return std::is_base_of_v<Model::IUnlockReward, std::decay_t<decltype(each)>>; },
+            thing);
+        card->Bool("isUnlock", isUnlock);
+        card->Bool("isWeaponOrCharacter", std::holds_alternative<Model::RewardThingCharacterUnlock>(thing) ||
+                                              std::holds_alternative<Model::RewardThingWeaponUnlock>(thing));
+        for (const auto& [type, flag] : _factionFlags) {
+            card->Bool(Format("is{0}", EnumName(type)), flag->Value.Value());
+        }
+        _rewardsShowAnimations.push_back(&card->RichAnimation("showAnimation"));
+        _nextLevelRewardsContainer->Model.Add(nameKey, card);
+    }
+}
+
+void GuiControllerAfterBattleProgressWidget::PrepareBattleResultsAnimations() {
+    _showAnimation->PrepareAnimation();
+    FactionWidget(_faction).NewProgressHighlightAnimation().PrepareAnimation();
+    for (ModelComponentRichAnimation* animation : _rewardsShowAnimations) {
+        animation->PrepareAnimation();
+    }
+}
+
+// A duration of 0 fills the bar at once. A widget that was never given a faction has nothing to show.
+Routine GuiControllerAfterBattleProgressWidget::AnimateBattleRewards() {
+    if (!_progressByExpCalculator) {
+        co_return;
+    }
+    Routine shown = _showAnimation->Play();
+    GuiControllerFactionProgressWidget& widget = FactionWidget(_faction);
+    co_yield RoutineSystemWaitForSeconds(_delayBeforeNewProgressAppearance->Value.Value());
+    const ProgressByExp& progressOf = _progressByExpCalculator;
+    widget.SetNewProgress(progressOf(_initialExp), progressOf(_newExp));
+    co_yield widget.NewProgressHighlightAnimation().Play();
+    co_yield std::move(shown);
+
+    const float duration = _progressIncreaseAnimationDuration->Value.Value();
+    const float final = progressOf(_newExp);
+    for (float elapsed = 0; elapsed < duration;) {
+        const float share = std::clamp(elapsed / duration, 0.0F, 1.0F);
+        const int value =
+            RoundToInt(static_cast<float>(_initialExp) + static_cast<float>(_newExp - _initialExp) * share);
+        widget.SetProgress(value, _totalExp, progressOf(value));
+        widget.SetNewProgress(progressOf(value), final);
+        elapsed += AnimationTime::DeltaTime(Processes().DeltaTime());
+        co_yield NextFrame;
+    }
+    widget.SetProgress(_newExp, _totalExp, final);
+    widget.SetHasNewProgress(false);
+    co_yield _rewardExpBeforeCardsAnimation->Play();
+    for (ModelComponentRichAnimation* animation : _rewardsShowAnimations) {
+        co_yield animation->Play();
+    }
+}
+
 void GuiControllerMatchResultsQuestsTab::Inject(DiContainer& container) {
     container.Fill(_lockedContentManager, _currenciesViewService);
 }
@@ -216,7 +461,9 @@ void GuiControllerMatchResultsQuestsTab::CustomInit() {
     IMatchResultsTabController::CustomInit();
     _isToNextBattleAvailable = &SubModel().Bool("isToNextBattleAvailable");
     _isClaimAllAvailable = &SubModel().Bool("isClaimAllAvailable");
-    _delayBeforeButtons = &SubModel().Float("delayBeforeButtons");
+    _quests =
+        &AddSubController("quests", std::make_shared<GuiControllerQuestContentPart>(ResourcesContextsMap::Battle));
+    _afterBattleProgressWidget = &AddSubController<GuiControllerAfterBattleProgressWidget>("battleProgressWidget");
     _claimAllButton = &AddSubController<GuiComponentAnimatedButton>("buttonClaimAll");
     _buttonToLobby = &AddSubController<GuiComponentAnimatedButton>("buttonToLobby");
     _buttonToNextBattle = &AddSubController<GuiComponentAnimatedButton>("buttonToNextBattle");
@@ -242,14 +489,19 @@ void GuiControllerMatchResultsQuestsTab::SetActive(bool isActive) {
 }
 
 void GuiControllerMatchResultsQuestsTab::PrepareAnimation() {
+    _quests->PrepareQuestsAppearance();
+    _afterBattleProgressWidget->PrepareBattleResultsAnimations();
     for (const GuiComponentAnimatedButton* button : {_claimAllButton, _buttonToLobby, _buttonToNextBattle}) {
         button->showAnimation->PrepareAnimation();
     }
 }
 
 Routine GuiControllerMatchResultsQuestsTab::Animate() {
+    co_yield _quests->AnimateQuestsAppearance();
+    co_yield _quests->AnimateQuestsProgress();
+    co_yield _afterBattleProgressWidget->AnimateBattleRewards();
     std::ignore = _buttonToNextBattle->showAnimation->Play();
-    co_yield RoutineSystemWaitForSeconds(_delayBeforeButtons->Value.Value());
+    co_yield RoutineSystemWaitForSeconds(_afterBattleProgressWidget->DelayBeforeButtonsAppearanceSeconds());
     std::ignore = _claimAllButton->showAnimation->Play();
     std::ignore = _buttonToLobby->showAnimation->Play();
 }

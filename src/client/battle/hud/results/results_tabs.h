@@ -4,13 +4,21 @@
 #include "client/gui/binding/button.h"
 #include "client/gui/binding/model_components.h"
 #include "client/meta/wallet_cache.h"
+#include "meta_model/economy/rewards_container.h"
+#include "meta_model/liveops/leagues.h"
+#include "shared/foundation/faction_type.h"
 #include "shared/simulation/sound_service.h"
 
 namespace Qel::Lumo::Client {
 
 class CurrenciesViewService;
+class GuiControllerFactionProgressWidget;
+class GuiControllerQuestContentPart;
+class GuiLeagueDivisionWidget;
+class ILocalizationManager;
 class ILockedContentManager;
 class IPlayerIconProvider;
+class IProgressionViewDescription;
 
 /// One page of the results.
 class IMatchResultsTabController : public GuiControllerSubComponent {
@@ -117,7 +125,92 @@ private:
     std::size_t _mvpIndex = 0;
 };
 
-/// The last page, with the player's wallet and every way out of the results.
+/// How a battle moved the player in the leagues.
+enum class DivisionChangeKind : std::int32_t { Same = 0, Up = 1, Down = 2 };
+QEL_ENUM_NAMES(DivisionChangeKind, Same, Up, Down);
+
+/// The player's division before and after the battle, with the marks won or lost and a promotion's or demotion's
+/// animation.
+class GuiControllerMatchResultsLeaguesTab final : public IMatchResultsTabController {
+public:
+    using PlayerDivision = Model::LeaguesPlayerTrait::PlayerDivision;
+
+    struct DivisionChangeData {
+        Maybe<PlayerDivision> DivisionBefore;
+        Maybe<PlayerDivision> DivisionAfter;
+        DivisionChangeKind ChangeKind = DivisionChangeKind::Same;
+        /// A promotion into a division never reached before.
+        bool IsAchieveDivisionFirstTime = false;
+
+        static DivisionChangeData Create(Maybe<PlayerDivision> divisionBeforeBattle,
+                                         Maybe<PlayerDivision> divisionAfterBattle);
+        UISoundEventTypes Sound() const;
+    };
+
+    void InitDivision(DivisionChangeData changeData);
+    GuiLeagueDivisionWidget& DivisionWidget() const { return *_divisionWidget; }
+
+    bool ShowFullMatchInfo() const override { return false; }
+    void PrepareAnimation() override;
+    Routine Animate() override;
+
+private:
+    void Inject(DiContainer& container) override;
+    void CustomInit() override;
+
+    ISoundService* _soundService = nullptr;
+    GuiLeagueDivisionWidget* _divisionWidget = nullptr;
+    ModelComponentRichAnimation* _showAnimation = nullptr;
+    ModelComponentRichAnimation* _divisionShowAnimation = nullptr;
+    ModelComponentRichAnimation* _divisionUpAnimation = nullptr;
+    ModelComponentRichAnimation* _divisionLoseAnimation = nullptr;
+    ModelComponentRichAnimation* _divisionUpSameLeagueAnimation = nullptr;
+    ModelComponentRichAnimation* _divisionLoseSameLeagueAnimation = nullptr;
+    ModelComponentRichAnimation* _nextTabButtonShowAnimation = nullptr;
+    DivisionChangeData _changeData;
+};
+
+/// The experience that the battle gave its faction, filling that faction's bar, and the rewards of its next level.
+class GuiControllerAfterBattleProgressWidget final : public GuiControllerSubComponent {
+public:
+    /// From an amount of experience to the fill of the bar, from 0 to 1.
+    using ProgressByExp = std::function<float(int)>;
+
+    /// `level` counts from 1.
+    void InitFaction(Model::Faction faction, int currentExp, int newExp, int totalExp,
+                     ProgressByExp progressByExpCalculator, int level);
+    void SetExpAmount(int amount);
+    void SetNextLevelRewards(const Model::RewardsContainer& rewards);
+    void PrepareBattleResultsAnimations();
+    Routine AnimateBattleRewards();
+    float DelayBeforeButtonsAppearanceSeconds() const { return _delayBeforeButtonsAppearance->Value.Value(); }
+    GuiControllerFactionProgressWidget& FactionWidget(Model::Faction faction) const;
+
+private:
+    void Inject(DiContainer& container) override;
+    void CustomInit() override;
+
+    std::vector<ModelComponentRichAnimation*> _rewardsShowAnimations;
+    std::map<FactionType, GuiControllerFactionProgressWidget*> _factionWidgets;
+    std::map<FactionType, ModelComponentBool*> _factionFlags;
+    std::shared_ptr<const IProgressionViewDescription> _progressionViewDescription;
+    ModelComponentDictionaryComponentsContainer* _nextLevelRewardsContainer = nullptr;
+    ModelComponentText* _expAmount = nullptr;
+    ModelComponentRichAnimation* _showAnimation = nullptr;
+    ModelComponentRichAnimation* _rewardExpBeforeCardsAnimation = nullptr;
+    /// Seconds, all three from the template.
+    ModelComponentFloat* _progressIncreaseAnimationDuration = nullptr;
+    ModelComponentFloat* _delayBeforeNewProgressAppearance = nullptr;
+    ModelComponentFloat* _delayBeforeButtonsAppearance = nullptr;
+    ProgressByExp _progressByExpCalculator;
+    Model::Faction _faction = Model::Faction::Vezavid;
+    int _initialExp = 0;
+    int _newExp = 0;
+    int _totalExp = 0;
+};
+
+/// The last page, with the quests the battle advanced, the experience it gave, the player's wallet and every way out
+/// of the results.
 class GuiControllerMatchResultsQuestsTab final : public IMatchResultsTabController {
 public:
     void SetClaimAllActive(bool isActive) { _isClaimAllAvailable->Value.Set(isActive); }
@@ -126,6 +219,8 @@ public:
     /// It stays unavailable while the feature is locked.
     void SetToNextBattleAvailable(bool isAvailable);
 
+    GuiControllerQuestContentPart& Quests() const { return *_quests; }
+    GuiControllerAfterBattleProgressWidget& AfterBattleProgressWidget() const { return *_afterBattleProgressWidget; }
     GuiComponentAnimatedButton& ClaimAllButton() const { return *_claimAllButton; }
     GuiComponentAnimatedButton& ButtonToLobby() const { return *_buttonToLobby; }
     GuiComponentAnimatedButton& ButtonToNextBattle() const { return *_buttonToNextBattle; }
@@ -144,7 +239,8 @@ private:
     CurrenciesViewService* _currenciesViewService = nullptr;
     ModelComponentBool* _isToNextBattleAvailable = nullptr;
     ModelComponentBool* _isClaimAllAvailable = nullptr;
-    ModelComponentFloat* _delayBeforeButtons = nullptr;
+    GuiControllerQuestContentPart* _quests = nullptr;
+    GuiControllerAfterBattleProgressWidget* _afterBattleProgressWidget = nullptr;
     GuiComponentAnimatedButton* _claimAllButton = nullptr;
     GuiComponentAnimatedButton* _buttonToLobby = nullptr;
     GuiComponentAnimatedButton* _buttonToNextBattle = nullptr;
