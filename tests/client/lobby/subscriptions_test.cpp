@@ -9,6 +9,7 @@
 #include "client/lobby/shops/subscription_expired.h"
 #include "client/lobby/shops/subscriptions_shop_view_service.h"
 #include "client/meta/player_queries.h"
+#include "client/meta/player_storage.h"
 #include "client/support/running_battle.h"
 #include "meta_model/commands/cheat_commands.h"
 #include "meta_model/commands/hangar_commands.h"
@@ -185,6 +186,33 @@ TEST_F(Subscriptions, TheEndOfASubscriptionIsToldOnceAndItsRebuildLetsTheBattleS
     ASSERT_TRUE(RunToLobbyState("MainScreenState"));
     RunFor(2);
     EXPECT_EQ(View(GuiMap::SubscriptionExpiredPopUp), nullptr) << "told once";
+}
+
+// What the lobby last saw decides, without regard to case; a subscription that the tables no longer have is logged
+// once and forgotten.
+TEST_F(Subscriptions, TheLastSubscriptionSeenDecidesIgnoringCaseAndAnUnknownOneIsForgotten) {
+    Begin();
+    auto& controller = Service<ExpiredSubscriptionController>();
+    auto& prefs = Service<UserPrefs>();
+    const char* key = ExpiredSubscriptionController::LastSubscriptionIdKey;
+
+    controller.TryShowSubscriptionExpiredDialog();
+    EXPECT_EQ(controller.Dialog(), nullptr) << "nothing seen, nothing held";
+    EXPECT_EQ(prefs.GetString(key, "unwritten"), "unwritten");
+
+    prefs.SetString(key, "retired_tier");
+    controller.TryShowSubscriptionExpiredDialog();
+    EXPECT_EQ(log.TakeErrors("Can't find last player subscription by id `retired_tier`"), 1);
+    EXPECT_EQ(controller.Dialog(), nullptr);
+    EXPECT_EQ(prefs.GetString(key), "");
+    controller.TryShowSubscriptionExpiredDialog();
+    EXPECT_EQ(log.TakeErrors("Can't find"), 0);
+
+    Subscribe();
+    prefs.SetString(key, "PREMIUM");
+    controller.TryShowSubscriptionExpiredDialog();
+    EXPECT_EQ(prefs.GetString(key), "PREMIUM") << "the same subscription, whatever its case";
+    EXPECT_EQ(controller.Dialog(), nullptr);
 }
 
 // A rented robot is bought for good at its unlock price; the caller hears of it before the pop-up closes. A second
