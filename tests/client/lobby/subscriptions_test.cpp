@@ -116,6 +116,29 @@ TEST_F(Subscriptions, TheShopShowsEachTiersStandingTurnsAllCardsAndSaysTheStoreI
     EXPECT_EQ(View(GuiMap::SubscriptionsShopScreen), nullptr);
 }
 
+// A configuration that closes the shop has it answered by an error pop-up: through the state, accepting it leads to
+// the main screen; opened over another screen, accepting only closes it.
+TEST_F(Subscriptions, AClosedShopOpensOnlyAnErrorPopUp) {
+    Edit("Tables/settings.yaml", [](std::string table) { return table + "  - [subscriptionShopDisabled, true]\n"; });
+    Begin();
+    Enter(LobbyStateId::SubscriptionsShopState);
+    ASSERT_TRUE(RunUntil([this] { return View(GuiMap::PopUpDialog) != nullptr; }));
+    EXPECT_EQ(View(GuiMap::SubscriptionsShopScreen), nullptr);
+    Click(GuiMap::PopUpDialog, "Action");
+    ASSERT_TRUE(RunToLobbyState("MainScreenState"));
+
+    Enter(LobbyStateId::ShopHubScreenState);
+    int closed = 0;
+    Service<SubscriptionsShopViewService>().Show([&closed] { ++closed; });
+    ASSERT_TRUE(RunUntil([this] { return View(GuiMap::PopUpDialog) != nullptr; }));
+    EXPECT_FALSE(Service<SubscriptionsShopViewService>().IsOpen());
+    Click(GuiMap::PopUpDialog, "Action");
+    RunFor(0.3F);
+    EXPECT_EQ(View(GuiMap::PopUpDialog), nullptr);
+    EXPECT_EQ(game->LobbyStateName(), "ShopHubScreenState");
+    EXPECT_EQ(closed, 0);
+}
+
 // A robot rented while subscribed holds the battle once the subscription is over: the battle button leads to the
 // rebuild, which lists it, and one removal clears every drop team and lets the battle start.
 TEST_F(Subscriptions, RentedContentWithoutASubscriptionLeadsToTheRebuildWhoseRemovalLetsTheBattleStart) {
