@@ -9,6 +9,7 @@
 #include "client/lobby/shops/subscription_expired.h"
 #include "client/lobby/shops/subscriptions_shop_view_service.h"
 #include "client/meta/player_queries.h"
+#include "client/meta/player_storage.h"
 #include "client/support/running_battle.h"
 #include "meta_model/commands/cheat_commands.h"
 #include "meta_model/commands/hangar_commands.h"
@@ -115,6 +116,29 @@ TEST_F(Subscriptions, TheShopShowsEachTiersStandingTurnsAllCardsAndSaysTheStoreI
     EXPECT_EQ(View(GuiMap::SubscriptionsShopScreen), nullptr);
 }
 
+// A configuration that closes the shop has it answered by an error pop-up: through the state, accepting it leads to
+// the main screen; opened over another screen, accepting only closes it.
+TEST_F(Subscriptions, AClosedShopOpensOnlyAnErrorPopUp) {
+    Edit("Tables/settings.yaml", [](std::string table) { return table + "  - [subscriptionShopDisabled, true]\n"; });
+    Begin();
+    Enter(LobbyStateId::SubscriptionsShopState);
+    ASSERT_TRUE(RunUntil([this] { return View(GuiMap::PopUpDialog) != nullptr; }));
+    EXPECT_EQ(View(GuiMap::SubscriptionsShopScreen), nullptr);
+    Click(GuiMap::PopUpDialog, "Action");
+    ASSERT_TRUE(RunToLobbyState("MainScreenState"));
+
+    Enter(LobbyStateId::ShopHubScreenState);
+    int closed = 0;
+    Service<SubscriptionsShopViewService>().Show([&closed] { ++closed; });
+    ASSERT_TRUE(RunUntil([this] { return View(GuiMap::PopUpDialog) != nullptr; }));
+    EXPECT_FALSE(Service<SubscriptionsShopViewService>().IsOpen());
+    Click(GuiMap::PopUpDialog, "Action");
+    RunFor(0.3F);
+    EXPECT_EQ(View(GuiMap::PopUpDialog), nullptr);
+    EXPECT_EQ(game->LobbyStateName(), "ShopHubScreenState");
+    EXPECT_EQ(closed, 0);
+}
+
 // A robot rented while subscribed holds the battle once the subscription is over: the battle button leads to the
 // rebuild, which lists it, and one removal clears every drop team and lets the battle start.
 TEST_F(Subscriptions, RentedContentWithoutASubscriptionLeadsToTheRebuildWhoseRemovalLetsTheBattleStart) {
@@ -185,6 +209,33 @@ TEST_F(Subscriptions, TheEndOfASubscriptionIsToldOnceAndItsRebuildLetsTheBattleS
     ASSERT_TRUE(RunToLobbyState("MainScreenState"));
     RunFor(2);
     EXPECT_EQ(View(GuiMap::SubscriptionExpiredPopUp), nullptr) << "told once";
+}
+
+// What the lobby last saw decides, without regard to case; a subscription that the tables no longer have is logged
+// once and forgotten.
+TEST_F(Subscriptions, TheLastSubscriptionSeenDecidesIgnoringCaseAndAnUnknownOneIsForgotten) {
+    Begin();
+    auto& controller = Service<ExpiredSubscriptionController>();
+    auto& prefs = Service<UserPrefs>();
+    const char* key = ExpiredSubscriptionController::LastSubscriptionIdKey;
+
+    controller.TryShowSubscriptionExpiredDialog();
+    EXPECT_EQ(controller.Dialog(), nullptr) << "nothing seen, nothing held";
+    EXPECT_EQ(prefs.GetString(key, "unwritten"), "unwritten");
+
+    prefs.SetString(key, "retired_tier");
+    controller.TryShowSubscriptionExpiredDialog();
+    EXPECT_EQ(log.TakeErrors("Can't find last player subscription by id `retired_tier`"), 1);
+    EXPECT_EQ(controller.Dialog(), nullptr);
+    EXPECT_EQ(prefs.GetString(key), "");
+    controller.TryShowSubscriptionExpiredDialog();
+    EXPECT_EQ(log.TakeErrors("Can't find"), 0);
+
+    Subscribe();
+    prefs.SetString(key, "PREMIUM");
+    controller.TryShowSubscriptionExpiredDialog();
+    EXPECT_EQ(prefs.GetString(key), "PREMIUM") << "the same subscription, whatever its case";
+    EXPECT_EQ(controller.Dialog(), nullptr);
 }
 
 // A rented robot is bought for good at its unlock price; the caller hears of it before the pop-up closes. A second

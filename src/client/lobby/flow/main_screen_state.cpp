@@ -226,8 +226,11 @@ Routine MainScreenState::PopUpsShowProcess() {
         // shows them, until it closes.
         auto& currencies = ResolveLobby<CurrenciesViewService>();
         currencies.Show({.Layer = UILayers::PostDialog, .ShowAddButton = true, .ShowSettingsButton = true});
-        _subscriptions.ListenEvent(offers.OnCloseOfferScreen, [&currencies] { currencies.Close(); });
-        _subscriptions.ListenEvent(currencies.OnSettingsClicked, [this, &offers] {
+        _offersPopUpSubscriptions.ListenEvent(offers.OnCloseOfferScreen, [this, &currencies] {
+            _offersPopUpSubscriptions.Unsubscribe();
+            currencies.Close();
+        });
+        _offersPopUpSubscriptions.ListenEvent(currencies.OnSettingsClicked, [this, &offers] {
             offers.Close();
             ChangeStateIfRegistered(LobbyStateId::ScreenSettingsState);
         });
@@ -248,6 +251,7 @@ void MainScreenState::CustomExit() {
     ResolveLobby<OffersWidgetService>().Close();
     Processes().UnInit();
     _subscriptions.Unsubscribe();
+    _offersPopUpSubscriptions.Unsubscribe();
     _viewLobbyMenuStates.Dispose();
     _popUpsShowProcess = nullptr;
 }

@@ -53,6 +53,7 @@ private:
     FactionViewService& _factionService;
     SubscribeAggregator _subscriptions;
     SubscribeAggregator _dropTeamSelectionSubscriptions;
+    SubscribeAggregator _offersPopUpSubscriptions;
     GuiControllerMainScreen* _mainScreen = nullptr;
     std::shared_ptr<GuiControllerDropTeamSelectionDialog> _dropteamSelectionDialog;
     RoutineHandle _popUpsShowProcess;
