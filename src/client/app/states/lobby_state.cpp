@@ -1,6 +1,7 @@
 #include "client/app/states/lobby_state.h"
 
 #include "client/app/console/meta_console.h"
+#include "client/app/console/screens_cheats.h"
 #include "client/app/launch_options.h"
 #include "client/app/loading/loading_steps.h"
 #include "client/app/settings/environment_settings.h"
@@ -117,6 +118,8 @@ Routine LobbyState::EnterLobby() {
                                               .playerManager = lobby.Resolve<IPlayerManagerHighLevel>(),
                                               .processes = lobby.Resolve<IProcessAggregatorsFactory>(),
                                               .rewardScreensQueue = lobby.Resolve<IRewardScreensQueue>()});
+    _screensCheats = std::make_unique<ScreensCheats>(App().World(), lobby.Resolve<IManagerDevelopersConsole>(), lobby,
+                                                     lobby.Resolve<IProcessAggregatorsFactory>());
 
     lobby.Resolve<GuiScreensCache>().Init();
     lobby.Resolve<LobbyResourcesCache>().Init();
@@ -183,6 +186,10 @@ void LobbyState::CustomExit() {
     Processes().UnInit();
     App().GuiManager().ClearOverrideContainer();
     App().World().Lend(App().Di());
+    if (_screensCheats) {
+        _screensCheats->Dispose();
+        App().World().FreeAtEndOfFrame(std::shared_ptr(std::exchange(_screensCheats, nullptr)));
+    }
     if (_metaConsole) {
         _metaConsole->Dispose();
         App().World().FreeAtEndOfFrame(std::shared_ptr(std::exchange(_metaConsole, nullptr)));
