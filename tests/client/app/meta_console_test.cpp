@@ -1,3 +1,4 @@
+#include "client/lobby/hangar/tokens_info.h"
 #include "client/meta/match_making_service.h"
 #include "client/meta/player_queries.h"
 #include "client/support/running_game.h"
@@ -56,6 +57,11 @@ TEST_F(MetaConsole, ChoosesTheNextBattlesMapAndOnlyAModeThatExists) {
     EXPECT_EQ(cheat.GameMode, "tdm");
     Type("Meta.SetMap");
     EXPECT_EQ(cheat.Map, "");
+}
+
+TEST_F(MetaConsole, OpensTheTokensPopUpOutOfTurn) {
+    Type("Show.TokensInfo");
+    EXPECT_TRUE(Service<TokensInfoViewService>().IsOpen());
 }
 
 } // namespace

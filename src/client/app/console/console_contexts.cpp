@@ -10,6 +10,10 @@
 
 namespace Qel::Lumo::Client {
 
+void CheatsHelper::RestartApp(SceneWorld& world) {
+    world.Get<ApplicationLifetime>().Quit();
+}
+
 void DeveloperConsoleContextBase::Deactivate() {
     for (const std::string& name : std::exchange(_commands, {})) {
         _console.Unregister(name);
@@ -19,7 +23,7 @@ void DeveloperConsoleContextBase::Deactivate() {
 void AppDeveloperConsoleContext::Activate() {
     RegistryCommand("App.ClearPrefs", "Delete all player prefs", [this] {
         World().Get<Preferences>().DeleteAll();
-        World().Get<ApplicationLifetime>().Quit();
+        CheatsHelper::RestartApp(World());
     });
     RegistryCommand("App.SetQualityLevel", "0 - low, 1 - mid, 2 - high",
                     [this](int level) { World().Get<GameQualityManager>().SetQualityLevel(level); });

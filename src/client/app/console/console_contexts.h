@@ -11,6 +11,12 @@ namespace Qel::Lumo::Client {
 
 class ILocalizationManager;
 
+/// What the developer's commands share.
+namespace CheatsHelper {
+/// Quits the application; the developer starts it again.
+void RestartApp(SceneWorld& world);
+} // namespace CheatsHelper
+
 /// A group of console commands that come and go together.
 class DeveloperConsoleContextBase {
 public:

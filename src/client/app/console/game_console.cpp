@@ -41,10 +41,6 @@ constexpr float DropHeight = 50;
 constexpr std::uint32_t ExplosionDamage = 1500;
 constexpr float ExplosionRadius = 20;
 
-std::string Named(std::string_view prefix, std::string_view name) {
-    return std::string(prefix) + std::string(name);
-}
-
 /// The local player as the room's mirror on this client knows it; null before the join.
 const ServerEntity* LocalActor(const Contexts& contexts) {
     if (!contexts.client().hasLocalPlayer()) {
@@ -147,6 +143,37 @@ void EndGameCommand::ExecuteCommand(Contexts& contexts, MatchResult result) {
     Rpc::ScheduleRpcCall(contexts, CheatEndGame{winner.Id()});
 }
 
+void GameDeveloperConsoleCommand::RegisterIn(GameDeveloperConsoleContext& console) {
+    console.Register(std::string(Prefix) + _command, _description,
+                     [this, &console] { Execute(console.BattleContexts()); });
+    console.Register(std::string(PrefixLater) + _command, _description, [this, &console](float time) {
+        console.Processes().Register(LateExecuteProcess(time, console.BattleContexts()));
+    });
+}
+
+Routine GameDeveloperConsoleCommand::LateExecuteProcess(float time, Contexts& contexts) {
+    co_yield RoutineSystemWaitForSeconds(time);
+    Execute(contexts);
+}
+
+void KillSelfCommand::Execute(Contexts& contexts) {
+    Rpc::ScheduleRpcCall(contexts, CheatKillSelf{});
+}
+
+void DestroyAllBotsCommand::Execute(Contexts& contexts) {
+    Rpc::ScheduleRpcCall(contexts, DestroyAllBots{});
+}
+
+void ReduceHealthCommand::Execute(Contexts& contexts, int reduceAmount) {
+    const ServerEntity* actor = LocalActor(contexts);
+    if (actor == nullptr || !actor->hasSpawnedCharacter()) {
+        return;
+    }
+    Rpc::ScheduleRpcCall(
+        contexts,
+        CheatReduceHealth{static_cast<std::int32_t>(actor->spawnedCharacter().CharacterId.Value()), reduceAmount});
+}
+
 // The other side of team A or B is the enemy; of a free-for-all, where every player is a team of its own, the next.
 Team BotTeamFor(Team own, Union side) {
     if (side != Union::Enemy) {
@@ -188,16 +215,12 @@ void GameDeveloperConsoleContext::Activate() {
     RegistryCommand("Game.MakeExplosion", "Make explosion near local player", [this] { MakeExplosion(); });
     RegistryCommand("Game.DisableBattleMusic", "Disable Battle Music",
                     [this] { _services.soundService.StopMusic(UIMusicTypes::Battle); });
-    RegistryWithLater("Kill.Self", "Kills self", [this] { Rpc::ScheduleRpcCall(_services.contexts, CheatKillSelf{}); });
-    RegistryWithLater("DestroyAllBots", "Destroy all bots",
-                      [this] { Rpc::ScheduleRpcCall(_services.contexts, DestroyAllBots{}); });
-    RegistryCommand(Named(Prefix, "Health.Reduce"), "Reduce health", [this](int amount) { ReduceHealth(amount); });
-    RegistryCommand(Named(Prefix, "EndBattle"), "End a match instantly",
-                    [this](MatchResult result) { EndGameCommand::ExecuteCommand(_services.contexts, result); });
-    RegistryWithLater("Disconnect", "Disconnects game from server and blocks network activity",
-                      [this] { _services.connection.BlockNetworkActivity(); });
-    RegistryWithLater("Connect", "Resumes game network activity",
-                      [this] { _services.connection.ResumeNetworkActivity(); });
+    _killSelf.RegisterIn(*this);
+    _destroyAllBots.RegisterIn(*this);
+    _reduceHealth.RegisterIn(*this);
+    _endGame.RegisterIn(*this);
+    _disconnect.RegisterIn(*this);
+    _connect.RegisterIn(*this);
     RegistryCommand("Game.ZOCRoundEnd", "end current contest zone round, true - win, false - lose",
                     [this](bool isPlayerWin) { EndZocRound(isPlayerWin); });
     RegisterModeCommands();
@@ -215,18 +238,6 @@ void GameDeveloperConsoleContext::RegisterModeCommands() {
                                              std::tuple{"draw", "Draw match instantly", MatchResult::Draw}}) {
         RegistryCommand(name, help, [this, result] { EndGameCommand::ExecuteCommand(_services.contexts, result); });
     }
-}
-
-void GameDeveloperConsoleContext::RegistryWithLater(const std::string& name, const std::string& description,
-                                                    std::function<void()> command) {
-    RegistryCommand(Named(Prefix, name), description, command);
-    RegistryCommand(Named(PrefixLater, name), description,
-                    [this, command](float seconds) { _processAggregator->Register(ExecuteLater(seconds, command)); });
-}
-
-Routine GameDeveloperConsoleContext::ExecuteLater(float seconds, std::function<void()> command) {
-    co_yield RoutineSystemWaitForSeconds(seconds);
-    command();
 }
 
 void GameDeveloperConsoleContext::CreateBot(const std::string& presetId, Team team, Vector3 position) {
@@ -289,16 +300,6 @@ void GameDeveloperConsoleContext::MakeExplosion() {
                                   .Damage = ExplosionDamage,
                                   .Radius = ExplosionRadius};
     ScheduleAoeHitResolver::ResolveHits(contexts, *hitScans, nullptr, explosion, false);
-}
-
-void GameDeveloperConsoleContext::ReduceHealth(int amount) {
-    const ServerEntity* actor = LocalActor(_services.contexts);
-    if (actor == nullptr || !actor->hasSpawnedCharacter()) {
-        return;
-    }
-    Rpc::ScheduleRpcCall(
-        _services.contexts,
-        CheatReduceHealth{static_cast<std::int32_t>(actor->spawnedCharacter().CharacterId.Value()), amount});
 }
 
 void GameDeveloperConsoleContext::EndZocRound(bool isPlayerWin) {

@@ -54,11 +54,97 @@ private:
     bool _blockNetworkActivity = false;
 };
 
+class GameDeveloperConsoleContext;
+
+/// A battle command without argument: "Game." and its name runs it at once, "Game.Later." and its name after that
+/// many seconds.
+class GameDeveloperConsoleCommand {
+public:
+    static constexpr std::string_view Prefix = "Game.";
+    static constexpr std::string_view PrefixLater = "Game.Later.";
+
+    GameDeveloperConsoleCommand(std::string command, std::string description)
+        : _command(std::move(command)), _description(std::move(description)) {}
+    virtual ~GameDeveloperConsoleCommand() = default;
+
+    virtual void Execute(Contexts& contexts) = 0;
+    void RegisterIn(GameDeveloperConsoleContext& console);
+    /// Waits that many seconds of the scheduler, then executes.
+    Routine LateExecuteProcess(float time, Contexts& contexts);
+
+private:
+    std::string _command;
+    std::string _description;
+};
+
+/// A battle command with one argument, run at once only.
+template <class TArg>
+class GameDeveloperConsoleCommandWithArgument {
+public:
+    static constexpr std::string_view Prefix = "Game.";
+
+    GameDeveloperConsoleCommandWithArgument(std::string command, std::string description)
+        : _command(std::move(command)), _description(std::move(description)) {}
+    virtual ~GameDeveloperConsoleCommandWithArgument() = default;
+
+    virtual void Execute(Contexts& contexts, TArg arg) = 0;
+    void RegisterIn(GameDeveloperConsoleContext& console);
+
+private:
+    std::string _command;
+    std::string _description;
+};
+
+/// Kills the local player's robot in the room.
+class KillSelfCommand final : public GameDeveloperConsoleCommand {
+public:
+    KillSelfCommand() : GameDeveloperConsoleCommand("Kill.Self", "Kills self") {}
+    void Execute(Contexts& contexts) override;
+};
+
+/// Kills every bot's robot in the room.
+class DestroyAllBotsCommand final : public GameDeveloperConsoleCommand {
+public:
+    DestroyAllBotsCommand() : GameDeveloperConsoleCommand("DestroyAllBots", "Destroy all bots") {}
+    void Execute(Contexts& contexts) override;
+};
+
+/// Takes that much health from the local player's robot, not below 0. Nothing without a robot.
+class ReduceHealthCommand final : public GameDeveloperConsoleCommandWithArgument<int> {
+public:
+    ReduceHealthCommand() : GameDeveloperConsoleCommandWithArgument("Health.Reduce", "Reduce health") {}
+    void Execute(Contexts& contexts, int reduceAmount) override;
+};
+
 /// Ends the match with the local player as the winner, the loser, or nobody.
-namespace EndGameCommand {
-/// Sends nothing outside the battle's main state. `InProgress` is no result.
-void ExecuteCommand(Contexts& contexts, MatchResult result);
-} // namespace EndGameCommand
+class EndGameCommand final : public GameDeveloperConsoleCommandWithArgument<MatchResult> {
+public:
+    EndGameCommand() : GameDeveloperConsoleCommandWithArgument("EndBattle", "End a match instantly") {}
+    void Execute(Contexts& contexts, MatchResult result) override { ExecuteCommand(contexts, result); }
+    /// Sends nothing outside the battle's main state. `InProgress` is no result.
+    static void ExecuteCommand(Contexts& contexts, MatchResult result);
+};
+
+class DisableGameNetworkActivityDeveloperConsoleCommand final : public GameDeveloperConsoleCommand {
+public:
+    explicit DisableGameNetworkActivityDeveloperConsoleCommand(GameDeveloperConnection& connection)
+        : GameDeveloperConsoleCommand("Disconnect", "Disconnects game from server and blocks network activity"),
+          _connection(connection) {}
+    void Execute(Contexts&) override { _connection.BlockNetworkActivity(); }
+
+private:
+    GameDeveloperConnection& _connection;
+};
+
+class EnableGameNetworkActivityDeveloperConsoleCommand final : public GameDeveloperConsoleCommand {
+public:
+    explicit EnableGameNetworkActivityDeveloperConsoleCommand(GameDeveloperConnection& connection)
+        : GameDeveloperConsoleCommand("Connect", "Resumes game network activity"), _connection(connection) {}
+    void Execute(Contexts&) override { _connection.ResumeNetworkActivity(); }
+
+private:
+    GameDeveloperConnection& _connection;
+};
 
 /// The team of a bot that a player of `own` asks for: the player's own, or for `Union::Enemy` the other side.
 Team BotTeamFor(Team own, Union side);
@@ -66,8 +152,6 @@ Team BotTeamFor(Team own, Union side);
 /// The battle's commands, for as long as the battle lasts. Commands put off for later go with it.
 class GameDeveloperConsoleContext final : public DeveloperConsoleContextBase, public IDisposable {
 public:
-    static constexpr std::string_view Prefix = "Game.";
-    static constexpr std::string_view PrefixLater = "Game.Later.";
     static constexpr std::string_view ResourcesContextName = "battleResourcesContext";
 
     struct Services {
@@ -94,19 +178,36 @@ public:
     /// A bot of the preset "BotPresets/Bot" + `presetId`, dropped above `position`.
     void CreateBot(const std::string& presetId, Team team, Vector3 position);
 
+    /// For the commands' `RegisterIn`.
+    template <class THandler>
+    void Register(const std::string& name, std::string description, THandler handler) {
+        RegistryCommand(name, std::move(description), std::move(handler));
+    }
+    /// The battle's own scheduler, so that a command put off for later ends with it.
+    IProcessAggregator& Processes() { return *_processAggregator; }
+    Contexts& BattleContexts() { return _services.contexts; }
+
 private:
-    /// "Game." + name at once, and "Game.Later." + name after that many seconds.
-    void RegistryWithLater(const std::string& name, const std::string& description, std::function<void()> command);
-    Routine ExecuteLater(float seconds, std::function<void()> command);
     void CreateBotNear(const std::string& presetId, Union side);
     void MakeExplosion();
-    void ReduceHealth(int amount);
     void EndZocRound(bool isPlayerWin);
     void RegisterModeCommands();
 
     Services _services;
     std::unique_ptr<IProcessAggregator> _processAggregator;
+    KillSelfCommand _killSelf;
+    DestroyAllBotsCommand _destroyAllBots;
+    ReduceHealthCommand _reduceHealth;
+    EndGameCommand _endGame;
+    DisableGameNetworkActivityDeveloperConsoleCommand _disconnect{_services.connection};
+    EnableGameNetworkActivityDeveloperConsoleCommand _connect{_services.connection};
 };
+
+template <class TArg>
+void GameDeveloperConsoleCommandWithArgument<TArg>::RegisterIn(GameDeveloperConsoleContext& console) {
+    console.Register(std::string(Prefix) + _command, _description,
+                     [this, &console](TArg arg) { Execute(console.BattleContexts(), arg); });
+}
 
 /// Makes the battle's console context when the battle is put together, and withdraws it when the battle ends.
 class GameDevelopersContextInitializer final : public IDisposable {

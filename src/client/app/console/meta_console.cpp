@@ -15,7 +15,6 @@
 #include "meta_model/economy/price.h"
 #include "meta_model/items/upgrade_tokens.h"
 #include "platform/scene/scene_world.h"
-#include "platform/services/application_lifetime.h"
 #include "platform/services/preferences.h"
 #include "shared/foundation/log.h"
 
@@ -28,10 +27,6 @@ constexpr int GrantAllAmount = 100000;
 constexpr int GrantAllCharactersTimes = 5;
 constexpr int GrantAllWeaponsTimes = 10;
 constexpr int GrantAllBattlesCount = 10;
-
-std::string Named(std::string_view name) {
-    return std::string(MetaDeveloperConsoleContext::Prefix) + std::string(name);
-}
 
 /// The quest of that id in the player as the facade has it now.
 Maybe<Model::PlayerQuest> CurrentQuest(const IPlayerManagerHighLevel& playerManager, const std::string& id) {
@@ -68,77 +63,76 @@ void MetaDeveloperConsoleContext::Execute(Engine::AnyCommand command) {
 }
 
 void MetaDeveloperConsoleContext::Activate() {
-    RegistryCommand(Named("DeletePlayer"), "Delete player info and force quit app", [this] {
+    RegistryCommand("Meta.DeletePlayer", "Delete player info and force quit app", [this] {
         _services.authFactorManager.ClearPlayerAuthFactors();
-        World().Get<ApplicationLifetime>().Quit();
+        CheatsHelper::RestartApp(World());
     });
-    RegistryCommand(Named("ClearPrefs"), "Delete all player prefs", [this] {
+    RegistryCommand("Meta.ClearPrefs", "Delete all player prefs", [this] {
         World().Get<Preferences>().DeleteAll();
-        World().Get<ApplicationLifetime>().Quit();
+        CheatsHelper::RestartApp(World());
     });
-    RegistryCommand(Named("GrantAndUnlockAll"),
+    RegistryCommand("Meta.GrantAndUnlockAll",
                     "Executes a bunch of cheat commands to unlock most of game things and feature",
                     [this] { _processAggregator->Register(GrantAndUnlockAll()); });
-    RegistryCommand(Named("GrantCurrency"), "Grants currency to current player",
+    RegistryCommand("Meta.GrantCurrency", "Grants currency to current player",
                     [this](const std::string& currency, int amount) {
                         Execute(Model::GrantCurrencyCheatCommand{{}, currency, amount});
                     });
-    RegistryCommand(Named("SetMap"), "Set map for next battles",
+    RegistryCommand("Meta.SetMap", "Set map for next battles",
                     [this](const std::string& mapName) { World().Get<MatchMakingServiceCheat>().Map = mapName; });
-    RegistryCommand(Named("SetGameMode"), "Set game mode for next battles",
+    RegistryCommand("Meta.SetGameMode", "Set game mode for next battles",
                     [this](const std::string& gameModeName) { SetGameMode(gameModeName); });
-    RegistryCommand(Named("BuyCharacter"), "Buy character", [this](const std::string& characterDescriptionId) {
+    RegistryCommand("Meta.BuyCharacter", "Buy character", [this](const std::string& characterDescriptionId) {
         Execute(Model::BuyCharacterCommand::Create(Engine::BlueprintId::ValueOf(characterDescriptionId)));
     });
-    RegistryCommand(Named("BuyWeapon"), "Buy weapon", [this](const std::string& weaponDescriptionId) {
+    RegistryCommand("Meta.BuyWeapon", "Buy weapon", [this](const std::string& weaponDescriptionId) {
         Execute(Model::BuyWeaponCommand::Create(Engine::BlueprintId::ValueOf(weaponDescriptionId)));
     });
-    RegistryCommand(Named("GrantFactionExp"), "Grants faction exp to current player",
+    RegistryCommand("Meta.GrantFactionExp", "Grants faction exp to current player",
                     [this](FactionType faction, int amount, bool skipLevelRewards) {
                         Execute(Model::GrantFactionExpCheatCommand::Create(FactionUtils::ToFaction(faction), amount,
                                                                            skipLevelRewards));
                     });
-    RegistryCommand(Named("GrantAllCharacters"), "Grant all characters to player's inventory",
+    RegistryCommand("Meta.GrantAllCharacters", "Grant all characters to player's inventory",
                     [this] { Execute(Model::GrantAllCharactersCheatCommand{}); });
-    RegistryCommand(Named("GrantAllWeapons"), "Grant all weapons to player's inventory",
+    RegistryCommand("Meta.GrantAllWeapons", "Grant all weapons to player's inventory",
                     [this] { Execute(Model::GrantAllWeaponsCheatCommand{}); });
-    RegistryCommand(Named("GrantQuest"), "Forcibly grant the quest bypassing all the rules of quests generation",
+    RegistryCommand("Meta.GrantQuest", "Forcibly grant the quest bypassing all the rules of quests generation",
                     [this](const std::string& questId) { Execute(Model::GrantQuestCheatCommand{{}, questId}); });
-    RegistryCommand(Named("CompleteQuest"), "Forcibly complete quest",
+    RegistryCommand("Meta.CompleteQuest", "Forcibly complete quest",
                     [this](const std::string& questId) { Execute(Model::CompleteQuestCheatCommand{{}, questId}); });
-    RegistryCommand(Named("CompleteAllQuests"), "Complete all quests", [this] {
+    RegistryCommand("Meta.CompleteAllQuests", "Complete all quests", [this] {
         if (!_completeAllQuestsProcess) {
             _completeAllQuestsProcess = _processAggregator->Register(CompleteAllQuests());
         }
     });
-    RegistryCommand(Named("CompleteAndClaimAllQuests"), "Complete and claim rewards for all available quests", [this] {
+    RegistryCommand("Meta.CompleteAndClaimAllQuests", "Complete and claim rewards for all available quests", [this] {
         if (!_completeAndClaimAllQuestsProcess) {
             _completeAndClaimAllQuestsProcess = _processAggregator->Register(CompleteAndClaimAllQuests());
         }
     });
-    RegistryCommand(Named("Unlock"), "Unlock content locked by meta tutorial. Change screen after this cheat execution",
+    RegistryCommand("Meta.Unlock", "Unlock content locked by meta tutorial. Change screen after this cheat execution",
                     [this](LockableContent content) { _services.tutorialLockedContent.Unlock(content); });
-    RegistryCommand(Named("GrantCurrencyAndFactionExp"),
-                    "Grant a lot of all currencies, upgrade tokens and factions exp",
+    RegistryCommand("Meta.GrantCurrencyAndFactionExp", "Grant a lot of all currencies, upgrade tokens and factions exp",
                     [this](int amount, bool skipLevelRewards) {
                         Execute(Model::GrantCurrencyAndFactionExpCommand{{}, amount, skipLevelRewards});
                     });
-    RegistryCommand(Named("SetBattlesCount"), "Sets count of player battles",
+    RegistryCommand("Meta.SetBattlesCount", "Sets count of player battles",
                     [this](int battlesCount) { Execute(Model::SetBattlesCountCommand{{}, battlesCount}); });
-    RegistryCommand(Named("ShowFactionLevelUp"), "Show level up screen for faction",
+    RegistryCommand("Meta.ShowFactionLevelUp", "Show level up screen for faction",
                     [this](FactionType factionType, int level) { ShowFactionLevelUp(factionType, level); });
-    RegistryCommand(Named("ShowAccountLevelUp"), "Show level up screen for account",
+    RegistryCommand("Meta.ShowAccountLevelUp", "Show level up screen for account",
                     [this](int level) { ShowAccountLevelUp(level); });
-    RegistryCommand(Named("ShowManyRewards"), "Show rewards screen with a lot of cards", [this] { ShowManyRewards(); });
-    RegistryCommand(Named("RateUsClearPrefs"), "Clear rate us prefs", [this] {
+    RegistryCommand("Meta.ShowManyRewards", "Show rewards screen with a lot of cards", [this] { ShowManyRewards(); });
+    RegistryCommand("Meta.RateUsClearPrefs", "Clear rate us prefs", [this] {
         auto& preferences = World().Get<Preferences>();
         preferences.DeleteKey("RateUsShowed");
         preferences.DeleteKey("BattlesCountRetryShowRateUsKey");
     });
-    RegistryCommand(Named("Leagues.ApplyMarks"),
+    RegistryCommand("Meta.Leagues.ApplyMarks",
                     "Applies specified leagues marks count to player (can be positive or negative)",
                     [this](int marksToApply) { Execute(Model::LeaguesApplyMarksCheatCommand{{}, marksToApply}); });
-    RegistryCommand(Named("FinishSubscription"), "Finish current subscription",
+    RegistryCommand("Meta.FinishSubscription", "Finish current subscription",
                     [this] { Execute(Model::FinishSubscriptionCheatCommand{}); });
 }
 

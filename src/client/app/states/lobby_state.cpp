@@ -1,6 +1,7 @@
 #include "client/app/states/lobby_state.h"
 
 #include "client/app/console/meta_console.h"
+#include "client/app/console/screens_cheats.h"
 #include "client/app/launch_options.h"
 #include "client/app/loading/loading_steps.h"
 #include "client/app/settings/environment_settings.h"
@@ -17,7 +18,9 @@
 #include "client/lobby/flow/lobby_container.h"
 #include "client/lobby/flow/lobby_resources_cache.h"
 #include "client/lobby/flow/lobby_screen_state.h"
+#include "client/lobby/flow/migrations_state.h"
 #include "client/lobby/flow/reward_screens_queue.h"
+#include "client/lobby/hangar/tokens_info.h"
 #include "client/lobby/main/rate_us.h"
 #include "client/meta/auth_factor_manager.h"
 #include "client/meta/player_facade.h"
@@ -117,6 +120,9 @@ Routine LobbyState::EnterLobby() {
                                               .playerManager = lobby.Resolve<IPlayerManagerHighLevel>(),
                                               .processes = lobby.Resolve<IProcessAggregatorsFactory>(),
                                               .rewardScreensQueue = lobby.Resolve<IRewardScreensQueue>()});
+    _screensCheats = std::make_unique<ScreensCheats>(
+        App().World(), lobby.Resolve<IManagerDevelopersConsole>(), lobby.Resolve<TokensInfoViewService>(),
+        lobby.Resolve<TokensMigrationViewService_v0_98>(), lobby.Resolve<IProcessAggregatorsFactory>());
 
     lobby.Resolve<GuiScreensCache>().Init();
     lobby.Resolve<LobbyResourcesCache>().Init();
@@ -183,6 +189,10 @@ void LobbyState::CustomExit() {
     Processes().UnInit();
     App().GuiManager().ClearOverrideContainer();
     App().World().Lend(App().Di());
+    if (_screensCheats) {
+        _screensCheats->Dispose();
+        App().World().FreeAtEndOfFrame(std::shared_ptr(std::exchange(_screensCheats, nullptr)));
+    }
     if (_metaConsole) {
         _metaConsole->Dispose();
         App().World().FreeAtEndOfFrame(std::shared_ptr(std::exchange(_metaConsole, nullptr)));

@@ -6,6 +6,7 @@ namespace Qel::Lumo::Client {
 
 class LobbyContainer;
 class MetaDeveloperConsoleContext;
+class ScreensCheats;
 class LobbyFsm;
 class LobbyMatchMakingState;
 
@@ -42,6 +43,7 @@ private:
     SubscribeAggregator _subscriptions;
     std::shared_ptr<LobbyContainer> _container;
     std::unique_ptr<MetaDeveloperConsoleContext> _metaConsole;
+    std::unique_ptr<ScreensCheats> _screensCheats;
     LobbyMatchMakingState* _matchMaking = nullptr;
     bool _listensToRedirect = false;
     bool _wasVisited = false;
