@@ -15,6 +15,7 @@
 #include "client/battle/camera_render/scene_settings.h"
 #include "client/battle/camera_render/shader_prewarm.h"
 #include "client/battle/camera_render/showcase_controls.h"
+#include "client/battle/camera_render/technical_art.h"
 #include "client/battle/camera_render/watch_camera.h"
 #include "platform/render/renderer.h"
 
@@ -71,6 +72,11 @@ void AddCameraContent(ContentTypes& types) {
     types.Add<ShaderPrewarmData>("ShaderPrewarmData");
 
     types.Add<FPSCounterGraph>("FPSCounterGraph");
+    types.Add<UVOffsetAnim>("UVOffsetAnim");
+    types.Add<ShadowCasterToggle>("ShadowCasterToggle");
+    types.Add<LightmapVolumeHelper>("LightmapVolumeHelper");
+    types.Add<InEditorOnSceneCamera>("InEditorOnSceneCamera");
+    types.Add<FrameCaptureToolUI>("FrameCaptureToolUI");
     types.Add<SceneBenchmark>("SceneBenchmark");
     types.Add<DeviceInfoBenchmarkModule>("DeviceInfoBenchmarkModule");
     types.Add<FpsBenchmarkModule>("FpsBenchmarkModule");
