@@ -5,18 +5,22 @@
 
 namespace Qel::Lumo::Client {
 
-ScreensCheats::ScreensCheats(SceneWorld& world, IManagerDevelopersConsole& developersConsole,
-                             TokensInfoViewService& tokensInfo, TokensMigrationViewService_v0_98& tokensMigration,
+ScreensCheats::ScreensCheats(SceneWorld& world, IManagerDevelopersConsole& developersConsole, DiContainer& lobby,
                              IProcessAggregatorsFactory& processes)
-    : DeveloperConsoleContextBase(world), _developersConsole(developersConsole), _tokensInfo(tokensInfo),
-      _tokensMigration(tokensMigration), _processAggregator(processes.Create()) {
+    : DeveloperConsoleContextBase(world), _developersConsole(developersConsole), _lobby(lobby),
+      _processAggregator(processes.Create()) {
     _developersConsole.ActivateContext(*this);
 }
 
 void ScreensCheats::Activate() {
-    RegistryCommand("Show.TokensInfo", "Show tokens info screen", [this] { _tokensInfo.ShowInfoPopUp(); });
-    RegistryCommand("Show.Migrations_v0_98", "Show tokens migrations screens for v0.98",
-                    [this] { _processAggregator->Register(_tokensMigration.ShowMigrationScreen(true)); });
+    RegistryCommand("Show.TokensInfo", "Show tokens info screen", [this] {
+        _tokensInfo = &_lobby.Resolve<TokensInfoViewService>();
+        _tokensInfo->ShowInfoPopUp();
+    });
+    RegistryCommand("Show.Migrations_v0_98", "Show tokens migrations screens for v0.98", [this] {
+        _tokensMigration = &_lobby.Resolve<TokensMigrationViewService_v0_98>();
+        _processAggregator->Register(_tokensMigration->ShowMigrationScreen(true));
+    });
 }
 
 void ScreensCheats::Dispose() {
@@ -24,8 +28,12 @@ void ScreensCheats::Dispose() {
         return;
     }
     _processAggregator->UnInit();
-    _tokensMigration.Close();
-    _tokensInfo.ClosePopUp();
+    if (_tokensMigration != nullptr) {
+        _tokensMigration->Close();
+    }
+    if (_tokensInfo != nullptr) {
+        _tokensInfo->ClosePopUp();
+    }
     _developersConsole.DeactivateContext(*this);
 }
 

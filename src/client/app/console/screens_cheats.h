@@ -2,6 +2,7 @@
 
 #include "client/app/console/console_contexts.h"
 #include "client/core/utils/lifetime_hooks.h"
+#include "platform/services/di_container.h"
 #include "shared/foundation/processes.h"
 
 namespace Qel::Lumo::Client {
@@ -14,9 +15,9 @@ class ScreensCheats final : public DeveloperConsoleContextBase, public IDisposab
 public:
     static constexpr std::string_view Prefix = "Show.";
 
-    /// Activates itself.
-    ScreensCheats(SceneWorld& world, IManagerDevelopersConsole& developersConsole, TokensInfoViewService& tokensInfo,
-                  TokensMigrationViewService_v0_98& tokensMigration, IProcessAggregatorsFactory& processes);
+    /// Activates itself. The screens' services come from the lobby's container once a command needs them.
+    ScreensCheats(SceneWorld& world, IManagerDevelopersConsole& developersConsole, DiContainer& lobby,
+                  IProcessAggregatorsFactory& processes);
     ~ScreensCheats() override { Dispose(); }
 
     void Activate() override;
@@ -24,8 +25,9 @@ public:
 
 private:
     IManagerDevelopersConsole& _developersConsole;
-    TokensInfoViewService& _tokensInfo;
-    TokensMigrationViewService_v0_98& _tokensMigration;
+    DiContainer& _lobby;
+    TokensInfoViewService* _tokensInfo = nullptr;
+    TokensMigrationViewService_v0_98* _tokensMigration = nullptr;
     std::unique_ptr<IProcessAggregator> _processAggregator;
     bool _isDisposed = false;
 };

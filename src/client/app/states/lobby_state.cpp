@@ -18,9 +18,7 @@
 #include "client/lobby/flow/lobby_container.h"
 #include "client/lobby/flow/lobby_resources_cache.h"
 #include "client/lobby/flow/lobby_screen_state.h"
-#include "client/lobby/flow/migrations_state.h"
 #include "client/lobby/flow/reward_screens_queue.h"
-#include "client/lobby/hangar/tokens_info.h"
 #include "client/lobby/main/rate_us.h"
 #include "client/meta/auth_factor_manager.h"
 #include "client/meta/player_facade.h"
@@ -120,9 +118,8 @@ Routine LobbyState::EnterLobby() {
                                               .playerManager = lobby.Resolve<IPlayerManagerHighLevel>(),
                                               .processes = lobby.Resolve<IProcessAggregatorsFactory>(),
                                               .rewardScreensQueue = lobby.Resolve<IRewardScreensQueue>()});
-    _screensCheats = std::make_unique<ScreensCheats>(
-        App().World(), lobby.Resolve<IManagerDevelopersConsole>(), lobby.Resolve<TokensInfoViewService>(),
-        lobby.Resolve<TokensMigrationViewService_v0_98>(), lobby.Resolve<IProcessAggregatorsFactory>());
+    _screensCheats = std::make_unique<ScreensCheats>(App().World(), lobby.Resolve<IManagerDevelopersConsole>(), lobby,
+                                                     lobby.Resolve<IProcessAggregatorsFactory>());
 
     lobby.Resolve<GuiScreensCache>().Init();
     lobby.Resolve<LobbyResourcesCache>().Init();

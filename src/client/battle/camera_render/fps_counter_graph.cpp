@@ -16,11 +16,6 @@ namespace {
 
 constexpr float BarWidth = 0.01F;
 
-/// Halves go to the even neighbour.
-int RoundToInt(double value) {
-    return SaturatingCast<int>(std::nearbyint(value));
-}
-
 void ShowText(SceneObject& root, std::string_view path, std::string text) {
     if (SceneObject* object = root.FindDescendant(path)) {
         object->Get<Label>().SetText(std::move(text));

@@ -12,15 +12,6 @@
 #include "platform/ui/label.h"
 
 namespace Qel::Lumo::Client {
-namespace {
-
-/// Halves go to the even neighbour.
-int RoundToInt(double value) {
-    return SaturatingCast<int>(std::nearbyint(value));
-}
-
-} // namespace
-
 void BaseBenchmarkModule::Describe(Fields& fields) {
     fields("hasWorkPeriod", _hasWorkPeriod);
     fields("startWorkTime", _startWorkTime);
