@@ -15,6 +15,7 @@
 #include "client/battle/camera_render/scene_settings.h"
 #include "client/battle/camera_render/shader_prewarm.h"
 #include "client/battle/camera_render/showcase_controls.h"
+#include "client/battle/camera_render/showcase_scripts.h"
 #include "client/battle/camera_render/technical_art.h"
 #include "client/battle/camera_render/watch_camera.h"
 #include "platform/render/renderer.h"
@@ -73,6 +74,9 @@ void AddCameraContent(ContentTypes& types) {
 
     types.Add<FPSCounterGraph>("FPSCounterGraph");
     types.Add<UVOffsetAnim>("UVOffsetAnim");
+    types.Add<SimpleCameraRotator>("SimpleCameraRotator");
+    types.Add<OffsetToCamera>("OffsetToCamera");
+    types.Add<RayToHit>("RayToHit");
     types.Add<ShadowCasterToggle>("ShadowCasterToggle");
     types.Add<LightmapVolumeHelper>("LightmapVolumeHelper");
     types.Add<InEditorOnSceneCamera>("InEditorOnSceneCamera");

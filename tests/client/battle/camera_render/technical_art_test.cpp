@@ -80,6 +80,21 @@ TEST_F(TechnicalArt, ShadowsOfTheListedMeshesGoOffAtFirstAndComeBackOnRequest) {
     EXPECT_TRUE(piece.FindDescendant("B")->Get<Mesh>().CastsShadow());
 }
 
+TEST_F(TechnicalArt, ATurntableTurnsAndAnEffectLeansTowardsTheCameraOnlyUnderAParent) {
+    SceneObject& table = Spawn("components:\n  - SimpleCameraRotator\nchildren:\n  - {name: Glow, position: [0, 1, 0], "
+                               "OffsetToCamera: {Offset: 2}}\n  - {name: Eye, position: [0, 1, 10], Camera: {}}\n");
+    SceneObject& loose = Spawn("OffsetToCamera: {Offset: 2}\n");
+    loose.SetLocalPosition({3, 0, 0});
+    for (int frame = 0; frame < 10; ++frame) {
+        world.Tick(0.1F);
+    }
+    EXPECT_NEAR(table.LocalEulerAngles().y, 345, 1e-2F);
+    const Vector3 glow = table.FindDescendant("Glow")->LocalPosition();
+    EXPECT_GT(glow.z, 1.9F) << "towards the camera, seen from the turntable";
+    EXPECT_NEAR(Length(glow - Vector3(0, 1, 0)), 2, 1e-4F) << glow.x << " " << glow.z;
+    EXPECT_EQ(loose.LocalPosition(), Vector3(3, 0, 0));
+}
+
 TEST(GitUtility, AFolderOutsideARepositoryHasNoCommit) {
     Testing::LogGuard log;
     TemporaryFolder folder;
