@@ -86,6 +86,22 @@ TEST(ContentHighlight, AGroupIsTakenOnceForEachKey) {
     EXPECT_TRUE(highlights.IsGroupFree("pads", "slot"));
 }
 
+TEST(ContentHighlight, AStaleHolderLeavesTheGroupToItsNextHolder) {
+    ContentHighlightController highlights;
+    HighlightGroupHolder stale = highlights.TakeGroup("pads", "slot");
+    stale.Release();
+    HighlightGroupHolder current = highlights.TakeGroup("pads", "slot");
+    stale.Release();
+    EXPECT_FALSE(stale.IsHeld());
+    EXPECT_FALSE(highlights.IsGroupFree("pads", "slot"));
+
+    HighlightGroupHolder moved = std::move(current);
+    current.Release();
+    EXPECT_FALSE(highlights.IsGroupFree("pads", "slot"));
+    moved.Release();
+    EXPECT_TRUE(highlights.IsGroupFree("pads", "slot"));
+}
+
 TEST(ContentHighlight, TheRequiredValueReadsAsARecord) {
     EXPECT_EQ(HighlightRequiredValue::Any().ToString(), "HighlightRequiredValue { Value = None(), IsAny = True }");
     EXPECT_EQ(HighlightRequiredValue::Specified("x"), HighlightRequiredValue::Specified("x"));

@@ -196,6 +196,11 @@ TEST_F(Subscriptions, TheEndOfASubscriptionIsToldOnceAndItsRebuildLetsTheBattleS
     ASSERT_TRUE(RunToLobbyState("HangarRebuildState"));
     RunFor(0.3F);
     EXPECT_EQ(View(GuiMap::SubscriptionExpiredPopUp), nullptr);
+    // A player past the meta tutorial may be shown the offers over the screen first.
+    for (int shown = 0; shown < 5 && View(GuiMap::OffersPopUp) != nullptr; ++shown) {
+        Click(GuiMap::OffersPopUp, "Back");
+        RunFor(0.3F);
+    }
     Click(GuiMap::HangarRebuildScreen, "Remove");
     ASSERT_TRUE(RunToLobbyState("HangarState") || RunToLobbyState("FactionUnlockState"));
     if (game->LobbyStateName() == "FactionUnlockState") {

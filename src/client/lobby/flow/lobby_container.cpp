@@ -27,7 +27,7 @@
 #include "client/lobby/flow/reward_screens_queue.h"
 #include "client/lobby/flow/squad_behaviours.h"
 #include "client/lobby/flow/view_client_squad_service.h"
-#include "client/lobby/guidance/content_highlight_controller.h"
+#include "client/lobby/guidance/meta_tutorial.h"
 #include "client/lobby/hangar/hangar_view_controller.h"
 #include "client/lobby/hangar/meta_character_view.h"
 #include "client/lobby/hangar/shop_scene.h"
@@ -153,8 +153,7 @@ void LobbyContainer::BindSection() {
     _di.BindSingle<ForgottenPlayerQuestActivityRewardController, IPlayerManagerHighLevel, IRewardScreensQueue,
                    IProcessAggregatorsFactory>()
         .Join<IDisposable>();
-    // Until the meta tutorial's own services are bound here, the guidance's registry stands alone.
-    _di.BindSingle<ContentHighlightController>().As<IContentHighlightController>();
+    MetaTutorialBindService::Bind(_di, world);
     _di.BindSingle<LastBattleInfoProvider, UserPrefs>();
     _di.BindSingle<CalendarNotificationsHelper, IPlayerManagerHighLevel, VisitedCalendarsStorage>();
     _di.BindSingle<GuiScreensCache, IGuiManager>().Join<IDisposable>();

@@ -4,6 +4,8 @@
 #include "client/lobby/flow/main_screen_state.h"
 #include "client/lobby/guidance/attention_marker_id_tracker.h"
 #include "client/lobby/guidance/content_highlight.h"
+#include "client/lobby/guidance/meta_tutorial_actions.h"
+#include "client/lobby/guidance/narrator.h"
 #include "client/lobby/hangar/meta_view_components.h"
 #include "client/lobby/hangar/shop_scene.h"
 #include "client/lobby/main/reward_view_descriptions.h"
@@ -19,6 +21,8 @@ void AddLobbyContent(ContentTypes& types) {
     types.Add<ShopSceneReferences>("ShopSceneReferences");
     types.Add<StaticIdTracker>("StaticIdTracker");
     types.Add<UpgradeSceneReferences>("UpgradeSceneReferences");
+    types.Add<NarratorAnchor>("NarratorAnchor");
+    AddMetaTutorialTasks(types);
     AddRewardViewContent(types);
     // The hangar's objects:
     types.Add<ItemIdContainer>("ItemIdContainer");

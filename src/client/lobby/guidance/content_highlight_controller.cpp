@@ -24,7 +24,9 @@ void HighlightListener::Unsubscribe() {
 }
 
 void HighlightGroupHolder::Release() {
-    _controller.ReleaseGroup(_group, _key);
+    if (auto* controller = std::exchange(_controller, nullptr)) {
+        controller->ReleaseGroup(_group, _key);
+    }
 }
 
 std::string ContentHighlightController::Fold(const std::string& key) {

@@ -48,18 +48,27 @@ private:
     IContentHighlightController* _controller;
 };
 
-/// A taken display group of one key, until `Release`.
+/// A taken display group of one key, until `Release`. It forgets the group on release, so that a holder kept past it
+/// cannot free the group for whoever takes it next; for the same reason there are no copies.
 class HighlightGroupHolder {
 public:
     HighlightGroupHolder(std::string key, std::string group, IContentHighlightController& controller)
-        : _key(std::move(key)), _group(std::move(group)), _controller(controller) {}
+        : _key(std::move(key)), _group(std::move(group)), _controller(&controller) {}
+    HighlightGroupHolder(const HighlightGroupHolder&) = delete;
+    HighlightGroupHolder& operator=(const HighlightGroupHolder&) = delete;
+    HighlightGroupHolder(HighlightGroupHolder&& other) noexcept
+        : _key(std::move(other._key)), _group(std::move(other._group)),
+          _controller(std::exchange(other._controller, nullptr)) {}
+    HighlightGroupHolder& operator=(HighlightGroupHolder&&) = delete;
 
+    /// Does nothing the second time.
     void Release();
+    bool IsHeld() const { return _controller != nullptr; }
 
 private:
     std::string _key;
     std::string _group;
-    IContentHighlightController& _controller;
+    IContentHighlightController* _controller;
 };
 
 /// Where the player guidance says what to point at. The typed halves are followed by the lobby's states and screens,

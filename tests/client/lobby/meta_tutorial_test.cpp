@@ -1,0 +1,136 @@
+#include "client/app/states/lobby_state.h"
+#include "client/gui/registry/gui_map.h"
+#include "client/lobby/flow/lobby_container.h"
+#include "client/lobby/guidance/meta_tutorial.h"
+#include "client/lobby/guidance/narrator.h"
+#include "client/support/running_game.h"
+#include "meta_model/economy/lumo_player.h"
+#include "platform/behaviour/behaviour_tree.h"
+#include "platform/ui/rect_transform.h"
+
+namespace Qel::Lumo::Client {
+namespace {
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+
+class MetaTutorial : public RunningGame {
+protected:
+    void StartWithTutorial() {
+        Launch();
+        for (GameEnvironment& environment : Settings().environments) {
+            environment.skipMetaTutor = false;
+        }
+        ASSERT_TRUE(RunToLobby());
+    }
+
+    GuiControllerNarrator& Narrator() { return *Service<NarratorController>().Narrator(); }
+
+    /// Until the narrator says something, and may be answered if it asks to.
+    [[nodiscard]] bool RunToNarrator() {
+        return RunUntil([this] { return Narrator().IsShown() && Narrator().IsContinueInteractable(); });
+    }
+
+    /// The bubble stands under its spot, in whichever screen has it.
+    void ClickContinue() {
+        Testing::UiDriver(World(), [this] {
+            game->Frame(FrameSeconds, false);
+        }).Click(*Ref<SceneObject>(World().FindObject("NarratorContinue")));
+    }
+
+    [[nodiscard]] bool RunToShownText(const std::string& part) {
+        return RunUntil(
+            [this, &part] { return Narrator().IsShown() && Narrator().ShownText().find(part) != std::string::npos; });
+    }
+};
+
+TEST_F(MetaTutorial, QuittingResumesAtTheSameStepWithOneEventAStep) {
+    StartWithTutorial();
+    ASSERT_TRUE(RunToNarrator());
+    EXPECT_THAT(Narrator().ShownText(), HasSubstr("Welcome"));
+    ClickContinue();
+    ASSERT_TRUE(RunToShownText("hangar"));
+    EXPECT_THAT(analytics->Values("tutorial_meta", "step"), ElementsAre("meta_s1_welcome"));
+
+    // The mark goes to the meta server unawaited; a moment later the player quits.
+    RunFor(1);
+    StartWithTutorial();
+    ASSERT_TRUE(RunToShownText("hangar"));
+    RunFor(1);
+    EXPECT_THAT(Narrator().ShownText(), HasSubstr("hangar"));
+    EXPECT_THAT(analytics->Values("tutorial_meta", "step"), testing::IsEmpty());
+    EXPECT_TRUE(Facade().PlayerState().Tutorial.IsStepFinished("meta_s1_welcome"));
+}
+
+TEST_F(MetaTutorial, StepsAreMarkedOnceAndAllCountOnceTheTutorialIsCompleted) {
+    StartWithTutorial();
+    IMetaTutorialController& tutorial = Service<IMetaTutorialController>();
+    EXPECT_FALSE(tutorial.IsCompleted());
+    EXPECT_FALSE(tutorial.IsStepCompleted("probe_step"));
+    tutorial.MarkStepCompleted("probe_step");
+    tutorial.MarkStepCompleted("probe_step");
+    EXPECT_TRUE(tutorial.IsStepCompleted("probe_step"));
+    EXPECT_FALSE(tutorial.IsFeatureTutorialStepCompleted("probe_feature"));
+
+    tutorial.CompleteTutorial();
+    tutorial.CompleteTutorial();
+    EXPECT_TRUE(tutorial.IsCompleted());
+    EXPECT_TRUE(tutorial.IsStepCompleted("any_step"));
+    tutorial.MarkStepCompleted("any_step");
+    EXPECT_FALSE(tutorial.IsFeatureTutorialStepCompleted("probe_feature"));
+    tutorial.MarkFeatureTutorialStepCompleted("probe_feature");
+    tutorial.MarkFeatureTutorialStepCompleted("probe_feature");
+    EXPECT_THAT(analytics->Values("tutorial_meta", "step"), ElementsAre("probe_step"));
+    EXPECT_THAT(analytics->Values("feature_tutorial", "step"), ElementsAre("probe_feature"));
+
+    const SharedPlayer player = Await(Facade().Get(true));
+    EXPECT_TRUE(player->Tutorial.IsFinished());
+    EXPECT_TRUE(player->Tutorial.IsStepFinished("probe_step"));
+    EXPECT_TRUE(player->Tutorial.IsStepFinished("probe_feature"));
+    EXPECT_FALSE(player->Tutorial.IsStepFinished("any_step"));
+}
+
+TEST_F(MetaTutorial, TheNarratorWaitsForItsAnchor) {
+    StartWithTutorial();
+    NarratorController& narrator = Service<NarratorController>();
+    narrator.AddNarrator({"probe_spot", "tutorial_meta_continue", false});
+    narrator.AddNarrator({"probe_spot", "tutorial_meta_battle", false});
+    // The welcome goes first while its screen is open; once it is gone the probe's text waits for its spot.
+    narrator.RemoveNarrator("mainScreenBattle");
+    EXPECT_FALSE(Narrator().IsShown());
+
+    SceneObject& spot = World().Create("Spot");
+    RectTransform& rect = spot.Add<RectTransform>();
+    narrator.RegistryAnchor("probe_spot", {rect, rect, false, nullptr});
+    EXPECT_TRUE(Narrator().IsShown());
+    EXPECT_THAT(Narrator().ShownText(), HasSubstr("drop into battle"));
+    EXPECT_FALSE(Narrator().IsContinueInteractable());
+    narrator.UnregisterAnchor("probe_spot");
+    EXPECT_FALSE(Narrator().IsShown());
+}
+
+TEST_F(MetaTutorial, ItsTreesEndWithTheirContainer) {
+    StartWithTutorial();
+    DiContainer container(&game->Lobby()->Container()->Container());
+    MetaTutorialBindService::Bind(container, World());
+    MetaTutorialLifeCycleController& lifeCycle = container.Resolve<MetaTutorialLifeCycleController>();
+    lifeCycle.Initialize();
+    MetaTutorialBehaviourFactory& factory = container.Resolve<MetaTutorialBehaviourFactory>();
+    const auto bothLoaded = [&factory]() -> bool {
+        return factory.Find(TutorialBehaviorsTrees::FeatureTutorialBehaviourTreePath) != nullptr &&
+               factory.Find(TutorialBehaviorsTrees::MetaTutorialBehaviourTreePath) != nullptr;
+    };
+    ASSERT_TRUE(RunUntil(bothLoaded));
+    const Handle<BehaviourTree> tree = *factory.Find(TutorialBehaviorsTrees::MetaTutorialBehaviourTreePath);
+    EXPECT_EQ(tree->Variables().Get<IMetaTutorialController*>(TutorialBehaviorsTrees::Variables::Controller),
+              &container.Resolve<MetaTutorialController>());
+
+    lifeCycle.Dispose();
+    lifeCycle.Dispose();
+    RunFor(0.1F);
+    EXPECT_FALSE(tree);
+    EXPECT_EQ(factory.Find(TutorialBehaviorsTrees::MetaTutorialBehaviourTreePath), nullptr);
+}
+
+} // namespace
+} // namespace Qel::Lumo::Client
