@@ -67,7 +67,8 @@ struct FieldOfView {
     }
 
     bool CheckVisibility(const ClientEntity& bot, const SceneObject& eye, const ClientEntity* target) const {
-        return target && AiCheckLineOfSightUtils::CheckVisibility(bot, eye, *target, viewDistance.Value(), fov).HasValue();
+        return target &&
+               AiCheckLineOfSightUtils::CheckVisibility(bot, eye, *target, viewDistance.Value(), fov).HasValue();
     }
 };
 

@@ -124,8 +124,7 @@ void ScenarioExecutor::CompleteStep(ScenarioProcess& master) {
     object.SetName(object.Name().substr(std::min(object.Name().size(), RunningPrefix.size())));
     _initRequired = true;
     ++_currentStepIndex;
-    _scenario->currentStepIndex =
-        _currentStepIndex < std::ssize(_steps) ? Maybe<int>(_currentStepIndex) : Maybe<int>();
+    _scenario->currentStepIndex = _currentStepIndex < std::ssize(_steps) ? Maybe<int>(_currentStepIndex) : Maybe<int>();
 }
 
 void ScenarioSubProcess::Init(Scenario& /*scenario*/, Contexts& /*contexts*/, const Model::LumoGameConfig& gameConfig,

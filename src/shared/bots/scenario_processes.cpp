@@ -343,8 +343,8 @@ ScenarioProcessResolution ScenarioWaitStartGame::Execute(Scenario& /*scenario*/,
                                               : ScenarioProcessResolution::Continue;
 }
 
-ScenarioProcessResolution ScenarioStartGame::Execute(Scenario& /*scenario*/, Contexts& contexts,
-                                                     RukActorId /*actorId*/, float /*deltaTime*/) {
+ScenarioProcessResolution ScenarioStartGame::Execute(Scenario& /*scenario*/, Contexts& contexts, RukActorId /*actorId*/,
+                                                     float /*deltaTime*/) {
     Rpc::ScheduleRpcCall(contexts, CheatStartGameRequest{});
     return ScenarioProcessResolution::Finished;
 }

@@ -102,8 +102,8 @@ bool ScenarioInitSystem::TryBind(const std::vector<Scenario*>& scenarios) {
     for (Scenario* scenario : scenarios) {
         const std::vector<ServerEntity*> actors = named(scenario->playerName);
         if (actors.size() != 1) {
-            throw InvalidOperationException(
-                Format("Scenario actors are not unique (player_name={0},count={1})", scenario->playerName, actors.size()));
+            throw InvalidOperationException(Format("Scenario actors are not unique (player_name={0},count={1})",
+                                                   scenario->playerName, actors.size()));
         }
         if (scenario->steps.empty()) {
             scenario->steps = ScenarioGenerator::GetStepsFrom(scenario->Object());

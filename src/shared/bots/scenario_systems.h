@@ -20,8 +20,8 @@ namespace Qel::Lumo::Shared {
 class ITimeService;
 class Scenario;
 
-/// Asks the room for a bot for each scenario of the loaded scenes but the main player's, and once every scenario's actor
-/// is there, binds each to its actor. A bot that never joins keeps all of them waiting.
+/// Asks the room for a bot for each scenario of the loaded scenes but the main player's, and once every scenario's
+/// actor is there, binds each to its actor. A bot that never joins keeps all of them waiting.
 class ScenarioInitSystem final : public IExecuteSystem {
 public:
     ScenarioInitSystem(Contexts& contexts, SceneWorld& world, const Model::LumoGameConfig& gameConfig);

@@ -67,8 +67,8 @@ bool Sees(const ClientEntity& seeker, RukEntityId targetId) {
 
 namespace AiCheckLineOfSightUtils {
 
-Maybe<ResoledVisibilityPivot> CheckVisibility(const ClientEntity& bot, const SceneObject& eye, const ClientEntity& target,
-                                              float viewDistance, const Fov& fov) {
+Maybe<ResoledVisibilityPivot> CheckVisibility(const ClientEntity& bot, const SceneObject& eye,
+                                              const ClientEntity& target, float viewDistance, const Fov& fov) {
     const RukEntityId targetId = target.entityIdentity().value;
     if (!Sees(bot, targetId)) {
         return {};

@@ -34,8 +34,8 @@ namespace AiCheckLineOfSightUtils {
 
 /// The target's visible pivot of highest priority, when the bot's tracker sees it within `viewDistance` of the bot and
 /// inside `fov` as seen from `eye`. The angles limit only how far above and to the right of the eye's axis it may be.
-Maybe<ResoledVisibilityPivot> CheckVisibility(const ClientEntity& bot, const SceneObject& eye, const ClientEntity& target,
-                                              float viewDistance, const Fov& fov);
+Maybe<ResoledVisibilityPivot> CheckVisibility(const ClientEntity& bot, const SceneObject& eye,
+                                              const ClientEntity& target, float viewDistance, const Fov& fov);
 
 } // namespace AiCheckLineOfSightUtils
 

@@ -124,9 +124,9 @@ TEST_F(ScenarioRuntime, ARestartMarkerLoopsItsSubProcess) {
     Process("Again", 1, &loop);
     loop.AddChild("Restart").Add<ScenarioRestartSubProcess>();
 
-    EXPECT_THAT(Play(4), ElementsAre(ElementsAre("init [A] Outer", "[A] Outer", "init Again", "Again"),
-                                     ElementsAre("[A] Outer"), ElementsAre("[A] Outer", "init Again", "Again"),
-                                     ElementsAre("[A] Outer")));
+    EXPECT_THAT(Play(4),
+                ElementsAre(ElementsAre("init [A] Outer", "[A] Outer", "init Again", "Again"), ElementsAre("[A] Outer"),
+                            ElementsAre("[A] Outer", "init Again", "Again"), ElementsAre("[A] Outer")));
 }
 
 TEST_F(ScenarioRuntime, WaitingForTimeCountsTheFrames) {

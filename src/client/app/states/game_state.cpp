@@ -6,14 +6,14 @@
 #include "client/app/states/working_states.h"
 #include "client/battle/camera_render/shader_prewarm.h"
 #include "client/core/settings/game_quality.h"
-#include "client/gui/registry/window_manager.h"
 #include "client/core/settings/game_settings.h"
+#include "client/gui/registry/window_manager.h"
 #include "client/lobby/flow/battle_visited_helper.h"
 #include "client/meta/match_making_service.h"
 #include "platform/assets/assets.h"
+#include "platform/render/renderer.h"
 #include "shared/bots/scenario.h"
 #include "shared/simulation/game_room_info.h"
-#include "platform/render/renderer.h"
 #include "shared/simulation/sound_service.h"
 
 namespace Qel::Lumo::Client {

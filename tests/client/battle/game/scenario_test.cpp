@@ -16,7 +16,9 @@ using testing::IsSupersetOf;
 
 /// The staged duel of `Scenarios/Duel`: two bots that the scenarios ask for, drop, walk and fire.
 struct StagedBattle : RunningBattle {
-    void SetUp() override { Enter({.map = "VezavidTerminal_TDM", .mode = "tdm", .hasBots = false, .scenario = "Duel"}); }
+    void SetUp() override {
+        Enter({.map = "VezavidTerminal_TDM", .mode = "tdm", .hasBots = false, .scenario = "Duel"});
+    }
 
     Scenario& Staged(std::string_view name) {
         for (Scenario* scenario : World().FindAll<Scenario>()) {
@@ -27,9 +29,7 @@ struct StagedBattle : RunningBattle {
         throw InvalidOperationException(Format("No scenario {0}", name));
     }
 
-    bool IsFinished(const Scenario& scenario) {
-        return scenario.entity && scenario.entity->scenario().isFinished;
-    }
+    bool IsFinished(const Scenario& scenario) { return scenario.entity && scenario.entity->scenario().isFinished; }
 
     /// The steps that ran for a frame or more, with the running mark on their masters, in the order they came. A step
     /// that finishes in the frame of its start is never seen.
@@ -97,8 +97,8 @@ TEST_F(StagedBattle, PlaysEachScenarioStepByStepAndLeavesTheRobotsToTheBattle) {
     const ClientEntity* blueRobot = Ecs().client().FindEntity(*blue.spawnedCharacterId);
     ASSERT_NE(blueRobot, nullptr);
     EXPECT_GT(blueRobot->position().value.x, -12);
-    EXPECT_TRUE(dynamic_cast<const ScenarioAiController*>(blueRobot->aiBehaviour().controller.Get())
-                    ->IsScenarioFinished());
+    EXPECT_TRUE(
+        dynamic_cast<const ScenarioAiController*>(blueRobot->aiBehaviour().controller.Get())->IsScenarioFinished());
 }
 
 } // namespace
