@@ -69,7 +69,10 @@ public:
         if (!_game.World().Get<Assets>().Exists("Scenes/" + options.map)) {
             throw ArgumentException(Format("there is no map '{0}'", options.map));
         }
-        _game.World().Get<MatchMakingServiceCheat>() = {options.map, options.mode};
+        if (!options.scenario.empty() && !_game.World().Get<Assets>().Exists("Scenarios/" + options.scenario)) {
+            throw ArgumentException(Format("there is no scenario '{0}'", options.scenario));
+        }
+        _game.World().Get<MatchMakingServiceCheat>() = {options.map, options.mode, options.scenario};
         if (IsOnline(options)) {
             OnlineBattle::UseGateway(options.online, _game.World());
         }
@@ -160,6 +163,9 @@ private:
             }
             // The battle loads after the lobby, and takes its drop team from the room's description then.
             hasSeenLobby = hasSeenLobby || _game.StateName() == "LobbyState";
+            if (!_options.scenario.empty() && _game.StateName() == "LoadingState") {
+                _game.World().Get<GameRoomInfo>().LocalNetworkSimulation = SimulationKind::WithoutGeneratedBots;
+            }
             if (!isDropTeamGiven && hasSeenLobby && _game.StateName() == "LoadingState") {
                 const auto& config = *_game.Services().Resolve<IPlayerManagerHighLevel>().PlayerState().Config.Value;
                 _game.World().Get<GameRoomInfo>().DropTeam = StartDropTeam::Create(config, _options.dropTeam);

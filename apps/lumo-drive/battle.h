@@ -20,6 +20,8 @@ struct OnlineOptions {
 struct BattleOptions {
     std::string mode = "br";
     std::string map = "VezavidTerminal";
+    /// A staged battle under `Scenarios/`, whose bots the room does not add to; empty for an ordinary one.
+    std::string scenario;
     int seed = 1;
     std::optional<double> seconds;
     bool autopilot = false;

@@ -40,6 +40,7 @@ CLI::App* AddBattleCommand(CLI::App& app, BattleOptions& options) {
     CLI::App* battle = app.add_subcommand("battle", "Play a battle against bots, as a new player, and say how it went");
     battle->add_option("--mode", options.mode)->capture_default_str()->check(CLI::IsMember({"tdm", "br", "ffa"}));
     battle->add_option("--map", options.map, "Such as Suburb or VezavidTerminal_TDM")->capture_default_str();
+    battle->add_option("--scenario", options.scenario, "Stage the battle with Scenarios/NAME, without other bots");
     battle->add_option("--seed", options.seed, "Without a window, one seed always gives the same battle");
     battle->add_option("--seconds", options.seconds, "Stop after this much of the battle")->check(CLI::PositiveNumber);
     battle->add_flag("--autopilot", options.autopilot, "Play the local player too");

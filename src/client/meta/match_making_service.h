@@ -47,6 +47,8 @@ struct MatchRequest {
 struct MatchMakingServiceCheat {
     std::string Map;
     std::string GameMode;
+    /// A staged battle under `Scenarios/`, placed into the next battle's scene.
+    std::string Scenario;
 
     Model::GameMode GameModeOr(Model::GameMode usual) const {
         return Text::IsBlank(GameMode) ? usual : Model::GameMode::Parse(GameMode);

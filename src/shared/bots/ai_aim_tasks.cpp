@@ -66,15 +66,9 @@ struct FieldOfView {
         fields("viewDistance", viewDistance);
     }
 
-    /// The angles limit only how far above and to the right of the eye's axis the target may be.
     bool CheckVisibility(const ClientEntity& bot, const SceneObject& eye, const ClientEntity* target) const {
-        if (!target || !Sees(bot, target->entityIdentity().value)) {
-            return false;
-        }
-        const Vector3 offset = eye.InverseTransformDirection(target->position().value - bot.position().value);
-        return Length(offset) <= viewDistance.Value() &&
-               std::atan2(offset.y, offset.z) * DegreesPerRadian <= fov.vertical &&
-               std::atan2(offset.x, offset.z) * DegreesPerRadian <= fov.horizontal;
+        return target &&
+               AiCheckLineOfSightUtils::CheckVisibility(bot, eye, *target, viewDistance.Value(), fov).HasValue();
     }
 };
 

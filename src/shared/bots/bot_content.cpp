@@ -4,6 +4,7 @@
 #include "shared/bots/ai_bot_controller.h"
 #include "shared/bots/ai_default_controller.h"
 #include "shared/bots/ai_task.h"
+#include "shared/bots/scenario_processes.h"
 
 namespace Qel::Lumo::Shared {
 
@@ -18,6 +19,7 @@ void AddBotContent(ContentTypes& types) {
     AddMovementTasks(types);
     AddEquipmentTasks(types);
     AddScriptTasks(types);
+    AddScenarioContent(types);
 }
 
 } // namespace Qel::Lumo::Shared

@@ -65,6 +65,24 @@ bool Sees(const ClientEntity& seeker, RukEntityId targetId) {
            VisibilityTrackerComponentExtensions::IsVisible(seeker.visibilityTracker(), targetId);
 }
 
+namespace AiCheckLineOfSightUtils {
+
+Maybe<ResoledVisibilityPivot> CheckVisibility(const ClientEntity& bot, const SceneObject& eye,
+                                              const ClientEntity& target, float viewDistance, const Fov& fov) {
+    const RukEntityId targetId = target.entityIdentity().value;
+    if (!Sees(bot, targetId)) {
+        return {};
+    }
+    const Vector3 offset = eye.InverseTransformDirection(target.position().value - bot.position().value);
+    if (Length(offset) > viewDistance || std::atan2(offset.y, offset.z) * DegreesPerRadian > fov.vertical ||
+        std::atan2(offset.x, offset.z) * DegreesPerRadian > fov.horizontal) {
+        return {};
+    }
+    return VisibilityTrackerComponentExtensions::ResolveMaxVisibilityPointFor(bot.visibilityTracker(), targetId);
+}
+
+} // namespace AiCheckLineOfSightUtils
+
 Vector3 MainAimPoint(const ClientEntity& target) {
     const IAimPointProvider* provider =
         target.hasAimPointProvider() ? target.aimPointProvider().provider.Get() : nullptr;

@@ -1,10 +1,12 @@
 #pragma once
 
 #include "base/enum_names.h"
+#include "base/maybe.h"
 #include "ecs_world/fwd.h"
 #include "platform/math/vector.h"
 #include "shared/namespaces.h"
 #include "shared/simulation/identities.h"
+#include "shared/simulation/visibility.h"
 
 namespace Qel::Lumo::Shared {
 
@@ -27,6 +29,15 @@ bool Sees(const ClientEntity& seeker, RukEntityId targetId);
 Vector3 MainAimPoint(const ClientEntity& target);
 /// Aims the seeker and its weapons at the least preferred point of the target that it sees, else at the main one.
 void AimAtVisiblePoint(ClientEntity& seeker, ClientContext& client, const ClientEntity& target);
+
+namespace AiCheckLineOfSightUtils {
+
+/// The target's visible pivot of highest priority, when the bot's tracker sees it within `viewDistance` of the bot and
+/// inside `fov` as seen from `eye`. The angles limit only how far above and to the right of the eye's axis it may be.
+Maybe<ResoledVisibilityPivot> CheckVisibility(const ClientEntity& bot, const SceneObject& eye,
+                                              const ClientEntity& target, float viewDistance, const Fov& fov);
+
+} // namespace AiCheckLineOfSightUtils
 
 /// A region to which a bot's targets are limited.
 class IInsideAreaChecker {

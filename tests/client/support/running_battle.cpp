@@ -46,7 +46,7 @@ void RunningBattle::EnterNext(const TestBattle& battle) {
 }
 
 void RunningBattle::RunToSpawnPanel(const TestBattle& battle) {
-    World().Get<MatchMakingServiceCheat>() = {battle.map, battle.mode};
+    World().Get<MatchMakingServiceCheat>() = {battle.map, battle.mode, battle.scenario};
     const bool searches = RunUntil([this] {
         return game->LobbyStateName() == "LobbyMatchMakingState" || game->StateName() == "BattleMatchMakingState";
     });

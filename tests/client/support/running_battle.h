@@ -21,6 +21,8 @@ struct TestBattle {
     bool hasBots = true;
     /// A predefined drop team, in place of the new player's own.
     std::string dropTeam = {};
+    /// A staged battle under `Scenarios/`.
+    std::string scenario = {};
 };
 
 /// The whole game in a battle that it hosts itself.

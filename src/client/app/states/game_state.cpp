@@ -6,9 +6,14 @@
 #include "client/app/states/working_states.h"
 #include "client/battle/camera_render/shader_prewarm.h"
 #include "client/core/settings/game_quality.h"
+#include "client/core/settings/game_settings.h"
 #include "client/gui/registry/window_manager.h"
 #include "client/lobby/flow/battle_visited_helper.h"
+#include "client/meta/match_making_service.h"
+#include "platform/assets/assets.h"
 #include "platform/render/renderer.h"
+#include "shared/bots/scenario.h"
+#include "shared/simulation/game_room_info.h"
 #include "shared/simulation/sound_service.h"
 
 namespace Qel::Lumo::Client {
@@ -82,12 +87,24 @@ void GameState::CustomEnter() {
     sound.StopAll(nullptr);
     sound.PlayMusic(UIMusicTypes::Battle);
 
+    PlaceScenarios();
     _container = std::make_unique<GameContainer>(App());
     _container->Initialize();
     App().Resolve<ISceneLoader>().FinishLoading();
     Processes().Register(WaitForExit());
     if (App().World().Find<Renderer>() != nullptr) {
         Processes().Register(App().Resolve<ShaderPrewarmTool>().PrewarmAfterLoading(ResourcesContextsMap::Battle));
+    }
+}
+
+void GameState::PlaceScenarios() {
+    const std::string& staged = App().World().Get<MatchMakingServiceCheat>().Scenario;
+    const Maybe<std::string> scenarios =
+        !staged.empty() ? Maybe<std::string>::Some("Scenarios/" + staged)
+                        : ScenarioUtils::GetSceneScenarios(App().World().Get<GameRoomInfo>().SceneName,
+                                                           EnumName(App().Resolve<GameSettings>().environment));
+    if (scenarios) {
+        ScenarioUtils::PlaceScenarios(App().World(), App().World().Get<Assets>().Template(*scenarios));
     }
 }
 

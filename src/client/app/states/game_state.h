@@ -18,6 +18,8 @@ public:
 
 private:
     void CustomEnter() override;
+    /// Puts the scenarios that stage this battle into its scene, before the battle is built.
+    void PlaceScenarios();
     void CustomExit() override;
     void PostCustomExit() override;
     Routine WaitForExit();

@@ -66,6 +66,7 @@
 #include "shared/bots/ai_client_systems.h"
 #include "shared/bots/ai_components.h"
 #include "shared/bots/ai_controller.h"
+#include "shared/bots/scenario_systems.h"
 #include "shared/bots/visibility_systems.h"
 #include "shared/damage/agro.h"
 #include "shared/damage/damage_zones.h"
@@ -235,6 +236,8 @@ private:
         _frame.Add<ClientCleanLostZonesSystem>(_contexts);
         _frame.Add<ClientHitScanReleaseLeakedHandlersSystem>(_contexts);
         _frame.Embed(_slots.prepareFrame);
+        _frame.Add<ScenarioInitSystem>(_contexts, _world, _config);
+        _frame.Add<ScenarioExecuteSystem>(_contexts, _time);
     }
 
     void AddControlsHud() {
