@@ -326,8 +326,10 @@ private:
         _network.SendReliable(MakeMessage(BossDamageRewardRPC{team.Id()}), _recipients);
         _recipients.clear();
 
+        // The segment is the one this hit knocked off: the boss's health at the end of the frame may already hold
+        // later hits or a heal up to its segment's top, which would name another segment or one past the last.
         BossDamageRewardStateComponent state = boss.bossDamageRewardState();
-        const std::uint64_t index = boss.health().value / healthPerSegment + 1;
+        const std::uint64_t index = (damage.healthBefore - damage.damageAmount) / healthPerSegment + 1;
         if (index >= state.teamSegmentOwnership.size()) {
             throw InvalidOperationException(
                 Format("Something wrong with boss health segment count: teamSegmentOwnership.list {0} "

@@ -65,6 +65,11 @@ struct TurretBoss : testing::Test {
     }
 
     void Hit(const TestPlayer& attacker, std::uint32_t amount) {
+        HitInThisFrame(attacker, amount);
+        match.Step();
+    }
+
+    void HitInThisFrame(const TestPlayer& attacker, std::uint32_t amount) {
         const ServerEntity& robot = *attacker.actor.GetSpawnedCharacter();
         auto parts = match.server.GetEntitiesWithParent(robot.entityIdentity().value);
         const ServerEntity& weapon = *std::ranges::find_if(parts, &ServerEntity::hasWeapon);
@@ -73,7 +78,6 @@ struct TurretBoss : testing::Test {
                                                .targetId = Boss().entityIdentity().value,
                                                .hitsCount = 1,
                                                .damageAmount = amount});
-        match.Step();
     }
 
     TestRoom match;
@@ -110,6 +114,25 @@ TEST_F(TurretBoss, AHitAcrossASegmentPaysItsTeamOnceAndRegenerationStopsAtTheSeg
     EXPECT_FALSE(IsSegmentsCountChanged(76'000, 1'000, 25'000, 4));
     EXPECT_TRUE(IsSegmentsCountChanged(80'000, 60'000, 25'000, 4));
     EXPECT_FALSE(IsSegmentsCountChanged(20'000, 20'000, 25'000, 4)) << "a kill inside the last segment";
+}
+
+TEST_F(TurretBoss, EachHitOfAFrameMarksTheSegmentItKnockedOffWhateverHealsTheBossLaterInThatFrame) {
+    ServerEntity& boss = Boss();
+    boss.isInvulnerable(false);
+    boss.ReplaceHealth({76'000});
+    HitInThisFrame(*ann, 1'500);  // 76,000 to 74,500: segment 4 is off
+    boss.ReplaceHealth({75'000}); // regenerated up to its segment's top in the same frame
+    match.Step();
+    EXPECT_EQ(boss.bossDamageRewardState().teamSegmentOwnership, (std::vector<int>{-1, -1, -1, Team::A.Id()}));
+
+    HitInThisFrame(*bob, 25'500); // to 49,500: segment 3 is off
+    HitInThisFrame(*ann, 25'000); // to 24,500: segment 2 is off
+    boss.ReplaceHealth({25'000});
+    match.Step();
+    EXPECT_EQ(boss.bossDamageRewardState().teamSegmentOwnership,
+              (std::vector<int>{-1, Team::A.Id(), Team::B.Id(), Team::A.Id()}));
+    EXPECT_EQ(match.server.gameEntity()->beaconRushGameState().teamAPoints, 20);
+    EXPECT_EQ(match.server.gameEntity()->beaconRushGameState().teamBPoints, 10);
 }
 
 TEST_F(TurretBoss, ItsKillerEarnsTheKillAndTheEnemysBeaconsGoNeutral) {
