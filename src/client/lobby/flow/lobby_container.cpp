@@ -168,7 +168,8 @@ void LobbyContainer::BindSection() {
                RateUsManager::Services{container.Resolve<IGuiManager>(), player,
                                        container.Resolve<Analytics::Client::IAnalyticsClient>(),
                                        player.DateTimeProvider(), world.Get<IUrlOpener>(), _app.Resolve<GameSettings>(),
-                                       _app.Resolve<IBuildInfo>(), container.Resolve<IProcessAggregatorsFactory>()},
+                                       _app.Resolve<IBuildInfo>(), container.Resolve<IProcessAggregatorsFactory>(),
+                                       _app.Resolve<MetaTutorialEventsAggregator>()},
                std::move(pages), _app.Resolve<GameSettings>().feedbackAddress);
        })
         .Join<IDisposable>();

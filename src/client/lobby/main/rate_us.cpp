@@ -1,6 +1,7 @@
 #include "client/lobby/main/rate_us.h"
 
 #include "base/clock.h"
+#include "client/core/events/meta_tutorial_events.h"
 #include "client/core/settings/game_settings.h"
 #include "client/gui/core/gui_manager.h"
 #include "client/gui/registry/gui_map.h"
@@ -95,7 +96,14 @@ void GuiControllerRateUsThanksDialog::CustomInit() {
 
 RateUsManager::RateUsManager(Services services, std::vector<RateUsStorePage> platforms, std::string feedbackAddress)
     : _services(services), _platforms(std::move(platforms)),
-      _feedbackMailer(services.urlOpener, std::move(feedbackAddress)), _processes(services.processes.Create()) {}
+      _feedbackMailer(services.urlOpener, std::move(feedbackAddress)), _processes(services.processes.Create()) {
+    _mainScreenOpen = services.screenEvents.OnMainScreenOpen.Subscribe([this] {
+        _isMainScreenSettled = true;
+        if (std::exchange(_isShowPending, false)) {
+            Show();
+        }
+    });
+}
 
 bool RateUsManager::ShouldShow() const {
     const Model::LumoPlayer& player = _services.playerManager.PlayerState();
@@ -119,8 +127,13 @@ bool RateUsManager::ShouldShow() const {
 }
 
 void RateUsManager::TryShow() {
-    if (ShouldShow()) {
+    if (!ShouldShow()) {
+        return;
+    }
+    if (_isMainScreenSettled) {
         Show();
+    } else {
+        _isShowPending = true;
     }
 }
 
@@ -250,6 +263,8 @@ void RateUsManager::CloseThanksDialog() {
 }
 
 void RateUsManager::Dispose() {
+    _mainScreenOpen = {};
+    _isShowPending = false;
     _processes->UnInit();
     _commands.clear();
     CloseRateUsDialog();

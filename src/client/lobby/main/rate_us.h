@@ -18,6 +18,7 @@ namespace Qel::Lumo::Client {
 
 class IBuildInfo;
 class IDateTimeProvider;
+class MetaTutorialEventsAggregator;
 class IGuiManager;
 class IPlayerManagerHighLevel;
 
@@ -107,12 +108,15 @@ public:
         const IGameSettings& gameSettings;
         const IBuildInfo& buildInfo;
         IProcessAggregatorsFactory& processes;
+        /// Tells when the main screen has shown its own pop-ups.
+        MetaTutorialEventsAggregator& screenEvents;
     };
 
     /// `platforms` is the environment's list of platforms, empty when it has none.
     RateUsManager(Services services, std::vector<RateUsStorePage> platforms, std::string feedbackAddress);
 
-    /// Called once each time the lobby is entered.
+    /// Called once each time the lobby is entered. The question waits until the main screen has shown its own pop-ups,
+    /// so that it covers none of them.
     void TryShow();
     void Dispose() override;
 
@@ -147,6 +151,9 @@ private:
     std::unique_ptr<IProcessAggregator> _processes;
     std::deque<Engine::AnyCommand> _commands;
     RoutineHandle _sender;
+    Subscription _mainScreenOpen;
+    bool _isMainScreenSettled = false;
+    bool _isShowPending = false;
 };
 
 } // namespace Qel::Lumo::Client
