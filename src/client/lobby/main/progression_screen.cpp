@@ -192,23 +192,29 @@ void GuiControllerProgressionRewardsComponent::RemoveAllRewards() {
 
 // The starting level has no item: nothing is reached by it.
 void GuiControllerProgressionRewardsComponent::Sync(const std::string& tab, const Model::LumoPlayer& playerModel) {
-    RemoveAllRewards();
-    _currentSelectedItem = nullptr;
     const Model::AccountProgression& account = playerModel.AccountProgression;
-    int currentLevel = 0;
-    if (tab == ProgressionConstants::Tabs::Account) {
-        currentLevel = account.Level();
-        const auto& entries = account.Description().Entries;
+    std::vector<TrackLevel> levels;
+    const auto collect = [&levels](const auto& entries) {
         for (std::size_t index = 1; index < entries.size(); ++index) {
-            CreateItem(tab, entries[index].Level, entries[index].Rewards, currentLevel >= entries[index].Level);
+            levels.push_back({entries[index].Level, entries[index].Rewards});
         }
+    };
+    if (tab == ProgressionConstants::Tabs::Account) {
+        collect(account.Description().Entries);
+        Fill(tab, levels, account.Level());
     } else {
         const Model::FactionProgression& progression = account[Model::Faction::ValueOf(tab)];
-        currentLevel = progression.Level();
-        const auto& entries = progression.Description().Entries;
-        for (std::size_t index = 1; index < entries.size(); ++index) {
-            CreateItem(tab, entries[index].Level, entries[index].Rewards, currentLevel >= entries[index].Level);
-        }
+        collect(progression.Description().Entries);
+        Fill(tab, levels, progression.Level());
+    }
+}
+
+void GuiControllerProgressionRewardsComponent::Fill(const std::string& tab, const std::vector<TrackLevel>& levels,
+                                                    int currentLevel) {
+    RemoveAllRewards();
+    _currentSelectedItem = nullptr;
+    for (const TrackLevel& level : levels) {
+        CreateItem(tab, level.level, level.rewards, currentLevel >= level.level);
     }
     SelectReward(_controllersRewardItems.contains(ToText(currentLevel + 2)) ? currentLevel + 1 : currentLevel);
 }

@@ -113,8 +113,16 @@ class GuiControllerProgressionRewardsComponent final : public GuiControllerSubCo
 public:
     static const std::map<std::string, std::string>& TabRewardItemMap();
 
+    /// One item of the track.
+    struct TrackLevel {
+        int level = 0;
+        Model::RewardsContainer rewards;
+    };
+
     /// Rebuilds the track for the tab, and selects the next level to reach.
     void Sync(const std::string& tab, const Model::LumoPlayer& playerModel);
+    /// The same from the levels given, each reached up to `currentLevel`, all counted from 0.
+    void Fill(const std::string& tab, const std::vector<TrackLevel>& levels, int currentLevel);
     /// Each brings the item beside the first, or the last, that can be seen into view.
     void ScrollLeftOne();
     void ScrollRightOne();

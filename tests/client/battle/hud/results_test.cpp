@@ -2,6 +2,7 @@
 #include "client/battle/hud/results/match_statistics.h"
 #include "client/battle/hud/results/results_screen.h"
 #include "client/gui/core/gui_manager_companion.h"
+#include "client/lobby/main/league_division_widget.h"
 #include "client/support/battle_screens.h"
 #include "meta_model/economy/lumo_player.h"
 #include "platform/ui/canvas.h"
@@ -341,6 +342,45 @@ TEST_F(MatchEnd, APageAnimatesAtItsFirstVisitOnlyAndCanBeHurried) {
     RunFor(0.5F);
     EXPECT_FALSE(Shows(Results, "Blocker"));
     EXPECT_THAT(switches, ElementsAre("quests>scoreboard", "scoreboard>quests", "quests>scoreboard"));
+}
+
+// The row of marks after the leagues' page has played: a win of two marks fills both, a loss shows the lost mark, and a
+// battle that changes nothing keeps the row.
+TEST_F(MatchEnd, TheLeaguesPageShowsTheMarksThatTheBattleWonOrLost) {
+    Start();
+    ASSERT_TRUE(RunToLobbyState("MainScreenState"));
+    const auto& ladder = Facade().PlayerState().Config.Value->Leagues->Divisions;
+    const auto at = [&ladder](int marks) {
+        return Model::LeaguesPlayerTrait::PlayerDivision{ladder.at(1), ladder.at(1), marks, marks};
+    };
+    const std::pair<std::pair<int, int>, const char*> cases[] = {{{1, 3}, "WWW-"}, {{3, 2}, "WWL-"}, {{2, 2}, "WW--"}};
+    for (const auto& [marks, expected] : cases) {
+        SCOPED_TRACE(expected);
+        const auto screen = Service<IGuiManager>().CreateDialog<GuiControllerMatchResultsScreen>(
+            Results, ShowDialogOptions::DefaultScreenOption, ResourcesContextsMap::CommonUi,
+            {.controllerInitParams =
+                 std::make_shared<GuiControllerMatchResultsScreen::InitParams>(false, false, true)});
+        GuiControllerMatchResultsLeaguesTab& leagues = *screen->Leagues();
+        leagues.InitDivision(
+            GuiControllerMatchResultsLeaguesTab::DivisionChangeData::Create(at(marks.first), at(marks.second)));
+        const std::unique_ptr<IProcessAggregator> processes = Service<IProcessAggregatorsFactory>().Create();
+        const RoutineHandle played = processes->Register(leagues.Animate());
+        ASSERT_TRUE(RunUntil([&] { return played->IsCompleted(); }, 10));
+        const auto& row =
+            leagues.DivisionWidget().SubModel().Get<ModelComponentDictionaryComponentsContainer>("marksContainer");
+        ASSERT_EQ(row.Model.Count(), 4);
+        std::string shown;
+        for (const std::string& key : row.Model.Keys()) {
+            const ModelsComponentContainer& mark = *row.Model[key];
+            shown += mark.Get<ModelComponentBool>("win").Value.Value()      ? 'W'
+                     : mark.Get<ModelComponentBool>("defeat").Value.Value() ? 'L'
+                                                                            : '-';
+        }
+        EXPECT_EQ(shown, expected);
+        processes->UnInit();
+        screen->Close();
+        RunFor(0.2F);
+    }
 }
 
 } // namespace

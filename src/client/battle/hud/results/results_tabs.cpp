@@ -310,6 +310,10 @@ Routine GuiControllerMatchResultsLeaguesTab::Animate() {
     switch (change.ChangeKind) {
     case DivisionChangeKind::Same:
         if (newMark) {
+            // A win worth several marks fills those before the last at once, so that the row has no gap.
+            for (int mark = current; mark < marksAfter - 1; ++mark) {
+                _divisionWidget->InitMark(mark, true, false);
+            }
             co_yield _divisionWidget->PlayNewMarkAnimation(marksAfter - 1, false);
         } else if (!lostMark) {
             co_yield _divisionWidget->PlayEmptyMarkAnimation(current, false);
