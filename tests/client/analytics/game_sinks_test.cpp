@@ -43,7 +43,12 @@ TEST_F(GameSinks, StartUpWaitsForNoSdkAndEveryEventReachesTheSdks) {
 }
 
 TEST_F(GameSinks, RemindsOfTheWeeklyCalendarOnTheDevice) {
-    Start();
+    // A new player in the meta tutorial, which has not unlocked the calendar yet.
+    Launch();
+    for (GameEnvironment& environment : Settings().environments) {
+        environment.skipMetaTutor = false;
+    }
+    ASSERT_TRUE(RunToLobby());
     const Model::PlayerWeeklyCalendar& calendar = Facade().PlayerState().WeeklyCalendars.at(0);
     const Model::WeeklyCalendarDescription& description = calendar.Description();
     ASSERT_TRUE(description.Notify1 && description.Notify2 && calendar.HasAvailableRewards());

@@ -1,6 +1,10 @@
 #include "client/app/states/lobby_state.h"
+#include "client/core/events/meta_tutorial_events.h"
+#include "client/core/locked_content.h"
 #include "client/gui/registry/gui_map.h"
 #include "client/lobby/flow/lobby_container.h"
+#include "client/lobby/flow/lobby_fsm.h"
+#include "client/lobby/guidance/content_highlight_controller.h"
 #include "client/lobby/guidance/meta_tutorial.h"
 #include "client/lobby/guidance/narrator.h"
 #include "client/support/running_game.h"
@@ -60,6 +64,31 @@ TEST_F(MetaTutorial, QuittingResumesAtTheSameStepWithOneEventAStep) {
     EXPECT_THAT(Narrator().ShownText(), HasSubstr("hangar"));
     EXPECT_THAT(analytics->Values("tutorial_meta", "step"), testing::IsEmpty());
     EXPECT_TRUE(Facade().PlayerState().Tutorial.IsStepFinished("meta_s1_welcome"));
+}
+
+TEST_F(MetaTutorial, EachStepPointsAtWhatItWantsAndClearsItWhenDone) {
+    StartWithTutorial();
+    ASSERT_TRUE(RunToNarrator());
+    ClickContinue();
+    ASSERT_TRUE(RunToShownText("hangar"));
+    IContentHighlightController& highlights = Service<IContentHighlightController>();
+    EXPECT_EQ(highlights.MenuTab().Value(), Maybe<LobbyMenuTab>(LobbyMenuTab::Hangar));
+
+    Service<LobbyFsm>().ToState(LobbyStateId::HangarState);
+    ASSERT_TRUE(RunUntil([&highlights] { return highlights.UpgradeButtonForItem().Value().HasValue(); }));
+    EXPECT_EQ(highlights.MenuTab().Value(), Maybe<LobbyMenuTab>());
+    EXPECT_EQ(highlights.DropTeamSlot().Value(), Maybe<std::string>("spitfire"));
+    EXPECT_EQ(highlights.UpgradeButtonForItem().Value(), Maybe<std::string>("spitfire"));
+    EXPECT_TRUE(Service<ITutorialLockedContentManager>().IsUnlocked(LockableContent::CharacterUpgrades));
+    EXPECT_FALSE(Service<IMetaTutorialController>().IsCompleted());
+    EXPECT_THAT(analytics->Values("tutorial_meta", "step"), ElementsAre("meta_s1_welcome", "meta_s2_hangar"));
+
+    Service<MetaTutorialEventsAggregator>().NotifyUpgradeWeaponOpened();
+    ASSERT_TRUE(RunUntil([&highlights] { return !highlights.UpgradeButtonForItem().Value().HasValue(); }));
+    EXPECT_EQ(highlights.DropTeamSlot().Value(), Maybe<std::string>());
+    EXPECT_THAT(analytics->Values("tutorial_meta", "step"),
+                ElementsAre("meta_s1_welcome", "meta_s2_hangar", "meta_s3_upgrade"));
+    EXPECT_EQ(highlights.MenuTab().Value(), Maybe<LobbyMenuTab>(LobbyMenuTab::Quests));
 }
 
 TEST_F(MetaTutorial, StepsAreMarkedOnceAndAllCountOnceTheTutorialIsCompleted) {

@@ -22,6 +22,7 @@
 #include "client/gui/dialogs/dialog_routines.h"
 #include "client/gui/dialogs/pop_up_dialog.h"
 #include "client/gui/registry/view_resolver.h"
+#include "client/lobby/main/subscription_calendar_extensions.h"
 #include "client/meta/attention_marker_service.h"
 #include "client/meta/auth_factor_manager.h"
 #include "client/meta/auto_reconnect_meta_api.h"
@@ -353,8 +354,9 @@ Routine ResolvePreferredGeoRegionsState::InitializationProcess() {
 
 InitializationResolution InitializeAttentionMarkerServiceState::Handle() {
     App()
-        .Bind<AttentionMarkerService>(App().Resolve<IPlayerManagerHighLevel>(),
-                                      App().Resolve<ITutorialLockedContentManager>())
+        .Bind<AttentionMarkerService>(AttentionMarkerService::Services{
+            App().Di(), App().Resolve<IPlayerManagerHighLevel>(), App().Resolve<IResourceContextManager>(),
+            App().Resolve<VisitedCalendarsStorage>(), App().Resolve<ITutorialLockedContentManager>()})
         .As<IAttentionMarkerService>()
         .Get()
         .Activate();

@@ -3,6 +3,7 @@
 #include "client/lobby/flow/hangar_model.h"
 #include "client/lobby/flow/main_screen_state.h"
 #include "client/lobby/guidance/attention_marker_id_tracker.h"
+#include "client/lobby/guidance/attention_markers.h"
 #include "client/lobby/guidance/content_highlight.h"
 #include "client/lobby/guidance/meta_tutorial_actions.h"
 #include "client/lobby/guidance/narrator.h"
@@ -23,6 +24,7 @@ void AddLobbyContent(ContentTypes& types) {
     types.Add<UpgradeSceneReferences>("UpgradeSceneReferences");
     types.Add<NarratorAnchor>("NarratorAnchor");
     AddMetaTutorialTasks(types);
+    AddAttentionMarkerContent(types);
     AddRewardViewContent(types);
     // The hangar's objects:
     types.Add<ItemIdContainer>("ItemIdContainer");

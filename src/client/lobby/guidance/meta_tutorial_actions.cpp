@@ -6,6 +6,7 @@
 #include "client/core/settings/player_settings.h"
 #include "client/core/social_network_manager.h"
 #include "client/core/utils/bus_references.h"
+#include "client/gui/core/gui_controller.h"
 #include "client/gui/core/gui_manager.h"
 #include "client/lobby/flow/armory_selection_service.h"
 #include "client/lobby/flow/change_nickname_controller.h"
@@ -602,6 +603,79 @@ private:
     TreeVariable<std::string> _id;
 };
 
+/// The factions of the account whose progression is unlocked, within a range.
+struct UnlockedFactionsRange {
+    TreeVariable<int> minFactionsUnlocked;
+    TreeVariable<int> maxFactionsUnlocked;
+    bool inclusive = false;
+
+    void Describe(Fields& fields) {
+        fields("minFactionsUnlocked", minFactionsUnlocked);
+        fields("maxFactionsUnlocked", maxFactionsUnlocked);
+        fields("inclusive", inclusive);
+    }
+
+    bool Holds(MetaTutorialActionsServiceLocator& locator) const {
+        const auto& factions = Player(locator).AccountProgression.Factions();
+        const auto unlocked = static_cast<int>(
+            std::ranges::count_if(factions, [](const auto& entry) { return entry.second.IsUnlocked(); }));
+        const int min = minFactionsUnlocked.Value();
+        const int max = maxFactionsUnlocked.Value();
+        return inclusive ? min <= unlocked && unlocked <= max : min < unlocked && unlocked < max;
+    }
+};
+
+class MetaTutorCheckForUnlockedFactions final : public BaseMetaTutorialAction {
+public:
+    void Describe(Fields& fields) override { _range.Describe(fields); }
+
+private:
+    TaskStatus OnUpdate() override { return SuccessIf(_range.Holds(*locator)); }
+
+    UnlockedFactionsRange _range;
+};
+
+class MetaTutorWaitForUnlockedFactions final : public BaseMetaTutorialAction {
+public:
+    void Describe(Fields& fields) override { _range.Describe(fields); }
+
+private:
+    TaskStatus OnUpdate() override { return _range.Holds(*locator) ? TaskStatus::Success : TaskStatus::Running; }
+
+    UnlockedFactionsRange _range;
+};
+
+class CloseDialogByReference final : public BaseMetaTutorialAction {
+public:
+    void Describe(Fields& fields) override { fields("dialogReferenceId", _dialogReferenceId); }
+
+private:
+    void OnStart() override {
+        BaseMetaTutorialAction::OnStart();
+        if (locator->References == nullptr || !locator->References->Has(_dialogReferenceId)) {
+            return;
+        }
+        if (auto* dialog = locator->References->Get<IGuiViewController>(_dialogReferenceId)) {
+            dialog->Close();
+        }
+    }
+
+    std::string _dialogReferenceId;
+};
+
+class MetaTutorSetManualTargetLock final : public BaseMetaTutorialAction {
+public:
+    void Describe(Fields& fields) override { fields("isEnabled", _isEnabled); }
+
+private:
+    TaskStatus OnUpdate() override {
+        locator->ManagerPlayerSettings.SetManualTargetLock(_isEnabled.Value());
+        return TaskStatus::Success;
+    }
+
+    TreeVariable<bool> _isEnabled;
+};
+
 // Progress and settings.
 
 class MetaTutorCompleteStep final : public BaseMetaTutorialAction {
@@ -810,6 +884,8 @@ void AddMetaTutorialTasks(ContentTypes& types) {
     types.Add<MetaTutorWaitForRewardsScreenShowed>("MetaTutorWaitForRewardsScreenShowed");
     types.Add<MetaTutorWaitForUpgradeScreen>("MetaTutorWaitForUpgradeScreen");
     types.Add<MetaTutorWaitForLootBoxOpen>("MetaTutorWaitForLootBoxOpen");
+    types.Add<MetaTutorCheckForUnlockedFactions>("MetaTutorCheckForUnlockedFactions");
+    types.Add<MetaTutorWaitForUnlockedFactions>("MetaTutorWaitForUnlockedFactions");
     // Dialogs, progress and settings:
     types.Add<MetaTutorShowNarrator>("MetaTutorShowNarrator");
     types.Add<MetaTutorHideNarrator>("MetaTutorHideNarrator");
@@ -822,6 +898,8 @@ void AddMetaTutorialTasks(ContentTypes& types) {
     types.Add<MetaTutorResetRequiredFactionForBattle>("MetaTutorResetRequiredFactionForBattle");
     types.Add<MetaTutorSelectItemsInArmory>("MetaTutorSelectItemsInArmory");
     types.Add<MetaTutorResetArmoryItems>("MetaTutorResetArmoryItems");
+    types.Add<MetaTutorSetManualTargetLock>("MetaTutorSetManualTargetLock");
+    types.Add<CloseDialogByReference>("CloseDialogByReference");
 }
 
 } // namespace Qel::Lumo::Client
