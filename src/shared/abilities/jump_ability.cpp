@@ -17,7 +17,6 @@
 #include "shared/netcode/replication_utils.h"
 #include "shared/netcode/rpc.h"
 #include "shared/physics/transform_components.h"
-#include "shared/simulation/ai_companion.h"
 #include "shared/simulation/core_components.h"
 #include "shared/simulation/entity_utils.h"
 #include "shared/simulation/input_components.h"
@@ -207,13 +206,8 @@ private:
     void Handle(const PlayerId& playerId, const std::shared_ptr<INetworkPeer>&,
                 const StopJumpAbilityRPC& message) override {
         ServerEntity* ability = _contexts.server().FindEntity(RukEntityId(message.EntityId));
-        if (ability == nullptr || !ability->hasJumpAbility() || !ability->hasActivation() ||
-            message.ActivationNumber < ability->activation().activationNumber) {
-            return;
-        }
-        if (const ServerEntity* character = _contexts.server().FindEntity(ability->parent().Value);
-            character != nullptr && AiCompanion::ControlledBy(*character, _contexts, playerId)) {
-            ActivationUtils::RequestInternalDeactivation(*ability, DeactivationReason::Interrupted);
+        if (ability != nullptr && ability->hasJumpAbility()) {
+            ActivationUtils::RequestDeactivationByClient(_contexts, *ability, playerId, message.ActivationNumber);
         }
     }
 

@@ -8,6 +8,7 @@
 #include "shared/abilities/drop_item_components.h"
 #include "shared/foundation/log.h"
 #include "shared/netcode/replication_components.h"
+#include "shared/simulation/ai_companion.h"
 #include "shared/simulation/cooldown.h"
 #include "shared/simulation/core_components.h"
 #include "shared/simulation/entity_utils.h"
@@ -51,6 +52,17 @@ bool ActivationUtils::RequestInternalDeactivation(ServerEntity& entity, Deactiva
     }
     entity.AddDeactivationInternalRequest({reason});
     return true;
+}
+
+void ActivationUtils::RequestDeactivationByClient(Contexts& contexts, ServerEntity& ability, const PlayerId& sender,
+                                                  std::uint32_t activationNumber) {
+    if (!ability.hasActivation() || activationNumber < ability.activation().activationNumber) {
+        return;
+    }
+    if (const ServerEntity* character = contexts.server().FindEntity(ability.parent().Value);
+        character != nullptr && AiCompanion::ControlledBy(*character, contexts, sender)) {
+        RequestInternalDeactivation(ability, DeactivationReason::Interrupted);
+    }
 }
 
 bool ActivationUtils::Deactivate(ServerEntity& entity, DeactivationReason reason) {

@@ -5,6 +5,7 @@
 #include "ecs_world/server_entity.h"
 #include "ecs_world/systems.h"
 #include "shared/abilities/activation_components.h"
+#include "shared/foundation/ids.h"
 
 namespace Qel::Lumo::Shared {
 
@@ -25,6 +26,10 @@ namespace ActivationUtils {
 /// How an ability's own systems end it: in the next frame in which its cooldown allows that. False when the ability is
 /// not active, or is ending already.
 bool RequestInternalDeactivation(ServerEntity& entity, DeactivationReason reason);
+/// How a client ends an ability of the robot that it controls, as an interruption. Nothing happens for a stop that is
+/// older than the ability's latest activation, or that comes from a client that does not control the robot.
+void RequestDeactivationByClient(Contexts& contexts, ServerEntity& ability, const PlayerId& sender,
+                                 std::uint32_t activationNumber);
 /// Ends it at once, without counting that or starting a cooldown. False when it is not active.
 bool Deactivate(ServerEntity& entity, DeactivationReason reason);
 

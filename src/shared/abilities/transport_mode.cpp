@@ -29,7 +29,6 @@
 #include "shared/physics/transform_components.h"
 #include "shared/players/meta_components.h"
 #include "shared/players/player_components.h"
-#include "shared/simulation/ai_companion.h"
 #include "shared/simulation/client_game_builder.h"
 #include "shared/simulation/core_components.h"
 #include "shared/simulation/entity_utils.h"
@@ -188,13 +187,8 @@ private:
     void Handle(const PlayerId& playerId, const std::shared_ptr<INetworkPeer>&,
                 const StopTransportModeAbilityRPC& message) override {
         ServerEntity* ability = _contexts.server().FindEntity(RukEntityId(message.EntityId));
-        if (ability == nullptr || !ability->isActive() || !ability->hasActivation() ||
-            message.ActivationNumber < ability->activation().activationNumber) {
-            return;
-        }
-        if (const ServerEntity* character = _contexts.server().FindEntity(ability->parent().Value);
-            character != nullptr && AiCompanion::ControlledBy(*character, _contexts, playerId)) {
-            ActivationUtils::RequestInternalDeactivation(*ability, DeactivationReason::Interrupted);
+        if (ability != nullptr && ability->isActive()) {
+            ActivationUtils::RequestDeactivationByClient(_contexts, *ability, playerId, message.ActivationNumber);
         }
     }
 

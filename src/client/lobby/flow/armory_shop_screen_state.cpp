@@ -169,9 +169,9 @@ int BaseArmoryShopScreenState::GetIndexOfItem(const std::string& id) const {
     return -1;
 }
 
-std::pair<bool, std::string> BaseArmoryShopScreenState::GetLockedStatus(const Model::Requirements& requirements) const {
-    const Model::AccountProgression& progression = PlayerManager.PlayerState().AccountProgression;
-    const ILocalizationManager& texts = App().Resolve<ILocalizationManager>();
+std::pair<bool, std::string> GetArmoryLockedStatus(const Model::Requirements& requirements,
+                                                   const Model::AccountProgression& progression,
+                                                   const ILocalizationManager& texts) {
     for (const Model::Requirement& requirement : requirements.Entries) {
         if (const auto* level = std::get_if<Model::AccountLevelRequirement>(&requirement)) {
             if (level->IsLocked(progression)) {
@@ -185,6 +185,11 @@ std::pair<bool, std::string> BaseArmoryShopScreenState::GetLockedStatus(const Mo
         }
     }
     return {false, ""};
+}
+
+std::pair<bool, std::string> BaseArmoryShopScreenState::GetLockedStatus(const Model::Requirements& requirements) const {
+    return GetArmoryLockedStatus(requirements, PlayerManager.PlayerState().AccountProgression,
+                                 App().Resolve<ILocalizationManager>());
 }
 
 void BaseArmoryShopScreenState::SyncCommerce(const std::string& id) {

@@ -14,6 +14,7 @@ class CurrenciesViewService;
 class FactionViewService;
 class GuiControllerArmoryShop;
 class GuiControllerPurchaseConfirmationPopUp;
+class ILocalizationManager;
 class IContentHighlightController;
 class IShopSceneController;
 class ShopSceneReferences;
@@ -27,6 +28,12 @@ struct ArmoryItemInfo {
     std::string Name;
     Model::Price Price;
 };
+
+/// Whether `requirements` still lock an item for a player of `progression`, and the instruction that tells how to
+/// unlock it. A price locks nothing: it is paid at the purchase.
+std::pair<bool, std::string> GetArmoryLockedStatus(const Model::Requirements& requirements,
+                                                   const Model::AccountProgression& progression,
+                                                   const ILocalizationManager& texts);
 
 /// The armory's shop of one faction's goods, one item at a time turning in the showcase, bought for game currency
 /// or rented through a subscription. Its kinds give the shelf, how an item is shown, and the commands.

@@ -129,38 +129,57 @@ GoToBattleStepResult GoToBattleStepCheckUncompletedTutor::Execute() {
     return GoToBattleStepResult::Wait;
 }
 
-GoToBattleStepResult GoToBattleStepCheckNonAssignedCharacters::Execute() {
+Maybe<GoToBattleStepResult> GoToBattleStepCheckSlots::Pending() const {
     if (_isGoToBattleRequested) {
         return GoToBattleStepResult::Continue;
     }
     if (IsDialogOpen()) {
         return GoToBattleStepResult::Wait;
+    }
+    return {};
+}
+
+GuiControllerNonAllSlotsAssignedDialog& GoToBattleStepCheckSlots::OpenSlotsDialog(std::function<void()> toSlots) {
+    GuiControllerNonAllSlotsAssignedDialog& dialog = OpenDialog(GuiMap::NotAllSlotAssignedDialog);
+    _subscriptions.ListenEvent(dialog.OnClickToBattle, [this] {
+        _isGoToBattleRequested = true;
+        CloseDialog();
+    });
+    _subscriptions.ListenEvent(dialog.OnClickToSlots, std::move(toSlots));
+    return dialog;
+}
+
+void GoToBattleStepCheckSlots::GoToDropTeam(Maybe<Model::SlotNumber> slot) {
+    _hangarModel.SetupInitialState<HangarDropTeamOverviewState>();
+    if (slot) {
+        const Maybe<Engine::ItemId> character =
+            _playerManager.PlayerState()
+                .DropTeams.GetSlot(_factionService.CurrentFaction().Value(), slot->Index())
+                .TryGetEquipment();
+        if (character) {
+            _hangarModel.ChangeSelectedCharacter(*slot, *character);
+        }
+    }
+    CloseDialog();
+    _lobbyFsm.ToState(LobbyStateId::HangarState);
+}
+
+GoToBattleStepResult GoToBattleStepCheckNonAssignedCharacters::Execute() {
+    if (const Maybe<GoToBattleStepResult> pending = Pending()) {
+        return *pending;
     }
     Maybe<Model::SlotNumber> slot;
     if (!NonAssignedSlotUtils::TryGetNonAssignedDropTeamSlot(_playerManager, _factionService.CurrentFaction().Value(),
                                                              slot)) {
         return GoToBattleStepResult::Continue;
     }
-    GuiControllerNonAllSlotsAssignedDialog& dialog = OpenDialog(GuiMap::NotAllSlotAssignedDialog);
-    dialog.SetupEmptyCharacterSlot(*slot);
-    _subscriptions.ListenEvent(dialog.OnClickToBattle, [this] {
-        _isGoToBattleRequested = true;
-        CloseDialog();
-    });
-    _subscriptions.ListenEvent(dialog.OnClickToSlots, [this] {
-        _hangarModel.SetupInitialState<HangarDropTeamOverviewState>();
-        CloseDialog();
-        _lobbyFsm.ToState(LobbyStateId::HangarState);
-    });
+    OpenSlotsDialog([this] { GoToDropTeam(); }).SetupEmptyCharacterSlot(*slot);
     return GoToBattleStepResult::Wait;
 }
 
 GoToBattleStepResult GoToBattleStepCheckNonAssignedWeapons::Execute() {
-    if (_isGoToBattleRequested) {
-        return GoToBattleStepResult::Continue;
-    }
-    if (IsDialogOpen()) {
-        return GoToBattleStepResult::Wait;
+    if (const Maybe<GoToBattleStepResult> pending = Pending()) {
+        return *pending;
     }
     Maybe<Model::SlotNumber> characterSlot;
     Maybe<Model::SlotNumber> weaponSlot;
@@ -168,28 +187,11 @@ GoToBattleStepResult GoToBattleStepCheckNonAssignedWeapons::Execute() {
             _playerManager.PlayerState(), _factionService.CurrentFaction().Value(), characterSlot, weaponSlot)) {
         return GoToBattleStepResult::Continue;
     }
-    GuiControllerNonAllSlotsAssignedDialog& dialog = OpenDialog(GuiMap::NotAllSlotAssignedDialog);
+    GuiControllerNonAllSlotsAssignedDialog& dialog =
+        OpenSlotsDialog([this] { GoToDropTeam(_dialog->CharacterSlot()); });
     dialog.SetupEmptyWeaponSlotOnCharacter(*characterSlot, *weaponSlot);
     dialog.SetDescriptionKey(EmptyWeaponSlotsDescriptionKey);
-    _subscriptions.ListenEvent(dialog.OnClickToBattle, [this] {
-        _isGoToBattleRequested = true;
-        CloseDialog();
-    });
-    _subscriptions.ListenEvent(dialog.OnClickToSlots, [this] { HandleToSlots(); });
     return GoToBattleStepResult::Wait;
-}
-
-void GoToBattleStepCheckNonAssignedWeapons::HandleToSlots() {
-    const Model::LumoPlayer& player = _playerManager.PlayerState();
-    const Model::SlotNumber slot = _dialog->CharacterSlot();
-    const Maybe<Engine::ItemId> character =
-        player.DropTeams.GetSlot(_factionService.CurrentFaction().Value(), slot.Index()).TryGetEquipment();
-    _hangarModel.SetupInitialState<HangarDropTeamOverviewState>();
-    if (character) {
-        _hangarModel.ChangeSelectedCharacter(slot, *character);
-    }
-    CloseDialog();
-    _lobbyFsm.ToState(LobbyStateId::HangarState);
 }
 
 } // namespace Qel::Lumo::Client

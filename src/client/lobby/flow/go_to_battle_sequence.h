@@ -4,8 +4,10 @@
 #include <memory>
 #include <vector>
 
+#include "base/maybe.h"
 #include "client/core/events/subscribe_aggregator.h"
 #include "client/core/utils/lifetime_hooks.h"
+#include "meta_model/items/slot_number.h"
 #include "shared/foundation/routine.h"
 
 namespace Qel::Lumo::Client {
@@ -119,46 +121,47 @@ private:
     bool _isContinueTutorRequested = false;
 };
 
-/// 4. An unlocked slot stands empty while a robot could fill it.
-class GoToBattleStepCheckNonAssignedCharacters final : public GoToBattleStepWithDialog {
+/// A check of the drop team's slots: its dialog leads to the battle anyway, or to the drop team in the hangar.
+class GoToBattleStepCheckSlots : public GoToBattleStepWithDialog {
 public:
-    GoToBattleStepCheckNonAssignedCharacters(IGuiManager& guiManager, IPlayerManagerHighLevel& playerManager,
-                                             FactionViewService& factionService, HangarModel& hangarModel,
-                                             LobbyFsm& lobbyFsm)
+    GoToBattleStepCheckSlots(IGuiManager& guiManager, IPlayerManagerHighLevel& playerManager,
+                             FactionViewService& factionService, HangarModel& hangarModel, LobbyFsm& lobbyFsm)
         : GoToBattleStepWithDialog(guiManager), _playerManager(playerManager), _factionService(factionService),
           _hangarModel(hangarModel), _lobbyFsm(lobbyFsm) {}
 
     void Initialize() override { _isGoToBattleRequested = false; }
-    GoToBattleStepResult Execute() override;
 
-private:
+protected:
+    /// Continue once the player chose the battle, and wait while the dialog is open; empty when the check is to run.
+    Maybe<GoToBattleStepResult> Pending() const;
+    /// The dialog, with its button to the battle already bound; `toSlots` runs on the other button.
+    GuiControllerNonAllSlotsAssignedDialog& OpenSlotsDialog(std::function<void()> toSlots);
+    /// Closes the dialog for the drop team in the hangar, with the robot of `slot` selected when it has one.
+    void GoToDropTeam(Maybe<Model::SlotNumber> slot = {});
+
     IPlayerManagerHighLevel& _playerManager;
     FactionViewService& _factionService;
+
+private:
     HangarModel& _hangarModel;
     LobbyFsm& _lobbyFsm;
     bool _isGoToBattleRequested = false;
 };
 
-/// 5. A robot of the drop team has an empty weapon slot.
-class GoToBattleStepCheckNonAssignedWeapons final : public GoToBattleStepWithDialog {
+/// 4. An unlocked slot stands empty while a robot could fill it.
+class GoToBattleStepCheckNonAssignedCharacters final : public GoToBattleStepCheckSlots {
 public:
-    GoToBattleStepCheckNonAssignedWeapons(IGuiManager& guiManager, IPlayerManagerHighLevel& playerManager,
-                                          FactionViewService& factionService, HangarModel& hangarModel,
-                                          LobbyFsm& lobbyFsm)
-        : GoToBattleStepWithDialog(guiManager), _playerManager(playerManager), _factionService(factionService),
-          _hangarModel(hangarModel), _lobbyFsm(lobbyFsm) {}
+    using GoToBattleStepCheckSlots::GoToBattleStepCheckSlots;
 
-    void Initialize() override { _isGoToBattleRequested = false; }
     GoToBattleStepResult Execute() override;
+};
 
-private:
-    void HandleToSlots();
+/// 5. A robot of the drop team has an empty weapon slot.
+class GoToBattleStepCheckNonAssignedWeapons final : public GoToBattleStepCheckSlots {
+public:
+    using GoToBattleStepCheckSlots::GoToBattleStepCheckSlots;
 
-    IPlayerManagerHighLevel& _playerManager;
-    FactionViewService& _factionService;
-    HangarModel& _hangarModel;
-    LobbyFsm& _lobbyFsm;
-    bool _isGoToBattleRequested = false;
+    GoToBattleStepResult Execute() override;
 };
 
 } // namespace Qel::Lumo::Client

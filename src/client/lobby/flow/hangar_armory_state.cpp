@@ -107,24 +107,8 @@ void HangarArmoryState<TShelfItem>::SyncPrice(const Model::Price& price) {
 template <class TShelfItem>
 std::pair<bool, std::string>
 HangarArmoryState<TShelfItem>::GetLockedStatus(const Model::Requirements& requirements) const {
-    const Model::AccountProgression& progression = PlayerManager.PlayerState().AccountProgression;
-    const ILocalizationManager& texts = this->App().template Resolve<ILocalizationManager>();
-    for (const Model::Requirement& requirement : requirements.Entries) {
-        if (const auto* level = std::get_if<Model::AccountLevelRequirement>(&requirement)) {
-            if (level->IsLocked(progression)) {
-                return {true, texts.GetTranslate("armory_shop_unlock_instruction_account_level")};
-            }
-        } else if (const auto* faction = std::get_if<Model::FactionLevelRequirement>(&requirement)) {
-            if (faction->IsLocked(progression)) {
-                return {true, texts.GetTranslate("armory_shop_unlock_instruction_faction_level",
-                                                 LocalizationExtensions::GetFactionName(texts, faction->Faction))};
-            }
-        } else if (!std::holds_alternative<Model::PriceRequirement>(requirement)) {
-            throw ArgumentOutOfRangeException(
-                Format("requirement: Not supported requirement type: {0}", requirement.index()));
-        }
-    }
-    return {false, ""};
+    return GetArmoryLockedStatus(requirements, PlayerManager.PlayerState().AccountProgression,
+                                 this->App().template Resolve<ILocalizationManager>());
 }
 
 template <class TShelfItem>
