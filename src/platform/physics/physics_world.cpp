@@ -16,6 +16,10 @@ namespace {
 /// What stands in for a cast of unlimited length, in metres.
 constexpr float LongestCast = 1e5F;
 
+/// Colliders whose bounds lie further apart than this along an axis, in metres, do not touch, however the tests of
+/// their shapes round: those allow a gap a hundred times smaller.
+constexpr float SureGap = 0.01F;
+
 /// A collider can move this far before its place in the tree has to change.
 constexpr float MovementMargin = 0.25F;
 
@@ -75,6 +79,11 @@ std::optional<Shapes::Contact> CastAgainst(const Shapes::Shape& shape, const Ray
         return reportOverlap ? std::optional(Shapes::Contact{Vector3::Zero, -ray.direction, 0}) : std::nullopt;
     }
     return swept.contact;
+}
+
+bool FarApart(const Bounds& a, const Bounds& b) {
+    const Vector3 gap = Abs(a.center - b.center) - a.extents - b.extents;
+    return gap.x > SureGap || gap.y > SureGap || gap.z > SureGap;
 }
 
 CastHit ToHit(Collider& collider, const Shapes::Contact& contact) {
@@ -195,6 +204,8 @@ struct PhysicsWorld::Layer {
     btDbvt tree;
     std::vector<Collider*> queued;
     Grid grid;
+    int solids =
+        0; ///< Colliders in the tree that are not triggers. Without any, a query that ignores triggers skips it.
 };
 
 PhysicsWorld::PhysicsWorld() : _layers(LayerCount) {}
@@ -286,6 +297,9 @@ void PhysicsWorld::CollidersNear(const Bounds& region, LayerMask layers, Trigger
         }
     };
     ForEachTree(layers, [&](Layer& layer) {
+        if (triggers == Triggers::Ignore && layer.solids == 0) {
+            return;
+        }
         if (WalkGrid(layer, area, [&](const Grid::Filed& filed) {
                 if (filed.Intersects(wanted)) {
                     gather(*filed.collider);
@@ -367,6 +381,15 @@ void PhysicsWorld::Unfile(Collider& collider) {
     if (collider._leaf != nullptr) {
         layer.grid.Unfile(collider);
         layer.tree.remove(std::exchange(collider._leaf, nullptr));
+        layer.solids -= static_cast<int>(std::exchange(collider._filedSolid, false));
+    }
+}
+
+void PhysicsWorld::Recount(Collider& collider) {
+    const bool solid = !collider.IsTrigger();
+    if (collider._leaf != nullptr && collider._filedSolid != solid) {
+        _layers[collider._filedLayer].solids += solid ? 1 : -1;
+        collider._filedSolid = solid;
     }
 }
 
@@ -386,6 +409,8 @@ void PhysicsWorld::UpdateTree(Layer& layer) {
             changed = layer.tree.update(collider->_leaf, volume, MovementMargin);
         } else {
             collider->_leaf = layer.tree.insert(volume, collider);
+            collider->_filedSolid = !collider->IsTrigger();
+            layer.solids += static_cast<int>(collider->_filedSolid);
             ++arrivals;
         }
         if (grid.IsBuilt()) {
@@ -467,6 +492,9 @@ void PhysicsWorld::FindHits(const CastQuery& query, Wanted wanted) {
     const std::array area{std::min(ray.origin.x, end.x) - radius, std::min(ray.origin.z, end.z) - radius,
                           std::max(ray.origin.x, end.x) + radius, std::max(ray.origin.z, end.z) + radius};
     ForEachTree(query.layers, [&](Layer& layer) {
+        if (query.triggers == Triggers::Ignore && layer.solids == 0) {
+            return;
+        }
         float entry = 0;
         if (WalkGrid(layer, area, [&](const Grid::Filed& filed) {
                 if (path.Reaches(filed.mins.data(), filed.maxs.data(), length, entry)) {
@@ -511,15 +539,23 @@ void PhysicsWorld::FindHits(const CastQuery& query, Wanted wanted) {
 
 std::vector<PhysicsWorld::Touch> PhysicsWorld::FindTouches() {
     std::vector<Touch> touches;
+    _heard.clear();
     for (Collider* trigger : _colliders) {
-        if (!trigger->IsTrigger() || trigger->Object().FindInParents<ITriggerListener>() == nullptr) {
+        if (!trigger->IsTrigger()) {
             continue;
         }
-        _listeners = trigger->Object().FindAllInParents<ITriggerListener>();
-        CollidersNear(trigger->WorldBounds(), LayerMask::All, Triggers::Ignore, _near);
+        trigger->Object().FindAllInParents(_listeners);
+        if (_listeners.empty()) {
+            continue;
+        }
+        const Bounds& bounds = trigger->WorldBounds();
+        CollidersNear(bounds, LayerMask::All, Triggers::Ignore, _near);
         for (Collider* other : _near) {
+            if (FarApart(bounds, other->WorldBounds())) {
+                continue;
+            }
             const bool heard = std::ranges::any_of(
-                _listeners, [&](const ITriggerListener* listener) { return listener->Hears(*other); });
+                _listeners, [&](const ITriggerListener* listener) { return Hears(*listener, *other); });
             if (heard && Shapes::Overlap(trigger->WorldShape(), other->WorldShape())) {
                 touches.push_back({trigger, other});
             }
@@ -528,11 +564,21 @@ std::vector<PhysicsWorld::Touch> PhysicsWorld::FindTouches() {
     return touches;
 }
 
+bool PhysicsWorld::Hears(const ITriggerListener& listener, const Collider& other) {
+    const auto [answer, isNew] = _heard.try_emplace({&listener, &other}, false);
+    if (isNew) {
+        answer->second = listener.Hears(other);
+    }
+    return answer->second;
+}
+
 void PhysicsWorld::Deliver(const Touch& touch, void (ITriggerListener::*callback)(Collider&)) {
     if (!touch.trigger) {
         return;
     }
-    for (ITriggerListener* listener : touch.trigger->Object().FindAllInParents<ITriggerListener>()) {
+    // Listeners cannot deliver, so one list serves every call.
+    touch.trigger->Object().FindAllInParents(_listeners);
+    for (ITriggerListener* listener : _listeners) {
         if (touch.other && dynamic_cast<const SceneComponent&>(*listener).IsRunning()) {
             RunGuarded("A trigger listener failed", [&] { (listener->*callback)(*touch.other); });
         }

@@ -210,28 +210,46 @@ std::optional<Contact> FirstHit(const Mesh& mesh, float length, Cast cast) {
     return first;
 }
 
-std::vector<Triangle> TriangulateBox(const Box& box) {
+/// Two for each face.
+using BoxTriangles = std::array<Triangle, 12>;
+
+BoxTriangles TriangulateBox(const Box& box) {
     constexpr std::array Axes{Vector3::Right, Vector3::Up, Vector3::Forward};
     const Pose pose{box.center, box.rotation, box.extents};
-    std::vector<Triangle> triangles;
-    triangles.reserve(2 * 2 * Axes.size());
+    BoxTriangles triangles;
+    auto next = triangles.begin();
     for (std::size_t i = 0; i < Axes.size(); ++i) {
         for (const Vector3 out : {Axes[i], -Axes[i]}) {
             const Vector3 u = Axes[(i + 1) % Axes.size()];
             const Vector3 v = Cross(out, u);
             const auto corner = [&](Vector3 offset) { return pose.TransformPoint(out + offset); };
-            triangles.push_back({corner(-u - v), corner(u - v), corner(u + v)});
-            triangles.push_back({corner(-u - v), corner(u + v), corner(v - u)});
+            *next++ = {corner(-u - v), corner(u - v), corner(u + v)};
+            *next++ = {corner(-u - v), corner(u + v), corner(v - u)};
         }
     }
     return triangles;
 }
 
+std::vector<Triangle> ToVector(const BoxTriangles& triangles) {
+    return {triangles.begin(), triangles.end()};
+}
+
 bool AnyEdgeTouches(const Shape& edged, const Shape& other) {
     const auto touches = [&](Vector3 from, Vector3 to) { return Nearest(other, {from, to}).distance <= TouchGap; };
-    return std::ranges::any_of(Triangulate(edged), [&](const Triangle& triangle) {
-        return touches(triangle.a, triangle.b) || touches(triangle.b, triangle.c) || touches(triangle.c, triangle.a);
-    });
+    const auto anyTouches = [&](const auto& triangles) {
+        return std::ranges::any_of(triangles, [&](const Triangle& triangle) {
+            return touches(triangle.a, triangle.b) || touches(triangle.b, triangle.c) ||
+                   touches(triangle.c, triangle.a);
+        });
+    };
+    if (const auto* box = std::get_if<Box>(&edged)) {
+        return anyTouches(TriangulateBox(*box));
+    }
+    return anyTouches(std::get<Mesh>(edged).triangles);
+}
+
+float Volume(const Box& box) {
+    return box.extents.x * box.extents.y * box.extents.z;
 }
 
 } // namespace
@@ -268,7 +286,13 @@ bool Overlap(const Shape& a, const Shape& b) {
     if (std::holds_alternative<Capsule>(a)) {
         return Overlap(b, a);
     }
-    // Flat-sided shapes meet only where an edge of one reaches the other.
+    // Flat-sided shapes meet only where an edge of one reaches the other. A small box is often wholly inside a large
+    // one, whose edges all miss it, so the small one's edges are tried first.
+    const auto* boxA = std::get_if<Box>(&a);
+    const auto* boxB = std::get_if<Box>(&b);
+    if (boxA != nullptr && boxB != nullptr && Volume(*boxB) < Volume(*boxA)) {
+        return AnyEdgeTouches(b, a) || AnyEdgeTouches(a, b);
+    }
     return AnyEdgeTouches(a, b) || AnyEdgeTouches(b, a);
 }
 
@@ -330,12 +354,12 @@ std::optional<Contact> Sweep(const Shape& shape, const Capsule& probe, Vector3 d
 
 std::vector<Triangle> Triangulate(const Shape& shape) {
     if (const auto* box = std::get_if<Box>(&shape)) {
-        return TriangulateBox(*box);
+        return ToVector(TriangulateBox(*box));
     }
     if (const auto* capsule = std::get_if<Capsule>(&shape)) {
         const Vector3 axis = capsule->end - capsule->start;
-        return TriangulateBox({(capsule->start + capsule->end) / 2, Quaternion::FromTo(Vector3::Up, axis),
-                               Vector3::One * capsule->radius + Vector3::Up * (Length(axis) / 2)});
+        return ToVector(TriangulateBox({(capsule->start + capsule->end) / 2, Quaternion::FromTo(Vector3::Up, axis),
+                                        Vector3::One * capsule->radius + Vector3::Up * (Length(axis) / 2)}));
     }
     return std::get<Mesh>(shape).triangles;
 }
