@@ -16,10 +16,6 @@ namespace {
 /// What stands in for a cast of unlimited length, in metres.
 constexpr float LongestCast = 1e5F;
 
-/// Colliders whose bounds lie further apart than this along an axis, in metres, do not touch, however the tests of
-/// their shapes round: those allow a gap a hundred times smaller.
-constexpr float SureGap = 0.01F;
-
 /// A collider can move this far before its place in the tree has to change.
 constexpr float MovementMargin = 0.25F;
 
@@ -81,9 +77,10 @@ std::optional<Shapes::Contact> CastAgainst(const Shapes::Shape& shape, const Ray
     return swept.contact;
 }
 
+/// Colliders whose bounds lie this far apart do not touch.
 bool FarApart(const Bounds& a, const Bounds& b) {
     const Vector3 gap = Abs(a.center - b.center) - a.extents - b.extents;
-    return gap.x > SureGap || gap.y > SureGap || gap.z > SureGap;
+    return gap.x > Shapes::SureGap || gap.y > Shapes::SureGap || gap.z > Shapes::SureGap;
 }
 
 CastHit ToHit(Collider& collider, const Shapes::Contact& contact) {

@@ -117,6 +117,45 @@ TEST_F(Physics, ATriggerTestsOnlyWhatOneOfItsListenersHears) {
     EXPECT_EQ(picky.heard, "in Robot ");
 }
 
+/// Two boxes overlap where an edge of one comes within a tenth of a millimetre of the other: the quick answers for
+/// boxes that lie apart or inside each other must agree with that everywhere, also where they just touch.
+TEST(Shapes, BoxesOverlapWhereAnEdgeOfOneTouchesTheOther) {
+    constexpr float TouchGap = 1e-4F;
+    const auto edgesTouch = [&](const Shapes::Shape& edged, const Shapes::Shape& other) {
+        const auto touches = [&](Vector3 from, Vector3 to) {
+            return Shapes::Nearest(other, {from, to}).distance <= TouchGap;
+        };
+        return std::ranges::any_of(Shapes::Triangulate(edged), [&](const Shapes::Triangle& triangle) {
+            return touches(triangle.a, triangle.b) || touches(triangle.b, triangle.c) ||
+                   touches(triangle.c, triangle.a);
+        });
+    };
+    Random random(9);
+    int overlapping = 0;
+    for (int i = 0; i < 3000; ++i) {
+        const Vector3 extents{random.NextFloat(0.1F, 3), random.NextFloat(0.1F, 3), random.NextFloat(0.1F, 3)};
+        const Shapes::Box a{{random.NextFloat(-50, 50), random.NextFloat(-5, 5), random.NextFloat(-50, 50)},
+                            Quaternion::Euler(random.NextFloat(0, 360), random.NextFloat(0, 360), 0),
+                            extents};
+        // Some rest on the first one's top face, turned only about its upright, as tiles lie on a floor.
+        Shapes::Box b{a.center + Vector3{random.NextFloat(-4, 4), random.NextFloat(-4, 4), random.NextFloat(-4, 4)},
+                      Quaternion::Euler(random.NextFloat(0, 360), random.NextFloat(0, 360), random.NextFloat(0, 360)),
+                      {random.NextFloat(0.05F, 4), random.NextFloat(0.05F, 4), random.NextFloat(0.05F, 4)}};
+        if (i % 3 == 0) {
+            b.rotation = a.rotation * Quaternion::Euler(0, random.NextFloat(0, 360), 0);
+            b.center = a.center + a.rotation * Vector3{random.NextFloat(-2, 2),
+                                                       extents.y + b.extents.y + random.NextFloat(-2e-4F, 2e-4F),
+                                                       random.NextFloat(-2, 2)};
+        }
+        const bool expected = edgesTouch(a, b) || edgesTouch(b, a);
+        EXPECT_EQ(Shapes::Overlap(a, b), expected) << i;
+        EXPECT_EQ(Shapes::Overlap(b, a), expected) << i;
+        overlapping += expected ? 1 : 0;
+    }
+    EXPECT_GT(overlapping, 500);
+    EXPECT_LT(overlapping, 2500);
+}
+
 /// As a tile of a zone lies on the ground.
 TEST_F(Physics, ATriggerRestingOnTheFloorTouchesIt) {
     struct Counter final : SceneComponent, ITriggerListener {
