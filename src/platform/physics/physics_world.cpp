@@ -574,9 +574,11 @@ void PhysicsWorld::Deliver(const Touch& touch, void (ITriggerListener::*callback
         return;
     }
     // Listeners cannot deliver, so one list serves every call.
-    touch.trigger->Object().FindAllInParents(_listeners);
-    for (ITriggerListener* listener : _listeners) {
-        if (touch.other && dynamic_cast<const SceneComponent&>(*listener).IsRunning()) {
+    _told.clear();
+    touch.trigger->Object().ForEachInParents<ITriggerListener>(
+        [&](SceneComponent& component, ITriggerListener& listener) { _told.emplace_back(&component, &listener); });
+    for (const auto& [component, listener] : _told) {
+        if (touch.other && component->IsRunning()) {
             RunGuarded("A trigger listener failed", [&] { (listener->*callback)(*touch.other); });
         }
     }

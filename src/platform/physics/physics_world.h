@@ -161,8 +161,9 @@ private:
     std::vector<Candidate> _candidates;
     std::vector<Branch> _branches; ///< What a walk of a tree has still to see.
     std::vector<Collider*> _near;
-    std::vector<ITriggerListener*> _listeners; ///< Those of the trigger being tested or told.
-    std::unordered_map<Hearing, bool> _heard;  ///< The answers of this frame: the tiles of one zone share a listener.
+    std::vector<ITriggerListener*> _listeners;                        ///< Those of the trigger being tested.
+    std::vector<std::pair<SceneComponent*, ITriggerListener*>> _told; ///< Those of the touch being told of.
+    std::unordered_map<Hearing, bool> _heard; ///< The answers of this frame: the tiles of one zone share a listener.
     std::vector<Touch> _touches;
     std::unordered_set<Touch> _before; ///< Last frame's touches, to tell which are new and which are over.
     std::unordered_set<Touch> _now;

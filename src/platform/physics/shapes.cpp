@@ -213,18 +213,25 @@ std::optional<Contact> FirstHit(const Mesh& mesh, float length, Cast cast) {
 /// Two for each face.
 using BoxTriangles = std::array<Triangle, 12>;
 
-BoxTriangles TriangulateBox(const Box& box) {
-    constexpr std::array Axes{Vector3::Right, Vector3::Up, Vector3::Forward};
+/// The first has all three steps along the axes negative; bits 0, 1 and 2 turn those along x, y and z positive.
+using BoxCorners = std::array<Vector3, 8>;
+
+BoxCorners CornersOf(const Box& box) {
     const Pose pose{box.center, box.rotation, box.extents};
-    // Every face that has a corner names it by the same unit steps along the axes, so each is placed once.
-    const auto slot = [](Vector3 steps) {
-        return (steps.x > 0 ? 1 : 0) + (steps.y > 0 ? 2 : 0) + (steps.z > 0 ? 4 : 0);
-    };
-    std::array<Vector3, 8> corners;
+    BoxCorners corners;
     for (int i = 0; i < 8; ++i) {
         corners[static_cast<std::size_t>(i)] = pose.TransformPoint(
             {(i & 1) != 0 ? 1.0F : -1.0F, (i & 2) != 0 ? 1.0F : -1.0F, (i & 4) != 0 ? 1.0F : -1.0F});
     }
+    return corners;
+}
+
+BoxTriangles TriangulateBox(const BoxCorners& corners) {
+    constexpr std::array Axes{Vector3::Right, Vector3::Up, Vector3::Forward};
+    // Every face that has a corner names it by the same unit steps along the axes, so each is placed once.
+    const auto slot = [](Vector3 steps) {
+        return (steps.x > 0 ? 1 : 0) + (steps.y > 0 ? 2 : 0) + (steps.z > 0 ? 4 : 0);
+    };
     BoxTriangles triangles;
     auto next = triangles.begin();
     for (std::size_t i = 0; i < Axes.size(); ++i) {
@@ -237,6 +244,10 @@ BoxTriangles TriangulateBox(const Box& box) {
         }
     }
     return triangles;
+}
+
+BoxTriangles TriangulateBox(const Box& box) {
+    return TriangulateBox(CornersOf(box));
 }
 
 std::vector<Triangle> ToVector(const BoxTriangles& triangles) {
@@ -292,16 +303,13 @@ bool Parted(const Box& a, const Box& b) {
     return std::ranges::any_of(axesB, parts);
 }
 
-/// Whether a corner of `edged` lies in `box`, placed as `Nearest` places it: then the edges from it touch the box
-/// there.
-bool AnyCornerInside(const BoxTriangles& edged, const Box& box) {
+/// Whether one of the corners of another box lies in `box`, placed as `Nearest` places it: then the edges of the
+/// other box that begin there touch `box`, since every corner begins an edge of some triangle.
+bool AnyCornerInside(const BoxCorners& corners, const Box& box) {
     const Bounds core{Vector3::Zero, box.extents};
-    const auto inside = [&](Vector3 corner) {
+    return std::ranges::any_of(corners, [&](Vector3 corner) {
         const Vector3 local = ToLocal(box, {corner, corner}).start;
         return Identical(ClosestOnCore(core, local), local);
-    };
-    return std::ranges::any_of(edged, [&](const Triangle& triangle) {
-        return inside(triangle.a) || inside(triangle.b) || inside(triangle.c);
     });
 }
 
@@ -311,11 +319,12 @@ bool BoxesOverlap(const Box& small, const Box& large) {
     if (Parted(small, large)) {
         return false;
     }
-    const BoxTriangles smallEdges = TriangulateBox(small);
-    if (AnyCornerInside(smallEdges, large) || AnyEdgeTouches(smallEdges, large)) {
+    const BoxCorners smallCorners = CornersOf(small);
+    const BoxCorners largeCorners = CornersOf(large);
+    if (AnyCornerInside(smallCorners, large) || AnyCornerInside(largeCorners, small)) {
         return true;
     }
-    return AnyEdgeTouches(TriangulateBox(large), small);
+    return AnyEdgeTouches(TriangulateBox(smallCorners), large) || AnyEdgeTouches(TriangulateBox(largeCorners), small);
 }
 
 } // namespace

@@ -200,6 +200,13 @@ public:
     template <class T>
     void FindAllInParents(std::vector<T*>& found, Inactive inactive = Inactive::Skip) const {
         found.clear();
+        ForEachInParents<T>([&](SceneComponent&, T& match) { found.push_back(&match); }, inactive);
+    }
+
+    /// Calls `visit` with each component at or above the object that is a `T`, and the `T` in it, as
+    /// `FindAllInParents` orders them.
+    template <class T, class Visit>
+    void ForEachInParents(const Visit& visit, Inactive inactive = Inactive::Skip) const {
         ComponentCasts& casts = ComponentCasts::OfThread();
         const ComponentKind kind = ComponentKind::Of<T>();
         for (const SceneObject* object = this; object != nullptr; object = object->_parent) {
@@ -208,7 +215,7 @@ public:
             }
             for (const auto& component : object->_components) {
                 if (void* match = casts.Cast(*component, kind)) {
-                    found.push_back(static_cast<T*>(match));
+                    visit(*component, *static_cast<T*>(match));
                 }
             }
         }
