@@ -1,3 +1,5 @@
+#include <cmath>
+
 #include <benchmark/benchmark.h>
 
 #include "base/files.h"
@@ -61,6 +63,56 @@ void WorldControllerMove(benchmark::State& state) {
     }
 }
 BENCHMARK(WorldControllerMove)->Unit(benchmark::kMicrosecond);
+
+/// Ten zones of twenty tiles on the floor among the boxes, each tile a trigger whose zone hears only robots, and ten
+/// robots walking through them: the touches of a frame.
+void WorldTriggersOf200Tiles(benchmark::State& state) {
+    constexpr int RobotLayer = 8;
+    struct Zone final : SceneComponent, ITriggerListener {
+        int stays = 0;
+        void OnTriggerStay(Collider&) override { ++stays; }
+        bool Hears(const Collider& other) const override { return other.Object().Layer() == RobotLayer; }
+    };
+    SceneWorld world;
+    BuildField(world);
+    Random random(3);
+    for (int zone = 0; zone < 10; ++zone) {
+        SceneObject& root = world.Create("Zone");
+        root.SetPosition({random.NextFloat(-20, 20), 0, random.NextFloat(-20, 20)});
+        root.Add<Zone>();
+        for (int tile = 0; tile < 20; ++tile) {
+            SceneObject& object = world.Create("Tile");
+            object.SetParent(&root);
+            object.SetLocalPosition({2.2F * static_cast<float>(tile % 5), 0, 2.2F * static_cast<float>(tile / 5)});
+            auto& box = object.Add<BoxCollider>();
+            box.SetTrigger(true);
+            box.SetSize({2.2F, 3, 2.2F});
+            box.SetCenter({0, 1.5F, 0});
+        }
+    }
+    std::vector<SceneObject*> robots;
+    for (int i = 0; i < 10; ++i) {
+        SceneObject& robot = world.Create("Robot");
+        robot.SetLayer(RobotLayer);
+        robot.Add<PhysicsBody>();
+        auto& capsule = robot.Add<CapsuleCollider>();
+        capsule.SetRadius(1.2F);
+        capsule.SetHeight(4);
+        capsule.SetCenter({0, 2, 0});
+        robots.push_back(&robot);
+    }
+    auto& physics = world.Get<PhysicsWorld>();
+    float time = 0;
+    for (auto _ : state) {
+        time += 1.0F / 60;
+        for (std::size_t i = 0; i < robots.size(); ++i) {
+            const float phase = time * 0.3F + static_cast<float>(i);
+            robots[i]->SetPosition({25 * std::sin(phase), 0, 25 * std::cos(phase * 0.7F)});
+        }
+        physics.OnPhase(FramePhase::Update);
+    }
+}
+BENCHMARK(WorldTriggersOf200Tiles)->Unit(benchmark::kMicrosecond);
 
 /// A shipped robot with all its components. The counters tell how many objects that is, and the time that 100 such
 /// objects take, in seconds.

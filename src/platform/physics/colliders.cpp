@@ -47,6 +47,13 @@ void Collider::Describe(Fields& fields) {
     fields("isTrigger", _isTrigger);
 }
 
+void Collider::SetTrigger(bool isTrigger) {
+    _isTrigger = isTrigger;
+    if (_physics != nullptr) {
+        _physics->Recount(*this);
+    }
+}
+
 const Shapes::Shape& Collider::WorldShape() const {
     // Only a running collider hears of moves.
     if (_shapeStale || !IsRunning()) {
@@ -80,6 +87,12 @@ SceneObject& Collider::Body() const {
 
 PhysicsWorld& Collider::Physics() const {
     return _physics != nullptr ? *_physics : World().Get<PhysicsWorld>();
+}
+
+void Collider::OnLoaded() {
+    if (_physics != nullptr) {
+        _physics->Recount(*this);
+    }
 }
 
 void Collider::OnEnabled() {
@@ -146,6 +159,7 @@ void MeshCollider::Describe(Fields& fields) {
 }
 
 void MeshCollider::OnLoaded() {
+    Collider::OnLoaded();
     const auto isVertex = [this](int index) { return index >= 0 && index < std::ssize(_vertices); };
     if (_triangles.size() % 3 != 0 || !std::ranges::all_of(_triangles, isVertex)) {
         throw ArgumentException("'triangles' must hold three numbers of vertices for each triangle");

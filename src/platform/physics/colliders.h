@@ -19,7 +19,7 @@ public:
     void Describe(Fields& fields) override;
 
     bool IsTrigger() const { return _isTrigger; }
-    void SetTrigger(bool isTrigger) { _isTrigger = isTrigger; }
+    void SetTrigger(bool isTrigger);
 
     /// In the object's space.
     Vector3 Center() const { return _center; }
@@ -47,6 +47,7 @@ protected:
         OnPlacementChanged();
     }
 
+    void OnLoaded() override;
     void OnEnabled() override;
     void OnDisabled() override;
     void OnHierarchyChanged() override;
@@ -67,6 +68,7 @@ private:
     mutable bool _shapeStale = true;
     bool _queued = false;
     int _filedLayer = 0;       ///< The layer whose tree and queue it is in.
+    bool _filedSolid = false;  ///< Whether its layer counts it among its solids.
     std::uint64_t _serial = 0; ///< Orders colliders where nothing else does, so that runs repeat exactly.
     btDbvtNode* _leaf = nullptr;
     std::array<int, 4> _cells{-1, -1, -1, -1}; ///< The columns and rows of the layer's grid that it is filed in.

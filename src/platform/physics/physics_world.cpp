@@ -77,6 +77,12 @@ std::optional<Shapes::Contact> CastAgainst(const Shapes::Shape& shape, const Ray
     return swept.contact;
 }
 
+/// Colliders whose bounds lie this far apart do not touch.
+bool FarApart(const Bounds& a, const Bounds& b) {
+    const Vector3 gap = Abs(a.center - b.center) - a.extents - b.extents;
+    return gap.x > Shapes::SureGap || gap.y > Shapes::SureGap || gap.z > Shapes::SureGap;
+}
+
 CastHit ToHit(Collider& collider, const Shapes::Contact& contact) {
     return {contact.point, contact.normal, contact.distance, &collider, &collider.Body()};
 }
@@ -195,6 +201,8 @@ struct PhysicsWorld::Layer {
     btDbvt tree;
     std::vector<Collider*> queued;
     Grid grid;
+    int solids =
+        0; ///< Colliders in the tree that are not triggers. Without any, a query that ignores triggers skips it.
 };
 
 PhysicsWorld::PhysicsWorld() : _layers(LayerCount) {}
@@ -286,6 +294,9 @@ void PhysicsWorld::CollidersNear(const Bounds& region, LayerMask layers, Trigger
         }
     };
     ForEachTree(layers, [&](Layer& layer) {
+        if (triggers == Triggers::Ignore && layer.solids == 0) {
+            return;
+        }
         if (WalkGrid(layer, area, [&](const Grid::Filed& filed) {
                 if (filed.Intersects(wanted)) {
                     gather(*filed.collider);
@@ -367,6 +378,15 @@ void PhysicsWorld::Unfile(Collider& collider) {
     if (collider._leaf != nullptr) {
         layer.grid.Unfile(collider);
         layer.tree.remove(std::exchange(collider._leaf, nullptr));
+        layer.solids -= static_cast<int>(std::exchange(collider._filedSolid, false));
+    }
+}
+
+void PhysicsWorld::Recount(Collider& collider) {
+    const bool solid = !collider.IsTrigger();
+    if (collider._leaf != nullptr && collider._filedSolid != solid) {
+        _layers[collider._filedLayer].solids += solid ? 1 : -1;
+        collider._filedSolid = solid;
     }
 }
 
@@ -386,6 +406,8 @@ void PhysicsWorld::UpdateTree(Layer& layer) {
             changed = layer.tree.update(collider->_leaf, volume, MovementMargin);
         } else {
             collider->_leaf = layer.tree.insert(volume, collider);
+            collider->_filedSolid = !collider->IsTrigger();
+            layer.solids += static_cast<int>(collider->_filedSolid);
             ++arrivals;
         }
         if (grid.IsBuilt()) {
@@ -467,6 +489,9 @@ void PhysicsWorld::FindHits(const CastQuery& query, Wanted wanted) {
     const std::array area{std::min(ray.origin.x, end.x) - radius, std::min(ray.origin.z, end.z) - radius,
                           std::max(ray.origin.x, end.x) + radius, std::max(ray.origin.z, end.z) + radius};
     ForEachTree(query.layers, [&](Layer& layer) {
+        if (query.triggers == Triggers::Ignore && layer.solids == 0) {
+            return;
+        }
         float entry = 0;
         if (WalkGrid(layer, area, [&](const Grid::Filed& filed) {
                 if (path.Reaches(filed.mins.data(), filed.maxs.data(), length, entry)) {
@@ -511,15 +536,23 @@ void PhysicsWorld::FindHits(const CastQuery& query, Wanted wanted) {
 
 std::vector<PhysicsWorld::Touch> PhysicsWorld::FindTouches() {
     std::vector<Touch> touches;
+    _heard.clear();
     for (Collider* trigger : _colliders) {
-        if (!trigger->IsTrigger() || trigger->Object().FindInParents<ITriggerListener>() == nullptr) {
+        if (!trigger->IsTrigger()) {
             continue;
         }
-        _listeners = trigger->Object().FindAllInParents<ITriggerListener>();
-        CollidersNear(trigger->WorldBounds(), LayerMask::All, Triggers::Ignore, _near);
+        trigger->Object().FindAllInParents(_listeners);
+        if (_listeners.empty()) {
+            continue;
+        }
+        const Bounds& bounds = trigger->WorldBounds();
+        CollidersNear(bounds, LayerMask::All, Triggers::Ignore, _near);
         for (Collider* other : _near) {
+            if (FarApart(bounds, other->WorldBounds())) {
+                continue;
+            }
             const bool heard = std::ranges::any_of(
-                _listeners, [&](const ITriggerListener* listener) { return listener->Hears(*other); });
+                _listeners, [&](const ITriggerListener* listener) { return Hears(*listener, *other); });
             if (heard && Shapes::Overlap(trigger->WorldShape(), other->WorldShape())) {
                 touches.push_back({trigger, other});
             }
@@ -528,12 +561,24 @@ std::vector<PhysicsWorld::Touch> PhysicsWorld::FindTouches() {
     return touches;
 }
 
+bool PhysicsWorld::Hears(const ITriggerListener& listener, const Collider& other) {
+    const auto [answer, isNew] = _heard.try_emplace({&listener, &other}, false);
+    if (isNew) {
+        answer->second = listener.Hears(other);
+    }
+    return answer->second;
+}
+
 void PhysicsWorld::Deliver(const Touch& touch, void (ITriggerListener::*callback)(Collider&)) {
     if (!touch.trigger) {
         return;
     }
-    for (ITriggerListener* listener : touch.trigger->Object().FindAllInParents<ITriggerListener>()) {
-        if (touch.other && dynamic_cast<const SceneComponent&>(*listener).IsRunning()) {
+    // Listeners cannot deliver, so one list serves every call.
+    _told.clear();
+    touch.trigger->Object().ForEachInParents<ITriggerListener>(
+        [&](SceneComponent& component, ITriggerListener& listener) { _told.emplace_back(&component, &listener); });
+    for (const auto& [component, listener] : _told) {
+        if (touch.other && component->IsRunning()) {
             RunGuarded("A trigger listener failed", [&] { (listener->*callback)(*touch.other); });
         }
     }

@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <span>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -47,8 +48,8 @@ public:
     virtual void OnTriggerExit(Collider& /*other*/) {}
 
     /// Whether a touch of `other` can matter to this listener now. A collider that every listener of a trigger refuses
-    /// is not tested against the trigger: it counts as outside. Asked before the frame's callbacks, so the answer must
-    /// not depend on what they change.
+    /// is not tested against the trigger: it counts as outside. Asked once a frame for each collider, before the
+    /// frame's callbacks, so the answer must not depend on what they change.
     virtual bool Hears(const Collider& /*other*/) const { return true; }
 };
 
@@ -111,6 +112,15 @@ private:
         std::size_t GetHashCode() const { return HashOf(trigger, other); }
     };
 
+    /// A question of `ITriggerListener::Hears`.
+    struct Hearing {
+        const ITriggerListener* listener;
+        const Collider* other;
+
+        bool operator==(const Hearing&) const = default;
+        std::size_t GetHashCode() const { return HashOf(listener, other); }
+    };
+
     struct Layer;
     struct Grid;
 
@@ -126,6 +136,9 @@ private:
     void Remove(Collider& collider);
     void QueueUpdate(Collider& collider);
     void Unfile(Collider& collider);
+
+    /// After the collider became a trigger or stopped being one.
+    void Recount(Collider& collider);
     void UpdateTree(Layer& layer);
 
     /// Calls `walk` with the root of each tree of these layers that has one, brought up to date.
@@ -139,6 +152,7 @@ private:
     /// Leaves the hits in `_candidates`, nearest first.
     void FindHits(const CastQuery& query, Wanted wanted);
     std::vector<Touch> FindTouches();
+    bool Hears(const ITriggerListener& listener, const Collider& other);
     void Deliver(const Touch& touch, void (ITriggerListener::*callback)(Collider&));
 
     std::vector<Layer> _layers;
@@ -147,7 +161,9 @@ private:
     std::vector<Candidate> _candidates;
     std::vector<Branch> _branches; ///< What a walk of a tree has still to see.
     std::vector<Collider*> _near;
-    std::vector<ITriggerListener*> _listeners; ///< Those of the trigger being tested.
+    std::vector<ITriggerListener*> _listeners;                        ///< Those of the trigger being tested.
+    std::vector<std::pair<SceneComponent*, ITriggerListener*>> _told; ///< Those of the touch being told of.
+    std::unordered_map<Hearing, bool> _heard; ///< The answers of this frame: the tiles of one zone share a listener.
     std::vector<Touch> _touches;
     std::unordered_set<Touch> _before; ///< Last frame's touches, to tell which are new and which are over.
     std::unordered_set<Touch> _now;

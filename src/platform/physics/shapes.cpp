@@ -210,28 +210,121 @@ std::optional<Contact> FirstHit(const Mesh& mesh, float length, Cast cast) {
     return first;
 }
 
-std::vector<Triangle> TriangulateBox(const Box& box) {
-    constexpr std::array Axes{Vector3::Right, Vector3::Up, Vector3::Forward};
+/// Two for each face.
+using BoxTriangles = std::array<Triangle, 12>;
+
+/// The first has all three steps along the axes negative; bits 0, 1 and 2 turn those along x, y and z positive.
+using BoxCorners = std::array<Vector3, 8>;
+
+BoxCorners CornersOf(const Box& box) {
     const Pose pose{box.center, box.rotation, box.extents};
-    std::vector<Triangle> triangles;
-    triangles.reserve(2 * 2 * Axes.size());
+    BoxCorners corners;
+    for (int i = 0; i < 8; ++i) {
+        corners[static_cast<std::size_t>(i)] = pose.TransformPoint(
+            {(i & 1) != 0 ? 1.0F : -1.0F, (i & 2) != 0 ? 1.0F : -1.0F, (i & 4) != 0 ? 1.0F : -1.0F});
+    }
+    return corners;
+}
+
+BoxTriangles TriangulateBox(const BoxCorners& corners) {
+    constexpr std::array Axes{Vector3::Right, Vector3::Up, Vector3::Forward};
+    // Every face that has a corner names it by the same unit steps along the axes, so each is placed once.
+    const auto slot = [](Vector3 steps) {
+        return (steps.x > 0 ? 1 : 0) + (steps.y > 0 ? 2 : 0) + (steps.z > 0 ? 4 : 0);
+    };
+    BoxTriangles triangles;
+    auto next = triangles.begin();
     for (std::size_t i = 0; i < Axes.size(); ++i) {
         for (const Vector3 out : {Axes[i], -Axes[i]}) {
             const Vector3 u = Axes[(i + 1) % Axes.size()];
             const Vector3 v = Cross(out, u);
-            const auto corner = [&](Vector3 offset) { return pose.TransformPoint(out + offset); };
-            triangles.push_back({corner(-u - v), corner(u - v), corner(u + v)});
-            triangles.push_back({corner(-u - v), corner(u + v), corner(v - u)});
+            const auto corner = [&](Vector3 offset) { return corners[static_cast<std::size_t>(slot(out + offset))]; };
+            *next++ = {corner(-u - v), corner(u - v), corner(u + v)};
+            *next++ = {corner(-u - v), corner(u + v), corner(v - u)};
         }
     }
     return triangles;
 }
 
-bool AnyEdgeTouches(const Shape& edged, const Shape& other) {
+BoxTriangles TriangulateBox(const Box& box) {
+    return TriangulateBox(CornersOf(box));
+}
+
+std::vector<Triangle> ToVector(const BoxTriangles& triangles) {
+    return {triangles.begin(), triangles.end()};
+}
+
+template <class Triangles>
+bool AnyEdgeTouches(const Triangles& triangles, const Shape& other) {
     const auto touches = [&](Vector3 from, Vector3 to) { return Nearest(other, {from, to}).distance <= TouchGap; };
-    return std::ranges::any_of(Triangulate(edged), [&](const Triangle& triangle) {
+    return std::ranges::any_of(triangles, [&](const Triangle& triangle) {
         return touches(triangle.a, triangle.b) || touches(triangle.b, triangle.c) || touches(triangle.c, triangle.a);
     });
+}
+
+bool AnyEdgeTouches(const Shape& edged, const Shape& other) {
+    if (const auto* box = std::get_if<Box>(&edged)) {
+        return AnyEdgeTouches(TriangulateBox(*box), other);
+    }
+    return AnyEdgeTouches(std::get<Mesh>(edged).triangles, other);
+}
+
+float Volume(const Box& box) {
+    return box.extents.x * box.extents.y * box.extents.z;
+}
+
+/// Whether an axis of either box, or one square to an edge of each, parts them by more than `SureGap`.
+bool Parted(const Box& a, const Box& b) {
+    const std::array<Vector3, 3> axesA{a.rotation * Vector3::Right, a.rotation * Vector3::Up,
+                                       a.rotation * Vector3::Forward};
+    const std::array<Vector3, 3> axesB{b.rotation * Vector3::Right, b.rotation * Vector3::Up,
+                                       b.rotation * Vector3::Forward};
+    const Vector3 between = b.center - a.center;
+    const auto reach = [](const std::array<Vector3, 3>& axes, Vector3 extents, Vector3 axis) {
+        return extents.x * std::abs(Dot(axes[0], axis)) + extents.y * std::abs(Dot(axes[1], axis)) +
+               extents.z * std::abs(Dot(axes[2], axis));
+    };
+    const auto parts = [&](Vector3 axis) {
+        return std::abs(Dot(between, axis)) - reach(axesA, a.extents, axis) - reach(axesB, b.extents, axis) > SureGap;
+    };
+    // Edges that nearly line up give no axis of their own; the faces' axes cover them.
+    constexpr float LeastCross = 1e-3F;
+    for (const Vector3 axisA : axesA) {
+        if (parts(axisA)) {
+            return true;
+        }
+        for (const Vector3 axisB : axesB) {
+            const Vector3 square = Cross(axisA, axisB);
+            if (const float length = Length(square); length > LeastCross && parts(square / length)) {
+                return true;
+            }
+        }
+    }
+    return std::ranges::any_of(axesB, parts);
+}
+
+/// Whether one of the corners of another box lies in `box`, placed as `Nearest` places it: then the edges of the
+/// other box that begin there touch `box`, since every corner begins an edge of some triangle.
+bool AnyCornerInside(const BoxCorners& corners, const Box& box) {
+    const Bounds core{Vector3::Zero, box.extents};
+    return std::ranges::any_of(corners, [&](Vector3 corner) {
+        const Vector3 local = ToLocal(box, {corner, corner}).start;
+        return Identical(ClosestOnCore(core, local), local);
+    });
+}
+
+/// The edges of the smaller box are tried first: a small box is often wholly inside a large one, whose edges all
+/// miss it.
+bool BoxesOverlap(const Box& small, const Box& large) {
+    if (Parted(small, large)) {
+        return false;
+    }
+    const BoxCorners smallCorners = CornersOf(small);
+    const BoxCorners largeCorners = CornersOf(large);
+    if (AnyCornerInside(smallCorners, large) || AnyCornerInside(largeCorners, small)) {
+        return true;
+    }
+    return AnyEdgeTouches(TriangulateBox(smallCorners), large) || AnyEdgeTouches(TriangulateBox(largeCorners), small);
 }
 
 } // namespace
@@ -269,6 +362,11 @@ bool Overlap(const Shape& a, const Shape& b) {
         return Overlap(b, a);
     }
     // Flat-sided shapes meet only where an edge of one reaches the other.
+    const auto* boxA = std::get_if<Box>(&a);
+    const auto* boxB = std::get_if<Box>(&b);
+    if (boxA != nullptr && boxB != nullptr) {
+        return Volume(*boxB) < Volume(*boxA) ? BoxesOverlap(*boxB, *boxA) : BoxesOverlap(*boxA, *boxB);
+    }
     return AnyEdgeTouches(a, b) || AnyEdgeTouches(b, a);
 }
 
@@ -330,12 +428,12 @@ std::optional<Contact> Sweep(const Shape& shape, const Capsule& probe, Vector3 d
 
 std::vector<Triangle> Triangulate(const Shape& shape) {
     if (const auto* box = std::get_if<Box>(&shape)) {
-        return TriangulateBox(*box);
+        return ToVector(TriangulateBox(*box));
     }
     if (const auto* capsule = std::get_if<Capsule>(&shape)) {
         const Vector3 axis = capsule->end - capsule->start;
-        return TriangulateBox({(capsule->start + capsule->end) / 2, Quaternion::FromTo(Vector3::Up, axis),
-                               Vector3::One * capsule->radius + Vector3::Up * (Length(axis) / 2)});
+        return ToVector(TriangulateBox({(capsule->start + capsule->end) / 2, Quaternion::FromTo(Vector3::Up, axis),
+                                        Vector3::One * capsule->radius + Vector3::Up * (Length(axis) / 2)}));
     }
     return std::get<Mesh>(shape).triangles;
 }

@@ -41,6 +41,10 @@ struct Mesh {
 
 using Shape = std::variant<Capsule, Box, Mesh>;
 
+/// Shapes further apart than this along some axis, in metres, do not overlap, however their tests round: those
+/// allow a gap a hundred times smaller.
+inline constexpr float SureGap = 0.01F;
+
 /// Where a shape is touched, or is nearest.
 struct Contact {
     Vector3 point;      ///< On the shape.

@@ -304,12 +304,6 @@ void SceneObject::GatherInto(std::vector<SceneComponent*>& found, Reach reach, I
                 child->GatherInto(found, reach, inactive);
             }
         }
-    } else if (reach == Reach::Above) {
-        for (const SceneObject* above = _parent; above != nullptr; above = above->_parent) {
-            if (above->_active || inactive == Inactive::Include) {
-                above->GatherInto(found, Reach::Here, inactive);
-            }
-        }
     }
 }
 

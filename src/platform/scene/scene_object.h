@@ -191,7 +191,34 @@ public:
 
     template <class T>
     std::vector<T*> FindAllInParents(Inactive inactive = Inactive::Skip) const {
-        return OfType<T>(ComponentCasts::OfThread(), Gather(Reach::Above, inactive));
+        std::vector<T*> found;
+        FindAllInParents(found, inactive);
+        return found;
+    }
+
+    /// The same into `found`, which keeps its room from one call to the next.
+    template <class T>
+    void FindAllInParents(std::vector<T*>& found, Inactive inactive = Inactive::Skip) const {
+        found.clear();
+        ForEachInParents<T>([&](SceneComponent&, T& match) { found.push_back(&match); }, inactive);
+    }
+
+    /// Calls `visit` with each component at or above the object that is a `T`, and the `T` in it, as
+    /// `FindAllInParents` orders them.
+    template <class T, class Visit>
+    void ForEachInParents(const Visit& visit, Inactive inactive = Inactive::Skip) const {
+        ComponentCasts& casts = ComponentCasts::OfThread();
+        const ComponentKind kind = ComponentKind::Of<T>();
+        for (const SceneObject* object = this; object != nullptr; object = object->_parent) {
+            if (object != this && !object->_active && inactive == Inactive::Skip) {
+                continue;
+            }
+            for (const auto& component : object->_components) {
+                if (void* match = casts.Cast(*component, kind)) {
+                    visit(*component, *static_cast<T*>(match));
+                }
+            }
+        }
     }
 
 private:
@@ -199,7 +226,7 @@ private:
     friend class SceneComponent;
     friend class SceneWorld;
 
-    enum class Reach { Here, Below, Above };
+    enum class Reach { Here, Below };
 
     SceneObject(SceneWorld& world, std::string name);
 

@@ -117,6 +117,63 @@ TEST_F(Physics, ATriggerTestsOnlyWhatOneOfItsListenersHears) {
     EXPECT_EQ(picky.heard, "in Robot ");
 }
 
+/// Two boxes overlap where an edge of one comes within a tenth of a millimetre of the other: the quick answers for
+/// boxes that lie apart or inside each other must agree with that everywhere, also where they just touch.
+TEST(Shapes, BoxesOverlapWhereAnEdgeOfOneTouchesTheOther) {
+    constexpr float TouchGap = 1e-4F;
+    const auto edgesTouch = [&](const Shapes::Shape& edged, const Shapes::Shape& other) {
+        const auto touches = [&](Vector3 from, Vector3 to) {
+            return Shapes::Nearest(other, {from, to}).distance <= TouchGap;
+        };
+        return std::ranges::any_of(Shapes::Triangulate(edged), [&](const Shapes::Triangle& triangle) {
+            return touches(triangle.a, triangle.b) || touches(triangle.b, triangle.c) ||
+                   touches(triangle.c, triangle.a);
+        });
+    };
+    Random random(9);
+    int overlapping = 0;
+    for (int i = 0; i < 3000; ++i) {
+        const Vector3 extents{random.NextFloat(0.1F, 3), random.NextFloat(0.1F, 3), random.NextFloat(0.1F, 3)};
+        const Shapes::Box a{{random.NextFloat(-50, 50), random.NextFloat(-5, 5), random.NextFloat(-50, 50)},
+                            Quaternion::Euler(random.NextFloat(0, 360), random.NextFloat(0, 360), 0),
+                            extents};
+        // Some rest on the first one's top face, turned only about its upright, as tiles lie on a floor.
+        Shapes::Box b{a.center + Vector3{random.NextFloat(-4, 4), random.NextFloat(-4, 4), random.NextFloat(-4, 4)},
+                      Quaternion::Euler(random.NextFloat(0, 360), random.NextFloat(0, 360), random.NextFloat(0, 360)),
+                      {random.NextFloat(0.05F, 4), random.NextFloat(0.05F, 4), random.NextFloat(0.05F, 4)}};
+        if (i % 3 == 0) {
+            b.rotation = a.rotation * Quaternion::Euler(0, random.NextFloat(0, 360), 0);
+            b.center = a.center + a.rotation * Vector3{random.NextFloat(-2, 2),
+                                                       extents.y + b.extents.y + random.NextFloat(-2e-4F, 2e-4F),
+                                                       random.NextFloat(-2, 2)};
+        }
+        const bool expected = edgesTouch(a, b) || edgesTouch(b, a);
+        EXPECT_EQ(Shapes::Overlap(a, b), expected) << i;
+        EXPECT_EQ(Shapes::Overlap(b, a), expected) << i;
+        overlapping += expected ? 1 : 0;
+    }
+    EXPECT_GT(overlapping, 500);
+    EXPECT_LT(overlapping, 2500);
+}
+
+/// As a tile of a zone lies on the ground.
+TEST_F(Physics, ATriggerRestingOnTheFloorTouchesIt) {
+    struct Counter final : SceneComponent, ITriggerListener {
+        int stays = 0;
+        void OnTriggerStay(Collider&) override { ++stays; }
+    };
+    Spawn("BoxCollider: {size: [20, 1, 20]}");
+    for (const auto& [height, touches] : {std::pair{0.0F, true}, {0.005F, false}, {-0.5F, true}}) {
+        SceneObject& tile =
+            Spawn("{rotation: [0, 30, 0], BoxCollider: {isTrigger: true, size: [2, 3, 2], center: [0, 1.5, 0]}}");
+        tile.SetPosition({3, 0.5F + height, 3});
+        const Counter& counter = tile.Add<Counter>();
+        Pass(FrameSeconds);
+        EXPECT_EQ(counter.stays, touches ? 1 : 0) << height;
+        tile.DestroyNow();
+    }
+}
+
 TEST_F(Physics, ACapsuleClimbsSlidesOrStops) {
     const struct {
         const char* name;
@@ -168,9 +225,13 @@ children:
     }
 }
 
-/// What the trees and grids let through must be exactly what a test of every collider finds, also after moves and
-/// removals.
+/// What the trees and grids let through must be exactly what a test of every collider finds, also after moves,
+/// removals and colliders turning into triggers or back.
 TEST_F(Physics, QueriesFindWhatATestOfEveryColliderFinds) {
+    struct Recorder final : SceneComponent, ITriggerListener {
+        std::vector<const Collider*> stays;
+        void OnTriggerStay(Collider& other) override { stays.push_back(&other); }
+    };
     Random random(5);
     const auto point = [&](float size) {
         return Vector3{random.NextFloat(-size, size), random.NextFloat(-size, size) / 4, random.NextFloat(-size, size)};
@@ -183,6 +244,8 @@ TEST_F(Physics, QueriesFindWhatATestOfEveryColliderFinds) {
                                       Quaternion::Euler(random.NextFloat(0, 360), random.NextFloat(0, 360), 0));
         object.SetLayer(std::array{0, 7, 8}[random.Next(3)]);
     };
+    // Layer 2 holds triggers only, until one of them turns solid.
+    constexpr int TriggerLayer = 2;
     std::vector<Collider*> colliders; // Oldest first.
     for (int i = 0; i < 160; ++i) {
         SceneObject& object = world.Create("Thing");
@@ -209,6 +272,11 @@ TEST_F(Physics, QueriesFindWhatATestOfEveryColliderFinds) {
             static_cast<BoxCollider*>(collider)->SetSize(size());
         }
         collider->SetTrigger(random.Next(6) == 0);
+        if (random.Next(8) == 0) {
+            object.SetLayer(TriggerLayer);
+            collider->SetTrigger(true);
+        }
+        object.Add<Recorder>();
         colliders.push_back(collider);
     }
     for (int round = 0; round < 3; ++round) {
@@ -223,7 +291,8 @@ TEST_F(Physics, QueriesFindWhatATestOfEveryColliderFinds) {
                                   Normalized(point(1)),
                                   std::array{Infinity, random.NextFloat(0, 90), random.NextFloat(0, 6)}[random.Next(3)],
                                   random.Next(2) == 0 ? 0 : random.NextFloat(0.1F, 2),
-                                  LayerMask::Of(0) | LayerMask::Of(random.Next(2) == 0 ? 7 : 8),
+                                  LayerMask::Of(std::array{0, TriggerLayer}[random.Next(2)]) |
+                                      LayerMask::Of(random.Next(2) == 0 ? 7 : 8),
                                   random.Next(2) == 0 ? Triggers::Hit : Triggers::Ignore};
             const Ray ray(query.origin, query.direction);
             const Shapes::Capsule sphere{query.origin, query.origin, query.radius};
@@ -275,6 +344,21 @@ TEST_F(Physics, QueriesFindWhatATestOfEveryColliderFinds) {
                     << where;
             }
         }
+        // Each trigger hears of the solids that its shape touches, oldest first.
+        for (Collider* collider : colliders) {
+            collider->Object().Get<Recorder>().stays.clear();
+        }
+        Pass(FrameSeconds);
+        for (const Collider* trigger : colliders) {
+            std::vector<const Collider*> touching;
+            for (const Collider* other : colliders) {
+                if (trigger->IsTrigger() && !other->IsTrigger() &&
+                    Shapes::Overlap(trigger->WorldShape(), other->WorldShape())) {
+                    touching.push_back(other);
+                }
+            }
+            EXPECT_EQ(trigger->Object().Get<Recorder>().stays, touching) << "round " << round;
+        }
         // Some move far, some a little (past the tree's margin but mostly within their cells), some go.
         for (std::size_t i = 0; i < colliders.size(); ++i) {
             SceneObject& object = colliders[i]->Object();
@@ -288,6 +372,11 @@ TEST_F(Physics, QueriesFindWhatATestOfEveryColliderFinds) {
             const auto gone = colliders.begin() + random.Next(static_cast<int>(colliders.size()));
             (*gone)->Object().DestroyNow();
             colliders.erase(gone);
+        }
+        for (Collider* collider : colliders) {
+            if (collider->Object().Layer() == TriggerLayer || random.Next(10) == 0) {
+                collider->SetTrigger(!collider->IsTrigger());
+            }
         }
     }
 }

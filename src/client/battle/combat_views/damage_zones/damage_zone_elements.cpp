@@ -27,6 +27,11 @@ void EndProcess(Ref<ClientEntity>& process) {
     process = nullptr;
 }
 
+/// The world's pool once found, so that each new zone does not look through every component for it.
+struct KnownPool {
+    Ref<DamageZoneElementPool> pool;
+};
+
 } // namespace
 
 void DamageZoneElement::Describe(Fields& fields) {
@@ -139,10 +144,13 @@ void DamageZoneElement::Recompute() {
 }
 
 DamageZoneElementPool& DamageZoneElementPool::Instance(SceneWorld& world) {
-    if (auto* pool = world.FindFirst<DamageZoneElementPool>(Inactive::Include)) {
+    Ref<DamageZoneElementPool>& known = world.Get<KnownPool>().pool;
+    if (DamageZoneElementPool* pool = known.Get()) {
         return *pool;
     }
-    return world.Create("DamageZoneElementPool").Add<DamageZoneElementPool>();
+    DamageZoneElementPool* pool = world.FindFirst<DamageZoneElementPool>(Inactive::Include);
+    known = pool != nullptr ? *pool : world.Create("DamageZoneElementPool").Add<DamageZoneElementPool>();
+    return *known;
 }
 
 SceneObject& DamageZoneElementPool::GetFromPool(const std::string& elementTemplate) {
