@@ -39,10 +39,13 @@
 #include "client/battle/hud/score/contest_zone_hud.h"
 #include "client/battle/hud/score/top_hud_systems.h"
 #include "client/battle/hud/spawn/spawn_systems.h"
+#include "client/battle/hud/tutorial/tutorial_hud_controller.h"
+#include "client/battle/hud/tutorial/tutorial_systems.h"
 #include "client/battle/hud/weapons/weapon_group_hud_system.h"
 #include "client/core/settings/player_settings.h"
 #include "client/core/utils/platform_helper.h"
 #include "client/gui/core/gui_manager.h"
+#include "client/meta/core_tutorial_controller.h"
 #include "client/meta/player_facade.h"
 #include "ecs_world/client_context.h"
 #include "ecs_world/contexts.h"
@@ -66,7 +69,9 @@
 #include "shared/bots/ai_client_systems.h"
 #include "shared/bots/ai_components.h"
 #include "shared/bots/ai_controller.h"
+#include "shared/bots/scenario_components.h"
 #include "shared/bots/scenario_systems.h"
+#include "shared/bots/tutorial_events_history.h"
 #include "shared/bots/visibility_systems.h"
 #include "shared/damage/agro.h"
 #include "shared/damage/damage_zones.h"
@@ -176,6 +181,10 @@ private:
         locator.SetBotManager({&_services.bots});
         locator.SetAiBehaviourFactory({&_aiBehaviours});
         locator.SetAnalyticsClient({&App<Analytics::Client::IAnalyticsClient>()});
+        if (_isTutorial) {
+            locator.SetTutorialEventsHistory({std::make_shared<TutorialEventsHistory>()});
+            locator.SetHudElementsController({std::make_shared<TutorialHudController>(_contexts)});
+        }
         // The developer console's explosion casts with the frame's own service. A rejoin builds the frame again.
         _services.container.Unbind<HitScansService>();
         _services.container.BindReference(_hitScans);
@@ -292,6 +301,11 @@ private:
     void AddDeathAndMatchEnd() {
         _frame.Add<DeathExplosionSystem>(_contexts);
         _frame.Add<ClientKillSystem>(_contexts, _views, _aiBehaviours);
+        if (_isTutorial) {
+            _frame.Add<TutorialFinishSystem>(_contexts, App<ICoreTutorialController>(),
+                                             App<Analytics::Client::IAnalyticsClient>());
+            _frame.Add<TutorialTasksSystem>(_gui, _contexts);
+        }
         _frame.Add<FfaFinishGameOnClientSystem>(_contexts, _services.gameConfig.Value, _services.finishGame);
         _frame.Add<TeamsFinishGameOnClientSystem>(_contexts, _services.gameConfig.Value, _services.finishGame,
                                                   _analytics);

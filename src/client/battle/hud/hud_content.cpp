@@ -7,6 +7,7 @@
 #include "client/battle/hud/controls/shooting_joystick.h"
 #include "client/battle/hud/messages/game_messages_screen.h"
 #include "client/battle/hud/score/match_info_panels.h"
+#include "client/battle/hud/tutorial/tutorial_actions.h"
 #include "client/battle/hud/weapons/ability_joystick.h"
 #include "client/battle/hud/weapons/ability_ui_processors.h"
 #include "client/battle/hud/window/battle_hud_window.h"
@@ -16,6 +17,7 @@
 namespace Qel::Lumo::Client {
 
 void AddHudContent(ContentTypes& types) {
+    AddTutorialActions(types);
     types.Add<AbilityJoystick>("AbilityJoystick");
     types.Add<BattleHudWindow>("BattleHudWindow");
     types.Add<BeaconHudItem>("BeaconHudItem");

@@ -1,0 +1,86 @@
+#include <gmock/gmock.h>
+
+#include "client/battle/hud/tutorial/tutorial_screens.h"
+#include "client/gui/registry/gui_map.h"
+#include "client/meta/core_tutorial_controller.h"
+#include "client/support/running_battle.h"
+#include "ecs_world/input_context.h"
+#include "ecs_world/input_entity.h"
+#include "ecs_world/service_locator_context.h"
+#include "meta_model/economy/lumo_player.h"
+#include "shared/bots/scenario_components.h"
+#include "shared/physics/transform_components.h"
+#include "shared/players/player_components.h"
+#include "shared/rules/game_components.h"
+#include "shared/rules/game_results.h"
+#include "shared/simulation/core_components.h"
+#include "shared/simulation/game_room_info.h"
+#include "shared/simulation/game_settings.h"
+
+namespace Qel::Lumo::Client {
+namespace {
+
+/// A new player with the tutorial on: the game starts in the tutorial battle, whose script waits for the player.
+struct TutorialBattle : RunningBattle {
+    void SetUp() override {
+        Edit("Settings/GameSettings.yaml", [](std::string text) {
+            for (std::size_t at; (at = text.find("skipTutor: true")) != std::string::npos;) {
+                text.replace(at, 15, "skipTutor: false");
+            }
+            return text;
+        });
+        options.goesToBattle = true;
+        LaunchWithKeyboard();
+        ASSERT_TRUE(RunUntil([this] { return game->StateName() == "GameState" && Robot() != nullptr; }, 60))
+            << game->StateName();
+    }
+
+    /// The player plays with keys and a mouse, whichever device the game takes itself to be on.
+    void LaunchWithKeyboard() {
+        Launch();
+        ASSERT_TRUE(RunToState("LoadingState"));
+        World().Get<GameRoomInfo>().PcControls = true;
+    }
+
+    bool HasReported(const std::string& step) const {
+        return std::ranges::count(analytics->Values("tutorial_core", "step"), step) > 0;
+    }
+
+    bool IsOver() { return Service<IFinishGameService>().GameResult().GameResult != MatchResult::InProgress; }
+};
+
+TEST_F(TutorialBattle, StartsANewPlayerInItAndEndsAsTeamAsWinWhenItsScriptFinishes) {
+    EXPECT_EQ(Ecs().client().game().map, "VezavidTutorial");
+    EXPECT_LT(Distance(Robot()->position().value, Vector3{0, 0, -86}), 3);
+    ASSERT_TRUE(RunUntil([this] { return HasReported("spawned") && View(GuiMap::TutorialTasksScreen) != nullptr; }));
+    EXPECT_TRUE(Ecs().serviceLocator().hasTutorialTasksController());
+    EXPECT_FALSE(Service<ICoreTutorialController>().IsCoreTutorialCompleted());
+
+    // What the script's last action does.
+    Ecs().input().CreateEntity().isTutorialFinishRequest(true);
+    ASSERT_TRUE(RunUntil([this] { return IsOver(); }, 30));
+
+    EXPECT_EQ(Service<IFinishGameService>().GameResult().WinnerTeam, Team::A);
+    // The meta server learns it too.
+    EXPECT_TRUE(RunUntil(
+        [this] { return Facade().PlayerState().Tutorial.IsTutorialStepCompleted("core.tutorial_completed"); }));
+    EXPECT_TRUE(Service<ICoreTutorialController>().IsCoreTutorialCompleted());
+    // One from the battle, and one that the meta server tracks when it stores the step.
+    EXPECT_EQ(
+        std::ranges::count(analytics->events, "core_tutorial_completed", &Analytics::Client::AnalyticsEvent::Name), 2);
+    // The tasks screen has closed, and its tasks went with it.
+    EXPECT_EQ(View(GuiMap::TutorialTasksScreen), nullptr);
+    EXPECT_FALSE(Ecs().serviceLocator().hasTutorialTasksController());
+}
+
+TEST_F(TutorialBattle, QuittingHalfwayStartsItAgainFromItsBeginning) {
+    ASSERT_TRUE(RunUntil([this] { return HasReported("spawned"); }));
+    LaunchWithKeyboard();
+    ASSERT_TRUE(RunUntil([this] { return game->StateName() == "GameState" && Robot() != nullptr; }, 60));
+    EXPECT_EQ(Ecs().client().game().map, "VezavidTutorial");
+    EXPECT_LT(Distance(Robot()->position().value, Vector3{0, 0, -86}), 3);
+    EXPECT_FALSE(Service<ICoreTutorialController>().IsCoreTutorialCompleted());
+}
+
+} // namespace
+} // namespace Qel::Lumo::Client
