@@ -82,5 +82,31 @@ TEST_F(TutorialBattle, QuittingHalfwayStartsItAgainFromItsBeginning) {
     EXPECT_FALSE(Service<ICoreTutorialController>().IsCoreTutorialCompleted());
 }
 
+TEST_F(TutorialBattle, PlaysToTeamAsWinWithThePlayerFollowingItsPrompts) {
+    ASSERT_TRUE(RunUntil([this] {
+        Devices().FeedMouseMotion({8, 0});
+        return HasReported("look");
+    }));
+    Devices().FeedKey(KeyCode::W, true);
+    ASSERT_TRUE(RunUntil([this] { return HasReported("move"); }));
+    Devices().FeedKey(KeyCode::W, false);
+    const auto drone = [this]() -> const ServerEntity* {
+        for (const ServerEntity& actor : Ecs().server().GetGroup(ServerMatcher::PlayerName)) {
+            if (actor.playerName().name == "Drone" && actor.hasSpawnedCharacter()) {
+                return &actor;
+            }
+        }
+        return nullptr;
+    };
+    ASSERT_TRUE(RunUntil([&] { return drone() != nullptr; }));
+    RunFor(1);
+    // The player's shot, as the room would take it.
+    Kill(*Ecs().client().FindEntity(drone()->spawnedCharacter().CharacterId));
+
+    ASSERT_TRUE(RunUntil([this] { return IsOver(); }, 30));
+    EXPECT_EQ(Service<IFinishGameService>().GameResult().WinnerTeam, Team::A);
+    EXPECT_THAT(analytics->Values("tutorial_core", "step"), testing::ElementsAre("spawned", "look", "move", "kill"));
+}
+
 } // namespace
 } // namespace Qel::Lumo::Client

@@ -60,7 +60,7 @@ void TutorialTasksSystem::MatchComplete(const EndGameResult& /*result*/) {
 
 void TutorialTasksSystem::Open() {
     _screen =
-        GuiManagerCompanion::CreateDialog<GuiControllerTutorialTasksScreen>(_guiManager, GuiMap::TutorialTasksScreen);
+        GuiManagerCompanion::CreateScreen<GuiControllerTutorialTasksScreen>(_guiManager, GuiMap::TutorialTasksScreen);
     _contexts.serviceLocator().SetTutorialTasksController({AnyRef<ITutorialTaskController>(_screen)});
 }
 
