@@ -21,8 +21,14 @@ Model::Map Choose(std::vector<Model::Map> maps, int factionLevel, int battlesCou
 } // namespace
 
 std::string SimulationMaps::GetMap(const Model::LumoGameConfig& gameConfig, int factionLevel, int battlesCount) {
+    // The tutorial's map is for the tutorial alone: a battle from the lobby never lands there.
+    std::vector<Model::Map> maps;
+    std::ranges::copy_if(gameConfig.Maps, std::back_inserter(maps), [](const Model::Map& map) {
+        return !std::ranges::all_of(map.AvailableGameModes,
+                                    [](const Model::GameMode& mode) { return mode == Model::GameMode::Tutorial; });
+    });
     Random random;
-    return Choose({gameConfig.Maps.begin(), gameConfig.Maps.end()}, factionLevel, battlesCount, random).Name;
+    return Choose(std::move(maps), factionLevel, battlesCount, random).Name;
 }
 
 Model::GameMode SimulationMaps::GetGameMode(const Model::LumoGameConfig& gameConfig, const std::string& gameMap,

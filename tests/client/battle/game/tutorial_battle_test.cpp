@@ -1,5 +1,8 @@
+#include <set>
+
 #include <gmock/gmock.h>
 
+#include "client/battle/game/simulation_maps.h"
 #include "client/battle/hud/tutorial/tutorial_screens.h"
 #include "client/gui/registry/gui_map.h"
 #include "client/meta/core_tutorial_controller.h"
@@ -8,6 +11,7 @@
 #include "ecs_world/input_entity.h"
 #include "ecs_world/service_locator_context.h"
 #include "meta_model/economy/lumo_player.h"
+#include "meta_model/support/shipped_config.h"
 #include "shared/bots/scenario_components.h"
 #include "shared/physics/transform_components.h"
 #include "shared/players/player_components.h"
@@ -106,6 +110,17 @@ TEST_F(TutorialBattle, PlaysToTeamAsWinWithThePlayerFollowingItsPrompts) {
     ASSERT_TRUE(RunUntil([this] { return IsOver(); }, 30));
     EXPECT_EQ(Service<IFinishGameService>().GameResult().WinnerTeam, Team::A);
     EXPECT_THAT(analytics->Values("tutorial_core", "step"), testing::ElementsAre("spawned", "look", "move", "kill"));
+}
+
+// A battle chosen in the lobby picks among the shipped maps, but never the tutorial's.
+TEST(SimulationMaps, NeverSendsABattleFromTheLobbyToTheTutorialsMap) {
+    const auto config = Testing::ShippedConfig();
+    std::set<std::string> chosen;
+    for (int i = 0; i < 300; ++i) {
+        chosen.insert(SimulationMaps::GetMap(*config, 5, 10));
+    }
+    EXPECT_GT(chosen.size(), 1U);
+    EXPECT_FALSE(chosen.contains("VezavidTutorial"));
 }
 
 } // namespace
