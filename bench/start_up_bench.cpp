@@ -8,16 +8,21 @@
 namespace Qel::Lumo::Client {
 namespace {
 
+/// A new player on an empty data folder who has accepted the terms and stays in the lobby.
+ApplicationOptions ToTheLobby(const TemporaryFolder& data) {
+    ApplicationOptions options;
+    options.dataFolder = data.Path();
+    options.acceptsTerms = true;
+    options.goesToBattle = false;
+    return options;
+}
+
 /// From launch, on an empty data folder, through the start-up steps and the lobby's load until the lobby has entered,
 /// in real time. The budget is 3 s, of which one is a fixed wait.
 void StartUp(benchmark::State& state) {
     for (auto _ : state) {
         const TemporaryFolder data;
-        ApplicationOptions options;
-        options.dataFolder = data.Path();
-        options.acceptsTerms = true;
-        options.goesToBattle = false;
-        Application game(options);
+        Application game(ToTheLobby(data));
         game.Run([&game] { return game.Lobby() != nullptr; });
     }
 }
@@ -27,11 +32,7 @@ BENCHMARK(StartUp)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 void StartUpToMainScreen(benchmark::State& state) {
     for (auto _ : state) {
         const TemporaryFolder data;
-        ApplicationOptions options;
-        options.dataFolder = data.Path();
-        options.acceptsTerms = true;
-        options.goesToBattle = false;
-        Application game(options);
+        Application game(ToTheLobby(data));
         const std::string shown =
             game.World().Get<Assets>().Template(GuiMap::MainScreen).Name() + std::string(CloneSuffix);
         game.Run([&] { return game.World().FindObject(shown) != nullptr; });
