@@ -151,6 +151,7 @@ void PlayersRecorder::RecordActor(const ServerEntity& actor) {
     const auto totalOf = [&actor]<class Statistic>(std::type_identity<Statistic>) {
         return actor.Has<Statistic>() ? static_cast<int>(actor.Get<Statistic>().total) : 0;
     };
+    _actors.insert(actor.actor().ActorId);
     PlayerReport& player = _players[actor.actor().ActorId];
     player.team = actor.team().value.Name();
     player.actor = actor.actor().ActorId.Value();
@@ -169,7 +170,9 @@ void PlayersRecorder::RecordActor(const ServerEntity& actor) {
 std::vector<PlayerReport> PlayersRecorder::Players() const {
     std::vector<PlayerReport> players;
     for (const auto& [id, player] : _players) {
-        players.push_back(player);
+        if (_actors.contains(id)) {
+            players.push_back(player);
+        }
     }
     return players;
 }

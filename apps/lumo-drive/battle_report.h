@@ -95,6 +95,8 @@ private:
 
     Shared::Contexts& _contexts;
     std::map<Shared::RukActorId, PlayerReport> _players;
+    /// The players among `_players`: a map's own shooters, such as its boss, own shots and hits but are no one.
+    std::set<Shared::RukActorId> _actors;
     std::map<Shared::RukEntityId, Vector3> _lastPositions;
     std::map<Shared::RukEntityId, std::uint32_t> _lastActivations;
     std::map<Shared::RukEntityId, Shared::Team> _lastHolders;
