@@ -1,6 +1,9 @@
 #include "client/battle/combat_views/damage_zones/damage_zone_elements.h"
 #include "client/battle/combat_views/damage_zones/hex_damage_zone_generator.h"
 #include "client/support/duel.h"
+#include "platform/graphics/particle_system.h"
+#include "platform/graphics/renderable.h"
+#include "shared/abilities/process_components.h"
 #include "shared/damage/damage_zone_components.h"
 #include "shared/damage/health_components.h"
 #include "shared/physics/transform_components.h"
@@ -26,6 +29,22 @@ struct DamageZones : Duel {
         const std::uint32_t before = target->health().value;
         RunFor(seconds);
         return before - target->health().value;
+    }
+
+    /// The glow of a tile, from 0 when hidden to 1 when shown.
+    static float AlphaOf(const DamageZoneElement& tile) {
+        const Renderable* glow = tile.Object().FindDescendant("Pool")->Find<Renderable>();
+        return glow->AnimatedValue("alpha").value_or(Vector4{}).x;
+    }
+
+    /// Tiles that are fading.
+    int FadingCount() {
+        const Symbol fade = Symbol::ValueOf("Process.DamageZoneElementFXEnableFloatMaterial");
+        int count = 0;
+        for (const ClientEntity& process : Ecs().client().GetGroup(ClientMatcher::Process)) {
+            count += process.process().name == fade ? 1 : 0;
+        }
+        return count;
     }
 
     void SetUp() override {
@@ -70,6 +89,48 @@ TEST_F(DamageZones, APoolThatEndsLeavesTheTargetInAnotherPoolOfTheSameWeaponRepo
     ASSERT_TRUE(RunUntil([&] { return Count(ClientMatcher::DamageZoneDescription) == both - first; }, 10));
     RunFor(0.5F);
     EXPECT_GE(LossOver(2), AcidDamage) << "the later pools still hold the target";
+}
+
+TEST_F(DamageZones, ATileFadesOutWhileAnotherTileLiesOverItAndBackInWhenItIsGoneAndIdleTilesRunNothing) {
+    const ClientEntity& pool = LeavePool();
+    RunFor(2.5F);
+    const auto* field = ViewControllerCompanion::FindViewAs<HexDamageZoneGenerator>(pool);
+    ASSERT_NE(field, nullptr);
+    ASSERT_GE(field->Elements().size(), 2U);
+    for (const auto& tile : field->Elements()) {
+        EXPECT_EQ(AlphaOf(*tile), 1);
+    }
+    EXPECT_EQ(FadingCount(), 0) << "a tile that shows as it should has nothing to do";
+
+    DamageZoneElement& under = *field->Elements()[0];
+    DamageZoneElement& over = *field->Elements()[1];
+
+    under.AddTrackerElement(over, true);
+    EXPECT_FALSE(under.IsShown());
+    RunFor(0.2F);
+    EXPECT_EQ(FadingCount(), 2) << "the pool and its rim";
+    EXPECT_GT(AlphaOf(under), 0.2F);
+    EXPECT_LT(AlphaOf(under), 0.8F);
+    RunFor(0.3F);
+    EXPECT_EQ(AlphaOf(under), 0) << "at 3 a second";
+    EXPECT_EQ(FadingCount(), 0);
+
+    under.RemoveTrackerElement(over, true);
+    RunFor(0.5F);
+    EXPECT_EQ(AlphaOf(under), 1);
+    EXPECT_EQ(FadingCount(), 0);
+
+    // Fumes that stop and flow again end with the tile's others, however long they stopped.
+    const ParticleSystem& fumes = *under.Object().FindDescendant("Fumes")->Find<ParticleSystem>();
+    under.IncNeighborCount(); // a tile's strength is its intensity times its share of neighbours
+    under.SetIntensity(0);
+    under.SetIntensity(1);
+    const Vector2 lifetime = fumes.Settings().lifetime;
+    under.SetIntensity(0);
+    RunFor(0.5F);
+    under.SetIntensity(1);
+    EXPECT_NEAR(fumes.Settings().lifetime.x, lifetime.x - 0.5F, 0.001F);
+    EXPECT_NEAR(fumes.Settings().lifetime.y, lifetime.y - 0.5F, 0.001F);
 }
 
 struct ProjectileDamageZones : Duel {

@@ -17,7 +17,6 @@
 namespace Qel::Lumo::Client {
 namespace {
 
-const Symbol EnableEmissionProcess = Symbol::ValueOf("Process.DamageZoneElementFXEnableEmission");
 const Symbol EnableFloatMaterialProcess = Symbol::ValueOf("Process.DamageZoneElementFXEnableFloatMaterial");
 
 void EndProcess(Ref<ClientEntity>& process) {
@@ -353,15 +352,12 @@ void DamageZoneElementFXEnableEmission::OnInit(Contexts& contexts) {
 }
 
 void DamageZoneElementFXEnableEmission::OnStart() {
-    _timer = 0;
-    if (_contexts != nullptr && !_clientEntity) {
-        _clientEntity =
-            ProcessUtils::CreateProcess(_contexts->client(), EnableEmissionProcess, AnyRef<IProcessHandler>(*this));
-    }
+    _startTime = Time().now;
+    _endTime = {};
 }
 
 void DamageZoneElementFXEnableEmission::OnEnd() {
-    EndProcess(_clientEntity);
+    _endTime = Time().now;
 }
 
 void DamageZoneElementFXEnableEmission::SetIntensity(float intensity) {
@@ -371,18 +367,15 @@ void DamageZoneElementFXEnableEmission::SetIntensity(float intensity) {
     }
     const bool enable = intensity > 0;
     if (enable && !system->EmissionEnabled()) {
+        // As long as the tile has been out, so that its particles end when they would have.
+        const float shown = _contexts != nullptr ? _endTime.GetOrElse(Time().now) - _startTime : 0;
         system->Stop();
         ParticleSettings& settings = system->Settings();
-        settings.duration = _savedDuration - _timer;
-        settings.lifetime = {_savedLifeTimeMin - _timer, _savedLifeTimeMax - _timer};
+        settings.duration = _savedDuration - shown;
+        settings.lifetime = {_savedLifeTimeMin - shown, _savedLifeTimeMax - shown};
         system->Play();
     }
     system->SetEmissionEnabled(enable);
-}
-
-ProcessState DamageZoneElementFXEnableEmission::Handle(Contexts&, Shared::Entity&, float deltaTime) {
-    _timer += deltaTime;
-    return ProcessState::Continue;
 }
 
 void DamageZoneElementFXEnableFloatMaterial::Describe(Fields& fields) {
@@ -403,25 +396,33 @@ float DamageZoneElementFXEnableFloatMaterial::Read() const {
 }
 
 void DamageZoneElementFXEnableFloatMaterial::OnStart() {
-    if (_contexts != nullptr && !_clientEntity) {
-        _clientEntity = ProcessUtils::CreateProcess(_contexts->client(), EnableFloatMaterialProcess,
-                                                    AnyRef<IProcessHandler>(*this));
-    }
+    _started = true;
     _currentValue = _targetValue = Read();
 }
 
 void DamageZoneElementFXEnableFloatMaterial::OnEnd() {
+    _started = false;
     EndProcess(_clientEntity);
 }
 
 void DamageZoneElementFXEnableFloatMaterial::SetVisibility(float intensity) {
     _targetValue = intensity > 0 ? 1.0F : 0.0F;
+    // Most tiles stay shown or hidden for as long as they are out: only one that fades runs a process.
+    if (_started && _contexts != nullptr && !_clientEntity && IsFading() && ps) {
+        _clientEntity = ProcessUtils::CreateProcess(_contexts->client(), EnableFloatMaterialProcess,
+                                                    AnyRef<IProcessHandler>(*this));
+    }
+}
+
+bool DamageZoneElementFXEnableFloatMaterial::IsFading() const {
+    return std::abs(_targetValue - _currentValue) > 0.01F;
 }
 
 ProcessState DamageZoneElementFXEnableFloatMaterial::Handle(Contexts&, Shared::Entity&, float deltaTime) {
     Renderable* renderer = ps.Get();
-    if (renderer == nullptr || std::abs(_targetValue - _currentValue) <= 0.01F) {
-        return ProcessState::Continue;
+    if (renderer == nullptr || !IsFading()) {
+        _clientEntity = nullptr;
+        return ProcessState::Terminate;
     }
     _currentValue = _targetValue < _currentValue ? std::max(_targetValue, _currentValue - disableSpeed * deltaTime)
                                                  : std::min(_targetValue, _currentValue + enableSpeed * deltaTime);

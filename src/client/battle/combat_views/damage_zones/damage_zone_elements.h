@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "base/maybe.h"
 #include "ecs_world/fwd.h"
 #include "platform/assets/asset_fields.h"
 #include "platform/math/color.h"
@@ -232,7 +233,7 @@ private:
 };
 
 /// Emits only while the tile has strength, and ends with the tiles that began with it.
-class DamageZoneElementFXEnableEmission final : public DamageZoneElementFX, public IProcessHandler {
+class DamageZoneElementFXEnableEmission final : public DamageZoneElementFX {
 public:
     void OnInit(Contexts& contexts) override;
     void OnStart() override;
@@ -240,14 +241,12 @@ public:
     void SetIntensity(float intensity) override;
 
 private:
-    ProcessState Handle(Contexts& contexts, Shared::Entity& process, float deltaTime) override;
-
     float _savedDuration = 0;
     float _savedLifeTimeMin = 0;
     float _savedLifeTimeMax = 0;
-    float _timer = 0;
+    float _startTime = 0;  ///< The world's seconds when the tile came out,
+    Maybe<float> _endTime; ///< and when it went back, if it has.
     Contexts* _contexts = nullptr;
-    Ref<ClientEntity> _clientEntity;
 };
 
 /// Fades a value of the particles' material between 0 and 1 as the tile shows and hides.
@@ -262,6 +261,7 @@ public:
 private:
     ProcessState Handle(Contexts& contexts, Shared::Entity& process, float deltaTime) override;
     float Read() const;
+    bool IsFading() const;
 
     std::string propertyName;
     float disableSpeed = 1; ///< a second
@@ -270,6 +270,7 @@ private:
     Ref<ClientEntity> _clientEntity;
     float _currentValue = 0;
     float _targetValue = 0;
+    bool _started = false; ///< Between `OnStart` and `OnEnd`.
 };
 
 } // namespace Qel::Lumo::Client

@@ -189,8 +189,9 @@ void HexDamageZoneGenerator::EmbedToEntity(Contexts&, ClientEntity&) {
 }
 
 void HexDamageZoneGenerator::Unregister() {
+    // Registering found the pool; if it has gone since, with its world, there is nothing left to forget.
     if (std::exchange(_isRegistered, false)) {
-        if (auto* pool = World().FindFirst<DamageZoneElementPool>(Inactive::Include)) {
+        if (DamageZoneElementPool* pool = _pool.Get()) {
             pool->Forget(elementTemplate.path, *this);
         }
     }
