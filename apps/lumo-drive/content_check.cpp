@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include "backend/expressions/compile_tables.h"
+#include "client/core/localization/content_text_tables.h"
 #include "meta_model/config/validation_helpers.h"
 #include "meta_model/economy/keys.h"
 #include "meta_model/items/abilities/ability_description.h"
@@ -51,6 +52,32 @@ void CheckTables(const std::filesystem::path& folder, std::set<std::string>& fau
     }
 }
 
+/// A shipped translation has a text for every English key: the game would show English in its midst.
+void CheckTranslation(Platform::Assets& assets, const std::string& file, std::set<std::string>& faults) {
+    const std::string folder = Format("{0}/", Client::ManagerLocalization::LocalizationFolder);
+    if (!file.starts_with(folder)) {
+        return;
+    }
+    const Maybe<Client::SystemLanguage> language = Client::ParseLanguage(file.substr(folder.size()));
+    if (!language || *language == Client::SystemLanguage::English) {
+        return;
+    }
+    const std::vector<std::string> missing = Client::KeysWithoutTranslation(assets, *language);
+    if (missing.empty()) {
+        return;
+    }
+    constexpr std::size_t KeysNamed = 10;
+    std::string keys;
+    for (std::size_t index = 0; index < std::min(missing.size(), KeysNamed); ++index) {
+        keys += (index == 0 ? "" : ", ") + missing[index];
+    }
+    const std::string fault = Format("{0}.yaml: no text for {1} of the English keys: {2}{3}", file, missing.size(),
+                                     keys, missing.size() > KeysNamed ? ", ..." : "");
+    if (faults.insert(fault).second) {
+        fmt::print(stderr, "{}\n", fault);
+    }
+}
+
 } // namespace
 
 bool CheckContent(Platform::Assets& assets, const std::string& path) {
@@ -70,6 +97,7 @@ bool CheckContent(Platform::Assets& assets, const std::string& path) {
         }
         try {
             assets.Check(file);
+            CheckTranslation(assets, file, faults);
         } catch (const std::exception& error) {
             const std::string fault = error.what();
             if (faults.insert(fault).second) {

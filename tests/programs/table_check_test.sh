@@ -27,3 +27,12 @@ if "$drive" --content "$content" content-check Tables 2> "$content/report"; then
 fi
 grep "Tables/Robots/jumper.yaml: .*Key=ability: There is no ability table 'jumper_hop'" "$content/report"
 grep "Tables/Robots/leaper.yaml: .*There is no ability table 'leaper_jump'" "$content/report"
+
+# A translation that lacks an English key is named with the key.
+"$drive" --content "$content" content-check Localization
+sed -i "/^month_3:/d" "$content/Localization/German.yaml"
+if "$drive" --content "$content" content-check Localization 2> "$content/report"; then
+    echo "a translation without a text passed" >&2
+    exit 1
+fi
+grep "Localization/German.yaml: no text for 1 of the English keys: month_3" "$content/report"

@@ -53,6 +53,7 @@ void BaseContainer::Add(const std::type_info& type, std::shared_ptr<void> entity
 void ApplicationContainer::Initialize() {
     using Self = ApplicationContainer;
     constexpr std::pair<const char*, void (Self::*)()> Steps[] = {
+        {"InitDebugRenderer", &Self::InitDebugRenderer},
         {nullptr, &Self::BindSocialNetwork},
         {"InitLocalization", &Self::InitLocalization},
         {"InitErrorHandler", &Self::InitErrorHandler},
@@ -85,6 +86,7 @@ void ApplicationContainer::InitializeMain() {
     console.ActivateContext(Bind<AppDeveloperConsoleContext>(_world).Get());
     Bind<BattleVisitedHelper>();
     InitMatchMaking();
+    EngineDebugRendererManagerDisabler::Init(_world);
 }
 
 IGuiManager& ApplicationContainer::GuiManager() const {
@@ -93,6 +95,10 @@ IGuiManager& ApplicationContainer::GuiManager() const {
 
 void ApplicationContainer::TrackAppInitStep(const std::string& step) const {
     Analytics().CreateEvent("app_init_step")->Set("step", step).Complete();
+}
+
+void ApplicationContainer::InitDebugRenderer() {
+    EngineDebugRendererManagerDisabler::Init(_world);
 }
 
 void ApplicationContainer::BindSocialNetwork() {
@@ -162,7 +168,7 @@ void ApplicationContainer::InitSceneLoader() {
 
 void ApplicationContainer::InitDebugSection() {
     Bind<WorldBuildInfo>(_world).As<IBuildInfo>();
-    Bind<DebugInfoManager>(GuiManager());
+    Bind<DebugInfoManager>(GuiManager()).As<IDebugInfoManager>();
 }
 
 void ApplicationContainer::InitSounds() {

@@ -81,6 +81,7 @@ private:
     void BindResourceSystem();
     void InitGui();
     void InitSceneLoader();
+    void InitDebugRenderer();
     void InitDebugSection();
     void InitSounds();
     void BindNotifications();

@@ -5,6 +5,8 @@
 #include <gmock/gmock.h>
 
 #include "base/files.h"
+#include "client/app/console/console_contexts.h"
+#include "client/app/console/console_overlay.h"
 #include "client/app/finish_game_service.h"
 #include "client/core/locked_content.h"
 #include "client/core/settings/game_quality.h"
@@ -230,6 +232,25 @@ TEST_F(StartUp, ConsoleCommandsTakeTypedArguments) {
     for (const char* wrong : {"App.SetQualityLevel", "App.SetQualityLevel high", "FpsGraph true 1", "Nothing", ""}) {
         EXPECT_NE(console.Execute(wrong), "") << wrong;
     }
+}
+
+TEST_F(StartUp, ShowsTheVersionWithThePlayerAndKeepsTheRenderersWindowShutUntilAsked) {
+    Start();
+    const std::vector<std::string> steps = analytics->Values("app_init_step", "step");
+    const auto section = std::ranges::find(steps, "app_container_BindSection");
+    ASSERT_LT(std::next(section), steps.end());
+    EXPECT_EQ(*std::next(section), "app_container_InitDebugRenderer");
+    const SceneObject* version = View(GuiMap::VersionScreen);
+    ASSERT_NE(version, nullptr);
+    EXPECT_THAT(TextsOf(*version), HasSubstr(" | " + Facade().PlayerState().Id()));
+
+    auto& overlay = World().Get<ConsoleOverlay>();
+    EXPECT_FALSE(overlay.showsRendererDebugger);
+    const auto& console = World().Get<ConsoleCommands>();
+    EXPECT_EQ(console.Execute("RendererDebugger true"), "");
+    EXPECT_TRUE(overlay.showsRendererDebugger);
+    EngineDebugRendererManagerDisabler::Init(World());
+    EXPECT_FALSE(overlay.showsRendererDebugger);
 }
 
 class WayToBattle : public StartUp {

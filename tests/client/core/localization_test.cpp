@@ -114,6 +114,12 @@ TEST_F(Localization, AServersTextShowsEvenWhenItsArgumentsDoNotFit) {
     EXPECT_EQ(log.TakeErrors("Can't properly format LocalizableText. Key: score, Args: yes_key"), 1);
 }
 
+TEST_F(Localization, ATranslationLacksTheEnglishKeysItGivesNoText) {
+    EXPECT_EQ(KeysWithoutTranslation(assets, Russian), (std::vector<std::string>{"lines", "score"}));
+    EXPECT_EQ(KeysWithoutTranslation(assets, Ukrainian), (std::vector<std::string>{"play", "lines", "score"}));
+    EXPECT_EQ(KeysWithoutTranslation(assets, English), std::vector<std::string>{});
+}
+
 TEST_F(Localization, FaultyTablesAreReported) {
     Write("English", "play: Play\nPLAY: Again");
     Write("German", "play: Spielen");

@@ -1,5 +1,6 @@
 #include "client/app/states/lobby_state.h"
 #include "client/battle/hud/waiting_players_screen.h"
+#include "client/battle/hud/window/ability_descriptions_widget.h"
 #include "client/gui/binding/view_component.h"
 #include "client/gui/core/gui_manager_companion.h"
 #include "client/gui/core/resources_aggregator.h"
@@ -187,6 +188,7 @@ void FillHangarArmoryShop(GuiControllerArmoryShop& shop, DiContainer& lobby) {
     }
     shop.CharactersDashboard().Select(robots.at(0)->Id);
     shop.DetailCharacterController().Sync(*robots.at(0));
+    shop.AbilitiesDescription().InitCharacter(*robots.at(0));
     shop.SelectItem(robots.at(0)->Id.Value(), "Spitfire", "Assault", {"chevron-up"});
     WithCurrencyIcons(lobby, [&](const CurrencyIconsSettings& icons) {
         shop.SetPrice(1500, icons.GetDescription(Model::Currencies::Soft));
@@ -357,7 +359,7 @@ const std::vector<ScreenCase>& Screens() {
         Screen<GuiControllerHangarChangeWeaponScreen>(GuiMap::HangarChangeWeaponScreen, "Navigation/Back", FillChangeWeaponScreen),
         // Armory and upgrades:
         Screen<GuiControllerArmoryHub>(GuiMap::ArmoryHub, "Back", [](auto& hub, auto&) { hub.SetHighlight(ArmoryTab::LightWeapon, true); hub.NavigationWidget().SetBackButtonHighlight(true); }),
-        Screen<GuiControllerArmoryShop>(GuiMap::ArmoryShop, "Back", [](auto& shop, DiContainer& lobby) { FillArmoryShop(shop, lobby); }, {"characters", "weapons", "characterDetailWidget", "detailWeaponDescription"}),
+        Screen<GuiControllerArmoryShop>(GuiMap::ArmoryShop, "Back", [](auto& shop, DiContainer& lobby) { FillArmoryShop(shop, lobby); }, {"characters", "weapons", "characterDetailWidget", "detailWeaponDescription", "abilitiesDescriptionWidget"}),
         Screen<GuiControllerUpgradeItemScreen>(GuiMap::Upgrades::UpgradeScreen, "Content/Navigation/Back", [](auto& screen, DiContainer& lobby) { FillUpgradeScreen(screen, lobby); }),
         Screen<GuiControllerUpgradeConfirmationDialog>(GuiMap::Upgrades::UpgradeConfirmationDialog, "Actions/Cancel", [](auto& dialog, DiContainer& lobby) { FillUpgradeConfirmation(dialog, lobby); }),
         Screen<GuiControllerTokensInfoPopUp>(GuiMap::TokensInfoPopUp, "Actions/LootBoxes", [](auto& popUp, DiContainer& lobby) { for (const Engine::Currency& currency : Model::UpgradeTokens::AllCurrencies()) { popUp.AddToken(currency, lobby.Resolve<IPlayerManagerHighLevel>().Wallet().Get(currency)); } }),

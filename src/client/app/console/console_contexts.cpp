@@ -14,7 +14,7 @@ void CheatsHelper::RestartApp(SceneWorld& world) {
     world.Get<ApplicationLifetime>().Quit();
 }
 
-void DeveloperConsoleContextBase::Deactivate() {
+void DeveloperConsoleContextBase::Withdraw() {
     for (const std::string& name : std::exchange(_commands, {})) {
         _console.Unregister(name);
     }
@@ -42,19 +42,23 @@ void CommonDeveloperConsoleContext::Activate() {
                     [this](SystemLanguage lang) { _localization.SetCurrentLang(lang); });
 }
 
+void EngineDebugRendererManagerDisabler::Init(SceneWorld& world) {
+    world.Get<ConsoleOverlay>().showsRendererDebugger = false;
+}
+
 ManagerDevelopersConsole::ManagerDevelopersConsole(SceneWorld& world, ILocalizationManager& localization)
     : _common(world, localization) {
     ActivateContext(_common);
 }
 
-void ManagerDevelopersConsole::ActivateContext(DeveloperConsoleContextBase& context) {
+void ManagerDevelopersConsole::ActivateContext(IDeveloperConsoleContext& context) {
     if (std::ranges::count(_contexts, &context) == 0) {
         _contexts.push_back(&context);
         context.Activate();
     }
 }
 
-void ManagerDevelopersConsole::DeactivateContext(DeveloperConsoleContextBase& context) {
+void ManagerDevelopersConsole::DeactivateContext(IDeveloperConsoleContext& context) {
     if (std::erase(_contexts, &context) > 0) {
         context.Deactivate();
     }

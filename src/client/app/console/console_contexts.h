@@ -18,15 +18,21 @@ void RestartApp(SceneWorld& world);
 } // namespace CheatsHelper
 
 /// A group of console commands that come and go together.
-class DeveloperConsoleContextBase {
+class IDeveloperConsoleContext {
+public:
+    virtual ~IDeveloperConsoleContext() = default;
+    virtual void Activate() = 0;
+    virtual void Deactivate() = 0;
+};
+
+class DeveloperConsoleContextBase : public IDeveloperConsoleContext {
 public:
     DeveloperConsoleContextBase(const DeveloperConsoleContextBase&) = delete;
     DeveloperConsoleContextBase& operator=(const DeveloperConsoleContextBase&) = delete;
-    virtual ~DeveloperConsoleContextBase() { Deactivate(); }
+    ~DeveloperConsoleContextBase() override { Withdraw(); }
 
-    virtual void Activate() = 0;
     /// Withdraws exactly the commands that this context registered.
-    void Deactivate();
+    void Deactivate() final { Withdraw(); }
 
 protected:
     explicit DeveloperConsoleContextBase(SceneWorld& world) : _world(world), _console(world.Get<ConsoleCommands>()) {}
@@ -41,6 +47,8 @@ protected:
     }
 
 private:
+    void Withdraw();
+
     SceneWorld& _world;
     ConsoleCommands& _console;
     std::set<std::string> _commands;
@@ -50,8 +58,8 @@ private:
 class IManagerDevelopersConsole {
 public:
     virtual ~IManagerDevelopersConsole() = default;
-    virtual void ActivateContext(DeveloperConsoleContextBase& context) = 0;
-    virtual void DeactivateContext(DeveloperConsoleContextBase& context) = 0;
+    virtual void ActivateContext(IDeveloperConsoleContext& context) = 0;
+    virtual void DeactivateContext(IDeveloperConsoleContext& context) = 0;
 };
 
 class AppDeveloperConsoleContext final : public DeveloperConsoleContextBase {
@@ -72,16 +80,22 @@ private:
     ILocalizationManager& _localization;
 };
 
+/// The renderer's own debug window, which the developer switches on with "RendererDebugger".
+namespace EngineDebugRendererManagerDisabler {
+/// Hides it; the containers call it as they start.
+void Init(SceneWorld& world);
+} // namespace EngineDebugRendererManagerDisabler
+
 /// Starts the overlay, with the common commands.
 class ManagerDevelopersConsole final : public IManagerDevelopersConsole {
 public:
     ManagerDevelopersConsole(SceneWorld& world, ILocalizationManager& localization);
 
-    void ActivateContext(DeveloperConsoleContextBase& context) override;
-    void DeactivateContext(DeveloperConsoleContextBase& context) override;
+    void ActivateContext(IDeveloperConsoleContext& context) override;
+    void DeactivateContext(IDeveloperConsoleContext& context) override;
 
 private:
-    std::vector<DeveloperConsoleContextBase*> _contexts;
+    std::vector<IDeveloperConsoleContext*> _contexts;
     CommonDeveloperConsoleContext _common;
 };
 

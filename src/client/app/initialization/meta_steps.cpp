@@ -325,7 +325,7 @@ Routine AuthorizePlayerState::InitializationProcess() {
     identities.SetPlayerManager(facade);
     AnalyticsCompanion::SetPlayerId(App().Analytics(), player->Id());
     AnalyticsCompanion::SetPlayerBattlesCount(App().Analytics(), player->BattlesCount());
-    App().Resolve<DebugInfoManager>().SetPlayerId(player->Id());
+    App().Resolve<IDebugInfoManager>().SetPlayerId(player->Id());
     co_yield App().Resolve<DateTimeProvider>().Initialize();
 }
 

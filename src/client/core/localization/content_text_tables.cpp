@@ -100,4 +100,16 @@ void CheckLocalizationFile(Assets& assets, const std::string& path) {
     }
 }
 
+std::vector<std::string> KeysWithoutTranslation(Assets& assets, SystemLanguage language) {
+    const Texts texts = TextsOf(assets.ReadDocument(PathOf(EnumName(language))).AsMap());
+    std::vector<std::string> missing;
+    for (const Document::Member& entry : EnglishEntries(assets)) {
+        const auto text = texts.find(entry.name);
+        if (!LineOf(entry.value).empty() && (text == texts.end() || text->second.empty())) {
+            missing.push_back(entry.name);
+        }
+    }
+    return missing;
+}
+
 } // namespace Qel::Lumo::Client

@@ -1,6 +1,7 @@
 #include "client/lobby/flow/hangar_armory_state.h"
 
 #include "client/battle/camera_render/camera_manager.h"
+#include "client/battle/hud/window/ability_descriptions_widget.h"
 #include "client/battle/movement_views/meta_weapon_slot_component.h"
 #include "client/core/localization/localization_extensions.h"
 #include "client/core/settings/game_settings.h"
@@ -347,6 +348,7 @@ void HangarCharactersArmoryState::SelectCurrentItem(
     screen.SetIsLocked(isLocked, instruction);
     screen.DetailCharacterController().Sync(*description);
     screen.DetailCharacterController().HasAbilityInfo().Value.Set(true);
+    screen.AbilitiesDescription().InitCharacter(*description);
     screen.CharactersDashboard().Select(description->Id);
     HangarViewService.ReplaceCharacterAtSlot(*ModelHangar.SelectedCharacterSlot, *description);
 }

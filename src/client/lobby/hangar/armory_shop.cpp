@@ -1,5 +1,6 @@
 #include "client/lobby/hangar/armory_shop.h"
 
+#include "client/battle/hud/window/ability_descriptions_widget.h"
 #include "client/core/localization/localization_extensions.h"
 #include "client/core/utils/client_utils.h"
 #include "client/gui/binding/tabs.h"
@@ -66,6 +67,7 @@ void GuiControllerArmoryShop::CustomInit() {
         "characterDetailWidget",
         std::make_shared<GuiControllerHangarCharacter<Engine::ItemId>>(Engine::ItemId::ValueOf(0)));
     _detailWeapon = &controllers.Registry<GuiControllerDetailWeaponDescriptionComponent>("detailWeaponDescription");
+    _abilitiesDescription = &controllers.Registry<GuiControllerAbilityDescriptionsWidget>("abilitiesDescriptionWidget");
     _hasFactionTabs = &model.Bool("hasFactionTabs");
     _isActive = &model.Bool("isActive");
     _hasOthersDialog = &model.Bool("hasOthersDialog");

@@ -10,6 +10,7 @@
 namespace Qel::Lumo::Client {
 
 class GUIControllerTabsContainer;
+class GuiControllerAbilityDescriptionsWidget;
 class GuiControllerDetailWeaponDescriptionComponent;
 class GuiControllerHangarNavigationWidget;
 struct TabEventArgs;
@@ -50,6 +51,7 @@ public:
     GuiControllerHangarWeaponsDashboardBlueprintIdentifier& WeaponsDashboard() const { return *_weapons; }
     GuiControllerHangarCharacter<Engine::ItemId>& DetailCharacterController() const { return *_detailCharacter; }
     GuiControllerDetailWeaponDescriptionComponent& DetailWeaponDescriptionWidget() const { return *_detailWeapon; }
+    GuiControllerAbilityDescriptionsWidget& AbilitiesDescription() const { return *_abilitiesDescription; }
     GuiComponentButton& PurchaseButton() const { return *_purchaseButton; }
     GuiComponentButton& RentButton() const { return *_rentButton; }
     GuiComponentButton& NextButton() const { return *_nextButton; }
@@ -76,6 +78,7 @@ private:
     GuiControllerHangarWeaponsDashboardBlueprintIdentifier* _weapons = nullptr;
     GuiControllerHangarCharacter<Engine::ItemId>* _detailCharacter = nullptr;
     GuiControllerDetailWeaponDescriptionComponent* _detailWeapon = nullptr;
+    GuiControllerAbilityDescriptionsWidget* _abilitiesDescription = nullptr;
     ModelComponentDictionaryComponentsContainer* _pager = nullptr;
     GuiComponentButton* _nextButton = nullptr;
     GuiComponentButton* _previousButton = nullptr;
