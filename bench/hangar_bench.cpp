@@ -1,3 +1,5 @@
+#include <chrono>
+
 #include <benchmark/benchmark.h>
 
 #include "allocations.h"
@@ -18,10 +20,24 @@ namespace {
 
 constexpr float FrameSeconds = 1.0F / 60;
 
-/// A new player in the hangar, with the five armed robots of the first faction on their pads.
+/// What the last frame asked of the graphics card, and the frames a second of the wall's clock.
+void CountDrawing(benchmark::State& state, const Renderer& renderer, double wallSeconds) {
+    const RenderStats& stats = renderer.Stats();
+    state.counters["draw_calls"] = stats.drawCalls;
+    state.counters["pieces"] = static_cast<double>(stats.pieces);
+    state.counters["triangles"] = static_cast<double>(stats.triangles);
+    state.counters["shadow_casters"] = stats.shadowCasters;
+    state.counters["target_changes"] = stats.targetChanges;
+    state.counters["program_changes"] = stats.programChanges;
+    state.counters["uploaded_kb"] =
+        static_cast<double>(stats.vertexUploadBytes + stats.indexUploadBytes + stats.uniformUploadBytes) / 1024;
+    state.counters["frames_a_second"] = static_cast<double>(state.iterations()) / wallSeconds;
+}
+
+/// A new player in the hangar, with the five armed robots of the first faction on their pads, or on the main screen.
 class HangarGame {
 public:
-    explicit HangarGame(Maybe<WindowOptions> window, Maybe<int> quality = {})
+    explicit HangarGame(Maybe<WindowOptions> window, Maybe<int> quality = {}, bool entersHangar = true)
         : _game(Options(_data, std::move(window))) {
         if (quality) {
             _game.World().Get<Preferences>().SetInt(GameQualityManager::QualityLevelParamName, *quality);
@@ -30,7 +46,9 @@ public:
         for (int frame = 0; frame < 36000 && (_game.Lobby() == nullptr || _game.LobbyStateName().empty()); ++frame) {
             _game.Frame(FrameSeconds);
         }
-        Lobby().Resolve<LobbyFsm>().ToState(LobbyStateId::HangarState);
+        if (entersHangar) {
+            Lobby().Resolve<LobbyFsm>().ToState(LobbyStateId::HangarState);
+        }
         for (int frame = 0; frame < 30; ++frame) {
             _game.Frame(FrameSeconds);
         }
@@ -73,29 +91,46 @@ void HangarRebuildDropTeam(benchmark::State& state) {
 }
 BENCHMARK(HangarRebuildDropTeam)->Unit(benchmark::kMillisecond)->Iterations(20);
 
-/// One frame of the lobby with the hangar in view: its screen over the five robots, in a window at the low and the
-/// high preset. Budget: 2 ms of processor time. On the software renderer most of the time of the game's own thread is
-/// the driver's, so the same frame without a window shows the game's own share.
-void HangarLobbyFrame(benchmark::State& state) {
+/// Frames of the lobby in a window at 1280x720, at a quality level: the processor time of the game's own thread, and
+/// what the renderer was asked to do.
+void LobbyFrames(benchmark::State& state, bool inHangar) {
     const Testing::VirtualDesktop desktop;
-    HangarGame hangar(WindowOptions{"Lumo", 1280, 720}, static_cast<int>(state.range(0)));
+    HangarGame hangar(WindowOptions{"Lumo", 1280, 720}, static_cast<int>(state.range(0)), inHangar);
     const std::int64_t allocations = Bench::Allocations();
+    const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
         if (!hangar.Game().Frame(FrameSeconds)) {
             state.SkipWithError(("the game has quit in " + hangar.Game().StateName()).c_str());
             break;
         }
     }
+    const std::chrono::duration<double> wall = std::chrono::steady_clock::now() - start;
     state.counters["allocations"] =
         static_cast<double>(Bench::Allocations() - allocations) / static_cast<double>(state.iterations());
     state.counters["in_hangar"] = hangar.Game().LobbyStateName() == "HangarState" ? 1 : 0;
-    state.counters["draw_calls"] = hangar.Game().World().Get<Renderer>().Stats().drawCalls;
-    state.counters["pieces"] = static_cast<double>(hangar.Game().World().Get<Renderer>().Stats().pieces);
+    CountDrawing(state, hangar.Game().World().Get<Renderer>(), wall.count());
+}
+
+/// One frame of the lobby with the hangar in view: its screen over the five robots, at the low and the high preset.
+/// Budget: 2 ms of processor time, and 60 frames a second at the low preset. On the software renderer most of the time
+/// of the game's own thread is the driver's, so the same frame without a window shows the game's own share.
+void HangarLobbyFrame(benchmark::State& state) {
+    LobbyFrames(state, true);
 }
 BENCHMARK(HangarLobbyFrame)
     ->ArgName("quality")
     ->Arg(GameQualityManager::QualityLow)
     ->Arg(GameQualityManager::QualityHigh)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(300);
+
+/// The lobby's main screen over the hangar's hall, at the low preset.
+void MainScreenLobbyFrame(benchmark::State& state) {
+    LobbyFrames(state, false);
+}
+BENCHMARK(MainScreenLobbyFrame)
+    ->ArgName("quality")
+    ->Arg(GameQualityManager::QualityLow)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(300);
 

@@ -165,6 +165,8 @@ bool TemplateBuilder::ApplyProperty(SceneObject& object, const std::string& key,
         _origins[&object].hasLayer = true;
     } else if (key == "active") {
         object.SetActive(value.AsBool());
+    } else if (key == "static") {
+        object.SetStatic(value.AsBool());
     } else if (key == "position") {
         object.SetLocalPosition(FromDocument<Vector3>(value));
     } else if (key == "rotation") {

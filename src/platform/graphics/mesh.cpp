@@ -112,6 +112,10 @@ void Mesh::Draw(DrawSet& set) const {
     }
 }
 
+int Mesh::VertexCount() const {
+    return PrimitiveVertexCount(Primitives.at(static_cast<std::size_t>(_form.shape))) * (_form.mirror ? 2 : 1);
+}
+
 void Mesh::OnEnabled() {
     Renderable::OnEnabled();
     WatchPlacement();

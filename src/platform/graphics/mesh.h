@@ -37,6 +37,9 @@ public:
     Bounds WorldBounds() const override;
     void Draw(DrawSet& set) const override;
 
+    /// Of the primitive it is drawn with, and of its mirror image.
+    int VertexCount() const;
+
 private:
     void OnEnabled() override;
     void OnPlacementChanged() override { _stale = true; }
@@ -64,6 +67,8 @@ public:
 
     Bounds WorldBounds() const override;
     void Draw(DrawSet& set) const override;
+
+    int VertexCount() const { return PrimitiveVertexCount(Primitive::Patch); }
 
 private:
     Vector2 _size = Vector2::One;

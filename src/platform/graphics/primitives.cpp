@@ -241,4 +241,15 @@ PrimitiveMesh BuildPrimitive(Primitive primitive, bool coarse) {
     return mesh.Take();
 }
 
+int PrimitiveVertexCount(Primitive primitive) {
+    static const std::array<int, PrimitiveCount> counts = [] {
+        std::array<int, PrimitiveCount> all{};
+        for (std::size_t i = 0; i < PrimitiveCount; ++i) {
+            all[i] = static_cast<int>(BuildPrimitive(static_cast<Primitive>(i), false).vertices.size());
+        }
+        return all;
+    }();
+    return counts.at(static_cast<std::size_t>(primitive));
+}
+
 } // namespace Qel::Platform

@@ -32,4 +32,7 @@ struct PrimitiveMesh {
 /// The coarse form, for pieces that are small on screen, has no bevels and half the sides.
 PrimitiveMesh BuildPrimitive(Primitive primitive, bool coarse);
 
+/// The vertices of a primitive's fine form.
+int PrimitiveVertexCount(Primitive primitive);
+
 } // namespace Qel::Platform

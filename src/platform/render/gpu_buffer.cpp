@@ -2,14 +2,40 @@
 
 #include <epoxy/gl.h>
 
+#include "platform/render/render_stats.h"
+
 namespace Qel::Platform {
+namespace {
+
+void CountUpload(RenderStats& tally, unsigned kind, std::int64_t bytes) {
+    switch (kind) {
+    case GL_ELEMENT_ARRAY_BUFFER:
+        ++tally.indexUploads;
+        tally.indexUploadBytes += bytes;
+        break;
+    case GL_UNIFORM_BUFFER:
+        ++tally.uniformUploads;
+        tally.uniformUploadBytes += bytes;
+        break;
+    default:
+        ++tally.vertexUploads;
+        tally.vertexUploadBytes += bytes;
+        break;
+    }
+}
+
+} // namespace
 
 GpuBuffer::GpuBuffer(unsigned kind) : _kind(kind) {
     glGenBuffers(1, &_name);
+    ++RenderTally().buffers;
 }
 
 GpuBuffer::~GpuBuffer() {
     glDeleteBuffers(1, &_name);
+    RenderStats& tally = RenderTally();
+    --tally.buffers;
+    tally.bufferBytes -= static_cast<std::int64_t>(_capacity);
 }
 
 void GpuBuffer::Bind() const {
@@ -18,7 +44,12 @@ void GpuBuffer::Bind() const {
 
 void GpuBuffer::UploadBytes(std::span<const std::byte> bytes) {
     Bind();
-    glBufferData(_kind, static_cast<GLsizeiptr>(bytes.size()), bytes.data(), GL_DYNAMIC_DRAW);
+    const auto size = static_cast<std::int64_t>(bytes.size());
+    RenderStats& tally = RenderTally();
+    CountUpload(tally, _kind, size);
+    tally.bufferBytes += size - static_cast<std::int64_t>(_capacity);
+    _capacity = bytes.size();
+    glBufferData(_kind, size, bytes.data(), GL_DYNAMIC_DRAW);
 }
 
 VertexLayout::VertexLayout() {

@@ -27,6 +27,7 @@ private:
 
     unsigned _kind;
     unsigned _name = 0;
+    std::size_t _capacity = 0; ///< Bytes of the card's memory that it holds.
 };
 
 /// Remembers which buffers feed which inputs of a vertex stage.

@@ -2,6 +2,8 @@
 
 #include <epoxy/gl.h>
 
+#include "platform/render/render_stats.h"
+
 namespace Qel::Platform {
 namespace {
 
@@ -24,9 +26,9 @@ PiecePainter::PiecePainter(ShaderLibrary& shaders)
     for (std::size_t primitive = 0; primitive < PrimitiveCount; ++primitive) {
         for (const bool coarse : {false, true}) {
             const PrimitiveMesh mesh = BuildPrimitive(static_cast<Primitive>(primitive), coarse);
-            _ranges[primitive][coarse] = {static_cast<int>(mesh.indices.size()),
-                                          all.indices.size() * sizeof(std::uint16_t),
-                                          static_cast<int>(all.vertices.size())};
+            _ranges[primitive][coarse] = {
+                static_cast<int>(mesh.indices.size()), all.indices.size() * sizeof(std::uint16_t),
+                static_cast<int>(all.vertices.size()), static_cast<int>(mesh.vertices.size())};
             all.vertices.insert(all.vertices.end(), mesh.vertices.begin(), mesh.vertices.end());
             all.indices.insert(all.indices.end(), mesh.indices.begin(), mesh.indices.end());
         }
@@ -63,6 +65,11 @@ void PiecePainter::Draw(const PieceBatch& batch) {
     glDrawElementsInstancedBaseVertex(GL_TRIANGLES, range.count, GL_UNSIGNED_SHORT,
                                       reinterpret_cast<const void*>(range.offset), static_cast<GLsizei>(batch.count),
                                       range.baseVertex);
+    RenderStats& tally = RenderTally();
+    ++tally.drawCalls;
+    tally.pieces += batch.count;
+    tally.triangles += std::int64_t{range.count / 3} * static_cast<std::int64_t>(batch.count);
+    tally.vertices += std::int64_t{range.vertices} * static_cast<std::int64_t>(batch.count);
 }
 
 Shader& PiecePainter::ShaderFor(const BatchKey& key, int shadowTaps, bool pointLights) {

@@ -17,7 +17,7 @@ public:
     /// Uploads the pieces that the following draws refer to.
     void Load(const DrawSet& set);
 
-    /// One call, with the program in use.
+    /// One call, with the program in use, counted in the tally.
     void Draw(const PieceBatch& batch);
 
     /// The program that shows a batch in its own style, in use and set for it.
@@ -28,6 +28,7 @@ private:
         int count = 0;
         std::size_t offset = 0;
         int baseVertex = 0;
+        int vertices = 0;
     };
 
     ShaderLibrary& _shaders;

@@ -1,10 +1,28 @@
 #include "platform/render/render_target.h"
 
+#include <array>
+
 #include <epoxy/gl.h>
 
 #include "base/exceptions.h"
+#include "platform/render/render_stats.h"
 
 namespace Qel::Platform {
+namespace {
+
+/// In the order of `PixelFormat`.
+constexpr std::array<int, 7> PixelBytes{0, 1, 4, 2, 8, 8, 4};
+
+std::int64_t TextureBytes(const TextureLayout& layout, PixelFormat format) {
+    return std::int64_t{layout.size.width} * layout.size.height * layout.samples *
+           PixelBytes.at(static_cast<std::size_t>(format));
+}
+
+std::int64_t TargetBytes(const TextureLayout& layout) {
+    return TextureBytes(layout, layout.format) + (layout.hasDepth ? TextureBytes(layout, PixelFormat::Depth) : 0);
+}
+
+} // namespace
 
 RenderTarget::RenderTarget(const TextureLayout& layout) : _layout(layout) {
     glGenFramebuffers(1, &_name);
@@ -22,18 +40,36 @@ RenderTarget::RenderTarget(const TextureLayout& layout) : _layout(layout) {
     }
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
         glDeleteFramebuffers(1, &_name);
+        Bound().framebuffer = 0;
         throw InvalidOperationException("The graphics driver refused a render target");
     }
+    Bound().framebuffer = _name;
+    RenderStats& tally = RenderTally();
+    ++tally.renderTargets;
+    tally.renderTargetBytes += TargetBytes(layout);
 }
 
 RenderTarget::RenderTarget(PixelSize windowSize) : _layout{.size = windowSize} {}
 
 RenderTarget::~RenderTarget() {
+    if (_name == 0) {
+        return;
+    }
     glDeleteFramebuffers(1, &_name);
+    if (Bound().framebuffer == _name) {
+        Bound().framebuffer = 0;
+    }
+    RenderStats& tally = RenderTally();
+    --tally.renderTargets;
+    tally.renderTargetBytes -= TargetBytes(_layout);
 }
 
 void RenderTarget::Bind() const {
-    glBindFramebuffer(GL_FRAMEBUFFER, _name);
+    if (Bound().framebuffer != _name) {
+        glBindFramebuffer(GL_FRAMEBUFFER, _name);
+        Bound().framebuffer = _name;
+        ++RenderTally().targetChanges;
+    }
     glViewport(0, 0, Size().width, Size().height);
 }
 
@@ -50,6 +86,9 @@ void RenderTarget::ResolveInto(const RenderTarget& destination) const {
     const auto [width, height] = Size();
     const GLbitfield depth = _depth && destination._depth ? GL_DEPTH_BUFFER_BIT : 0;
     glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT | depth, GL_NEAREST);
+    // Reading and drawing now have targets of their own; the next bind sets both again.
+    Bound().framebuffer = UnknownName;
+    ++RenderTally().targetChanges;
 }
 
 Bitmap RenderTarget::Read() const {

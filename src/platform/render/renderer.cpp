@@ -68,9 +68,13 @@ void ChooseLights(std::span<const Light* const> lights, Shot& shot) {
 Renderer::Renderer(SceneWorld& world, std::filesystem::path shaderFolder)
     : _world(world), _shaders(std::move(shaderFolder)),
       _views(_shaders, world.Get<Graphics>().Globals(), std::bind_front(&Renderer::FindTexture, this)), _ui(_shaders),
-      _debugUi(_shaders) {}
+      _debugUi(_shaders) {
+    // Its context has just been made, so nothing of it is bound yet.
+    Bound() = {};
+}
 
 void Renderer::DrawFrame(const RenderTarget& screen, const UiDrawList& ui, const UiDrawList& debugUi) {
+    RenderTally().BeginFrame();
     for (const auto& [name, side] : PortraitSides(ui)) {
         if (!_named.contains(name) || _named.at(name)->Layout() != TextureLayout{{side, side}}) {
             RunGuarded("Drawing a portrait", [&] { DrawPortrait(name, Vector2::One * static_cast<float>(side)); });
@@ -87,10 +91,16 @@ void Renderer::DrawFrame(const RenderTarget& screen, const UiDrawList& ui, const
     } else {
         screen.Clear({0, 0, 0, 1});
     }
-    _stats = _views.EndFrame();
+    _views.EndFrame();
     const TextureFinder findTexture = std::bind_front(&Renderer::FindTexture, this);
-    _stats.drawCalls += _ui.Paint(ui, screen, findTexture);
-    _stats.drawCalls += _debugUi.Paint(debugUi, screen, findTexture);
+    _ui.Paint(ui, screen, findTexture);
+    _debugUi.Paint(debugUi, screen, findTexture);
+    _stats = RenderTally();
+    _recent.push_back(_stats);
+    if (_recent.size() > RecentFrames) {
+        _recent.pop_front();
+    }
+    ++_framesDrawn;
 }
 
 GraphicsDeviceInfo Renderer::DeviceInfo() {

@@ -1,10 +1,12 @@
 #pragma once
 
+#include <deque>
 #include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
 
+#include "platform/render/render_stats.h"
 #include "platform/render/view_painter.h"
 
 namespace Qel::Platform {
@@ -30,7 +32,12 @@ public:
     /// Cameras into their textures, the screen's camera, then the UI and the developer's windows.
     void DrawFrame(const RenderTarget& screen, const UiDrawList& ui, const UiDrawList& debugUi);
 
+    /// Of the last frame drawn.
     const RenderStats& Stats() const { return _stats; }
+    /// Of the last frames drawn, the latest last.
+    const std::deque<RenderStats>& RecentStats() const { return _recent; }
+    static constexpr std::size_t RecentFrames = 16;
+    std::int64_t FramesDrawn() const { return _framesDrawn; }
     /// Of the current OpenGL context.
     static GraphicsDeviceInfo DeviceInfo();
 
@@ -51,6 +58,8 @@ private:
     std::map<std::string, std::unique_ptr<RenderTarget>> _named;
     std::vector<std::unique_ptr<RenderFeature>> _features;
     RenderStats _stats;
+    std::deque<RenderStats> _recent;
+    std::int64_t _framesDrawn = 0;
 };
 
 } // namespace Qel::Platform

@@ -8,6 +8,7 @@
 #include <epoxy/gl.h>
 
 #include "base/exceptions.h"
+#include "platform/render/render_stats.h"
 #include "platform/render/texture.h"
 
 namespace Qel::Platform {
@@ -103,6 +104,9 @@ Shader::Shader(const std::string& label, const ShaderStage& vertex, const std::s
 }
 
 Shader::~Shader() {
+    if (Bound().program == BoundKey()) {
+        Bound().program = UnknownName;
+    }
     if (_fragment) {
         glDeleteProgramPipelines(1, &_name);
     } else {
@@ -156,7 +160,18 @@ Shader& Shader::Set(const char* name, const Texture& texture) {
     return Set(name, unit);
 }
 
+unsigned Shader::BoundKey() const {
+    // Pipelines are named apart from programs.
+    constexpr unsigned PipelineBit = 1U << 31U;
+    return _fragment ? _name | PipelineBit : _name;
+}
+
 void Shader::Use() const {
+    if (Bound().program == BoundKey()) {
+        return;
+    }
+    Bound().program = BoundKey();
+    ++RenderTally().programChanges;
     if (_fragment) {
         glUseProgram(0);
         glBindProgramPipeline(_name);

@@ -51,6 +51,8 @@ public:
     void Use() const;
 
 private:
+    unsigned BoundKey() const;
+
     std::unique_ptr<ShaderStage> _fragment; ///< With a shared vertex stage.
     unsigned _vertex = 0;                   ///< The shared stage's program, or none.
     unsigned _name;                         ///< The pipeline of the two stages, or the linked program.

@@ -2,6 +2,8 @@
 
 #include <epoxy/gl.h>
 
+#include "platform/render/render_stats.h"
+
 namespace Qel::Platform {
 namespace {
 
@@ -21,16 +23,17 @@ UiPainter::UiPainter(ShaderLibrary& shaders)
     VertexLayout::Feed(2, 4, GL_UNSIGNED_BYTE, sizeof(UiVertex), offsetof(UiVertex, color));
 }
 
-int UiPainter::Paint(const UiDrawList& list, const RenderTarget& target, const TextureFinder& findTexture) {
+void UiPainter::Paint(const UiDrawList& list, const RenderTarget& target, const TextureFinder& findTexture) {
     if (list.batches.empty()) {
-        return 0;
+        return;
     }
     Upload(list);
     target.Bind();
     DrawState{.blending = Blending::Premultiplied}.Apply();
     glEnable(GL_SCISSOR_TEST);
     const Vector2 toClip = Reciprocal(target.Size()) * 2;
-    int calls = 0;
+    RenderStats& tally = RenderTally();
+    tally.vertices += static_cast<std::int64_t>(list.vertices.size());
     for (const UiBatch& batch : list.batches) {
         const bool fromAtlas = batch.texture.empty();
         const Texture* texture = fromAtlas ? &_atlas.value() : findTexture(batch.texture);
@@ -42,10 +45,10 @@ int UiPainter::Paint(const UiDrawList& list, const RenderTarget& target, const T
         glScissor(batch.clip.x, batch.clip.y, std::max(batch.clip.z, 0), std::max(batch.clip.w, 0));
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(batch.indexCount), GL_UNSIGNED_INT,
                        reinterpret_cast<const void*>(batch.firstIndex * sizeof(std::uint32_t)));
-        ++calls;
+        ++tally.drawCalls;
+        tally.triangles += batch.indexCount / 3;
     }
     glDisable(GL_SCISSOR_TEST);
-    return calls;
 }
 
 void UiPainter::Upload(const UiDrawList& list) {

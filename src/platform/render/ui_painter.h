@@ -18,8 +18,8 @@ class UiPainter {
 public:
     explicit UiPainter(ShaderLibrary& shaders);
 
-    /// Returns the number of draw calls.
-    int Paint(const UiDrawList& list, const RenderTarget& target, const TextureFinder& findTexture);
+    /// Counts its draws in the tally.
+    void Paint(const UiDrawList& list, const RenderTarget& target, const TextureFinder& findTexture);
 
 private:
     void Upload(const UiDrawList& list);

@@ -5,6 +5,7 @@
 
 #include "platform/graphics/renderable.h"
 #include "platform/graphics/scene_properties.h"
+#include "platform/render/render_stats.h"
 #include "platform/scene/scene_object.h"
 
 namespace Qel::Platform {
@@ -109,9 +110,8 @@ void ViewPainter::Paint(const Shot& shot, const RenderTarget& destination) {
     Develop(destination);
 }
 
-RenderStats ViewPainter::EndFrame() {
+void ViewPainter::EndFrame() {
     _targets.EndFrame();
-    return std::exchange(_stats, {});
 }
 
 void ViewPainter::PaintShadows() {
@@ -285,14 +285,18 @@ bool ViewPainter::DrawSolid(const Shader& shader) {
 
 void ViewPainter::Draw(const PieceBatch& batch) {
     _pieces.Draw(batch);
-    ++_stats.drawCalls;
-    _stats.pieces += batch.count;
+    if (_set.IsForShadows()) {
+        RenderTally().shadowCasters += static_cast<int>(batch.count);
+    }
 }
 
 void ViewPainter::CoverTarget() {
     _noVertices.Bind();
     glDrawArrays(GL_TRIANGLES, 0, 3);
-    ++_stats.drawCalls;
+    RenderStats& tally = RenderTally();
+    ++tally.drawCalls;
+    ++tally.triangles;
+    tally.vertices += 3;
 }
 
 void ViewPainter::SetView(const Viewpoint& view) {

@@ -37,12 +37,6 @@ struct Shot {
     std::vector<RenderPass*> passes;
 };
 
-/// What the last frame took.
-struct RenderStats {
-    int drawCalls = 0;
-    std::size_t pieces = 0;
-};
-
 /// Makes the picture of one shot: shadows, solid pieces, sky, see-through pieces, then bloom and tone.
 class ViewPainter final : private PassContext {
 public:
@@ -50,8 +44,8 @@ public:
 
     void Paint(const Shot& shot, const RenderTarget& destination);
 
-    /// Returns what was drawn since the last call, and frees what was not needed.
-    RenderStats EndFrame();
+    /// Frees what the frame did not need.
+    void EndFrame();
 
 private:
     const Camera& CurrentCamera() const override { return *_shot->camera; }
@@ -85,7 +79,6 @@ private:
     GpuBuffer _frameUniforms;
     VertexLayout _noVertices;
     DrawSet _set;
-    RenderStats _stats;
     int _maxSamples = 1;
 
     const Shot* _shot = nullptr; ///< While painting, as are the rest.

@@ -34,6 +34,15 @@ void SceneObject::SetLayer(int layer) {
     NotifyPlacementChanged();
 }
 
+bool SceneObject::IsStatic() const {
+    for (const SceneObject* object = this; object != nullptr; object = object->_parent) {
+        if (object->_static) {
+            return true;
+        }
+    }
+    return false;
+}
+
 std::string SceneObject::Path() const {
     return _parent != nullptr ? _parent->Path() + "/" + _name : _name;
 }

@@ -41,6 +41,10 @@ public:
     int Layer() const { return _layer; }
     void SetLayer(int layer);
 
+    /// Marked as never moving, itself or through a parent, as a map's ground and buildings are.
+    bool IsStatic() const;
+    void SetStatic(bool isStatic) { _static = isStatic; }
+
     /// "Root/Child/Name", for messages.
     std::string Path() const;
 
@@ -300,6 +304,7 @@ private:
     bool _active = true;
     bool _live = false;
     bool _retired = false;
+    bool _static = false;
     int _layer = 0;
     mutable Pose _worldPose;
     Pose _localPose;

@@ -250,6 +250,7 @@ std::unique_ptr<SceneObject> SceneWorld::CopyStructure(const SceneObject& origin
     std::unique_ptr<SceneObject> copy = CreateTemplate(original._name);
     copy->_tag = original._tag;
     copy->_layer = original._layer;
+    copy->_static = original._static;
     copy->_active = original._active;
     copy->_localPose = original._localPose;
     copier.Pair(original, *copy);

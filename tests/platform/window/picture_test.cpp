@@ -6,6 +6,7 @@
 #include "platform/graphics/camera.h"
 #include "platform/graphics/graphics.h"
 #include "platform/graphics/mesh.h"
+#include "platform/render/render_recorder.h"
 #include "platform/render/shader.h"
 #include "platform/support/stage.h"
 #include "platform/window/display.h"
@@ -115,6 +116,66 @@ TEST_F(Pictures, TwoThousandDifferentPrimitivesTakeAtMostAHundredCalls) {
     Shoot();
     EXPECT_GE(world.Get<Renderer>().Stats().pieces, 4000U);
     EXPECT_LE(world.Get<Renderer>().Stats().drawCalls, 100);
+}
+
+TEST_F(Pictures, CountsTheTrianglesCastersAndUploadsOfAFrame) {
+    Shoot();
+    const RenderStats before = world.Get<Renderer>().Stats();
+    for (int i = 0; i < 10; ++i) {
+        Show(Format("{{position: [{0}, 1, 0], Mesh: {{size: 1, bevel: 0.1}}}}", i - 5));
+    }
+    Show("{position: [0, 1, 4], Mesh: {size: 1, shadow: false}}");
+    Shoot();
+    const RenderStats& after = world.Get<Renderer>().Stats();
+    EXPECT_EQ(after.shadowCasters - before.shadowCasters, 10);
+    EXPECT_EQ(after.pieces - before.pieces, 21U) << "eleven in the picture, ten in the shadows";
+    const int coarseBox = static_cast<int>(BuildPrimitive(Primitive::Box, true).indices.size() / 3);
+    EXPECT_GE(after.triangles - before.triangles, 21 * coarseBox);
+    EXPECT_GE(after.vertexUploadBytes - before.vertexUploadBytes, static_cast<std::int64_t>(21 * sizeof(Piece)));
+    EXPECT_GT(after.targetChanges, 2) << "shadows, the picture, its passes and the window";
+    EXPECT_GT(after.renderTargets, 0);
+    EXPECT_GT(after.bufferBytes, 0);
+
+    const std::pair<std::string_view, std::int64_t> named[] = {
+        {"Batches Count", after.drawCalls},
+        {"Triangles Count", after.triangles},
+        {"Shadow Casters Count", after.shadowCasters},
+        {"Render Textures Changes Count", after.targetChanges},
+        {"Vertex Buffer Upload In Frame Bytes", after.vertexUploadBytes},
+        {"Index Buffer Upload In Frame Count", after.indexUploads},
+    };
+    for (const auto& [name, value] : named) {
+        EXPECT_EQ(after.Counter(name), value) << name;
+    }
+    EXPECT_EQ(after.Counter("Triangles"), std::nullopt);
+}
+
+TEST_F(Pictures, ARecorderKeepsTheLargestCountOfTheFramesWhileItRan) {
+    RenderRecorder triangles(world, "Triangles Count");
+    ASSERT_TRUE(triangles.IsValid());
+    EXPECT_FALSE(RenderRecorder(world, "Triangles").IsValid());
+    SceneWorld headless;
+    EXPECT_FALSE(RenderRecorder(headless, "Triangles Count").IsValid());
+
+    triangles.Start();
+    EXPECT_EQ(triangles.FrameMax(), 0) << "no frame yet";
+    SceneObject& boxes = Show("children: [{Mesh: {size: 2}}, {position: [3, 0, 0], Mesh: {size: 2}}]");
+    Shoot();
+    const std::int64_t withBoxes = world.Get<Renderer>().Stats().triangles;
+    boxes.DestroyNow();
+    Shoot();
+    ASSERT_LT(world.Get<Renderer>().Stats().triangles, withBoxes);
+    EXPECT_EQ(triangles.FrameMax(), withBoxes);
+    triangles.Stop();
+    for (int i = 0; i < 5; ++i) {
+        Show(Format("{{position: [{0}, 1, -4], Mesh: {{size: 1}}}}", i - 2));
+    }
+    Shoot();
+    EXPECT_EQ(triangles.FrameMax(), withBoxes) << "frames after the stop do not count";
+    for (int frame = 0; frame < static_cast<int>(Renderer::RecentFrames); ++frame) {
+        Shoot();
+    }
+    EXPECT_EQ(triangles.FrameMax(), 0) << "its frames are no longer kept";
 }
 
 /// Keeps only what lies on layer 24.

@@ -85,6 +85,7 @@ void AddCameraContent(ContentTypes& types) {
     types.Add<DeviceInfoBenchmarkModule>("DeviceInfoBenchmarkModule");
     types.Add<FpsBenchmarkModule>("FpsBenchmarkModule");
     types.Add<MemoryBenchmarkModule>("MemoryBenchmarkModule");
+    types.Add<TriangleCountBenchmarkModule>("TriangleCountBenchmarkModule");
 }
 
 } // namespace Qel::Lumo::Client

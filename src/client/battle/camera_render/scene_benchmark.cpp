@@ -2,16 +2,32 @@
 
 #include <cmath>
 
+#include "base/log_sink.h"
 #include "base/numbers.h"
 #include "client/core/settings/game_settings.h"
 #include "platform/assets/assets.h"
+#include "platform/graphics/graphics.h"
+#include "platform/graphics/mesh.h"
+#include "platform/graphics/particle_system.h"
 #include "platform/input/screen.h"
+#include "platform/render/render_recorder.h"
 #include "platform/render/renderer.h"
 #include "platform/scene/scene_world.h"
 #include "platform/services/system_info.h"
 #include "platform/ui/label.h"
 
 namespace Qel::Lumo::Client {
+namespace {
+
+/// Figures with a single space between groups of three digits.
+std::string Grouped(std::int64_t value, std::string_view style = "N0") {
+    return Text::Replace(ToText(value, style), ",", " ");
+}
+
+using Recorder = std::unique_ptr<RenderRecorder> TriangleCountBenchmarkModule::*;
+
+} // namespace
+
 void BaseBenchmarkModule::Describe(Fields& fields) {
     fields("hasWorkPeriod", _hasWorkPeriod);
     fields("startWorkTime", _startWorkTime);
@@ -150,6 +166,184 @@ std::string MemoryBenchmarkModule::GetTitle() const {
 
 std::string MemoryBenchmarkModule::GetPureInfo() const {
     return Format("{0};{1};{2};", _reservedRam, _heapRam, _allocatedRam);
+}
+
+TriangleCountBenchmarkModule::TriangleCountBenchmarkModule() = default;
+TriangleCountBenchmarkModule::~TriangleCountBenchmarkModule() = default;
+
+void TriangleCountBenchmarkModule::OnInit() {
+    _timer = 0;
+}
+
+void TriangleCountBenchmarkModule::OnStartExecute() {
+    const auto running = World().Get<Graphics>().Renderables();
+    _renderers.assign(running.begin(), running.end());
+    _characterRenderers.clear();
+    for (const SceneObject* root : GetAllRootsWithLayer(CharacterLayer)) {
+        for (const Renderable* renderer : root->FindAllInChildren<Renderable>()) {
+            _characterRenderers.push_back(renderer);
+        }
+    }
+    const std::array<std::pair<Recorder, const char*>, 13> recorders{{
+        {&TriangleCountBenchmarkModule::_batchesRecorder, "Batches Count"},
+        {&TriangleCountBenchmarkModule::_shadowCastersRecorder, "Shadow Casters Count"},
+        {&TriangleCountBenchmarkModule::_trianglesRecorder, "Triangles Count"},
+        {&TriangleCountBenchmarkModule::_verticesRecorder, "Vertices Count"},
+        {&TriangleCountBenchmarkModule::_renderTexturesRecorder, "Render Textures Count"},
+        {&TriangleCountBenchmarkModule::_renderTexturesBytesRecorder, "Render Textures Bytes"},
+        {&TriangleCountBenchmarkModule::_renderTexturesChangesRecorder, "Render Textures Changes Count"},
+        {&TriangleCountBenchmarkModule::_usedBuffersRecorder, "Used Buffers Count"},
+        {&TriangleCountBenchmarkModule::_usedBuffersBytesRecorder, "Used Buffers Bytes"},
+        {&TriangleCountBenchmarkModule::_vertexBufferUploadInFrameRecorder, "Vertex Buffer Upload In Frame Count"},
+        {&TriangleCountBenchmarkModule::_vertexBufferUploadInFrameBytesRecorder, "Vertex Buffer Upload In Frame Bytes"},
+        {&TriangleCountBenchmarkModule::_indexBufferUploadInFrameRecorder, "Index Buffer Upload In Frame Count"},
+        {&TriangleCountBenchmarkModule::_indexBufferUploadInFrameBytesRecorder, "Index Buffer Upload In Frame Bytes"},
+    }};
+    for (const auto& [recorder, counter] : recorders) {
+        this->*recorder = std::make_unique<RenderRecorder>(World(), counter);
+        (this->*recorder)->Start();
+    }
+}
+
+void TriangleCountBenchmarkModule::OnExecute(float deltaTime) {
+    _timer += deltaTime;
+    if (_timer < UpdateRate) {
+        return;
+    }
+    _timer = 0;
+    _modelsCount = 0;
+    _environmentVertexes = 0;
+    for (const Ref<const Renderable>& renderer : _renderers) {
+        if (renderer && renderer->IsVisible()) {
+            ++_modelsCount;
+            if (renderer->Object().IsStatic()) {
+                _environmentVertexes += GetVertexCount(*renderer);
+            }
+        }
+    }
+    _charactersVertexes = 0;
+    for (const Ref<const Renderable>& renderer : _characterRenderers) {
+        if (renderer && renderer->IsVisible()) {
+            _charactersVertexes += GetVertexCount(*renderer);
+        }
+    }
+}
+
+void TriangleCountBenchmarkModule::OnStopExecute() {
+    const auto read = [](const std::unique_ptr<RenderRecorder>& recorder) -> std::int64_t {
+        return recorder && recorder->IsValid() && recorder->IsRunning() ? GetRecorderFrameMax(*recorder) : 0;
+    };
+    const auto count = [&](const std::unique_ptr<RenderRecorder>& recorder) {
+        return static_cast<int>(read(recorder));
+    };
+    _batchCount = count(_batchesRecorder);
+    _shadowCastersCount = count(_shadowCastersRecorder);
+    _overallTriangles = count(_trianglesRecorder);
+    _overallVertexesProfiler = count(_verticesRecorder);
+    _renderTextureCount = count(_renderTexturesRecorder);
+    _renderTextureBytes = read(_renderTexturesBytesRecorder);
+    _renderTexturesChangesCount = count(_renderTexturesChangesRecorder);
+    _usedBuffersCount = count(_usedBuffersRecorder);
+    _usedBuffersBytes = read(_usedBuffersBytesRecorder);
+    _vertexBufferUploadInFrameCount = count(_vertexBufferUploadInFrameRecorder);
+    _vertexBufferUploadInFrameBytes = read(_vertexBufferUploadInFrameBytesRecorder);
+    _indexBufferUploadInFrameCount = count(_indexBufferUploadInFrameRecorder);
+    _indexBufferUploadInFrameBytes = read(_indexBufferUploadInFrameBytesRecorder);
+    for (auto* recorder :
+         {&_batchesRecorder, &_shadowCastersRecorder, &_trianglesRecorder, &_verticesRecorder, &_renderTexturesRecorder,
+          &_renderTexturesBytesRecorder, &_renderTexturesChangesRecorder, &_usedBuffersRecorder,
+          &_usedBuffersBytesRecorder, &_vertexBufferUploadInFrameRecorder, &_vertexBufferUploadInFrameBytesRecorder,
+          &_indexBufferUploadInFrameRecorder, &_indexBufferUploadInFrameBytesRecorder}) {
+        if (*recorder) {
+            (*recorder)->Stop();
+        }
+    }
+}
+
+std::int64_t TriangleCountBenchmarkModule::GetRecorderFrameMax(const RenderRecorder& recorder) {
+    return recorder.FrameMax();
+}
+
+std::vector<SceneObject*> TriangleCountBenchmarkModule::GetAllRootsWithLayer(int layer) const {
+    std::vector<SceneObject*> found;
+    std::vector<SceneObject*> stack;
+    for (const Scene* scene : World().Scenes()) {
+        stack.insert(stack.end(), scene->Roots().begin(), scene->Roots().end());
+    }
+    while (!stack.empty()) {
+        SceneObject* object = stack.back();
+        stack.pop_back();
+        if (object->Layer() == layer) {
+            found.push_back(object);
+        } else {
+            stack.insert(stack.end(), object->Children().begin(), object->Children().end());
+        }
+    }
+    return found;
+}
+
+int TriangleCountBenchmarkModule::GetVertexCount(const Renderable& renderer) {
+    if (const auto* mesh = dynamic_cast<const Mesh*>(&renderer)) {
+        return mesh->VertexCount();
+    }
+    if (const auto* decal = dynamic_cast<const Decal*>(&renderer)) {
+        return decal->VertexCount();
+    }
+    const SceneObject& object = renderer.Object();
+    if (object.Find<Mesh>() == nullptr && object.Find<ParticleSystem>() == nullptr) {
+        LogSink::Write(LogLevel::Error, "Can't find mesh in " + object.Name());
+    }
+    return 0;
+}
+
+std::string TriangleCountBenchmarkModule::FormatBytes(std::int64_t bytes) {
+    constexpr std::int64_t Kilobyte = 1024;
+    constexpr std::int64_t Megabyte = 1048576;
+    if (bytes < Kilobyte) {
+        return Format("{0} bytes", bytes);
+    }
+    const bool inMegabytes = bytes >= Megabyte;
+    const double scaled = static_cast<double>(bytes) / static_cast<double>(inMegabytes ? Megabyte : Kilobyte);
+    return ToText(scaled, "N") + (inMegabytes ? " MB" : " KB");
+}
+
+void TriangleCountBenchmarkModule::GetInfoTo(std::string& text) const {
+    text += "\n<b>Frame Stat:</b>\n";
+    text += "Models count: " + Grouped(_modelsCount) + "\n";
+    text += "Batches: " + Grouped(_batchCount) + "\n";
+    text += "Shadow casters: " + Grouped(_shadowCastersCount) + "\n";
+    text += "Overall triangles: " + Grouped(_overallTriangles) + "\n";
+    text += "Overall vertexes: " + Grouped(_overallVertexesProfiler) + "\n";
+    text += "Environment vertexes: " + Grouped(_environmentVertexes) + "\n";
+    text += "Characters vertexes: " + Grouped(_charactersVertexes) + "\n";
+    text += "\n";
+    text += "Render textures: " + Grouped(_renderTextureCount, "N1") + "/" + FormatBytes(_renderTextureBytes) + "\n";
+    text += "Render textures changes count: " + Grouped(_renderTexturesChangesCount) + "\n";
+    text += "Used buffers: " + Grouped(_usedBuffersCount) + "/" + FormatBytes(_usedBuffersBytes) + "\n";
+    text += "Vertex buffer upload in frame: " + Grouped(_vertexBufferUploadInFrameCount) + "/" +
+            FormatBytes(_vertexBufferUploadInFrameBytes) + "\n";
+    text += "Index buffer upload in frame: " + Grouped(_indexBufferUploadInFrameCount) + "/" +
+            FormatBytes(_indexBufferUploadInFrameBytes) + "\n";
+}
+
+std::string TriangleCountBenchmarkModule::GetTitle() const {
+    return "Models count;Batches;Shadow casters;Overall triangles;Overall vertexes;Environment vertexes;"
+           "Characters vertexes;Render textures;Render textures changes count;Used buffers;"
+           "Vertex buffer upload in frame;Index buffer upload in frame;";
+}
+
+std::string TriangleCountBenchmarkModule::GetPureInfo() const {
+    std::string values;
+    for (const int count : {_modelsCount, _batchCount, _shadowCastersCount, _overallTriangles, _overallVertexesProfiler,
+                            _environmentVertexes, _charactersVertexes}) {
+        values += Format("{0};", count);
+    }
+    values += Format("{0} / {1};", _renderTextureCount, FormatBytes(_renderTextureBytes));
+    values += Format("{0};", _renderTexturesChangesCount);
+    values += Format("{0} / {1};", _usedBuffersCount, FormatBytes(_usedBuffersBytes));
+    values += Format("{0} / {1};", _vertexBufferUploadInFrameCount, FormatBytes(_vertexBufferUploadInFrameBytes));
+    values += Format("{0} / {1};", _indexBufferUploadInFrameCount, FormatBytes(_indexBufferUploadInFrameBytes));
+    return values;
 }
 
 void SceneBenchmark::Describe(Fields& fields) {

@@ -1,14 +1,20 @@
 #pragma once
 
+#include <array>
+#include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/scene/ref.h"
 #include "platform/scene/scene_component.h"
 #include "shared/namespaces.h"
 
 namespace Qel::Platform {
 class Label;
-}
+class Renderable;
+class RenderRecorder;
+} // namespace Qel::Platform
 
 namespace Qel::Lumo::Client {
 
@@ -105,6 +111,69 @@ private:
     double _allocatedRam = 0;
     double _reservedRam = 0;
     double _heapRam = 0;
+};
+
+/// What the scene draws: its visible models and their vertices every second, and the renderer's counts of each
+/// frame over the work period, the largest of its last frames once the period ends.
+class TriangleCountBenchmarkModule final : public BaseBenchmarkModule {
+public:
+    static constexpr float UpdateRate = 1; ///< Seconds.
+    static constexpr int CharacterLayer = 8;
+
+    TriangleCountBenchmarkModule();
+    ~TriangleCountBenchmarkModule() override;
+
+    void GetInfoTo(std::string& text) const override;
+    std::string GetPureInfo() const override;
+    std::string GetTitle() const override;
+
+    /// Objects on the layer, found from the roots of every loaded scene; nothing below one of them is searched.
+    std::vector<SceneObject*> GetAllRootsWithLayer(int layer) const;
+    /// The vertices of the mesh a renderer draws; a renderer with none reports it and counts 0.
+    static int GetVertexCount(const Renderable& renderer);
+    /// "1 023 bytes", "1.00 KB", "1.00 MB".
+    static std::string FormatBytes(std::int64_t bytes);
+
+private:
+    void OnInit() override;
+    void OnStartExecute() override;
+    void OnStopExecute() override;
+    void OnExecute(float deltaTime) override;
+    /// The largest of the recorder's kept frames, 0 without any.
+    static std::int64_t GetRecorderFrameMax(const RenderRecorder& recorder);
+
+    int _overallVertexesProfiler = 0;
+    int _environmentVertexes = 0;
+    int _charactersVertexes = 0;
+    int _overallTriangles = 0;
+    int _modelsCount = 0;
+    int _batchCount = 0;
+    int _shadowCastersCount = 0;
+    int _renderTextureCount = 0;
+    int _renderTexturesChangesCount = 0;
+    int _usedBuffersCount = 0;
+    int _vertexBufferUploadInFrameCount = 0;
+    int _indexBufferUploadInFrameCount = 0;
+    std::int64_t _renderTextureBytes = 0;
+    std::int64_t _usedBuffersBytes = 0;
+    std::int64_t _vertexBufferUploadInFrameBytes = 0;
+    std::int64_t _indexBufferUploadInFrameBytes = 0;
+    float _timer = 0; ///< Towards the next count of the models; the work period has its own.
+    std::vector<Ref<const Renderable>> _renderers;
+    std::vector<Ref<const Renderable>> _characterRenderers;
+    std::unique_ptr<RenderRecorder> _batchesRecorder;
+    std::unique_ptr<RenderRecorder> _shadowCastersRecorder;
+    std::unique_ptr<RenderRecorder> _trianglesRecorder;
+    std::unique_ptr<RenderRecorder> _verticesRecorder;
+    std::unique_ptr<RenderRecorder> _renderTexturesRecorder;
+    std::unique_ptr<RenderRecorder> _renderTexturesBytesRecorder;
+    std::unique_ptr<RenderRecorder> _renderTexturesChangesRecorder;
+    std::unique_ptr<RenderRecorder> _usedBuffersRecorder;
+    std::unique_ptr<RenderRecorder> _usedBuffersBytesRecorder;
+    std::unique_ptr<RenderRecorder> _vertexBufferUploadInFrameRecorder;
+    std::unique_ptr<RenderRecorder> _vertexBufferUploadInFrameBytesRecorder;
+    std::unique_ptr<RenderRecorder> _indexBufferUploadInFrameRecorder;
+    std::unique_ptr<RenderRecorder> _indexBufferUploadInFrameBytesRecorder;
 };
 
 /// The developer's overlay of the build, the device and the frame's figures, over any scene: the template

@@ -3,6 +3,7 @@
 #include "client/battle/camera_render/auto_exposure.h"
 #include "client/battle/camera_render/camera_content.h"
 #include "client/battle/camera_render/outline.h"
+#include "client/battle/camera_render/scene_benchmark.h"
 #include "client/battle/camera_render/shader_prewarm.h"
 #include "client/core/core_content.h"
 #include "client/core/resources/resources_context_manager.h"
@@ -122,6 +123,37 @@ TEST_F(RenderFeatures, APictureIsMeteredFifteenTimesASecondAndTheFramesBetweenKe
     }
     const int fewest = std::ranges::min(drawCalls);
     EXPECT_EQ(std::ranges::count_if(drawCalls, [&](int calls) { return calls > fewest; }), 15);
+}
+
+// The overlay's figures of the renderer are those of the worst frame of its work period.
+TEST_F(RenderFeatures, TheBenchmarkOverlayShowsTheRenderersLargestCountsOfItsWorkPeriod) {
+    constexpr float Frame = 0.25F;
+    SceneObject& crates = Show("children: [{position: [2, 1, 0], Mesh: {size: 1}}, {position: [-2, 1, 0], Mesh: {}}]");
+    auto& module = Show("TriangleCountBenchmarkModule: {hasWorkPeriod: true, startWorkTime: 0.1, duration: 1}")
+                       .Get<TriangleCountBenchmarkModule>();
+    module.Init();
+    std::int64_t mostTriangles = 0;
+    int mostCalls = 0;
+    // It starts after the first frame, counts the models at the fourth and stops after the fifth.
+    for (int frame = 0; frame < 8; ++frame) {
+        Shoot();
+        if (frame >= 1 && frame <= 4) {
+            const RenderStats& stats = world.Get<Renderer>().Stats();
+            mostTriangles = std::max(mostTriangles, stats.triangles);
+            mostCalls = std::max(mostCalls, stats.drawCalls);
+        }
+        module.Execute(Frame);
+        if (frame == 3) {
+            crates.DestroyNow();
+        }
+    }
+    const std::vector<std::string> values = Text::Split(module.GetPureInfo(), ';');
+    ASSERT_EQ(values.size(), 13U);
+    EXPECT_EQ(values[0], "3") << "the ground and two crates were visible when the models were counted";
+    EXPECT_EQ(values[1], ToText(mostCalls));
+    EXPECT_EQ(values[3], ToText(mostTriangles));
+    EXPECT_NE(values[4], "0");
+    EXPECT_THAT(values[9], testing::MatchesRegex("[1-9][0-9]* / .*"));
 }
 
 TEST_F(RenderFeatures, SceneSettingsWetSurfacesAndFadePatterns) {
