@@ -45,6 +45,7 @@ private:
         options.dataFolder = data.Path();
         options.acceptsTerms = true;
         options.goesToBattle = false;
+        options.skipsTutorials = true;
         if (window) {
             options.window = *window;
         }
