@@ -30,6 +30,7 @@ private:
         options.dataFolder = data.Path();
         options.acceptsTerms = true;
         options.goesToBattle = false;
+        options.skipsTutorials = true;
         return options;
     }
 

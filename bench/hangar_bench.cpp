@@ -63,6 +63,7 @@ private:
         options.dataFolder = data.Path();
         options.acceptsTerms = true;
         options.goesToBattle = false;
+        options.skipsTutorials = true;
         if (window) {
             options.window = *window;
         }

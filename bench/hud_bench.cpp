@@ -58,6 +58,7 @@ void HudOfTenRobots(benchmark::State& state) {
     options.dataFolder = data.Path();
     options.acceptsTerms = true;
     options.goesToBattle = true;
+    options.skipsTutorials = true;
     options.simulatesClock = true;
     options.seed = 1;
     Application game(options);

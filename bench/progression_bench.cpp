@@ -23,6 +23,7 @@ void ProgressionTrackLayout(benchmark::State& state) {
     options.dataFolder = data.Path();
     options.acceptsTerms = true;
     options.goesToBattle = false;
+    options.skipsTutorials = true;
     Application game(options);
     for (int frame = 0; frame < 36000 && (game.Lobby() == nullptr || game.LobbyStateName().empty()); ++frame) {
         game.Frame(FrameSeconds);

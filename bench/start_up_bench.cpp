@@ -14,6 +14,7 @@ ApplicationOptions ToTheLobby(const TemporaryFolder& data) {
     options.dataFolder = data.Path();
     options.acceptsTerms = true;
     options.goesToBattle = false;
+    options.skipsTutorials = true;
     return options;
 }
 
@@ -50,6 +51,7 @@ void StartUpToSpawnPanel(benchmark::State& state) {
         options.dataFolder = data.Path();
         options.acceptsTerms = true;
         options.goesToBattle = true;
+        options.skipsTutorials = true;
         options.window = WindowOptions{"Lumo", 1280, 720};
 
         Stopwatch watch = Stopwatch::StartNew();

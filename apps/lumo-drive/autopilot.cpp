@@ -5,6 +5,7 @@
 #include "ecs_world/contexts.h"
 #include "ecs_world/input_context.h"
 #include "ecs_world/server_context.h"
+#include "meta_model/config/game_mode.h"
 #include "platform/input/input.h"
 #include "platform/navigation/navigation.h"
 #include "platform/scene/scene_world.h"
@@ -34,6 +35,8 @@ constexpr float GuidedAbilityPeriod = 6;
 constexpr float GuidedAbilityHold = 0.6F;
 /// Degrees from the enemy to the way of a robot that circles it and backs away.
 constexpr float CirclingAngle = 115;
+/// Degrees to either side of its way that a robot looks, where the tutorial asks it to look around.
+constexpr float LookAroundDegrees = 40;
 
 void KeepNearer(Maybe<Vector3>& nearest, Vector3 candidate, Vector3 from) {
     if (!nearest || Distance(candidate, from) < Distance(*nearest, from)) {
@@ -60,10 +63,19 @@ void Autopilot::Steer() {
 
     const bool isTooClose = enemy && Distance(*enemy, here) < CirclingDistance;
     Walk(isTooClose ? Quaternion::Euler(0, CirclingAngle, 0) * (*enemy - here).WithY(0) : way, viewYaw);
-    Look(isFighting ? *enemy - here : way, viewYaw);
+    Look(isFighting ? *enemy - here : LookingAround(way, viewYaw), viewYaw);
     _input.FeedButton(MouseButton::Left,
                       robot->hasAimTarget() && std::fmod(_world.Time().now, BurstPeriod) < BurstSeconds);
     _input.FeedKey(KeyCode::Space, isFighting && IsAbilityHeld(*robot));
+}
+
+Vector3 Autopilot::LookingAround(Vector3 way, float viewYaw) const {
+    // The tutorial asks a new player to look around before anything else, and waits until they have.
+    if (!_contexts.client().hasGame() || _contexts.client().game().gameMode != Model::GameMode::Tutorial.Code()) {
+        return way;
+    }
+    const float sweep = LookAroundDegrees * std::sin(_world.Time().now);
+    return Quaternion::Euler(0, (way != Vector3::Zero ? YawOf(way) : viewYaw) + sweep, 0) * Vector3::Forward;
 }
 
 bool Autopilot::IsAbilityHeld(const ClientEntity& robot) const {

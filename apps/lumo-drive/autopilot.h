@@ -36,6 +36,8 @@ private:
     Vector3 WayTo(Vector3 goal, Vector3 from);
     void Walk(Vector3 way, float viewYaw);
     void Look(Vector3 direction, float viewYaw);
+    /// Where to look while no enemy is near: along the way, or around it.
+    Vector3 LookingAround(Vector3 way, float viewYaw) const;
     /// The ability button, held for a guide to aim with or tapped for any other ability.
     bool IsAbilityHeld(const Shared::ClientEntity& robot) const;
     /// True for a moment once in that many seconds.

@@ -134,6 +134,8 @@ private:
         game.contentFolder = options.contentFolder;
         game.acceptsTerms = true;
         game.goesToBattle = true;
+        // The battle asked for, not the tutorial's.
+        game.skipsTutorials = true;
         game.allowsBattleCheats = !options.console.empty();
         game.hasSound = options.window;
         if (options.logsAnalytics) {

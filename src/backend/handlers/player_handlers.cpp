@@ -9,8 +9,6 @@ using namespace Model;
 
 namespace {
 
-constexpr std::string_view CoreTutorialStep = "core.tutorial_completed";
-
 /// The settings "startingCurrency.soft" and so on.
 void GrantStartingCurrency(LumoPlayer& player) {
     std::vector<Currency> currencies = UpgradeTokens::AllCurrencies();
@@ -109,10 +107,8 @@ void SaveGameResult(Context& context, LumoPlayer& player, const SaveGameResultCo
 }
 
 void MarkTutorialSteps(Context&, LumoPlayer& player, const TutorialStepMarkAsCompletedCommand& command) {
+    // The battle tutorial tells of its end itself, once: tracked here as well, it would reach the sinks twice.
     for (const std::string& step : command.steps) {
-        if (step == CoreTutorialStep && !player.Tutorial.IsStepFinished(step)) {
-            player.Analytics.Track(MarketingEvents::CoreTutorialCompleted, Bundle());
-        }
         player.Tutorial.MarkTutorialStepAsCompleted(step);
     }
 }

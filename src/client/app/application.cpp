@@ -12,6 +12,7 @@
 #include "client/app/states/working_states.h"
 #include "client/battle/camera_render/camera_content.h"
 #include "client/core/settings/game_quality.h"
+#include "client/core/settings/game_settings.h"
 #include "client/lobby/flow/lobby_fsm.h"
 #include "platform/assets/assets.h"
 #include "platform/audio/sound_engine.h"
@@ -34,6 +35,12 @@ Application::Application(ApplicationOptions options) : _options(std::move(option
     }
     Assets::Install(_world, _options.contentFolder.empty() ? Files::ContentFolder() : _options.contentFolder,
                     GameContent());
+    if (_options.skipsTutorials) {
+        for (GameEnvironment& environment : GameSettings::Instance(_world).environments) {
+            environment.skipTutor = true;
+            environment.skipMetaTutor = true;
+        }
+    }
     _world.Provide(std::make_shared<Preferences>(_options.dataFolder / "preferences.json"));
     _world.Provide<IUrlOpener>(std::make_shared<DesktopUrlOpener>());
     if (_options.window) {

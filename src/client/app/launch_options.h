@@ -29,6 +29,9 @@ struct LaunchOptions {
     /// Asks for a battle at the first entry into the lobby, for runs with nobody at the controls. Without it the player
     /// starts on the lobby's main screen.
     bool goesToBattle = false;
+    /// For runs about something else: a new player skips both tutorials, as the environments' `skipTutor` and
+    /// `skipMetaTutor` would have it.
+    bool skipsTutorials = false;
     QuickStart quickStart;
     /// For developers: battles hosted in this process honour the developer console's battle commands in every mode,
     /// not only in the tutorial.

@@ -18,7 +18,8 @@ bool CoreTutorialController::IsCoreTutorialCompleted() {
         return true;
     }
     const bool isCached = PrefsUtils::GetBool(_preferences, TutorialCompletedKey);
-    if (isCached) {
+    // Once is enough: the player state learns of it only when the answer comes, and the start asks again before.
+    if (isCached && !_isSentToMetaServer) {
         MarkCoreTutorialAsCompletedOnMetaServer();
     }
     return isCached;
@@ -30,12 +31,14 @@ void CoreTutorialController::MarkCoreTutorialAsCompleted() {
 }
 
 void CoreTutorialController::MarkCoreTutorialAsCompletedOnMetaServer() {
+    _isSentToMetaServer = true;
     _playerManager.ExecuteCommand(
         Model::TutorialStepMarkAsCompletedCommand{{}, {CoreTutorialCompletedMarkOnMetaServer}});
 }
 
 void CoreTutorialController::ClearTutorialCache() {
     _preferences.DeleteKey(TutorialCompletedKey);
+    _isSentToMetaServer = false;
 }
 
 } // namespace Qel::Lumo::Client

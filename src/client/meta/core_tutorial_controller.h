@@ -28,7 +28,7 @@ public:
     CoreTutorialController(IPlayerManagerHighLevel& playerManager, ManagerPlayerSettings& playerSettings,
                            Preferences& preferences);
 
-    /// Sends the server a completion that only the device knows of.
+    /// Sends the server a completion that only the device knows of, once for each player.
     bool IsCoreTutorialCompleted() override;
     void MarkCoreTutorialAsCompleted() override;
 
@@ -39,6 +39,7 @@ private:
     IPlayerManagerHighLevel& _playerManager;
     Preferences& _preferences;
     Subscription _playerChanged;
+    bool _isSentToMetaServer = false;
 };
 
 } // namespace Qel::Lumo::Client

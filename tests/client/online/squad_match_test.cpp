@@ -44,6 +44,7 @@ public:
         options.contentFolder = content;
         options.acceptsTerms = true;
         options.goesToBattle = false;
+        options.skipsTutorials = true;
         game.emplace(options);
         GameSettings& settings = GameSettings::Instance(game->World());
         settings.inProcessGateway = false;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -26,6 +27,7 @@ public:
     Task<SharedPlayer> Auth(Engine::AuthFactors, bool) override { throw std::logic_error("offline"); }
     Task<SharedPlayer> Get(bool, bool) override { throw std::logic_error("offline"); }
     Task<SharedPlayer> ExecuteCommand(Engine::AnyCommand command, bool, bool) override {
+        ++sent[std::string(command.Type().Name())];
         const std::string refusal =
             refused.contains(std::string(command.Type().Name())) ? "refused here" : _game.Refusal(command);
         if (!refusal.empty()) {
@@ -38,6 +40,8 @@ public:
     Task<bool> Bind(Engine::AuthFactors) override { throw std::logic_error("offline"); }
 
     std::set<std::string> refused;
+    /// How often each command was sent, refused or not.
+    std::map<std::string, int> sent;
 
 private:
     Testing::MetaGame& _game;

@@ -30,6 +30,8 @@ RunningGame::RunningGame() {
     options.dataFolder = data.Path();
     options.acceptsTerms = true;
     options.goesToBattle = false;
+    // A test of the tutorials asks for them; every other test's player has left them behind.
+    options.skipsTutorials = true;
     options.analyticsSinks = {analytics};
     options.simulatesClock = true;
     options.seed = 1;

@@ -19,6 +19,7 @@
 #include "client/core/settings/player_settings.h"
 #include "client/core/utils/platform_helper.h"
 #include "client/gui/core/gui_manager.h"
+#include "client/lobby/guidance/meta_tutorial.h"
 #include "client/meta/player_facade.h"
 #include "ecs_world/client_context.h"
 #include "ecs_world/contexts.h"
@@ -89,6 +90,7 @@ void GameContainer::Initialize() {
     _di.BindReference<IFinishGameService>(_finishGameService);
     _di.BindReference(_inputEvents);
     Contexts& contexts = CreateContexts();
+    MetaTutorialBindService::Bind(_di, world);
     _viewService = std::make_unique<EngineViewService>(_app.Resolve<IResourceContextManager>(),
                                                        _app.Resolve<IProcessAggregatorsFactory>(),
                                                        *player->Config.Value, PoolCleanupTimeout);

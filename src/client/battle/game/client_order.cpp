@@ -45,6 +45,7 @@
 #include "client/core/settings/player_settings.h"
 #include "client/core/utils/platform_helper.h"
 #include "client/gui/core/gui_manager.h"
+#include "client/lobby/guidance/meta_tutorial.h"
 #include "client/meta/core_tutorial_controller.h"
 #include "client/meta/player_facade.h"
 #include "ecs_world/client_context.h"
@@ -444,7 +445,8 @@ private:
         _frame.Add<SceneSubViewInitSystem>(_contexts, _world);
         _frame.Add<MatchCompleteSystem>(_contexts, _world, _services.gameConfig.Value, _services.finishGame,
                                         App<IProcessAggregatorsFactory>(), _gui, App<IPlayerManagerHighLevel>(),
-                                        _analytics, App<ISoundService>());
+                                        _analytics, App<ISoundService>(),
+                                        _services.container.Resolve<MetaTutorialLifeCycleController>());
     }
 
     const BattleServices& _services;

@@ -4,14 +4,18 @@
 
 #include "client/battle/game/simulation_maps.h"
 #include "client/battle/hud/tutorial/tutorial_screens.h"
+#include "client/core/settings/player_settings.h"
 #include "client/gui/registry/gui_map.h"
 #include "client/meta/core_tutorial_controller.h"
+#include "client/support/offline_player.h"
 #include "client/support/running_battle.h"
 #include "ecs_world/input_context.h"
 #include "ecs_world/input_entity.h"
 #include "ecs_world/service_locator_context.h"
 #include "meta_model/economy/lumo_player.h"
 #include "meta_model/support/shipped_config.h"
+#include "platform/input/screen.h"
+#include "platform/services/preferences.h"
 #include "shared/bots/scenario_components.h"
 #include "shared/physics/transform_components.h"
 #include "shared/players/player_components.h"
@@ -24,15 +28,11 @@
 namespace Qel::Lumo::Client {
 namespace {
 
-/// A new player with the tutorial on: the game starts in the tutorial battle, whose script waits for the player.
+/// A new player, as the shipped settings have it: the game starts in the tutorial battle, whose script waits for the
+/// player.
 struct TutorialBattle : RunningBattle {
     void SetUp() override {
-        Edit("Settings/GameSettings.yaml", [](std::string text) {
-            for (std::size_t at; (at = text.find("skipTutor: true")) != std::string::npos;) {
-                text.replace(at, 15, "skipTutor: false");
-            }
-            return text;
-        });
+        options.skipsTutorials = false;
         options.goesToBattle = true;
         LaunchWithKeyboard();
         ASSERT_TRUE(RunUntil([this] { return game->StateName() == "GameState" && Robot() != nullptr; }, 60))
@@ -69,9 +69,9 @@ TEST_F(TutorialBattle, StartsANewPlayerInItAndEndsAsTeamAsWinWhenItsScriptFinish
     EXPECT_TRUE(RunUntil(
         [this] { return Facade().PlayerState().Tutorial.IsTutorialStepCompleted("core.tutorial_completed"); }));
     EXPECT_TRUE(Service<ICoreTutorialController>().IsCoreTutorialCompleted());
-    // One from the battle, and one that the meta server tracks when it stores the step.
+    // From the battle alone: the meta server, storing the step, tells of it no more.
     EXPECT_EQ(
-        std::ranges::count(analytics->events, "core_tutorial_completed", &Analytics::Client::AnalyticsEvent::Name), 2);
+        std::ranges::count(analytics->events, "core_tutorial_completed", &Analytics::Client::AnalyticsEvent::Name), 1);
     // The tasks screen has closed, and its tasks went with it.
     EXPECT_EQ(View(GuiMap::TutorialTasksScreen), nullptr);
     EXPECT_FALSE(Ecs().serviceLocator().hasTutorialTasksController());
@@ -110,6 +110,34 @@ TEST_F(TutorialBattle, PlaysToTeamAsWinWithThePlayerFollowingItsPrompts) {
     ASSERT_TRUE(RunUntil([this] { return IsOver(); }, 30));
     EXPECT_EQ(Service<IFinishGameService>().GameResult().WinnerTeam, Team::A);
     EXPECT_THAT(analytics->Values("tutorial_core", "step"), testing::ElementsAre("spawned", "look", "move", "kill"));
+}
+
+// The device remembers a finished tutorial that the meta server has not stored: it is sent again, but once, however
+// often the game asks, and a new player on the device inherits nothing.
+TEST(CoreTutorialController, SendsACompletionThatOnlyTheDeviceKnowsOfOncePerPlayer) {
+    Testing::MetaGame meta;
+    OfflinePlayer player(meta);
+    player.refused = {"TutorialStepMarkAsCompletedCommand"};
+    const TemporaryFolder folder;
+    Preferences preferences(folder.Path() / "preferences.json");
+    const Screen screen;
+    ManagerPlayerSettings device(preferences, screen, 60);
+    device.SetId("first");
+    CoreTutorialController tutorial(player, device, preferences);
+    EXPECT_FALSE(tutorial.IsCoreTutorialCompleted());
+    EXPECT_TRUE(player.sent.empty());
+
+    preferences.SetInt(CoreTutorialController::TutorialCompletedKey, 1);
+    for (int call = 0; call < 3; ++call) {
+        EXPECT_TRUE(tutorial.IsCoreTutorialCompleted());
+    }
+    EXPECT_EQ(player.sent["TutorialStepMarkAsCompletedCommand"], 1);
+
+    device.SetId("second");
+    EXPECT_FALSE(tutorial.IsCoreTutorialCompleted());
+    tutorial.MarkCoreTutorialAsCompleted();
+    EXPECT_TRUE(tutorial.IsCoreTutorialCompleted());
+    EXPECT_EQ(player.sent["TutorialStepMarkAsCompletedCommand"], 2);
 }
 
 // A battle chosen in the lobby picks among the shipped maps, but never the tutorial's.

@@ -9,6 +9,7 @@
 #include "client/core/routines/wait_for_game_event.h"
 #include "client/gui/core/gui_manager_companion.h"
 #include "client/gui/registry/window_manager.h"
+#include "client/lobby/guidance/meta_tutorial.h"
 #include "client/lobby/main/quest_content_part.h"
 #include "client/lobby/main/quest_queries.h"
 #include "client/meta/player_queries.h"
@@ -44,10 +45,12 @@ MatchCompleteSystem::MatchCompleteSystem(Contexts& contexts, SceneWorld& world,
                                          std::shared_ptr<const Model::LumoGameConfig> gameConfig,
                                          IFinishGameService& finishGameService, IProcessAggregatorsFactory& aggregators,
                                          IGuiManager& guiManager, IPlayerManagerHighLevel& playerManager,
-                                         AnalyticsHelper& analytics, ISoundService& soundService)
+                                         AnalyticsHelper& analytics, ISoundService& soundService,
+                                         MetaTutorialLifeCycleController& metaTutorialLifeCycle)
     : _contexts(contexts), _world(world), _gameConfig(std::move(gameConfig)), _finishGameService(finishGameService),
       _guiManager(guiManager), _playerManager(playerManager), _analytics(analytics),
-      _processAggregator(aggregators.Create()), _changedQuestsTracker(playerManager),
+      _metaTutorialLifeCycle(metaTutorialLifeCycle), _processAggregator(aggregators.Create()),
+      _changedQuestsTracker(playerManager),
       _rewardScreensQueue(guiManager, nullptr, soundService, aggregators, ResourcesContextsMap::Battle),
       _levelUpController(_rewardScreensQueue, playerManager, aggregators) {
     _levelUpController.DisableStateListening();
@@ -68,6 +71,7 @@ void MatchCompleteSystem::TearDown() {
     GuiHelper::CloseDialog(_resultsScreen);
     GuiHelper::CloseDialog(_throbber);
     GuiHelper::CloseDialog(_titleScreen);
+    _metaTutorialLifeCycle.Dispose();
 }
 
 Routine MatchCompleteSystem::LoadingDialog(EndGameResult result) {
@@ -96,6 +100,8 @@ Routine MatchCompleteSystem::LoadingDialog(EndGameResult result) {
     _analytics.ReportGameFinish(result, LeaguesMarks() - marksBefore,
                                 _world.Get<ApplicationLifetime>().targetFrameRate);
     SaveQuestsInfo();
+    // From here on a tree of the tutorial may guide the player through the results.
+    _metaTutorialLifeCycle.Initialize();
     if (isTutorial) {
         HandleClickToNextBattle();
         co_return;

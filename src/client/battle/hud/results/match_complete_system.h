@@ -20,6 +20,7 @@ class AnalyticsHelper;
 class GuiControllerEmpty;
 class IEndMatchScreenController;
 class IGuiManager;
+class MetaTutorialLifeCycleController;
 
 /// The fill of the after-battle bar for an amount of experience, between the thresholds of the level held before the
 /// battle and of the next one: 0 to 1, in single precision. With no higher level the two are equal, and the bar is
@@ -34,7 +35,7 @@ public:
     MatchCompleteSystem(Contexts& contexts, SceneWorld& world, std::shared_ptr<const Model::LumoGameConfig> gameConfig,
                         IFinishGameService& finishGameService, IProcessAggregatorsFactory& aggregators,
                         IGuiManager& guiManager, IPlayerManagerHighLevel& playerManager, AnalyticsHelper& analytics,
-                        ISoundService& soundService);
+                        ISoundService& soundService, MetaTutorialLifeCycleController& metaTutorialLifeCycle);
 
     /// A player who has walked out of a running battle is shown nothing.
     void MatchComplete(const EndGameResult& result) override;
@@ -71,6 +72,7 @@ private:
     IGuiManager& _guiManager;
     IPlayerManagerHighLevel& _playerManager;
     AnalyticsHelper& _analytics;
+    MetaTutorialLifeCycleController& _metaTutorialLifeCycle;
     std::unique_ptr<IProcessAggregator> _processAggregator;
     SubscribeAggregator _subscriptions;
     ChangedQuestsTracker _changedQuestsTracker;
