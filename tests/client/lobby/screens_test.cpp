@@ -10,6 +10,7 @@
 #include "client/lobby/flow/lobby_container.h"
 #include "client/lobby/flow/lobby_fsm.h"
 #include "client/lobby/flow/migrations_state.h"
+#include "client/lobby/guidance/tutorial_screens.h"
 #include "client/lobby/hangar/armory_hub.h"
 #include "client/lobby/hangar/armory_shop.h"
 #include "client/lobby/hangar/buy_auxiliary_item_dialog.h"
@@ -393,6 +394,8 @@ const std::vector<ScreenCase>& Screens() {
         Screen<GuiControllerRateUsDialog>(GuiMap::RateUsDialog, "Submit", [](auto& dialog, auto&) { dialog.SetSelectedStars(3); }),
         Screen<GuiControllerFeedbackDialog>(GuiMap::FeedbackDialog, "Close"),
         Screen<GuiControllerRateUsThanksDialog>(GuiMap::RateUsThanksDialog, "Ok"),
+        // Guidance:
+        Screen<GuiControllerTutorialScreen>(GuiMap::TutorialScreen, "Next"),
     };
     // clang-format on
     return screens;

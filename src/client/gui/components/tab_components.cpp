@@ -1,31 +1,36 @@
 #include "client/core/utils/bus_references.h"
 #include "client/gui/binding/componented_view.h"
 #include "client/gui/binding/tabs.h"
+#include "client/gui/components/gui_view_tab.h"
 #include "client/gui/core/gui_exceptions.h"
 #include "client/gui/gui_content.h"
 #include "platform/assets/asset_fields.h"
 #include "platform/ui/rect_transform.h"
 
 namespace Qel::Lumo::Client {
+
+void GUIViewTab::CustomInit() {
+    constexpr const char* TabId = "tabId";
+    const SharedModels& components = ViewModel().ComponentContainer;
+    const bool wasBoundBefore = components->ComponentsModels.ContainsKey(TabId);
+    (wasBoundBefore ? components->Get<ModelComponentText>(TabId) : components->Text(TabId))
+        .Text.Set(ViewModel().ID.Value());
+    Container().Init(components, Processes());
+}
+
+void GUIViewTab::CustomUninit() {
+    Container().Uninit();
+}
+
+void GUIViewTab::CustomCreate() {
+    Container();
+}
+
+GuiViewComponentContainer& GUIViewTab::Container() const {
+    return Object().GetOrAdd<GuiViewComponentContainer>();
+}
+
 namespace {
-
-/// The view of one tab. Besides the ids of the tab's controller, it can bind "tabId".
-class GUIViewTab final : public GuiViewShooterBase<GUIModelTab> {
-    void CustomInit() override {
-        constexpr const char* TabId = "tabId";
-        const SharedModels& components = ViewModel().ComponentContainer;
-        const bool wasBoundBefore = components->ComponentsModels.ContainsKey(TabId);
-        (wasBoundBefore ? components->Get<ModelComponentText>(TabId) : components->Text(TabId))
-            .Text.Set(ViewModel().ID.Value());
-        Container().Init(components, Processes());
-    }
-
-    void CustomUninit() override { Container().Uninit(); }
-    // There from the start, so that the view around a fixed tab leaves the tab's animations alone.
-    void CustomCreate() override { Container(); }
-
-    GuiViewComponentContainer& Container() const { return Object().GetOrAdd<GuiViewComponentContainer>(); }
-};
 
 /// Knows the template of some tabs.
 class ViewTabResolver : public SceneComponent {

@@ -73,6 +73,7 @@ inline constexpr const char* BattleCommonControlPanelScreen = "UI/Battle/CommonH
 inline constexpr const char* LeaveBattleNormalDialog = "UI/Battle/LeaveDialog/GuiLeaveNormalDialog";
 inline constexpr const char* LeaveBattleWarningDialog = "UI/Battle/LeaveDialog/GuiLeaveWarningDialog";
 inline constexpr const char* SelectionElementScreen = "UI/SelectionElementScreen/GuiElementSelectionScreen";
+inline constexpr const char* TutorialScreen = "UI/TutorialScreen/GuiTutorialScreen";
 inline constexpr const char* WeeklyCalendarScreen = "UI/WeeklyCalendar/GuiWeeklyCalendarScreen";
 inline constexpr const char* LootBoxesShop = "UI/LootBoxes/GuiLootBoxesShopScreen";
 inline constexpr const char* LootBoxInfoDialog = "UI/LootBoxes/GuiLootBoxInfoDialog";

@@ -4,9 +4,11 @@
 #include "client/gui/binding/componented_view.h"
 #include "client/gui/binding/view_model.h"
 #include "client/lobby/main/subscription_calendar_extensions.h"
+#include "client/meta/date_time_provider.h"
 #include "client/meta/player_facade.h"
 #include "client/meta/player_queries.h"
 #include "meta_model/economy/lumo_player.h"
+#include "meta_model/economy/shops/loot_box_shop.h"
 #include "meta_model/liveops/quests/quest_group.h"
 #include "platform/assets/content_types.h"
 #include "platform/services/di_container.h"
@@ -62,8 +64,12 @@ bool AttentionMarkerTreeViewConfig::TryFillTrackers(const std::string& id,
 }
 
 void AttentionMarkerTreeViewConfig::Inject(DiContainer& container) {
+    InjectSubtree(node, container);
+}
+
+void AttentionMarkerTreeViewConfig::InjectSubtree(const AttentionMarkerNode& inNode, DiContainer& container) {
     std::vector<IAttentionMarkerTracker*> all;
-    GetSubNodeDependency(node, all);
+    GetSubNodeDependency(inNode, all);
     for (IAttentionMarkerTracker* tracker : all) {
         static_cast<BaseAttentionMarkerLogicNode*>(tracker)->Inject(container);
     }
@@ -163,6 +169,45 @@ public:
 
 private:
     std::shared_ptr<CalendarNotificationsHelper> _calendars;
+};
+
+/// The loot boxes that can still be had today for nothing or for an ad: one slot's, or every slot's for any other id.
+class ChestsAttentionMarkerResolver final : public BaseAttentionMarkerResolver {
+public:
+    void Inject(DiContainer& container) override {
+        _dateTimeProvider = &container.Resolve<IDateTimeProvider>();
+        _playerManager = &container.Resolve<IPlayerManagerHighLevel>();
+        _lockedContent = &container.Resolve<ITutorialLockedContentManager>();
+    }
+
+    int Get(const std::string& id) const override {
+        if (_lockedContent->IsLocked(LockableContent::MetaTutorialFinished)) {
+            return 0;
+        }
+        const Model::PlayerLootBoxShop& shop = _playerManager->PlayerState().LootBoxShop;
+        if (const Model::PlayerLootBoxShopSlot* slot = shop.Slots().Find(id)) {
+            return AvailableCount(*slot);
+        }
+        return GetAllAvailableCount(shop);
+    }
+
+private:
+    int AvailableCount(const Model::PlayerLootBoxShopSlot& slot) const {
+        const Maybe<Model::DailyLimitState> limit = slot.DailyLimit(_dateTimeProvider->Now());
+        return limit ? limit->TotalAvailableCount() : 0;
+    }
+
+    int GetAllAvailableCount(const Model::PlayerLootBoxShop& shop) const {
+        int count = 0;
+        for (const auto& [slotId, slot] : shop.Slots()) {
+            count += AvailableCount(slot);
+        }
+        return count;
+    }
+
+    IDateTimeProvider* _dateTimeProvider = nullptr;
+    IPlayerManagerHighLevel* _playerManager = nullptr;
+    ITutorialLockedContentManager* _lockedContent = nullptr;
 };
 
 class EmptyAttentionMarkerLogicNode final : public BaseAttentionMarkerLogicNode {
@@ -306,6 +351,39 @@ private:
     std::shared_ptr<CalendarNotificationsHelper> _calendars;
 };
 
+/// The subtree of the id's node, added to what the caller has listed already.
+class TreeTrackResolver final : public NewActionTrackerResolver {
+public:
+    void Describe(Fields& fields) override { fields.Required("node", _node); }
+    void Inject(DiContainer& container) override { AttentionMarkerTreeViewConfig::InjectSubtree(_node, container); }
+
+    bool TryResolveId(const std::string& id, std::vector<IAttentionMarkerTracker*>& trackers) const override {
+        const AttentionMarkerNode* found = AttentionMarkerTreeViewConfig::TryGetRootNode(id, _node);
+        if (found == nullptr) {
+            return false;
+        }
+        AttentionMarkerTreeViewConfig::GetSubNodeDependency(*found, trackers);
+        return true;
+    }
+
+private:
+    AttentionMarkerNode _node;
+};
+
+/// Knows the ids of the player's weekly calendars, and tracks nothing for them.
+class DirectCalendarIdTrackResolver final : public NewActionTrackerResolver {
+public:
+    void Inject(DiContainer& container) override { _playerManager = &container.Resolve<IPlayerManagerHighLevel>(); }
+
+    bool TryResolveId(const std::string& id, std::vector<IAttentionMarkerTracker*>&) const override {
+        return std::ranges::any_of(_playerManager->PlayerState().WeeklyCalendars,
+                                   [&id](const Model::PlayerWeeklyCalendar& calendar) { return calendar.Id() == id; });
+    }
+
+private:
+    IPlayerManagerHighLevel* _playerManager = nullptr;
+};
+
 } // namespace
 
 void GuiAttentionMarkerView::Describe(Fields& fields) {
@@ -366,6 +444,19 @@ void DigitalAttentionMarkerView::UpdateView(int count) {
     viewRoot->SetActive(count > 0);
 }
 
+void TabsAttentionMarkerIdTracker::Describe(Fields& fields) {
+    fields.Required("tab", tab);
+}
+
+void TabsAttentionMarkerIdTracker::Init() {
+    _subscription.ListenEvent(
+        tab->ViewModel().ID, [this](const GenericEventArg<std::string>& id) { TrackId.Set(id.Value); }, true);
+}
+
+void TabsAttentionMarkerIdTracker::Dispose() {
+    _subscription.Unsubscribe();
+}
+
 void ComponentIdAttentionTracker::Describe(Fields& fields) {
     fields("id", id);
     fields.Required("view", view);
@@ -419,6 +510,9 @@ void AddAttentionMarkerContent(ContentTypes& types) {
     types.Add<QuestsAttentionMarkerResolver>("QuestsAttentionMarkerResolver");
     types.Add<ShopAttentionMarkerResolver>("ShopAttentionMarkerResolver");
     types.Add<WeeklyCalendarAttentionMarkerResolver>("WeeklyCalendarAttentionMarkerResolver");
+    types.Add<ChestsAttentionMarkerResolver>("ChestsAttentionMarkerResolver");
+    types.Add<TreeTrackResolver>("TreeTrackResolver");
+    types.Add<DirectCalendarIdTrackResolver>("DirectCalendarIdTrackResolver");
     types.Add<EmptyAttentionMarkerLogicNode>("EmptyAttentionMarkerLogicNode");
     types.Add<CallResolverAttentionMarkerLogicNode>("CallResolverAttentionMarkerLogicNode");
     types.Add<QuestAttentionMarkerLogicNode>("QuestAttentionMarkerLogicNode");
@@ -428,6 +522,7 @@ void AddAttentionMarkerContent(ContentTypes& types) {
     types.Add<StaticAttentionMarkerView>("StaticAttentionMarkerView");
     types.Add<DigitalAttentionMarkerView>("DigitalAttentionMarkerView");
     types.Add<ComponentIdAttentionTracker>("ComponentIdAttentionTracker");
+    types.Add<TabsAttentionMarkerIdTracker>("TabsAttentionMarkerIdTracker");
 }
 
 } // namespace Qel::Lumo::Client

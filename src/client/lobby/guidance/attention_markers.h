@@ -7,6 +7,7 @@
 #include "base/fields.h"
 #include "client/core/events/subscribe_aggregator.h"
 #include "client/gui/binding/view_component.h"
+#include "client/gui/components/gui_view_tab.h"
 #include "client/gui/core/gui_view.h"
 #include "client/lobby/guidance/attention_marker_id_tracker.h"
 #include "client/meta/attention_marker_service.h"
@@ -54,6 +55,7 @@ struct AttentionMarkerTreeViewConfig {
     /// False, and the list untouched, for an id of no node.
     bool TryFillTrackers(const std::string& id, std::vector<IAttentionMarkerTracker*>& trackers) const;
     void Inject(DiContainer& container);
+    static void InjectSubtree(const AttentionMarkerNode& inNode, DiContainer& container);
 };
 
 /// A resolver of the collection. The tree-based ones sum the counts under a node; each list of trackers is made for
@@ -75,6 +77,13 @@ public:
     void Describe(Fields& fields) override { fields("resolvers", resolvers); }
 
     std::vector<Polymorphic<BaseAttentionMarkerResolver>> resolvers;
+};
+
+/// Finds the trackers of an id in a tree of its own. Kept for trees of tracked ids; the lobby asks none.
+class NewActionTrackerResolver : public ContentRecord {
+public:
+    virtual bool TryResolveId(const std::string& id, std::vector<IAttentionMarkerTracker*>& trackers) const = 0;
+    virtual void Inject(DiContainer&) {}
 };
 
 /// Shows the count of one id as a badge: a dot, or a number.
@@ -140,6 +149,19 @@ private:
 
     SubscribeAggregator _dictionarySubscription;
     SubscribeAggregator _textSubscription;
+};
+
+/// Follows the id of the tab whose view it names.
+class TabsAttentionMarkerIdTracker final : public AttentionMarkerIdTracker {
+public:
+    Ref<GUIViewTab> tab;
+
+    void Describe(Fields& fields) override;
+    void Init() override;
+    void Dispose() override;
+
+private:
+    SubscribeAggregator _subscription;
 };
 
 /// Whether a quest can be claimed now: done, and, if it needs one, under an active subscription.

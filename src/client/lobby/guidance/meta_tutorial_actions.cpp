@@ -6,8 +6,12 @@
 #include "client/core/settings/player_settings.h"
 #include "client/core/social_network_manager.h"
 #include "client/core/utils/bus_references.h"
+#include "client/core/utils/platform_helper.h"
 #include "client/gui/core/gui_controller.h"
 #include "client/gui/core/gui_manager.h"
+#include "client/gui/dialogs/application_dialogs.h"
+#include "client/gui/dialogs/pop_up_dialog.h"
+#include "client/gui/registry/gui_map.h"
 #include "client/lobby/flow/armory_selection_service.h"
 #include "client/lobby/flow/change_nickname_controller.h"
 #include "client/lobby/flow/hangar_model.h"
@@ -15,12 +19,16 @@
 #include "client/lobby/guidance/content_highlight_controller.h"
 #include "client/lobby/guidance/meta_tutorial.h"
 #include "client/lobby/guidance/narrator.h"
+#include "client/lobby/guidance/tutorial_screens.h"
 #include "client/meta/player_facade.h"
 #include "client/meta/player_queries.h"
+#include "client/meta/wallet_cache.h"
 #include "meta_model/commands/reward_commands.h"
 #include "meta_model/economy/lumo_player.h"
 #include "platform/assets/content_types.h"
 #include "platform/services/di_container.h"
+#include "platform/ui/rect_transform.h"
+#include "shared/foundation/resources.h"
 
 namespace Qel::Lumo::Client {
 
@@ -432,6 +440,25 @@ private:
     TreeVariable<int> _targetBattles;
 };
 
+/// The currency is the name of the tree variable that `currencyName` is bound to, not its value: a tree binds it to a
+/// variable named after the currency.
+class MetaTutorIsEnoughCurrency final : public BaseMetaTutorialAction {
+public:
+    void Describe(Fields& fields) override {
+        fields("currencyName", _currencyName);
+        fields("targetAmount", _targetAmount);
+    }
+
+private:
+    TaskStatus OnUpdate() override {
+        const Engine::Currency currency = Engine::Currency::ValueOf(_currencyName.Name());
+        return SuccessIf(locator->PlayerManager.Wallet().Get(currency) >= _targetAmount.Value());
+    }
+
+    TreeVariable<std::string> _currencyName;
+    TreeVariable<int> _targetAmount;
+};
+
 class MetaTutorIsInBattle final : public BaseMetaTutorialAction {
     TaskStatus OnUpdate() override { return SuccessIf(locator->ChangeNicknameController == nullptr); }
 };
@@ -528,6 +555,62 @@ private:
 
     TreeVariable<std::string> _itemId;
     TreeVariable<int> _requiredLevel;
+};
+
+class MetaTutorWaitForCharacterEquip final : public BaseMetaTutorialAction {
+public:
+    void Describe(Fields& fields) override { fields("characterId", _characterId); }
+
+private:
+    TaskStatus OnUpdate() override {
+        const Model::LumoPlayer& player = Player(*locator);
+        for (const Model::PlayerDropTeam& team : player.DropTeams.All()) {
+            for (const Model::PlayerDropTeamSlot& slot : team.Slots) {
+                const Maybe<Engine::ItemId> equipment = slot.TryGetEquipment();
+                if (equipment &&
+                    player.Characters.GetCharacter(*equipment).Description().Id.Value() == _characterId.Value()) {
+                    return TaskStatus::Success;
+                }
+            }
+        }
+        return TaskStatus::Running;
+    }
+
+    TreeVariable<std::string> _characterId;
+};
+
+/// The weapon kind `requiredAmount` times on one robot of the kind.
+class MetaTutorWaitForWeaponEquip final : public BaseMetaTutorialAction {
+public:
+    void Describe(Fields& fields) override {
+        fields("characterId", _characterId);
+        fields("weaponId", _weaponId);
+        fields("requiredAmount", _requiredAmount);
+    }
+
+private:
+    TaskStatus OnUpdate() override {
+        const Model::LumoPlayer& player = Player(*locator);
+        for (const Model::Character& character : player.Characters) {
+            if (character.Description().Id.Value() != _characterId.Value()) {
+                continue;
+            }
+            int missing = _requiredAmount.Value();
+            for (const Model::CharacterWeaponRef& weapon : character.GetEquippedWeapons()) {
+                if (player.Weapons.GetWeapon(weapon.WeaponId).Description().Id.Value() == _weaponId.Value()) {
+                    --missing;
+                }
+            }
+            if (missing <= 0) {
+                return TaskStatus::Success;
+            }
+        }
+        return TaskStatus::Running;
+    }
+
+    TreeVariable<std::string> _characterId;
+    TreeVariable<std::string> _weaponId;
+    TreeVariable<int> _requiredAmount = 1;
 };
 
 // Waits on the tutorial's events: each run waits for a new one.
@@ -643,6 +726,165 @@ private:
     TaskStatus OnUpdate() override { return _range.Holds(*locator) ? TaskStatus::Success : TaskStatus::Running; }
 
     UnlockedFactionsRange _range;
+};
+
+// Dialogs: Running until the player closes them. Whenever the task stops, it closes what it opened.
+
+class DialogTask : public BaseMetaTutorialAction {
+protected:
+    void MarkClosed() { _isDialogClosed = true; }
+    /// Stops listening when the task ends.
+    SubscribeAggregator& Listening() { return _listening; }
+
+    void OnStart() override {
+        BaseMetaTutorialAction::OnStart();
+        _isDialogClosed = false;
+    }
+    TaskStatus OnUpdate() override { return _isDialogClosed ? TaskStatus::Success : TaskStatus::Running; }
+    void OnEnd() override { _listening.Unsubscribe(); }
+
+private:
+    bool _isDialogClosed = false;
+    SubscribeAggregator _listening;
+};
+
+class MetaTutorShowPopUp final : public DialogTask {
+public:
+    void Describe(Fields& fields) override {
+        fields("titleLocalizationKey", _titleLocalizationKey);
+        fields("messageLocalizationKey", _messageLocalizationKey);
+        fields("buttonLocalizationKey", _buttonLocalizationKey);
+    }
+
+private:
+    void OnStart() override {
+        DialogTask::OnStart();
+        _dialog = GuiControllerPopUpDialogCompanion::ShowPopup(locator->GUIManager, _titleLocalizationKey.Value(),
+                                                               _messageLocalizationKey.Value(),
+                                                               _buttonLocalizationKey.Value());
+        Listening().ListenEvent(_dialog->OnActionButtonClicked, [this] { MarkClosed(); });
+    }
+    void OnEnd() override {
+        DialogTask::OnEnd();
+        GuiHelper::CloseDialog(_dialog);
+    }
+
+    TreeVariable<std::string> _titleLocalizationKey;
+    TreeVariable<std::string> _messageLocalizationKey;
+    TreeVariable<std::string> _buttonLocalizationKey;
+    std::shared_ptr<GuiControllerPopUpDialog> _dialog;
+};
+
+/// A title, numbered messages and a button.
+class MetaTutorShowBlockPopUp final : public DialogTask {
+public:
+    void Describe(Fields& fields) override {
+        fields("titleLocalizationKey", _titleLocalizationKey);
+        fields("messages", _messages);
+        fields("buttonLocalizationKey", _buttonLocalizationKey);
+    }
+
+private:
+    void OnStart() override {
+        DialogTask::OnStart();
+        _dialog = locator->GUIManager.CreateDialog<GuiControllerBlockPopUp>(
+            GuiMap::BlockPopUp, ShowDialogOptions::DefaultDialogOption, ResourcesContextsMap::CommonUi);
+        _dialog->SetupWithLocalizationKey(_titleLocalizationKey.Value(), _buttonLocalizationKey.Value());
+        Listening().ListenEvent(_dialog->OnActionButtonClicked, [this] { MarkClosed(); });
+        for (const TreeVariable<std::string>& message : _messages) {
+            _dialog->AddMessage(message.Value());
+        }
+    }
+    void OnEnd() override {
+        DialogTask::OnEnd();
+        GuiHelper::CloseDialog(_dialog);
+    }
+
+    TreeVariable<std::string> _titleLocalizationKey;
+    std::vector<TreeVariable<std::string>> _messages;
+    TreeVariable<std::string> _buttonLocalizationKey;
+    std::shared_ptr<GuiControllerBlockPopUp> _dialog;
+};
+
+/// The nickname controller closes its own dialog, on a cancel as on a rename.
+class MetaTutorShowChangeNickNameDialog final : public DialogTask {
+    void OnStart() override {
+        DialogTask::OnStart();
+        if (locator->ChangeNicknameController == nullptr) {
+            throw InvalidOperationException("The nickname can only be changed in the lobby");
+        }
+        Listening().ListenEvent(locator->ChangeNicknameController->OnClose, [this] { MarkClosed(); });
+        locator->ChangeNicknameController->ChangeNickName();
+    }
+};
+
+/// Only a mobile player who is not signed in is asked; anyone else passes at once.
+class MetaTutorShowPlatformGamesConnectPopUp final : public DialogTask {
+    void OnStart() override {
+        DialogTask::OnStart();
+        if (!PlatformHelper::IsMobilePlatform() || locator->SocialNetworkManager == nullptr ||
+            locator->SocialNetworkManager->IsAuthenticated()) {
+            MarkClosed();
+            return;
+        }
+        _dialog = locator->GUIManager.CreateDialog<GuiControllerConnectPlatformGamesPopUp>(
+            GuiMap::ConnectPlatformGamesPopUp, ShowDialogOptions::DefaultDialogOption, ResourcesContextsMap::CommonUi);
+        Listening().ListenEvent(_dialog->OnPopUpClose, [this] { MarkClosed(); });
+    }
+    void OnEnd() override {
+        DialogTask::OnEnd();
+        GuiHelper::CloseDialog(_dialog);
+    }
+
+    std::shared_ptr<GuiControllerConnectPlatformGamesPopUp> _dialog;
+};
+
+/// Shows the tutorial's weapon as received, after whatever reward screens are queued already. It grants nothing:
+/// the weapon is the player's by then.
+class MetaTutorShowRewards final : public BaseMetaTutorialAction {
+    void OnStart() override {
+        BaseMetaTutorialAction::OnStart();
+        if (locator->RewardScreensQueue == nullptr) {
+            throw InvalidOperationException("Rewards can only be shown in the lobby");
+        }
+        const WalletCache initialWallet = WalletCache::Create(locator->PlayerManager);
+        const Maybe<Engine::BlueprintId>& weapon =
+            PlayerManagerExtensions::Config(locator->PlayerManager).Tutorial.MetaTutorialWeapon;
+        Model::RewardsGroup group;
+        group.Entries.push_back({1, 0, Model::RewardThingWeaponUnlock(weapon.GetOrElse(Engine::BlueprintId()))});
+        locator->RewardScreensQueue->ShowRewards(Model::RewardsContainer{"core_tutorial_reward", {group}},
+                                                 initialWallet);
+    }
+    TaskStatus OnUpdate() override {
+        return locator->RewardScreensQueue->HasScreensInQueue() ? TaskStatus::Running : TaskStatus::Success;
+    }
+};
+
+/// Frames an element that a view has published in the bus references, until a tree closes the frame by its id.
+class ShowSelectionGuiRect final : public BaseMetaTutorialAction {
+public:
+    void Describe(Fields& fields) override { fields("rectReferenceId", _rectReferenceId); }
+
+private:
+    void OnStart() override {
+        BaseMetaTutorialAction::OnStart();
+        if (locator->References == nullptr) {
+            throw InvalidOperationException("Elements can only be selected in the lobby");
+        }
+        RectTransform* rect = locator->References->Get<RectTransform>(_rectReferenceId);
+        if (rect == nullptr) {
+            throw InvalidOperationException("`" + _rectReferenceId + "` is no element of a screen");
+        }
+        ShowDialogOptions options(UILayers::Tutorial, false, false);
+        options.Mode = ShowDialogMode::Cascade;
+        options.CloseAllOtherDialogs = false;
+        locator->GUIManager
+            .CreateDialog<GuiControllerElementSelectionScreen>(GuiMap::SelectionElementScreen, options,
+                                                               ResourcesContextsMap::CommonUi)
+            ->Select(*rect);
+    }
+
+    std::string _rectReferenceId;
 };
 
 class CloseDialogByReference final : public BaseMetaTutorialAction {
@@ -791,6 +1033,29 @@ class MetaTutorResetRequiredFactionForBattle final : public BaseMetaTutorialActi
     }
 };
 
+/// The faction unlocked last is the one of the lowest level.
+class MetaTutorSetLastUnlockedFaction final : public BaseMetaTutorialAction {
+public:
+    void Describe(Fields& fields) override { fields("variable", _variable); }
+
+private:
+    void OnStart() override {
+        BaseMetaTutorialAction::OnStart();
+        const Model::FactionProgression* last = nullptr;
+        for (const auto& [faction, progression] : Player(*locator).AccountProgression.Factions()) {
+            if (progression.IsUnlocked() && (last == nullptr || progression.Level() < last->Level())) {
+                last = &progression;
+            }
+        }
+        if (last == nullptr) {
+            throw InvalidOperationException("The player has no unlocked faction");
+        }
+        _variable.SetValue(FactionUtils::ToFactionType(last->Faction()));
+    }
+
+    SharedFactionType _variable;
+};
+
 class MetaTutorSelectItemsInArmory final : public BaseMetaTutorialAction {
 public:
     void Describe(Fields& fields) override {
@@ -871,12 +1136,15 @@ void AddMetaTutorialTasks(ContentTypes& types) {
     types.Add<MetaTutorHasQuest>("MetaTutorHasQuest");
     types.Add<MetaTutorIsCompleted>("MetaTutorIsCompleted");
     types.Add<MetaTutorIsEnoughBattles>("MetaTutorIsEnoughBattles");
+    types.Add<MetaTutorIsEnoughCurrency>("MetaTutorIsEnoughCurrency");
     types.Add<MetaTutorIsInBattle>("MetaTutorIsInBattle");
     types.Add<MetaTutorShouldExecuteStep>("MetaTutorShouldExecuteStep");
     types.Add<MetaTutorWaitForBattlesCount>("MetaTutorWaitForBattlesCount");
     types.Add<MetaTutorWaitForQuestStatus>("MetaTutorWaitForQuestStatus");
     types.Add<MetaTutorWaitForItemPurchasing>("MetaTutorWaitForItemPurchasing");
     types.Add<MetaTutorWaitForItemUpgrade>("MetaTutorWaitForItemUpgrade");
+    types.Add<MetaTutorWaitForCharacterEquip>("MetaTutorWaitForCharacterEquip");
+    types.Add<MetaTutorWaitForWeaponEquip>("MetaTutorWaitForWeaponEquip");
     types.Add<MetaTutorWaitForEvent>("MetaTutorWaitForEvent");
     types.Add<MetaTutorWaitForGoToBattle>("MetaTutorWaitForGoToBattle");
     types.Add<MetaTutorWaitForHangarState>("MetaTutorWaitForHangarState");
@@ -887,6 +1155,11 @@ void AddMetaTutorialTasks(ContentTypes& types) {
     types.Add<MetaTutorCheckForUnlockedFactions>("MetaTutorCheckForUnlockedFactions");
     types.Add<MetaTutorWaitForUnlockedFactions>("MetaTutorWaitForUnlockedFactions");
     // Dialogs, progress and settings:
+    types.Add<MetaTutorShowPopUp>("MetaTutorShowPopUp");
+    types.Add<MetaTutorShowBlockPopUp>("MetaTutorShowBlockPopUp");
+    types.Add<MetaTutorShowChangeNickNameDialog>("MetaTutorShowChangeNickNameDialog");
+    types.Add<MetaTutorShowPlatformGamesConnectPopUp>("MetaTutorShowPlatformGamesConnectPopUp");
+    types.Add<MetaTutorShowRewards>("MetaTutorShowRewards");
     types.Add<MetaTutorShowNarrator>("MetaTutorShowNarrator");
     types.Add<MetaTutorHideNarrator>("MetaTutorHideNarrator");
     types.Add<MetaTutorCompleteStep>("MetaTutorCompleteStep");
@@ -896,9 +1169,11 @@ void AddMetaTutorialTasks(ContentTypes& types) {
     types.Add<MetaTutorCompleteQuest>("MetaTutorCompleteQuest");
     types.Add<MetaTutorSetRequiredFactionForBattle>("MetaTutorSetRequiredFactionForBattle");
     types.Add<MetaTutorResetRequiredFactionForBattle>("MetaTutorResetRequiredFactionForBattle");
+    types.Add<MetaTutorSetLastUnlockedFaction>("MetaTutorSetLastUnlockedFaction");
     types.Add<MetaTutorSelectItemsInArmory>("MetaTutorSelectItemsInArmory");
     types.Add<MetaTutorResetArmoryItems>("MetaTutorResetArmoryItems");
     types.Add<MetaTutorSetManualTargetLock>("MetaTutorSetManualTargetLock");
+    types.Add<ShowSelectionGuiRect>("ShowSelectionGuiRect");
     types.Add<CloseDialogByReference>("CloseDialogByReference");
 }
 
