@@ -244,6 +244,24 @@ TEST_F(TechnicalArt, TheShowcaseGunFiresBallsThatFallBounceAndVanish) {
     EXPECT_NE(scene.FindDescendant("Gun"), nullptr);
 }
 
+TEST(DefaultPrimitivesHelper, SharesEachPrimitiveWhileItIsHeldAndMakesItAgainOnceLetGo) {
+    auto box = DefaultPrimitivesHelper::BoxPrimitiveMesh();
+    const auto sphere = DefaultPrimitivesHelper::SpherePrimitiveMesh();
+    EXPECT_EQ(DefaultPrimitivesHelper::BoxPrimitiveMesh(), box);
+    EXPECT_NE(sphere, box);
+    EXPECT_GT(sphere->vertices.size(), box->vertices.size());
+    EXPECT_FALSE(DefaultPrimitivesHelper::CapsulePrimitiveMesh()->indices.empty());
+    const auto material = DefaultPrimitivesHelper::DefaultMaterial();
+    EXPECT_TRUE(IsLit(material->GetStyle()));
+    EXPECT_EQ(DefaultPrimitivesHelper::DefaultMaterial(), material);
+
+    const std::weak_ptr<const PrimitiveMesh> letGo = box;
+    const std::size_t vertices = box->vertices.size();
+    box.reset();
+    EXPECT_TRUE(letGo.expired());
+    EXPECT_EQ(DefaultPrimitivesHelper::BoxPrimitiveMesh()->vertices.size(), vertices) << "made again";
+}
+
 TEST(GitUtility, AFolderOutsideARepositoryHasNoCommit) {
     Testing::LogGuard log;
     TemporaryFolder folder;
