@@ -91,9 +91,8 @@ void MetaDeveloperConsoleContext::Activate() {
     });
     RegistryCommand("Meta.FinishMetaTutor", "Instantly complete meta tutorial",
                     [this] { _services.metaTutorialController.CompleteTutorial(); });
-    RegistryCommand("Meta.FinishFeatureTutor", "Instantly complete feature tutorial", [this] {
-        _services.metaTutorialController.MarkFeatureTutorialStepCompleted(FeatureTutorialStep);
-    });
+    RegistryCommand("Meta.FinishFeatureTutor", "Instantly complete feature tutorial",
+                    [this] { _services.metaTutorialController.MarkFeatureTutorialStepCompleted(FeatureTutorialStep); });
     RegistryCommand("Meta.GrantFactionExp", "Grants faction exp to current player",
                     [this](FactionType faction, int amount, bool skipLevelRewards) {
                         Execute(Model::GrantFactionExpCheatCommand::Create(FactionUtils::ToFaction(faction), amount,
