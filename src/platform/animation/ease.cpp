@@ -17,7 +17,7 @@ float InBounce(float t) {
 }
 
 /// The "in" form of each family, in the order of the enumeration. The other two forms are mirrored from it.
-constexpr std::array<float (*)(float), 7> Families{
+constexpr std::array<float (*)(float), 8> Families{
     [](float t) { return 1 - std::cos(t * Pi / 2); },
     [](float t) { return t * t; },
     [](float t) { return t * t * t; },
@@ -25,6 +25,7 @@ constexpr std::array<float (*)(float), 7> Families{
     [](float t) { return t * t * (2.7F * t - 1.7F); },
     [](float t) { return std::exp2(10 * (t - 1)) * std::cos((1 - t) * 2 * Pi / 0.3F); },
     InBounce,
+    [](float t) { return t * t * t * t; },
 };
 
 } // namespace

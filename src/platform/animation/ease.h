@@ -29,10 +29,13 @@ enum class Ease {
     InBounce,
     OutBounce,
     InOutBounce,
+    InQuart,
+    OutQuart,
+    InOutQuart,
 };
 QEL_ENUM_NAMES(Ease, Unset, Linear, InSine, OutSine, InOutSine, InQuad, OutQuad, InOutQuad, InCubic, OutCubic,
                InOutCubic, InExpo, OutExpo, InOutExpo, InBack, OutBack, InOutBack, InElastic, OutElastic, InOutElastic,
-               InBounce, OutBounce, InOutBounce);
+               InBounce, OutBounce, InOutBounce, InQuart, OutQuart, InOutQuart);
 
 /// Exactly 0 at 0 and 1 at 1; some overshoot in between.
 float Eased(Ease ease, float t);

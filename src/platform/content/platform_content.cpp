@@ -9,6 +9,7 @@
 #include "platform/graphics/graphics_content.h"
 #include "platform/navigation/navigation.h"
 #include "platform/physics/character_controller.h"
+#include "platform/physics/rigid_body.h"
 #include "platform/ui/ui_content.h"
 
 namespace Qel::Platform {
@@ -21,6 +22,7 @@ ContentTypes PlatformContent() {
     types.Add<MeshCollider>("MeshCollider");
     types.Add<CharacterController>("CharacterController");
     types.Add<PhysicsBody>("PhysicsBody");
+    types.Add<RigidBody>("RigidBody");
 
     types.Add<NavigationSurface>("NavigationSurface");
     types.Add<PathAgent>("PathAgent");

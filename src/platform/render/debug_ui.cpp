@@ -101,9 +101,19 @@ bool DebugUi::WantsInput() const {
     return ImGui::GetIO().WantCaptureMouse || ImGui::GetIO().WantTextInput;
 }
 
-void DebugUi::Panel(const std::string& title, const std::function<void()>& contents) {
+void DebugUi::Panel(const std::string& title, const std::function<void()>& contents, PanelPlace place) {
     if (!_inFrame) {
         return;
+    }
+    if (place != PanelPlace::Free) {
+        // Fractions of the screen, from its top left, and of the panel that lies there.
+        constexpr float Margin = 0.01F;
+        const ImVec2 anchors[] = {{Margin, Margin}, {0.5F, Margin}, {1 - Margin, Margin}, {1 - Margin, 1 - Margin}};
+        const ImVec2 pivots[] = {{0, 0}, {0.5F, 0}, {1, 0}, {1, 1}};
+        const auto index = static_cast<std::size_t>(place) - 1;
+        const ImVec2 screen = ImGui::GetIO().DisplaySize;
+        ImGui::SetNextWindowPos({anchors[index].x * screen.x, anchors[index].y * screen.y}, ImGuiCond_FirstUseEver,
+                                pivots[index]);
     }
     struct Closer {
         ~Closer() { ImGui::End(); }

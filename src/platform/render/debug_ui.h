@@ -14,6 +14,9 @@ namespace Qel::Platform {
 
 class Input;
 
+/// Where a panel first appears; the developer may drag it from there.
+enum class PanelPlace { Free, TopLeft, Top, TopRight, BottomRight };
+
 /// Immediate-mode windows for developers. It needs no window itself: each frame ends in a plain draw list.
 /// Controls are declared inside `Panel`, between `BeginFrame` and `EndFrame`, and return whether they were used.
 class DebugUi {
@@ -30,7 +33,7 @@ public:
     /// Whether the pointer is over a panel or a field is being typed in, so that the game should not react.
     bool WantsInput() const;
 
-    void Panel(const std::string& title, const std::function<void()>& contents);
+    void Panel(const std::string& title, const std::function<void()>& contents, PanelPlace place = PanelPlace::Free);
     /// A heading that folds what follows; true while open.
     bool Section(const std::string& title);
     void SameLine();

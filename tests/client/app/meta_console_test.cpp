@@ -1,3 +1,4 @@
+#include "client/lobby/guidance/meta_tutorial.h"
 #include "client/lobby/hangar/tokens_info.h"
 #include "client/meta/match_making_service.h"
 #include "client/meta/player_queries.h"
@@ -57,6 +58,17 @@ TEST_F(MetaConsole, ChoosesTheNextBattlesMapAndOnlyAModeThatExists) {
     EXPECT_EQ(cheat.GameMode, "tdm");
     Type("Meta.SetMap");
     EXPECT_EQ(cheat.Map, "");
+}
+
+TEST_F(MetaConsole, CompletesTheMetaTutorialAndTheFactionsFeatureTutorial) {
+    auto& tutorial = Service<IMetaTutorialController>();
+    EXPECT_FALSE(tutorial.IsFeatureTutorialStepCompleted("ft_s1_change_faction"));
+    Type("Meta.FinishFeatureTutor");
+    EXPECT_TRUE(tutorial.IsFeatureTutorialStepCompleted("ft_s1_change_faction"));
+    EXPECT_EQ(analytics->Values("feature_tutorial", "step"), std::vector<std::string>{"ft_s1_change_faction"});
+    Type("Meta.FinishMetaTutor");
+    EXPECT_TRUE(tutorial.IsCompleted());
+    EXPECT_TRUE(tutorial.IsStepCompleted("any_step"));
 }
 
 TEST_F(MetaConsole, OpensTheTokensPopUpOutOfTurn) {

@@ -95,6 +95,26 @@ TEST_F(RateUs, CountsTheQuestionOnceTheFacadeIsFree) {
     EXPECT_TRUE(busy.IsCompletedSuccessfully());
 }
 
+// The main screen's own pop-ups come first, the offers among them: the question waits until the last has closed.
+TEST_F(RateUs, WaitsUntilTheMainScreensPopUpsHaveClosed) {
+    Start();
+    Model::SetupPlayerCommand setup;
+    setup.GrantVezavidExp = 100000;
+    setup.FinishMetaTutor = true;
+    setup.SuppressLevelUpPopups = true;
+    Await(Facade().ExecuteCommand(setup));
+    StartWithBattles(5);
+    ASSERT_NE(View(GuiMap::OffersPopUp), nullptr);
+    EXPECT_EQ(View(GuiMap::RateUsDialog), nullptr);
+    EXPECT_EQ(State().ShowCount(), 0);
+    while (View(GuiMap::OffersPopUp) != nullptr) {
+        Click(GuiMap::OffersPopUp, "Back");
+        RunFor(0.3F);
+    }
+    ASSERT_TRUE(RunUntil([&] { return View(GuiMap::RateUsDialog) != nullptr; }));
+    EXPECT_TRUE(RunUntil([&] { return State().ShowCount() == 1; }));
+}
+
 TEST_F(RateUs, FewStarsLeadToALetterAndThanksAndTheQuestionNeverReturns) {
     StartWithBattles(5);
     ASSERT_NE(Manager().RateUsDialog(), nullptr);

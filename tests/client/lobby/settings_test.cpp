@@ -90,6 +90,18 @@ TEST_F(Settings, AnUnansweredResolutionCountsDownFromTenAndGoesBackAtTenSecondsS
     EXPECT_THAT(analytics->Values("settings_changed", "setting"), testing::IsEmpty());
 }
 
+// A window whose size the screen has no mode for names its size all the same, after the screen's own.
+TEST_F(Settings, AWindowOfASizeWithoutAModeShowsItsSize) {
+    Launch();
+    Screen().SetSupportedModes({{.width = 1280, .height = 720}, {.width = 1920, .height = 1080}});
+    Screen().RequestMode({.width = 1000, .height = 600});
+    OpenSettings();
+    ASSERT_EQ(ScreenSize(), (Resolution{1000, 600}));
+    const auto& dropdown = Control<Dropdown>(GuiMap::SettingsScreen, "Resolution/Dropdown");
+    EXPECT_EQ(dropdown.Options(), (std::vector<std::string>{"1280x720", "1920x1080", "1000x600"}));
+    EXPECT_EQ(dropdown.Value(), 2);
+}
+
 TEST_F(Settings, LeavingWithTheQuestionOpenGoesBackToTheOldResolution) {
     Start();
     OpenSettings();

@@ -95,6 +95,18 @@ TEST_F(Animation, ASequenceRunsInOrderAndEndsExactly) {
     EXPECT_FALSE(sequence);
 }
 
+// Each form of a family is mirrored from its "in" curve.
+TEST(Ease, TheQuarticFormsFollowTheFourthPower) {
+    const std::tuple<Ease, float, float> cases[] = {{Ease::InQuart, 0.5F, 0.0625F},
+                                                    {Ease::OutQuart, 0.5F, 0.9375F},
+                                                    {Ease::InOutQuart, 0.25F, 0.03125F},
+                                                    {Ease::InOutQuart, 0.75F, 0.96875F}};
+    for (const auto& [ease, t, eased] : cases) {
+        EXPECT_FLOAT_EQ(Eased(ease, t), eased) << EnumName(ease) << " " << t;
+    }
+    EXPECT_EQ(TryParseEnum<Ease>("OutQuart"), Ease::OutQuart);
+}
+
 TEST_F(Animation, ATweenMayDestroyItsTargetAndDiesWithIt) {
     auto& tweens = world.Get<Tweens>();
     SceneObject& box = world.Create("Box");

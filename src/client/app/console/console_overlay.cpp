@@ -45,13 +45,13 @@ void ConsoleOverlay::OnPhase(FramePhase phase) {
         return;
     }
     if (isOpen) {
-        ui->Panel("Console", [&] { DrawCommandLine(*ui); });
+        ui->Panel("Console", [&] { DrawCommandLine(*ui); }, PanelPlace::Top);
     }
     if (showsFpsGraph) {
-        ui->Panel("Frame rate", [&] { DrawFpsGraph(*ui); });
+        ui->Panel("Frame rate", [&] { DrawFpsGraph(*ui); }, PanelPlace::TopRight);
     }
     if (showsRendererDebugger) {
-        ui->Panel("Renderer", [&] { DrawRendererDebugger(*ui); });
+        ui->Panel("Renderer", [&] { DrawRendererDebugger(*ui); }, PanelPlace::BottomRight);
     }
 }
 
@@ -63,8 +63,14 @@ void ConsoleOverlay::DrawCommandLine(DebugUi& ui) {
     ui.SameLine();
     isOpen = !ui.Button("Close");
     ui.Label(_failure, Color::Red);
-    for (const std::string& suggestion : commands.Suggest(_line)) {
-        ui.Label(suggestion);
+    // Enough to find one's way by typing on, without covering the game.
+    constexpr std::size_t SuggestionsShown = 12;
+    const std::vector<std::string> suggestions = commands.Suggest(_line);
+    for (std::size_t index = 0; index < std::min(suggestions.size(), SuggestionsShown); ++index) {
+        ui.Label(suggestions[index]);
+    }
+    if (suggestions.size() > SuggestionsShown) {
+        ui.Label(Format("... and {0} more", suggestions.size() - SuggestionsShown), Color::Gray);
     }
 }
 
@@ -76,7 +82,9 @@ void ConsoleOverlay::DrawFpsGraph(DebugUi& ui) {
     }
     _frameRates.push_back(1 / std::max(_world.Time().unscaledDelta, ShortestFrame));
     ui.Label(Format("{0:F0} frames a second", _frameRates.back()));
-    ui.Plot("Latest", _frameRates, std::ranges::max(_frameRates));
+    // Headroom above the highest, so that a steady rate draws a line below the top edge.
+    constexpr float Headroom = 1.25F;
+    ui.Plot("Latest", _frameRates, std::ranges::max(_frameRates) * Headroom);
 }
 
 void ConsoleOverlay::DrawRendererDebugger(DebugUi& ui) {

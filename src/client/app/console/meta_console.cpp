@@ -2,6 +2,7 @@
 
 #include "client/core/locked_content.h"
 #include "client/lobby/flow/reward_screens_queue.h"
+#include "client/lobby/guidance/meta_tutorial.h"
 #include "client/meta/auth_factor_manager.h"
 #include "client/meta/match_making_service.h"
 #include "client/meta/player_facade.h"
@@ -88,6 +89,10 @@ void MetaDeveloperConsoleContext::Activate() {
     RegistryCommand("Meta.BuyWeapon", "Buy weapon", [this](const std::string& weaponDescriptionId) {
         Execute(Model::BuyWeaponCommand::Create(Engine::BlueprintId::ValueOf(weaponDescriptionId)));
     });
+    RegistryCommand("Meta.FinishMetaTutor", "Instantly complete meta tutorial",
+                    [this] { _services.metaTutorialController.CompleteTutorial(); });
+    RegistryCommand("Meta.FinishFeatureTutor", "Instantly complete feature tutorial",
+                    [this] { _services.metaTutorialController.MarkFeatureTutorialStepCompleted(FeatureTutorialStep); });
     RegistryCommand("Meta.GrantFactionExp", "Grants faction exp to current player",
                     [this](FactionType faction, int amount, bool skipLevelRewards) {
                         Execute(Model::GrantFactionExpCheatCommand::Create(FactionUtils::ToFaction(faction), amount,
@@ -138,6 +143,7 @@ void MetaDeveloperConsoleContext::Activate() {
 
 Routine MetaDeveloperConsoleContext::GrantAndUnlockAll() {
     LevelUpControllerSetup::SetDisableMessagesInCurrentSession(true);
+    _services.metaTutorialController.CompleteTutorial();
     IPlayerManagerHighLevel& player = _services.playerManager;
     co_yield WaitWithRoutine(player.ExecuteCommand(Model::GrantCurrencyAndFactionExpCommand{{}, GrantAllAmount, true}));
     for (int time = 0; time < GrantAllCharactersTimes; ++time) {

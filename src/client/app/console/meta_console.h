@@ -9,6 +9,7 @@
 namespace Qel::Lumo::Client {
 
 class IAuthFactorManager;
+class IMetaTutorialController;
 class IPlayerManagerHighLevel;
 class IRewardScreensQueue;
 class ITutorialLockedContentManager;
@@ -18,12 +19,15 @@ class ITutorialLockedContentManager;
 class MetaDeveloperConsoleContext final : public DeveloperConsoleContextBase, public IDisposable {
 public:
     static constexpr std::string_view Prefix = "Meta.";
+    /// The feature tutorial step that "Meta.FinishFeatureTutor" marks completed.
+    static constexpr const char* FeatureTutorialStep = "ft_s1_change_faction";
 
     struct Services {
         SceneWorld& world;
         IManagerDevelopersConsole& developersConsole;
         IAuthFactorManager& authFactorManager;
         ITutorialLockedContentManager& tutorialLockedContent;
+        IMetaTutorialController& metaTutorialController;
         IPlayerManagerHighLevel& playerManager;
         IProcessAggregatorsFactory& processes;
         IRewardScreensQueue& rewardScreensQueue;

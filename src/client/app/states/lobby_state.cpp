@@ -19,6 +19,7 @@
 #include "client/lobby/flow/lobby_resources_cache.h"
 #include "client/lobby/flow/lobby_screen_state.h"
 #include "client/lobby/flow/reward_screens_queue.h"
+#include "client/lobby/guidance/meta_tutorial.h"
 #include "client/lobby/main/rate_us.h"
 #include "client/meta/auth_factor_manager.h"
 #include "client/meta/player_facade.h"
@@ -115,6 +116,7 @@ Routine LobbyState::EnterLobby() {
                                               .developersConsole = lobby.Resolve<IManagerDevelopersConsole>(),
                                               .authFactorManager = lobby.Resolve<IAuthFactorManager>(),
                                               .tutorialLockedContent = lobby.Resolve<ITutorialLockedContentManager>(),
+                                              .metaTutorialController = lobby.Resolve<IMetaTutorialController>(),
                                               .playerManager = lobby.Resolve<IPlayerManagerHighLevel>(),
                                               .processes = lobby.Resolve<IProcessAggregatorsFactory>(),
                                               .rewardScreensQueue = lobby.Resolve<IRewardScreensQueue>()});

@@ -77,6 +77,12 @@ void AddCameraContent(ContentTypes& types) {
     types.Add<SimpleCameraRotator>("SimpleCameraRotator");
     types.Add<OffsetToCamera>("OffsetToCamera");
     types.Add<RayToHit>("RayToHit");
+    types.Add<LaserDirector>("LaserDirector");
+    types.Add<LaserLines>("LaserLines");
+    types.Add<VortexExplode>("VortexExplode");
+    types.Add<TrailScript>("TrailScript");
+    types.Add<ShooterController>("ShooterController");
+    types.Add<SimpleProjectileSphere>("SimpleProjectileSphere");
     types.Add<ShadowCasterToggle>("ShadowCasterToggle");
     types.Add<LightmapVolumeHelper>("LightmapVolumeHelper");
     types.Add<InEditorOnSceneCamera>("InEditorOnSceneCamera");

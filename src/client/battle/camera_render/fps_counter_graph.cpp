@@ -29,6 +29,7 @@ void FPSCounterGraph::Describe(Fields& fields) {
     fields("highestPossibleFPS", _highestPossibleFps);
     fields("graphColor", _graphColor);
     fields("toggleCounterKey", _toggleCounterKey);
+    fields("logWrite", _logWrite);
 }
 
 void FPSCounterGraph::OnCreated() {
@@ -37,10 +38,10 @@ void FPSCounterGraph::OnCreated() {
     _maxFps = std::numeric_limits<float>::lowest();
     _counter = *Object().FindDescendant("Counter");
     _graph = *Object().FindDescendant("Graph");
-    _counterText = _counter->FindDescendant("CounterText")->Get<Label>();
-    ShowText(*_counter, "MaxFPSText", Format("- {0}", RoundToInt(_highestPossibleFps)));
-    ShowText(*_counter, "MobileFPSText", Format("- {0}", RoundToInt(_highestPossibleFps / 3)));
-    ShowText(*_counter, "NormalFPSText", Format("- {0}", RoundToInt(_highestPossibleFps / 1.5)));
+    _counterText = Object().FindDescendant("Counter/CounterText")->Get<Label>();
+    ShowText(Object(), "Counter/MaxFPSText", Format("- {0}", RoundToInt(_highestPossibleFps)));
+    ShowText(Object(), "Counter/MobileFPSText", Format("- {0}", RoundToInt(_highestPossibleFps / 3)));
+    ShowText(Object(), "Counter/NormalFPSText", Format("- {0}", RoundToInt(_highestPossibleFps / 1.5)));
     for (int index = 0; index < StNumLines; ++index) {
         SceneObject& bar = World().Create(Format("Line_{0}", index), _graph.Get());
         bar.Add<RectTransform>().SetOffsets({}, {});

@@ -21,6 +21,8 @@ public:
     static constexpr int StNumLines = 100;
     static constexpr int ChartLinesNum = 49;
     static constexpr float LinesOffsetX = 0.02F;
+    /// Where a log of the figures would go, under the game's data folder; this build writes none.
+    static constexpr const char* LogFileDir = "fpslog";
 
     void Describe(Fields& fields) override;
 
@@ -39,6 +41,7 @@ private:
     float _highestPossibleFps = 300;
     Color _graphColor{1, 1, 1, 0.5F};
     KeyCode _toggleCounterKey = KeyCode::F1;
+    bool _logWrite = false; ///< Read from content, and left unused: this build logs no figures.
 
     Ref<SceneObject> _counter;
     Ref<SceneObject> _graph;

@@ -24,6 +24,28 @@ const Logger UVLog("Qel.Lumo.Client.TA.Materials.UVOffsetAnim");
 const Logger CaptureLog("Qel.Lumo.Client.TA.DebugTools.FrameCaptureTool");
 const Logger GitLog("Qel.Lumo.Client.TA.Editor.GitUtility");
 
+/// What the default primitives helper has made, while someone holds it. Main thread only, as the editor's tools are.
+struct DefaultPrimitives {
+    std::weak_ptr<const PrimitiveMesh> box;
+    std::weak_ptr<const PrimitiveMesh> sphere;
+    std::weak_ptr<const PrimitiveMesh> capsule;
+    std::weak_ptr<Material> material;
+};
+
+DefaultPrimitives& Primitives() {
+    static DefaultPrimitives primitives;
+    return primitives;
+}
+
+std::shared_ptr<const PrimitiveMesh> PrimitiveIn(std::weak_ptr<const PrimitiveMesh>& slot, Primitive primitive) {
+    auto mesh = slot.lock();
+    if (!mesh) {
+        mesh = std::make_shared<const PrimitiveMesh>(BuildPrimitive(primitive, false));
+        slot = mesh;
+    }
+    return mesh;
+}
+
 /// Into 0 to 1.
 float Wrap(float value) {
     return std::clamp(value - std::floor(value), 0.0F, 1.0F);
@@ -65,6 +87,36 @@ void UVOffsetAnim::OnUpdate() {
         _tileOffset.w = Wrap(_tileOffset.w + _scrollSpeedY * delta);
     }
     _matCopy->SetVector(BaseMapTileOffsetID, _tileOffset);
+}
+
+Style DefaultPrimitivesHelper::DefaultShader() {
+    const auto style = TryParseEnum<Style>(DefaultShaderName);
+    if (!style) {
+        throw ArgumentException(Format("There is no shader '{0}'", DefaultShaderName));
+    }
+    return *style;
+}
+
+std::shared_ptr<const PrimitiveMesh> DefaultPrimitivesHelper::BoxPrimitiveMesh() {
+    return PrimitiveIn(Primitives().box, Primitive::Box);
+}
+
+std::shared_ptr<const PrimitiveMesh> DefaultPrimitivesHelper::SpherePrimitiveMesh() {
+    return PrimitiveIn(Primitives().sphere, Primitive::Sphere);
+}
+
+std::shared_ptr<const PrimitiveMesh> DefaultPrimitivesHelper::CapsulePrimitiveMesh() {
+    return PrimitiveIn(Primitives().capsule, Primitive::Capsule);
+}
+
+std::shared_ptr<Material> DefaultPrimitivesHelper::DefaultMaterial() {
+    auto material = Primitives().material.lock();
+    if (!material) {
+        material = std::make_shared<Material>();
+        material->SetStyle(DefaultShader());
+        Primitives().material = material;
+    }
+    return material;
 }
 
 void ShadowCasterToggle::Describe(Fields& fields) {

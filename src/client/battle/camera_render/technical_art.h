@@ -1,17 +1,19 @@
 #pragma once
 
 #include <filesystem>
+#include <memory>
 #include <vector>
 
 #include "base/enum_names.h"
 #include "base/maybe.h"
+#include "platform/graphics/material.h"
+#include "platform/graphics/primitives.h"
 #include "platform/math/geometry.h"
 #include "platform/math/vector.h"
 #include "platform/scene/scene_component.h"
 #include "shared/namespaces.h"
 
 namespace Qel::Platform {
-class Material;
 class Mesh;
 class Renderable;
 } // namespace Qel::Platform
@@ -117,6 +119,20 @@ private:
     Rect _windowRect = Rect::FromMinMax({0, 0}, {100, 50});
     int _buttonSize = 0;
 };
+
+/// The meshes and the material that the editor's tools draw what they make with before it has a look of its own. Each
+/// is made on first use and shared while anyone holds it, and made anew once the last holder has let it go.
+namespace DefaultPrimitivesHelper {
+/// The style of the level's floors and walls, lit and shadowed.
+inline constexpr const char* DefaultShaderName = "Tiles";
+
+Style DefaultShader();
+std::shared_ptr<const PrimitiveMesh> BoxPrimitiveMesh();
+std::shared_ptr<const PrimitiveMesh> SpherePrimitiveMesh();
+std::shared_ptr<const PrimitiveMesh> CapsulePrimitiveMesh();
+/// Never written to content.
+std::shared_ptr<Material> DefaultMaterial();
+} // namespace DefaultPrimitivesHelper
 
 /// Files and folders, for the editor's tools.
 namespace FileUtils {

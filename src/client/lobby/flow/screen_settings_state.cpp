@@ -64,7 +64,13 @@ void ScreenSettingsState::CustomEnter() {
     _screen->SetFullScreen(_playerSettings.IsFullScreen());
     _screen->SetSensitivity(_playerSettings.Sensitivity());
     _screen->SetVolume(_playerSettings.SoundVolume());
-    _screen->SetResolutions(_resolutions);
+    // A window of a size that the screen has no mode for (a desktop window, or one set on the command line) still
+    // shows its size: the dropdown would stand empty otherwise.
+    std::vector<Resolution> resolutions = _resolutions;
+    if (std::ranges::find(resolutions, CurrentResolution()) == resolutions.end()) {
+        resolutions.push_back(CurrentResolution());
+    }
+    _screen->SetResolutions(resolutions);
     _screen->SelectResolution(CurrentResolution());
     _screen->SetFps(_playerSettings.InGameFps(), true);
     _screen->SetWeaponSwitch(_playerSettings.WeaponsSwitch());
