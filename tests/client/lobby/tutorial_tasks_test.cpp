@@ -19,14 +19,25 @@
 #include "platform/behaviour/behaviour_tree.h"
 #include "platform/ui/label.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/window/display.h"
 
 namespace Qel::Lumo::Client {
 namespace {
 
 /// A player in the lobby, past the meta tutorial, with a tree of the tutorial's tasks of the test's own that moves by
-/// hand: each `Tick` is one update of the tree.
+/// hand: each `Tick` is one update of the tree. With LUMO_PICTURES set to a folder the game has a window of
+/// LUMO_PICTURE_SIZE ("1280x720" unless told) and photographs the tutorial's screens.
 class TutorialTasks : public RunningGame {
 protected:
+    TutorialTasks() {
+        if (PictureFolder()) {
+            setenv("SDL_VIDEODRIVER", "offscreen", 0);
+            const char* size = std::getenv("LUMO_PICTURE_SIZE");
+            std::sscanf(size ? size : "1280x720", "%dx%d", &_size.width, &_size.height);
+            options.window = WindowOptions{"Lumo", _size.width, _size.height, true};
+        }
+    }
+
     void SetUp() override {
         Start();
         ASSERT_TRUE(RunToLobbyState("MainScreenState"));
@@ -57,6 +68,17 @@ protected:
     }
 
     void SetUpPlayer(Model::SetupPlayerCommand command) { Await(Facade().ExecuteCommand(std::move(command))); }
+
+    void Photograph(const std::string& name) {
+        if (const auto folder = PictureFolder()) {
+            RunFor(0.5F);
+            game->GetDisplay()->Photograph().SavePng(*folder /
+                                                     Format("{0}_{1}x{2}.png", name, _size.width, _size.height));
+        }
+    }
+
+private:
+    PictureSize _size{1280, 720};
 };
 
 TEST_F(TutorialTasks, ConditionsAndWaitsReadThePlayerAsItIsNow) {
@@ -227,6 +249,9 @@ TEST_F(TutorialTasks, ASelectionFramesAPublishedElementUntilItIsClosedByItsId) {
         SceneObject* frame = View(GuiMap::SelectionElementScreen);
         ASSERT_NE(frame, nullptr);
         EXPECT_THAT(UnboundIds(*frame), testing::IsEmpty());
+        if (round == 0) {
+            Photograph("element_selection");
+        }
         ASSERT_TRUE(references.Has(GuiControllerElementSelectionScreen::GlobalSelectionId));
         // One frame at a time: a tree closes the open one before it frames the next.
         EXPECT_THROW(static_cast<void>(FirstUpdate(show)), Exception);
@@ -263,6 +288,7 @@ TEST_F(TutorialTasks, ThePagerReportsEachNewPageAndItsBattleButton) {
     EXPECT_FALSE(shown("Battle"));
     EXPECT_TRUE(shown("Robots"));
     EXPECT_TRUE(steps.empty());
+    Photograph("tutorial_pager_first");
 
     Click(GuiMap::TutorialScreen, "Next");
     Click(GuiMap::TutorialScreen, "Next");
@@ -271,6 +297,7 @@ TEST_F(TutorialTasks, ThePagerReportsEachNewPageAndItsBattleButton) {
     EXPECT_FALSE(shown("Robots"));
     EXPECT_FALSE(shown("Next"));
     EXPECT_TRUE(shown("Back"));
+    Photograph("tutorial_pager_last");
     Click(GuiMap::TutorialScreen, "Back");
     Click(GuiMap::TutorialScreen, "Next");
     EXPECT_THAT(steps, testing::ElementsAre(1, 2, 1, 2));
