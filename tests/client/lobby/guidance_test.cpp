@@ -1,3 +1,4 @@
+#include "client/gui/binding/model_components.h"
 #include "client/lobby/flow/lobby_content.h"
 #include "client/lobby/guidance/content_highlight_controller.h"
 #include "client/support/gui_stage.h"
@@ -70,6 +71,50 @@ children:
     gui.CloseAll();
     Run(0.1F);
     EXPECT_TRUE(highlights.IsGroupFree("pads", "slot"));
+}
+
+TEST_F(Guidance, APagerShowsOnePageAndTheButtonsThatFitIt) {
+    const std::string pager = R"(
+components:
+  - GuiViewComponentTutorialScroller: {id: input, nextButton: "@Next", backButton: "@Back", battleButton: "@Battle",
+                                       steps: [STEPS]}
+children: [{name: Next}, {name: Back}, {name: Battle}, {name: First}, {name: Second}, {name: Third}]
+)";
+    const auto open = [&](const std::string& steps) {
+        std::string yaml = pager;
+        yaml.replace(yaml.find("STEPS"), 5, steps);
+        const auto model = std::make_shared<ModelsComponentContainer>();
+        auto& input = model->Registry<ModelTutorialScrollerComponent>("input");
+        Show(yaml, model);
+        return &input;
+    };
+    const auto shown = [this](std::initializer_list<const char*> names) {
+        std::string all;
+        for (const char* name : names) {
+            all += Part(name).IsActive() ? "1" : "0";
+        }
+        return all;
+    };
+
+    open(R"("@First")");
+    EXPECT_EQ(shown({"Next", "Back", "Battle", "First"}), "0011");
+    gui.CloseAll();
+    Run(0.1F);
+
+    ModelTutorialScrollerComponent* three = open(R"("@First", "@Second", "@Third")");
+    EXPECT_EQ(shown({"Next", "Back", "Battle", "First", "Second", "Third"}), "100100");
+    int changes = 0;
+    SubscribeAggregator counting;
+    counting.ListenEvent(three->index, [&changes] { ++changes; });
+    for (int step = 0; step < 3; ++step) {
+        three->OnEvent.Dispatch(nullptr, GameEventSimpleArg<std::string>("next"));
+    }
+    EXPECT_EQ(three->index.Value(), 2);
+    EXPECT_EQ(changes, 2);
+    EXPECT_EQ(shown({"Next", "Back", "Battle", "First", "Second", "Third"}), "011001");
+    three->OnEvent.Dispatch(nullptr, GameEventSimpleArg<std::string>("up"));
+    three->OnEvent.Dispatch(nullptr, GameEventSimpleArg<std::string>("back"));
+    EXPECT_EQ(shown({"Next", "Back", "Battle", "First", "Second", "Third"}), "110010");
 }
 
 } // namespace

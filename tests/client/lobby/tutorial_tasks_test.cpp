@@ -166,19 +166,31 @@ TEST_F(TutorialTasks, APopUpWaitsForItsButtonAndClosesWhenItsTaskIsLeft) {
                                 "buttonLocalizationKey: tutorial_meta_continue}");
     EXPECT_EQ(left.Tick(), TaskStatus::Running);
     RunFor(0.3F);
-    SceneObject* blocked = View(GuiMap::BlockPopUp);
-    ASSERT_NE(blocked, nullptr);
-    std::vector<std::string> numbers;
-    for (Label* label : blocked->FindAllInChildren<Label>(Inactive::Include)) {
-        if (label->Object().Name() == "Index") {
-            numbers.push_back(label->Text());
+    // The pop-up numbers its messages.
+    const auto numbers = [this] {
+        std::vector<std::string> shown;
+        for (Label* label : View(GuiMap::BlockPopUp)->FindAllInChildren<Label>(Inactive::Include)) {
+            if (label->Object().Name() == "Index") {
+                shown.push_back(label->Text());
+            }
         }
-    }
-    EXPECT_THAT(numbers, testing::ElementsAre("01", "02"));
+        return shown;
+    };
+    ASSERT_NE(View(GuiMap::BlockPopUp), nullptr);
+    EXPECT_THAT(numbers(), testing::ElementsAre("01", "02"));
     left.Stop();
     left.Tick();
     RunFor(0.3F);
     EXPECT_EQ(View(GuiMap::BlockPopUp), nullptr);
+
+    BehaviourTree& bare = Plant("{type: MetaTutorShowBlockPopUp, titleLocalizationKey: tutorial_screen_title, "
+                                "messages: [], buttonLocalizationKey: tutorial_meta_continue}");
+    EXPECT_EQ(bare.Tick(), TaskStatus::Running);
+    RunFor(0.3F);
+    ASSERT_NE(View(GuiMap::BlockPopUp), nullptr);
+    EXPECT_THAT(numbers(), testing::IsEmpty());
+    Click(GuiMap::BlockPopUp, "Action");
+    EXPECT_EQ(bare.Tick(), TaskStatus::Success);
 }
 
 TEST_F(TutorialTasks, TheNicknameDialogEndsItsTaskWhenItCloses) {
