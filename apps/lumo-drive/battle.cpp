@@ -35,6 +35,8 @@ using Steady = std::chrono::steady_clock;
 
 constexpr float FrameSeconds = 1.0F / 60;
 constexpr double MaxStartSeconds = 60;
+/// A new player's first battle, scripted.
+constexpr const char* TutorialMap = "VezavidTutorial";
 /// Long enough for the match to be saved and its results to come up.
 constexpr double SecondsAfterFinish = 10;
 constexpr std::size_t FramesPerMeasuredPicture = 30;
@@ -134,8 +136,8 @@ private:
         game.contentFolder = options.contentFolder;
         game.acceptsTerms = true;
         game.goesToBattle = true;
-        // The battle asked for, not the tutorial's.
-        game.skipsTutorials = true;
+        // The battle asked for: the tutorial's map is played as a new player meets it.
+        game.skipsTutorials = options.map != TutorialMap;
         game.allowsBattleCheats = !options.console.empty();
         game.hasSound = options.window;
         if (options.logsAnalytics) {

@@ -25,6 +25,7 @@
 #include "screen_watch.h"
 #include "shared/rules/game_results.h"
 #include "shared/simulation/input_events.h"
+#include "tutorial_follower.h"
 
 namespace Qel::Lumo {
 namespace {
@@ -36,6 +37,9 @@ constexpr float FrameSeconds = 1.0F / 60;
 constexpr double QuietSeconds = 0.5;
 /// How long the game may take to offer something to click.
 constexpr double PatienceSeconds = 90;
+/// As many as a walk that follows the tutorial may take to its end, unless told otherwise.
+constexpr int FollowedClicks = 400;
+constexpr const char* TutorialEnd = "at the tutorial's end";
 /// A bots battle ends by its own rules well before that.
 constexpr double BattlePatienceSeconds = 30 * 60;
 
@@ -80,10 +84,14 @@ public:
     LobbyReport Walk() {
         while (Settle()) {
             Inspect();
+            if (IsTutorialFollowed()) {
+                _report.ended = TutorialEnd;
+                break;
+            }
             if (_report.clicks >= _options.clicks) {
                 break;
             }
-            const std::vector<Control*> clickables = _watch->Clickables();
+            const std::vector<Control*> clickables = Offered();
             if (clickables.empty() && !HasLobbyScreens()) {
                 _report.ended = "the lobby has no screens yet";
                 break;
@@ -98,7 +106,9 @@ public:
             if (_options.verbose) {
                 fmt::print(stderr, "click {}: {} on {}\n", _report.clicks + 1, chosen.Object().Path(), FrontMost());
             }
-            if (!Click(_watch->PointOn(chosen, _dice))) {
+            const Maybe<Vector2> robot =
+                _options.followsTutorial ? TutorialFollower::HighlightedRobot(_game.World()) : Maybe<Vector2>();
+            if (!Click(robot && chosen.Object().Name() == "Floor" ? *robot : _watch->PointOn(chosen, _dice))) {
                 break;
             }
             ++_report.clicks;
@@ -126,6 +136,8 @@ private:
         game.contentFolder = options.contentFolder;
         // Someone who has played before has consented before.
         game.acceptsTerms = options.dataFolder.empty() && options.player != LobbyPlayer::Fresh;
+        // Nothing of the tutorial's before the consent.
+        game.acceptsTerms = game.acceptsTerms || options.followsTutorial;
         // The walk reaches battles through the hangar.
         game.goesToBattle = false;
         game.simulatesClock = true;
@@ -158,7 +170,7 @@ private:
                 quietFor += FrameSeconds;
             }
             if (quietFor >= QuietSeconds && quietFor >= nextLook) {
-                if (!_watch->Clickables().empty()) {
+                if (!Offered().empty()) {
                     return true;
                 }
                 nextLook = quietFor + QuietSeconds;
@@ -235,6 +247,26 @@ private:
             ++_lobbyEntries;
         }
         _lobbyState = std::move(state);
+    }
+
+    /// What may be clicked: anything, or what the tutorial points at.
+    std::vector<Control*> Offered() {
+        std::vector<Control*> clickables = _watch->Clickables();
+        if (!_options.followsTutorial) {
+            return clickables;
+        }
+        const bool isBetweenScreens =
+            _game.StateName() != "LobbyState" || _watch->FrontMost().find("PopUp") != std::string::npos;
+        return TutorialFollower::Choices(_game.World(), clickables, isBetweenScreens);
+    }
+
+    /// Once its player has finished the tour of the lobby, a walk that follows the tutorial is over.
+    bool IsTutorialFollowed() {
+        if (!_options.followsTutorial || _game.Lobby() == nullptr) {
+            return false;
+        }
+        const auto* facade = _game.Services().TryResolve<IPlayerManagerHighLevel>();
+        return facade != nullptr && facade->PlayerState().Tutorial.IsFinished();
     }
 
     /// Until its first screen state is registered, the lobby shows its scenes alone.
@@ -398,6 +430,11 @@ void LobbyReport::Describe(Fields& fields) {
 }
 
 bool DriveLobby(const LobbyOptions& options) {
+    if (options.followsTutorial && options.clicks == 0) {
+        LobbyOptions following = options;
+        following.clicks = FollowedClicks;
+        return DriveLobby(following);
+    }
     const auto ownFolder = std::filesystem::temp_directory_path() / ("lumo-drive-" + Guid::NewGuid().ToString("N"));
     const ScopeExit removeData([&ownFolder] {
         std::error_code ignored;
@@ -426,7 +463,12 @@ bool DriveLobby(const LobbyOptions& options) {
     for (const std::string& screen : report.unshot) {
         fmt::print(stderr, "lumo-drive: {} was not shown, so it was not photographed\n", screen);
     }
-    return report.errorsLogged == 0 && report.faults.empty() && report.stuck == 0 && report.unshot.empty();
+    const bool isFollowed = !options.followsTutorial || report.ended == TutorialEnd;
+    if (!isFollowed) {
+        fmt::print(stderr, "lumo-drive: the tutorial did not end: {}\n", report.ended);
+    }
+    return report.errorsLogged == 0 && report.faults.empty() && report.stuck == 0 && report.unshot.empty() &&
+           isFollowed;
 }
 
 } // namespace Qel::Lumo

@@ -25,6 +25,8 @@ struct LobbyOptions {
     std::array<int, 2> size{1280, 720};
     std::filesystem::path report;
     bool verbose = false;
+    /// Clicks only what the tutorial points at, until it ends; `clicks` then limits how long that may take.
+    bool followsTutorial = false;
     /// Empty for the game's own.
     std::filesystem::path contentFolder;
 };

@@ -97,6 +97,8 @@ CLI::App* AddLobbyCommand(CLI::App& app, LobbyOptions& options) {
         ->check(CLI::Range(16, 8192));
     lobby->add_option("--report", options.report, "Write what happened to this JSON file");
     lobby->add_flag("--verbose", options.verbose, "Print the whole log, and each click");
+    lobby->add_flag("--follow-tutorial", options.followsTutorial,
+                    "Click only what the tutorial points at, and fail unless it ends");
     return lobby;
 }
 

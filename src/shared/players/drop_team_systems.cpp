@@ -23,12 +23,23 @@ DropTeamDefaultSystem::DropTeamDefaultSystem(Contexts& contexts, float cooldownA
 
 void DropTeamDefaultSystem::Execute() {
     for (const ServerEntity& character : _deadCharacters) {
-        if (_processed.insert(character.entityIdentity().value).second && _gameStarted) {
+        // A robot spawned on its own, as the tutorial's and the console's are, has one life and no team to block.
+        if (_processed.insert(character.entityIdentity().value).second && _gameStarted &&
+            HasDropTeam(character.ownerId().Value)) {
             SetSpawnCooldown(character.ownerId().Value);
             BlockSlot(character);
         }
     }
     _gameStarted = _gameStarted || _contexts.server().gameEntity()->hasGameTime();
+}
+
+bool DropTeamDefaultSystem::HasDropTeam(RukActorId owner) const {
+    for (const ServerEntity& owned : _contexts.server().GetEntitiesWithOwnerId(owner)) {
+        if (owned.isDropTeam()) {
+            return true;
+        }
+    }
+    return false;
 }
 
 void DropTeamDefaultSystem::SetSpawnCooldown(RukActorId owner) const {

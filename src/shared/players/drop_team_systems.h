@@ -17,6 +17,7 @@ public:
     void Execute() override;
 
 private:
+    bool HasDropTeam(RukActorId owner) const;
     void SetSpawnCooldown(RukActorId owner) const;
     void BlockSlot(const ServerEntity& character) const;
 

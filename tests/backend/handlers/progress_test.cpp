@@ -178,7 +178,7 @@ TEST(Quests, BattlePayComesBackAndTheMainChainMovesOn) {
 
     EXPECT_EQ(game.Balance(Currencies::Soft), silver + 500 + 1000);
     EXPECT_EQ(Quest(game, "pay_vezavid").State(), QuestState::Active);
-    EXPECT_EQ(Quest(game, "main_upgrade_weapon").State(), QuestState::Active);
+    EXPECT_EQ(Quest(game, "main_upgrade_robot").State(), QuestState::Active);
     EXPECT_NE(game.Refusal(ClaimQuestRewardCommand{.QuestId = "pay_vezavid"}), "");
     EXPECT_NE(game.Refusal(ClaimQuestRewardCommand{.QuestId = "main_first_battle"}), "");
 }

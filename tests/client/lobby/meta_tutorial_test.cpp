@@ -75,20 +75,22 @@ TEST_F(MetaTutorial, EachStepPointsAtWhatItWantsAndClearsItWhenDone) {
     EXPECT_EQ(highlights.MenuTab().Value(), Maybe<LobbyMenuTab>(LobbyMenuTab::Hangar));
 
     Service<LobbyFsm>().ToState(LobbyStateId::HangarState);
-    ASSERT_TRUE(RunUntil([&highlights] { return highlights.UpgradeButtonForItem().Value().HasValue(); }));
-    EXPECT_EQ(highlights.MenuTab().Value(), Maybe<LobbyMenuTab>());
+    ASSERT_TRUE(RunUntil([&highlights] { return highlights.DropTeamSlot().Value().HasValue(); }));
+    // The way to the hangar stays lit for whoever comes back to it from elsewhere.
+    EXPECT_EQ(highlights.MenuTab().Value(), Maybe<LobbyMenuTab>(LobbyMenuTab::Hangar));
     EXPECT_EQ(highlights.DropTeamSlot().Value(), Maybe<std::string>("spitfire"));
     EXPECT_EQ(highlights.UpgradeButtonForItem().Value(), Maybe<std::string>("spitfire"));
     EXPECT_TRUE(Service<ITutorialLockedContentManager>().IsUnlocked(LockableContent::CharacterUpgrades));
     EXPECT_FALSE(Service<IMetaTutorialController>().IsCompleted());
-    EXPECT_THAT(analytics->Values("tutorial_meta", "step"), ElementsAre("meta_s1_welcome", "meta_s2_hangar"));
+    EXPECT_THAT(analytics->Values("tutorial_meta", "step"), ElementsAre("meta_s1_welcome"));
 
     Service<MetaTutorialEventsAggregator>().NotifyUpgradeWeaponOpened();
-    ASSERT_TRUE(RunUntil([&highlights] { return !highlights.UpgradeButtonForItem().Value().HasValue(); }));
-    EXPECT_EQ(highlights.DropTeamSlot().Value(), Maybe<std::string>());
-    EXPECT_THAT(analytics->Values("tutorial_meta", "step"),
-                ElementsAre("meta_s1_welcome", "meta_s2_hangar", "meta_s3_upgrade"));
-    EXPECT_EQ(highlights.MenuTab().Value(), Maybe<LobbyMenuTab>(LobbyMenuTab::Quests));
+    ASSERT_TRUE(RunUntil([&highlights] { return !highlights.DropTeamSlot().Value().HasValue(); }));
+    EXPECT_EQ(highlights.MenuTab().Value(), Maybe<LobbyMenuTab>());
+    // On the upgrade screen its button is still the one to press, until the robot has gained a level.
+    RunFor(1);
+    EXPECT_EQ(highlights.UpgradeButtonForItem().Value(), Maybe<std::string>("spitfire"));
+    EXPECT_THAT(analytics->Values("tutorial_meta", "step"), ElementsAre("meta_s1_welcome", "meta_s2_hangar"));
 }
 
 TEST_F(MetaTutorial, StepsAreMarkedOnceAndAllCountOnceTheTutorialIsCompleted) {

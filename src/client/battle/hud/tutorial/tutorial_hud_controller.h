@@ -16,7 +16,8 @@ class GuiControllerMobileInputScreen;
 class GuiControllerTutorialHudGuides;
 
 /// Shows and hides the HUD's elements for the tutorial, and frees and blocks their input. The HUD's systems hand it
-/// their screens as they open them; an element whose screen is still to come is hidden then.
+/// their screens as they open them, and keep them: a screen that they have closed is gone for it too. An element
+/// whose screen is still to come is hidden then.
 class TutorialHudController final : public IHudElementController {
 public:
     explicit TutorialHudController(Contexts& contexts);
@@ -42,10 +43,10 @@ private:
 
     Contexts& _contexts;
     Handle<ClientEntity> _inputBlocks;
-    std::shared_ptr<GuiControllerHudWeaponGroup> _weaponGroup;
-    std::shared_ptr<GuiControllerMobileInputScreen> _mobileInputScreen;
-    std::shared_ptr<GuiControllerBeaconsMatchInfo> _beaconsInfoScreen;
-    std::shared_ptr<GuiControllerTutorialHudGuides> _guides;
+    std::weak_ptr<GuiControllerHudWeaponGroup> _weaponGroup;
+    std::weak_ptr<GuiControllerMobileInputScreen> _mobileInputScreen;
+    std::weak_ptr<GuiControllerBeaconsMatchInfo> _beaconsInfoScreen;
+    std::weak_ptr<GuiControllerTutorialHudGuides> _guides;
     std::vector<HudElement> _deferredHides;
 };
 

@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# A new player plays the tutorial battle and is led through the lobby: once doing only what the tutorial points at,
+# to its end, and once clicking at random through everything with the tutorial running.
+set -euo pipefail
+drive=$1/lumo-drive
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+export SDL_VIDEODRIVER=offscreen
+
+# The tutorial's map is played as a new player meets it: the autopilot does as the prompts say and wins.
+"$drive" battle --map VezavidTutorial --autopilot --seconds 120 >"$work/battle.txt"
+grep -q "^team A won after" "$work/battle.txt" || { cat "$work/battle.txt"; exit 1; }
+
+"$drive" lobby --player fresh --follow-tutorial --report "$work/report.json"
+python3 -c "import json, sys; r = json.load(open(sys.argv[1])); \
+sys.exit(not (r['ended'] == \"at the tutorial's end\" and r['battles'] >= 3 and r['errors_logged'] == 0))" \
+    "$work/report.json"
+
+"$drive" lobby --player fresh --clicks 3000 --seed 9 --report "$work/report.json"
+python3 -c "import json, sys; r = json.load(open(sys.argv[1])); \
+sys.exit(not (r['clicks'] == 3000 and r['errors_logged'] == 0 and not r['faults']))" "$work/report.json"
