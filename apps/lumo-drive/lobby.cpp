@@ -1,5 +1,7 @@
 #include "lobby.h"
 
+#include <fstream>
+
 #include <fmt/format.h>
 
 #include "autopilot.h"
@@ -15,6 +17,7 @@
 #include "client/meta/player_facade.h"
 #include "ecs_world/contexts.h"
 #include "log_watch.h"
+#include "meta_engine/model/wire/converters.h"
 #include "meta_model/economy/lumo_player.h"
 #include "platform/input/input.h"
 #include "platform/services/preferences.h"
@@ -56,6 +59,22 @@ std::map<std::string, std::string> ParseShots(const std::vector<std::string>& te
     return shots;
 }
 
+/// One line of the journal: the player as the game shows it once the server has answered.
+struct JournalLine {
+    int version = 0;
+    std::string command;
+    std::map<std::string, int> wallet;
+    /// Of everything the player holds: robots, items, quests and the rest.
+    std::string digest;
+
+    void Describe(Fields& fields) {
+        fields("version", version);
+        fields("command", command);
+        fields("wallet", wallet);
+        fields("digest", digest);
+    }
+};
+
 std::map<std::string, int> Balances(const Model::LumoPlayer& player) {
     std::map<std::string, int> balances;
     for (const auto& [currency, amount] : player.Raw.Wallet().GetAll()) {
@@ -71,6 +90,12 @@ public:
         : _options(options), _shots(ParseShots(options.shots)), _dice(options.seed),
           _game(GameOptions(options, dataFolder, _gateway)) {
         _game.World().Provide<IUrlOpener>(std::make_shared<NoLinks>());
+        if (!options.journal.empty()) {
+            _journal.open(options.journal, std::ios::app);
+            if (!_journal) {
+                throw IOException(Format("cannot write {0}", options.journal.string()));
+            }
+        }
         if (!_shots.empty()) {
             _game.World().Get<Preferences>().SetInt(GameQualityManager::QualityLevelParamName,
                                                     GameQualityManager::QualityHigh);
@@ -132,6 +157,7 @@ private:
         game.seed = options.seed;
         game.interceptsLocalGateway = [&gateway, options](std::shared_ptr<Engine::IGatewayTransport> server) {
             gateway = std::make_shared<RefusingGateway>(std::move(server), options.refusedCommands, options.seed + 1);
+            gateway->DieInCommand(options.dieInCommand);
             return gateway;
         };
         if (!options.shots.empty()) {
@@ -175,6 +201,7 @@ private:
             return false;
         }
         Watch();
+        Journal();
         FollowBattle();
         CountLobbyState();
         if (_gateway && _game.IsWorking()) {
@@ -201,6 +228,24 @@ private:
         } catch (const std::exception&) {
             // Not authorised yet.
         }
+    }
+
+    /// Each line reaches the file at once, so that it outlasts the process however it ends.
+    void Journal() {
+        if (!_journal.is_open() || !_gateway || _report.wallet.after.empty()) {
+            return;
+        }
+        const RefusingGateway::Answered answered = _gateway->LastAnswered();
+        if (answered.playerVersion == _journaledVersion) {
+            return;
+        }
+        _journaledVersion = answered.playerVersion;
+        const Model::LumoPlayer& player = _game.Services().Resolve<IPlayerManagerHighLevel>().PlayerState();
+        const std::string whole = ToJson(Engine::ModelToDtoConverter::CreatePlayerSnapshotDto(
+            {player.Raw.CreateSnapshot(), Engine::Version(answered.playerVersion)}));
+        _journal << ToJson(JournalLine{answered.playerVersion, answered.command, _report.wallet.after,
+                                       std::to_string(std::hash<std::string>()(whole))})
+                 << std::endl;
     }
 
     /// Plays each battle with the autopilot, from its start to its results.
@@ -350,6 +395,8 @@ private:
     Application _game;
     std::optional<ScreenWatch> _watch;
     LobbyReport _report;
+    std::ofstream _journal;
+    int _journaledVersion = 0;
     bool _battle = false;
     bool _isBattleOver = false;
     bool _hasQuit = false;

@@ -24,6 +24,11 @@ struct LobbyOptions {
     /// Of the window that the shots are taken in.
     std::array<int, 2> size{1280, 720};
     std::filesystem::path report;
+    /// Where each new version of the player that the server answers with is appended, a JSON line each, as soon as the
+    /// game shows it.
+    std::filesystem::path journal;
+    /// See `RefusingGateway::DieInCommand`; 0 for never.
+    int dieInCommand = 0;
     bool verbose = false;
     /// Empty for the game's own.
     std::filesystem::path contentFolder;
