@@ -54,6 +54,7 @@ struct LobbyReport {
     std::vector<std::string> faults;        ///< Each failed check, with the click after which it was seen.
     std::string ended = "after its clicks"; ///< Or why the walk ended before.
     std::vector<std::string> unshot;        ///< The screens to photograph that were never shown.
+    std::vector<std::string> unopened;      ///< The lobby's screens that walks should reach and this one never opened.
     WalletReport wallet;
 
     void Describe(Fields& fields);

@@ -88,13 +88,15 @@ Task<std::any> RefusingGateway::Follow(Task<std::any> answer, Engine::RpcCode co
     }
     answer.OnCompleted([this, code, command = std::move(command)](const Task<std::any>& done) {
         const int version = done.IsCompletedSuccessfully() ? PlayerVersionIn(code, done.Result()) : 0;
-        const std::scoped_lock lock(_mutex);
-        --_pending;
-        if (!command.empty()) {
-            ++(done.IsFaulted() ? _outcomes[command].failures : _outcomes[command].successes);
+        {
+            const std::scoped_lock lock(_mutex);
+            --_pending;
+            if (!command.empty()) {
+                ++(done.IsFaulted() ? _outcomes[command].failures : _outcomes[command].successes);
+            }
         }
-        if (version > 0) {
-            _answered = {version, command};
+        if (version > 0 && _onAnswered) {
+            _onAnswered({version, command});
         }
     });
     return answer;
@@ -108,11 +110,6 @@ std::map<std::string, CommandOutcomes> RefusingGateway::Outcomes() const {
 int RefusingGateway::Pending() const {
     const std::scoped_lock lock(_mutex);
     return _pending;
-}
-
-RefusingGateway::Answered RefusingGateway::LastAnswered() const {
-    const std::scoped_lock lock(_mutex);
-    return _answered;
 }
 
 void RefusingGateway::Refused(const std::string& command) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <string>
@@ -52,12 +53,13 @@ public:
     /// Requests sent and not yet answered.
     int Pending() const;
 
-    /// The player's version in the server's latest answer that names one, with the command answered, if it was one.
+    /// The player's version in an answer of the server that names one, with the command answered, if it was one.
     struct Answered {
         int playerVersion = 0;
         std::string command;
     };
-    Answered LastAnswered() const;
+    /// Called with each answer that names a version of the player as soon as it comes, before the game hears of it.
+    void OnAnswered(std::function<void(const Answered&)> listener) { _onAnswered = std::move(listener); }
 
 private:
     /// Counts the request as pending until it is answered, and a command by its outcome.
@@ -69,10 +71,10 @@ private:
     Random _dice;
     std::map<std::string, CommandOutcomes> _outcomes;
     int _pending = 0;
-    Answered _answered;
     int _commands = 0;
     int _dyingCommand = 0;
     std::atomic<bool> _isRefusing = false;
+    std::function<void(const Answered&)> _onAnswered;
     /// Last, so that the answers it cancels as it dies still find the counts.
     const std::shared_ptr<IGatewayTransport> _server;
 };
