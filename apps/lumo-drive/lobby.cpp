@@ -377,10 +377,13 @@ private:
         if (!_watch) {
             return;
         }
-        for (const std::string& shown : _watch->Shown()) {
-            if (const auto shot = _shots.find(shown); shot != _shots.end()) {
+        // Once the screen is in sight, a frame has been drawn with it: the walk clicks only once it rests.
+        for (auto shot = _shots.begin(); shot != _shots.end();) {
+            if (_watch->IsInSight(shot->first)) {
                 _game.GetDisplay()->Photograph().SavePng(shot->second);
-                _shots.erase(shot);
+                shot = _shots.erase(shot);
+            } else {
+                ++shot;
             }
         }
         for (const std::string& fault : _watch->Faults(!IsBusy())) {

@@ -1,9 +1,15 @@
 #!/usr/bin/env bash
 # A game killed with SIGKILL while the lobby's commands run starts again on its saved game with everything the server
-# answered kept once: not lost, and not paid twice. Each walk appends the player as the game shows it after each answer
-# to a journal; the next walk on the same folder must start where the killed one's journal ends.
+# answered kept once: not lost, and not paid twice. Each walk appends to a journal each answer of the server as it comes,
+# and the player as the game shows it after one; the next walk on the same folder must start where the killed one's
+# journal ends.
 set -euo pipefail
 drive=$1/lumo-drive
+# What a save keeps through a kill the sanitizers do not change, and under them the battles that walks play run several
+# times slower.
+if grep -qE '__[at]san_init' "$drive"; then
+    exit 77
+fi
 work=$(mktemp -d)
 walker=
 trap '[ -z "$walker" ] || kill -9 "$walker" 2>/dev/null || true; rm -rf "$work"' EXIT

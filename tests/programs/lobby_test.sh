@@ -25,6 +25,15 @@ expect_a_clean_walk() {
 }
 
 export SDL_VIDEODRIVER=offscreen
+# Under the sanitizers the battles that walks play run several times slower, so there one walk, refusals included,
+# must do for all.
+if grep -qE '__[at]san_init' "$drive"; then
+    walk --player veteran --seed 3 --fail-commands 0.2
+    expect_a_clean_walk
+    expect "sum(x['failures'] for x in c.values()) > 0 and r['battles'] > 0"
+    exit 0
+fi
+
 walk --player fresh --seed 2 --shot "UI/GDRPDialog/GuiGdprDialog:$work/consent.png"
 expect_a_clean_walk
 expect "r['screens']['UI/GDRPDialog/GuiGdprDialog'] == 1 and w['before']['soft'] > 0"
@@ -42,12 +51,10 @@ expect_a_clean_walk
 walk --player fresh --seed 6 --fail-commands 0.2
 expect_a_clean_walk
 expect "$screenless or sum(x['failures'] for x in c.values()) > 0"
-if ! grep -qE '__[at]san_init' "$drive"; then
-    # Refusals included, one seed gives one walk.
-    cp "$work/report.json" "$work/first.json"
-    walk --player fresh --seed 6 --fail-commands 0.2
-    cmp "$work/first.json" "$work/report.json"
-fi
+# Refusals included, one seed gives one walk.
+cp "$work/report.json" "$work/first.json"
+walk --player fresh --seed 6 --fail-commands 0.2
+cmp "$work/first.json" "$work/report.json"
 
 # A saved game is used as it is: who consented once is not asked again.
 mkdir "$work/saved"

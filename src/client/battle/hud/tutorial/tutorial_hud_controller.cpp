@@ -25,18 +25,18 @@ TutorialHudController* TutorialHudController::Find(const Contexts& contexts) {
                : nullptr;
 }
 
-void TutorialHudController::SetWeaponGroup(std::shared_ptr<GuiControllerHudWeaponGroup> panel) {
-    _weaponGroup = std::move(panel);
+void TutorialHudController::SetWeaponGroup(const std::shared_ptr<GuiControllerHudWeaponGroup>& panel) {
+    _weaponGroup = panel;
     RunDeferredHides();
 }
 
-void TutorialHudController::SetMobileInputScreen(std::shared_ptr<GuiControllerMobileInputScreen> screen) {
-    _mobileInputScreen = std::move(screen);
+void TutorialHudController::SetMobileInputScreen(const std::shared_ptr<GuiControllerMobileInputScreen>& screen) {
+    _mobileInputScreen = screen;
     RunDeferredHides();
 }
 
-void TutorialHudController::SetBeaconsInfoScreen(std::shared_ptr<GuiControllerBeaconsMatchInfo> panel) {
-    _beaconsInfoScreen = std::move(panel);
+void TutorialHudController::SetBeaconsInfoScreen(const std::shared_ptr<GuiControllerBeaconsMatchInfo>& panel) {
+    _beaconsInfoScreen = panel;
     RunDeferredHides();
 }
 
@@ -51,12 +51,12 @@ bool TutorialHudController::HasScreenFor(HudElement element) const {
     case HudElement::CameraControls:
         return true;
     case HudElement::Movement:
-        return _mobileInputScreen != nullptr;
+        return !_mobileInputScreen.expired();
     case HudElement::Weapons:
     case HudElement::Ability:
-        return _weaponGroup != nullptr;
+        return !_weaponGroup.expired();
     case HudElement::BeaconsInfo:
-        return _beaconsInfoScreen != nullptr;
+        return !_beaconsInfoScreen.expired();
     }
     throw ArgumentOutOfRangeException("element");
 }
@@ -70,6 +70,9 @@ void TutorialHudController::BlockInput() {
 
 void TutorialHudController::Show(HudElement element, bool withAnimation) {
     const bool hasScreen = HasScreenFor(element);
+    const auto mobileInputScreen = _mobileInputScreen.lock();
+    const auto weaponGroup = _weaponGroup.lock();
+    const auto beaconsInfoScreen = _beaconsInfoScreen.lock();
     std::erase(_deferredHides, element);
     switch (element) {
     case HudElement::CameraControls:
@@ -78,34 +81,34 @@ void TutorialHudController::Show(HudElement element, bool withAnimation) {
     case HudElement::Movement:
         SafeRemoveComponent<BlockMovementInputOfComponent>(*_inputBlocks);
         if (hasScreen) {
-            _mobileInputScreen->SetVisible(true);
+            mobileInputScreen->SetVisible(true);
             if (withAnimation) {
-                _mobileInputScreen->ShowJoystickPreviewAnimation(true);
+                mobileInputScreen->ShowJoystickPreviewAnimation(true);
             }
         }
         break;
     case HudElement::Weapons:
         SafeRemoveComponent<BlockWeaponInputOfComponent>(*_inputBlocks);
         if (hasScreen) {
-            _weaponGroup->SetWeaponGroupVisible(true);
+            weaponGroup->SetWeaponGroupVisible(true);
             if (withAnimation) {
-                _weaponGroup->TriggerWeaponGroupAnimation();
+                weaponGroup->TriggerWeaponGroupAnimation();
             }
         }
         break;
     case HudElement::Ability:
         SafeRemoveComponent<BlockAbilityInputOfComponent>(*_inputBlocks);
         if (hasScreen) {
-            _weaponGroup->SetAbilityGroupVisible(true);
+            weaponGroup->SetAbilityGroupVisible(true);
             if (withAnimation) {
-                _weaponGroup->AbilitiesController().TriggerAnimationsForAllAbilities();
+                weaponGroup->AbilitiesController().TriggerAnimationsForAllAbilities();
             }
         }
         break;
     case HudElement::BeaconsInfo:
         if (hasScreen) {
-            _beaconsInfoScreen->SetTimerVisible(false);
-            _beaconsInfoScreen->SetVisible(true);
+            beaconsInfoScreen->SetTimerVisible(false);
+            beaconsInfoScreen->SetVisible(true);
         }
         break;
     }
@@ -120,37 +123,39 @@ void TutorialHudController::Hide(HudElement element) {
         _deferredHides.push_back(element);
         return;
     }
+    const auto mobileInputScreen = _mobileInputScreen.lock();
+    const auto weaponGroup = _weaponGroup.lock();
     switch (element) {
     case HudElement::CameraControls:
         BlockInput<BlockLookInputOfComponent>();
         break;
     case HudElement::Movement:
-        _mobileInputScreen->ShowJoystickPreviewAnimation(false);
-        _mobileInputScreen->SetVisible(false);
+        mobileInputScreen->ShowJoystickPreviewAnimation(false);
+        mobileInputScreen->SetVisible(false);
         break;
     case HudElement::Weapons:
         BlockInput<BlockWeaponInputOfComponent>();
-        _weaponGroup->SetWeaponGroupVisible(false);
+        weaponGroup->SetWeaponGroupVisible(false);
         break;
     case HudElement::Ability:
         BlockInput<BlockAbilityInputOfComponent>();
-        _weaponGroup->SetAbilityGroupVisible(false);
+        weaponGroup->SetAbilityGroupVisible(false);
         break;
     case HudElement::BeaconsInfo:
-        _beaconsInfoScreen->SetVisible(false);
+        _beaconsInfoScreen.lock()->SetVisible(false);
         break;
     }
 }
 
 void TutorialHudController::ShowGuide(HudElement element) {
-    if (_guides) {
-        _guides->ShowGuides(element);
+    if (const auto guides = _guides.lock()) {
+        guides->ShowGuides(element);
     }
 }
 
 void TutorialHudController::HideGuide(HudElement element) {
-    if (_guides) {
-        _guides->HideGuides(element);
+    if (const auto guides = _guides.lock()) {
+        guides->HideGuides(element);
     }
 }
 

@@ -16,7 +16,8 @@ class GuiControllerMobileInputScreen;
 class GuiControllerTutorialHudGuides;
 
 /// Shows and hides the HUD's elements for the tutorial, and frees and blocks their input. The HUD's systems hand it
-/// their screens as they open them; an element whose screen is still to come is hidden then.
+/// their screens as they open them; an element whose screen is still to come, or closed until the next one, is hidden
+/// then. It keeps no screen open: one that its system closes goes.
 class TutorialHudController final : public IHudElementController {
 public:
     explicit TutorialHudController(Contexts& contexts);
@@ -24,10 +25,10 @@ public:
     /// The battle's own; null outside the tutorial.
     static TutorialHudController* Find(const Contexts& contexts);
 
-    void SetWeaponGroup(std::shared_ptr<GuiControllerHudWeaponGroup> panel);
-    void SetMobileInputScreen(std::shared_ptr<GuiControllerMobileInputScreen> screen);
-    void SetBeaconsInfoScreen(std::shared_ptr<GuiControllerBeaconsMatchInfo> panel);
-    void SetTutorialHudGuides(std::shared_ptr<GuiControllerTutorialHudGuides> guides) { _guides = std::move(guides); }
+    void SetWeaponGroup(const std::shared_ptr<GuiControllerHudWeaponGroup>& panel);
+    void SetMobileInputScreen(const std::shared_ptr<GuiControllerMobileInputScreen>& screen);
+    void SetBeaconsInfoScreen(const std::shared_ptr<GuiControllerBeaconsMatchInfo>& panel);
+    void SetTutorialHudGuides(const std::shared_ptr<GuiControllerTutorialHudGuides>& guides) { _guides = guides; }
 
     void Show(HudElement element, bool withAnimation) override;
     void Hide(HudElement element) override;
@@ -42,10 +43,10 @@ private:
 
     Contexts& _contexts;
     Handle<ClientEntity> _inputBlocks;
-    std::shared_ptr<GuiControllerHudWeaponGroup> _weaponGroup;
-    std::shared_ptr<GuiControllerMobileInputScreen> _mobileInputScreen;
-    std::shared_ptr<GuiControllerBeaconsMatchInfo> _beaconsInfoScreen;
-    std::shared_ptr<GuiControllerTutorialHudGuides> _guides;
+    std::weak_ptr<GuiControllerHudWeaponGroup> _weaponGroup;
+    std::weak_ptr<GuiControllerMobileInputScreen> _mobileInputScreen;
+    std::weak_ptr<GuiControllerBeaconsMatchInfo> _beaconsInfoScreen;
+    std::weak_ptr<GuiControllerTutorialHudGuides> _guides;
     std::vector<HudElement> _deferredHides;
 };
 
