@@ -40,9 +40,12 @@ expect "r['screens']['UI/GDRPDialog/GuiGdprDialog'] == 1 and w['before']['soft']
 # A blank picture packs into far less.
 [ "$(stat -c %s "$work/consent.png")" -gt 15000 ]
 
-walk --player veteran --seed 3
+# The armory's shop is made hidden at the start, and a shot waits until it is in sight.
+walk --player veteran --seed 3 --shot "UI/MainScreen/GuiMainScreen_Mobile:$work/main.png" \
+    --shot "UI/Armory/GuiArmoryShopScreen:$work/armory.png"
 expect_a_clean_walk
 expect "'UI/GDRPDialog/GuiGdprDialog' not in r['screens'] and w['before']['soft'] > 100000"
+! cmp -s "$work/main.png" "$work/armory.png"
 walk --player expired --seed 4
 expect_a_clean_walk
 walk --player returning --seed 5
