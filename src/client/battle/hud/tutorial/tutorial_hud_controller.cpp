@@ -25,18 +25,18 @@ TutorialHudController* TutorialHudController::Find(const Contexts& contexts) {
                : nullptr;
 }
 
-void TutorialHudController::SetWeaponGroup(const std::shared_ptr<GuiControllerHudWeaponGroup>& panel) {
-    _weaponGroup = panel;
+void TutorialHudController::SetWeaponGroup(std::shared_ptr<GuiControllerHudWeaponGroup> panel) {
+    _weaponGroup = std::move(panel);
     RunDeferredHides();
 }
 
-void TutorialHudController::SetMobileInputScreen(const std::shared_ptr<GuiControllerMobileInputScreen>& screen) {
-    _mobileInputScreen = screen;
+void TutorialHudController::SetMobileInputScreen(std::shared_ptr<GuiControllerMobileInputScreen> screen) {
+    _mobileInputScreen = std::move(screen);
     RunDeferredHides();
 }
 
-void TutorialHudController::SetBeaconsInfoScreen(const std::shared_ptr<GuiControllerBeaconsMatchInfo>& panel) {
-    _beaconsInfoScreen = panel;
+void TutorialHudController::SetBeaconsInfoScreen(std::shared_ptr<GuiControllerBeaconsMatchInfo> panel) {
+    _beaconsInfoScreen = std::move(panel);
     RunDeferredHides();
 }
 
@@ -125,6 +125,7 @@ void TutorialHudController::Hide(HudElement element) {
     }
     const auto mobileInputScreen = _mobileInputScreen.lock();
     const auto weaponGroup = _weaponGroup.lock();
+    const auto beaconsInfoScreen = _beaconsInfoScreen.lock();
     switch (element) {
     case HudElement::CameraControls:
         BlockInput<BlockLookInputOfComponent>();
@@ -142,7 +143,7 @@ void TutorialHudController::Hide(HudElement element) {
         weaponGroup->SetAbilityGroupVisible(false);
         break;
     case HudElement::BeaconsInfo:
-        _beaconsInfoScreen.lock()->SetVisible(false);
+        beaconsInfoScreen->SetVisible(false);
         break;
     }
 }

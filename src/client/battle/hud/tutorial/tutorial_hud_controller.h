@@ -16,8 +16,8 @@ class GuiControllerMobileInputScreen;
 class GuiControllerTutorialHudGuides;
 
 /// Shows and hides the HUD's elements for the tutorial, and frees and blocks their input. The HUD's systems hand it
-/// their screens as they open them; an element whose screen is still to come, or closed until the next one, is hidden
-/// then. It keeps no screen open: one that its system closes goes.
+/// their screens as they open them, and keep them: a screen that they have closed is gone for it too. An element
+/// whose screen is still to come is hidden then.
 class TutorialHudController final : public IHudElementController {
 public:
     explicit TutorialHudController(Contexts& contexts);
@@ -25,10 +25,10 @@ public:
     /// The battle's own; null outside the tutorial.
     static TutorialHudController* Find(const Contexts& contexts);
 
-    void SetWeaponGroup(const std::shared_ptr<GuiControllerHudWeaponGroup>& panel);
-    void SetMobileInputScreen(const std::shared_ptr<GuiControllerMobileInputScreen>& screen);
-    void SetBeaconsInfoScreen(const std::shared_ptr<GuiControllerBeaconsMatchInfo>& panel);
-    void SetTutorialHudGuides(const std::shared_ptr<GuiControllerTutorialHudGuides>& guides) { _guides = guides; }
+    void SetWeaponGroup(std::shared_ptr<GuiControllerHudWeaponGroup> panel);
+    void SetMobileInputScreen(std::shared_ptr<GuiControllerMobileInputScreen> screen);
+    void SetBeaconsInfoScreen(std::shared_ptr<GuiControllerBeaconsMatchInfo> panel);
+    void SetTutorialHudGuides(std::shared_ptr<GuiControllerTutorialHudGuides> guides) { _guides = std::move(guides); }
 
     void Show(HudElement element, bool withAnimation) override;
     void Hide(HudElement element) override;
