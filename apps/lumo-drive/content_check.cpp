@@ -13,6 +13,7 @@
 #include "meta_model/items/descriptions.h"
 #include "platform/assets/assets.h"
 #include "shared/abilities/abilities.h"
+#include "shared/foundation/resource_paths.h"
 
 namespace Qel::Lumo {
 namespace {
@@ -36,12 +37,27 @@ Model::Errors FindRobotsWithoutAbilityTables(const Engine::GameConfig& config) {
     return errors;
 }
 
+/// The lobby shows each robot that a player can own as a template of its own, which only the lobby loads.
+Model::Errors FindRobotsWithoutLobbyTemplates(const Engine::GameConfig& config, Platform::Assets& assets) {
+    Model::Errors errors;
+    for (const Engine::Blueprint& robot : config.Blueprints.FindByTag(Model::CharacterDescription::Tag)) {
+        const std::string path = Shared::ResourcesPathUtils::MakeMetaCharacterPath(robot.Id().Value());
+        if (!assets.Exists(path)) {
+            errors.push_back({Model::ValidationHelpers::Source(robot), Model::ValidationHelpers::Location("id"),
+                              Format("There is no lobby template '{0}'", path)});
+        }
+    }
+    return errors;
+}
+
 /// Tables refer to one another, so they are checked all together.
-void CheckTables(const std::filesystem::path& folder, std::set<std::string>& faults) {
+void CheckTables(Platform::Assets& assets, std::set<std::string>& faults) {
     std::string report;
     try {
-        const Engine::GameConfigWithParts compiled = Backend::CompileTables(folder);
-        report = Model::RawTables::Report(FindRobotsWithoutAbilityTables(compiled.Config), compiled.Parts);
+        const Engine::GameConfigWithParts compiled = Backend::CompileTables(assets.Folder() / "Tables");
+        Model::Errors errors = FindRobotsWithoutAbilityTables(compiled.Config);
+        std::ranges::move(FindRobotsWithoutLobbyTemplates(compiled.Config, assets), std::back_inserter(errors));
+        report = Model::RawTables::Report(errors, compiled.Parts);
     } catch (const std::exception& error) {
         report = error.what();
     }
@@ -89,7 +105,7 @@ bool CheckContent(Platform::Assets& assets, const std::string& path) {
     std::set<std::string> faults;
     const auto isTable = [](const std::string& file) { return file.starts_with("Tables/"); };
     if (std::ranges::any_of(files, isTable)) {
-        CheckTables(assets.Folder() / "Tables", faults);
+        CheckTables(assets, faults);
     }
     for (const std::string& file : files) {
         if (isTable(file)) {

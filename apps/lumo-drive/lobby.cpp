@@ -1,5 +1,7 @@
 #include "lobby.h"
 
+#include <fstream>
+
 #include <fmt/format.h>
 
 #include "autopilot.h"
@@ -11,10 +13,12 @@
 #include "client/core/routines/routine_manager.h"
 #include "client/core/settings/game_quality.h"
 #include "client/gui/core/gui_setup.h"
+#include "client/gui/registry/gui_map.h"
 #include "client/lobby/flow/lobby_fsm.h"
 #include "client/meta/player_facade.h"
 #include "ecs_world/contexts.h"
 #include "log_watch.h"
+#include "meta_engine/model/wire/converters.h"
 #include "meta_model/economy/lumo_player.h"
 #include "platform/input/input.h"
 #include "platform/services/preferences.h"
@@ -43,6 +47,62 @@ constexpr const char* TutorialEnd = "at the tutorial's end";
 /// A bots battle ends by its own rules well before that.
 constexpr double BattlePatienceSeconds = 30 * 60;
 
+/// The lobby's screens and dialogs, and the battle's that lead back to it, that walks should open between them as a
+/// player does. Left out: the squad dialogs that another player opens (an invitation) or that only a developer does,
+/// and the re-roll of a quest, which no shipped quest list offers.
+constexpr std::array WalkedScreens = {
+    GuiMap::MainScreen,
+    GuiMap::PopUpDialog,
+    GuiMap::EndMatchTitleScreen,
+    GuiMap::TutorialEndMatchTitleScreen,
+    GuiMap::MatchResultsScreen,
+    GuiMap::WaitScreen,
+    GuiMap::ChangeNickname,
+    GuiMap::SettingsScreen,
+    GuiMap::SettingsConfirmScreen,
+    GuiMap::ChangeLanguageDialog,
+    GuiMap::HangarScreen,
+    GuiMap::LobbyMenuScreen,
+    GuiMap::HangarChangeCharacterScreen,
+    GuiMap::HangarOverviewSelectedCharacterScreen,
+    GuiMap::HangarChangeWeaponScreen,
+    GuiMap::AddSquadPlayerDialog,
+    GuiMap::ThrobberDialog,
+    GuiMap::QuestsScreen,
+    GuiMap::AccountProgressionScreenMobile,
+    GuiMap::LobbyPlayerPanel,
+    GuiMap::ArmoryHub,
+    GuiMap::ArmoryShop,
+    GuiMap::HangarArmoryShop,
+    GuiMap::ItemPurchaseConfirmationPopUp,
+    GuiMap::ShopsHub,
+    GuiMap::CurrencyShop,
+    GuiMap::DropTeamSelectionDialog,
+    GuiMap::BuyAuxiliaryItemDialog,
+    GuiMap::NotAllSlotAssignedDialog,
+    GuiMap::TutorialIsNotFinishedDialog,
+    GuiMap::WeeklyCalendarScreen,
+    GuiMap::LootBoxesShop,
+    GuiMap::LootBoxInfoDialog,
+    GuiMap::LootBoxPurchaseConfirmationDialog,
+    GuiMap::SubscriptionsShopScreen,
+    GuiMap::OffersPopUp,
+    GuiMap::OffersWidget,
+    GuiMap::BuyRentedItemConfirmationPopUp,
+    GuiMap::DestroyItemConfirmationPopUp,
+    GuiMap::HangarRebuildScreen,
+    GuiMap::SubscriptionExpiredPopUp,
+    GuiMap::TokensInfoPopUp,
+    GuiMap::LockedFactionInfoPopUp,
+    GuiMap::FactionUnlockScreen,
+    GuiMap::Leagues::WaitMatchMakingScreen,
+    GuiMap::Upgrades::UpgradeScreen,
+    GuiMap::Upgrades::UpgradeConfirmationDialog,
+    GuiMap::RewardsScreens::LevelUp,
+    GuiMap::RewardsScreens::Rewards,
+    GuiMap::MigrationsScreens::TokensMigrationScreen_v0_98,
+};
+
 /// Links open nowhere: a walk clicks every one.
 struct NoLinks final : IUrlOpener {
     bool Open(const std::string&) override { return true; }
@@ -60,6 +120,24 @@ std::map<std::string, std::string> ParseShots(const std::vector<std::string>& te
     return shots;
 }
 
+/// One line of the journal: an answer of the server that names a version of the player, written as it comes, or the
+/// player as the game shows it once it has heard that answer.
+struct JournalLine {
+    int version = 0;
+    std::string command;
+    /// Of the player shown.
+    Maybe<std::map<std::string, int>> wallet;
+    /// Of everything the player shown holds: robots, items, quests and the rest.
+    Maybe<std::string> digest;
+
+    void Describe(Fields& fields) {
+        fields("version", version);
+        fields("command", command);
+        fields("wallet", wallet);
+        fields("digest", digest);
+    }
+};
+
 std::map<std::string, int> Balances(const Model::LumoPlayer& player) {
     std::map<std::string, int> balances;
     for (const auto& [currency, amount] : player.Raw.Wallet().GetAll()) {
@@ -73,8 +151,14 @@ class LobbyRun {
 public:
     LobbyRun(const LobbyOptions& options, const std::filesystem::path& dataFolder)
         : _options(options), _shots(ParseShots(options.shots)), _dice(options.seed),
-          _game(GameOptions(options, dataFolder, _gateway)) {
+          _game(GameOptions(options, dataFolder, _gateway, this)) {
         _game.World().Provide<IUrlOpener>(std::make_shared<NoLinks>());
+        if (!options.journal.empty()) {
+            _journal.open(options.journal, std::ios::app);
+            if (!_journal) {
+                throw IOException(Format("cannot write {0}", options.journal.string()));
+            }
+        }
         if (!_shots.empty()) {
             _game.World().Get<Preferences>().SetInt(GameQualityManager::QualityLevelParamName,
                                                     GameQualityManager::QualityHigh);
@@ -122,6 +206,11 @@ public:
         if (_watch) {
             _report.screens = _watch->Opened();
         }
+        for (const char* screen : WalkedScreens) {
+            if (!_report.screens.contains(screen)) {
+                _report.unopened.emplace_back(screen);
+            }
+        }
         if (_gateway) {
             _report.commands = _gateway->Outcomes();
         }
@@ -130,7 +219,7 @@ public:
 
 private:
     static ApplicationOptions GameOptions(const LobbyOptions& options, const std::filesystem::path& dataFolder,
-                                          std::shared_ptr<RefusingGateway>& gateway) {
+                                          std::shared_ptr<RefusingGateway>& gateway, LobbyRun* run) {
         ApplicationOptions game;
         game.dataFolder = dataFolder;
         game.contentFolder = options.contentFolder;
@@ -142,8 +231,14 @@ private:
         game.goesToBattle = false;
         game.simulatesClock = true;
         game.seed = options.seed;
-        game.interceptsLocalGateway = [&gateway, options](std::shared_ptr<Engine::IGatewayTransport> server) {
+        game.interceptsLocalGateway = [&gateway, options, run](std::shared_ptr<Engine::IGatewayTransport> server) {
             gateway = std::make_shared<RefusingGateway>(std::move(server), options.refusedCommands, options.seed + 1);
+            gateway->DieInCommand(options.dieInCommand);
+            gateway->OnAnswered([run](const RefusingGateway::Answered& answered) {
+                run->_lastAnswer = answered;
+                ++run->_answersInFrame;
+                run->Journal({answered.playerVersion, answered.command, {}, {}});
+            });
             return gateway;
         };
         if (!options.shots.empty()) {
@@ -187,6 +282,7 @@ private:
             return false;
         }
         Watch();
+        JournalShown();
         FollowBattle();
         CountLobbyState();
         if (_gateway && _game.IsWorking()) {
@@ -213,6 +309,32 @@ private:
         } catch (const std::exception&) {
             // Not authorised yet.
         }
+    }
+
+    /// Each line reaches the file at once, so that it outlasts the process however it ends.
+    void Journal(const JournalLine& line) {
+        if (_journal.is_open()) {
+            _journal << ToJson(line) << std::endl;
+        }
+    }
+
+    /// The game shows what it heard once the task that asked has stored it. Commands that no task waits for go on
+    /// beside, so a player shown is paired with the answer only when it was the one answer of the frame.
+    void JournalShown() {
+        const int answers = std::exchange(_answersInFrame, 0);
+        auto* facade = _game.Services().TryResolve<IPlayerManagerHighLevel>();
+        if (!_journal.is_open() || facade == nullptr || !facade->IsReady() ||
+            facade->SharedPlayerState() == _journaledPlayer) {
+            return;
+        }
+        _journaledPlayer = facade->SharedPlayerState();
+        if (answers != 1) {
+            return;
+        }
+        const Model::LumoPlayer& player = *_journaledPlayer;
+        const std::string whole = ToJson(Engine::ModelToDtoConverter::CreatePlayerSnapshotDto(
+            {player.Raw.CreateSnapshot(), Engine::Version(_lastAnswer.playerVersion)}));
+        Journal({_lastAnswer.playerVersion, {}, Balances(player), std::to_string(std::hash<std::string>()(whole))});
     }
 
     /// Plays each battle with the autopilot, from its start to its results.
@@ -287,10 +409,13 @@ private:
         if (!_watch) {
             return;
         }
-        for (const std::string& shown : _watch->Shown()) {
-            if (const auto shot = _shots.find(shown); shot != _shots.end()) {
+        // Once the screen is in sight, a frame has been drawn with it: the walk clicks only once it rests.
+        for (auto shot = _shots.begin(); shot != _shots.end();) {
+            if (_watch->IsInSight(shot->first)) {
                 _game.GetDisplay()->Photograph().SavePng(shot->second);
-                _shots.erase(shot);
+                shot = _shots.erase(shot);
+            } else {
+                ++shot;
             }
         }
         for (const std::string& fault : _watch->Faults(!IsBusy())) {
@@ -343,12 +468,21 @@ private:
         return Format("{0}#{1}", control.Object().Path(), control.Object().SiblingIndex());
     }
 
-    /// At random, but what was clicked less often is likelier, so that a walk gets further.
+    /// At random, but what was clicked less often is likelier, so that a walk gets further: a control that was never
+    /// clicked most of all. The items of a list count together as one control, so that a long list does not hold the
+    /// walk, and within it the items clicked less often are likelier.
     Control& Choose(const std::vector<Control*>& clickables) {
+        std::map<std::string, double> listWeights;
+        for (const Control* control : clickables) {
+            listWeights[control->Object().Path()] += 1.0 / (1 + _clicked[KeyOf(*control)]);
+        }
         std::vector<double> weights;
         double total = 0;
         for (const Control* control : clickables) {
-            total += weights.emplace_back(1.0 / (1 + _clicked[KeyOf(*control)]));
+            const std::string& path = control->Object().Path();
+            const double novelty = 1.0 / ((1 + _clickedLists[path]) * (1 + _clickedLists[path]));
+            const double share = 1.0 / (1 + _clicked[KeyOf(*control)]) / listWeights[path];
+            total += weights.emplace_back(novelty * share);
         }
         double pick = _dice.NextDouble() * total;
         std::size_t chosen = 0;
@@ -356,6 +490,7 @@ private:
             pick -= weights[chosen++];
         }
         ++_clicked[KeyOf(*clickables[chosen])];
+        ++_clickedLists[clickables[chosen]->Object().Path()];
         return *clickables[chosen];
     }
 
@@ -382,6 +517,10 @@ private:
     Application _game;
     std::optional<ScreenWatch> _watch;
     LobbyReport _report;
+    std::ofstream _journal;
+    RefusingGateway::Answered _lastAnswer;
+    int _answersInFrame = 0;
+    SharedPlayer _journaledPlayer;
     bool _battle = false;
     bool _isBattleOver = false;
     bool _hasQuit = false;
@@ -392,6 +531,8 @@ private:
     std::map<std::string, std::vector<std::size_t>> _routinesByEntry;
     /// By `KeyOf` the control.
     std::map<std::string, int> _clicked;
+    /// By the path of the control, which the items of a list share.
+    std::map<std::string, int> _clickedLists;
 };
 
 void PrintSummary(const LobbyReport& report) {
@@ -402,10 +543,10 @@ void PrintSummary(const LobbyReport& report) {
         refused += outcomes.failures;
     }
     fmt::print(
-        "{} clicks over {} screens and {} lobby states, {} battles, {} commands ({} failed), {} errors, {} faults; "
-        "{}\n",
-        report.clicks, report.screens.size(), report.lobbyStates.size(), report.battles, commands, refused,
-        report.errorsLogged, report.faults.size(), report.ended);
+        "{} clicks over {} screens ({} of the lobby's never opened) and {} lobby states, {} battles, {} commands ({} "
+        "failed), {} errors, {} faults; {}\n",
+        report.clicks, report.screens.size(), report.unopened.size(), report.lobbyStates.size(), report.battles,
+        commands, refused, report.errorsLogged, report.faults.size(), report.ended);
 }
 
 } // namespace
@@ -426,6 +567,7 @@ void LobbyReport::Describe(Fields& fields) {
     fields("faults", faults);
     fields("ended", ended);
     fields("unshot", unshot);
+    fields("unopened", unopened);
     fields("wallet", wallet);
 }
 

@@ -24,6 +24,11 @@ struct LobbyOptions {
     /// Of the window that the shots are taken in.
     std::array<int, 2> size{1280, 720};
     std::filesystem::path report;
+    /// Where each new version of the player that the server answers with is appended, a JSON line each, as soon as the
+    /// game shows it.
+    std::filesystem::path journal;
+    /// See `RefusingGateway::DieInCommand`; 0 for never.
+    int dieInCommand = 0;
     bool verbose = false;
     /// Clicks only what the tutorial points at, until it ends; `clicks` then limits how long that may take.
     bool followsTutorial = false;
@@ -51,6 +56,7 @@ struct LobbyReport {
     std::vector<std::string> faults;        ///< Each failed check, with the click after which it was seen.
     std::string ended = "after its clicks"; ///< Or why the walk ended before.
     std::vector<std::string> unshot;        ///< The screens to photograph that were never shown.
+    std::vector<std::string> unopened;      ///< The lobby's screens that walks should reach and this one never opened.
     WalletReport wallet;
 
     void Describe(Fields& fields);

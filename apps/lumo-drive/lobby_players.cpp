@@ -84,7 +84,8 @@ void Require(bool condition, std::string_view what) {
     }
 }
 
-/// Levels, tokens, currency and a league division, earned over many battles.
+/// Levels, tokens, currency and a league division, earned over many battles, and a level on each robot, whose next is
+/// then one where the player chooses a perk branch.
 void PlayForMonths(PlayerMaker& maker) {
     SetupPlayerCommand setup;
     setup.GrantSoft = 150000;
@@ -96,6 +97,18 @@ void PlayForMonths(PlayerMaker& maker) {
     setup.SetBattlesCountTo = 240;
     maker.Execute(setup);
     maker.Execute(LeaguesApplyMarksCheatCommand{{}, 14});
+    const auto player = maker.View();
+    for (const Character& robot : player->Characters) {
+        maker.Execute(UpgradeItemCommandV1::Create(robot));
+    }
+    const auto upgraded = maker.View();
+    Require(std::ranges::all_of(upgraded->Characters,
+                                [](const Character& robot) {
+                                    const auto* next = robot.UpgradableTrait().FindNextLevelEntry();
+                                    return next != nullptr && next->Kind == UpgradeKind::Perk &&
+                                           robot.UpgradableTrait().Description().PerksProgressions.size() == 2;
+                                }),
+            "a robot's level after its second is not a choice of two perk branches");
 }
 
 template <class TDescription>

@@ -96,6 +96,12 @@ CLI::App* AddLobbyCommand(CLI::App& app, LobbyOptions& options) {
         ->delimiter('x')
         ->check(CLI::Range(16, 8192));
     lobby->add_option("--report", options.report, "Write what happened to this JSON file");
+    lobby->add_option("--journal", options.journal, "Append each version of the player that the server answers with");
+    lobby
+        ->add_option("--die-in-command", options.dieInCommand,
+                     "Kill the game in this command: if odd before the server runs it, if even before "
+                     "the game hears the answer")
+        ->check(CLI::NonNegativeNumber);
     lobby->add_flag("--verbose", options.verbose, "Print the whole log, and each click");
     lobby->add_flag("--follow-tutorial", options.followsTutorial,
                     "Click only what the tutorial points at, and fail unless it ends");

@@ -1,5 +1,7 @@
 #include "refusing_gateway.h"
 
+#include <csignal>
+
 #include "base/fields.h"
 #include "meta_engine/gateway_client/protocol/player_rpc.h"
 #include "meta_model/commands/player_commands.h"
@@ -29,19 +31,37 @@ bool IsPlayers(std::string_view command) {
     return command != Engine::CommandType::Of<Model::SaveGameResultCommand>().Name();
 }
 
+/// The player's version that an answer gives, or 0.
+int PlayerVersionIn(Engine::RpcCode code, const std::any& answer) {
+    if (const auto* executed = std::any_cast<Engine::ExecuteCommandRpc::Response>(&answer);
+        code == Engine::ExecuteCommandRpc::Code && executed && executed->Transaction) {
+        return executed->Transaction->PlayerVersion;
+    }
+    if (const auto* got = std::any_cast<Engine::GetPlayerRpc::Response>(&answer);
+        code == Engine::GetPlayerRpc::Code && got && got->PlayerSnapshot) {
+        return got->PlayerSnapshot->PlayerVersion;
+    }
+    return 0;
+}
+
 } // namespace
 
 Task<std::any> RefusingGateway::SendRecord(const Engine::RpcType& type, std::any request,
                                            Maybe<TimeSpan> requestTimeout) {
     if (type.Code != Engine::ExecuteCommandRpc::Code) {
-        return Follow(_server->SendRecord(type, std::move(request), requestTimeout), {});
+        return Follow(_server->SendRecord(type, std::move(request), requestTimeout), type.Code, {});
     }
     const std::string command = std::any_cast<const Engine::ExecuteCommandRpc::Request&>(request).CommandType;
     bool refuses = false;
+    bool dies = false;
     {
         const std::scoped_lock lock(_mutex);
         refuses = _isRefusing && IsPlayers(command) && _refusedShare > 0 && _dice.NextDouble() < _refusedShare;
+        dies = !refuses && ++_commands == _dyingCommand;
         ++_pending;
+    }
+    if (dies && _dyingCommand % 2 == 1) {
+        std::raise(SIGKILL);
     }
     if (refuses) {
         Refused(command);
@@ -53,19 +73,30 @@ Task<std::any> RefusingGateway::SendRecord(const Engine::RpcType& type, std::any
         const std::scoped_lock lock(_mutex);
         --_pending;
     }
-    return Follow(_server->SendRecord(type, std::move(request), requestTimeout), command);
+    Task<std::any> answer = _server->SendRecord(type, std::move(request), requestTimeout);
+    if (dies) {
+        // Called back before the game, which awaits the answer only once this returns.
+        answer.OnCompleted([](const Task<std::any>&) { std::raise(SIGKILL); });
+    }
+    return Follow(std::move(answer), type.Code, command);
 }
 
-Task<std::any> RefusingGateway::Follow(Task<std::any> answer, std::string command) {
+Task<std::any> RefusingGateway::Follow(Task<std::any> answer, Engine::RpcCode code, std::string command) {
     {
         const std::scoped_lock lock(_mutex);
         ++_pending;
     }
-    answer.OnCompleted([this, command = std::move(command)](const Task<std::any>& done) {
-        const std::scoped_lock lock(_mutex);
-        --_pending;
-        if (!command.empty()) {
-            ++(done.IsFaulted() ? _outcomes[command].failures : _outcomes[command].successes);
+    answer.OnCompleted([this, code, command = std::move(command)](const Task<std::any>& done) {
+        const int version = done.IsCompletedSuccessfully() ? PlayerVersionIn(code, done.Result()) : 0;
+        {
+            const std::scoped_lock lock(_mutex);
+            --_pending;
+            if (!command.empty()) {
+                ++(done.IsFaulted() ? _outcomes[command].failures : _outcomes[command].successes);
+            }
+        }
+        if (version > 0 && _onAnswered) {
+            _onAnswered({version, command});
         }
     });
     return answer;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <string>
@@ -40,6 +41,10 @@ public:
     void Dispose() override { _server->Dispose(); }
     Task<std::any> SendRecord(const Engine::RpcType& type, std::any request, Maybe<TimeSpan> requestTimeout) override;
 
+    /// Kills the process with SIGKILL in the `command`th command, counted from 1: if it is odd, before
+    /// the server sees it; if even, once the server has answered and before the game hears of it.
+    void DieInCommand(int command) { _dyingCommand = command; }
+
     /// Refusals begin only now.
     void StartRefusing() { _isRefusing = true; }
 
@@ -48,9 +53,17 @@ public:
     /// Requests sent and not yet answered.
     int Pending() const;
 
+    /// The player's version in an answer of the server that names one, with the command answered, if it was one.
+    struct Answered {
+        int playerVersion = 0;
+        std::string command;
+    };
+    /// Called with each answer that names a version of the player as soon as it comes, before the game hears of it.
+    void OnAnswered(std::function<void(const Answered&)> listener) { _onAnswered = std::move(listener); }
+
 private:
     /// Counts the request as pending until it is answered, and a command by its outcome.
-    Task<std::any> Follow(Task<std::any> answer, std::string command);
+    Task<std::any> Follow(Task<std::any> answer, Engine::RpcCode code, std::string command);
     void Refused(const std::string& command);
 
     const double _refusedShare;
@@ -58,7 +71,10 @@ private:
     Random _dice;
     std::map<std::string, CommandOutcomes> _outcomes;
     int _pending = 0;
+    int _commands = 0;
+    int _dyingCommand = 0;
     std::atomic<bool> _isRefusing = false;
+    std::function<void(const Answered&)> _onAnswered;
     /// Last, so that the answers it cancels as it dies still find the counts.
     const std::shared_ptr<IGatewayTransport> _server;
 };

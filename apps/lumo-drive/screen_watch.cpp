@@ -8,6 +8,7 @@
 #include "platform/graphics/camera.h"
 #include "platform/physics/colliders.h"
 #include "platform/ui/controls/control.h"
+#include "platform/ui/graphic.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_system.h"
 
@@ -86,6 +87,24 @@ std::string ScreenWatch::FrontMost() const {
     return front != shown.end() ? (*front)->Description.PathToTemplate()
            : shown.empty()      ? std::string()
                                 : shown.front()->Description.PathToTemplate();
+}
+
+bool ScreenWatch::IsInSight(const std::string& path) const {
+    if (!_references) {
+        return false;
+    }
+    const auto draws = [](const DialogHistoryEntry& entry) {
+        return !entry->View->Object().FindAllInChildren<Graphic>().empty();
+    };
+    for (const DialogHistoryEntry& entry : ShownFrontFirst(_gui.Factory().GetHistory(), *_references)) {
+        if (entry->Description.PathToTemplate() == path && draws(entry)) {
+            return true;
+        }
+        if (entry->ShowOptions.BlockOtherArea && draws(entry)) {
+            return false;
+        }
+    }
+    return false;
 }
 
 SceneObject* ScreenWatch::TakerOfPress(SceneObject* hit) {

@@ -43,6 +43,9 @@ public:
 
     /// The front-most shown dialog that blocks the others or can be worked, or else the front-most; empty with none.
     std::string FrontMost() const;
+    /// Whether a player sees the screen of this path: it is shown, draws something (a cached screen may be shown and
+    /// hide all it has), and no shown dialog before it blocks it.
+    bool IsInSight(const std::string& path) const;
 
     /// The usable controls that a press at their centre reaches, in the order of the scenes and their hierarchies.
     std::vector<Control*> Clickables() const;

@@ -25,15 +25,27 @@ expect_a_clean_walk() {
 }
 
 export SDL_VIDEODRIVER=offscreen
+# Under the sanitizers the battles that walks play run several times slower, so there one walk, refusals included,
+# must do for all.
+if grep -qE '__[at]san_init' "$drive"; then
+    walk --player veteran --seed 3 --fail-commands 0.2
+    expect_a_clean_walk
+    expect "sum(x['failures'] for x in c.values()) > 0 and r['battles'] > 0"
+    exit 0
+fi
+
 walk --player fresh --seed 2 --shot "UI/GDRPDialog/GuiGdprDialog:$work/consent.png"
 expect_a_clean_walk
 expect "r['screens']['UI/GDRPDialog/GuiGdprDialog'] == 1 and w['before']['soft'] > 0"
 # A blank picture packs into far less.
 [ "$(stat -c %s "$work/consent.png")" -gt 15000 ]
 
-walk --player veteran --seed 3
+# The armory's shop is made hidden at the start, and a shot waits until it is in sight.
+walk --player veteran --seed 3 --shot "UI/MainScreen/GuiMainScreen_Mobile:$work/main.png" \
+    --shot "UI/Armory/GuiArmoryShopScreen:$work/armory.png"
 expect_a_clean_walk
 expect "'UI/GDRPDialog/GuiGdprDialog' not in r['screens'] and w['before']['soft'] > 100000"
+! cmp -s "$work/main.png" "$work/armory.png"
 walk --player expired --seed 4
 expect_a_clean_walk
 walk --player returning --seed 5
@@ -42,12 +54,10 @@ expect_a_clean_walk
 walk --player fresh --seed 6 --fail-commands 0.2
 expect_a_clean_walk
 expect "$screenless or sum(x['failures'] for x in c.values()) > 0"
-if ! grep -qE '__[at]san_init' "$drive"; then
-    # Refusals included, one seed gives one walk.
-    cp "$work/report.json" "$work/first.json"
-    walk --player fresh --seed 6 --fail-commands 0.2
-    cmp "$work/first.json" "$work/report.json"
-fi
+# Refusals included, one seed gives one walk.
+cp "$work/report.json" "$work/first.json"
+walk --player fresh --seed 6 --fail-commands 0.2
+cmp "$work/first.json" "$work/report.json"
 
 # A saved game is used as it is: who consented once is not asked again.
 mkdir "$work/saved"

@@ -36,3 +36,12 @@ if "$drive" --content "$content" content-check Localization 2> "$content/report"
     exit 1
 fi
 grep "Localization/German.yaml: no text for 1 of the English keys: month_3" "$content/report"
+
+# A robot that the lobby cannot show.
+cp -r "$(dirname "$0")/../../content/Tables/." "$content/Tables"
+rm "$content/Characters/Meta/hank.yaml"
+if "$drive" --content "$content" content-check Tables 2> "$content/report"; then
+    echo "a robot without its lobby template passed" >&2
+    exit 1
+fi
+grep "Tables/Robots/hank.yaml: .*There is no lobby template 'Characters/Meta/hank'" "$content/report"

@@ -185,5 +185,23 @@ TEST_F(TutorialHud, HiddenElementsBlockTheirInputAndWaitForTheirScreens) {
     EXPECT_THROW(hud->Hide(static_cast<HudElement>(5)), ArgumentOutOfRangeException);
 }
 
+TEST_F(TutorialHud, AnElementHiddenWhileItsRobotIsDeadIsHiddenOnTheNextRobotsScreen) {
+    Enter();
+    StartBattle();
+    const auto hud = std::make_shared<TutorialHudController>(Ecs());
+    Ecs().serviceLocator().SetHudElementsController({hud});
+    Deploy();
+    RunFor(1);
+    ASSERT_TRUE(Shows(GuiMap::WeaponGroupHudPanel, "Weapons"));
+    Kill(*Robot());
+    RunFor(1);
+    ASSERT_FALSE(View(GuiMap::WeaponGroupHudPanel)) << "the dead robot's weapons close";
+    hud->Hide(HudElement::Weapons);
+    Deploy();
+    RunFor(1);
+    EXPECT_TRUE(View(GuiMap::WeaponGroupHudPanel));
+    EXPECT_FALSE(Shows(GuiMap::WeaponGroupHudPanel, "Weapons"));
+}
+
 } // namespace
 } // namespace Qel::Lumo::Client
