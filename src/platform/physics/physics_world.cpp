@@ -368,42 +368,45 @@ std::vector<Collider*> PhysicsWorld::CollidersNear(const Bounds& region, LayerMa
 void PhysicsWorld::CollidersNear(const Bounds& region, LayerMask layers, Triggers triggers,
                                  std::vector<Collider*>& found) {
     found.clear();
-    const btDbvtVolume wanted = ToVolume(region);
-    const std::array area{region.center.x - region.extents.x, region.center.z - region.extents.z,
-                          region.center.x + region.extents.x, region.center.z + region.extents.z};
-    const auto gather = [&](Collider& collider) {
-        if (triggers == Triggers::Hit || !collider.IsTrigger()) {
-            found.push_back(&collider);
-        }
-    };
     ForEachTree(layers, [&](Layer& layer) {
         if (triggers == Triggers::Ignore && layer.solids == 0) {
             return;
         }
-        if (WalkGrid(layer, area, [&](const Grid::Filed& filed) {
-                if (filed.Intersects(wanted)) {
-                    gather(*filed.collider);
-                }
-            })) {
-            return;
-        }
-        _branches.clear();
-        _branches.push_back({layer.tree.m_root, 0});
-        while (!_branches.empty()) {
-            const btDbvtNode* node = _branches.back().node;
-            _branches.pop_back();
-            if (!Intersect(node->volume, wanted)) {
-                continue;
+        WalkNear(layer, region, [&](Collider& collider) {
+            if (triggers == Triggers::Hit || !collider.IsTrigger()) {
+                found.push_back(&collider);
             }
-            if (!node->isleaf()) {
-                _branches.push_back({node->childs[1], 0});
-                _branches.push_back({node->childs[0], 0});
-            } else {
-                gather(*static_cast<Collider*>(node->data));
-            }
-        }
+        });
     });
     std::ranges::sort(found, {}, &Collider::_serial);
+}
+
+void PhysicsWorld::WalkNear(Layer& layer, const Bounds& region, const auto& visit) {
+    const btDbvtVolume wanted = ToVolume(region);
+    const std::array area{region.center.x - region.extents.x, region.center.z - region.extents.z,
+                          region.center.x + region.extents.x, region.center.z + region.extents.z};
+    if (WalkGrid(layer, area, [&](const Grid::Filed& filed) {
+            if (filed.Intersects(wanted)) {
+                visit(*filed.collider);
+            }
+        })) {
+        return;
+    }
+    _branches.clear();
+    _branches.push_back({layer.tree.m_root, 0});
+    while (!_branches.empty()) {
+        const btDbvtNode* node = _branches.back().node;
+        _branches.pop_back();
+        if (!Intersect(node->volume, wanted)) {
+            continue;
+        }
+        if (!node->isleaf()) {
+            _branches.push_back({node->childs[1], 0});
+            _branches.push_back({node->childs[0], 0});
+        } else {
+            visit(*static_cast<Collider*>(node->data));
+        }
+    }
 }
 
 void PhysicsWorld::OnPhase(FramePhase phase) {
@@ -639,8 +642,23 @@ void PhysicsWorld::FindCandidates() {
     if (triggers.tree.m_root != nullptr) {
         TriggerTree::Gather gather(triggers);
         ForEachTree(LayerMask::All, [&](Layer& layer) {
-            if (layer.solids > 0) {
+            if (layer.solids == 0) {
+                return;
+            }
+            // A crowded layer's grid finds what lies under a tile in a few cells, which walking the two trees
+            // together would reach only through many pairs of branches.
+            if (!layer.grid.IsBuilt()) {
                 triggers.tree.collideTTpersistentStack(triggers.tree.m_root, layer.tree.m_root, gather);
+                return;
+            }
+            for (const TriggerTree::Slot& slot : triggers.slots) {
+                if (slot.finite) {
+                    WalkNear(layer, slot.trigger->WorldBounds(), [&](Collider& other) {
+                        if (!other.IsTrigger()) {
+                            triggers.pairs.push_back({slot.trigger->_triggerSlot, &other});
+                        }
+                    });
+                }
             }
         });
     }
@@ -655,9 +673,41 @@ void PhysicsWorld::FindCandidates() {
     triggers.Sort();
 }
 
+void PhysicsWorld::FindListeners(const SceneObject& object) {
+    ComponentCasts& casts = ComponentCasts::OfThread();
+    const ComponentKind kind = ComponentKind::Of<ITriggerListener>();
+    const auto gather = [&](const SceneObject& here) {
+        for (const auto& component : here.Components()) {
+            if (void* listener = casts.Cast(*component, kind)) {
+                _listeners.push_back(static_cast<ITriggerListener*>(listener));
+            }
+        }
+    };
+    _listeners.clear();
+    gather(object);
+    const SceneObject* parent = object.Parent();
+    auto above = std::ranges::find(_above, parent, &Above::parent);
+    if (above == _above.end()) {
+        const std::size_t begin = _listenersAbove.size();
+        std::swap(_listeners, _listenersAbove);
+        for (const SceneObject* next = parent; next != nullptr; next = next->Parent()) {
+            if (next->IsActive()) {
+                gather(*next);
+            }
+        }
+        std::swap(_listeners, _listenersAbove);
+        above = _above.insert(_above.end(), {parent, begin, _listenersAbove.size()});
+    }
+    _listeners.insert(_listeners.end(), _listenersAbove.begin() + static_cast<std::ptrdiff_t>(above->begin),
+                      _listenersAbove.begin() + static_cast<std::ptrdiff_t>(above->end));
+}
+
 void PhysicsWorld::FindTouches(std::vector<Touch>& touches) {
     touches.clear();
     _heard.clear();
+    ++_walks;
+    _above.clear();
+    _listenersAbove.clear();
     FindCandidates();
     const TriggerTree& triggers = *_triggerTree;
     for (std::size_t slot = 0; slot < triggers.slots.size(); ++slot) {
@@ -667,7 +717,7 @@ void PhysicsWorld::FindTouches(std::vector<Touch>& touches) {
             continue;
         }
         Collider* trigger = triggers.slots[slot].trigger;
-        trigger->Object().FindAllInParents(_listeners);
+        FindListeners(trigger->Object());
         if (_listeners.empty()) {
             continue;
         }
@@ -687,10 +737,16 @@ void PhysicsWorld::FindTouches(std::vector<Touch>& touches) {
 }
 
 bool PhysicsWorld::Hears(const ITriggerListener& listener, const Collider& other) {
+    // The collider keeps the last answer, which the next tile of the same zone asks for again.
+    Collider::Heard& last = other._heard;
+    if (last.walk == _walks && last.listener == &listener) {
+        return last.answer;
+    }
     const auto [answer, isNew] = _heard.try_emplace({&listener, &other}, false);
     if (isNew) {
         answer->second = listener.Hears(other);
     }
+    last = {_walks, &listener, answer->second};
     return answer->second;
 }
 

@@ -147,6 +147,10 @@ private:
     /// Calls `visit` once for each collider filed in the cells under `area` (x and z, lowest first), unless the layer
     /// has no grid or the area covers too many cells; then it returns false.
     bool WalkGrid(Layer& layer, const std::array<float, 4>& area, const auto& visit);
+
+    /// Calls `visit` with each collider of the layer whose volume in its tree reaches into `region`, through its grid
+    /// where that serves.
+    void WalkNear(Layer& layer, const Bounds& region, const auto& visit);
     void BuildGrid(Layer& layer);
 
     /// Leaves the hits in `_candidates`, nearest first.
@@ -155,6 +159,9 @@ private:
     /// Fills the trigger tree's pairs: each running trigger with the solids whose volumes in their trees reach into its
     /// bounds, as `CollidersNear` finds them, oldest trigger first and then oldest solid first.
     void FindCandidates();
+    /// Fills `_listeners` as `FindAllInParents` would for the trigger's object. Nothing may change in the scene between
+    /// the calls of one frame's walk.
+    void FindListeners(const SceneObject& object);
     bool Hears(const ITriggerListener& listener, const Collider& other);
     void Deliver(const Touch& touch, void (ITriggerListener::*callback)(Collider&));
 
@@ -165,7 +172,16 @@ private:
     std::vector<Candidate> _candidates;
     std::vector<Branch> _branches; ///< What a walk of a tree has still to see.
     std::vector<Collider*> _near;
-    std::vector<ITriggerListener*> _listeners;                        ///< Those of the trigger being tested.
+    std::vector<ITriggerListener*> _listeners; ///< Those of the trigger being tested.
+    /// Where the listeners at and above an object lie in `_listenersAbove`, for the parents of this frame's triggers:
+    /// the tiles of a zone share one.
+    struct Above {
+        const SceneObject* parent;
+        std::size_t begin;
+        std::size_t end;
+    };
+    std::vector<Above> _above;
+    std::vector<ITriggerListener*> _listenersAbove;
     std::vector<std::pair<SceneComponent*, ITriggerListener*>> _told; ///< Those of the touch being told of.
     std::unordered_map<Hearing, bool> _heard; ///< The answers of this frame: the tiles of one zone share a listener.
     std::vector<Touch> _touches;
@@ -173,6 +189,7 @@ private:
     std::vector<std::size_t> _ended; ///< Of `_before`.
     std::vector<bool> _began;        ///< For each of `_touches`.
     std::uint64_t _lastSerial = 0;
+    std::uint64_t _walks = 0; ///< Of `FindTouches`, which number what colliders remember of them.
 };
 
 } // namespace Qel::Platform

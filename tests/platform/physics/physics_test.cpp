@@ -207,6 +207,20 @@ TEST(Triggers, HearOfTouchesThatBeginAndEnd) {
          {zone, moveRobot({0, 0, 0}), [](Scene& scene) { scene.Find("Zone").DestroyNow(); }, zone,
           moveRobot({9, 0, 0})},
          "Zone in Robot, Zone in Robot, Zone out Robot, "},
+        {"the listeners above a trigger hear of its touches, nearest first, also where tiles of two zones alternate",
+         {[](Scene& scene) {
+             SceneObject& map = scene.Trigger("Map", {0, -50, 0});
+             for (const char* zone : {"Near", "Far"}) {
+                 scene.Trigger(zone, {0, 50, 0}).SetParent(&map);
+             }
+             for (const char* zone : {"Near", "Far", "Near"}) {
+                 SceneObject& tile = Scene::Named(scene.test.Spawn("BoxCollider: {size: 4, isTrigger: true}"), "Tile");
+                 tile.SetParent(&scene.Find(zone));
+                 tile.SetPosition(Vector3::Zero);
+             }
+             scene.robot.SetPosition({0, 0, 0});
+         }},
+         "Near in Robot, Map in Robot, Far in Robot, Map in Robot, Near in Robot, Map in Robot, "},
         {"a trigger placed at no number touches nothing",
          {zone, [](Scene& scene) { scene.Find("Zone").SetPosition({std::numeric_limits<float>::quiet_NaN(), 0, 0}); },
           moveRobot({0, 0, 0}), move("Zone", Vector3::Zero)},
