@@ -64,17 +64,18 @@ void WorldControllerMove(benchmark::State& state) {
 }
 BENCHMARK(WorldControllerMove)->Unit(benchmark::kMicrosecond);
 
-/// Ten zones of twenty tiles on the floor among the boxes, each tile a trigger whose zone hears only robots, and ten
-/// robots walking through them: the touches of a frame.
-void WorldTriggersOf200Tiles(benchmark::State& state) {
-    constexpr int RobotLayer = 8;
+constexpr int RobotLayer = 8;
+constexpr int HitBoxLayer = 7;
+
+/// Ten zones of twenty tiles on the floor among the boxes, each tile a trigger whose zone hears only robots.
+void BuildZones(SceneWorld& world) {
     struct Zone final : SceneComponent, ITriggerListener {
         int stays = 0;
         void OnTriggerStay(Collider&) override { ++stays; }
-        bool Hears(const Collider& other) const override { return other.Object().Layer() == RobotLayer; }
+        bool Hears(const Collider& other) const override {
+            return other.Object().Layer() == RobotLayer || other.Object().Layer() == HitBoxLayer;
+        }
     };
-    SceneWorld world;
-    BuildField(world);
     Random random(3);
     for (int zone = 0; zone < 10; ++zone) {
         SceneObject& root = world.Create("Zone");
@@ -90,16 +91,37 @@ void WorldTriggersOf200Tiles(benchmark::State& state) {
             box.SetCenter({0, 1.5F, 0});
         }
     }
+}
+
+/// A robot's capsule, and with `hitBoxes` the two boxes that shots hit, on a body that turns a little as it walks.
+SceneObject& BuildRobot(SceneWorld& world, bool hitBoxes) {
+    SceneObject& robot = world.Create("Robot");
+    robot.SetLayer(RobotLayer);
+    robot.Add<PhysicsBody>();
+    auto& capsule = robot.Add<CapsuleCollider>();
+    capsule.SetRadius(1.2F);
+    capsule.SetHeight(4);
+    capsule.SetCenter({0, 2, 0});
+    if (hitBoxes) {
+        for (const auto& [size, height] : {std::pair{Vector3{4.2F, 2.2F, 5.2F}, 1.4F}, {{3.6F, 1.8F, 2.6F}, 3.2F}}) {
+            SceneObject& part = world.Create("HitBox");
+            part.SetParent(&robot);
+            part.SetLayer(HitBoxLayer);
+            part.SetLocalPosition({0, height, 0});
+            part.Add<BoxCollider>().SetSize(size);
+        }
+    }
+    return robot;
+}
+
+/// Ten robots walking through the zones: the touches of a frame.
+void WorldTriggersOf200Tiles(benchmark::State& state) {
+    SceneWorld world;
+    BuildField(world);
+    BuildZones(world);
     std::vector<SceneObject*> robots;
     for (int i = 0; i < 10; ++i) {
-        SceneObject& robot = world.Create("Robot");
-        robot.SetLayer(RobotLayer);
-        robot.Add<PhysicsBody>();
-        auto& capsule = robot.Add<CapsuleCollider>();
-        capsule.SetRadius(1.2F);
-        capsule.SetHeight(4);
-        capsule.SetCenter({0, 2, 0});
-        robots.push_back(&robot);
+        robots.push_back(&BuildRobot(world, false));
     }
     auto& physics = world.Get<PhysicsWorld>();
     float time = 0;
@@ -113,6 +135,31 @@ void WorldTriggersOf200Tiles(benchmark::State& state) {
     }
 }
 BENCHMARK(WorldTriggersOf200Tiles)->Unit(benchmark::kMicrosecond);
+
+/// Ten robots with their hit boxes standing in the zones, as they do on the boss map, turning as they aim: each box
+/// touches several tiles every frame.
+void WorldTriggersOfRobotsStandingInZones(benchmark::State& state) {
+    SceneWorld world;
+    BuildField(world);
+    BuildZones(world);
+    Random random(4);
+    std::vector<SceneObject*> robots;
+    for (int i = 0; i < 10; ++i) {
+        SceneObject& robot = BuildRobot(world, true);
+        robot.SetPosition({random.NextFloat(-15, 25), 0, random.NextFloat(-15, 25)});
+        robots.push_back(&robot);
+    }
+    auto& physics = world.Get<PhysicsWorld>();
+    float time = 0;
+    for (auto _ : state) {
+        time += 1.0F / 60;
+        for (std::size_t i = 0; i < robots.size(); ++i) {
+            robots[i]->SetRotation(Quaternion::Euler(0, 40 * std::sin(time + static_cast<float>(i)), 0));
+        }
+        physics.OnPhase(FramePhase::Update);
+    }
+}
+BENCHMARK(WorldTriggersOfRobotsStandingInZones)->Unit(benchmark::kMicrosecond);
 
 /// A shipped robot with all its components. The counters tell how many objects that is, and the time that 100 such
 /// objects take, in seconds.

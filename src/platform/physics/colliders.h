@@ -71,6 +71,16 @@ private:
     bool _filedSolid = false;  ///< Whether its layer counts it among its solids.
     std::uint64_t _serial = 0; ///< Orders colliders where nothing else does, so that runs repeat exactly.
     btDbvtNode* _leaf = nullptr;
+    btDbvtNode* _triggerLeaf = nullptr; ///< In the world's tree of triggers, while it is one.
+    int _triggerSlot = -1;              ///< Its place among this frame's triggers.
+
+    /// What a listener answered when asked whether it hears this collider, in a walk of `PhysicsWorld::FindTouches`.
+    struct Heard {
+        std::uint64_t walk = 0;
+        const void* listener = nullptr;
+        bool answer = false;
+    };
+    mutable Heard _heard;
     std::array<int, 4> _cells{-1, -1, -1, -1}; ///< The columns and rows of the layer's grid that it is filed in.
 };
 

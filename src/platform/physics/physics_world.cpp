@@ -205,7 +205,90 @@ struct PhysicsWorld::Layer {
         0; ///< Colliders in the tree that are not triggers. Without any, a query that ignores triggers skips it.
 };
 
-PhysicsWorld::PhysicsWorld() : _layers(LayerCount) {}
+/// The running triggers in a tree of their own, whose volumes have a margin as the layers' have. A frame then finds
+/// what each trigger may touch by walking this tree against each layer's once, rather than each layer's tree once for
+/// each trigger.
+struct PhysicsWorld::TriggerTree {
+    /// A trigger of this frame, and the volume that the solids' volumes must reach into: its bounds, without margin.
+    struct Slot {
+        Collider* trigger;
+        btDbvtVolume bounds;
+        bool finite = true; ///< If not, it is searched for alone, as a query would.
+    };
+
+    struct Pair {
+        int slot;
+        Collider* other;
+    };
+
+    /// Keeps the pairs of leaves whose volumes meet, as the walk of a layer's tree for one trigger would.
+    struct Gather final : btDbvt::ICollide {
+        explicit Gather(TriggerTree& triggers) : triggers(triggers) {}
+
+        void Process(const btDbvtNode* triggerLeaf, const btDbvtNode* leaf) override {
+            auto& other = *static_cast<Collider*>(leaf->data);
+            const int slot = static_cast<const Collider*>(triggerLeaf->data)->_triggerSlot;
+            if (!other.IsTrigger() && Intersect(triggers.slots[static_cast<std::size_t>(slot)].bounds, leaf->volume)) {
+                triggers.pairs.push_back({slot, &other});
+            }
+        }
+
+        TriggerTree& triggers;
+    };
+
+    btDbvt tree;
+    std::vector<Slot> slots;  ///< Oldest first.
+    std::vector<Pair> pairs;  ///< As found.
+    std::vector<Pair> sorted; ///< By slot, and within a slot oldest solid first.
+    std::vector<int> starts;  ///< Where each slot's pairs begin in `sorted`, and past the last one its end.
+    std::vector<int> next;
+
+    void Remove(Collider& collider) {
+        if (collider._triggerLeaf != nullptr) {
+            tree.remove(std::exchange(collider._triggerLeaf, nullptr));
+        }
+    }
+
+    /// Files the trigger with its bounds of this frame.
+    void Place(Collider& trigger) {
+        const Bounds& bounds = trigger.WorldBounds();
+        trigger._triggerSlot = static_cast<int>(slots.size());
+        Slot& slot = slots.emplace_back(Slot{&trigger, ToVolume(bounds)});
+        if (!IsFinite(bounds.center) || !IsFinite(bounds.extents)) {
+            slot.finite = false;
+            Remove(trigger);
+            return;
+        }
+        btDbvtVolume volume = slot.bounds;
+        if (trigger._triggerLeaf == nullptr) {
+            trigger._triggerLeaf = tree.insert(volume, &trigger);
+        } else {
+            tree.update(trigger._triggerLeaf, volume, MovementMargin);
+        }
+    }
+
+    /// Orders the pairs by slot, then each slot's by age.
+    void Sort() {
+        starts.assign(slots.size() + 1, 0);
+        for (const Pair& pair : pairs) {
+            ++starts[static_cast<std::size_t>(pair.slot) + 1];
+        }
+        for (std::size_t i = 1; i < starts.size(); ++i) {
+            starts[i] += starts[i - 1];
+        }
+        sorted.resize(pairs.size());
+        next.assign(starts.begin(), starts.end() - 1);
+        for (const Pair& pair : pairs) {
+            sorted[static_cast<std::size_t>(next[static_cast<std::size_t>(pair.slot)]++)] = pair;
+        }
+        for (std::size_t slot = 0; slot < slots.size(); ++slot) {
+            std::sort(sorted.begin() + starts[slot], sorted.begin() + starts[slot + 1],
+                      [](const Pair& a, const Pair& b) { return a.other->_serial < b.other->_serial; });
+        }
+    }
+};
+
+PhysicsWorld::PhysicsWorld() : _layers(LayerCount), _triggerTree(std::make_unique<TriggerTree>()) {}
 
 PhysicsWorld::~PhysicsWorld() = default;
 
@@ -285,65 +368,75 @@ std::vector<Collider*> PhysicsWorld::CollidersNear(const Bounds& region, LayerMa
 void PhysicsWorld::CollidersNear(const Bounds& region, LayerMask layers, Triggers triggers,
                                  std::vector<Collider*>& found) {
     found.clear();
-    const btDbvtVolume wanted = ToVolume(region);
-    const std::array area{region.center.x - region.extents.x, region.center.z - region.extents.z,
-                          region.center.x + region.extents.x, region.center.z + region.extents.z};
-    const auto gather = [&](Collider& collider) {
-        if (triggers == Triggers::Hit || !collider.IsTrigger()) {
-            found.push_back(&collider);
-        }
-    };
     ForEachTree(layers, [&](Layer& layer) {
         if (triggers == Triggers::Ignore && layer.solids == 0) {
             return;
         }
-        if (WalkGrid(layer, area, [&](const Grid::Filed& filed) {
-                if (filed.Intersects(wanted)) {
-                    gather(*filed.collider);
-                }
-            })) {
-            return;
-        }
-        _branches.clear();
-        _branches.push_back({layer.tree.m_root, 0});
-        while (!_branches.empty()) {
-            const btDbvtNode* node = _branches.back().node;
-            _branches.pop_back();
-            if (!Intersect(node->volume, wanted)) {
-                continue;
+        WalkNear(layer, region, [&](Collider& collider) {
+            if (triggers == Triggers::Hit || !collider.IsTrigger()) {
+                found.push_back(&collider);
             }
-            if (!node->isleaf()) {
-                _branches.push_back({node->childs[1], 0});
-                _branches.push_back({node->childs[0], 0});
-            } else {
-                gather(*static_cast<Collider*>(node->data));
-            }
-        }
+        });
     });
     std::ranges::sort(found, {}, &Collider::_serial);
+}
+
+void PhysicsWorld::WalkNear(Layer& layer, const Bounds& region, const auto& visit) {
+    const btDbvtVolume wanted = ToVolume(region);
+    const std::array area{region.center.x - region.extents.x, region.center.z - region.extents.z,
+                          region.center.x + region.extents.x, region.center.z + region.extents.z};
+    if (WalkGrid(layer, area, [&](const Grid::Filed& filed) {
+            if (filed.Intersects(wanted)) {
+                visit(*filed.collider);
+            }
+        })) {
+        return;
+    }
+    _branches.clear();
+    _branches.push_back({layer.tree.m_root, 0});
+    while (!_branches.empty()) {
+        const btDbvtNode* node = _branches.back().node;
+        _branches.pop_back();
+        if (!Intersect(node->volume, wanted)) {
+            continue;
+        }
+        if (!node->isleaf()) {
+            _branches.push_back({node->childs[1], 0});
+            _branches.push_back({node->childs[0], 0});
+        } else {
+            visit(*static_cast<Collider*>(node->data));
+        }
+    }
 }
 
 void PhysicsWorld::OnPhase(FramePhase phase) {
     if (phase != FramePhase::Update) {
         return;
     }
-    // A frame's touches are in the order of their triggers and colliders, and hundreds of them are common (each tile
-    // of a zone is a trigger), so they are looked up in sets rather than in each other's lists.
-    const std::vector<Touch> before = std::exchange(_touches, FindTouches());
-    _before.clear();
-    _before.insert(before.begin(), before.end());
-    _now.clear();
-    _now.insert(_touches.begin(), _touches.end());
-    for (const Touch& touch : before) {
-        if (!_now.contains(touch)) {
-            Deliver(touch, &ITriggerListener::OnTriggerExit);
+    // Hundreds of touches are common (each tile of a zone is a trigger). Both frames' lists are in the order of
+    // their triggers' and colliders' ages, so one walk along both tells which touches began and which ended.
+    std::swap(_before, _touches);
+    FindTouches(_touches);
+    _ended.clear();
+    _began.assign(_touches.size(), true);
+    for (std::size_t was = 0, is = 0; was < _before.size();) {
+        if (is == _touches.size() || _before[was].serials < _touches[is].serials) {
+            _ended.push_back(was++);
+        } else if (_touches[is].serials < _before[was].serials) {
+            ++is;
+        } else {
+            _began[is++] = false;
+            ++was;
         }
     }
-    for (const Touch& touch : _touches) {
-        if (!_before.contains(touch)) {
-            Deliver(touch, &ITriggerListener::OnTriggerEnter);
+    for (const std::size_t ended : _ended) {
+        Deliver(_before[ended], &ITriggerListener::OnTriggerExit);
+    }
+    for (std::size_t i = 0; i < _touches.size(); ++i) {
+        if (_began[i]) {
+            Deliver(_touches[i], &ITriggerListener::OnTriggerEnter);
         }
-        Deliver(touch, &ITriggerListener::OnTriggerStay);
+        Deliver(_touches[i], &ITriggerListener::OnTriggerStay);
     }
 }
 
@@ -357,6 +450,7 @@ void PhysicsWorld::Add(Collider& collider) {
 void PhysicsWorld::Remove(Collider& collider) {
     std::erase(_colliders, &collider);
     Unfile(collider);
+    _triggerTree->Remove(collider);
 }
 
 void PhysicsWorld::QueueUpdate(Collider& collider) {
@@ -534,38 +628,125 @@ void PhysicsWorld::FindHits(const CastQuery& query, Wanted wanted) {
                       [](const Candidate& hit) { return std::pair(hit.contact.distance, hit.collider->_serial); });
 }
 
-std::vector<PhysicsWorld::Touch> PhysicsWorld::FindTouches() {
-    std::vector<Touch> touches;
+void PhysicsWorld::FindCandidates() {
+    TriggerTree& triggers = *_triggerTree;
+    triggers.slots.clear();
+    triggers.pairs.clear();
+    for (Collider* collider : _colliders) {
+        if (collider->IsTrigger()) {
+            triggers.Place(*collider);
+        } else {
+            triggers.Remove(*collider);
+        }
+    }
+    if (triggers.tree.m_root != nullptr) {
+        TriggerTree::Gather gather(triggers);
+        ForEachTree(LayerMask::All, [&](Layer& layer) {
+            if (layer.solids == 0) {
+                return;
+            }
+            // A crowded layer's grid finds what lies under a tile in a few cells, which walking the two trees
+            // together would reach only through many pairs of branches.
+            if (!layer.grid.IsBuilt()) {
+                triggers.tree.collideTTpersistentStack(triggers.tree.m_root, layer.tree.m_root, gather);
+                return;
+            }
+            for (const TriggerTree::Slot& slot : triggers.slots) {
+                if (slot.finite) {
+                    WalkNear(layer, slot.trigger->WorldBounds(), [&](Collider& other) {
+                        if (!other.IsTrigger()) {
+                            triggers.pairs.push_back({slot.trigger->_triggerSlot, &other});
+                        }
+                    });
+                }
+            }
+        });
+    }
+    for (const TriggerTree::Slot& slot : triggers.slots) {
+        if (!slot.finite) {
+            CollidersNear(slot.trigger->WorldBounds(), LayerMask::All, Triggers::Ignore, _near);
+            for (Collider* other : _near) {
+                triggers.pairs.push_back({slot.trigger->_triggerSlot, other});
+            }
+        }
+    }
+    triggers.Sort();
+}
+
+void PhysicsWorld::FindListeners(const SceneObject& object) {
+    ComponentCasts& casts = ComponentCasts::OfThread();
+    const ComponentKind kind = ComponentKind::Of<ITriggerListener>();
+    const auto gather = [&](const SceneObject& here) {
+        for (const auto& component : here.Components()) {
+            if (void* listener = casts.Cast(*component, kind)) {
+                _listeners.push_back(static_cast<ITriggerListener*>(listener));
+            }
+        }
+    };
+    _listeners.clear();
+    gather(object);
+    const SceneObject* parent = object.Parent();
+    auto above = std::ranges::find(_above, parent, &Above::parent);
+    if (above == _above.end()) {
+        const std::size_t begin = _listenersAbove.size();
+        std::swap(_listeners, _listenersAbove);
+        for (const SceneObject* next = parent; next != nullptr; next = next->Parent()) {
+            if (next->IsActive()) {
+                gather(*next);
+            }
+        }
+        std::swap(_listeners, _listenersAbove);
+        above = _above.insert(_above.end(), {parent, begin, _listenersAbove.size()});
+    }
+    _listeners.insert(_listeners.end(), _listenersAbove.begin() + static_cast<std::ptrdiff_t>(above->begin),
+                      _listenersAbove.begin() + static_cast<std::ptrdiff_t>(above->end));
+}
+
+void PhysicsWorld::FindTouches(std::vector<Touch>& touches) {
+    touches.clear();
     _heard.clear();
-    for (Collider* trigger : _colliders) {
-        if (!trigger->IsTrigger()) {
+    ++_walks;
+    _above.clear();
+    _listenersAbove.clear();
+    FindCandidates();
+    const TriggerTree& triggers = *_triggerTree;
+    for (std::size_t slot = 0; slot < triggers.slots.size(); ++slot) {
+        const auto begin = triggers.sorted.begin() + triggers.starts[slot];
+        const auto end = triggers.sorted.begin() + triggers.starts[slot + 1];
+        if (begin == end) {
             continue;
         }
-        trigger->Object().FindAllInParents(_listeners);
+        Collider* trigger = triggers.slots[slot].trigger;
+        FindListeners(trigger->Object());
         if (_listeners.empty()) {
             continue;
         }
         const Bounds& bounds = trigger->WorldBounds();
-        CollidersNear(bounds, LayerMask::All, Triggers::Ignore, _near);
-        for (Collider* other : _near) {
+        for (auto pair = begin; pair != end; ++pair) {
+            Collider* other = pair->other;
             if (FarApart(bounds, other->WorldBounds())) {
                 continue;
             }
             const bool heard = std::ranges::any_of(
                 _listeners, [&](const ITriggerListener* listener) { return Hears(*listener, *other); });
             if (heard && Shapes::Overlap(trigger->WorldShape(), other->WorldShape())) {
-                touches.push_back({trigger, other});
+                touches.push_back({trigger, other, {trigger->_serial, other->_serial}});
             }
         }
     }
-    return touches;
 }
 
 bool PhysicsWorld::Hears(const ITriggerListener& listener, const Collider& other) {
+    // The collider keeps the last answer, which the next tile of the same zone asks for again.
+    Collider::Heard& last = other._heard;
+    if (last.walk == _walks && last.listener == &listener) {
+        return last.answer;
+    }
     const auto [answer, isNew] = _heard.try_emplace({&listener, &other}, false);
     if (isNew) {
         answer->second = listener.Hears(other);
     }
+    last = {_walks, &listener, answer->second};
     return answer->second;
 }
 

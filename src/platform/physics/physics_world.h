@@ -1,9 +1,9 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <span>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 #include "base/hash.h"
@@ -104,12 +104,11 @@ private:
         Shapes::Contact contact;
     };
 
+    /// A frame's touches are ordered by the ages of their triggers, then of the colliders; the ages outlive both.
     struct Touch {
         Ref<Collider> trigger;
         Ref<Collider> other;
-
-        bool operator==(const Touch&) const = default;
-        std::size_t GetHashCode() const { return HashOf(trigger, other); }
+        std::pair<std::uint64_t, std::uint64_t> serials;
     };
 
     /// A question of `ITriggerListener::Hears`.
@@ -123,6 +122,7 @@ private:
 
     struct Layer;
     struct Grid;
+    struct TriggerTree;
 
     /// A subtree that a walk has still to go down, and the length of the cast when it was found on the way.
     struct Branch {
@@ -147,27 +147,49 @@ private:
     /// Calls `visit` once for each collider filed in the cells under `area` (x and z, lowest first), unless the layer
     /// has no grid or the area covers too many cells; then it returns false.
     bool WalkGrid(Layer& layer, const std::array<float, 4>& area, const auto& visit);
+
+    /// Calls `visit` with each collider of the layer whose volume in its tree reaches into `region`, through its grid
+    /// where that serves.
+    void WalkNear(Layer& layer, const Bounds& region, const auto& visit);
     void BuildGrid(Layer& layer);
 
     /// Leaves the hits in `_candidates`, nearest first.
     void FindHits(const CastQuery& query, Wanted wanted);
-    std::vector<Touch> FindTouches();
+    void FindTouches(std::vector<Touch>& touches);
+    /// Fills the trigger tree's pairs: each running trigger with the solids whose volumes in their trees reach into its
+    /// bounds, as `CollidersNear` finds them, oldest trigger first and then oldest solid first.
+    void FindCandidates();
+    /// Fills `_listeners` as `FindAllInParents` would for the trigger's object. Nothing may change in the scene between
+    /// the calls of one frame's walk.
+    void FindListeners(const SceneObject& object);
     bool Hears(const ITriggerListener& listener, const Collider& other);
     void Deliver(const Touch& touch, void (ITriggerListener::*callback)(Collider&));
 
     std::vector<Layer> _layers;
+    std::unique_ptr<TriggerTree> _triggerTree;
     LayerMask _usedLayers;
     std::vector<Collider*> _colliders;
     std::vector<Candidate> _candidates;
     std::vector<Branch> _branches; ///< What a walk of a tree has still to see.
     std::vector<Collider*> _near;
-    std::vector<ITriggerListener*> _listeners;                        ///< Those of the trigger being tested.
+    std::vector<ITriggerListener*> _listeners; ///< Those of the trigger being tested.
+    /// Where the listeners at and above an object lie in `_listenersAbove`, for the parents of this frame's triggers:
+    /// the tiles of a zone share one.
+    struct Above {
+        const SceneObject* parent;
+        std::size_t begin;
+        std::size_t end;
+    };
+    std::vector<Above> _above;
+    std::vector<ITriggerListener*> _listenersAbove;
     std::vector<std::pair<SceneComponent*, ITriggerListener*>> _told; ///< Those of the touch being told of.
     std::unordered_map<Hearing, bool> _heard; ///< The answers of this frame: the tiles of one zone share a listener.
     std::vector<Touch> _touches;
-    std::unordered_set<Touch> _before; ///< Last frame's touches, to tell which are new and which are over.
-    std::unordered_set<Touch> _now;
+    std::vector<Touch> _before;      ///< Last frame's touches, to tell which are new and which are over.
+    std::vector<std::size_t> _ended; ///< Of `_before`.
+    std::vector<bool> _began;        ///< For each of `_touches`.
     std::uint64_t _lastSerial = 0;
+    std::uint64_t _walks = 0; ///< Of `FindTouches`, which number what colliders remember of them.
 };
 
 } // namespace Qel::Platform

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 namespace Qel::Platform::Shapes {
 namespace {
@@ -273,6 +274,82 @@ float Volume(const Box& box) {
     return box.extents.x * box.extents.y * box.extents.z;
 }
 
+/// What the axes of two boxes tell of them at a glance.
+enum class Separation {
+    Parted,     ///< An axis parts them by more than `SureGap`.
+    Deep,       ///< Every axis finds them overlapping by more than rounding, or an axis left out, could undo.
+    Borderline, ///< Neither: `Parted`, then the corners and edges decide.
+};
+
+/// The test of the axes as `Parted` makes it, but with the turn of one box into the other as numbers, so that an
+/// axis costs a few products. It answers only where its rounding cannot matter.
+Separation SeparateQuickly(const Box& a, const Box& b) {
+    // Far more than the two ways of computing a gap differ by, in a world of a few hundred metres.
+    constexpr float Slack = 1e-3F;
+    // `Parted` leaves out the axes square to edges that nearly line up, below a length of 1e-3 before they are made
+    // unit. Those below `LeastCross` are left out here too, and only those above `SureCross`, whose gaps the division
+    // barely rounds, may part two boxes.
+    constexpr float LeastCross = 0.9e-3F;
+    constexpr float SureCross = 1e-2F;
+    const std::array<Vector3, 3> axesA{a.rotation * Vector3::Right, a.rotation * Vector3::Up,
+                                       a.rotation * Vector3::Forward};
+    const std::array<Vector3, 3> axesB{b.rotation * Vector3::Right, b.rotation * Vector3::Up,
+                                       b.rotation * Vector3::Forward};
+    const std::array<float, 3> extentsA{a.extents.x, a.extents.y, a.extents.z};
+    const std::array<float, 3> extentsB{b.extents.x, b.extents.y, b.extents.z};
+    std::array<std::array<float, 3>, 3> turn{};     // Of b's axes in a's.
+    std::array<std::array<float, 3>, 3> absolute{}; // The same without signs.
+    std::array<float, 3> offset{};                  // Of b's centre from a's, along a's axes.
+    const Vector3 between = b.center - a.center;
+    for (std::size_t i = 0; i < 3; ++i) {
+        offset[i] = Dot(between, axesA[i]);
+        for (std::size_t j = 0; j < 3; ++j) {
+            turn[i][j] = Dot(axesA[i], axesB[j]);
+            absolute[i][j] = std::abs(turn[i][j]);
+        }
+    }
+    // Deep enough that the axes square to edges that nearly line up, which no one tests, cannot part them either.
+    const float sizes = extentsA[0] + extentsA[1] + extentsA[2] + extentsB[0] + extentsB[1] + extentsB[2];
+    const float deep = -(SureGap + Slack + 2 * 1e-3F * sizes);
+    bool allDeep = true;
+    bool parted = false;
+    const auto judge = [&](float gap, bool counts) {
+        allDeep = allDeep && gap < deep;
+        parted = parted || (counts && gap > SureGap + Slack);
+    };
+    for (std::size_t i = 0; i < 3; ++i) {
+        judge(std::abs(offset[i]) - extentsA[i] -
+                  (extentsB[0] * absolute[i][0] + extentsB[1] * absolute[i][1] + extentsB[2] * absolute[i][2]),
+              true);
+    }
+    for (std::size_t j = 0; j < 3; ++j) {
+        const float along = offset[0] * turn[0][j] + offset[1] * turn[1][j] + offset[2] * turn[2][j];
+        judge(std::abs(along) - extentsB[j] -
+                  (extentsA[0] * absolute[0][j] + extentsA[1] * absolute[1][j] + extentsA[2] * absolute[2][j]),
+              true);
+    }
+    for (std::size_t i = 0; i < 3; ++i) {
+        const std::size_t i1 = (i + 1) % 3;
+        const std::size_t i2 = (i + 2) % 3;
+        for (std::size_t j = 0; j < 3; ++j) {
+            const std::size_t j1 = (j + 1) % 3;
+            const std::size_t j2 = (j + 2) % 3;
+            const float length = std::sqrt(std::max(0.0F, 1 - turn[i][j] * turn[i][j]));
+            if (length <= LeastCross) {
+                continue;
+            }
+            const float along = std::abs(offset[i2] * turn[i1][j] - offset[i1] * turn[i2][j]);
+            const float reach = extentsA[i1] * absolute[i2][j] + extentsA[i2] * absolute[i1][j] +
+                                extentsB[j1] * absolute[i][j2] + extentsB[j2] * absolute[i][j1];
+            judge((along - reach) / length, length > SureCross);
+        }
+    }
+    if (parted) {
+        return Separation::Parted;
+    }
+    return allDeep ? Separation::Deep : Separation::Borderline;
+}
+
 /// Whether an axis of either box, or one square to an edge of each, parts them by more than `SureGap`.
 bool Parted(const Box& a, const Box& b) {
     const std::array<Vector3, 3> axesA{a.rotation * Vector3::Right, a.rotation * Vector3::Up,
@@ -316,6 +393,10 @@ bool AnyCornerInside(const BoxCorners& corners, const Box& box) {
 /// The edges of the smaller box are tried first: a small box is often wholly inside a large one, whose edges all
 /// miss it.
 bool BoxesOverlap(const Box& small, const Box& large) {
+    // A robot standing in a zone overlaps its tiles deeply, and most else near a tile lies well apart from it.
+    if (const Separation separation = SeparateQuickly(small, large); separation != Separation::Borderline) {
+        return separation == Separation::Deep;
+    }
     if (Parted(small, large)) {
         return false;
     }

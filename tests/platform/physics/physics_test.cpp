@@ -117,6 +117,125 @@ TEST_F(Physics, ATriggerTestsOnlyWhatOneOfItsListenersHears) {
     EXPECT_EQ(picky.heard, "in Robot ");
 }
 
+/// Each frame's touches are found for all triggers at once, against every layer: what each case tells its listeners
+/// must be what it would tell were each trigger tested alone, whatever changed since the frame before.
+TEST(Triggers, HearOfTouchesThatBeginAndEnd) {
+    struct Scene;
+    using Step = std::function<void(Scene&)>;
+    struct Told final : SceneComponent, ITriggerListener {
+        std::string* log = nullptr;
+        std::function<void()> onEnter;
+        void OnTriggerEnter(Collider& other) override {
+            *log += Object().Name() + " in " + other.Object().Name() + ", ";
+            if (onEnter) {
+                onEnter();
+            }
+        }
+        void OnTriggerExit(Collider& other) override {
+            *log += Object().Name() + " out " + other.Object().Name() + ", ";
+        }
+    };
+    struct Scene {
+        Testing::TestWorld test;
+        std::string log;
+        SceneObject& robot = Named(test.Spawn("{position: [20, 0, 0], PhysicsBody: {}, SphereCollider: {}}"), "Robot");
+        SceneObject& wall = Named(test.Spawn("{position: [0, 0, 3], BoxCollider: {size: [20, 1, 1]}}"), "Wall");
+
+        static SceneObject& Named(SceneObject& object, const std::string& name) {
+            object.SetName(name);
+            return object;
+        }
+        /// A trigger box of 4 m with a listener of its own.
+        SceneObject& Trigger(const std::string& name, Vector3 position) {
+            SceneObject& trigger = Named(test.Spawn("BoxCollider: {size: 4, isTrigger: true}"), name);
+            trigger.SetPosition(position);
+            trigger.Add<Told>().log = &log;
+            return trigger;
+        }
+        SceneObject& Find(const std::string& name) { return *test.world.FindObject(name); }
+    };
+    const auto moveRobot = [](Vector3 to) { return Step([to](Scene& scene) { scene.robot.SetPosition(to); }); };
+    const auto move = [](std::string name, Vector3 to) {
+        return Step([=](Scene& scene) { scene.Find(name).SetPosition(to); });
+    };
+    const auto layer = [](int layer) { return Step([=](Scene& scene) { scene.robot.SetLayer(layer); }); };
+    const auto solid = [](std::string name, bool isSolid) {
+        return Step([=](Scene& scene) { scene.Find(name).Get<BoxCollider>().SetTrigger(!isSolid); });
+    };
+    const Step robotTurnsTrigger = [](Scene& scene) { scene.robot.Get<SphereCollider>().SetTrigger(true); };
+    const Step robotTurnsSolid = [](Scene& scene) { scene.robot.Get<SphereCollider>().SetTrigger(false); };
+    const Step zone = [](Scene& scene) { scene.Trigger("Zone", Vector3::Zero); };
+    const Step nothing = [](Scene&) {};
+    const struct {
+        const char* name;
+        std::vector<Step> frames; ///< One step before each frame.
+        std::string told;
+    } cases[] = {
+        {"a solid walks in and out",
+         {zone, moveRobot({-6, 0, 0}), moveRobot({0, 0, 0}), moveRobot({6, 0, 0})},
+         "Zone in Robot, Zone out Robot, "},
+        {"the trigger moves onto a solid and off it",
+         {zone, move("Zone", {20, 0, 0}), nothing, move("Zone", {8, 0, 2}), move("Zone", {0, 0, -9})},
+         "Zone in Robot, Zone out Robot, Zone in Wall, Zone out Wall, "},
+        {"a solid that changes layers inside stays, also as its layer's only solid",
+         {zone, moveRobot({0, 0, 0}), layer(8), layer(2), layer(0)},
+         "Zone in Robot, "},
+        {"a solid that turns trigger leaves and comes back",
+         {zone, moveRobot({0, 0, 0}), robotTurnsTrigger, nothing, robotTurnsSolid},
+         "Zone in Robot, Zone out Robot, Zone in Robot, "},
+        {"a trigger that turns solid tells of its touches ending",
+         {zone, moveRobot({0, 0, 0}), solid("Zone", true), solid("Zone", false)},
+         "Zone in Robot, Zone out Robot, Zone in Robot, "},
+        {"a solid destroyed inside never leaves",
+         {zone, moveRobot({0, 0, 0}), [](Scene& scene) { scene.robot.DestroyNow(); }, nothing},
+         "Zone in Robot, "},
+        {"touches are told oldest trigger first, then oldest solid",
+         {[](Scene& scene) {
+             scene.Trigger("B", {0, 0, 2});
+             scene.Trigger("A", {0, 0, 1});
+             scene.robot.SetPosition({0, 0, 0});
+         }},
+         "B in Robot, B in Wall, A in Robot, A in Wall, "},
+        {"a trigger destroyed by another's listener hears the rest of the frame, and no more",
+         {[](Scene& scene) {
+              scene.Trigger("A", Vector3::Zero).Get<Told>().onEnter = [&scene] { scene.Find("B").Destroy(); };
+              scene.Trigger("B", Vector3::Zero);
+          },
+          moveRobot({0, 0, 0}), nothing, moveRobot({9, 0, 0})},
+         "A in Robot, B in Robot, A out Robot, "},
+        {"a trigger destroyed between frames leaves nothing behind",
+         {zone, moveRobot({0, 0, 0}), [](Scene& scene) { scene.Find("Zone").DestroyNow(); }, zone,
+          moveRobot({9, 0, 0})},
+         "Zone in Robot, Zone in Robot, Zone out Robot, "},
+        {"the listeners above a trigger hear of its touches, nearest first, also where tiles of two zones alternate",
+         {[](Scene& scene) {
+             SceneObject& map = scene.Trigger("Map", {0, -50, 0});
+             for (const char* zone : {"Near", "Far"}) {
+                 scene.Trigger(zone, {0, 50, 0}).SetParent(&map);
+             }
+             for (const char* zone : {"Near", "Far", "Near"}) {
+                 SceneObject& tile = Scene::Named(scene.test.Spawn("BoxCollider: {size: 4, isTrigger: true}"), "Tile");
+                 tile.SetParent(&scene.Find(zone));
+                 tile.SetPosition(Vector3::Zero);
+             }
+             scene.robot.SetPosition({0, 0, 0});
+         }},
+         "Near in Robot, Map in Robot, Far in Robot, Map in Robot, Near in Robot, Map in Robot, "},
+        {"a trigger placed at no number touches nothing",
+         {zone, [](Scene& scene) { scene.Find("Zone").SetPosition({std::numeric_limits<float>::quiet_NaN(), 0, 0}); },
+          moveRobot({0, 0, 0}), move("Zone", Vector3::Zero)},
+         "Zone in Robot, "},
+    };
+    for (const auto& [name, frames, told] : cases) {
+        Scene scene;
+        for (const Step& step : frames) {
+            step(scene);
+            scene.test.Pass(Testing::TestWorld::FrameSeconds);
+        }
+        EXPECT_EQ(scene.log, told) << name;
+    }
+}
+
 /// Two boxes overlap where an edge of one comes within a tenth of a millimetre of the other: the quick answers for
 /// boxes that lie apart or inside each other must agree with that everywhere, also where they just touch.
 TEST(Shapes, BoxesOverlapWhereAnEdgeOfOneTouchesTheOther) {
@@ -132,7 +251,7 @@ TEST(Shapes, BoxesOverlapWhereAnEdgeOfOneTouchesTheOther) {
     };
     Random random(9);
     int overlapping = 0;
-    for (int i = 0; i < 3000; ++i) {
+    for (int i = 0; i < 6000; ++i) {
         const Vector3 extents{random.NextFloat(0.1F, 3), random.NextFloat(0.1F, 3), random.NextFloat(0.1F, 3)};
         const Shapes::Box a{{random.NextFloat(-50, 50), random.NextFloat(-5, 5), random.NextFloat(-50, 50)},
                             Quaternion::Euler(random.NextFloat(0, 360), random.NextFloat(0, 360), 0),
@@ -141,6 +260,12 @@ TEST(Shapes, BoxesOverlapWhereAnEdgeOfOneTouchesTheOther) {
         Shapes::Box b{a.center + Vector3{random.NextFloat(-4, 4), random.NextFloat(-4, 4), random.NextFloat(-4, 4)},
                       Quaternion::Euler(random.NextFloat(0, 360), random.NextFloat(0, 360), random.NextFloat(0, 360)),
                       {random.NextFloat(0.05F, 4), random.NextFloat(0.05F, 4), random.NextFloat(0.05F, 4)}};
+        if (i % 3 == 1) {
+            // Some all but in line with it, where the axes square to an edge of each are all but undefined.
+            const float tilt = std::array{0.0F, 0.03F, 0.06F, 0.3F}[random.Next(4)];
+            b.rotation = a.rotation * Quaternion::Euler(random.NextFloat(-tilt, tilt), random.NextFloat(0, 360),
+                                                        random.NextFloat(-tilt, tilt));
+        }
         if (i % 3 == 0) {
             b.rotation = a.rotation * Quaternion::Euler(0, random.NextFloat(0, 360), 0);
             b.center = a.center + a.rotation * Vector3{random.NextFloat(-2, 2),
@@ -152,8 +277,8 @@ TEST(Shapes, BoxesOverlapWhereAnEdgeOfOneTouchesTheOther) {
         EXPECT_EQ(Shapes::Overlap(b, a), expected) << i;
         overlapping += expected ? 1 : 0;
     }
-    EXPECT_GT(overlapping, 500);
-    EXPECT_LT(overlapping, 2500);
+    EXPECT_GT(overlapping, 1000);
+    EXPECT_LT(overlapping, 5000);
 }
 
 /// As a tile of a zone lies on the ground.

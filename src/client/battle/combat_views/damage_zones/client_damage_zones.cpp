@@ -370,6 +370,7 @@ void ClientDamageZoneViewController::EmbedToEntity(Contexts& contexts, ClientEnt
 }
 
 void ClientDamageZoneViewController::InitZone() {
+    _targets.clear();
     ClientEntity* actor = FindLocalActor(*_contexts);
     _localPlayer = actor != nullptr && actor->hasZoneBeholder() ? actor : nullptr;
     const ClientEntity& zone = *_entity;
@@ -392,6 +393,7 @@ void ClientDamageZoneViewController::DetachFromEntity(ClientEntity&) {
         }
     }
     _entitiesInsideZone.clear();
+    _targets.clear();
     _process = nullptr;
     _localPlayer = nullptr;
     _entity = nullptr;
@@ -412,12 +414,22 @@ bool ClientDamageZoneViewController::Accepts(const ClientEntity& target) const {
 }
 
 ClientEntity* ClientDamageZoneViewController::TargetOf(const Collider& other) const {
-    const ClientEntity* player = _localPlayer.Get();
-    if (_contexts == nullptr || player == nullptr || !player->hasZoneBeholder() || !_zoneId) {
-        return nullptr;
+    if (Time().frame != _targetsFrame) {
+        _targetsFrame = Time().frame;
+        _targets.clear();
     }
-    ClientEntity* target = PhysicalDamageAcceptorCompanion::FindDamageAcceptor(other.Object());
-    return target != nullptr && target->hasEntityIdentity() && Accepts(*target) ? target : nullptr;
+    if (const auto known = std::ranges::find(_targets, &other, &std::pair<const Collider*, ClientEntity*>::first);
+        known != _targets.end()) {
+        return known->second;
+    }
+    ClientEntity* target = nullptr;
+    const ClientEntity* player = _localPlayer.Get();
+    if (_contexts != nullptr && player != nullptr && player->hasZoneBeholder() && _zoneId) {
+        target = PhysicalDamageAcceptorCompanion::FindDamageAcceptor(other.Object());
+        target = target != nullptr && target->hasEntityIdentity() && Accepts(*target) ? target : nullptr;
+    }
+    _targets.emplace_back(&other, target);
+    return target;
 }
 
 void ClientDamageZoneViewController::OnTriggerStay(Collider& other) {

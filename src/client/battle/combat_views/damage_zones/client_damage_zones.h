@@ -149,6 +149,10 @@ private:
     Ref<ClientEntity> _process;
     Maybe<Team> _team;
     Maybe<ZoneInstanceId> _zoneId;
+    /// What `TargetOf` found for the colliders of this frame's touches, which the zone's tiles share. The touches of a
+    /// frame are told at once, and telling them changes nothing that it reads.
+    mutable std::vector<std::pair<const Collider*, ClientEntity*>> _targets;
+    mutable std::int64_t _targetsFrame = -1;
 };
 
 } // namespace Qel::Lumo::Client
