@@ -205,6 +205,7 @@ private:
         const bool goesOn = _game.Frame(_frameSeconds, _options.window);
         if (!_report.finished) {
             _frameMilliseconds.push_back(MillisecondsSince(start));
+            _frameStarts.push_back(start);
             _report.simulatedSeconds = _seconds;
         }
         return goesOn;
@@ -254,6 +255,14 @@ private:
     }
 
     void RecordFrameTimes() {
+        if (!_options.frames.empty()) {
+            std::string lines;
+            for (std::size_t i = 0; i < _frameStarts.size(); ++i) {
+                const auto nanoseconds = std::chrono::nanoseconds(_frameStarts[i].time_since_epoch()).count();
+                lines += fmt::format("{} {:.4f}\n", nanoseconds, _frameMilliseconds[i]);
+            }
+            Files::WriteAtomically(_options.frames, lines);
+        }
         std::ranges::sort(_frameMilliseconds);
         _report.frameMsMean = MeanOf(_frameMilliseconds);
         _report.frameMsP99 = _frameMilliseconds[_frameMilliseconds.size() * 99 / 100];
@@ -270,6 +279,7 @@ private:
     BattleReport _report;
     double _nextReportSeconds = 0;
     std::vector<double> _frameMilliseconds;
+    std::vector<Steady::time_point> _frameStarts;
     std::vector<double> _pictureMilliseconds;
     double _seconds = 0; ///< Since the battle was entered.
     float _frameSeconds = FrameSeconds;

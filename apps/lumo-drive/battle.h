@@ -34,6 +34,9 @@ struct BattleOptions {
     /// Draws two pictures in each second of the battle at this quality level, and reports what they cost.
     std::optional<int> drawnQuality;
     std::filesystem::path report;
+    /// Where to write each timed frame's start on the monotonic clock, in nanoseconds, and its length in milliseconds,
+    /// a line each: beside `perf record -k CLOCK_MONOTONIC` they tell which samples fell in the slow frames.
+    std::filesystem::path frames;
     OnlineOptions online;
     std::filesystem::path recording;
     /// Empty for the game's own.

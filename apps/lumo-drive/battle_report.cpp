@@ -45,6 +45,12 @@ void RobotReport::Describe(Fields& fields) {
     fields("abilities_used", abilitiesUsed);
 }
 
+void MapEventsReport::Describe(Fields& fields) {
+    fields("boss_activations", bossActivations);
+    fields("objects_destroyed", objectsDestroyed);
+    fields("damage_zones", damageZones);
+}
+
 void BattleReport::Describe(Fields& fields) {
     fields("finished", finished);
     fields("winner", winner);
@@ -64,6 +70,7 @@ void BattleReport::Describe(Fields& fields) {
     fields("beacons_taken", beaconsTaken);
     fields("players", players);
     fields("robots", robots);
+    fields("events", events);
 }
 
 void BattleReport::Save(const std::filesystem::path& file) const {
@@ -111,6 +118,7 @@ void PlayersRecorder::Record() {
         _players[robot.ownerId().Value].distance += Distance(std::exchange(last, position), position);
     }
     RecordBeacons();
+    RecordMapEvents();
 }
 
 void PlayersRecorder::RecordBeacons() {
@@ -127,6 +135,27 @@ void PlayersRecorder::RecordBeacons() {
     }
 }
 
+void PlayersRecorder::RecordMapEvents() {
+    ServerContext& server = _contexts.server();
+    std::set<RukEntityId> active;
+    for (const ServerEntity& boss :
+         server.GetGroup(ServerMatcher::AllOf(ServerMatcher::BossActive, ServerMatcher::EntityIdentity))) {
+        if (!_activeBosses.contains(boss.entityIdentity().value)) {
+            ++_bossActivations;
+        }
+        active.insert(boss.entityIdentity().value);
+    }
+    _activeBosses = std::move(active);
+    for (const ServerEntity& object : server.GetGroup(ServerMatcher::AllOf(
+             ServerMatcher::DestructibleObject, ServerMatcher::Dead, ServerMatcher::EntityIdentity))) {
+        _destroyedObjects.insert(object.entityIdentity().value);
+    }
+    // Zones are laid by the clients, each on an entity of its own.
+    for (const ClientEntity& zone : _contexts.client().GetGroup(ClientMatcher::DamageZoneDescription)) {
+        _damageZones.insert(zone.CreationIndex());
+    }
+}
+
 void PlayersRecorder::RecordMatchTo(BattleReport& report) const {
     report.robots = _robots;
     const ServerEntity* game = _contexts.server().gameEntity();
@@ -138,6 +167,9 @@ void PlayersRecorder::RecordMatchTo(BattleReport& report) const {
         report.scoreB = RoundToInt(game->beaconRushGameState().teamBPoints);
     }
     report.beaconsTaken = _beaconsTaken;
+    report.events = {.bossActivations = _bossActivations,
+                     .objectsDestroyed = static_cast<int>(_destroyedObjects.size()),
+                     .damageZones = static_cast<int>(_damageZones.size())};
 }
 
 void PlayersRecorder::RecordHit(const ClientEntity& hit) {

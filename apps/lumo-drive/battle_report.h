@@ -50,6 +50,15 @@ struct RobotReport {
     void Describe(Fields& fields);
 };
 
+/// What the map did, as the client saw it.
+struct MapEventsReport {
+    int bossActivations = 0;
+    int objectsDestroyed = 0; ///< Such as the relays that reset the beacons.
+    int damageZones = 0;      ///< Zones of acid, fuel or fire laid by weapons and abilities.
+
+    void Describe(Fields& fields);
+};
+
 /// How a driven battle went.
 struct BattleReport {
     bool finished = false;
@@ -72,6 +81,7 @@ struct BattleReport {
     int beaconsTaken = 0; ///< Times that a beacon came to a team which did not hold it just before.
     std::vector<PlayerReport> players;
     std::map<std::string, RobotReport> robots; ///< By the robot's id.
+    MapEventsReport events;
 
     void Describe(Fields& fields);
     void Save(const std::filesystem::path& file) const;
@@ -92,6 +102,7 @@ private:
     void RecordHit(const Shared::ClientEntity& hit);
     void RecordActor(const Shared::ServerEntity& actor);
     void RecordBeacons();
+    void RecordMapEvents();
 
     Shared::Contexts& _contexts;
     std::map<Shared::RukActorId, PlayerReport> _players;
@@ -102,6 +113,10 @@ private:
     std::map<Shared::RukEntityId, Shared::Team> _lastHolders;
     std::map<std::string, RobotReport> _robots;
     std::set<Shared::RukEntityId> _seenRobots;
+    std::set<Shared::RukEntityId> _activeBosses;
+    std::set<Shared::RukEntityId> _destroyedObjects;
+    std::set<int> _damageZones; ///< By the order of their making.
+    int _bossActivations = 0;
     int _beaconsTaken = 0;
     Subscription _onShot;
     Subscription _onHit;

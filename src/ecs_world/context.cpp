@@ -28,6 +28,8 @@ struct ContextBase::Store {
     std::vector<std::unique_ptr<Entity>> entities;
     std::map<MatcherRule, std::unique_ptr<GroupBase>> groups;
     std::vector<std::unique_ptr<EntityIndex>> indices;
+    std::vector<std::unique_ptr<Entity::RecordPage>> pages;
+    std::vector<Entity::RecordPage*> freePages;
 };
 
 int ContextInfo::GetIndexOf(const ComponentType& type) const {
@@ -67,7 +69,7 @@ ContextBase::~ContextBase() {
     for (const std::unique_ptr<Entity>& entity : _store->entities) {
         const ComponentMask held = std::exchange(entity->_components, {});
         for (int slot = held.NextFrom(0); slot < ComponentMask::Capacity; slot = held.NextFrom(slot + 1)) {
-            _slots[slot].records->Free(entity->_records[slot]);
+            _slots[slot].records->Free(entity->Held(slot));
         }
     }
     delete _store;
@@ -222,7 +224,7 @@ void ContextBase::Attach(Entity& entity, int slot, void* record) {
         pool.Free(stored);
         throw;
     }
-    entity._records[slot] = stored;
+    PlaceOf(entity, slot) = stored;
     entity._components.Add(slot);
     entity._written.Add(slot);
     UpdateKeys(entity, slot);
@@ -241,15 +243,15 @@ void ContextBase::Overwrite(Entity& entity, int slot, void* record) {
         OverwriteWatched(entity, slot, record);
         return;
     }
-    if (record != entity._records[slot]) {
-        entry.records->Assign(entity._records[slot], record);
+    if (void* held = entity.Held(slot); record != held) {
+        entry.records->Assign(held, record);
     }
 }
 
 void ContextBase::OverwriteWatched(Entity& entity, int slot, void* record) {
     CheckKeys(entity, slot, record);
-    if (record != entity._records[slot]) {
-        _slots[slot].records->Assign(entity._records[slot], record);
+    if (void* held = entity.Held(slot); record != held) {
+        _slots[slot].records->Assign(held, record);
     }
     UpdateKeys(entity, slot);
     const std::size_t firstChange = _changes.size();
@@ -265,7 +267,7 @@ void ContextBase::OverwriteWatched(Entity& entity, int slot, void* record) {
 
 void ContextBase::Detach(Entity& entity, int slot) {
     // Freed last: a record's destructor can run game code, which must find everything in order.
-    const ScopeExit freeRecord([&pool = *_slots[slot].records, record = entity._records[slot]] { pool.Free(record); });
+    const ScopeExit freeRecord([&pool = *_slots[slot].records, record = entity.Held(slot)] { pool.Free(record); });
     entity._components.Remove(slot);
     entity._written.Add(slot);
     for (EntityIndex* index : _slots[slot].indices) {
@@ -284,7 +286,7 @@ void ContextBase::CheckKeys(const Entity& entity, int slot, const void* record) 
 
 void ContextBase::UpdateKeys(Entity& entity, int slot) {
     for (EntityIndex* index : _slots[slot].indices) {
-        index->Update(entity, entity._records[slot]);
+        index->Update(entity, entity.Held(slot));
     }
 }
 
@@ -361,11 +363,31 @@ Entity& ContextBase::TakeSpare() {
     entity._context = this;
     entity._storageId = static_cast<std::uint32_t>(_store->entities.size() - 1);
     entity._kind = _info.kind;
-    entity._records.resize(_slots.size());
+    entity._slotCount = static_cast<unsigned>(_slots.size());
     return entity;
 }
 
+void*& ContextBase::PlaceOf(Entity& entity, int slot) {
+    const auto place = static_cast<unsigned>(slot);
+    Entity::RecordPage*& page = entity._pages[place / Entity::PageSlots];
+    if (page == nullptr) {
+        if (_store->freePages.empty()) {
+            page = _store->pages.emplace_back(std::make_unique<Entity::RecordPage>()).get();
+        } else {
+            page = _store->freePages.back();
+            _store->freePages.pop_back();
+        }
+    }
+    return (*page)[place % Entity::PageSlots];
+}
+
 void ContextBase::AddSpare(Entity& entity) {
+    // It holds nothing now.
+    for (Entity::RecordPage*& page : entity._pages) {
+        if (page != nullptr) {
+            _store->freePages.push_back(std::exchange(page, nullptr));
+        }
+    }
     entity._nextSpare = nullptr;
     (_spareCount++ == 0 ? _oldestSpare : _newestSpare->_nextSpare) = &entity;
     _newestSpare = &entity;

@@ -146,6 +146,8 @@ private:
 
     void DestroyEntity(Entity& entity);
     Entity& TakeSpare();
+    /// Where the entity keeps the record of a slot, lending it the page.
+    void*& PlaceOf(Entity& entity, int slot);
     void AddSpare(Entity& entity);
     void Retain(Entity& entity);
     void Release(Entity& entity);

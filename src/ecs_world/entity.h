@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -94,7 +95,7 @@ public:
     template <class Record>
     const Record* Find() const {
         const int slot = IndexOf(ComponentType::Of<Record>());
-        return _components.Has(slot) ? static_cast<const Record*>(_records[slot]) : nullptr;
+        return _components.Has(slot) ? static_cast<const Record*>(Held(slot)) : nullptr;
     }
     template <class Record>
     Record* Find() {
@@ -103,7 +104,7 @@ public:
             return nullptr;
         }
         _written.Add(slot);
-        return static_cast<Record*>(_records[slot]);
+        return static_cast<Record*>(Held(slot));
     }
 
     // Change tracking.
@@ -118,7 +119,7 @@ protected:
         if (!HasComponent(slot)) [[unlikely]] {
             ThrowAbsent("get", slot);
         }
-        return _records[slot];
+        return Held(slot);
     }
 
 public:
@@ -134,16 +135,28 @@ private:
     [[noreturn]] void ThrowNoSlot(const ComponentType& type) const;
     [[noreturn]] void ThrowUnchangeable(const char* action, int slot) const;
     void RequireChangeable(const char* action, int slot) const {
-        if (!_isEnabled || static_cast<std::size_t>(slot) >= _records.size()) [[unlikely]] {
+        if (!_isEnabled || static_cast<unsigned>(slot) >= _slotCount) [[unlikely]] {
             ThrowUnchangeable(action, slot);
         }
     }
     void ReplaceChecked(int slot, void* record);
     void ChangeFlag(int slot, bool value);
 
+    /// The records of a run of slots. A page is lent by the context when the entity first holds one of its slots, and
+    /// given back when the entity is destroyed, so an entity takes room for the few runs of slots that it holds.
+    static constexpr unsigned PageSlots = 32;
+    using RecordPage = std::array<void*, PageSlots>;
+
+    /// The record of a held slot, whose page exists.
+    void* Held(int slot) const {
+        const auto place = static_cast<unsigned>(slot);
+        return (*_pages[place / PageSlots])[place % PageSlots];
+    }
+
     ComponentMask _components;
     ComponentMask _written;
-    std::vector<void*> _records;
+    std::array<RecordPage*, ComponentMask::Capacity / PageSlots> _pages{};
+    unsigned _slotCount = 0; ///< Of the context.
     ContextBase* _context = nullptr;
     Entity* _nextSpare = nullptr;
     std::uint32_t _storageId = 0;

@@ -163,6 +163,27 @@ TEST_F(WorldTest, TwoWorldsShareNothingAndAHandleSeesReuse) {
     EXPECT_THROW(handle->IsEnabled(), Exception);
 }
 
+TEST_F(WorldTest, RecordsOfSlotsFarApartStayPutAndAReusedEntityHoldsNoneOfThem) {
+    const int last = static_cast<int>(server.Info().componentTypes.size()) - 1;
+    ServerEntity& entity = WithHealth(5);
+    entity.AddActor({RukActorId(3)});
+    entity.AddComponent(last);
+    const void* lastRecord = entity.GetComponent(last);
+    entity.RemoveHealth();
+    EXPECT_EQ(entity.actor().ActorId, RukActorId(3));
+    EXPECT_EQ(entity.GetComponent(last), lastRecord);
+    entity.Destroy();
+
+    for (std::uint32_t health = 0; health < 200; ++health) {
+        ServerEntity& next = WithHealth(health);
+        EXPECT_FALSE(next.hasActor() || next.HasComponent(last));
+        next.AddActor({RukActorId(4)});
+        EXPECT_EQ(next.health().value, health);
+        next.Destroy();
+    }
+    EXPECT_EQ(server.FindActor(RukActorId(3)), nullptr);
+}
+
 TEST_F(WorldTest, AGroupKeepsItsOrderAndCanBeWalkedWhileItChanges) {
     auto& group = server.GetGroup(ServerMatcher::AllOf(ServerMatcher::Health).NoneOf(ServerMatcher::Immortal));
     ServerEntity& first = WithHealth(1);

@@ -51,8 +51,10 @@ first=$(figures 7)
 [ "$first" = "$(figures 7)" ]
 [ "$first" != "$(figures 8)" ]
 
-play --mode ffa --map Suburb --seconds 10 --size 320x180 --shot "9:$work/shot.png"
+play --mode ffa --map Suburb --seconds 10 --size 320x180 --shot "9:$work/shot.png" --frames "$work/frames"
 expect "not r['finished'] and len(p) == 1 and p[0]['distance'] > 10"
+# A line a frame, its start after the one before.
+awk '{ bad = bad || NF != 2 || $1 <= last || $2 <= 0; last = $1 } END { exit bad || NR < 590 }' "$work/frames"
 # A blank picture packs into far less.
 [ "$(stat -c %s "$work/shot.png")" -gt 15000 ]
 

@@ -52,6 +52,18 @@ void CreateShadow(ServerContext& server, const ServerEntity& weapon) {
     }
 }
 
+/// The robot credited with the weapon's damage: its bearer, or the robot that placed the item that bears it, whose
+/// damage still counts once the item is gone.
+Maybe<Engine::BlueprintId> CharacterOf(const ServerEntity& bearer) {
+    if (bearer.hasCharacter()) {
+        return bearer.character().id;
+    }
+    if (bearer.hasRelatedToAbility()) {
+        return bearer.relatedToAbility().characterId;
+    }
+    return {};
+}
+
 } // namespace
 
 ServerEntity* SrvWeaponCompanion::CreateServerCharacterWeapon(const ServerEntity& parent,
@@ -64,8 +76,7 @@ ServerEntity* SrvWeaponCompanion::CreateServerCharacterWeapon(const ServerEntity
     }
     ServerEntity& weapon =
         ContextCompanion::CreateWithParent<ServerEntity>(_contexts.server(), _ids, parent, {.team = true, .ai = true});
-    weapon.AddWeapon(
-        {weaponId, parent.hasCharacter() ? Some(parent.character().id) : std::nullopt, level, perksLevels});
+    weapon.AddWeapon({weaponId, CharacterOf(parent), level, perksLevels});
     weapon.AddLifeTime({0});
     weapon.AddCharacterSlotNumber({static_cast<std::uint32_t>(slot.Number())});
     weapon.AddMetaRef({definitions->metaId().value});

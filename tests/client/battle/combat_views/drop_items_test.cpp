@@ -128,6 +128,8 @@ rows: [{level: 1, cd_seconds: 30, weapons: Vezavid_Chaingun, hit_points: 9000, s
         return RukEntityId();
     };
     ASSERT_TRUE(RunUntil([&] { return weaponOf() != RukEntityId(); }, 2));
+    // Its shots still count for its robot once the turret is gone, as the robot's own do.
+    EXPECT_EQ(Server().FindEntity(weaponOf())->weapon().characterIdOpt, Some(InRoom(robot).character().id));
     const ClientEntity* view = FindTwin(turret, Ecs());
     ASSERT_NE(view, nullptr);
     EXPECT_TRUE(RunUntil([&] { return view->hasView(); }, 2));
