@@ -33,8 +33,8 @@ public:
     /// Covers the target with a program from `ShaderLibrary::ForScreen`.
     virtual void DrawScreen(const Shader& shader, const RenderTarget& target, Blending blending) = 0;
 
-    /// Draws the solid pieces on these layers with a program whose vertex stage is "piece", testing depth.
-    /// Returns whether there were any.
+    /// Clears the target and draws the solid pieces on these layers into it with a program whose vertex stage is
+    /// "piece", testing depth. Returns whether there were any; with none the target is left as it was.
     virtual bool DrawLayers(LayerMask layers, const Shader& shader, const RenderTarget& target) = 0;
 };
 

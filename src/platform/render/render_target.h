@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <optional>
@@ -35,9 +36,14 @@ public:
     Bitmap Read() const;
     Vector4 ReadPixel(int x, int y) const;
 
+    /// What was last drawn into it, as a fingerprint of its user's making; 0 until a user sets one.
+    std::uint64_t Contents() const { return _contents; }
+    void SetContents(std::uint64_t contents) const { _contents = contents; }
+
 private:
     TextureLayout _layout;
     unsigned _name = 0;
+    mutable std::uint64_t _contents = 0;
     std::optional<Texture> _color;
     std::optional<Texture> _depth;
 };

@@ -1,5 +1,7 @@
 #include "platform/render/view_painter.h"
 
+#include <cstring>
+
 #include <epoxy/gl.h>
 #include <glm/ext/matrix_transform.hpp>
 
@@ -78,6 +80,29 @@ Viewpoint SunView(const Shot& shot) {
     return {shot.sun.rotation * centre, shot.sun.rotation, lens, {side, side}};
 }
 
+/// Tells apart what two sets of pieces seen from two views would draw.
+std::uint64_t Fingerprint(const Viewpoint& view, const DrawSet& set) {
+    std::uint64_t hash = 0x9E3779B97F4A7C15ULL;
+    const auto mix = [&](std::span<const std::byte> bytes) {
+        for (std::size_t at = 0; at < bytes.size(); at += sizeof(std::uint64_t)) {
+            std::uint64_t word = 0;
+            std::memcpy(&word, bytes.data() + at, std::min(sizeof word, bytes.size() - at));
+            hash = (hash ^ word) * 0xBF58476D1CE4E5B9ULL;
+            hash ^= hash >> 31U;
+        }
+    };
+    const Matrix4 viewProjection = view.ViewProjection();
+    mix(std::as_bytes(std::span(&viewProjection, 1)));
+    mix(std::as_bytes(std::span(&view.pixels, 1)));
+    for (const PieceBatch& batch : set.Solid()) {
+        const std::array<std::size_t, 4> key{static_cast<std::size_t>(batch.key.primitive), batch.key.coarse ? 1U : 0U,
+                                             batch.first, batch.count};
+        mix(std::as_bytes(std::span(key)));
+    }
+    mix(std::as_bytes(std::span(set.Pieces())));
+    return hash | 1U;
+}
+
 void AddDebugLine(DrawSet& set, const DebugLines::Line& line) {
     constexpr float Width = 0.06F;
     Material ink;
@@ -124,9 +149,16 @@ void ViewPainter::PaintShadows() {
     _shadowMap = &Temporary("Shadows", {.size = {side, side}, .format = PixelFormat::None, .hasDepth = true});
     _shadowMap->DepthTexture().Bind(0);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    Gather(_sunView, DrawSet::Purpose::Shadows, _shot->layers);
+    // Where neither the sun's view nor what casts shadows has moved, the map already holds them.
+    const std::uint64_t contents = Fingerprint(_sunView, _set);
+    if (_shadowMap->Contents() == contents) {
+        return;
+    }
+    _shadowMap->SetContents(contents);
     _shadowMap->Clear();
     SetView(_sunView);
-    Gather(_sunView, DrawSet::Purpose::Shadows, _shot->layers);
+    _pieces.Load(_set);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5F, 64);
     DrawSolid(_shaders.Get("piece", "depth", {"DEPTH_ONLY"}));
@@ -147,6 +179,7 @@ void ViewPainter::PaintScene(PixelSize size) {
     canvas.Clear();
     SetView(_shot->view);
     Gather(_shot->view, DrawSet::Purpose::Picture, _shot->layers);
+    _pieces.Load(_set);
     PaintBatches(_set.Solid(), SolidState);
     if (_shot->quality.occlusion && _shot->view.lens.orthographicSize == 0) {
         resolve();
@@ -254,9 +287,14 @@ void ViewPainter::DrawScreen(const Shader& shader, const RenderTarget& target, B
 }
 
 bool ViewPainter::DrawLayers(LayerMask layers, const Shader& shader, const RenderTarget& target) {
-    target.Bind();
     Gather(_shot->view, DrawSet::Purpose::Picture, layers & _shot->layers);
-    return DrawSolid(shader);
+    if (_set.Solid().empty()) {
+        return false;
+    }
+    target.Clear();
+    _pieces.Load(_set);
+    DrawSolid(shader);
+    return true;
 }
 
 void ViewPainter::Gather(const Viewpoint& view, DrawSet::Purpose purpose, LayerMask layers) {
@@ -271,16 +309,14 @@ void ViewPainter::Gather(const Viewpoint& view, DrawSet::Purpose purpose, LayerM
         AddDebugLine(_set, line);
     }
     _set.Finish();
-    _pieces.Load(_set);
 }
 
-bool ViewPainter::DrawSolid(const Shader& shader) {
+void ViewPainter::DrawSolid(const Shader& shader) {
     shader.Use();
     SolidState.Apply();
     for (const PieceBatch& batch : _set.Solid()) {
         Draw(batch);
     }
-    return !_set.Solid().empty();
 }
 
 void ViewPainter::Draw(const PieceBatch& batch) {

@@ -64,8 +64,9 @@ private:
     void Develop(const RenderTarget& destination);
     void RunPasses(PassStage stage);
 
+    /// Fills the set; what is drawn of it must be loaded first.
     void Gather(const Viewpoint& view, DrawSet::Purpose purpose, LayerMask layers);
-    bool DrawSolid(const Shader& shader);
+    void DrawSolid(const Shader& shader);
     void Draw(const PieceBatch& batch);
     void CoverTarget();
     void SetView(const Viewpoint& view);

@@ -81,6 +81,11 @@ Window::Video::Video(bool isHidden) {
     // Fingers and the mouse reach the game as they are; neither may pose as the other.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    // Left to itself SDL tries one driver after another, and the one for Wayland complains on the terminal where
+    // there is none. Without a display a window that nobody is to see needs none.
+    if (SDL_getenv("SDL_VIDEODRIVER") == nullptr && SDL_getenv("WAYLAND_DISPLAY") == nullptr) {
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, SDL_getenv("DISPLAY") == nullptr && isHidden ? "offscreen" : "x11");
+    }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         Fail("There is no display to open a window on");
     }

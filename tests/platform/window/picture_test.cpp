@@ -150,6 +150,28 @@ TEST_F(Pictures, CountsTheTrianglesCastersAndUploadsOfAFrame) {
     EXPECT_EQ(after.Counter("Triangles"), std::nullopt);
 }
 
+// The shadow map is drawn again only when the sun's view or what casts shadows has changed.
+TEST_F(Pictures, AStillSceneKeepsItsShadowsAndAMovedCasterDrawsThemAgain) {
+    SceneObject& box = Show("{position: [-4, 1, 0], Mesh: {size: 2}}");
+    Shoot();
+    ASSERT_GT(world.Get<Renderer>().Stats().shadowCasters, 0);
+    const Bitmap first = picture;
+    Shoot();
+    EXPECT_EQ(world.Get<Renderer>().Stats().shadowCasters, 0);
+    EXPECT_EQ(picture.bytes, first.bytes);
+
+    box.SetPosition({4, 1, 0});
+    Shoot();
+    EXPECT_GT(world.Get<Renderer>().Stats().shadowCasters, 0);
+    const Bitmap moved = picture;
+    box.SetPosition({-4, 1, 0});
+    Shoot();
+    EXPECT_EQ(picture.bytes, first.bytes) << "the shadow went back with the box";
+    Shoot();
+    EXPECT_EQ(world.Get<Renderer>().Stats().shadowCasters, 0);
+    EXPECT_NE(moved.bytes, first.bytes);
+}
+
 TEST_F(Pictures, ARecorderKeepsTheLargestCountOfTheFramesWhileItRan) {
     RenderRecorder triangles(world, "Triangles Count");
     ASSERT_TRUE(triangles.IsValid());

@@ -18,7 +18,6 @@ void OutlineRendererFeature::MaskPass::Execute(PassContext& context) {
     Shader& blurShader = context.Shaders().ForScreen("outline_blur");
     const PixelSize size = context.Picture().Size();
     sharp = &context.Temporary("_OutlineMask", {.size = size, .format = PixelFormat::R8, .hasDepth = true});
-    sharp->Clear();
     blurred = nullptr;
     if (!context.DrawLayers(layers, context.Shaders().Get("piece", "outline_mask", {"DEPTH_ONLY"}), *sharp)) {
         return;
