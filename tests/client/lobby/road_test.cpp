@@ -1,8 +1,8 @@
 #include "client/app/states/lobby_state.h"
+#include "client/core/localization/localization_manager.h"
 #include "client/gui/registry/gui_map.h"
 #include "client/lobby/flow/lobby_container.h"
 #include "client/lobby/flow/reward_screens_queue.h"
-#include "client/core/localization/localization_manager.h"
 #include "client/meta/match_making_service.h"
 #include "client/support/battle_screens.h"
 #include "meta_model/economy/lumo_player.h"
@@ -32,8 +32,9 @@ protected:
     [[nodiscard]] bool ClaimScreensUntilTheHangar(Shown& shown) {
         const std::string silverName = Service<ILocalizationManager>().GetTranslate("reward_name_soft");
         for (float waited = 0; waited < 60; waited += 0.25F) {
-            const bool queued = game->Lobby() && game->Lobby()->Container() &&
-                                game->Lobby()->Container()->Container().Resolve<RewardScreensQueue>().HasScreensInQueue();
+            const bool queued =
+                game->Lobby() && game->Lobby()->Container() &&
+                game->Lobby()->Container()->Container().Resolve<RewardScreensQueue>().HasScreensInQueue();
             if (game->LobbyStateName() == "HangarState" && View(GuiMap::HangarScreen) != nullptr && !queued) {
                 return true;
             }
