@@ -254,6 +254,17 @@ protected:
                    : ModelOf(GuiMap::PopUpDialog).Get<ModelComponentText>("title").TextOrEmpty();
     }
 
+    /// From the hangar's squad widget, by an empty card's invite button.
+    void OpenAddPlayerDialog() {
+        EnterHangar();
+        WidgetModel()
+            .Get<ModelComponentDictionaryComponentsContainer>("playersContainer")
+            .Model["1"]
+            ->Get<ModelComponentClicked>("inviteButton")
+            .OnEvent.Dispatch(nullptr);
+        ASSERT_TRUE(RunUntil([this] { return View(GuiMap::AddSquadPlayerDialog) != nullptr; }));
+    }
+
     /// RedRex's squad, which invites the local player.
     void InvitedByRedRex() {
         Others().Create(PlayerId("1"), {}, {}, 5);
@@ -337,13 +348,7 @@ TEST_F(Squads, MembersWhoComeWhileNoHangarIsShownAreSeenInTheNextOne) {
 }
 
 TEST_F(Squads, APlayerFoundByTagIsInvitedIntoANewSquad) {
-    EnterHangar();
-    WidgetModel()
-        .Get<ModelComponentDictionaryComponentsContainer>("playersContainer")
-        .Model["1"]
-        ->Get<ModelComponentClicked>("inviteButton")
-        .OnEvent.Dispatch(nullptr);
-    ASSERT_TRUE(RunUntil([this] { return View(GuiMap::AddSquadPlayerDialog) != nullptr; }));
+    ASSERT_NO_FATAL_FAILURE(OpenAddPlayerDialog());
     auto& search = ModelOf(GuiMap::AddSquadPlayerDialog).Get<ModelTextInputComponent>("search");
     // The dialog shows the squad too, without its actions.
     const SharedModels copy = ModelOf(GuiMap::AddSquadPlayerDialog)
@@ -381,13 +386,7 @@ TEST_F(Squads, APlayerFoundByTagIsInvitedIntoANewSquad) {
 // The same search again answers while the player holds the invite button of its row: the row stays, and the press,
 // once released, invites. (Rebuilt rows lost such a click, and a loaded machine answered within it.)
 TEST_F(Squads, ARepeatedSearchKeepsTheRowThatIsBeingPressed) {
-    EnterHangar();
-    WidgetModel()
-        .Get<ModelComponentDictionaryComponentsContainer>("playersContainer")
-        .Model["1"]
-        ->Get<ModelComponentClicked>("inviteButton")
-        .OnEvent.Dispatch(nullptr);
-    ASSERT_TRUE(RunUntil([this] { return View(GuiMap::AddSquadPlayerDialog) != nullptr; }));
+    ASSERT_NO_FATAL_FAILURE(OpenAddPlayerDialog());
     auto& search = ModelOf(GuiMap::AddSquadPlayerDialog).Get<ModelTextInputComponent>("search");
     search.IntentTextChange.Dispatch(nullptr, std::string("#ab12"));
     const auto row = [&] {
