@@ -1,3 +1,4 @@
+#include "base/scope_exit.h"
 #include "client/app/states/lobby_state.h"
 #include "client/core/settings/player_settings.h"
 #include "client/gui/core/gui_manager_companion.h"
@@ -11,8 +12,10 @@
 #include "client/lobby/main/reward_screen.h"
 #include "client/lobby/main/reward_view_descriptions.h"
 #include "client/meta/player_queries.h"
+#include "client/support/command_gate.h"
 #include "client/support/running_battle.h"
 #include "meta_model/commands/cheat_commands.h"
+#include "meta_model/commands/reward_commands.h"
 #include "meta_model/economy/lumo_player.h"
 #include "platform/ui/controls/control.h"
 #include "platform/ui/controls/input_field.h"
@@ -95,8 +98,13 @@ protected:
     }
 };
 
-// A faction last viewed at 3 and now at 5: one mark as seen, then the screens of 4 and 5, before the account's.
+// A faction last viewed at 3 and now at 5, with the account fully viewed: one mark as seen, then the screens of 4 and
+// 5, and nothing of the account's.
 TEST_F(LevelUps, TheUnseenLevelsOfAFactionShowInOrderAfterOneMarkAsSeen) {
+    std::shared_ptr<CommandGate> gate;
+    options.interceptsLocalGateway = [&gate](std::shared_ptr<Engine::IGatewayTransport> server) {
+        return gate = std::make_shared<CommandGate>(std::move(server));
+    };
     Start();
     ASSERT_TRUE(RunToLobbyState("MainScreenState"));
     RunFor(0.3F);
@@ -104,11 +112,20 @@ TEST_F(LevelUps, TheUnseenLevelsOfAFactionShowInOrderAfterOneMarkAsSeen) {
     ClaimAll();
     ASSERT_EQ(Facade().PlayerState().AccountProgression[Model::Faction::Vezavid].LastViewedLevelUp(), 3);
 
+    // The account rises with its factions: its new levels are marked as seen while nobody shows them.
+    LevelUpControllerSetup::SetDisableMessagesInCurrentSession(true);
+    ScopeExit shows([] { LevelUpControllerSetup::SetDisableMessagesInCurrentSession(false); });
     RaiseVezavidTo(5);
+    const int accountLevel = Facade().PlayerState().AccountProgression.Level();
+    Await(Facade().ExecuteCommand(Model::SetLastViewedLevelUpCommand::ForAccount(accountLevel)));
+    LevelUpControllerSetup::SetDisableMessagesInCurrentSession(false);
+    ASSERT_EQ(Facade().PlayerState().AccountProgression.LastViewedLevelUp(), accountLevel);
+    const int marks = gate->Sent("SetLastViewedLevelUpCommand");
+
+    Await(Facade().ExecuteCommand(Model::GrantCurrencyCheatCommand{{}, "soft", 1}));
     const std::vector<std::string> levels = ClaimAll();
-    ASSERT_GE(levels.size(), 2U);
-    EXPECT_EQ(levels[0], "4");
-    EXPECT_EQ(levels[1], "5");
+    EXPECT_THAT(levels, testing::ElementsAre("4", "5"));
+    EXPECT_EQ(gate->Sent("SetLastViewedLevelUpCommand") - marks, 1);
     EXPECT_EQ(Facade().PlayerState().AccountProgression[Model::Faction::Vezavid].LastViewedLevelUp(), 5);
 }
 
@@ -145,6 +162,33 @@ TEST_F(Home, ARewardThatCannotBeShownLeavesTheClaimButtonUsable) {
     EXPECT_TRUE(claim->Interactable());
     EXPECT_EQ(log.TakeErrors("Reward isn't supported yet"), 2);
     screen->Close();
+}
+
+// Skipped, the show is over: Claim leaves the screen at once. Unskipped, it first plays the cards out.
+TEST_F(Home, SkipThenClaimLeavesTheRewardScreenAtOnce) {
+    Start();
+    ASSERT_TRUE(RunToLobbyState("MainScreenState"));
+    RunFor(0.3F);
+    auto& queue = game->Lobby()->Container()->Container().Resolve<RewardScreensQueue>();
+    for (const bool skips : {true, false}) {
+        SCOPED_TRACE(skips);
+        const Model::RewardThings things{Model::RewardThingCurrency{Model::Currencies::Soft, 100},
+                                         Model::RewardThingCurrency{Model::Currencies::Hard, 5}};
+        queue.ShowRewards(Model::RewardsContainer::Single("box", things.front()), things,
+                          WalletCache::Create(Facade()));
+        ASSERT_TRUE(RunUntil([&] { return queue.OpenScreen() != nullptr; }));
+        if (skips) {
+            Click(GuiMap::RewardsScreens::Rewards, "Skip");
+            EXPECT_EQ(queue.OpenScreen()->Cards().size(), 2U);
+        } else {
+            RunFor(3);
+        }
+        Click(GuiMap::RewardsScreens::Rewards, "Claim");
+        RunFor(2 * FrameSeconds);
+        EXPECT_EQ(View(GuiMap::RewardsScreens::Rewards) == nullptr, skips);
+        ASSERT_TRUE(RunUntil([&] { return !queue.HasScreensInQueue(); }, 5));
+        EXPECT_EQ(View(GuiMap::RewardsScreens::Rewards), nullptr);
+    }
 }
 
 class Nickname : public RunningBattle {

@@ -1,6 +1,3 @@
-#include <mutex>
-#include <set>
-
 #include "client/app/states/lobby_state.h"
 #include "client/core/locked_content.h"
 #include "client/gui/registry/gui_map.h"
@@ -10,60 +7,17 @@
 #include "client/lobby/guidance/content_highlight_controller.h"
 #include "client/lobby/main/cumulative_reward_widget.h"
 #include "client/lobby/main/quests_screen.h"
+#include "client/support/command_gate.h"
 #include "client/support/running_game.h"
-#include "meta_engine/gateway_client/protocol/player_rpc.h"
-#include "meta_engine/gateway_client/transport/i_gateway_transport.h"
 #include "meta_model/commands/cheat_commands.h"
 #include "meta_model/commands/reward_commands.h"
 #include "meta_model/economy/lumo_player.h"
 #include "meta_model/economy/price.h"
 #include "platform/support/ui_driver.h"
 #include "platform/ui/label.h"
-#include "shared/foundation/lumo_exception.h"
 
 namespace Qel::Lumo::Client {
 namespace {
-
-/// In front of the in-process meta server: counts the commands by class, and refuses those it is told to, as a
-/// handler refuses one.
-class CommandGate final : public Engine::IGatewayTransport {
-public:
-    explicit CommandGate(std::shared_ptr<IGatewayTransport> server) : _server(std::move(server)) {
-        _server->OnNotification.Add(
-            [this](const Engine::Notification& push, DateTime sentAt) { OnNotification.Raise(push, sentAt); });
-    }
-
-    bool Connected() const override { return _server->Connected(); }
-    Task<> Connect() override { return _server->Connect(); }
-    void Disconnect() override { _server->Disconnect(); }
-    Task<> Ping() override { return _server->Ping(); }
-    void Dispose() override { _server->Dispose(); }
-    Task<std::any> SendRecord(const Engine::RpcType& type, std::any request, Maybe<TimeSpan> timeout) override {
-        if (type.Code == Engine::ExecuteCommandRpc::Code) {
-            const std::string command = std::any_cast<const Engine::ExecuteCommandRpc::Request&>(request).CommandType;
-            const std::scoped_lock lock(_mutex);
-            ++_sent[command];
-            if (refused.contains(command)) {
-                return Task<std::any>::FromException(std::make_exception_ptr(
-                    Shared::LumoException(Format("Refused by the test (command={0})", command))));
-            }
-        }
-        return _server->SendRecord(type, std::move(request), timeout);
-    }
-
-    int Sent(const std::string& command) const {
-        const std::scoped_lock lock(_mutex);
-        return _sent.contains(command) ? _sent.at(command) : 0;
-    }
-
-    /// By the class's short name; set before the command is sent.
-    std::set<std::string> refused;
-
-private:
-    mutable std::mutex _mutex;
-    std::map<std::string, int> _sent;
-    const std::shared_ptr<IGatewayTransport> _server;
-};
 
 class Quests : public RunningGame {
 protected:

@@ -18,6 +18,7 @@
 #include "meta_engine/server/testkit/test_kit_gateway_transport.h"
 #include "meta_model/commands/cheat_commands.h"
 #include "meta_model/economy/lumo_player.h"
+#include "platform/support/ui_driver.h"
 #include "platform/ui/label.h"
 #include "platform/ui/text/rich_text.h"
 #include "platform/ui/theme.h"
@@ -253,6 +254,17 @@ protected:
                    : ModelOf(GuiMap::PopUpDialog).Get<ModelComponentText>("title").TextOrEmpty();
     }
 
+    /// From the hangar's squad widget, by an empty card's invite button.
+    void OpenAddPlayerDialog() {
+        EnterHangar();
+        WidgetModel()
+            .Get<ModelComponentDictionaryComponentsContainer>("playersContainer")
+            .Model["1"]
+            ->Get<ModelComponentClicked>("inviteButton")
+            .OnEvent.Dispatch(nullptr);
+        ASSERT_TRUE(RunUntil([this] { return View(GuiMap::AddSquadPlayerDialog) != nullptr; }));
+    }
+
     /// RedRex's squad, which invites the local player.
     void InvitedByRedRex() {
         Others().Create(PlayerId("1"), {}, {}, 5);
@@ -336,13 +348,7 @@ TEST_F(Squads, MembersWhoComeWhileNoHangarIsShownAreSeenInTheNextOne) {
 }
 
 TEST_F(Squads, APlayerFoundByTagIsInvitedIntoANewSquad) {
-    EnterHangar();
-    WidgetModel()
-        .Get<ModelComponentDictionaryComponentsContainer>("playersContainer")
-        .Model["1"]
-        ->Get<ModelComponentClicked>("inviteButton")
-        .OnEvent.Dispatch(nullptr);
-    ASSERT_TRUE(RunUntil([this] { return View(GuiMap::AddSquadPlayerDialog) != nullptr; }));
+    ASSERT_NO_FATAL_FAILURE(OpenAddPlayerDialog());
     auto& search = ModelOf(GuiMap::AddSquadPlayerDialog).Get<ModelTextInputComponent>("search");
     // The dialog shows the squad too, without its actions.
     const SharedModels copy = ModelOf(GuiMap::AddSquadPlayerDialog)
@@ -375,6 +381,38 @@ TEST_F(Squads, APlayerFoundByTagIsInvitedIntoANewSquad) {
     EXPECT_TRUE(row->Get<ModelComponentBool>("inviteSentState").Value.Value());
     Click(GuiMap::AddSquadPlayerDialog, "Actions/Close");
     ASSERT_TRUE(RunUntil([this] { return View(GuiMap::AddSquadPlayerDialog) == nullptr; }));
+}
+
+// The same search again answers while the player holds the invite button of its row: the row stays, and the press,
+// once released, invites. (Rebuilt rows lost such a click, and a loaded machine answered within it.)
+TEST_F(Squads, ARepeatedSearchKeepsTheRowThatIsBeingPressed) {
+    ASSERT_NO_FATAL_FAILURE(OpenAddPlayerDialog());
+    auto& search = ModelOf(GuiMap::AddSquadPlayerDialog).Get<ModelTextInputComponent>("search");
+    search.IntentTextChange.Dispatch(nullptr, std::string("#ab12"));
+    const auto row = [&] {
+        return ModelOf(GuiMap::AddSquadPlayerDialog)
+            .Get<ModelComponentDictionaryComponentsContainer>("foundPlayersContainer")
+            .Model.TryGetValue("f_AB12");
+    };
+    Click(GuiMap::AddSquadPlayerDialog, "Search/Find");
+    ASSERT_TRUE(RunUntil([&] { return row().HasValue(); }));
+    RunFor(0.5F);
+    const SharedModels shown = *row();
+
+    Click(GuiMap::AddSquadPlayerDialog, "Search/Find");
+    Testing::UiDriver driver(World(), [this] { game->Frame(FrameSeconds, false); });
+    driver.MoveTo(Testing::UiDriver::CenterOf(
+        *View(GuiMap::AddSquadPlayerDialog)->FindDescendant("Found/Viewport/Items/SquadPlayerRow(Clone)/Invite")));
+    driver.Press();
+    RunFor(0.5F);
+    ASSERT_TRUE(row().HasValue());
+    EXPECT_EQ(*row(), shown);
+    driver.Release();
+    ASSERT_TRUE(RunUntil([this] {
+        const Shared::SquadView squad = Manager().TryGetCurrentSquad();
+        return squad && squad->GetSquadOutcomeInvites().size() == 1;
+    }));
+    EXPECT_TRUE((*row())->Get<ModelComponentBool>("inviteSentState").Value.Value());
 }
 
 TEST_F(Squads, AReadySquadGoesFromTheLeadersButtonIntoABattleWithBots) {

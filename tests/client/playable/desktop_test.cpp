@@ -1,3 +1,4 @@
+#include "client/support/road.h"
 #include "client/support/running_game.h"
 #include "ecs_world/client_context.h"
 #include "ecs_world/contexts.h"
@@ -15,6 +16,10 @@
 namespace Qel::Lumo::Client {
 namespace {
 
+void Do(const std::string& command) {
+    ASSERT_EQ(std::system(("xdotool " + command).c_str()), 0) << command;
+}
+
 /// The game in a real window, played with the key and mouse events of a real X server.
 class OnTheDesktop : private Testing::VirtualDesktop, public RunningGame {
 protected:
@@ -24,8 +29,6 @@ protected:
         options.goesToBattle = true;
         waitsForPeers = true;
     }
-
-    static void Do(const std::string& command) { ASSERT_EQ(std::system(("xdotool " + command).c_str()), 0) << command; }
 
     /// Waits until the view shows its object of that name, draws it, and clicks it.
     void Press(std::string_view view, std::string_view name) {
@@ -74,6 +77,28 @@ TEST_F(OnTheDesktop, ANewPlayerConsentsDropsARobotWalksTurnsAndFires) {
     Do("mousedown 1");
     EXPECT_TRUE(RunUntil([&] { return shots > 0; }));
     EXPECT_TRUE(game->Frame(FrameSeconds));
+}
+
+/// The road through a real window: each click is the X server's, at the place where the window shows the object.
+class RoadOnTheDesktop : private Testing::VirtualDesktop, public Road {
+protected:
+    RoadOnTheDesktop() {
+        options.window = WindowOptions{"Lumo", 1280, 720};
+        waitsForPeers = true;
+    }
+
+    using Road::Press;
+    void Press(SceneObject& object) override {
+        game->Frame(FrameSeconds);
+        const Vector2 point = Testing::UiDriver::CenterOf(object);
+        Do(Format("search --name Lumo windowfocus --sync mousemove --window %1 {0} {1} click 1", RoundToInt(point.x),
+                  World().Get<Screen>().Height() - RoundToInt(point.y)));
+        RunFor(0.3F);
+    }
+};
+
+TEST_F(RoadOnTheDesktop, ANewPlayerConsentsFightsABotsBattleAndComesBackToTheHangarChangedAsTheResultsSaid) {
+    Travel();
 }
 
 } // namespace

@@ -17,10 +17,11 @@ void GuiControllerComponentSquadPlayerRow::Inject(DiContainer& container) {
 
 void GuiControllerComponentSquadPlayerRow::CustomInit() {
     ModelsComponentContainer& model = SubModel();
-    model.Text("nickname", _player.Name);
-    model.Text("tag", MainScreenExtensions::Tag(_player.Id.Value()));
-    model.Text("nicknameLetter", MainScreenExtensions::FirstLetter(_player.Name));
-    model.Color("icon", _iconProvider->GetByNick(_player.Name));
+    model.Text("nickname");
+    model.Text("tag");
+    model.Text("nicknameLetter");
+    model.Color("icon");
+    ShowPlayer();
     model.Bool("inviteState");
     model.Bool("inviteSentState");
     model.Bool("inSquadState");
@@ -29,6 +30,20 @@ void GuiControllerComponentSquadPlayerRow::CustomInit() {
         SetInviteStatusInContainer(PlayerSquadStatus::Invited);
         OnInvitePlayer.Dispatch(this, GameEventSimpleArg<Engine::PlayerId>{_player.Id});
     });
+}
+
+void GuiControllerComponentSquadPlayerRow::ShowPlayer() {
+    ModelsComponentContainer& model = SubModel();
+    model.Get<ModelComponentText>("nickname").Text.Set(_player.Name);
+    model.Get<ModelComponentText>("tag").Text.Set(MainScreenExtensions::Tag(_player.Id.Value()));
+    model.Get<ModelComponentText>("nicknameLetter").Text.Set(MainScreenExtensions::FirstLetter(_player.Name));
+    model.Get<ModelComponentColor>("icon").Value.Set(_iconProvider->GetByNick(_player.Name));
+}
+
+void GuiControllerComponentSquadPlayerRow::Refresh(const MetaPlayerModel& player, PlayerSquadStatus status) {
+    _player = player;
+    ShowPlayer();
+    SetInviteStatusInContainer(status);
 }
 
 void GuiControllerComponentSquadPlayerRow::SetInviteStatusInContainer(PlayerSquadStatus status) {
@@ -96,6 +111,17 @@ void GuiControllerAddSquadPlayerDialog::UpdatePlayerInviteStatus(const Engine::P
 void GuiControllerAddSquadPlayerDialog::ReplaceList(Rows& rows, ModelComponentDictionaryComponentsContainer& list,
                                                     const std::string& prefix,
                                                     const std::vector<PlayerWithSquadStatus>& players) {
+    // The same players again, as a repeated search finds them, keep their rows: a press on one outlives the answer.
+    const bool same = std::ssize(rows) == std::ssize(players) &&
+                      std::ranges::equal(
+                          rows, players, {}, [](const auto& row) { return row.first; },
+                          [](const PlayerWithSquadStatus& found) { return found.first.Id; });
+    if (same) {
+        for (const auto& [player, status] : players) {
+            rows.at(player.Id)->Refresh(player, status);
+        }
+        return;
+    }
     for (const auto& [id, row] : rows) {
         _controllersComponentContainer->RemoveComponent(prefix + id.Value());
     }

@@ -28,12 +28,15 @@ public:
     explicit GuiControllerComponentSquadPlayerRow(MetaPlayerModel player) : _player(std::move(player)) {}
 
     void SetInviteStatusInContainer(PlayerSquadStatus status);
+    /// The same player as it is now, in place.
+    void Refresh(const MetaPlayerModel& player, PlayerSquadStatus status);
 
     GameEvent<GameEventSimpleArg<Engine::PlayerId>> OnInvitePlayer;
 
 private:
     void Inject(DiContainer& container) override;
     void CustomInit() override;
+    void ShowPlayer();
 
     MetaPlayerModel _player;
     IPlayerIconProvider* _iconProvider = nullptr;

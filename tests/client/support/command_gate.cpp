@@ -1,0 +1,31 @@
+#include "client/support/command_gate.h"
+
+#include "meta_engine/gateway_client/protocol/player_rpc.h"
+#include "shared/foundation/lumo_exception.h"
+
+namespace Qel::Lumo::Client {
+
+CommandGate::CommandGate(std::shared_ptr<IGatewayTransport> server) : _server(std::move(server)) {
+    _server->OnNotification.Add(
+        [this](const Engine::Notification& push, DateTime sentAt) { OnNotification.Raise(push, sentAt); });
+}
+
+Task<std::any> CommandGate::SendRecord(const Engine::RpcType& type, std::any request, Maybe<TimeSpan> timeout) {
+    if (type.Code == Engine::ExecuteCommandRpc::Code) {
+        const std::string command = std::any_cast<const Engine::ExecuteCommandRpc::Request&>(request).CommandType;
+        const std::scoped_lock lock(_mutex);
+        ++_sent[command];
+        if (refused.contains(command)) {
+            return Task<std::any>::FromException(
+                std::make_exception_ptr(Shared::LumoException(Format("Refused by the test (command={0})", command))));
+        }
+    }
+    return _server->SendRecord(type, std::move(request), timeout);
+}
+
+int CommandGate::Sent(const std::string& command) const {
+    const std::scoped_lock lock(_mutex);
+    return _sent.contains(command) ? _sent.at(command) : 0;
+}
+
+} // namespace Qel::Lumo::Client

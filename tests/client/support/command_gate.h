@@ -1,0 +1,39 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <string>
+
+#include "meta_engine/gateway_client/transport/i_gateway_transport.h"
+#include "meta_model/namespaces.h"
+
+namespace Qel::Lumo::Client {
+
+/// In front of the in-process meta server: counts the commands by class, and refuses those it is told to, as a
+/// handler refuses one. Install it with `options.interceptsLocalGateway`.
+class CommandGate final : public Engine::IGatewayTransport {
+public:
+    explicit CommandGate(std::shared_ptr<IGatewayTransport> server);
+
+    bool Connected() const override { return _server->Connected(); }
+    Task<> Connect() override { return _server->Connect(); }
+    void Disconnect() override { _server->Disconnect(); }
+    Task<> Ping() override { return _server->Ping(); }
+    void Dispose() override { _server->Dispose(); }
+    Task<std::any> SendRecord(const Engine::RpcType& type, std::any request, Maybe<TimeSpan> timeout) override;
+
+    /// By the class's short name.
+    int Sent(const std::string& command) const;
+
+    /// By the class's short name; set before the command is sent.
+    std::set<std::string> refused;
+
+private:
+    mutable std::mutex _mutex;
+    std::map<std::string, int> _sent;
+    const std::shared_ptr<IGatewayTransport> _server;
+};
+
+} // namespace Qel::Lumo::Client
