@@ -119,6 +119,20 @@ void PlayersRecorder::Record() {
     }
     RecordBeacons();
     RecordMapEvents();
+    RecordScores();
+}
+
+// Read while the battle's contexts live: a battle that the game leaves by itself, as the tutorial's does, takes them
+// with it before the report is written.
+void PlayersRecorder::RecordScores() {
+    const ServerEntity* game = _contexts.server().gameEntity();
+    if (game != nullptr && game->hasTdmGameState()) {
+        _scoreA = game->tdmGameState().teamAPoints;
+        _scoreB = game->tdmGameState().teamBPoints;
+    } else if (game != nullptr && game->hasBeaconRushGameState()) {
+        _scoreA = RoundToInt(game->beaconRushGameState().teamAPoints);
+        _scoreB = RoundToInt(game->beaconRushGameState().teamBPoints);
+    }
 }
 
 void PlayersRecorder::RecordBeacons() {
@@ -158,14 +172,8 @@ void PlayersRecorder::RecordMapEvents() {
 
 void PlayersRecorder::RecordMatchTo(BattleReport& report) const {
     report.robots = _robots;
-    const ServerEntity* game = _contexts.server().gameEntity();
-    if (game != nullptr && game->hasTdmGameState()) {
-        report.scoreA = game->tdmGameState().teamAPoints;
-        report.scoreB = game->tdmGameState().teamBPoints;
-    } else if (game != nullptr && game->hasBeaconRushGameState()) {
-        report.scoreA = RoundToInt(game->beaconRushGameState().teamAPoints);
-        report.scoreB = RoundToInt(game->beaconRushGameState().teamBPoints);
-    }
+    report.scoreA = _scoreA;
+    report.scoreB = _scoreB;
     report.beaconsTaken = _beaconsTaken;
     report.events = {.bossActivations = _bossActivations,
                      .objectsDestroyed = static_cast<int>(_destroyedObjects.size()),

@@ -103,6 +103,7 @@ private:
     void RecordActor(const Shared::ServerEntity& actor);
     void RecordBeacons();
     void RecordMapEvents();
+    void RecordScores();
 
     Shared::Contexts& _contexts;
     std::map<Shared::RukActorId, PlayerReport> _players;
@@ -118,6 +119,8 @@ private:
     std::set<int> _damageZones; ///< By the order of their making.
     int _bossActivations = 0;
     int _beaconsTaken = 0;
+    int _scoreA = 0;
+    int _scoreB = 0;
     Subscription _onShot;
     Subscription _onHit;
     Subscription _onItem;
