@@ -1,5 +1,7 @@
 #include "platform/render/gpu_buffer.h"
 
+#include <algorithm>
+
 #include <epoxy/gl.h>
 
 #include "platform/render/render_stats.h"
@@ -35,7 +37,7 @@ GpuBuffer::~GpuBuffer() {
     glDeleteBuffers(1, &_name);
     RenderStats& tally = RenderTally();
     --tally.buffers;
-    tally.bufferBytes -= static_cast<std::int64_t>(_capacity);
+    tally.bufferBytes -= static_cast<std::int64_t>(_held.size());
 }
 
 void GpuBuffer::Bind() const {
@@ -44,11 +46,15 @@ void GpuBuffer::Bind() const {
 
 void GpuBuffer::UploadBytes(std::span<const std::byte> bytes) {
     Bind();
+    // A still scene gives the same pieces and the same UI in every frame.
+    if (std::ranges::equal(bytes, _held) && !_held.empty()) {
+        return;
+    }
     const auto size = static_cast<std::int64_t>(bytes.size());
     RenderStats& tally = RenderTally();
     CountUpload(tally, _kind, size);
-    tally.bufferBytes += size - static_cast<std::int64_t>(_capacity);
-    _capacity = bytes.size();
+    tally.bufferBytes += size - static_cast<std::int64_t>(_held.size());
+    _held.assign(bytes.begin(), bytes.end());
     glBufferData(_kind, size, bytes.data(), GL_DYNAMIC_DRAW);
 }
 

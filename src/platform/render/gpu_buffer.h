@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <span>
+#include <vector>
 
 namespace Qel::Platform {
 
@@ -16,7 +17,7 @@ public:
     unsigned Name() const { return _name; }
     void Bind() const;
 
-    /// Binds it and replaces all that it holds.
+    /// Binds it and replaces all that it holds; the same bytes again are not sent again.
     template <class T>
     void Upload(std::span<const T> items) {
         UploadBytes(std::as_bytes(items));
@@ -27,7 +28,7 @@ private:
 
     unsigned _kind;
     unsigned _name = 0;
-    std::size_t _capacity = 0; ///< Bytes of the card's memory that it holds.
+    std::vector<std::byte> _held; ///< A copy of what the card holds.
 };
 
 /// Remembers which buffers feed which inputs of a vertex stage.

@@ -150,7 +150,8 @@ TEST_F(Pictures, CountsTheTrianglesCastersAndUploadsOfAFrame) {
     EXPECT_EQ(after.Counter("Triangles"), std::nullopt);
 }
 
-// The shadow map is drawn again only when the sun's view or what casts shadows has changed.
+// The shadow map is drawn again only when the sun's view or what casts shadows has changed, and the pieces are sent
+// again only when they changed.
 TEST_F(Pictures, AStillSceneKeepsItsShadowsAndAMovedCasterDrawsThemAgain) {
     SceneObject& box = Show("{position: [-4, 1, 0], Mesh: {size: 2}}");
     Shoot();
@@ -158,6 +159,7 @@ TEST_F(Pictures, AStillSceneKeepsItsShadowsAndAMovedCasterDrawsThemAgain) {
     const Bitmap first = picture;
     Shoot();
     EXPECT_EQ(world.Get<Renderer>().Stats().shadowCasters, 0);
+    EXPECT_EQ(world.Get<Renderer>().Stats().vertexUploads, 0) << "the same pieces are not sent again";
     EXPECT_EQ(picture.bytes, first.bytes);
 
     box.SetPosition({4, 1, 0});
