@@ -10,6 +10,7 @@
 #include "client/lobby/flow/reward_screens_queue.h"
 #include "client/lobby/flow/weekly_calendar_state.h"
 #include "client/lobby/main/calendar_screen.h"
+#include "client/support/command_gate.h"
 #include "client/support/running_game.h"
 #include "meta_engine/gateway_client/client/gateway_client.h"
 #include "meta_engine/gateway_client/client/player_manager.h"
@@ -64,13 +65,19 @@ protected:
     }
 };
 
-// One press claims every reached day of every calendar, and what the screens showed is what the wallet gained. Claim
-// stays on the calendar; Back leaves it, once the screens are closed.
+// One press claims every reached day of every calendar, a command each, and what the screens showed is what the
+// wallet gained. Claim stays on the calendar; Back leaves it, once the screens are closed. A claim that the server
+// refuses shows nothing, and the calendar is claimed later as it stood.
 TEST_F(Calendars, OnePressClaimsTheReachedDaysAndShowsWhatTheWalletGains) {
-    for (const char* button : {"Claim", "Back"}) {
-        SCOPED_TRACE(button);
+    for (const auto& [button, refused] :
+         {std::pair("Claim", false), std::pair("Back", false), std::pair("Claim", true)}) {
+        SCOPED_TRACE(Format("{0}{1}", button, refused ? ", refused" : ""));
         const TemporaryFolder folder;
         options.dataFolder = folder.Path();
+        std::shared_ptr<CommandGate> gate;
+        options.interceptsLocalGateway = [&gate](std::shared_ptr<Engine::IGatewayTransport> server) {
+            return gate = std::make_shared<CommandGate>(std::move(server));
+        };
         PlayTwoDaysAgo(folder.Path());
         Start();
         ASSERT_TRUE(RunToLobbyState("MainScreenState"));
@@ -78,6 +85,9 @@ TEST_F(Calendars, OnePressClaimsTheReachedDaysAndShowsWhatTheWalletGains) {
         ASSERT_EQ(before.Streak(), 3);
         ASSERT_EQ(before.ClaimedStreak(), 1);
         const SharedPlayer wallet = Facade().SharedPlayerState();
+        if (refused) {
+            gate->refused.insert("ClaimWeeklyCalendarRewardsCommand");
+        }
 
         Service<ITutorialLockedContentManager>().Unlock(LockableContent::WeeklyCalendar);
         Service<LobbyFsm>().ToState(LobbyStateId::WeeklyCalendarState,
@@ -94,10 +104,31 @@ TEST_F(Calendars, OnePressClaimsTheReachedDaysAndShowsWhatTheWalletGains) {
         EXPECT_THAT(waiting, testing::ElementsAre(false, true, true, false, false, false, false));
 
         Click(GuiMap::WeeklyCalendarScreen, button);
-        Click(GuiMap::WeeklyCalendarScreen, button);
+        if (refused) {
+            ASSERT_TRUE(RunUntil([&] { return gate->Sent("ClaimWeeklyCalendarRewardsCommand") > 0; }));
+            for (int refusals = 0; refusals < gate->Sent("ClaimWeeklyCalendarRewardsCommand"); ++refusals) {
+                ASSERT_TRUE(RunUntil([&] { return View(GuiMap::PopUpDialog) != nullptr; }));
+                Click(GuiMap::PopUpDialog, "Action");
+                RunFor(0.3F);
+            }
+            EXPECT_EQ(log.TakeErrors("Refused by the test"), gate->Sent("ClaimWeeklyCalendarRewardsCommand"));
+            RunFor(1);
+            EXPECT_EQ(View(GuiMap::RewardsScreens::Rewards), nullptr) << "nothing was granted";
+            EXPECT_EQ(Facade().PlayerState().WeeklyCalendar()->ClaimedStreak(), 1);
+            EXPECT_EQ(Facade().Wallet().Get(Model::Currencies::Soft), wallet->Wallet.Get(Model::Currencies::Soft));
+            EXPECT_EQ(game->LobbyStateName(), "WeeklyCalendarState");
+            game.reset();
+            continue;
+        }
         const Balances shown = ClaimAllShown();
         RunFor(0.3F);
         const Model::LumoPlayer& after = Facade().PlayerState();
+        int claimed = 0;
+        for (std::size_t at = 0; at < after.WeeklyCalendars.size(); ++at) {
+            claimed += after.WeeklyCalendars[at].ClaimedStreak() > wallet->WeeklyCalendars[at].ClaimedStreak() ? 1 : 0;
+        }
+        EXPECT_GE(claimed, 1);
+        EXPECT_EQ(gate->Sent("ClaimWeeklyCalendarRewardsCommand"), claimed) << "one press, a command a calendar";
         EXPECT_EQ(after.WeeklyCalendar()->ClaimedStreak(), 3);
         Balances gained;
         std::vector<Engine::Currency> currencies(Model::Currencies::All.begin(), Model::Currencies::All.end());

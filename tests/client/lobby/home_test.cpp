@@ -179,6 +179,7 @@ TEST_F(Home, SkipThenClaimLeavesTheRewardScreenAtOnce) {
         ASSERT_TRUE(RunUntil([&] { return queue.OpenScreen() != nullptr; }));
         if (skips) {
             Click(GuiMap::RewardsScreens::Rewards, "Skip");
+            RunFor(2 * FrameSeconds);
             EXPECT_EQ(queue.OpenScreen()->Cards().size(), 2U);
         } else {
             RunFor(3);

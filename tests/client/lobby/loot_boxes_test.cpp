@@ -3,6 +3,8 @@
 #include "client/gui/registry/gui_map.h"
 #include "client/lobby/flow/lobby_container.h"
 #include "client/lobby/flow/lobby_fsm.h"
+#include "client/lobby/flow/reward_screens_queue.h"
+#include "client/lobby/main/reward_screen.h"
 #include "client/lobby/shops/loot_boxes_shop_view_service.h"
 #include "client/lobby/shops/shop_opener_info.h"
 #include "client/support/running_game.h"
@@ -88,8 +90,18 @@ TEST_F(LootBoxes, SevenBoxesAtBuyThreeGetOneChargeSevenAndOpenNine) {
 
     EXPECT_EQ(Facade().Wallet().Get(price.Currency), 0);
     EXPECT_EQ(PlayerShop().LastOpenedCount(), 9);
-    const Model::RewardThings shown =
-        Model::RewardsContainerExtensions::Merge(PlayerShop().GetLastGrantedRewardsInGroup("gold")).GetAllThings();
+    // The cards, once the show is skipped.
+    auto& queue = Service<RewardScreensQueue>();
+    ASSERT_TRUE(RunUntil([&] { return queue.OpenScreen() != nullptr; }));
+    RunFor(0.2F);
+    Click(GuiMap::RewardsScreens::Rewards, "Skip");
+    // The show runs through its remaining cards within the next frame.
+    RunFor(2 * FrameSeconds);
+    Model::RewardThings shown;
+    for (const GuiControllerRewardItem* card : queue.OpenScreen()->Cards()) {
+        shown.push_back(card->RewardThing());
+    }
+    ASSERT_FALSE(shown.empty());
     std::map<std::string, int> gained;
     for (const auto& [name, amount] : Tokens()) {
         if (amount != before.at(name)) {
@@ -103,7 +115,9 @@ TEST_F(LootBoxes, SevenBoxesAtBuyThreeGetOneChargeSevenAndOpenNine) {
         }
     }
     EXPECT_EQ(inCards, gained);
-    ClaimRewards();
+    Click(GuiMap::RewardsScreens::Rewards, "Claim");
+    ASSERT_TRUE(RunUntil([&] { return View(GuiMap::RewardsScreens::Rewards) == nullptr; }));
+    RunFor(0.3F);
     EXPECT_FALSE(Shop().IsPurchasing());
     EXPECT_FALSE(Shop().Screen()->HasDialogs());
 }

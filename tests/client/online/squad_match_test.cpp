@@ -280,6 +280,18 @@ TEST_F(SquadOverHost, ASquadOfThreeFightsInOneRoomOnOneTeamAndComesBackTogether)
     }
     EXPECT_EQ(games.size(), 1u);
     EXPECT_EQ(teams.size(), 1u);
+    // The room filled the places left with bots, the squad's team too if it had room.
+    std::map<std::string, int> bots;
+    for (const ServerEntity& bot : leader.Ecs().server().GetGroup(
+             ServerMatcher::AllOf(ServerMatcher::Actor, ServerMatcher::Bot, ServerMatcher::Team))) {
+        ++bots[bot.team().value.Name()];
+    }
+    EXPECT_GE(bots.size(), 1U);
+    for (const auto& [team, count] : bots) {
+        EXPECT_GT(count, 0) << team;
+    }
+    EXPECT_TRUE(std::ranges::any_of(bots, [&](const auto& entry) { return !teams.contains(entry.first); }))
+        << "the other team is all bots";
 
     ASSERT_TRUE(
         RunUntil([&] { return All([](Pilot& pilot) { return pilot.Service<IFinishGameService>().Finished(); }); }));

@@ -103,9 +103,13 @@ Routine WeeklyCalendarState::TryShowPreviousRewards() {
         RewardScreenViewOptions options = RewardScreenViewOptions::Default();
         options.headerLocalizationKey = "rewards_screen_previous_rewards_title";
         options.rewardOriginHeaderLocalizationKey = LocalizationExtensions::GetCalendarNameKey(calendar.Id());
-        _rewardScreensQueue.ShowRewards(RewardsCollection(std::move(days)), options, wallet);
-        co_yield WaitWithRoutine(
-            _playerManager.ExecuteCommand(Model::ClaimContinuousWeeklyCalendarRewardsCommand::Create(calendar.Id())));
+        // Shown once granted: a refused claim shows nothing.
+        const Task<SharedPlayer> claim =
+            _playerManager.ExecuteCommand(Model::ClaimContinuousWeeklyCalendarRewardsCommand::Create(calendar.Id()));
+        co_yield WaitWithRoutine(claim);
+        if (claim.IsCompletedSuccessfully()) {
+            _rewardScreensQueue.ShowRewards(RewardsCollection(std::move(days)), options, wallet);
+        }
     }
     co_yield _rewardScreensQueue.WaitForScreensFinish();
 }
@@ -249,10 +253,14 @@ Routine WeeklyCalendarState::ClaimCalendarRewardProcess(bool isExiting) {
         }
         RewardScreenViewOptions options = RewardScreenViewOptions::Default();
         options.rewardOriginHeaderLocalizationKey = LocalizationExtensions::GetCalendarNameKey(calendar.Id());
-        _rewardScreensQueue.ShowRewards(RewardsCollection(GetRewards(calendar)), options, wallet);
         _visitedCalendarsStorage.MarkCalendarVisited(calendar.Id());
-        co_yield WaitWithRoutine(
-            _playerManager.ExecuteCommand(Model::ClaimWeeklyCalendarRewardsCommand::Create(calendar.Id())));
+        // Shown once granted: a refused claim shows nothing.
+        const Task<SharedPlayer> claim =
+            _playerManager.ExecuteCommand(Model::ClaimWeeklyCalendarRewardsCommand::Create(calendar.Id()));
+        co_yield WaitWithRoutine(claim);
+        if (claim.IsCompletedSuccessfully()) {
+            _rewardScreensQueue.ShowRewards(RewardsCollection(GetRewards(calendar)), options, wallet);
+        }
         lastClaimed = calendar.Id();
     }
     _notificationsScheduler.RescheduleNotifications();
