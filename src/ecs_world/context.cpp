@@ -216,6 +216,7 @@ void ContextBase::SetUniqueFlag(int slot, bool value) {
 }
 
 void ContextBase::Attach(Entity& entity, int slot, void* record) {
+    void*& place = PlaceOf(entity, slot);
     RecordPool& pool = *_slots[slot].records;
     void* stored = pool.Make(record);
     try {
@@ -224,7 +225,7 @@ void ContextBase::Attach(Entity& entity, int slot, void* record) {
         pool.Free(stored);
         throw;
     }
-    PlaceOf(entity, slot) = stored;
+    place = stored;
     entity._components.Add(slot);
     entity._written.Add(slot);
     UpdateKeys(entity, slot);
