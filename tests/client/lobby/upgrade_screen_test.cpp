@@ -2,6 +2,7 @@
 
 #include "client/app/states/lobby_state.h"
 #include "client/core/localization/localization_manager.h"
+#include "client/gui/core/gui_setup.h"
 #include "client/gui/registry/gui_map.h"
 #include "client/lobby/flow/hangar_drop_team_overview_state.h"
 #include "client/lobby/flow/hangar_model.h"
@@ -139,6 +140,17 @@ protected:
 
     std::string Translated(const std::string& key) { return Service<ILocalizationManager>().GetTranslate(key); }
 
+    /// The controller of the open dialog of that template, which goes once nothing holds it.
+    std::weak_ptr<IGuiViewController> ControllerOf(const char* view) {
+        const auto& history = dynamic_cast<GUIManager&>(Service<IGuiManager>()).Factory().GetHistory();
+        for (const DialogHistoryEntry& entry : history.AllControllersHistory()) {
+            if (entry->Description.PathToTemplate() == view) {
+                return entry->Controller;
+            }
+        }
+        return {};
+    }
+
     Engine::ItemId robot;
     Engine::ItemId other;
     Engine::Currency token;
@@ -228,6 +240,24 @@ TEST_F(UpgradeScreen, TheFirstPerkChoiceNamesTheChosenBranchWithOneAndTheDecline
     EXPECT_EQ(Robot(robot).UpgradableTrait().GetUpgradeBranch(3), Maybe<int>(2));
     EXPECT_GT(bannerSeen, 0.5F);
     EXPECT_EQ(SelectedLevel(), "4");
+}
+
+// The confirmation closes itself from either button, and nothing keeps it after.
+TEST_F(UpgradeScreen, AConfirmationClosedByItsButtonsGoes) {
+    Raise(robot, {0});
+    Grant(token, 8);
+    Open();
+    for (const char* button : {"Actions/Cancel", "Actions/Confirm"}) {
+        Click(Screen, Block(FirstBranch, "Action/Upgrade"));
+        ASSERT_TRUE(RunUntil([&] { return View(Confirmation) != nullptr; }));
+        const std::weak_ptr<IGuiViewController> dialog = ControllerOf(Confirmation);
+        ASSERT_FALSE(dialog.expired());
+        RunFor(0.3F);
+        Click(Confirmation, button);
+        RunFor(0.5F);
+        EXPECT_TRUE(dialog.expired()) << button;
+    }
+    EXPECT_EQ(Robot(robot).Level(), 3);
 }
 
 // The tokens go elsewhere while the choice is confirmed, so the server refuses: the player is told, no banner plays,

@@ -204,8 +204,8 @@ Routine BaseUpgradeItemState::UpgradeItemProcess(int selectedBranch) {
 }
 
 void BaseUpgradeItemState::CloseConfirmation() {
-    if (_confirmation) {
-        std::exchange(_confirmation, nullptr)->Close();
+    if (const auto confirmation = std::exchange(_confirmation, {}).lock()) {
+        confirmation->Close();
     }
 }
 

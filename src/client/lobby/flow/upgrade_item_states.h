@@ -93,7 +93,8 @@ private:
     LootBoxesShopViewService& _lootBoxesShopViewService;
     SubscribeAggregator _screenSubscriptions;
     const ISpecializationDescriptions* _specializationDescription = nullptr;
-    std::shared_ptr<GuiControllerUpgradeConfirmationDialog> _confirmation;
+    /// The dialog closes itself, and then goes.
+    std::weak_ptr<GuiControllerUpgradeConfirmationDialog> _confirmation;
     RoutineHandle _upgradeProcess;
 };
 
