@@ -1,3 +1,4 @@
+#include "client/battle/hud/messages/game_messages.h"
 #include "client/lobby/guidance/meta_tutorial.h"
 #include "client/support/battle_screens.h"
 #include "platform/scene/scene_world.h"
@@ -33,6 +34,41 @@ TEST_F(ResultsWithTutorial, StartWithTheResultsAndEndWithTheBattle) {
     EXPECT_FALSE(HasTree());
     EXPECT_EQ(Service<MetaTutorialBehaviourFactory>().Find(TutorialBehaviorsTrees::FeatureTutorialBehaviourTreePath),
               nullptr);
+}
+
+// A player quicker than the prompts sees the one for where they are, not those they have left behind.
+TEST(TutorialPrompts, ANewOneTakesThePlaceOfThoseStillWaiting) {
+    ModelsComponentContainer screen;
+    ModelComponentDictionaryComponentsContainer& list = screen.Container("importantMessages");
+    ImportantMessagesProcessor messages(list);
+    const auto shown = [&list] {
+        std::vector<std::string> texts;
+        for (const std::string& key : list.Model.Keys()) {
+            texts.push_back(list.Model[key]->Get<ModelComponentText>("message").Text.Value().GetOrElse(""));
+        }
+        return texts;
+    };
+    const auto finishShown = [&list, &messages] {
+        for (const std::string& key : list.Model.Keys()) {
+            list.Model[key]->Get<ModelComponentBool>("completeEvent").Value.Set(true);
+        }
+        messages.Execute();
+        messages.Execute();
+    };
+
+    messages.Add("Welcome", "view");
+    messages.Add("Look around", "view");
+    messages.Execute();
+    messages.Supersede("Walk", "view");
+    EXPECT_EQ(shown(), std::vector<std::string>{"Welcome"});
+    finishShown();
+    EXPECT_EQ(shown(), std::vector<std::string>{"Walk"});
+    finishShown();
+    EXPECT_TRUE(shown().empty());
+    // With nothing shown or waiting, it is simply next.
+    messages.Supersede("Fight", "view");
+    messages.Execute();
+    EXPECT_EQ(shown(), std::vector<std::string>{"Fight"});
 }
 
 } // namespace

@@ -43,6 +43,13 @@ void ImportantMessagesProcessor::Execute() {
     }
 }
 
+void ImportantMessagesProcessor::Supersede(const std::string& message, const std::string& view) {
+    if (_queue.size() > 1) {
+        _queue.erase(_queue.begin() + 1, _queue.end());
+    }
+    Add(message, view);
+}
+
 void SuperImportantMessages::Add(const std::string& message, const std::string& view) {
     _list.Model.Clear();
     if (!message.empty()) {

@@ -59,6 +59,9 @@ public:
     void Add(const std::string& message, const std::string& view) override {
         _queue.emplace_back(_counter++, message, view);
     }
+    /// In place of those that wait behind the one shown: a prompt that the player has moved past is not worth
+    /// waiting for.
+    void Supersede(const std::string& message, const std::string& view);
     void Execute() override;
 
 private:

@@ -164,8 +164,11 @@ public:
     using Tracker::Tracker;
 
     void Execute(MessagesScreen& screen) override {
+        // The tutorial's prompts follow the player: a newer one takes the place of those still waiting.
         for (const EventsEntity& event : _events) {
-            Announce(screen, event.tutorialMessage().messageLocalizationKey, Views::ImportantMessageNoFormatting);
+            screen.GameMessages().ImportantMessages.Supersede(
+                _localization.GetTranslate(event.tutorialMessage().messageLocalizationKey),
+                Views::ImportantMessageNoFormatting);
         }
     }
 
