@@ -185,6 +185,10 @@ TEST_F(Quests, TheTabsCanBeClickedOverAndOver) {
     OpenQuests(QuestTab::Main());
     auto& highlights = Service<IContentHighlightController>();
     const std::string daily = DailyQuests().front().Id();
+    // The season's tab says in days how long the season still runs (it ends on 2028-01-01).
+    RunFor(0.1F);
+    EXPECT_EQ(View(GuiMap::QuestsScreen)->FindDescendant("Tabs")->Child(0).FindDescendant("Left")->Get<Label>().Text(),
+              "726d");
     for (int round = 0; round < 3; ++round) {
         const SceneObject& tabs = *View(GuiMap::QuestsScreen)->FindDescendant("Tabs");
         ASSERT_EQ(tabs.ChildCount(), 4) << "the season's, the main, the daily and the weekly tab";

@@ -116,6 +116,23 @@ TEST_F(Subscriptions, TheShopShowsEachTiersStandingTurnsAllCardsAndSaysTheStoreI
     EXPECT_EQ(View(GuiMap::SubscriptionsShopScreen), nullptr);
 }
 
+// The player's panel names the subscription held, and shows no crown while there is none.
+TEST_F(Subscriptions, ThePlayersPanelShowsACrownOnlyWithASubscription) {
+    Start();
+    ASSERT_TRUE(RunToLobbyState("MainScreenState"));
+    RunFor(1);
+    const auto crown = [this] {
+        const SceneObject* subscription = View(GuiMap::LobbyPlayerPanel)->FindDescendant("Info/Subscription");
+        return subscription != nullptr && subscription->IsActiveInHierarchy();
+    };
+    EXPECT_FALSE(crown());
+    Subscribe();
+    Enter(LobbyStateId::ShopHubScreenState);
+    Enter(LobbyStateId::MainScreenState);
+    RunFor(1);
+    EXPECT_TRUE(crown());
+}
+
 // A configuration that closes the shop has it answered by an error pop-up: through the state, accepting it leads to
 // the main screen; opened over another screen, accepting only closes it.
 TEST_F(Subscriptions, AClosedShopOpensOnlyAnErrorPopUp) {

@@ -4,6 +4,7 @@
 #include "ecs_world/meta_context.h"
 #include "platform/assets/assets.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/label.h"
 #include "platform/ui/rect_transform.h"
 #include "shared/physics/transform_components.h"
 #include "shared/players/drop_team_components.h"
@@ -217,6 +218,10 @@ TEST_F(Screens, TheLeaveDialogStaysAboveTheSpawnPanelThatOpensUnderItAndTheHintT
     Press(KeyCode::K);
     RunFor(0.1F);
     EXPECT_TRUE(Shows(Controls, "Hint/Free") && !Shows(Controls, "Hint/Does")) << "K frees the cursor";
+    for (const char* hint : {"Hint/Free", "Hint/Does"}) {
+        Label& label = Part(Controls, hint).Get<Label>();
+        EXPECT_EQ(label.ShownSize(), label.FontSize()) << hint << " is shrunk to fit";
+    }
     Click(Controls, "Leave");
     ASSERT_TRUE(Shows(GuiMap::LeaveBattleWarningDialog));
 
