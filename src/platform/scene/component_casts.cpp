@@ -14,7 +14,12 @@ const ComponentCasts::Entry& ComponentCasts::Learn(SceneComponent& component, co
                                                    const void* table) {
     if (!_entries.empty()) {
         if (Entry& known = Slot(table, kind.type); known.table != nullptr) {
-            return known;
+            // Found further along: it trades places with the entry in its first slot, so that the next lookup finds
+            // it there at once. Nothing is ever removed, so the one moved out still lies on its own way from its
+            // first slot, and the slots between stay filled.
+            Entry& first = _entries[Hash(table, kind.type)];
+            std::swap(first, known);
+            return first;
         }
     }
     void* found = kind.cast(component);

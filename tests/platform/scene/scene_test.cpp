@@ -1,5 +1,6 @@
 #include <cmath>
 #include <random>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -384,6 +385,38 @@ TEST_F(Scenes, TypedLookupsFindClassesAndInterfacesAgainAndAgain) {
         }
         EXPECT_EQ(settings, (std::vector{-1, 3}));
         EXPECT_EQ(panel.FindAllInChildren<SceneComponent>().size(), 3U);
+    }
+}
+
+template <int N>
+struct Numbered final : Dial, ISwitch {
+    int Setting() const override { return N; }
+};
+
+template <int... N>
+void AddNumbered(SceneObject& object, std::integer_sequence<int, N...>) {
+    (object.AddChild("Numbered").Add<Numbered<N>>(), ...);
+}
+
+// Far more classes and kinds than the first slots of the table of casts can tell apart, so that many share a slot
+// and trade places in it as they are looked up in turn.
+TEST_F(Scenes, TypedLookupsOfManyClassesThatShareSlotsFindEachOne) {
+    constexpr int Classes = 96;
+    SceneObject& shelf = world.Create("Shelf");
+    AddNumbered(shelf, std::make_integer_sequence<int, Classes>());
+    for (int round = 0; round < 4; ++round) {
+        for (int index = 0; index < Classes; ++index) {
+            // In another order each round.
+            const int wanted = (index * (round + 1) * 7) % Classes;
+            SceneObject& object = *shelf.Children()[static_cast<std::size_t>(wanted)];
+            ISwitch* found = object.Find<ISwitch>();
+            ASSERT_NE(found, nullptr);
+            EXPECT_EQ(object.Find<Dial>(), dynamic_cast<Dial*>(found));
+            EXPECT_EQ(object.Find<Lever>(), nullptr);
+            EXPECT_EQ(object.Find<Knob>(), nullptr);
+            EXPECT_EQ(object.Find<Probe>(), nullptr);
+            EXPECT_EQ(found->Setting(), wanted);
+        }
     }
 }
 

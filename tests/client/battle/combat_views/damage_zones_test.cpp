@@ -131,6 +131,9 @@ TEST_F(DamageZones, ATileFadesOutWhileAnotherTileLiesOverItAndBackInWhenItIsGone
     under.SetIntensity(1);
     EXPECT_NEAR(fumes.Settings().lifetime.x, lifetime.x - 0.5F, 0.001F);
     EXPECT_NEAR(fumes.Settings().lifetime.y, lifetime.y - 0.5F, 0.001F);
+    under.SetIntensity(0);
+    RunFor(2);
+    EXPECT_FALSE(fumes.IsAlive()) << "stopped fumes rest once their last particle is gone";
 }
 
 struct ProjectileDamageZones : Duel {

@@ -376,6 +376,10 @@ void DamageZoneElementFXEnableEmission::SetIntensity(float intensity) {
         system->Play();
     }
     system->SetEmissionEnabled(enable);
+    // Switching on again starts it afresh, so meanwhile it can sleep as soon as its last particle is gone.
+    if (!enable) {
+        system->Stop(WithChildren::No);
+    }
 }
 
 void DamageZoneElementFXEnableFloatMaterial::Describe(Fields& fields) {
