@@ -12,6 +12,7 @@
 #include "client/lobby/flow/hangar_model.h"
 #include "client/lobby/flow/lobby_container.h"
 #include "client/lobby/flow/lobby_screen_state.h"
+#include "client/lobby/hangar/hangar_view_controller.h"
 #include "client/lobby/shops/shop_opener_info.h"
 #include "client/meta/core_tutorial_controller.h"
 #include "client/meta/player_providers.h"
@@ -113,6 +114,14 @@ TEST_F(Lobby, StandsInItsScenesWithAPlaceAndACameraForEverySlot) {
     EXPECT_FALSE(hangar->ActiveSceneObjectsList().front().target->IsActive());
     hangar->ChangeActiveSceneObjects(true);
     EXPECT_TRUE(hangar->ActiveSceneObjectsList().front().target->IsActive());
+}
+
+// The main screen, where a new lobby opens, already shows the drop team on the pads that its camera frames.
+TEST_F(Lobby, TheMainScreenShowsTheDropTeamOnThePads) {
+    Start();
+    ASSERT_TRUE(RunToLobbyState("MainScreenState"));
+    RunFor(1);
+    EXPECT_FALSE(Service<IHangarViewService>().Entities().empty());
 }
 
 TEST_F(Lobby, ACancelledSearchAndASecondRequestLeadToOneBattleAndBackToANewLobby) {
