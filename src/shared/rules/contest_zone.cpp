@@ -191,7 +191,7 @@ void ContestZoneServerSystem::EndContest(float now) {
     if (const auto* area = NextAreaOfLoser(winner)) {
         PrepareArea(winner, *area);
     } else {
-        Log.Warn("ZOC {0}: the losing side has no area left to close", state.eventCount);
+        Log.Info("ZOC {0}: the losing side has no area left to close", state.eventCount);
     }
 }
 

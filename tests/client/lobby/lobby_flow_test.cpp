@@ -4,6 +4,7 @@
 #include "client/app/states/lobby_state.h"
 #include "client/app/states/match_making_states.h"
 #include "client/app/states/tutorial_start_service.h"
+#include "client/battle/camera_render/camera_manager.h"
 #include "client/core/settings/game_settings.h"
 #include "client/core/settings/player_settings.h"
 #include "client/gui/registry/gui_map.h"
@@ -11,11 +12,13 @@
 #include "client/lobby/flow/hangar_model.h"
 #include "client/lobby/flow/lobby_container.h"
 #include "client/lobby/flow/lobby_screen_state.h"
+#include "client/lobby/hangar/hangar_view_controller.h"
 #include "client/lobby/shops/shop_opener_info.h"
 #include "client/meta/core_tutorial_controller.h"
 #include "client/meta/player_providers.h"
 #include "client/support/running_battle.h"
 #include "meta_model/economy/lumo_player.h"
+#include "platform/graphics/camera.h"
 #include "platform/scene/scene_world.h"
 #include "shared/simulation/game_room_info.h"
 #include "support/throws.h"
@@ -113,6 +116,14 @@ TEST_F(Lobby, StandsInItsScenesWithAPlaceAndACameraForEverySlot) {
     EXPECT_TRUE(hangar->ActiveSceneObjectsList().front().target->IsActive());
 }
 
+// The main screen, where a new lobby opens, already shows the drop team on the pads that its camera frames.
+TEST_F(Lobby, TheMainScreenShowsTheDropTeamOnThePads) {
+    Start();
+    ASSERT_TRUE(RunToLobbyState("MainScreenState"));
+    RunFor(1);
+    EXPECT_FALSE(Service<IHangarViewService>().Entities().empty());
+}
+
 TEST_F(Lobby, ACancelledSearchAndASecondRequestLeadToOneBattleAndBackToANewLobby) {
     Edit("Tables/tutorial.yaml", [](std::string table) {
         return std::regex_replace(table, std::regex("BotsOnlyBattlesMmTime: \\d+"), "BotsOnlyBattlesMmTime: 2");
@@ -140,8 +151,13 @@ TEST_F(Lobby, ACancelledSearchAndASecondRequestLeadToOneBattleAndBackToANewLobby
     Service<IFinishGameService>().Exit();
     ASSERT_TRUE(RunToLobby());
     EXPECT_NE(game->Lobby()->Container(), first);
-    // After a battle of this run the lobby leads from its migrations to the hangar.
-    EXPECT_TRUE(RunToLobbyState("HangarState"));
+    // After a battle of this run the lobby leads from its migrations to the hangar, and shows it from the hangar's
+    // camera.
+    ASSERT_TRUE(RunToLobbyState("HangarState"));
+    RunFor(1);
+    auto& references = game->Lobby()->Container()->Container().Resolve<ISceneReferencesManager>();
+    const Vector3 eye = Service<IMetaCameraManager>().Camera().Camera().Object().Position();
+    EXPECT_LT(Distance(eye, references.HangarSceneReference()->virtualCamera->Object().Position()), 0.1F);
 }
 
 TEST_F(Lobby, WithoutSquadsASearchIsLeftWithoutAskingTheSquadManager) {

@@ -7,8 +7,10 @@
 #include "client/gui/registry/gui_map.h"
 #include "client/lobby/flow/faction_view_service.h"
 #include "client/lobby/flow/forgotten_quest_rewards.h"
+#include "client/lobby/flow/hangar_model.h"
 #include "client/lobby/flow/reward_screens_queue.h"
 #include "client/lobby/flow/weekly_calendar_state.h"
+#include "client/lobby/hangar/hangar_view_controller.h"
 #include "client/lobby/main/currencies.h"
 #include "client/lobby/main/drop_team_widget.h"
 #include "client/lobby/main/lobby_menu.h"
@@ -135,9 +137,14 @@ void MainScreenState::HandleMainQuestClick() {
 
 void MainScreenState::FillDropTeamWidget() {
     const SharedPlayer player = _playerManager.SharedPlayerState();
+    const Model::Faction faction = _factionService.CurrentFaction().Value();
     _mainScreen->DropTeamWidget().InitializeCurrentDropTeam(
-        player->Characters, player->DropTeams.GetDropTeam(_factionService.CurrentFaction().Value()),
+        player->Characters, player->DropTeams.GetDropTeam(faction),
         PlayerManagerExtensions::HasActiveSubscription(_playerManager));
+    // The main screen's camera frames the hangar's pads: they show the drop team that the widget names, also when the
+    // lobby opens here before any hangar screen has put the robots on them.
+    ResolveLobby<ISceneReferencesManager>().Rebuild();
+    ResolveLobby<IHangarViewService>().CreateDropTeam(*player, faction);
 }
 
 void MainScreenState::UpdateCurrencies() {
