@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 #include <BulletCollision/BroadphaseCollision/btDbvt.h>
 
@@ -203,6 +204,9 @@ struct PhysicsWorld::Layer {
     Grid grid;
     int solids =
         0; ///< Colliders in the tree that are not triggers. Without any, a query that ignores triggers skips it.
+    /// Counts the changes to the volumes in the tree and to which of them are triggers: the pairs of triggers and
+    /// solids found in a frame serve the next, unless this or the triggers changed.
+    std::uint64_t changes = 0;
 };
 
 /// The running triggers in a tree of their own, whose volumes have a margin as the layers' have. A frame then finds
@@ -236,8 +240,17 @@ struct PhysicsWorld::TriggerTree {
         TriggerTree& triggers;
     };
 
+    /// The pairs that a layer gave, and its count of changes then.
+    struct Kept {
+        std::uint64_t changes = 0;
+        bool valid = false;
+        std::vector<Pair> pairs;
+    };
+
     btDbvt tree;
-    std::vector<Slot> slots;  ///< Oldest first.
+    std::vector<Slot> slots;       ///< Oldest first.
+    std::vector<Slot> formerSlots; ///< Those of the frame before.
+    std::array<Kept, LayerCount> kept;
     std::vector<Pair> pairs;  ///< As found.
     std::vector<Pair> sorted; ///< By slot, and within a slot oldest solid first.
     std::vector<int> starts;  ///< Where each slot's pairs begin in `sorted`, and past the last one its end.
@@ -265,6 +278,14 @@ struct PhysicsWorld::TriggerTree {
         } else {
             tree.update(trigger._triggerLeaf, volume, MovementMargin);
         }
+    }
+
+    /// Whether the triggers and their bounds are those of the frame before, to the bit.
+    bool Unchanged() const {
+        return std::ranges::equal(slots, formerSlots, [](const Slot& a, const Slot& b) {
+            return a.trigger == b.trigger && a.finite == b.finite &&
+                   std::memcmp(&a.bounds, &b.bounds, sizeof(btDbvtVolume)) == 0;
+        });
     }
 
     /// Orders the pairs by slot, then each slot's by age.
@@ -470,6 +491,7 @@ void PhysicsWorld::Unfile(Collider& collider) {
         std::erase(layer.queued, &collider);
     }
     if (collider._leaf != nullptr) {
+        ++layer.changes;
         layer.grid.Unfile(collider);
         layer.tree.remove(std::exchange(collider._leaf, nullptr));
         layer.solids -= static_cast<int>(std::exchange(collider._filedSolid, false));
@@ -479,6 +501,7 @@ void PhysicsWorld::Unfile(Collider& collider) {
 void PhysicsWorld::Recount(Collider& collider) {
     const bool solid = !collider.IsTrigger();
     if (collider._leaf != nullptr && collider._filedSolid != solid) {
+        ++_layers[collider._filedLayer].changes;
         _layers[collider._filedLayer].solids += solid ? 1 : -1;
         collider._filedSolid = solid;
     }
@@ -498,9 +521,11 @@ void PhysicsWorld::UpdateTree(Layer& layer) {
         bool changed = true;
         if (collider->_leaf != nullptr) {
             changed = layer.tree.update(collider->_leaf, volume, MovementMargin);
+            layer.changes += static_cast<std::uint64_t>(changed);
         } else {
             collider->_leaf = layer.tree.insert(volume, collider);
             collider->_filedSolid = !collider->IsTrigger();
+            ++layer.changes;
             layer.solids += static_cast<int>(collider->_filedSolid);
             ++arrivals;
         }
@@ -630,6 +655,7 @@ void PhysicsWorld::FindHits(const CastQuery& query, Wanted wanted) {
 
 void PhysicsWorld::FindCandidates() {
     TriggerTree& triggers = *_triggerTree;
+    std::swap(triggers.slots, triggers.formerSlots);
     triggers.slots.clear();
     triggers.pairs.clear();
     for (Collider* collider : _colliders) {
@@ -640,28 +666,25 @@ void PhysicsWorld::FindCandidates() {
         }
     }
     if (triggers.tree.m_root != nullptr) {
-        TriggerTree::Gather gather(triggers);
+        const bool triggersUnchanged = triggers.Unchanged();
         ForEachTree(LayerMask::All, [&](Layer& layer) {
             if (layer.solids == 0) {
                 return;
             }
-            // A crowded layer's grid finds what lies under a tile in a few cells, which walking the two trees
-            // together would reach only through many pairs of branches.
-            if (!layer.grid.IsBuilt()) {
-                triggers.tree.collideTTpersistentStack(triggers.tree.m_root, layer.tree.m_root, gather);
+            // The map's layer seldom changes, and then the pairs of a frame serve the next.
+            TriggerTree::Kept& kept = triggers.kept[static_cast<std::size_t>(&layer - _layers.data())];
+            if (triggersUnchanged && kept.valid && kept.changes == layer.changes) {
+                triggers.pairs.insert(triggers.pairs.end(), kept.pairs.begin(), kept.pairs.end());
                 return;
             }
-            for (const TriggerTree::Slot& slot : triggers.slots) {
-                if (slot.finite) {
-                    WalkNear(layer, slot.trigger->WorldBounds(), [&](Collider& other) {
-                        if (!other.IsTrigger()) {
-                            triggers.pairs.push_back({slot.trigger->_triggerSlot, &other});
-                        }
-                    });
-                }
-            }
+            const std::size_t begin = triggers.pairs.size();
+            FindPairs(layer);
+            kept.pairs.assign(triggers.pairs.begin() + static_cast<std::ptrdiff_t>(begin), triggers.pairs.end());
+            kept.changes = layer.changes;
+            kept.valid = true;
         });
     }
+
     for (const TriggerTree::Slot& slot : triggers.slots) {
         if (!slot.finite) {
             CollidersNear(slot.trigger->WorldBounds(), LayerMask::All, Triggers::Ignore, _near);
@@ -671,6 +694,26 @@ void PhysicsWorld::FindCandidates() {
         }
     }
     triggers.Sort();
+}
+
+void PhysicsWorld::FindPairs(Layer& layer) {
+    TriggerTree& triggers = *_triggerTree;
+    // A crowded layer's grid finds what lies under a tile in a few cells, which walking the two trees together would
+    // reach only through many pairs of branches.
+    if (!layer.grid.IsBuilt()) {
+        TriggerTree::Gather gather(triggers);
+        triggers.tree.collideTTpersistentStack(triggers.tree.m_root, layer.tree.m_root, gather);
+        return;
+    }
+    for (const TriggerTree::Slot& slot : triggers.slots) {
+        if (slot.finite) {
+            WalkNear(layer, slot.trigger->WorldBounds(), [&](Collider& other) {
+                if (!other.IsTrigger()) {
+                    triggers.pairs.push_back({slot.trigger->_triggerSlot, &other});
+                }
+            });
+        }
+    }
 }
 
 void PhysicsWorld::FindListeners(const SceneObject& object) {
@@ -686,9 +729,10 @@ void PhysicsWorld::FindListeners(const SceneObject& object) {
     _listeners.clear();
     gather(object);
     const SceneObject* parent = object.Parent();
-    auto above = std::ranges::find(_above, parent, &Above::parent);
-    if (above == _above.end()) {
-        const std::size_t begin = _listenersAbove.size();
+    const auto [known, isNew] = _above.try_emplace(parent);
+    Above& above = known->second;
+    if (isNew) {
+        above.begin = _listenersAbove.size();
         std::swap(_listeners, _listenersAbove);
         for (const SceneObject* next = parent; next != nullptr; next = next->Parent()) {
             if (next->IsActive()) {
@@ -696,10 +740,10 @@ void PhysicsWorld::FindListeners(const SceneObject& object) {
             }
         }
         std::swap(_listeners, _listenersAbove);
-        above = _above.insert(_above.end(), {parent, begin, _listenersAbove.size()});
+        above.end = _listenersAbove.size();
     }
-    _listeners.insert(_listeners.end(), _listenersAbove.begin() + static_cast<std::ptrdiff_t>(above->begin),
-                      _listenersAbove.begin() + static_cast<std::ptrdiff_t>(above->end));
+    _listeners.insert(_listeners.end(), _listenersAbove.begin() + static_cast<std::ptrdiff_t>(above.begin),
+                      _listenersAbove.begin() + static_cast<std::ptrdiff_t>(above.end));
 }
 
 void PhysicsWorld::FindTouches(std::vector<Touch>& touches) {

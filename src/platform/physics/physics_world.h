@@ -159,6 +159,8 @@ private:
     /// Fills the trigger tree's pairs: each running trigger with the solids whose volumes in their trees reach into its
     /// bounds, as `CollidersNear` finds them, oldest trigger first and then oldest solid first.
     void FindCandidates();
+    /// Adds those of one layer to the trigger tree's pairs.
+    void FindPairs(Layer& layer);
     /// Fills `_listeners` as `FindAllInParents` would for the trigger's object. Nothing may change in the scene between
     /// the calls of one frame's walk.
     void FindListeners(const SceneObject& object);
@@ -176,11 +178,10 @@ private:
     /// Where the listeners at and above an object lie in `_listenersAbove`, for the parents of this frame's triggers:
     /// the tiles of a zone share one.
     struct Above {
-        const SceneObject* parent;
-        std::size_t begin;
-        std::size_t end;
+        std::size_t begin = 0;
+        std::size_t end = 0;
     };
-    std::vector<Above> _above;
+    std::unordered_map<const SceneObject*, Above> _above;
     std::vector<ITriggerListener*> _listenersAbove;
     std::vector<std::pair<SceneComponent*, ITriggerListener*>> _told; ///< Those of the touch being told of.
     std::unordered_map<Hearing, bool> _heard; ///< The answers of this frame: the tiles of one zone share a listener.
