@@ -209,13 +209,13 @@ std::uint64_t ViewPainter::PictureContents(Kept& kept, PixelSize size) const {
     }
     Hasher hash;
     FrameUniforms frame = FrameFor(_shot->view);
-    bool skyShowed = true;
-    if (kept.skyQuery != 0) {
+    if (kept.skyAsked) {
         GLuint samples = 1;
         glGetQueryObjectuiv(kept.skyQuery, GL_QUERY_RESULT, &samples);
-        skyShowed = samples != 0;
+        kept.skyShowed = samples != 0;
+        kept.skyAsked = false;
     }
-    if (!(_shot->drawsSky && skyShowed) && !FollowsTime(_set.Solid()) && !FollowsTime(_set.SeeThrough())) {
+    if (!(_shot->drawsSky && kept.skyShowed) && !FollowsTime(_set.Solid()) && !FollowsTime(_set.SeeThrough())) {
         frame.eye.w = 0;
     }
     hash.Mix(frame);
@@ -298,6 +298,7 @@ void ViewPainter::PaintScene(PixelSize size, Kept& kept) {
         glBeginQuery(GL_ANY_SAMPLES_PASSED, kept.skyQuery);
         PaintSky();
         glEndQuery(GL_ANY_SAMPLES_PASSED);
+        kept.skyAsked = true;
     }
     PaintBatches(_set.SeeThrough(), {.blending = Blending::Premultiplied, .testDepth = true});
     resolve();

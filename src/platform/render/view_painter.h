@@ -65,7 +65,9 @@ private:
     struct Kept {
         std::unique_ptr<RenderTarget> picture;
         std::uint64_t contents = 0;
-        unsigned skyQuery = 0; ///< Whether the sky showed, which makes the time count.
+        unsigned skyQuery = 0; ///< Whether the sky showed, which makes the time count;
+        bool skyAsked = false; ///< its answer is read once,
+        bool skyShowed = true; ///< and is this.
         bool used = false;
     };
 

@@ -94,10 +94,13 @@ bool AutoExposureRenderFeature::DrawsAsBefore(const PassContext& context) const 
     if (data == _perCameraData.end() || !data->meteredLastPicture || data->metered != CurrentSettings()) {
         return false;
     }
-    const Vector4 last = data->evTex.at(1 - data->frameIdx).ReadPixel(0, 0);
-    const Vector4 before = data->evTex.at(data->frameIdx).ReadPixel(0, 0);
-    return std::abs(last.x - before.x) < SettledEv &&
-           std::abs(last.y - before.y) <= SettledEv * std::max(std::abs(last.y), std::abs(before.y));
+    if (!data->settled) {
+        const Vector4 last = data->evTex.at(1 - data->frameIdx).ReadPixel(0, 0);
+        const Vector4 before = data->evTex.at(data->frameIdx).ReadPixel(0, 0);
+        data->settled = std::abs(last.x - before.x) < SettledEv &&
+                        std::abs(last.y - before.y) <= SettledEv * std::max(std::abs(last.y), std::abs(before.y));
+    }
+    return *data->settled;
 }
 
 AutoExposureRenderFeature::Settings AutoExposureRenderFeature::CurrentSettings() const {
@@ -150,6 +153,7 @@ const RenderTarget& AutoExposureRenderFeature::Adapt(PassContext& context, const
                                                      PerCameraData& data, float deltaTime) {
     const bool isFirstFrame = !data.sinceMetering;
     data.metered = CurrentSettings();
+    data.settled = {};
     const RenderTarget& current = data.evTex.at(data.frameIdx);
     data.frameIdx = 1 - data.frameIdx;
 

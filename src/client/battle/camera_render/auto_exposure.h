@@ -74,6 +74,7 @@ private:
         Maybe<float> sinceMetering;
         Settings metered;
         bool meteredLastPicture = false; ///< Or the frames after it drew pictures that were not metered.
+        mutable Maybe<bool> settled;     ///< Read from the card once after each metering.
     };
 
     Settings CurrentSettings() const;
