@@ -51,15 +51,7 @@ constexpr float PulseTime = 1;
 /// Seconds for which a victim shows its hit.
 constexpr float HitVfxTime = 1;
 
-class DaruviServerActivationRestriction final : public IActivationRestriction {
-public:
-    static DaruviServerActivationRestriction& Instance() {
-        static DaruviServerActivationRestriction instance;
-        return instance;
-    }
-
-    bool IsRestricted(Contexts&, const ServerEntity& entity) const override { return entity.isActive(); }
-};
+class DaruviServerActivationRestriction final : public WhileActiveRestriction<DaruviServerActivationRestriction> {};
 
 void SetUpOnServer(ServerEntity& ability) {
     ability.ReplaceActivationRestriction(

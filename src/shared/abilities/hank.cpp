@@ -37,15 +37,7 @@ const Logger Log("Qel.Lumo.Shared.CoreGameplay.Ecs.Features.Abilities.Hank");
 
 namespace MoveBehaviours = PhysicsMoveBehaviourCollectionComponentCompanion;
 
-class ServerHankActivationRestriction final : public IActivationRestriction {
-public:
-    static ServerHankActivationRestriction& Instance() {
-        static ServerHankActivationRestriction instance;
-        return instance;
-    }
-
-    bool IsRestricted(Contexts&, const ServerEntity& entity) const override { return entity.isActive(); }
-};
+class ServerHankActivationRestriction final : public WhileActiveRestriction<ServerHankActivationRestriction> {};
 
 void SetUpOnServer(ServerEntity& ability) {
     ability.AddActivationRestriction(

@@ -21,6 +21,18 @@ public:
     virtual bool IsRestricted(Contexts& contexts, const ServerEntity& entity) const = 0;
 };
 
+/// The veto of an ability that cannot be activated again while it runs. Each such ability has one shared instance.
+template <class TSelf>
+class WhileActiveRestriction : public IActivationRestriction {
+public:
+    static TSelf& Instance() {
+        static TSelf instance;
+        return instance;
+    }
+
+    bool IsRestricted(Contexts&, const ServerEntity& entity) const final { return entity.isActive(); }
+};
+
 namespace ActivationUtils {
 
 /// How an ability's own systems end it: in the next frame in which its cooldown allows that. False when the ability is

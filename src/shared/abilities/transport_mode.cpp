@@ -61,15 +61,8 @@ Curve DefaultAccelerationCurve() {
     return Curve({{.time = 0, .value = 1}, {.time = 1, .value = 0}});
 }
 
-class TransportModeServerActivationRestriction final : public IActivationRestriction {
-public:
-    static TransportModeServerActivationRestriction& Instance() {
-        static TransportModeServerActivationRestriction instance;
-        return instance;
-    }
-
-    bool IsRestricted(Contexts&, const ServerEntity& entity) const override { return entity.isActive(); }
-};
+class TransportModeServerActivationRestriction final
+    : public WhileActiveRestriction<TransportModeServerActivationRestriction> {};
 
 void SetUpOnServer(ServerEntity& ability) {
     ability.ReplaceActivationRestriction(

@@ -42,15 +42,13 @@ public:
     }
 };
 
-class UltraShieldServerActivationRestriction final : public IActivationRestriction {
-public:
-    bool IsRestricted(Contexts&, const ServerEntity& entity) const override { return entity.isActive(); }
-};
+class UltraShieldServerActivationRestriction final
+    : public WhileActiveRestriction<UltraShieldServerActivationRestriction> {};
 
 void SetUpOnServer(ServerEntity& ability, UltraShieldAbilityComponent settings) {
-    static UltraShieldServerActivationRestriction restriction;
     EntityUtils::GetOrAdd<UltraShieldAbilityComponent>(ability, ReplicationKind::Public) = settings;
-    ability.AddActivationRestriction({AnyRef<IActivationRestriction>::Static(restriction)});
+    ability.AddActivationRestriction(
+        {AnyRef<IActivationRestriction>::Static(UltraShieldServerActivationRestriction::Instance())});
     ability.isManualCooldown(true);
 }
 

@@ -3,6 +3,7 @@
 #include "base/signal.h"
 #include "client/gui/core/dialog_options.h"
 #include "client/gui/core/gui_owner.h"
+#include "client/gui/core/typed_view_model.h"
 
 namespace Qel::Lumo::Client {
 
@@ -100,19 +101,9 @@ private:
 
 /// Gives a controller the type of its model.
 template <class TGuiViewModel, class TCore = IGuiViewController>
-class GUIControllerBase : public TCore {
+class GUIControllerBase : public TypedViewModel<TGuiViewModel, TCore> {
 public:
     using ViewModelType = TGuiViewModel;
-
-    TGuiViewModel& ViewModel() const { return static_cast<TGuiViewModel&>(*this->UntypedViewModel()); }
-    std::shared_ptr<TGuiViewModel> SharedViewModel() const {
-        return std::static_pointer_cast<TGuiViewModel>(this->UntypedViewModel());
-    }
-
-private:
-    bool Accepts(const ViewModelGuiBase& model) const final {
-        return dynamic_cast<const TGuiViewModel*>(&model) != nullptr;
-    }
 };
 
 /// Base of the game's controllers.

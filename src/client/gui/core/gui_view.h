@@ -3,6 +3,7 @@
 #include "base/signal.h"
 #include "client/gui/core/dialog_options.h"
 #include "client/gui/core/gui_owner.h"
+#include "client/gui/core/typed_view_model.h"
 #include "platform/scene/scene_component.h"
 #include "platform/scene/scene_object.h"
 
@@ -144,17 +145,8 @@ private:
 
 /// Gives a view the type of its model.
 template <class TViewModel, class TCore = GUIWidget>
-class ViewGuiBase : public TCore {
-public:
-    TViewModel& ViewModel() const { return static_cast<TViewModel&>(*this->UntypedViewModel()); }
-    std::shared_ptr<TViewModel> SharedViewModel() const {
-        return std::static_pointer_cast<TViewModel>(this->UntypedViewModel());
-    }
-
+class ViewGuiBase : public TypedViewModel<TViewModel, TCore> {
 private:
-    bool Accepts(const ViewModelGuiBase& model) const final {
-        return dynamic_cast<const TViewModel*>(&model) != nullptr;
-    }
     const std::type_info& ViewModelType() const final { return typeid(TViewModel); }
 };
 

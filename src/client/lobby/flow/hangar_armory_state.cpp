@@ -106,6 +106,21 @@ void HangarArmoryState<TShelfItem>::SyncPrice(const Model::Price& price) {
 }
 
 template <class TShelfItem>
+template <class TOwnedItems>
+void HangarArmoryState<TShelfItem>::SyncPurchaseButtons(const TShelfItem& item, TOwnedItems ownedItems) {
+    const Model::Price& price = PriceOf(item);
+    _screenController->SetIsEnoughCurrency(PlayerManager.PlayerState().Wallet.CanAfford(price),
+                                           LocalizationExtensions::GetNotEnoughCurrencyText(
+                                               this->App().template Resolve<ILocalizationManager>(), price.Currency));
+    int rented = 0;
+    int rentLimit = 0;
+    const bool isRentAvailable = PlayerManagerRentExtensions::IsRentAvailable(
+        PlayerManager, ownedItems, [&item](const auto& owned) { return owned.Description().Id == item.Id; }, rented,
+        rentLimit);
+    _screenController->InitRent(isRentAvailable, rented, rentLimit);
+}
+
+template <class TShelfItem>
 std::pair<bool, std::string>
 HangarArmoryState<TShelfItem>::GetLockedStatus(const Model::Requirements& requirements) const {
     return GetArmoryLockedStatus(requirements, PlayerManager.PlayerState().AccountProgression,
@@ -358,20 +373,10 @@ void HangarCharactersArmoryState::HandleSelectCharacter(const Model::BlueprintId
 }
 
 void HangarCharactersArmoryState::UpdatePurchaseButtons() {
-    if (!_characterDescription) {
-        return;
+    if (_characterDescription) {
+        SyncPurchaseButtons(*_characterDescription,
+                            [](const Model::LumoPlayer& player) -> const auto& { return player.Characters; });
     }
-    const Model::Price& price = PriceOf(*_characterDescription);
-    Screen()->SetIsEnoughCurrency(
-        PlayerManager.PlayerState().Wallet.CanAfford(price),
-        LocalizationExtensions::GetNotEnoughCurrencyText(App().Resolve<ILocalizationManager>(), price.Currency));
-    int rented = 0;
-    int rentLimit = 0;
-    const Model::BlueprintId& id = _characterDescription->Id;
-    const bool isRentAvailable = PlayerManagerRentExtensions::IsRentAvailable(
-        PlayerManager, [](const Model::LumoPlayer& player) -> const auto& { return player.Characters; },
-        [&id](const Model::Character& character) { return character.Description().Id == id; }, rented, rentLimit);
-    Screen()->InitRent(isRentAvailable, rented, rentLimit);
 }
 
 ArmoryItemInfo HangarCharactersArmoryState::GetCurrentItemInfo() const {
@@ -504,20 +509,10 @@ void HangarWeaponArmoryState::HandleSelectWeapon(const Model::BlueprintId& id) {
 }
 
 void HangarWeaponArmoryState::UpdatePurchaseButtons() {
-    if (!_weaponDescription) {
-        return;
+    if (_weaponDescription) {
+        SyncPurchaseButtons(*_weaponDescription,
+                            [](const Model::LumoPlayer& player) -> const auto& { return player.Weapons; });
     }
-    const Model::Price& price = PriceOf(*_weaponDescription);
-    Screen()->SetIsEnoughCurrency(
-        PlayerManager.PlayerState().Wallet.CanAfford(price),
-        LocalizationExtensions::GetNotEnoughCurrencyText(App().Resolve<ILocalizationManager>(), price.Currency));
-    int rented = 0;
-    int rentLimit = 0;
-    const Model::BlueprintId& id = _weaponDescription->Id;
-    const bool isRentAvailable = PlayerManagerRentExtensions::IsRentAvailable(
-        PlayerManager, [](const Model::LumoPlayer& player) -> const auto& { return player.Weapons; },
-        [&id](const Model::Weapon& weapon) { return weapon.Description().Id == id; }, rented, rentLimit);
-    Screen()->InitRent(isRentAvailable, rented, rentLimit);
 }
 
 ArmoryItemInfo HangarWeaponArmoryState::GetCurrentItemInfo() const {

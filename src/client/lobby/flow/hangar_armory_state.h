@@ -61,6 +61,10 @@ protected:
     /// The first of the item's prices, the one the armory shows and asks.
     static const Model::Price& PriceOf(const TShelfItem& item);
     void SyncPrice(const Model::Price& price);
+    /// Whether the player can pay for `item`, and how many items of its kind are rented, on the screen. `ownedItems`
+    /// gives the player's items of that kind.
+    template <class TOwnedItems>
+    void SyncPurchaseButtons(const TShelfItem& item, TOwnedItems ownedItems);
 
     IMetaCameraManager& CameraManager;
     ISceneReferencesManager& SceneReferencesManager;
