@@ -63,7 +63,11 @@ TEST_F(DamageZones, AShellLeavesAFieldOfTilesThatHurtsWhoeverStandsInItOnceASeco
     EXPECT_EQ(field->Elements().size(), 19U) << "a field of radius 4 on flat ground";
     for (const auto& tile : field->Elements()) {
         EXPECT_NEAR(tile->Position().y, 0, 0.1F) << "laid on the ground below the hit";
+        // Tiles of a field touch, so each has neighbours, and the centre, with all six, is at full strength.
+        EXPECT_GT(tile->Result(), 0);
+        EXPECT_TRUE(tile->Object().FindDescendant("Fumes")->Find<ParticleSystem>()->EmissionEnabled());
     }
+    EXPECT_EQ(field->Elements()[0]->Result(), 1);
 
     const std::uint32_t loss = LossOver(3);
     EXPECT_EQ(loss % AcidDamage, 0U) << loss;
@@ -136,6 +140,35 @@ TEST_F(DamageZones, ATileFadesOutWhileAnotherTileLiesOverItAndBackInWhenItIsGone
     EXPECT_FALSE(fumes.IsAlive()) << "stopped fumes rest once their last particle is gone";
 }
 
+TEST_F(DamageZones, ATileOfAFreshFieldLaidOverAnotherFieldFadesOutAndTheOtherStaysShown) {
+    const ClientEntity& first = LeavePool();
+    RunFor(1);
+    HoldTrigger();
+    ASSERT_TRUE(RunUntil([&] { return Count(ClientMatcher::DamageZoneDescription) > 1; }, 10));
+    HoldTrigger(false);
+    const ClientEntity* second = nullptr;
+    for (const ClientEntity& zone : Ecs().client().GetGroup(ClientMatcher::DamageZoneDescription)) {
+        second = &zone != &first ? &zone : second;
+    }
+    ASSERT_NE(second, nullptr);
+    RunFor(1);
+
+    const auto* older = ViewControllerCompanion::FindViewAs<HexDamageZoneGenerator>(first);
+    const auto* newer = ViewControllerCompanion::FindViewAs<HexDamageZoneGenerator>(*second);
+    ASSERT_NE(older, nullptr);
+    ASSERT_NE(newer, nullptr);
+    int hidden = 0;
+    for (const auto& tile : newer->Elements()) {
+        EXPECT_EQ(AlphaOf(*tile), tile->IsShown() ? 1 : 0) << "fresh tiles, started by the scene after their field";
+        hidden += tile->IsShown() ? 0 : 1;
+    }
+    EXPECT_GT(hidden, 0) << "the shells land on one target";
+    for (const auto& tile : older->Elements()) {
+        EXPECT_EQ(AlphaOf(*tile), 1);
+    }
+    EXPECT_EQ(FadingCount(), 0);
+}
+
 struct ProjectileDamageZones : Duel {
     void SetUp() override {
         Drop("Spitfire", "Weapon1: Hermits_RocketBurst");
@@ -156,6 +189,13 @@ TEST_F(ProjectileDamageZones, ARocketLeavesTheFireOfItsProjectileAndTheRoomKnows
     const ClientEntity& fire = *Ecs().client().GetGroup(ClientMatcher::DamageZoneDescription).begin();
     EXPECT_EQ(fire.damageZoneGenerator().asset, "BurningFuel");
     RunFor(1.5F);
+    const auto* patch = ViewControllerCompanion::FindViewAs<HexDamageZoneGenerator>(fire);
+    ASSERT_NE(patch, nullptr);
+    ASSERT_EQ(patch->Elements().size(), 7U) << "a patch of radius 2";
+    EXPECT_EQ(patch->Elements()[0]->Result(), 1) << "the centre has six neighbours";
+    for (const auto& tile : patch->Elements()) {
+        EXPECT_TRUE(tile->Object().FindDescendant("Flames")->Find<ParticleSystem>()->EmissionEnabled());
+    }
     const std::uint32_t before = target->health().value;
     RunFor(1);
     EXPECT_EQ((before - target->health().value) % 150, 0U);

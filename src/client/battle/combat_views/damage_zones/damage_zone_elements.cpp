@@ -351,7 +351,7 @@ void DamageZoneElementFXEnableEmission::OnInit(Contexts& contexts) {
     }
 }
 
-void DamageZoneElementFXEnableEmission::OnStart() {
+void DamageZoneElementFXEnableEmission::OnTileStart() {
     _startTime = Time().now;
     _endTime = {};
 }
@@ -399,7 +399,7 @@ float DamageZoneElementFXEnableFloatMaterial::Read() const {
     return value ? value->x : 0.0F;
 }
 
-void DamageZoneElementFXEnableFloatMaterial::OnStart() {
+void DamageZoneElementFXEnableFloatMaterial::OnTileStart() {
     _started = true;
     _currentValue = _targetValue = Read();
 }

@@ -148,13 +148,22 @@ private:
 /// Picks one of a list by the strength: halves round to the even neighbour.
 int DamageZoneElementFXIndex(std::size_t count, float strength);
 
+/// A modifier's start by its tile, each time the tile comes out, kept apart from the scene's start of the component,
+/// which comes once and later: one override of both would undo what the tile set up.
+class DamageZoneElementFXStart : public IDamageZoneElementFXProperty {
+public:
+    void OnStart() final { OnTileStart(); }
+
+protected:
+    virtual void OnTileStart() {}
+};
+
 /// The base of the effect modifiers: each changes one particle system, or the material of another renderer.
-class DamageZoneElementFX : public SceneComponent, public IDamageZoneElementFXProperty {
+class DamageZoneElementFX : public SceneComponent, public DamageZoneElementFXStart {
 public:
     void Describe(Fields& fields) override;
     void OnLoaded() override;
     void OnInit(Contexts&) override {}
-    void OnStart() override {}
     void OnEnd() override {}
     void SetIntensity(float) override {}
     void SetVisibility(float) override {}
@@ -236,11 +245,12 @@ private:
 class DamageZoneElementFXEnableEmission final : public DamageZoneElementFX {
 public:
     void OnInit(Contexts& contexts) override;
-    void OnStart() override;
     void OnEnd() override;
     void SetIntensity(float intensity) override;
 
 private:
+    void OnTileStart() override;
+
     float _savedDuration = 0;
     float _savedLifeTimeMin = 0;
     float _savedLifeTimeMax = 0;
@@ -254,11 +264,11 @@ class DamageZoneElementFXEnableFloatMaterial final : public DamageZoneElementFX,
 public:
     void Describe(Fields& fields) override;
     void OnInit(Contexts& contexts) override;
-    void OnStart() override;
     void OnEnd() override;
     void SetVisibility(float intensity) override;
 
 private:
+    void OnTileStart() override;
     ProcessState Handle(Contexts& contexts, Shared::Entity& process, float deltaTime) override;
     float Read() const;
     bool IsFading() const;
