@@ -394,12 +394,9 @@ void CharactersArmoryShopScreenState::SyncItem() {
                        _classIcons.Value().Get(_description->GameplayType));
     SyncCommerce(id);
 
-    int rented = 0;
-    int rentLimit = 0;
-    const bool isRentAvailable = PlayerManagerRentExtensions::IsRentAvailable(
-        PlayerManager, [](const Model::LumoPlayer& player) -> const auto& { return player.Characters; },
-        [&id](const auto& character) { return character.Description().Id.Value() == id; }, rented, rentLimit);
-    Screen->InitRent(isRentAvailable, rented, rentLimit);
+    const ArmoryRent rent = FindArmoryRent(
+        PlayerManager, [](const Model::LumoPlayer& player) -> const auto& { return player.Characters; }, id);
+    Screen->InitRent(rent.isAvailable, rent.rented, rent.limit);
 
     // The robot with its standard weapons, as the portraits show it.
     _modelHolder = Resources->GetAsset<SceneObject>("Portraits/" + Lower(id), ResourcesContextsMap::Lobby);
@@ -472,12 +469,9 @@ void WeaponArmoryShopScreenState::SyncItem() {
                        classIcon ? *classIcon : Sprite{});
     SyncCommerce(id);
 
-    int rented = 0;
-    int rentLimit = 0;
-    const bool isRentAvailable = PlayerManagerRentExtensions::IsRentAvailable(
-        PlayerManager, [](const Model::LumoPlayer& player) -> const auto& { return player.Weapons; },
-        [&id](const auto& weapon) { return weapon.Description().Id.Value() == id; }, rented, rentLimit);
-    Screen->InitRent(isRentAvailable, rented, rentLimit);
+    const ArmoryRent rent = FindArmoryRent(
+        PlayerManager, [](const Model::LumoPlayer& player) -> const auto& { return player.Weapons; }, id);
+    Screen->InitRent(rent.isAvailable, rent.rented, rent.limit);
 
     _weaponViewHolder =
         Resources->GetAsset<SceneObject>(ResourcesPathUtils::MakeWeaponsPath(id), ResourcesContextsMap::Lobby);

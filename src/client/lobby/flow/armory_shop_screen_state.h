@@ -4,6 +4,7 @@
 #include "client/core/settings/view_settings.h"
 #include "client/lobby/flow/lobby_screen_state.h"
 #include "client/meta/player_facade.h"
+#include "client/meta/player_queries.h"
 #include "meta_model/items/descriptions.h"
 #include "shared/foundation/resource_handles.h"
 
@@ -34,6 +35,23 @@ struct ArmoryItemInfo {
 std::pair<bool, std::string> GetArmoryLockedStatus(const Model::Requirements& requirements,
                                                    const Model::AccountProgression& progression,
                                                    const ILocalizationManager& texts);
+
+/// Whether the player may rent an item, and how many of its items of that kind are rented.
+struct ArmoryRent {
+    bool isAvailable = false;
+    int rented = 0;
+    int limit = 0;
+};
+
+/// The rent of item `id`, of the player's items that `ownedItems` gives.
+template <class TOwnedItems>
+ArmoryRent FindArmoryRent(const IPlayerManagerHighLevel& manager, TOwnedItems ownedItems, const std::string& id) {
+    ArmoryRent rent;
+    rent.isAvailable = PlayerManagerRentExtensions::IsRentAvailable(
+        manager, ownedItems, [&id](const auto& owned) { return owned.Description().Id.Value() == id; }, rent.rented,
+        rent.limit);
+    return rent;
+}
 
 /// The armory's shop of one faction's goods, one item at a time turning in the showcase, bought for game currency
 /// or rented through a subscription. Its kinds give the shelf, how an item is shown, and the commands.

@@ -112,12 +112,8 @@ void HangarArmoryState<TShelfItem>::SyncPurchaseButtons(const TShelfItem& item, 
     _screenController->SetIsEnoughCurrency(PlayerManager.PlayerState().Wallet.CanAfford(price),
                                            LocalizationExtensions::GetNotEnoughCurrencyText(
                                                this->App().template Resolve<ILocalizationManager>(), price.Currency));
-    int rented = 0;
-    int rentLimit = 0;
-    const bool isRentAvailable = PlayerManagerRentExtensions::IsRentAvailable(
-        PlayerManager, ownedItems, [&item](const auto& owned) { return owned.Description().Id == item.Id; }, rented,
-        rentLimit);
-    _screenController->InitRent(isRentAvailable, rented, rentLimit);
+    const ArmoryRent rent = FindArmoryRent(PlayerManager, ownedItems, item.Id.Value());
+    _screenController->InitRent(rent.isAvailable, rent.rented, rent.limit);
 }
 
 template <class TShelfItem>
