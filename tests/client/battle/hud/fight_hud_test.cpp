@@ -6,6 +6,7 @@
 #include "client/core/settings/player_settings.h"
 #include "client/gui/registry/gui_map.h"
 #include "client/support/battle_screens.h"
+#include "platform/assets/assets.h"
 #include "platform/graphics/renderable.h"
 #include "platform/navigation/navigation.h"
 #include "platform/ui/canvas.h"
@@ -21,6 +22,7 @@
 #include "shared/rules/beacon_components.h"
 #include "shared/rules/game_components.h"
 #include "shared/rules/statistic_components.h"
+#include "shared/simulation/ability_description.h"
 #include "shared/simulation/camera_components.h"
 #include "shared/simulation/core_components.h"
 #include "shared/simulation/damage_utils.h"
@@ -234,6 +236,22 @@ TEST_F(FightHud, ACooldownCountsDownWithTheRoom) {
     }
     RunFor(2);
     EXPECT_EQ(ShownTexts(GuiMap::WeaponGroupHudPanel, "Abilities"), Texts{"Space"});
+}
+
+TEST_F(FightHud, EveryRobotsAbilityButtonHasAnIconOfTheIconFont) {
+    Enter({.hasBots = false});
+    Assets& assets = World().Get<Assets>();
+    int abilities = 0;
+    for (const std::string& path : assets.List("Characters")) {
+        for (const IAbilityDescription* ability : assets.Template(path).FindAllInChildren<IAbilityDescription>()) {
+            ++abilities;
+            const Sprite& icon = ability->BattleHutIcon();
+            if (icon.IsIcon()) {
+                EXPECT_NO_THROW(World().Get<UiSystem>().RequireIcon(icon.name)) << path;
+            }
+        }
+    }
+    EXPECT_GE(abilities, 10);
 }
 
 TEST_F(FightHud, TheMarkersOfRobotsSideBySideLieApart) {
