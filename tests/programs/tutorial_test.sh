@@ -16,6 +16,13 @@ python3 -c "import json, sys; r = json.load(open(sys.argv[1])); \
 sys.exit(not (r['ended'] == \"at the tutorial's end\" and r['battles'] >= 3 and r['errors_logged'] == 0))" \
     "$work/report.json"
 
-"$drive" lobby --player fresh --clicks 3000 --seed 9 --report "$work/report.json"
+# Under the sanitizers each battle that the walk plays runs several times slower, and 3000 clicks would take most of an
+# hour there, so that walk is shorter.
+clicks=3000
+if grep -qE '__[at]san_init' "$drive"; then
+    clicks=600
+fi
+"$drive" lobby --player fresh --clicks "$clicks" --seed 9 --report "$work/report.json"
 python3 -c "import json, sys; r = json.load(open(sys.argv[1])); \
-sys.exit(not (r['clicks'] == 3000 and r['errors_logged'] == 0 and not r['faults']))" "$work/report.json"
+sys.exit(not (r['clicks'] == int(sys.argv[2]) and r['errors_logged'] == 0 and not r['faults']))" \
+    "$work/report.json" "$clicks"
