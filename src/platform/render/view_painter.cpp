@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <functional>
+#include <type_traits>
 #include <utility>
 
 #include <epoxy/gl.h>
@@ -36,6 +37,8 @@ struct FrameUniforms {
     std::array<Vector4, MaxPointLights> pointPositions;
     std::array<Vector4, MaxPointLights> pointColors;
 };
+// A picture's fingerprint hashes it whole, so it may have no padding, whose bytes are not the same from frame to frame.
+static_assert(sizeof(FrameUniforms) == sizeof(Matrix4) * 3 + sizeof(Vector4) * (11 + MaxPointLights * 2));
 
 namespace {
 
@@ -97,6 +100,7 @@ public:
         }
     }
     template <typename T>
+        requires std::is_trivially_copyable_v<T>
     void Mix(const T& value) {
         Mix(std::as_bytes(std::span(&value, 1)));
     }
@@ -172,7 +176,8 @@ ViewPainter::~ViewPainter() {
 void ViewPainter::Paint(const Shot& shot, const RenderTarget& destination) {
     _shot = &shot;
     const PixelSize size = Scaled(destination.Size(), shot.quality.renderScale);
-    Kept& kept = _kept[&destination];
+    // The window's target is made anew in each frame, so a camera's picture is kept by the camera.
+    Kept& kept = _kept[shot.camera != nullptr ? static_cast<const void*>(shot.camera) : &destination];
     kept.used = true;
     PaintShadows();
     Gather(_shot->view, DrawSet::Purpose::Picture, _shot->layers);

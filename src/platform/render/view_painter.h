@@ -61,7 +61,7 @@ private:
     void DrawScreen(const Shader& shader, const RenderTarget& target, Blending blending) override;
     bool DrawLayers(LayerMask layers, const Shader& shader, const RenderTarget& target) override;
 
-    /// The picture that the destination showed last, kept while nothing in it changes.
+    /// The picture that a camera (or a destination) showed last, kept while nothing in it changes.
     struct Kept {
         std::unique_ptr<RenderTarget> picture;
         std::uint64_t contents = 0;
@@ -106,7 +106,7 @@ private:
     Viewpoint _sunView;
     const RenderTarget* _shadowMap = nullptr;
     const RenderTarget* _picture = nullptr;
-    std::map<const RenderTarget*, Kept> _kept; ///< By destination.
+    std::map<const void*, Kept> _kept; ///< By camera, or by destination for a shot without one.
 };
 
 } // namespace Qel::Platform

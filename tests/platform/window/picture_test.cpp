@@ -184,6 +184,15 @@ TEST_F(Pictures, AStillPictureIsShownAgainAndWhatChangesItDrawsItAnew) {
     EXPECT_EQ(world.Get<Renderer>().Stats().pieces, 0U);
     EXPECT_EQ(world.Get<Renderer>().Stats().drawCalls, 1) << "the copy to the window";
     EXPECT_EQ(picture.bytes, drawn.bytes);
+    // The window's target is made anew in each frame, and may stand elsewhere each time.
+    const RenderTarget elsewhere(TextureLayout{{Side, Side}});
+    world.Get<Renderer>().DrawFrame(elsewhere, {}, {});
+    EXPECT_EQ(world.Get<Renderer>().Stats().pieces, 0U) << "drawn into another target";
+    Bitmap copied = elsewhere.Read();
+    for (std::size_t alpha = 3; alpha < copied.bytes.size(); alpha += 4) {
+        copied.bytes[alpha] = UINT8_MAX;
+    }
+    EXPECT_EQ(copied.bytes, drawn.bytes);
 
     Mesh& mesh = box.Get<Mesh>();
     const std::pair<std::string_view, std::function<void()>> changes[] = {

@@ -127,7 +127,7 @@ TEST_F(RenderFeatures, APictureIsMeteredFifteenTimesASecondAndOnceSettledAndStil
         return drawCalls;
     };
     const std::vector<int> moving =
-        frames(60, [&](int frame) { mote.SetPosition({-7 + static_cast<float>(frame) * 0.01F, 1, -7}); });
+        frames(60, [&](int frame) { mote.SetPosition({-7 + static_cast<float>(frame + 1) * 0.01F, 1, -7}); });
     const int fewest = std::ranges::min(moving);
     EXPECT_EQ(std::ranges::count_if(moving, [&](int calls) { return calls > fewest; }), 15);
 
