@@ -45,6 +45,10 @@ public:
 
     virtual PassStage Stage() const { return PassStage::BeforePostProcessing; }
     virtual void Execute(PassContext& context) = 0;
+
+    /// Whether, over the same picture as in the last frame, it would draw what it drew then; where every pass of a
+    /// camera would, and nothing else changed, the camera's last picture is shown again and no pass runs.
+    virtual bool DrawsAsBefore(const PassContext& /*context*/) const { return false; }
 };
 
 /// An addition to the renderer. It is destroyed with the renderer, so it may own textures and targets.

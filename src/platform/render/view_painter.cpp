@@ -1,6 +1,10 @@
 #include "platform/render/view_painter.h"
 
+#include <algorithm>
 #include <cstring>
+#include <functional>
+#include <type_traits>
+#include <utility>
 
 #include <epoxy/gl.h>
 #include <glm/ext/matrix_transform.hpp>
@@ -11,10 +15,8 @@
 #include "platform/scene/scene_object.h"
 
 namespace Qel::Platform {
-namespace {
 
 constexpr std::size_t MaxPointLights = 8;
-constexpr DrawState SolidState{.testDepth = true, .writeDepth = true};
 
 /// The block "Frame" of the shaders, where each member is explained.
 struct FrameUniforms {
@@ -35,6 +37,12 @@ struct FrameUniforms {
     std::array<Vector4, MaxPointLights> pointPositions;
     std::array<Vector4, MaxPointLights> pointColors;
 };
+// A picture's fingerprint hashes it whole, so it may have no padding, whose bytes are not the same from frame to frame.
+static_assert(sizeof(FrameUniforms) == sizeof(Matrix4) * 3 + sizeof(Vector4) * (11 + MaxPointLights * 2));
+
+namespace {
+
+constexpr DrawState SolidState{.testDepth = true, .writeDepth = true};
 
 Vector4 Pack(const auto& xyz, float w) {
     return {xyz.x, xyz.y, xyz.z, w};
@@ -80,27 +88,59 @@ Viewpoint SunView(const Shot& shot) {
     return {shot.sun.rotation * centre, shot.sun.rotation, lens, {side, side}};
 }
 
-/// Tells apart what two sets of pieces seen from two views would draw.
-std::uint64_t Fingerprint(const Viewpoint& view, const DrawSet& set) {
-    std::uint64_t hash = 0x9E3779B97F4A7C15ULL;
-    const auto mix = [&](std::span<const std::byte> bytes) {
+/// A fingerprint of bytes; 0 is never one.
+class Hasher {
+public:
+    void Mix(std::span<const std::byte> bytes) {
         for (std::size_t at = 0; at < bytes.size(); at += sizeof(std::uint64_t)) {
             std::uint64_t word = 0;
             std::memcpy(&word, bytes.data() + at, std::min(sizeof word, bytes.size() - at));
-            hash = (hash ^ word) * 0xBF58476D1CE4E5B9ULL;
-            hash ^= hash >> 31U;
+            _hash = (_hash ^ word) * 0xBF58476D1CE4E5B9ULL;
+            _hash ^= _hash >> 31U;
         }
-    };
-    const Matrix4 viewProjection = view.ViewProjection();
-    mix(std::as_bytes(std::span(&viewProjection, 1)));
-    mix(std::as_bytes(std::span(&view.pixels, 1)));
-    for (const PieceBatch& batch : set.Solid()) {
-        const std::array<std::size_t, 4> key{static_cast<std::size_t>(batch.key.primitive), batch.key.coarse ? 1U : 0U,
-                                             batch.first, batch.count};
-        mix(std::as_bytes(std::span(key)));
     }
-    mix(std::as_bytes(std::span(set.Pieces())));
-    return hash | 1U;
+    template <typename T>
+        requires std::is_trivially_copyable_v<T>
+    void Mix(const T& value) {
+        Mix(std::as_bytes(std::span(&value, 1)));
+    }
+    std::uint64_t Value() const { return _hash | 1U; }
+
+private:
+    std::uint64_t _hash = 0x9E3779B97F4A7C15ULL;
+};
+
+void MixBatches(Hasher& hash, const std::vector<PieceBatch>& batches, bool withLooks) {
+    for (const PieceBatch& batch : batches) {
+        hash.Mix(std::array<std::size_t, 4>{static_cast<std::size_t>(batch.key.primitive), batch.key.coarse ? 1U : 0U,
+                                            batch.first, batch.count});
+        if (withLooks) {
+            hash.Mix(std::array<std::size_t, 3>{static_cast<std::size_t>(batch.key.style),
+                                                batch.key.dissolves ? 1U : 0U,
+                                                std::hash<std::string_view>{}(batch.key.texture)});
+        }
+    }
+}
+
+/// Tells apart what two sets of pieces seen from two views would draw.
+std::uint64_t Fingerprint(const Viewpoint& view, const DrawSet& set) {
+    Hasher hash;
+    hash.Mix(view.ViewProjection());
+    hash.Mix(view.pixels);
+    MixBatches(hash, set.Solid(), false);
+    hash.Mix(std::as_bytes(std::span(set.Pieces())));
+    return hash.Value();
+}
+
+/// Whether pieces of the batches move with the clock, which the shaders read.
+bool FollowsTime(const std::vector<PieceBatch>& batches) {
+    return std::ranges::any_of(batches, [](const PieceBatch& batch) {
+        return batch.key.style == Style::Beam || batch.key.style == Style::Shield;
+    });
+}
+
+bool ShowsCameraPicture(const std::vector<PieceBatch>& batches) {
+    return std::ranges::any_of(batches, [](const PieceBatch& batch) { return batch.key.style == Style::Picture; });
 }
 
 void AddDebugLine(DrawSet& set, const DebugLines::Line& line) {
@@ -127,16 +167,88 @@ ViewPainter::ViewPainter(ShaderLibrary& shaders, const MaterialValues& globals, 
     _maxSamples = std::min(_maxSamples, depthSamples);
 }
 
+ViewPainter::~ViewPainter() {
+    for (const auto& [destination, kept] : _kept) {
+        glDeleteQueries(1, &kept.skyQuery);
+    }
+}
+
 void ViewPainter::Paint(const Shot& shot, const RenderTarget& destination) {
     _shot = &shot;
+    const PixelSize size = Scaled(destination.Size(), shot.quality.renderScale);
+    // The window's target is made anew in each frame, so a camera's picture is kept by the camera.
+    Kept& kept = _kept[shot.camera != nullptr ? static_cast<const void*>(shot.camera) : &destination];
+    kept.used = true;
     PaintShadows();
-    PaintScene(Scaled(destination.Size(), shot.quality.renderScale));
-    RunPasses(PassStage::BeforePostProcessing);
-    Develop(destination);
+    Gather(_shot->view, DrawSet::Purpose::Picture, _shot->layers);
+    // Where nothing in view has changed, the picture of the last frame is shown again.
+    const std::uint64_t contents = PictureContents(kept, size);
+    const bool same =
+        contents != 0 && contents == kept.contents && kept.picture &&
+        std::ranges::all_of(_shot->passes, [&](const RenderPass* pass) { return pass->DrawsAsBefore(*this); });
+    if (!same) {
+        kept.contents = 0;
+        PaintScene(size, kept);
+        RunPasses(PassStage::BeforePostProcessing);
+        Develop(Finished(kept, size));
+        kept.contents = contents;
+    }
+    DrawScreen(Filter("copy", *kept.picture), destination, Blending::Replace);
 }
 
 void ViewPainter::EndFrame() {
     _targets.EndFrame();
+    for (auto at = _kept.begin(); at != _kept.end();) {
+        if (std::exchange(at->second.used, false)) {
+            ++at;
+        } else {
+            glDeleteQueries(1, &at->second.skyQuery);
+            at = _kept.erase(at);
+        }
+    }
+}
+
+std::uint64_t ViewPainter::PictureContents(Kept& kept, PixelSize size) const {
+    if (ShowsCameraPicture(_set.Solid()) || ShowsCameraPicture(_set.SeeThrough())) {
+        return 0;
+    }
+    Hasher hash;
+    FrameUniforms frame = FrameFor(_shot->view);
+    if (kept.skyAsked) {
+        GLuint samples = 1;
+        glGetQueryObjectuiv(kept.skyQuery, GL_QUERY_RESULT, &samples);
+        kept.skyShowed = samples != 0;
+        kept.skyAsked = false;
+    }
+    if (!(_shot->drawsSky && kept.skyShowed) && !FollowsTime(_set.Solid()) && !FollowsTime(_set.SeeThrough())) {
+        frame.eye.w = 0;
+    }
+    hash.Mix(frame);
+    hash.Mix(_shadowMap != nullptr ? _shadowMap->Contents() : 0);
+    hash.Mix(size);
+    const Atmosphere& air = _shot->atmosphere;
+    hash.Mix(std::array{air.exposure, air.bloom, air.vignette, air.saturation});
+    const RenderQuality& quality = _shot->quality;
+    hash.Mix(std::array{quality.renderScale, static_cast<float>(quality.samples),
+                        static_cast<float>(quality.shadowTaps), static_cast<float>(quality.pointLights),
+                        static_cast<float>(quality.bloomDivisor), quality.occlusion ? 1.0F : 0.0F,
+                        quality.bloom ? 1.0F : 0.0F, _shot->drawsSky ? 1.0F : 0.0F});
+    hash.Mix(std::as_bytes(std::span(_shot->passes)));
+    for (const Renderable* thing : _shot->things) {
+        hash.Mix(thing->Object().Layer());
+    }
+    MixBatches(hash, _set.Solid(), true);
+    MixBatches(hash, _set.SeeThrough(), true);
+    hash.Mix(std::as_bytes(std::span(_set.Pieces())));
+    return hash.Value();
+}
+
+const RenderTarget& ViewPainter::Finished(Kept& kept, PixelSize size) {
+    const TextureLayout layout{size};
+    if (!kept.picture || kept.picture->Layout() != layout) {
+        kept.picture = std::make_unique<RenderTarget>(layout);
+    }
+    return *kept.picture;
 }
 
 void ViewPainter::PaintShadows() {
@@ -165,7 +277,7 @@ void ViewPainter::PaintShadows() {
     glDisable(GL_POLYGON_OFFSET_FILL);
 }
 
-void ViewPainter::PaintScene(PixelSize size) {
+void ViewPainter::PaintScene(PixelSize size, Kept& kept) {
     TextureLayout layout{.size = size, .format = PixelFormat::Rgba16F, .hasDepth = true};
     _picture = &Temporary("Scene", layout);
     layout.samples = std::min(_shot->quality.samples, _maxSamples);
@@ -178,7 +290,6 @@ void ViewPainter::PaintScene(PixelSize size) {
 
     canvas.Clear();
     SetView(_shot->view);
-    Gather(_shot->view, DrawSet::Purpose::Picture, _shot->layers);
     _pieces.Load(_set);
     PaintBatches(_set.Solid(), SolidState);
     if (_shot->quality.occlusion && _shot->view.lens.orthographicSize == 0) {
@@ -186,7 +297,13 @@ void ViewPainter::PaintScene(PixelSize size) {
         PaintOcclusion(canvas);
     }
     if (_shot->drawsSky) {
+        if (kept.skyQuery == 0) {
+            glGenQueries(1, &kept.skyQuery);
+        }
+        glBeginQuery(GL_ANY_SAMPLES_PASSED, kept.skyQuery);
         PaintSky();
+        glEndQuery(GL_ANY_SAMPLES_PASSED);
+        kept.skyAsked = true;
     }
     PaintBatches(_set.SeeThrough(), {.blending = Blending::Premultiplied, .testDepth = true});
     resolve();
@@ -247,11 +364,12 @@ const RenderTarget& ViewPainter::PaintBloom() {
     return *levels.front();
 }
 
-void ViewPainter::Develop(const RenderTarget& destination) {
+void ViewPainter::Develop(const RenderTarget& finished) {
     const Atmosphere& air = _shot->atmosphere;
     const bool glows = _shot->quality.bloom;
     const RenderTarget& bloom = glows ? PaintBloom() : *_picture;
-    const RenderTarget& toned = Temporary("Toned", {_picture->Size()});
+    const bool jagged = std::min(_shot->quality.samples, _maxSamples) <= 1;
+    const RenderTarget& toned = jagged ? Temporary("Toned", {_picture->Size()}) : finished;
     Shader& tone = _shaders.ForScreen("tone");
     tone.Set("scene", _picture->ColorTexture()).Set("bloom", bloom.ColorTexture());
     DrawScreen(tone.Set("grade", {air.exposure, glows ? air.bloom : 0, air.vignette, air.saturation}), toned,
@@ -259,12 +377,9 @@ void ViewPainter::Develop(const RenderTarget& destination) {
     _picture = &toned;
     RunPasses(PassStage::AfterPostProcessing);
 
-    const bool jagged = std::min(_shot->quality.samples, _maxSamples) <= 1;
     if (jagged) {
-        _picture = &Temporary("Smoothed", {toned.Size()});
-        DrawScreen(Filter("smooth", toned), *_picture, Blending::Replace);
+        DrawScreen(Filter("smooth", toned), finished, Blending::Replace);
     }
-    DrawScreen(Filter("copy", *_picture), destination, Blending::Replace);
 }
 
 void ViewPainter::RunPasses(PassStage stage) {
@@ -335,7 +450,7 @@ void ViewPainter::CoverTarget() {
     tally.vertices += 3;
 }
 
-void ViewPainter::SetView(const Viewpoint& view) {
+FrameUniforms ViewPainter::FrameFor(const Viewpoint& view) const {
     const Atmosphere& air = _shot->atmosphere;
     const Sunlight& sun = _shot->sun;
     const std::size_t lamps =
@@ -361,6 +476,11 @@ void ViewPainter::SetView(const Viewpoint& view) {
         frame.pointPositions[i] = Pack(lamp.Object().Position(), 1 / (lamp.range * lamp.range));
         frame.pointColors[i] = lamp.Radiance();
     }
+    return frame;
+}
+
+void ViewPainter::SetView(const Viewpoint& view) {
+    const FrameUniforms frame = FrameFor(view);
     _frameUniforms.Upload<FrameUniforms>({&frame, 1});
     glBindBufferBase(GL_UNIFORM_BUFFER, 0, _frameUniforms.Name());
 }

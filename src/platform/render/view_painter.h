@@ -1,5 +1,7 @@
 #pragma once
 
+#include <map>
+#include <memory>
 #include <span>
 
 #include "platform/graphics/draw_set.h"
@@ -13,6 +15,7 @@
 namespace Qel::Platform {
 
 class Renderable;
+struct FrameUniforms;
 
 /// The light that casts shadows.
 struct Sunlight {
@@ -41,6 +44,9 @@ struct Shot {
 class ViewPainter final : private PassContext {
 public:
     ViewPainter(ShaderLibrary& shaders, const MaterialValues& globals, TextureFinder findTexture);
+    ~ViewPainter() override;
+    ViewPainter(const ViewPainter&) = delete;
+    ViewPainter& operator=(const ViewPainter&) = delete;
 
     void Paint(const Shot& shot, const RenderTarget& destination);
 
@@ -55,13 +61,26 @@ private:
     void DrawScreen(const Shader& shader, const RenderTarget& target, Blending blending) override;
     bool DrawLayers(LayerMask layers, const Shader& shader, const RenderTarget& target) override;
 
+    /// The picture that a camera (or a destination) showed last, kept while nothing in it changes.
+    struct Kept {
+        std::unique_ptr<RenderTarget> picture;
+        std::uint64_t contents = 0;
+        unsigned skyQuery = 0; ///< Whether the sky showed, which makes the time count;
+        bool skyAsked = false; ///< its answer is read once,
+        bool skyShowed = true; ///< and is this.
+        bool used = false;
+    };
+
     void PaintShadows();
-    void PaintScene(PixelSize size);
+    /// Tells apart the pictures of the gathered set: what would change a pixel of them.
+    std::uint64_t PictureContents(Kept& kept, PixelSize size) const;
+    const RenderTarget& Finished(Kept& kept, PixelSize size);
+    void PaintScene(PixelSize size, Kept& kept);
     void PaintBatches(const std::vector<PieceBatch>& batches, const DrawState& state);
     void PaintSky();
     void PaintOcclusion(const RenderTarget& canvas);
     const RenderTarget& PaintBloom();
-    void Develop(const RenderTarget& destination);
+    void Develop(const RenderTarget& finished);
     void RunPasses(PassStage stage);
 
     /// Fills the set; what is drawn of it must be loaded first.
@@ -69,6 +88,7 @@ private:
     void DrawSolid(const Shader& shader);
     void Draw(const PieceBatch& batch);
     void CoverTarget();
+    FrameUniforms FrameFor(const Viewpoint& view) const;
     void SetView(const Viewpoint& view);
     Shader& Filter(const std::string& name, const RenderTarget& source);
 
@@ -86,6 +106,7 @@ private:
     Viewpoint _sunView;
     const RenderTarget* _shadowMap = nullptr;
     const RenderTarget* _picture = nullptr;
+    std::map<const void*, Kept> _kept; ///< By camera, or by destination for a shot without one.
 };
 
 } // namespace Qel::Platform

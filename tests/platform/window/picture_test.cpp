@@ -1,4 +1,5 @@
 #include <cstdlib>
+#include <functional>
 
 #include <epoxy/gl.h>
 
@@ -26,9 +27,9 @@ class Pictures : public Testing::Stage {
 protected:
     Pictures() {
         Show(R"(children:
-  - {position: [0, 40, 0], rotation: [90, 0, 0], Camera: {orthographicSize: 8}}
+  - {name: Eye, position: [0, 40, 0], rotation: [90, 0, 0], Camera: {orthographicSize: 8}}
   - {name: Sky, Sky: {fog: false, vignette: 0, shadowDistance: 60}}
-  - {rotation: [45, 90, 0], Light: {kind: sun, intensity: 2}}
+  - {name: Sun, rotation: [45, 90, 0], Light: {kind: sun, intensity: 2}}
   - Mesh: {shape: quad, size: 100, tint: "#808080"})");
     }
 
@@ -172,6 +173,44 @@ TEST_F(Pictures, AStillSceneKeepsItsShadowsAndAMovedCasterDrawsThemAgain) {
     Shoot();
     EXPECT_EQ(world.Get<Renderer>().Stats().shadowCasters, 0);
     EXPECT_NE(moved.bytes, first.bytes);
+}
+
+// While nothing in view changes, the last picture of the world is shown again under the UI; any change draws it anew.
+TEST_F(Pictures, AStillPictureIsShownAgainAndWhatChangesItDrawsItAnew) {
+    SceneObject& box = Show("{position: [-4, 1, 0], Mesh: {size: 2}}");
+    Shoot();
+    const Bitmap drawn = picture;
+    Shoot();
+    EXPECT_EQ(world.Get<Renderer>().Stats().pieces, 0U);
+    EXPECT_EQ(world.Get<Renderer>().Stats().drawCalls, 1) << "the copy to the window";
+    EXPECT_EQ(picture.bytes, drawn.bytes);
+    // The window's target is made anew in each frame, and may stand elsewhere each time.
+    const RenderTarget elsewhere(TextureLayout{{Side, Side}});
+    world.Get<Renderer>().DrawFrame(elsewhere, {}, {});
+    EXPECT_EQ(world.Get<Renderer>().Stats().pieces, 0U) << "drawn into another target";
+    Bitmap copied = elsewhere.Read();
+    for (std::size_t alpha = 3; alpha < copied.bytes.size(); alpha += 4) {
+        copied.bytes[alpha] = UINT8_MAX;
+    }
+    EXPECT_EQ(copied.bytes, drawn.bytes);
+
+    Mesh& mesh = box.Get<Mesh>();
+    const std::pair<std::string_view, std::function<void()>> changes[] = {
+        {"a moved thing", [&] { box.SetPosition({4, 1, 0}); }},
+        {"a new tint", [&] { mesh.SetTint(Color::Red); }},
+        {"a moved camera", [&] { Part<Camera>("Eye").Object().SetPosition({1, 40, 0}); }},
+        {"a dimmer sun", [&] { Part<Light>("Sun").intensity = 1; }},
+        {"a picture of another size", [&] { world.Get<RenderQuality>().renderScale /= 2; }},
+    };
+    for (const auto& [name, change] : changes) {
+        change();
+        Shoot();
+        EXPECT_GT(world.Get<Renderer>().Stats().pieces, 0U) << name;
+        const Bitmap changed = picture;
+        Shoot();
+        EXPECT_EQ(world.Get<Renderer>().Stats().pieces, 0U) << name << ", then still";
+        EXPECT_EQ(picture.bytes, changed.bytes) << name;
+    }
 }
 
 TEST_F(Pictures, ARecorderKeepsTheLargestCountOfTheFramesWhileItRan) {

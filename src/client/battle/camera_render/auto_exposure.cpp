@@ -77,12 +77,39 @@ void AutoExposureRenderFeature::Execute(PassContext& context) {
     if (!data->sinceMetering || *data->sinceMetering + delta >= MeteringPeriod - Slack) {
         exposure = &Adapt(context, Reduce(context), *data, data->sinceMetering.GetOrElse(0) + delta);
         data->sinceMetering = 0.0F;
+        data->meteredLastPicture = true;
     } else {
         data->sinceMetering = *data->sinceMetering + delta;
+        data->meteredLastPicture = false;
     }
     const RenderTarget& applied = *exposure;
     context.DrawScreen(context.Shaders().ForScreen("exposure_apply").Set("_ExposureCoeff", applied.ColorTexture()),
                        context.Picture(), Blending::Multiply);
+}
+
+bool AutoExposureRenderFeature::DrawsAsBefore(const PassContext& context) const {
+    constexpr float SettledEv = 1e-3F;
+    const auto data = std::ranges::find(_perCameraData, &context.CurrentCamera(),
+                                        [](const PerCameraData& known) { return known.camera.Get(); });
+    if (data == _perCameraData.end() || !data->meteredLastPicture || data->metered != CurrentSettings()) {
+        return false;
+    }
+    if (!data->settled) {
+        const Vector4 last = data->evTex.at(1 - data->frameIdx).ReadPixel(0, 0);
+        const Vector4 before = data->evTex.at(data->frameIdx).ReadPixel(0, 0);
+        data->settled = std::abs(last.x - before.x) < SettledEv &&
+                        std::abs(last.y - before.y) <= SettledEv * std::max(std::abs(last.y), std::abs(before.y));
+    }
+    return *data->settled;
+}
+
+AutoExposureRenderFeature::Settings AutoExposureRenderFeature::CurrentSettings() const {
+    const AutoExposure& params = *_autoExposureParams;
+    return {&params,
+            {params.evMin, params.evMax, params.evCompensation, static_cast<float>(params.adaptationMode),
+             params.darkToLightSpeed, params.lightToDarkSpeed, params.falloffPower, params.areaSizeX, params.areaSizeY,
+             params.areaCenterPos.x, params.areaCenterPos.y},
+            params.compensationCurveParameter};
 }
 
 const RenderTarget& AutoExposureRenderFeature::Reduce(PassContext& context) const {
@@ -125,6 +152,8 @@ const RenderTarget& AutoExposureRenderFeature::Reduce(PassContext& context) cons
 const RenderTarget& AutoExposureRenderFeature::Adapt(PassContext& context, const RenderTarget& sums,
                                                      PerCameraData& data, float deltaTime) {
     const bool isFirstFrame = !data.sinceMetering;
+    data.metered = CurrentSettings();
+    data.settled = {};
     const RenderTarget& current = data.evTex.at(data.frameIdx);
     data.frameIdx = 1 - data.frameIdx;
 

@@ -54,6 +54,15 @@ private:
     /// the last exposure. Each metering is a dozen passes, which a software renderer pays for with its own thread.
     static constexpr float MeteringPeriod = 1.0F / 15;
 
+    /// What a metering was made with.
+    struct Settings {
+        const AutoExposure* source = nullptr;
+        std::array<float, 11> values{};
+        Curve compensation;
+
+        bool operator==(const Settings&) const = default;
+    };
+
     /// The exposure of the last metering and of the one before, which take turns.
     struct PerCameraData {
         static constexpr TextureLayout TexDesc{{1, 1}, PixelFormat::Rg32F, false};
@@ -63,9 +72,16 @@ private:
         std::size_t frameIdx = 0;
         /// Since the last metering; none before the first.
         Maybe<float> sinceMetering;
+        Settings metered;
+        bool meteredLastPicture = false; ///< Or the frames after it drew pictures that were not metered.
+        mutable Maybe<bool> settled;     ///< Read from the card once after each metering.
     };
 
+    Settings CurrentSettings() const;
+
     void Execute(PassContext& context) override;
+    /// Once the exposure has settled: the last two meterings agree, and the last of them was of the last picture.
+    bool DrawsAsBefore(const PassContext& context) const override;
     /// Down to at most 3 by 3 texels, each a sum of weighted values and the sum of their weights.
     const RenderTarget& Reduce(PassContext& context) const;
     /// The new exposure, adapted from the last one over `deltaTime` seconds.

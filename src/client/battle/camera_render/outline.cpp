@@ -36,6 +36,7 @@ void OutlineRendererFeature::MaskPass::Execute(PassContext& context) {
 
 void OutlineRendererFeature::OutlinePass::Execute(PassContext& context) {
     Shader& shader = context.Shaders().ForScreen("outline");
+    drawnColor = OutlineColor;
     if (mask.blurred != nullptr) {
         shader.Set("_OutlineMask", mask.sharp->ColorTexture()).Set("_OutlineBlurredMask", mask.blurred->ColorTexture());
         shader.Set("color", {OutlineColor.r, OutlineColor.g, OutlineColor.b, OutlineColor.a});

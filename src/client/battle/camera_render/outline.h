@@ -27,6 +27,8 @@ private:
     /// Draws the mask, and blurs it.
     struct MaskPass final : RenderPass {
         void Execute(PassContext& context) override;
+        /// Its pieces are among the camera's, whose changes are seen without it.
+        bool DrawsAsBefore(const PassContext& /*context*/) const override { return true; }
 
         LayerMask layers;
         BlurSettings blur;
@@ -39,9 +41,11 @@ private:
         explicit OutlinePass(const MaskPass& mask, PassStage stage) : mask(mask), stage(stage) {}
         PassStage Stage() const override { return stage; }
         void Execute(PassContext& context) override;
+        bool DrawsAsBefore(const PassContext& /*context*/) const override { return drawnColor == OutlineColor; }
 
         const MaskPass& mask;
         PassStage stage;
+        Color drawnColor = OutlineColor;
     };
 
     MaskPass _maskPass;

@@ -110,19 +110,36 @@ TEST_F(RenderFeatures, OnlyTheImportantAreaIsMeteredAndANewCameraStartsAdapted) 
     EXPECT_GT(Shoot(), meteredInLight + 0.3F);
 }
 
-// Metering takes a dozen passes, so it happens fifteen times a second; the frames between keep the last exposure.
-TEST_F(RenderFeatures, APictureIsMeteredFifteenTimesASecondAndTheFramesBetweenKeepItsExposure) {
+// Metering takes a dozen passes, so it happens fifteen times a second; the frames between keep the last exposure. Once
+// the eye has settled on a still picture, the picture is shown again without drawing or metering it.
+TEST_F(RenderFeatures, APictureIsMeteredFifteenTimesASecondAndOnceSettledAndStillIsShownAgain) {
     Show("AutoExposure: {mode: On, evMin: -4}");
+    SceneObject& mote = Show("{position: [-7, 1, -7], Mesh: {size: 0.2}}");
     const float adapted = Shoot(25);
-    std::vector<int> drawCalls;
-    for (int frame = 0; frame < 60; ++frame) {
-        world.Tick(1.0F / 60);
-        picture = display.Photograph();
-        drawCalls.push_back(world.Get<Renderer>().Stats().drawCalls);
-        EXPECT_NEAR(At(0, 6).g, adapted, 0.01) << frame;
-    }
-    const int fewest = std::ranges::min(drawCalls);
-    EXPECT_EQ(std::ranges::count_if(drawCalls, [&](int calls) { return calls > fewest; }), 15);
+    const auto frames = [&](int count, auto&& eachFrame) {
+        std::vector<int> drawCalls;
+        for (int frame = 0; frame < count; ++frame) {
+            eachFrame(frame);
+            world.Tick(1.0F / 60);
+            picture = display.Photograph();
+            drawCalls.push_back(world.Get<Renderer>().Stats().drawCalls);
+        }
+        return drawCalls;
+    };
+    const std::vector<int> moving =
+        frames(60, [&](int frame) { mote.SetPosition({-7 + static_cast<float>(frame + 1) * 0.01F, 1, -7}); });
+    const int fewest = std::ranges::min(moving);
+    EXPECT_EQ(std::ranges::count_if(moving, [&](int calls) { return calls > fewest; }), 15);
+
+    EXPECT_NEAR(At(0, 6).g, adapted, 0.01);
+    const std::vector<int> still = frames(60, [](int) {});
+    EXPECT_EQ(still.back(), 1) << "only the copy to the window";
+    EXPECT_NEAR(At(0, 6).g, adapted, 0.01);
+    Part<Light>("Sun").intensity = 2.5F;
+    const std::vector<int> adapting = frames(240, [](int) {});
+    EXPECT_GT(std::ranges::count_if(adapting, [&](int calls) { return calls > 1; }), 15) << "it adapts while still";
+    EXPECT_EQ(adapting.back(), 1) << "and settles";
+    EXPECT_NEAR(At(0, 6).g, adapted, 0.03);
 }
 
 // The overlay's figures of the renderer are those of the worst frame of its work period.
