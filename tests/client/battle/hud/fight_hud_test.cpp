@@ -128,6 +128,26 @@ protected:
         InRoom(robot).isInvulnerable(true);
         return robot;
     }
+
+    /// Puts a robot `metres` ahead of the player's robot along the camera's heading, and `sideways` across it.
+    void PlaceAhead(ClientEntity& robot, float metres, float sideways) {
+        const Vector3 ahead = Normalized(Eye().Forward().WithY(0));
+        const Vector3 place = Robot()->position().value + ahead * metres + Cross(Vector3::Up, ahead) * sideways;
+        robot.ReplacePosition({place});
+        ViewControllerCompanion::FindView(robot)->Transform().SetPosition(place);
+    }
+
+    /// The robots of the bots on the other side, or on ours.
+    std::vector<ClientEntity*> BotRobots(bool enemies) {
+        std::vector<ClientEntity*> robots;
+        for (const ServerEntity& actor : Ecs().server().GetGroup(ServerMatcher::Bot)) {
+            if (const ClientEntity* robot = HudQueries::FindRobotOf(Ecs(), &actor);
+                robot != nullptr && TeamUtils::IsEnemy(actor, *Actor()) == enemies) {
+                robots.push_back(Ecs().client().FindEntity(robot->entityIdentity().value));
+            }
+        }
+        return robots;
+    }
 };
 
 TEST_F(FightHud, TheTopPanelAgreesWithTheRoomThroughoutBothModes) {
@@ -259,21 +279,10 @@ TEST_F(FightHud, TheMarkersOfRobotsSideBySideLieApart) {
     StartBattle();
     SpawnInvulnerable();
     RunFor(1);
-    std::vector<ClientEntity*> allies;
-    for (const ServerEntity& actor : Ecs().server().GetGroup(ServerMatcher::Bot)) {
-        if (const ClientEntity* robot = HudQueries::FindRobotOf(Ecs(), &actor);
-            robot != nullptr && !TeamUtils::IsEnemy(actor, *Actor())) {
-            allies.push_back(Ecs().client().FindEntity(robot->entityIdentity().value));
-        }
-    }
+    const std::vector<ClientEntity*> allies = BotRobots(false);
     ASSERT_GE(allies.size(), 3U);
-    const Vector3 ahead = Normalized(Eye().Forward().WithY(0));
-    const Vector3 side = Normalized(Cross(Vector3::Up, ahead));
-    const Vector3 spot = Robot()->position().value + ahead * 30;
     for (std::size_t i = 0; i < 3; ++i) {
-        const Vector3 place = spot + side * (2.0F * static_cast<float>(i)) + ahead * (0.5F * static_cast<float>(i));
-        allies[i]->ReplacePosition({place});
-        ViewControllerCompanion::FindView(*allies[i])->Transform().SetPosition(place);
+        PlaceAhead(*allies[i], 30 + 0.5F * static_cast<float>(i), 2.0F * static_cast<float>(i));
     }
     RunFor(FrameSeconds);
 
@@ -292,6 +301,34 @@ TEST_F(FightHud, TheMarkersOfRobotsSideBySideLieApart) {
             EXPECT_FALSE(overlaps) << "names " << i << " and " << j << " lie on each other";
         }
     }
+}
+
+TEST_F(FightHud, AnEnemysDistanceIsAsWideAsItsTextAndReadsInMetres) {
+    Enter({.map = "VezavidTerminal_TDM", .mode = "tdm"});
+    StartBattle();
+    SpawnInvulnerable();
+    RunFor(1);
+    const std::vector<ClientEntity*> enemies = BotRobots(true);
+    ASSERT_GE(enemies.size(), 2U);
+    // Three digits are the widest that is shown, before a far one fades out.
+    PlaceAhead(*enemies[0], 8, 0);
+    PlaceAhead(*enemies[1], 100, 6);
+    RunFor(FrameSeconds);
+
+    Texts distances;
+    for (const SceneObject* marker : Part(GuiMap::CommonBattleHud, "Markers").Children()) {
+        const SceneObject* near = marker->FindDescendant("Near");
+        if (!marker->IsActive() || near == nullptr || !near->IsActiveInHierarchy()) {
+            continue;
+        }
+        Label& label = near->FindDescendant("Distance")->Get<Label>();
+        distances.push_back(label.Text());
+        EXPECT_LE(label.ContentSize(Axis::X), label.Object().Get<RectTransform>().Size().x + 0.5F)
+            << "\"" << label.Text() << "\" is cut";
+        EXPECT_EQ(label.ShownSize(), label.FontSize()) << "\"" << label.Text() << "\" is shrunk";
+    }
+    EXPECT_THAT(distances, Contains(testing::MatchesRegex("[0-9] m")));
+    EXPECT_THAT(distances, Contains(testing::MatchesRegex("1[0-9][0-9] m")));
 }
 
 TEST_F(FightHud, OnlyTheTargetIsOutlinedAndItsDeathIsAnnounced) {
