@@ -9,8 +9,10 @@
 #include "platform/assets/assets.h"
 #include "platform/input/screen.h"
 #include "platform/services/preferences.h"
+#include "platform/ui/canvas.h"
 #include "platform/ui/controls/dropdown.h"
 #include "platform/ui/controls/slider.h"
+#include "platform/ui/image.h"
 #include "platform/ui/label.h"
 
 namespace Qel::Lumo::Client {
@@ -59,6 +61,24 @@ protected:
         return dialog ? dialog->FindDescendant("Countdown")->Find<Label>()->Text() : "";
     }
 };
+
+TEST_F(Settings, TheLobbyShowsOneSettingsButtonAndItOpensTheSettings) {
+    Start();
+    ASSERT_TRUE(RunToLobbyState("MainScreenState"));
+    RunFor(0.3F);
+    // A gear that is drawn: live, and under no faded-out group.
+    std::vector<std::string> gears;
+    for (const Icon* icon : World().FindAll<Icon>()) {
+        const auto groups = icon->Object().FindAllInParents<CanvasGroup>();
+        if (icon->GetSprite().name == "settings" && std::ranges::count(groups, 0, &CanvasGroup::Alpha) == 0) {
+            gears.push_back(icon->Object().Parent()->Path());
+        }
+    }
+    ASSERT_THAT(gears, testing::SizeIs(1));
+    EXPECT_THAT(gears.front(), testing::HasSubstr("Settings"));
+    Click(GuiMap::MainScreen, "Settings");
+    EXPECT_TRUE(RunToLobbyState("ScreenSettingsState"));
+}
 
 TEST_F(Settings, AnUnansweredResolutionCountsDownFromTenAndGoesBackAtTenSecondsStoringNothing) {
     Start();

@@ -1,5 +1,3 @@
-#include <cstdlib>
-
 #include "base/clock.h"
 #include "client/app/states/lobby_state.h"
 #include "client/gui/binding/componented_view.h"
@@ -14,7 +12,7 @@
 #include "client/lobby/main/squad_widget.h"
 #include "client/meta/player_facade.h"
 #include "client/support/gui_stage.h"
-#include "client/support/running_game.h"
+#include "client/support/pictured_game.h"
 #include "meta_engine/server/testkit/test_kit_gateway_transport.h"
 #include "meta_model/commands/cheat_commands.h"
 #include "meta_model/economy/lumo_player.h"
@@ -22,7 +20,6 @@
 #include "platform/ui/label.h"
 #include "platform/ui/text/rich_text.h"
 #include "platform/ui/theme.h"
-#include "platform/window/display.h"
 #include "shared/matchmaking/squads/squad_member_data_key.h"
 #include "shared/simulation/game_room_info.h"
 
@@ -170,25 +167,8 @@ TEST_F(SquadWidget, TheInvitersNameIsShownAsItIsInBold) {
 
 /// The lobby in this process, where invented players act through the in-process server's lobby. With LUMO_PICTURES
 /// set to a folder the game has a window of LUMO_PICTURE_SIZE ("1280x720" unless told) and photographs the squad.
-class Squads : public RunningGame {
+class Squads : public PicturedGame {
 protected:
-    Squads() {
-        if (PictureFolder()) {
-            setenv("SDL_VIDEODRIVER", "offscreen", 0);
-            const char* size = std::getenv("LUMO_PICTURE_SIZE");
-            std::sscanf(size ? size : "1280x720", "%dx%d", &_size.width, &_size.height);
-            options.window = WindowOptions{"Lumo", _size.width, _size.height, true};
-        }
-    }
-
-    void Photograph(const std::string& name) {
-        if (const auto folder = PictureFolder()) {
-            RunFor(0.5F);
-            game->GetDisplay()->Photograph().SavePng(*folder /
-                                                     Format("{0}_{1}x{2}.png", name, _size.width, _size.height));
-        }
-    }
-
     void SetUp() override {
         Start();
         // Squads open with the meta tutorial and a league division.
@@ -208,10 +188,6 @@ protected:
     ISquadManager& Manager() { return Service<ISquadManager>(); }
     DiContainer& LobbyDi() { return game->Lobby()->Container()->Container(); }
 
-private:
-    PictureSize _size{1280, 720};
-
-protected:
     void EnterHangar() {
         LobbyDi().Resolve<LobbyFsm>().ToState(LobbyStateId::HangarState);
         ASSERT_TRUE(RunUntil([this] { return View(GuiMap::HangarScreen) != nullptr; }));

@@ -11,7 +11,7 @@
 #include "client/lobby/guidance/tutorial_screens.h"
 #include "client/lobby/main/reward_screen.h"
 #include "client/support/gui_stage.h"
-#include "client/support/running_game.h"
+#include "client/support/pictured_game.h"
 #include "meta_model/commands/cheat_commands.h"
 #include "meta_model/economy/lumo_player.h"
 #include "platform/assets/assets.h"
@@ -19,7 +19,6 @@
 #include "platform/behaviour/behaviour_tree.h"
 #include "platform/ui/label.h"
 #include "platform/ui/rect_transform.h"
-#include "platform/window/display.h"
 
 namespace Qel::Lumo::Client {
 namespace {
@@ -27,17 +26,8 @@ namespace {
 /// A player in the lobby, past the meta tutorial, with a tree of the tutorial's tasks of the test's own that moves by
 /// hand: each `Tick` is one update of the tree. With LUMO_PICTURES set to a folder the game has a window of
 /// LUMO_PICTURE_SIZE ("1280x720" unless told) and photographs the tutorial's screens.
-class TutorialTasks : public RunningGame {
+class TutorialTasks : public PicturedGame {
 protected:
-    TutorialTasks() {
-        if (PictureFolder()) {
-            setenv("SDL_VIDEODRIVER", "offscreen", 0);
-            const char* size = std::getenv("LUMO_PICTURE_SIZE");
-            std::sscanf(size ? size : "1280x720", "%dx%d", &_size.width, &_size.height);
-            options.window = WindowOptions{"Lumo", _size.width, _size.height, true};
-        }
-    }
-
     void SetUp() override {
         Start();
         ASSERT_TRUE(RunToLobbyState("MainScreenState"));
@@ -68,17 +58,6 @@ protected:
     }
 
     void SetUpPlayer(Model::SetupPlayerCommand command) { Await(Facade().ExecuteCommand(std::move(command))); }
-
-    void Photograph(const std::string& name) {
-        if (const auto folder = PictureFolder()) {
-            RunFor(0.5F);
-            game->GetDisplay()->Photograph().SavePng(*folder /
-                                                     Format("{0}_{1}x{2}.png", name, _size.width, _size.height));
-        }
-    }
-
-private:
-    PictureSize _size{1280, 720};
 };
 
 TEST_F(TutorialTasks, ConditionsAndWaitsReadThePlayerAsItIsNow) {

@@ -1,5 +1,3 @@
-#include <cstdlib>
-
 #include "client/app/states/lobby_state.h"
 #include "client/core/localization/localization_manager.h"
 #include "client/gui/core/gui_setup.h"
@@ -11,7 +9,7 @@
 #include "client/lobby/flow/lobby_fsm.h"
 #include "client/lobby/flow/upgrade_item_states.h"
 #include "client/support/gui_stage.h"
-#include "client/support/running_game.h"
+#include "client/support/pictured_game.h"
 #include "meta_model/commands/cheat_commands.h"
 #include "meta_model/commands/hangar_commands.h"
 #include "meta_model/economy/lumo_player.h"
@@ -20,7 +18,6 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/controls/control.h"
 #include "platform/ui/label.h"
-#include "platform/window/display.h"
 
 namespace Qel::Lumo::Client {
 namespace {
@@ -33,17 +30,8 @@ constexpr const char* SecondBranch = "Content/Branches/Second";
 /// A robot of the player's current faction on the upgrade screen, opened from the hangar as its screens open it. With
 /// LUMO_PICTURES set to a folder the game has a window of LUMO_PICTURE_SIZE ("1280x720" unless told) and photographs
 /// what it shows.
-class UpgradeScreen : public RunningGame {
+class UpgradeScreen : public PicturedGame {
 protected:
-    UpgradeScreen() {
-        if (PictureFolder()) {
-            setenv("SDL_VIDEODRIVER", "offscreen", 0);
-            const char* size = std::getenv("LUMO_PICTURE_SIZE");
-            std::sscanf(size ? size : "1280x720", "%dx%d", &_size.width, &_size.height);
-            options.window = WindowOptions{"Lumo", _size.width, _size.height, true};
-        }
-    }
-
     void SetUp() override {
         Start();
         ASSERT_TRUE(RunToLobbyState("MainScreenState"));
@@ -130,14 +118,6 @@ protected:
             seconds));
     }
 
-    void Photograph(const std::string& name) {
-        if (const auto folder = PictureFolder()) {
-            RunFor(0.5F);
-            game->GetDisplay()->Photograph().SavePng(*folder /
-                                                     Format("{0}_{1}x{2}.png", name, _size.width, _size.height));
-        }
-    }
-
     std::string Translated(const std::string& key) { return Service<ILocalizationManager>().GetTranslate(key); }
 
     /// The controller of the open dialog of that template, which goes once nothing holds it.
@@ -155,9 +135,6 @@ protected:
     Engine::ItemId other;
     Engine::Currency token;
     float bannerSeen = 0;
-
-private:
-    PictureSize _size{1280, 720};
 };
 
 // 25 tokens of 40 leave the button shown but dead; with 40 it raises the robot, the banner plays, and the ribbon moves

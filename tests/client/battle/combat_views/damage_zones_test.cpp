@@ -1,6 +1,7 @@
 #include "client/battle/combat_views/damage_zones/damage_zone_elements.h"
 #include "client/battle/combat_views/damage_zones/hex_damage_zone_generator.h"
 #include "client/support/duel.h"
+#include "platform/graphics/material.h"
 #include "platform/graphics/particle_system.h"
 #include "platform/graphics/renderable.h"
 #include "shared/abilities/process_components.h"
@@ -118,6 +119,12 @@ TEST_F(DamageZones, ATileFadesOutWhileAnotherTileLiesOverItAndBackInWhenItIsGone
     RunFor(0.3F);
     EXPECT_EQ(AlphaOf(under), 0) << "at 3 a second";
     EXPECT_EQ(FadingCount(), 0);
+    // Gone from the picture too: both are drawn through their alpha, neither as a solid glowing floor.
+    for (const char* mesh : {"Pool", "Rim"}) {
+        const Renderable& look = *under.Object().FindDescendant(mesh)->Find<Renderable>();
+        EXPECT_FALSE(IsLit(look.SharedMaterial()->GetStyle())) << mesh;
+        EXPECT_EQ(look.AnimatedValue("alpha").value_or(Vector4{1}).x, 0) << mesh;
+    }
 
     under.RemoveTrackerElement(over, true);
     RunFor(0.5F);

@@ -176,16 +176,19 @@ TEST_F(TutorialHud, HiddenElementsBlockTheirInputAndWaitForTheirScreens) {
         RunFor(1);
         return Distance(start, Robot()->position().value);
     };
+    ASSERT_TRUE(Shows(GuiMap::WeaponGroupHudPanel, "Move"));
     hud->Hide(HudElement::Movement);
     hud->Hide(HudElement::Movement);
     Devices().FeedKey(KeyCode::W, true);
     EXPECT_LT(walk(), 0.5F);
+    EXPECT_FALSE(Shows(GuiMap::WeaponGroupHudPanel, "Move")) << "no key hint for walking while it is blocked";
     hud->Show(HudElement::Movement, true);
     EXPECT_GT(walk(), 2);
+    EXPECT_TRUE(Shows(GuiMap::WeaponGroupHudPanel, "Move"));
     EXPECT_THROW(hud->Hide(static_cast<HudElement>(5)), ArgumentOutOfRangeException);
 }
 
-TEST_F(TutorialHud, AnElementHiddenWhileItsRobotIsDeadIsHiddenOnTheNextRobotsScreen) {
+TEST_F(TutorialHud, ElementsHiddenWhileTheRobotIsDeadAreHiddenAndBlockedForTheNextRobot) {
     Enter();
     StartBattle();
     const auto hud = std::make_shared<TutorialHudController>(Ecs());
@@ -197,10 +200,16 @@ TEST_F(TutorialHud, AnElementHiddenWhileItsRobotIsDeadIsHiddenOnTheNextRobotsScr
     RunFor(1);
     ASSERT_FALSE(View(GuiMap::WeaponGroupHudPanel)) << "the dead robot's weapons close";
     hud->Hide(HudElement::Weapons);
+    hud->Hide(HudElement::Movement);
     Deploy();
     RunFor(1);
     EXPECT_TRUE(View(GuiMap::WeaponGroupHudPanel));
     EXPECT_FALSE(Shows(GuiMap::WeaponGroupHudPanel, "Weapons"));
+    EXPECT_FALSE(Shows(GuiMap::WeaponGroupHudPanel, "Move"));
+    const Vector3 start = Robot()->position().value;
+    Devices().FeedKey(KeyCode::W, true);
+    RunFor(1);
+    EXPECT_LT(Distance(start, Robot()->position().value), 0.5F) << "the next robot may not walk either";
 }
 
 } // namespace

@@ -27,6 +27,8 @@ TutorialHudController* TutorialHudController::Find(const Contexts& contexts) {
 
 void TutorialHudController::SetWeaponGroup(std::shared_ptr<GuiControllerHudWeaponGroup> panel) {
     _weaponGroup = std::move(panel);
+    // A new panel comes with a new robot, which may not walk either.
+    BlockMovement();
     RunDeferredHides();
 }
 
@@ -61,10 +63,21 @@ bool TutorialHudController::HasScreenFor(HudElement element) const {
     throw ArgumentOutOfRangeException("element");
 }
 
+void TutorialHudController::BlockMovement() {
+    if (_movementHidden) {
+        BlockInput<BlockMovementInputOfComponent>();
+    }
+    if (const auto weaponGroup = _weaponGroup.lock()) {
+        weaponGroup->SetMovementHintVisible(!_movementHidden);
+    }
+}
+
 template <class Block>
 void TutorialHudController::BlockInput() {
-    if (!_inputBlocks->Has<Block>()) {
-        _inputBlocks->Replace<Block>({*CharacterUtils::GetLocalPlayerCharacterEntityIdentity(_contexts)});
+    // A block names one robot: without one there is nothing to block yet, and the next robot is blocked anew.
+    const Maybe<RukEntityId> robot = CharacterUtils::GetLocalPlayerCharacterEntityIdentity(_contexts);
+    if (robot && (!_inputBlocks->Has<Block>() || _inputBlocks->Get<Block>().blockedEntityId != *robot)) {
+        _inputBlocks->Replace<Block>({*robot});
     }
 }
 
@@ -79,7 +92,9 @@ void TutorialHudController::Show(HudElement element, bool withAnimation) {
         SafeRemoveComponent<BlockLookInputOfComponent>(*_inputBlocks);
         break;
     case HudElement::Movement:
+        _movementHidden = false;
         SafeRemoveComponent<BlockMovementInputOfComponent>(*_inputBlocks);
+        BlockMovement();
         if (hasScreen) {
             mobileInputScreen->SetVisible(true);
             if (withAnimation) {
@@ -117,7 +132,8 @@ void TutorialHudController::Show(HudElement element, bool withAnimation) {
 void TutorialHudController::Hide(HudElement element) {
     // A keyboard has no screen to wait for.
     if (element == HudElement::Movement) {
-        BlockInput<BlockMovementInputOfComponent>();
+        _movementHidden = true;
+        BlockMovement();
     }
     if (!HasScreenFor(element)) {
         _deferredHides.push_back(element);

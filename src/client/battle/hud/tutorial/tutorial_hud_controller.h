@@ -40,6 +40,8 @@ private:
     void RunDeferredHides();
     template <class Block>
     void BlockInput();
+    /// While movement is hidden, the player's robot may not walk and the weapon panel shows no hint for walking.
+    void BlockMovement();
 
     Contexts& _contexts;
     Handle<ClientEntity> _inputBlocks;
@@ -48,6 +50,7 @@ private:
     std::weak_ptr<GuiControllerBeaconsMatchInfo> _beaconsInfoScreen;
     std::weak_ptr<GuiControllerTutorialHudGuides> _guides;
     std::vector<HudElement> _deferredHides;
+    bool _movementHidden = false;
 };
 
 } // namespace Qel::Lumo::Client

@@ -19,6 +19,8 @@ public:
 
     void SetWeaponGroupVisible(bool isVisible) { _models->weaponGroupVisible.Value.Set(isVisible); }
     void SetAbilityGroupVisible(bool isVisible) { _models->abilityGroupVisible.Value.Set(isVisible); }
+    /// The keyboard's hint for walking, which goes while the robot may not walk.
+    void SetMovementHintVisible(bool isVisible) { _models->movementHintVisible.Value.Set(isVisible); }
     /// Switching it off lets go of the cancel button.
     void SetAbilityGuidelineState(bool isEnabled);
     void SyncAbilities(std::span<const AbilityEntities> abilities, const ClientEntity& character);
@@ -39,6 +41,7 @@ private:
         ModelComponentBool& abilityCancelButton = all.Bool("abilityCancelButton");
         ModelComponentBool& weaponGroupVisible = all.Bool("weaponGroupVisible", true);
         ModelComponentBool& abilityGroupVisible = all.Bool("abilityGroupVisible", true);
+        ModelComponentBool& movementHintVisible = all.Bool("movementHintVisible", true);
         ModelComponentBool& targetLockButton = all.Bool("targetLockButton");
         ModelComponentBool& targetUnlockButton = all.Bool("targetUnlockButton");
         ModelComponentBool& nextTargetButton = all.Bool("nextTargetButton");
