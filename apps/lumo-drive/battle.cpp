@@ -1,6 +1,7 @@
 #include "battle.h"
 
 #include <sys/resource.h>
+#include <time.h>
 
 #include "autopilot.h"
 #include "base/files.h"
@@ -43,6 +44,13 @@ constexpr std::size_t FramesPerMeasuredPicture = 30;
 
 double MillisecondsSince(Steady::time_point start) {
     return std::chrono::duration<double, std::milli>(Steady::now() - start).count();
+}
+
+/// The processor time that this thread has taken, in milliseconds.
+double ThreadMilliseconds() {
+    timespec time{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &time);
+    return static_cast<double>(time.tv_sec) * 1000 + static_cast<double>(time.tv_nsec) / 1e6;
 }
 
 double MeanOf(const std::vector<double>& values) {
@@ -202,8 +210,11 @@ private:
 
     bool TimedFrame() {
         const Steady::time_point start = Steady::now();
+        const double startCpu = ThreadMilliseconds();
         const bool goesOn = _game.Frame(_frameSeconds, _options.window);
         if (!_report.finished) {
+            // Read within the wall's times, so that the processor's never exceeds it.
+            _frameCpuMilliseconds.push_back(ThreadMilliseconds() - startCpu);
             _frameMilliseconds.push_back(MillisecondsSince(start));
             _frameStarts.push_back(start);
             _report.simulatedSeconds = _seconds;
@@ -259,7 +270,8 @@ private:
             std::string lines;
             for (std::size_t i = 0; i < _frameStarts.size(); ++i) {
                 const auto nanoseconds = std::chrono::nanoseconds(_frameStarts[i].time_since_epoch()).count();
-                lines += fmt::format("{} {:.4f}\n", nanoseconds, _frameMilliseconds[i]);
+                lines +=
+                    fmt::format("{} {:.4f} {:.4f}\n", nanoseconds, _frameMilliseconds[i], _frameCpuMilliseconds[i]);
             }
             Files::WriteAtomically(_options.frames, lines);
         }
@@ -267,6 +279,9 @@ private:
         _report.frameMsMean = MeanOf(_frameMilliseconds);
         _report.frameMsP99 = _frameMilliseconds[_frameMilliseconds.size() * 99 / 100];
         _report.frameMsMax = _frameMilliseconds.back();
+        std::ranges::sort(_frameCpuMilliseconds);
+        _report.frameCpuMsMean = MeanOf(_frameCpuMilliseconds);
+        _report.frameCpuMsP99 = _frameCpuMilliseconds[_frameCpuMilliseconds.size() * 99 / 100];
         _report.pictureMsMean = MeanOf(_pictureMilliseconds);
     }
 
@@ -279,6 +294,7 @@ private:
     BattleReport _report;
     double _nextReportSeconds = 0;
     std::vector<double> _frameMilliseconds;
+    std::vector<double> _frameCpuMilliseconds; ///< Of the same frames.
     std::vector<Steady::time_point> _frameStarts;
     std::vector<double> _pictureMilliseconds;
     double _seconds = 0; ///< Since the battle was entered.
@@ -303,9 +319,10 @@ void PrintSummary(const BattleReport& report) {
     const std::string outcome = !report.finished        ? "unfinished"
                                 : report.winner.empty() ? "no team won"
                                                         : "team " + report.winner + " won";
-    fmt::print("{} after {:.0f} s, {} errors, {:.2f} ms a frame (99% under {:.2f}, worst {:.1f}), {:.0f} MB\n", outcome,
-               report.simulatedSeconds, report.errorsLogged, report.frameMsMean, report.frameMsP99, report.frameMsMax,
-               report.peakRssMb);
+    fmt::print("{} after {:.0f} s, {} errors, {:.2f} ms a frame (99% under {:.2f}, worst {:.1f}; processor {:.2f}, 99% "
+               "under {:.2f}), {:.0f} MB\n",
+               outcome, report.simulatedSeconds, report.errorsLogged, report.frameMsMean, report.frameMsP99,
+               report.frameMsMax, report.frameCpuMsMean, report.frameCpuMsP99, report.peakRssMb);
     if (report.drawCallsMax > 0) {
         fmt::print("{:.1f} ms a picture ({:.0f} frames a second), at most {} draw calls\n", report.pictureMsMean,
                    1000 / (report.pictureMsMean + report.frameMsMean), report.drawCallsMax);

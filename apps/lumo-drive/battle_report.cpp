@@ -59,6 +59,8 @@ void BattleReport::Describe(Fields& fields) {
     fields("frame_ms_mean", frameMsMean);
     fields("frame_ms_p99", frameMsP99);
     fields("frame_ms_max", frameMsMax);
+    fields("frame_cpu_ms_mean", frameCpuMsMean);
+    fields("frame_cpu_ms_p99", frameCpuMsP99);
     fields("picture_ms_mean", pictureMsMean);
     fields("draw_calls_max", drawCallsMax);
     fields("peak_rss_mb", peakRssMb);

@@ -68,6 +68,9 @@ struct BattleReport {
     double frameMsMean = 0;
     double frameMsP99 = 0;
     double frameMsMax = 0;
+    /// The processor time of the game's thread, which a busy machine's other work does not add to.
+    double frameCpuMsMean = 0;
+    double frameCpuMsP99 = 0;
     double pictureMsMean = 0; ///< 0 when none was measured, like the draw calls.
     int drawCallsMax = 0;
     double peakRssMb = 0;

@@ -53,7 +53,8 @@ CLI::App* AddBattleCommand(CLI::App& app, BattleOptions& options) {
     battle->add_option("--size", options.size, "WxH in pixels")->delimiter('x')->check(CLI::Range(16, 8192));
     battle->add_option("--record", options.recording, "Write the sound to this WAV file")->excludes("--window");
     battle->add_option("--report", options.report, "Write the figures to this JSON file; online, every second");
-    battle->add_option("--frames", options.frames, "Write each frame's start on the monotonic clock and its length");
+    battle->add_option("--frames", options.frames,
+                       "Write each frame's start on the monotonic clock (ns), its length and its processor time (ms)");
     battle->add_option("--console", options.console,
                        "Type these developer console lines as the battle begins, and leave the console open");
     battle->add_option("--dropteam", options.dropTeam, "Play this drop team of the bots, such as vezavid_assault");

@@ -38,6 +38,8 @@ fi
 play --mode tdm --map Suburb_TDM
 expect_a_fought_match
 expect "r['score_a'] > 0 and r['score_b'] > 0"
+# The game runs on one thread, which takes no more of the processor than the frame's time.
+expect "0 < r['frame_cpu_ms_mean'] <= r['frame_ms_mean'] and r['frame_cpu_ms_mean'] <= r['frame_cpu_ms_p99']"
 play --mode br --map VezavidTerminal
 expect_a_fought_match
 expect "all(sum(x['captures'] for x in p if x['team'] == team) > 0 for team in 'AB')"
@@ -53,8 +55,8 @@ first=$(figures 7)
 
 play --mode ffa --map Suburb --seconds 10 --size 320x180 --shot "9:$work/shot.png" --frames "$work/frames"
 expect "not r['finished'] and len(p) == 1 and p[0]['distance'] > 10"
-# A line a frame, its start after the one before.
-awk '{ bad = bad || NF != 2 || $1 <= last || $2 <= 0; last = $1 } END { exit bad || NR < 590 }' "$work/frames"
+# A line a frame, its start after the one before, and the processor's time within the wall's.
+awk '{ bad = bad || NF != 3 || $1 <= last || $2 <= 0 || $3 > $2; last = $1 } END { exit bad || NR < 590 }' "$work/frames"
 # A blank picture packs into far less.
 [ "$(stat -c %s "$work/shot.png")" -gt 15000 ]
 
