@@ -73,6 +73,7 @@ private:
     btDbvtNode* _leaf = nullptr;
     btDbvtNode* _triggerLeaf = nullptr; ///< In the world's tree of triggers, while it is one.
     int _triggerSlot = -1;              ///< Its place among this frame's triggers.
+    int _formerSlot = -1;               ///< Among the frame before's, if it was one then.
 
     /// What a listener answered when asked whether it hears this collider, in a walk of `PhysicsWorld::FindTouches`.
     struct Heard {

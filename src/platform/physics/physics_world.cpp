@@ -245,6 +245,10 @@ struct PhysicsWorld::TriggerTree {
         std::uint64_t changes = 0;
         bool valid = false;
         std::vector<Pair> pairs;
+        /// Where each slot's pairs begin in `pairs`, and past the last one their end, where they were found slot by
+        /// slot (through the layer's grid).
+        std::vector<int> starts;
+        bool bySlot = false;
     };
 
     btDbvt tree;
@@ -265,6 +269,7 @@ struct PhysicsWorld::TriggerTree {
     /// Files the trigger with its bounds of this frame.
     void Place(Collider& trigger) {
         const Bounds& bounds = trigger.WorldBounds();
+        trigger._formerSlot = trigger._triggerSlot;
         trigger._triggerSlot = static_cast<int>(slots.size());
         Slot& slot = slots.emplace_back(Slot{&trigger, ToVolume(bounds)});
         if (!IsFinite(bounds.center) || !IsFinite(bounds.extents)) {
@@ -280,12 +285,21 @@ struct PhysicsWorld::TriggerTree {
         }
     }
 
+    static bool Same(const Slot& a, const Slot& b) {
+        return a.trigger == b.trigger && a.finite == b.finite &&
+               std::memcmp(&a.bounds, &b.bounds, sizeof(btDbvtVolume)) == 0;
+    }
+
     /// Whether the triggers and their bounds are those of the frame before, to the bit.
-    bool Unchanged() const {
-        return std::ranges::equal(slots, formerSlots, [](const Slot& a, const Slot& b) {
-            return a.trigger == b.trigger && a.finite == b.finite &&
-                   std::memcmp(&a.bounds, &b.bounds, sizeof(btDbvtVolume)) == 0;
-        });
+    bool Unchanged() const { return std::ranges::equal(slots, formerSlots, Same); }
+
+    /// The trigger's slot of the frame before, if it was there with the same bounds.
+    std::optional<std::size_t> FormerSlot(const Slot& slot) const {
+        const auto former = static_cast<std::size_t>(slot.trigger->_formerSlot);
+        if (slot.trigger->_formerSlot < 0 || former >= formerSlots.size() || !Same(formerSlots[former], slot)) {
+            return std::nullopt;
+        }
+        return former;
     }
 
     /// Orders the pairs by slot, then each slot's by age.
@@ -698,22 +712,41 @@ void PhysicsWorld::FindCandidates() {
 
 void PhysicsWorld::FindPairs(Layer& layer) {
     TriggerTree& triggers = *_triggerTree;
+    TriggerTree::Kept& kept = triggers.kept[static_cast<std::size_t>(&layer - _layers.data())];
     // A crowded layer's grid finds what lies under a tile in a few cells, which walking the two trees together would
     // reach only through many pairs of branches.
     if (!layer.grid.IsBuilt()) {
+        kept.bySlot = false;
         TriggerTree::Gather gather(triggers);
         triggers.tree.collideTTpersistentStack(triggers.tree.m_root, layer.tree.m_root, gather);
         return;
     }
+    // Such a layer is mostly the map, which seldom changes while tiles come and go: a trigger that stayed where it
+    // was keeps its pairs.
+    const bool keeps = kept.valid && kept.bySlot && kept.changes == layer.changes;
+    const std::size_t begin = triggers.pairs.size();
+    _starts.clear();
     for (const TriggerTree::Slot& slot : triggers.slots) {
-        if (slot.finite) {
-            WalkNear(layer, slot.trigger->WorldBounds(), [&](Collider& other) {
-                if (!other.IsTrigger()) {
-                    triggers.pairs.push_back({slot.trigger->_triggerSlot, &other});
-                }
-            });
+        _starts.push_back(static_cast<int>(triggers.pairs.size() - begin));
+        if (!slot.finite) {
+            continue;
         }
+        const int current = slot.trigger->_triggerSlot;
+        if (const std::optional<std::size_t> former = keeps ? triggers.FormerSlot(slot) : std::nullopt) {
+            for (int i = kept.starts[*former]; i < kept.starts[*former + 1]; ++i) {
+                triggers.pairs.push_back({current, kept.pairs[static_cast<std::size_t>(i)].other});
+            }
+            continue;
+        }
+        WalkNear(layer, slot.trigger->WorldBounds(), [&](Collider& other) {
+            if (!other.IsTrigger()) {
+                triggers.pairs.push_back({current, &other});
+            }
+        });
     }
+    _starts.push_back(static_cast<int>(triggers.pairs.size() - begin));
+    std::swap(kept.starts, _starts);
+    kept.bySlot = true;
 }
 
 void PhysicsWorld::FindListeners(const SceneObject& object) {

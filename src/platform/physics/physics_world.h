@@ -159,7 +159,7 @@ private:
     /// Fills the trigger tree's pairs: each running trigger with the solids whose volumes in their trees reach into its
     /// bounds, as `CollidersNear` finds them, oldest trigger first and then oldest solid first.
     void FindCandidates();
-    /// Adds those of one layer to the trigger tree's pairs.
+    /// Adds those of one layer to the trigger tree's pairs, and keeps what the next frame can take from them.
     void FindPairs(Layer& layer);
     /// Fills `_listeners` as `FindAllInParents` would for the trigger's object. Nothing may change in the scene between
     /// the calls of one frame's walk.
@@ -174,6 +174,7 @@ private:
     std::vector<Candidate> _candidates;
     std::vector<Branch> _branches; ///< What a walk of a tree has still to see.
     std::vector<Collider*> _near;
+    std::vector<int> _starts;                  ///< Of the slots' pairs in a layer.
     std::vector<ITriggerListener*> _listeners; ///< Those of the trigger being tested.
     /// Where the listeners at and above an object lie in `_listenersAbove`, for the parents of this frame's triggers:
     /// the tiles of a zone share one.

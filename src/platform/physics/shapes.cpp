@@ -390,10 +390,22 @@ bool AnyCornerInside(const BoxCorners& corners, const Box& box) {
     });
 }
 
+/// Whether the centre of `inner` lies inside `outer` by more than rounding could undo. Then the boxes share a point,
+/// and an edge of one of them reaches into the other or a corner of the smaller lies in the larger.
+bool CenterWellInside(const Box& inner, const Box& outer) {
+    const Vector3 local = Abs(Inverse(outer.rotation) * (inner.center - outer.center));
+    return local.x < outer.extents.x - SureGap && local.y < outer.extents.y - SureGap &&
+           local.z < outer.extents.z - SureGap;
+}
+
 /// The edges of the smaller box are tried first: a small box is often wholly inside a large one, whose edges all
 /// miss it.
 bool BoxesOverlap(const Box& small, const Box& large) {
-    // A robot standing in a zone overlaps its tiles deeply, and most else near a tile lies well apart from it.
+    // A robot standing in a zone overlaps its tiles deeply, and most else near a tile lies well apart from it. Most
+    // often the centre of one lies well inside the other, which answers for a tenth of the axes' cost.
+    if (CenterWellInside(small, large) || CenterWellInside(large, small)) {
+        return true;
+    }
     if (const Separation separation = SeparateQuickly(small, large); separation != Separation::Borderline) {
         return separation == Separation::Deep;
     }

@@ -153,6 +153,12 @@ TEST(Triggers, HearOfTouchesThatBeginAndEnd) {
             return trigger;
         }
         SceneObject& Find(const std::string& name) { return *test.world.FindObject(name); }
+        /// Enough boxes far below for the map's layer to get a grid.
+        void Crowd() {
+            for (int i = 0; i < 60; ++i) {
+                test.Spawn("BoxCollider: {}").SetPosition({static_cast<float>(i % 10) * 3, -100, (i / 10) * 3.0F});
+            }
+        }
     };
     const auto moveRobot = [](Vector3 to) { return Step([to](Scene& scene) { scene.robot.SetPosition(to); }); };
     const auto move = [](std::string name, Vector3 to) {
@@ -224,18 +230,33 @@ TEST(Triggers, HearOfTouchesThatBeginAndEnd) {
              scene.robot.SetPosition({0, 0, 0});
          }},
          "Near in Robot, Map in Robot, Far in Robot, Map in Robot, Near in Robot, Map in Robot, "},
+        {"triggers of a layer of their own keep their pairs of the map's while others come and go",
+         {[](Scene& scene) {
+              Scene::Named(scene.test.Spawn("{position: [8, 0, -3], BoxCollider: {}}"), "Post");
+              scene.Trigger("A", {-8, 0, 3}).SetLayer(9);
+              scene.Trigger("Z", {8, 0, -3}).SetLayer(9);
+          },
+          nothing, [](Scene& scene) { scene.Find("A").DestroyNow(); }, nothing,
+          [](Scene& scene) { scene.Trigger("B", {0, 0, -9}).SetLayer(9); }, move("B", {0, 0, 3}),
+          move("Post", {8, 0, 9})},
+         "A in Wall, Z in Post, B in Wall, Z out Post, "},
         {"a trigger placed at no number touches nothing",
          {zone, [](Scene& scene) { scene.Find("Zone").SetPosition({std::numeric_limits<float>::quiet_NaN(), 0, 0}); },
           moveRobot({0, 0, 0}), move("Zone", Vector3::Zero)},
          "Zone in Robot, "},
     };
-    for (const auto& [name, frames, told] : cases) {
-        Scene scene;
-        for (const Step& step : frames) {
-            step(scene);
-            scene.test.Pass(Testing::TestWorld::FrameSeconds);
+    for (const bool crowded : {false, true}) {
+        for (const auto& [name, frames, told] : cases) {
+            Scene scene;
+            if (crowded) {
+                scene.Crowd();
+            }
+            for (const Step& step : frames) {
+                step(scene);
+                scene.test.Pass(Testing::TestWorld::FrameSeconds);
+            }
+            EXPECT_EQ(scene.log, told) << name << (crowded ? ", in a crowded map" : "");
         }
-        EXPECT_EQ(scene.log, told) << name;
     }
 }
 
