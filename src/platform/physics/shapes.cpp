@@ -420,6 +420,27 @@ bool BoxesOverlap(const Box& small, const Box& large) {
     return AnyEdgeTouches(TriangulateBox(smallCorners), large) || AnyEdgeTouches(TriangulateBox(largeCorners), small);
 }
 
+/// As the edges of both would tell, but only of the triangles of a surface that come near the box: an edge of one
+/// that lies further than `SureGap` from the other's box touches neither. A tile of a zone lies beside a few of a
+/// rock's or a relay's many. A box wholly inside a closed surface is told by its corners, as its edges' starts are.
+bool BoxMeetsSurface(const Box& box, const Mesh& surface) {
+    const BoxCorners corners = CornersOf(box);
+    if (std::ranges::any_of(corners, [&](Vector3 corner) { return Encloses(surface, corner); })) {
+        return true;
+    }
+    const Bounds around = Bounds{Vector3::Zero, box.extents}.Transformed({box.center, box.rotation});
+    thread_local Shape near = Mesh{};
+    std::vector<Triangle>& nearTriangles = std::get<Mesh>(near).triangles;
+    nearTriangles.clear();
+    for (const Triangle& triangle : surface.triangles) {
+        if (GapBetween(around, BoundsOfPart(triangle)) <= SureGap) {
+            nearTriangles.push_back(triangle);
+        }
+    }
+    return !nearTriangles.empty() &&
+           (AnyEdgeTouches(TriangulateBox(corners), near) || AnyEdgeTouches(nearTriangles, Shape(box)));
+}
+
 } // namespace
 
 Bounds BoundsOf(const Shape& shape) {
@@ -459,6 +480,14 @@ bool Overlap(const Shape& a, const Shape& b) {
     const auto* boxB = std::get_if<Box>(&b);
     if (boxA != nullptr && boxB != nullptr) {
         return Volume(*boxB) < Volume(*boxA) ? BoxesOverlap(*boxB, *boxA) : BoxesOverlap(*boxA, *boxB);
+    }
+    const auto* meshA = std::get_if<Mesh>(&a);
+    const auto* meshB = std::get_if<Mesh>(&b);
+    if (boxA != nullptr && meshB != nullptr) {
+        return BoxMeetsSurface(*boxA, *meshB);
+    }
+    if (boxB != nullptr && meshA != nullptr) {
+        return BoxMeetsSurface(*boxB, *meshA);
     }
     return AnyEdgeTouches(a, b) || AnyEdgeTouches(b, a);
 }

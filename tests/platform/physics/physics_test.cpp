@@ -260,19 +260,20 @@ TEST(Triggers, HearOfTouchesThatBeginAndEnd) {
     }
 }
 
-/// Two boxes overlap where an edge of one comes within a tenth of a millimetre of the other: the quick answers for
-/// boxes that lie apart or inside each other must agree with that everywhere, also where they just touch.
-TEST(Shapes, BoxesOverlapWhereAnEdgeOfOneTouchesTheOther) {
+/// What two flat-sided shapes' overlap means: an edge of one comes within a tenth of a millimetre of the other.
+bool EdgesTouch(const Shapes::Shape& edged, const Shapes::Shape& other) {
     constexpr float TouchGap = 1e-4F;
-    const auto edgesTouch = [&](const Shapes::Shape& edged, const Shapes::Shape& other) {
-        const auto touches = [&](Vector3 from, Vector3 to) {
-            return Shapes::Nearest(other, {from, to}).distance <= TouchGap;
-        };
-        return std::ranges::any_of(Shapes::Triangulate(edged), [&](const Shapes::Triangle& triangle) {
-            return touches(triangle.a, triangle.b) || touches(triangle.b, triangle.c) ||
-                   touches(triangle.c, triangle.a);
-        });
+    const auto touches = [&](Vector3 from, Vector3 to) {
+        return Shapes::Nearest(other, {from, to}).distance <= TouchGap;
     };
+    return std::ranges::any_of(Shapes::Triangulate(edged), [&](const Shapes::Triangle& triangle) {
+        return touches(triangle.a, triangle.b) || touches(triangle.b, triangle.c) || touches(triangle.c, triangle.a);
+    });
+}
+
+/// The quick answers for boxes that lie apart or inside each other must agree with `EdgesTouch` everywhere, also where
+/// they just touch.
+TEST(Shapes, BoxesOverlapWhereAnEdgeOfOneTouchesTheOther) {
     Random random(9);
     int overlapping = 0;
     for (int i = 0; i < 6000; ++i) {
@@ -296,13 +297,56 @@ TEST(Shapes, BoxesOverlapWhereAnEdgeOfOneTouchesTheOther) {
                                                        extents.y + b.extents.y + random.NextFloat(-2e-4F, 2e-4F),
                                                        random.NextFloat(-2, 2)};
         }
-        const bool expected = edgesTouch(a, b) || edgesTouch(b, a);
+        const bool expected = EdgesTouch(a, b) || EdgesTouch(b, a);
         EXPECT_EQ(Shapes::Overlap(a, b), expected) << i;
         EXPECT_EQ(Shapes::Overlap(b, a), expected) << i;
         overlapping += expected ? 1 : 0;
     }
     EXPECT_GT(overlapping, 1000);
     EXPECT_LT(overlapping, 5000);
+}
+
+/// A box beside a surface is told from the triangles near it alone, and one inside a closed surface by its corners:
+/// both must agree with `EdgesTouch`, also for boxes lying on the surface or just off it.
+TEST_F(Physics, BoxesOverlapSurfacesWhereAnEdgeOfOneTouchesTheOther) {
+    const char* surfaces[] = {
+        "MeshCollider: {shape: cylinder, size: [4.4, 7, 4.4], center: [0, 3.5, 0]}",
+        "rotation: [0, 20, 0], MeshCollider: {shape: wedge, size: [6, 3, 8], center: [0, 1.5, 0]}",
+        // Open: two faces of a step, which enclose nothing.
+        R"(MeshCollider: {size: [6, 3, 6], vertices: [[-0.5, 0, -0.5], [0.5, 0, -0.5], [0.5, 1, 0], [-0.5, 1, 0],
+          [-0.5, 1, 0.5], [0.5, 1, 0.5]], triangles: [0, 2, 1, 0, 3, 2, 3, 5, 2, 3, 4, 5]})",
+    };
+    Random random(11);
+    for (const char* surface : surfaces) {
+        SceneObject& object = Spawn(Format("{{position: [3, 0, -2], {0}}}", surface));
+        const Shapes::Shape& mesh = object.Get<MeshCollider>().WorldShape();
+        const Bounds bounds = Shapes::BoundsOf(mesh);
+        int overlapping = 0;
+        for (int i = 0; i < 1500; ++i) {
+            Shapes::Box tile{
+                bounds.center + Scale(bounds.extents + Vector3::One * 1.5F,
+                                      {random.NextFloat(-1, 1), random.NextFloat(-1, 1), random.NextFloat(-1, 1)}),
+                Quaternion::Euler(0, random.NextFloat(0, 360), 0),
+                {random.NextFloat(0.05F, 1.5F), random.NextFloat(0.05F, 0.5F), random.NextFloat(0.05F, 1.5F)}};
+            if (i % 3 == 0) {
+                // On the top, or just off it, as tiles are laid on a ledge.
+                tile.center.y = bounds.Max().y + tile.extents.y + random.NextFloat(-2e-4F, 2e-4F);
+            } else if (i % 3 == 1) {
+                // Across the surface where it is nearest, as tiles are laid beside a relay.
+                tile.center = Shapes::Nearest(mesh, {tile.center, tile.center}).point;
+            }
+            if (i % 5 == 1) {
+                tile.extents *= 0.05F; // small enough to lie wholly inside
+            }
+            const bool expected = EdgesTouch(tile, mesh) || EdgesTouch(mesh, tile);
+            EXPECT_EQ(Shapes::Overlap(tile, mesh), expected) << surface << " " << i;
+            EXPECT_EQ(Shapes::Overlap(mesh, tile), expected) << surface << " " << i;
+            overlapping += expected ? 1 : 0;
+        }
+        EXPECT_GT(overlapping, 300) << surface;
+        EXPECT_LT(overlapping, 1200) << surface;
+        object.DestroyNow();
+    }
 }
 
 /// As a tile of a zone lies on the ground.
