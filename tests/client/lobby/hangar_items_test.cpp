@@ -79,6 +79,15 @@ protected:
         RunFor(0.3F);
     }
 
+    /// The hangar of a player who owns every robot, its fifth slot open and empty.
+    void EnterHangarOwningEveryRobot() {
+        Edit("Tables/DropTeams/slots.yaml", FifthSlotOpen);
+        Start();
+        ASSERT_TRUE(RunToLobby());
+        Await(Facade().ExecuteCommand(Model::GrantAllCharactersCheatCommand{}));
+        EnterHangar();
+    }
+
     /// Runs no further than the frame of the click.
     void ClickInTheScene(Vector3 point) {
         const Vector3 screen = LobbyCamera().WorldToScreen(point);
@@ -335,11 +344,7 @@ TEST_F(HangarItems, ARobotBoughtIntoAnEmptySlotGetsABoughtWeaponAndFightsWithIt)
 }
 
 TEST_F(HangarItems, LeavingARobotScreenWhileItAsksAboutDestroyingClosesTheQuestionAndEndsItsRoutine) {
-    Edit("Tables/DropTeams/slots.yaml", FifthSlotOpen);
-    Start();
-    ASSERT_TRUE(RunToLobby());
-    Await(Facade().ExecuteCommand(Model::GrantAllCharactersCheatCommand{}));
-    EnterHangar();
+    EnterHangarOwningEveryRobot();
     const int robots = static_cast<int>(Facade().PlayerState().Characters.size());
     const auto leaveAndComeBack = [this] {
         LobbyDi().Resolve<LobbyFsm>().ToState(LobbyStateId::MainScreenState);
@@ -368,6 +373,28 @@ TEST_F(HangarItems, LeavingARobotScreenWhileItAsksAboutDestroyingClosesTheQuesti
     ASSERT_NE(View(GuiMap::DestroyItemConfirmationPopUp), nullptr);
     leaveAndComeBack();
     EXPECT_EQ(static_cast<int>(Facade().PlayerState().Characters.size()), robots) << "nothing was destroyed";
+}
+
+// The choice lists the slot's robot first: once destroyed, that one is no longer the slot's.
+TEST_F(HangarItems, ARobotDestroyedFromTheChoiceForItsSlotLeavesTheSlotAndTheChoiceOpensAgainWithoutIt) {
+    EnterHangarOwningEveryRobot();
+    const int robots = static_cast<int>(Facade().PlayerState().Characters.size());
+
+    // A click on the open slot equips a free robot there and opens the choice with it.
+    const SlotNumber slot = SlotNumber::ValueOf(5);
+    ClickInTheScene(Views().GetViewEntityBySlot(slot).Object().Position() + Vector3{0, 1, 0});
+    ASSERT_TRUE(RunUntil([this] { return View(GuiMap::HangarChangeCharacterScreen) != nullptr; }));
+    RunFor(0.3F);
+    const Model::Character destroyed = RobotIn(slot);
+    PressRemove(GuiMap::HangarChangeCharacterScreen, "characterDetailWidget");
+    ASSERT_NE(View(GuiMap::DestroyItemConfirmationPopUp), nullptr);
+    Click(GuiMap::DestroyItemConfirmationPopUp, "Destroy");
+    RunFor(1);
+    EXPECT_EQ(static_cast<int>(Facade().PlayerState().Characters.size()), robots - 1);
+    EXPECT_FALSE(Facade().PlayerState().Characters.FindCharacter(destroyed.Id()));
+    EXPECT_FALSE(Facade().PlayerState().DropTeams.GetSlot(Faction(), slot.Index()).TryGetEquipment());
+    EXPECT_EQ(Model().SelectedCharacterId, Maybe<Engine::ItemId>());
+    EXPECT_NE(View(GuiMap::HangarChangeCharacterScreen), nullptr);
 }
 
 TEST_F(HangarItems, ARefusedPurchaseLeavesTheArmoryAsItWasAndUsableAndTheWalletChangesByThePriceAlone) {

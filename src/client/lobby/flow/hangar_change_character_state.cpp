@@ -203,7 +203,12 @@ Routine HangarChangeCharacterState::RemoveProcess(Model::Character character) {
     co_yield WaitWithRoutine(PlayerManagerExtensions::SafeDestroyCharacter(_playerManager, character));
     _removeProcess = nullptr;
     _inputBlock = false;
-    if (HasFreeCharacter(_playerManager.PlayerState(), _factionViewService.CurrentFaction().Value())) {
+    // The next entry lists the slot's robot first: a destroyed one has left it, and the slot may hold another now.
+    const Model::Faction faction = _factionViewService.CurrentFaction().Value();
+    _hangarModel.SelectedCharacterId = _playerManager.PlayerState()
+                                           .DropTeams.GetSlot(faction, _hangarModel.SelectedCharacterSlot->Index())
+                                           .TryGetEquipment();
+    if (HasFreeCharacter(_playerManager.PlayerState(), faction)) {
         Machine().ToState<HangarChangeCharacterState>();
     } else {
         Machine().ToState<HangarDropTeamOverviewState>();
