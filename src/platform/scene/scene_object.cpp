@@ -1,8 +1,10 @@
 #include "platform/scene/scene_object.h"
 
 #include <algorithm>
+#include <deque>
 
 #include "base/exceptions.h"
+#include "base/scope_exit.h"
 #include "platform/scene/scene_world.h"
 
 namespace Qel::Platform {
@@ -350,11 +352,20 @@ void SceneObject::NotifyHierarchyChanged() {
 }
 
 void SceneObject::RefreshLiveness() {
-    // All flags are settled before the first callback, which may look at any of them, or change them again.
-    std::vector<SceneComponent*> affected;
+    // All flags are settled before the first callback, which may look at any of them, or change them again. A callback
+    // may refresh other objects in turn, so each depth has a list of its own, kept for the next time.
+    thread_local std::deque<std::vector<SceneComponent*>> lists;
+    thread_local std::size_t depth = 0;
+    if (lists.size() == depth) {
+        lists.emplace_back();
+    }
+    std::vector<SceneComponent*>& affected = lists[depth];
+    affected.clear();
+    ++depth;
+    const ScopeExit leave([] { --depth; });
     UpdateLiveness(affected);
-    for (SceneComponent* component : affected) {
-        component->Refresh();
+    for (std::size_t i = 0; i < affected.size(); ++i) {
+        affected[i]->Refresh();
     }
 }
 

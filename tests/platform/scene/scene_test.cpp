@@ -45,6 +45,26 @@ TEST_F(Scenes, CallbacksComeInOrderAndOnlyWhileActive) {
     EXPECT_EQ(heard, "created enabled start fixed update late disabled enabled update late disabled destroyed ");
 }
 
+TEST_F(Scenes, AComponentThatActivatesAnotherObjectLeavesTheRestOfItsOwnTurn) {
+    std::string heard;
+    const auto enabled = [&](std::string_view name, const std::function<void()>& then = {}) {
+        return [&heard, name, then](std::string_view step) {
+            if (step == "enabled") {
+                heard += Format("{0} ", name);
+                if (then) {
+                    then();
+                }
+            }
+        };
+    };
+    SceneObject& other = Probed(nullptr, enabled("other"));
+    other.Add<Probe>().report = enabled("other's second");
+    SceneObject& first = Probed(nullptr, enabled("first", [&] { other.SetActive(true); }));
+    first.Add<Probe>().report = enabled("second");
+    first.SetActive(true);
+    EXPECT_EQ(heard, "first other other's second second ");
+}
+
 /// Animates under its name while awake; enabling it again wakes it.
 struct Sleeper final : SceneComponent {
     std::string* heard = nullptr;
