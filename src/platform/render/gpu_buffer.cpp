@@ -44,11 +44,11 @@ void GpuBuffer::Bind() const {
     glBindBuffer(_kind, _name);
 }
 
-void GpuBuffer::UploadBytes(std::span<const std::byte> bytes) {
+bool GpuBuffer::UploadBytes(std::span<const std::byte> bytes) {
     Bind();
     // A still scene gives the same pieces and the same UI in every frame.
     if (std::ranges::equal(bytes, _held) && !_held.empty()) {
-        return;
+        return false;
     }
     const auto size = static_cast<std::int64_t>(bytes.size());
     RenderStats& tally = RenderTally();
@@ -56,6 +56,7 @@ void GpuBuffer::UploadBytes(std::span<const std::byte> bytes) {
     tally.bufferBytes += size - static_cast<std::int64_t>(_held.size());
     _held.assign(bytes.begin(), bytes.end());
     glBufferData(_kind, size, bytes.data(), GL_DYNAMIC_DRAW);
+    return true;
 }
 
 VertexLayout::VertexLayout() {

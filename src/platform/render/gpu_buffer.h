@@ -17,14 +17,14 @@ public:
     unsigned Name() const { return _name; }
     void Bind() const;
 
-    /// Binds it and replaces all that it holds; the same bytes again are not sent again.
+    /// Binds it and replaces all that it holds; the same bytes again are not sent again. False if it held them.
     template <class T>
-    void Upload(std::span<const T> items) {
-        UploadBytes(std::as_bytes(items));
+    bool Upload(std::span<const T> items) {
+        return UploadBytes(std::as_bytes(items));
     }
 
 private:
-    void UploadBytes(std::span<const std::byte> bytes);
+    bool UploadBytes(std::span<const std::byte> bytes);
 
     unsigned _kind;
     unsigned _name = 0;

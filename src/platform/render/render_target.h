@@ -23,6 +23,7 @@ public:
 
     const TextureLayout& Layout() const { return _layout; }
     PixelSize Size() const { return _layout.size; }
+    bool IsWindow() const { return _name == 0; }
     const Texture& ColorTexture() const { return _color.value(); }
     const Texture& DepthTexture() const { return _depth.value(); }
 

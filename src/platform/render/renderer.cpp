@@ -75,26 +75,42 @@ Renderer::Renderer(SceneWorld& world, std::filesystem::path shaderFolder)
 
 void Renderer::DrawFrame(const RenderTarget& screen, const UiDrawList& ui, const UiDrawList& debugUi) {
     RenderTally().BeginFrame();
+    // Whether a texture that the UI may show was drawn anew.
+    bool texturesChanged = false;
     for (const auto& [name, side] : PortraitSides(ui)) {
         if (!_named.contains(name) || _named.at(name)->Layout() != TextureLayout{{side, side}}) {
             RunGuarded("Drawing a portrait", [&] { DrawPortrait(name, Vector2::One * static_cast<float>(side)); });
+            texturesChanged = true;
         }
     }
     const Graphics& graphics = _world.Get<Graphics>();
     for (const Camera* camera : graphics.Cameras()) {
         if (!camera->texture.empty()) {
-            DrawCamera(*camera, NamedTarget(camera->texture, camera->PixelSize()));
+            texturesChanged = DrawCamera(*camera, NamedTarget(camera->texture, camera->PixelSize())) || texturesChanged;
         }
     }
-    if (const Camera* camera = ui.hidesWorld ? nullptr : graphics.ScreenCamera()) {
-        DrawCamera(*camera, screen);
-    } else {
+    const TextureFinder findTexture = std::bind_front(&Renderer::FindTexture, this);
+    const bool uiChanged = _ui.Load(ui, findTexture);
+    const bool debugUiChanged = _debugUi.Load(debugUi, findTexture);
+    // A UI over a world that are both as in the last frame make the frame's picture again.
+    const Camera* camera = ui.hidesWorld ? nullptr : graphics.ScreenCamera();
+    const bool asBefore = !uiChanged && !debugUiChanged && !texturesChanged;
+    const bool composedServes = asBefore && _composed.picture && _composed.camera == camera &&
+                                _composed.picture->Size() == screen.Size() && _composed.fromWindow == screen.IsWindow();
+    bool worldChanged = false;
+    if (camera != nullptr) {
+        worldChanged = DrawCamera(*camera, screen, !composedServes);
+    } else if (!composedServes) {
         screen.Clear({0, 0, 0, 1});
     }
     _views.EndFrame();
-    const TextureFinder findTexture = std::bind_front(&Renderer::FindTexture, this);
-    _ui.Paint(ui, screen, findTexture);
-    _debugUi.Paint(debugUi, screen, findTexture);
+    if (composedServes && !worldChanged) {
+        _composed.picture->ResolveInto(screen);
+    } else {
+        _ui.Paint(screen);
+        _debugUi.Paint(screen);
+        Compose(screen, camera, asBefore && !worldChanged && !(_ui.IsEmpty() && _debugUi.IsEmpty()));
+    }
     _stats = RenderTally();
     _recent.push_back(_stats);
     if (_recent.size() > RecentFrames) {
@@ -125,7 +141,20 @@ bool Renderer::IsSoftware() {
     return driver.starts_with("llvmpipe") || driver.starts_with("softpipe");
 }
 
-void Renderer::DrawCamera(const Camera& camera, const RenderTarget& target) {
+void Renderer::Compose(const RenderTarget& screen, const Camera* camera, bool keeps) {
+    if (!keeps) {
+        _composed.picture.reset();
+        return;
+    }
+    if (!_composed.picture || _composed.picture->Size() != screen.Size()) {
+        _composed.picture = std::make_unique<RenderTarget>(TextureLayout{screen.Size()});
+    }
+    screen.ResolveInto(*_composed.picture);
+    _composed.camera = camera;
+    _composed.fromWindow = screen.IsWindow();
+}
+
+bool Renderer::DrawCamera(const Camera& camera, const RenderTarget& target, bool showsKept) {
     Graphics& graphics = _world.Get<Graphics>();
     Shot shot{.view = camera.View(),
               .things = graphics.Renderables(),
@@ -140,7 +169,7 @@ void Renderer::DrawCamera(const Camera& camera, const RenderTarget& target) {
     for (const auto& feature : _features) {
         feature->AddPasses(camera, shot.passes);
     }
-    _views.Paint(shot, target);
+    return _views.Paint(shot, target, showsKept);
 }
 
 void Renderer::DrawPortrait(const std::string& name, Vector2 size) {

@@ -45,7 +45,10 @@ public:
     static bool IsSoftware();
 
 private:
-    void DrawCamera(const Camera& camera, const RenderTarget& target);
+    /// False where its last picture served again.
+    bool DrawCamera(const Camera& camera, const RenderTarget& target, bool showsKept = true);
+    /// Keeps the frame's picture, or lets go of it.
+    void Compose(const RenderTarget& screen, const Camera* camera, bool keeps);
     void DrawPortrait(const std::string& name, Vector2 size);
     const RenderTarget& NamedTarget(const std::string& name, Vector2 size);
     const Texture* FindTexture(const std::string& name) const;
@@ -57,6 +60,12 @@ private:
     UiPainter _debugUi;
     std::map<std::string, std::unique_ptr<RenderTarget>> _named;
     std::vector<std::unique_ptr<RenderFeature>> _features;
+    /// The last frame's picture, world and UI, kept while both stay as they were.
+    struct {
+        std::unique_ptr<RenderTarget> picture;
+        const Camera* camera = nullptr;
+        bool fromWindow = false; ///< Whose picture may differ from a texture's in its last bit.
+    } _composed;
     RenderStats _stats;
     std::deque<RenderStats> _recent;
     std::int64_t _framesDrawn = 0;

@@ -23,20 +23,48 @@ UiPainter::UiPainter(ShaderLibrary& shaders)
     VertexLayout::Feed(2, 4, GL_UNSIGNED_BYTE, sizeof(UiVertex), offsetof(UiVertex, color));
 }
 
-void UiPainter::Paint(const UiDrawList& list, const RenderTarget& target, const TextureFinder& findTexture) {
-    if (list.batches.empty()) {
+bool UiPainter::Load(const UiDrawList& list, const TextureFinder& findTexture) {
+    bool changed = list.batches != _batches;
+    if (changed) {
+        _batches = list.batches;
+    }
+    if (_batches.empty()) {
+        return changed;
+    }
+    _textures.resize(_batches.size());
+    for (std::size_t i = 0; i < _batches.size(); ++i) {
+        const Texture* texture = _batches[i].texture.empty() ? nullptr : findTexture(_batches[i].texture);
+        changed = changed || texture != _textures[i];
+        _textures[i] = texture;
+    }
+    _verticesLoaded = list.vertices.size();
+    _layout.Bind();
+    changed = _vertices.Upload<UiVertex>(list.vertices) || changed;
+    changed = _indices.Upload<std::uint32_t>(list.indices) || changed;
+    if (const UiAtlasImage* atlas = list.atlas;
+        atlas != nullptr && _atlasVersion != std::pair(atlas, atlas->revision)) {
+        _atlas.emplace(TextureLayout{{atlas->width, atlas->height}, PixelFormat::R8}, atlas->pixels.data());
+        _atlasVersion = {atlas, atlas->revision};
+        changed = true;
+    }
+    return changed;
+}
+
+void UiPainter::Paint(const RenderTarget& target) {
+    if (_batches.empty()) {
         return;
     }
-    Upload(list);
+    _layout.Bind();
     target.Bind();
     DrawState{.blending = Blending::Premultiplied}.Apply();
     glEnable(GL_SCISSOR_TEST);
     const Vector2 toClip = Reciprocal(target.Size()) * 2;
     RenderStats& tally = RenderTally();
-    tally.vertices += static_cast<std::int64_t>(list.vertices.size());
-    for (const UiBatch& batch : list.batches) {
+    tally.vertices += static_cast<std::int64_t>(_verticesLoaded);
+    for (std::size_t i = 0; i < _batches.size(); ++i) {
+        const UiBatch& batch = _batches[i];
         const bool fromAtlas = batch.texture.empty();
-        const Texture* texture = fromAtlas ? &_atlas.value() : findTexture(batch.texture);
+        const Texture* texture = fromAtlas ? &_atlas.value() : _textures[i];
         if (texture == nullptr) {
             continue;
         }
@@ -49,17 +77,6 @@ void UiPainter::Paint(const UiDrawList& list, const RenderTarget& target, const 
         tally.triangles += batch.indexCount / 3;
     }
     glDisable(GL_SCISSOR_TEST);
-}
-
-void UiPainter::Upload(const UiDrawList& list) {
-    _layout.Bind();
-    _vertices.Upload<UiVertex>(list.vertices);
-    _indices.Upload<std::uint32_t>(list.indices);
-    if (const UiAtlasImage* atlas = list.atlas;
-        atlas != nullptr && _atlasVersion != std::pair(atlas, atlas->revision)) {
-        _atlas.emplace(TextureLayout{{atlas->width, atlas->height}, PixelFormat::R8}, atlas->pixels.data());
-        _atlasVersion = {atlas, atlas->revision};
-    }
 }
 
 } // namespace Qel::Platform

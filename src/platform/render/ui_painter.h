@@ -18,12 +18,14 @@ class UiPainter {
 public:
     explicit UiPainter(ShaderLibrary& shaders);
 
-    /// Counts its draws in the tally.
-    void Paint(const UiDrawList& list, const RenderTarget& target, const TextureFinder& findTexture);
+    /// Sends the list to the card and finds its textures. False where it would draw the same as the list loaded last,
+    /// with the same textures.
+    bool Load(const UiDrawList& list, const TextureFinder& findTexture);
+    bool IsEmpty() const { return _batches.empty(); }
+    /// Draws the list loaded last, counting its draws in the tally.
+    void Paint(const RenderTarget& target);
 
 private:
-    void Upload(const UiDrawList& list);
-
     Shader& _coverage;
     Shader& _picture;
     VertexLayout _layout;
@@ -31,6 +33,9 @@ private:
     GpuBuffer _indices;
     std::optional<Texture> _atlas;
     std::pair<const UiAtlasImage*, std::uint64_t> _atlasVersion;
+    std::vector<UiBatch> _batches;
+    std::size_t _verticesLoaded = 0;
+    std::vector<const Texture*> _textures; ///< Of the batches; null for the atlas's.
 };
 
 } // namespace Qel::Platform

@@ -173,7 +173,7 @@ ViewPainter::~ViewPainter() {
     }
 }
 
-void ViewPainter::Paint(const Shot& shot, const RenderTarget& destination) {
+bool ViewPainter::Paint(const Shot& shot, const RenderTarget& destination, bool showsKept) {
     _shot = &shot;
     const PixelSize size = Scaled(destination.Size(), shot.quality.renderScale);
     // The window's target is made anew in each frame, so a camera's picture is kept by the camera.
@@ -193,7 +193,12 @@ void ViewPainter::Paint(const Shot& shot, const RenderTarget& destination) {
         Develop(Finished(kept, size));
         kept.contents = contents;
     }
-    DrawScreen(Filter("copy", *kept.picture), destination, Blending::Replace);
+    // A camera's texture holds its picture still.
+    if (!same || (showsKept && destination.Contents() != contents)) {
+        DrawScreen(Filter("copy", *kept.picture), destination, Blending::Replace);
+        destination.SetContents(contents);
+    }
+    return !same;
 }
 
 void ViewPainter::EndFrame() {

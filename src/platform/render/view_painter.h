@@ -48,7 +48,8 @@ public:
     ViewPainter(const ViewPainter&) = delete;
     ViewPainter& operator=(const ViewPainter&) = delete;
 
-    void Paint(const Shot& shot, const RenderTarget& destination);
+    /// False where the shot's last picture served again. That is copied to the destination only if `showsKept`.
+    bool Paint(const Shot& shot, const RenderTarget& destination, bool showsKept = true);
 
     /// Frees what the frame did not need.
     void EndFrame();

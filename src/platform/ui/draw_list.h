@@ -47,6 +47,8 @@ struct UiBatch {
     glm::ivec4 clip;     ///< x, y, width and height in pixels from the bottom left
     std::uint32_t firstIndex = 0;
     std::uint32_t indexCount = 0;
+
+    bool operator==(const UiBatch&) const = default;
 };
 
 /// One byte of coverage a texel, which scales the vertex alpha. Sample it with linear filtering.

@@ -10,6 +10,7 @@
 #include "platform/render/render_recorder.h"
 #include "platform/render/shader.h"
 #include "platform/support/stage.h"
+#include "platform/ui/label.h"
 #include "platform/window/display.h"
 
 namespace Qel::Platform {
@@ -209,6 +210,46 @@ TEST_F(Pictures, AStillPictureIsShownAgainAndWhatChangesItDrawsItAnew) {
         const Bitmap changed = picture;
         Shoot();
         EXPECT_EQ(world.Get<Renderer>().Stats().pieces, 0U) << name << ", then still";
+        EXPECT_EQ(picture.bytes, changed.bytes) << name;
+    }
+}
+
+// Under a UI that stays as it was, a still world's frame is shown again whole; a change in the UI, in the world or in a
+// camera's texture that the UI shows draws it anew.
+TEST_F(Pictures, AStillFrameIsShownAgainWithItsUiAndAnyChangeUnderTheUiDrawsItAnew) {
+    SceneObject& box = Show("{position: [-4, 1, 0], Mesh: {size: 2}}");
+    Show("children: [{position: [0, 60, -3], Camera: {texture: Feed, textureSize: 32}}, {name: Watched, position: [0, "
+         "60, 0], Mesh: {size: 4, tint: '#ff0000'}}]");
+    Show(R"(Canvas: {}
+children:
+  - {name: Caption, Rect: {span: [0, 0.5, 0.5, 1]}, Label: {text: "Still"}}
+  - {Rect: {span: [0.5, 0, 1, 0.5]}, Image: {sprite: "texture:Feed"}})");
+    // Two cameras would each draw the one shadow map anew from their own sun's view.
+    Part<Light>("Sun").shadowStrength = 0;
+    const auto drawCalls = [&] { return world.Get<Renderer>().Stats().drawCalls; };
+    // The first frame draws, the second finds both as before and keeps the frame, the third shows it again.
+    Shoot();
+    Shoot();
+    const Bitmap drawn = picture;
+    Shoot();
+    EXPECT_EQ(drawCalls(), 0);
+    EXPECT_EQ(picture.bytes, drawn.bytes);
+
+    const std::pair<std::string_view, std::function<void()>> changes[] = {
+        {"a moved thing", [&] { box.SetPosition({4, 1, 0}); }},
+        {"a new text", [&] { Part<Label>("Caption").SetText("Moved"); }},
+        {"a new tint, seen only by the texture's camera", [&] { Part<Mesh>("Watched").SetTint(Color::Blue); }},
+    };
+    for (const auto& [name, change] : changes) {
+        const Bitmap before = picture;
+        change();
+        Shoot();
+        EXPECT_GT(drawCalls(), 0) << name;
+        EXPECT_NE(picture.bytes, before.bytes) << name;
+        const Bitmap changed = picture;
+        Shoot();
+        Shoot();
+        EXPECT_EQ(drawCalls(), 0) << name << ", then still";
         EXPECT_EQ(picture.bytes, changed.bytes) << name;
     }
 }
