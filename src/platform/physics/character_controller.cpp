@@ -251,7 +251,10 @@ Vector3 CharacterController::Move(Vector3 motion) {
 }
 
 Shapes::Shape CharacterController::BuildShape(const Pose& pose) const {
-    return CapsuleCollider::BuildShape({pose.position, Quaternion::Identity, pose.scale});
+    // Upright and straight above the object's origin however the object leans, since a lean moves it through nothing.
+    const Vector3 center = Scale(pose.scale, Center());
+    const Vector3 origin = pose.position - pose.rotation * center;
+    return CapsuleCollider::BuildShape({origin + center, Quaternion::Identity, pose.scale});
 }
 
 } // namespace Qel::Platform

@@ -198,6 +198,26 @@ TEST_F(Hangar, PicksOnlyTheNearestObjectOnTheCharactersLayerAndNothingWhileInact
     EXPECT_FALSE(hit);
 }
 
+TEST_F(Hangar, ARobotsTitleTakesAClickAndOpensThatRobotAsAClickOnTheRobotDoes) {
+    Start();
+    EnterHangar();
+    const SlotNumber slot = SlotNumber::ValueOf(2);
+    const SharedModels title = TitleOf(slot);
+    ASSERT_NE(title, nullptr);
+    SceneObject* card = nullptr;
+    for (GuiViewComponentContainer* view : View(GuiMap::HangarScreen)->FindAllInChildren<GuiViewComponentContainer>()) {
+        if (view->Model() == title) {
+            card = view->Object().FindDescendant("Card");
+        }
+    }
+    ASSERT_NE(card, nullptr);
+    Testing::UiDriver(World(), [this] { game->Frame(FrameSeconds, false); }).Click(*card);
+    ASSERT_TRUE(RunUntil([this] { return View(GuiMap::HangarOverviewSelectedCharacterScreen) != nullptr; }, 3));
+    const HangarModel& picked = LobbyDi().Resolve<HangarModel>();
+    EXPECT_EQ(picked.SelectedCharacterSlot, slot);
+    EXPECT_EQ(picked.SelectedCharacterId, Views().GetViewEntityBySlot(slot).Object().Get<ItemIdContainer>().Id);
+}
+
 TEST_F(Hangar, TheBattleButtonPassesTheChecksAndStartsABattleThroughTheLobby) {
     Start();
     EnterHangar();

@@ -11,6 +11,7 @@
 #include "meta_model/economy/lumo_player.h"
 #include "platform/behaviour/behaviour_tree.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/ui_system.h"
 
 namespace Qel::Lumo::Client {
 namespace {
@@ -91,6 +92,28 @@ TEST_F(MetaTutorial, EachStepPointsAtWhatItWantsAndClearsItWhenDone) {
     RunFor(1);
     EXPECT_EQ(highlights.UpgradeButtonForItem().Value(), Maybe<std::string>("spitfire"));
     EXPECT_THAT(analytics->Values("tutorial_meta", "step"), ElementsAre("meta_s1_welcome", "meta_s2_hangar"));
+}
+
+TEST_F(MetaTutorial, WithNoQuestToClaimTheQuestsScreenLetsTheNarratorBeAnswered) {
+    // A player who left the first battle has no quest done when the tour reaches the quests.
+    StartWithTutorial();
+    for (const char* step : {"meta_s1_welcome", "meta_s2_hangar", "meta_s3_upgrade"}) {
+        Service<IMetaTutorialController>().MarkStepCompleted(step);
+    }
+    RunFor(1);
+    StartWithTutorial();
+    ASSERT_TRUE(RunToShownText("Quests pay out"));
+    Service<LobbyFsm>().ToState(LobbyStateId::QuestScreenState);
+    ASSERT_TRUE(RunToShownText("Every quest pays"));
+    ASSERT_TRUE(RunToNarrator());
+
+    SceneObject& answer = *World().FindObject("NarratorContinue");
+    const RectTransform* pressed = World().Get<UiSystem>().HitTest(Testing::UiDriver::CenterOf(answer));
+    ASSERT_NE(pressed, nullptr);
+    EXPECT_TRUE(pressed->Object().IsWithin(answer)) << pressed->Object().Name() << " lies over the narrator";
+    ClickContinue();
+    EXPECT_TRUE(RunUntil(
+        [this] { return std::ranges::count(analytics->Values("tutorial_meta", "step"), "meta_s4_quests") == 1; }));
 }
 
 TEST_F(MetaTutorial, StepsAreMarkedOnceAndAllCountOnceTheTutorialIsCompleted) {

@@ -418,6 +418,27 @@ children:
     }
 }
 
+TEST_F(Physics, ACapsuleStaysUprightAboveItsObjectHoweverTheObjectLeans) {
+    SceneObject& yard = Spawn(R"(
+children:
+  - {position: [0, -1, 0], BoxCollider: {size: [200, 2, 200]}}
+  - {position: [0, 0, 2], BoxCollider: {size: [10, 9, 1]}}
+  - {CharacterController: {center: [0, 2, 0], radius: 1, height: 4}}
+)");
+    auto& walker = *yard.FindInChildren<CharacterController>();
+    walker.Move(Vector3::Down * 0.1F);
+    const Vector3 standing = walker.Object().Position();
+    // Leaning into the wall and the floor moves the capsule through neither, so nothing pushes it out upwards.
+    for (const Vector3 lean : {Vector3(40, 0, 0), Vector3(-40, 0, 0), Vector3(0, 30, 40)}) {
+        walker.Object().SetEulerAngles(lean);
+        const auto& capsule = std::get<Shapes::Capsule>(walker.WorldShape());
+        EXPECT_LT(Distance((capsule.start + capsule.end) / 2, standing + Vector3::Up * 2), Near) << lean;
+        EXPECT_LT(Distance(capsule.end - capsule.start, Vector3::Up * 2), Near) << lean;
+        walker.Move(Vector3::Down * 0.1F);
+        EXPECT_LT(Distance(walker.Object().Position(), standing), Near) << lean;
+    }
+}
+
 /// What the trees and grids let through must be exactly what a test of every collider finds, also after moves,
 /// removals and colliders turning into triggers or back.
 TEST_F(Physics, QueriesFindWhatATestOfEveryColliderFinds) {

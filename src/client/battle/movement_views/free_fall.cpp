@@ -126,8 +126,8 @@ Maybe<GroundContact> GroundCheckViewControllerPart::IsOnGround(Vector3 origin, f
 }
 
 Vector3 GroundCheckViewControllerPart::CastPoint() const {
-    // The controller stays upright however the body tilts, and the probe must stay inside it.
-    return _controller ? Object().TransformPoint(_controller->Center()) - _controllerOffset : _center->Position();
+    // The controller stays upright above the body's origin however the body tilts, and the probe must stay inside it.
+    return _controller ? Object().Position() + _controller->Center() - _controllerOffset : _center->Position();
 }
 
 Vector3 GroundCheckViewControllerPart::EdgeFall(Vector3 contact) const {

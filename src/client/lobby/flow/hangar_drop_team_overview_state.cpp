@@ -85,9 +85,9 @@ private:
 
     static Routine InputProcess(OverviewDropTeam* self) {
         while (true) {
-            bool& clickScreen = self->_hangarSlotHandler._state.ClickScreen();
-            const bool click = std::exchange(clickScreen, false);
-            self->_hangarSlotHandler.TryHandleInput(click);
+            HangarDropTeamOverviewState& state = self->_hangarSlotHandler._state;
+            const bool click = std::exchange(state.ClickScreen(), false);
+            self->_hangarSlotHandler.TryHandleInput(click, std::exchange(state.ClickedTitle(), {}));
             co_yield NextFrame;
         }
     }
@@ -277,17 +277,18 @@ void HangarSlotHandler::RemoveAllEntities() {
     }
 }
 
-void HangarSlotHandler::TryHandleInput(bool clickInput) {
-    if (_state.BlockInput() || !clickInput) {
+void HangarSlotHandler::TryHandleInput(bool clickInput, Maybe<Model::SlotNumber> clickedTitle) {
+    if (_state.BlockInput() || (!clickInput && !clickedTitle)) {
+        return;
+    }
+    if (clickedTitle) {
+        OpenCharacter(_container.Resolve<IHangarViewService>().GetViewEntityBySlot(*clickedTitle));
         return;
     }
     Maybe<CastHit> hit;
     MetaViewEntity* entity = nullptr;
     if (_interactableGroup.GetSelectedEntity(MetaConstants::ViewTags::Character, hit, entity)) {
-        const Model::SlotNumber slot = entity->Object().Get<SlotContainer>().Slot;
-        _container.Resolve<HangarModel>().ChangeSelectedCharacter(slot, entity->Object().Get<ItemIdContainer>().Id);
-        PlayButtonSound(_container);
-        _state.HangarMachine().ToState<HangarOverviewSelectedCharacterState>();
+        OpenCharacter(*entity);
         return;
     }
     if (entity == nullptr || !_interactableGroup.GetSelectedEntity(MetaConstants::ViewTags::Slot, hit, entity)) {
@@ -311,6 +312,13 @@ void HangarSlotHandler::TryHandleInput(bool clickInput) {
             OnNotAvailableCharactersRequest.Dispatch(this, slot);
         }
     }
+}
+
+void HangarSlotHandler::OpenCharacter(MetaViewEntity& character) {
+    const Model::SlotNumber slot = character.Object().Get<SlotContainer>().Slot;
+    _container.Resolve<HangarModel>().ChangeSelectedCharacter(slot, character.Object().Get<ItemIdContainer>().Id);
+    PlayButtonSound(_container);
+    _state.HangarMachine().ToState<HangarOverviewSelectedCharacterState>();
 }
 
 Routine HangarSlotHandler::AutoEquipCharacterAndGoToSelection(Model::SlotNumber slotNumber) {
@@ -401,6 +409,9 @@ void HangarDropTeamOverviewState::CreateHangarScreen() {
         !PlayerManagerExtensions::HasActiveSubscription(_playerStateManager) &&
         PlayerManagerRentExtensions::HasRentedItemsInDropTeams(_playerStateManager));
     _subscribeAggregator.ListenEvent(_hangarScreen->OnClickScreen, [this] { _clickScreen = true; });
+    _subscribeAggregator.ListenEvent(
+        _hangarScreen->SlotsTitlesController().OnClickCharacter,
+        [this](const GameEventSimpleArg<Model::SlotNumber>& slot) { _clickedTitle = slot.Value; });
     _subscribeAggregator.ListenEvent(_hangarScreen->OnRemoveAllRentedContentClicked,
                                      [this] { HandleRemoveRentedContent(); });
     _subscribeAggregator.ListenEvent(

@@ -43,7 +43,8 @@ public:
     void HandleCreateHangarEntity(Model::SlotNumber slot, MetaViewEntity& viewEntity);
     void HandleRemoveEntity(Model::SlotNumber slot);
     void RemoveAllEntities();
-    void TryHandleInput(bool clickInput);
+    /// A click on the open floor picks what lies under the pointer; one on a robot's title picks that robot.
+    void TryHandleInput(bool clickInput, Maybe<Model::SlotNumber> clickedTitle);
 
     /// Only the faction's first locked slot, in list order, shows what unlocks it and can be bought.
     static bool ShowSlotUnlockCondition(const std::vector<Model::PlayerDropTeamSlot>& slots,
@@ -60,6 +61,7 @@ private:
     class OverviewDropTeam;
     class SlotPurchase;
 
+    void OpenCharacter(MetaViewEntity& character);
     Routine AutoEquipCharacterAndGoToSelection(Model::SlotNumber slotNumber);
     Maybe<Model::Requirement> LockRequirementOf(const Model::PlayerDropTeamSlot& slot) const;
 
@@ -84,6 +86,7 @@ public:
     bool BlockInput() const { return _blockInput; }
     void SetBlockInput(bool blockInput) { _blockInput = blockInput; }
     bool& ClickScreen() { return _clickScreen; }
+    Maybe<Model::SlotNumber>& ClickedTitle() { return _clickedTitle; }
     IProcessAggregator& StateProcesses() const { return Processes(); }
     Fsm& HangarMachine() const { return Machine(); }
     GuiControllerHangarScreen* HangarScreen() const { return _hangarScreen.get(); }
@@ -132,6 +135,7 @@ private:
     RoutineHandle _toBattleProcess;
     bool _blockInput = false;
     bool _clickScreen = false;
+    Maybe<Model::SlotNumber> _clickedTitle;
 };
 
 } // namespace Qel::Lumo::Client

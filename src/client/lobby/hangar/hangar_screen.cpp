@@ -143,7 +143,11 @@ void GuiControllerHangarSlotsTitles::AddCharacter(const Model::Character& modelC
     const bool rented = Model::RentableItemMixin::IsRented(modelCharacter);
     model->Bool("isPremium", playerHasRent && rented);
     model->Bool("isLocked", rented && !playerHasRent);
-    Model().Model.Add(KeyOf(viewCharacter.Object().Get<SlotContainer>().Slot), model);
+    const Model::SlotNumber slot = viewCharacter.Object().Get<SlotContainer>().Slot;
+    Subscriptions().ListenEvent(model->Clicked("title").OnEvent, [this, slot] {
+        OnClickCharacter.Dispatch(this, GameEventSimpleArg<Model::SlotNumber>(slot));
+    });
+    Model().Model.Add(KeyOf(slot), model);
 }
 
 void GuiControllerHangarSlotsTitles::AddAvailableSlot(MetaViewEntity& view) {

@@ -63,6 +63,9 @@ public:
     void SetHighlightForCharacter(Model::SlotNumber slot, bool isHighlighted);
     void SetHighlightForSlot(Model::SlotNumber slot, bool isHighlighted);
 
+    /// A robot's title was clicked, which picks that robot as a click on the robot does.
+    GameEvent<GameEventSimpleArg<Model::SlotNumber>> OnClickCharacter;
+
 private:
     void Inject(DiContainer& container) override;
     void CustomInit() override;

@@ -43,6 +43,61 @@ TEST_F(Battle, ARobotOnTheMapsOuterWallOrBeyondItIsBroughtBackOntoTheField) {
     }
 }
 
+/// A drive at a heading, keys held, in frames of one length.
+struct Drive {
+    const char* what;
+    Vector3 from;
+    float heading;
+    KeyCode key = KeyCode::W;
+};
+
+TEST_F(Battle, AScoutDrivenIntoTheOuterWallsOrOffThePropsBesideThemNeverClimbsNorLeavesTheField) {
+    Enter({.map = "VezavidTerminal", .hasBots = false, .dropTeam = "vezavid_rookie_support"});
+    ClientEntity& scout = Spawn(1);
+    ASSERT_EQ(scout.character().id, Engine::BlueprintId::ValueOf("scout"));
+    const auto turnTo = [&](float heading) {
+        const float off = DeltaAngle(ViewYaw(), heading);
+        Devices().FeedMouseMotion({Clamp(off, -20.0F, 20.0F), 0});
+    };
+    const Drive drives[] = {
+        {"head-on into the south wall", {30, 0, -70}, 180},
+        {"into the east wall at 30 degrees", {40, 0, -85}, 60},
+        {"along the east wall", {60, 0, -20}, 30},
+        {"through the crates into the west wall", {-50, 0, -70}, 270},
+        {"backwards into the east wall", {50, 0, -80}, 270, KeyCode::S},
+        {"off the containers beside the east wall", {79, 8.2F, -53}, 90},
+        {"off the stack in the south-east corner", {74, 8.2F, -100}, 90},
+    };
+    // A slow window takes longer frames.
+    for (const float frame : {FrameSeconds, 0.1F}) {
+        for (const Drive& drive : drives) {
+            SCOPED_TRACE(testing::Message() << drive.what << " in frames of " << frame << " s");
+            scout.ReplacePosition({drive.from});
+            scout.view().Controller->Transform().SetPosition(drive.from);
+            ASSERT_TRUE(RunUntil([&] {
+                turnTo(drive.heading);
+                return std::abs(DeltaAngle(ViewYaw(), drive.heading)) < 0.5F && scout.hasGrounded();
+            }));
+            RunFor(0.5F);
+            const float ground = scout.position().value.y;
+            float highest = ground;
+            float fastest = 0;
+            Devices().FeedKey(drive.key, true);
+            for (float time = 0; time < 5; time += frame) {
+                turnTo(drive.heading);
+                game->Frame(frame, false);
+                const Vector3 at = scout.position().value;
+                highest = std::max(highest, at.y);
+                fastest = std::max(fastest, Length(PhysicsUtils::VelocityOf(scout).XZ()));
+                EXPECT_TRUE(std::abs(at.x) < 84 && std::abs(at.z) < 108) << "off the field at " << at;
+            }
+            Devices().FeedKey(drive.key, false);
+            EXPECT_GT(fastest, 9.5F) << "never up to speed";
+            EXPECT_LT(highest, ground + 0.05F) << "climbed from " << ground;
+        }
+    }
+}
+
 TEST_F(Battle, ARobotSpawnsWithItsHealthAndWalksWhereTheKeysAndTheMouseSay) {
     Enter({.hasBots = false, .dropTeam = "empyreal_assault"});
     EXPECT_EQ(Devices().CursorLock(), CursorLockMode::None);
