@@ -7,10 +7,11 @@
 #include "client/lobby/main/reward_screen.h"
 #include "client/lobby/shops/loot_boxes_shop_view_service.h"
 #include "client/lobby/shops/shop_opener_info.h"
-#include "client/support/running_game.h"
+#include "client/support/pictured_game.h"
 #include "meta_model/commands/cheat_commands.h"
 #include "meta_model/economy/lumo_player.h"
 #include "meta_model/items/upgrade_tokens.h"
+#include "platform/ui/rect_transform.h"
 
 namespace Qel::Lumo::Client {
 namespace {
@@ -33,7 +34,9 @@ public:
     int shown = 0;
 };
 
-class LootBoxes : public RunningGame {
+/// The loot-box shop, entered from the main screen. With LUMO_PICTURES set to a folder the game has a window of
+/// LUMO_PICTURE_SIZE ("1280x720" unless told) and photographs the chest that opens.
+class LootBoxes : public PicturedGame {
 protected:
     void Begin() {
         Start();
@@ -86,6 +89,7 @@ TEST_F(LootBoxes, SevenBoxesAtBuyThreeGetOneChargeSevenAndOpenNine) {
     RunFor(0.2F);
     EXPECT_EQ(Shop().PurchaseConfirmationDialog()->CurrentAmount(), 7);
     Click(GuiMap::LootBoxPurchaseConfirmationDialog, "Accept");
+    Photograph("chest_opening");
     ASSERT_TRUE(RunUntil([&] { return View(GuiMap::RewardsScreens::Rewards) != nullptr; }));
 
     EXPECT_EQ(Facade().Wallet().Get(price.Currency), 0);
@@ -102,6 +106,10 @@ TEST_F(LootBoxes, SevenBoxesAtBuyThreeGetOneChargeSevenAndOpenNine) {
         shown.push_back(card->RewardThing());
     }
     ASSERT_FALSE(shown.empty());
+    // More cards than the strip holds: skipped, it still ends at the last, whole.
+    SceneObject& strip = *View(GuiMap::RewardsScreens::Rewards)->FindDescendant("Strip");
+    const Rect last = RectTransform::Of(*queue.OpenScreen()->Cards().back()->Transform().Target.Value()).ScreenRect();
+    EXPECT_LE(last.Max().x, RectTransform::Of(strip).ScreenRect().Max().x + 0.5F);
     std::map<std::string, int> gained;
     for (const auto& [name, amount] : Tokens()) {
         if (amount != before.at(name)) {
@@ -115,6 +123,7 @@ TEST_F(LootBoxes, SevenBoxesAtBuyThreeGetOneChargeSevenAndOpenNine) {
         }
     }
     EXPECT_EQ(inCards, gained);
+    Photograph("chest_rewards");
     Click(GuiMap::RewardsScreens::Rewards, "Claim");
     ASSERT_TRUE(RunUntil([&] { return View(GuiMap::RewardsScreens::Rewards) == nullptr; }));
     RunFor(0.3F);

@@ -2,6 +2,7 @@
 
 #include "client/battle/hud/bars/boss_health_hud.h"
 #include "client/battle/hud/bars/depth_fade.h"
+#include "client/battle/hud/bars/marker_shelters.h"
 #include "client/battle/hud/common/hit_directions.h"
 #include "client/battle/hud/common/outline_target_system.h"
 #include "client/battle/hud/controls/shooting_joystick.h"
@@ -27,6 +28,7 @@ void AddHudContent(ContentTypes& types) {
     types.Add<GuiViewComponentAbilityJoystick>("GuiViewComponentAbilityJoystick");
     types.Add<GuiViewComponentDepthFade>("GuiViewComponentDepthFade");
     types.Add<GuiViewControllerMessageScreenRootOffset>("GuiViewControllerMessageScreenRootOffset");
+    types.Add<MarkerShelter>("MarkerShelter");
     types.Add<MultiChargeAbilityUIDescription>("MultiChargeAbilityUIDescription");
     types.Add<RectScreenHitVisualizerConfig>("RectScreenHitVisualizerConfig");
     types.Add<ScreenZoneEngine>("ScreenZoneEngine");

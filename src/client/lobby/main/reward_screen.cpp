@@ -225,6 +225,10 @@ void GuiControllerRewardScreen::StartShow(RewardsCollection rewards, WalletCache
 }
 
 bool GuiControllerRewardScreen::StripIsWider() const {
+    // Cards just added are laid out at the frame's end; a skipped show adds them all within one.
+    if (const Ref<RectTransform>& content = _contentTransform->Value.Value()) {
+        content->RebuildLayoutNow();
+    }
     return WidthOf(*_contentTransform) > WidthOf(*_viewportTransform);
 }
 

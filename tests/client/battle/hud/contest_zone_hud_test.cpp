@@ -1,4 +1,5 @@
 #include "client/app/game_content.h"
+#include "client/battle/hud/bars/marker_shelters.h"
 #include "client/battle/hud/score/contest_zone_hud.h"
 #include "client/core/resources/loading_operation.h"
 #include "client/gui/registry/gui_map.h"
@@ -8,6 +9,7 @@
 #include "ecs_world/meta_context.h"
 #include "ecs_world/server_context.h"
 #include "platform/animation/animator.h"
+#include "platform/ui/rect_transform.h"
 #include "shared/rules/zone_components.h"
 #include "shared/simulation/core_components.h"
 #include "shared/simulation/sound_service.h"
@@ -64,6 +66,47 @@ TEST_F(ContestZoneHud, EndsInAWinALossOrADrawWithTheirSounds) {
         EXPECT_TRUE(Part(shown).IsActive());
         EXPECT_EQ(sound.played, heard ? std::vector{*heard} : std::vector<UISoundEventTypes>{});
     }
+}
+
+TEST_F(ContestZoneHud, MarkersKeepOutOfWhicheverPartIsShown) {
+    const auto shelters = [this] { return world.Get<MarkerShelters>().Areas(); };
+    EXPECT_THAT(shelters(), testing::IsEmpty()) << "nothing shown yet";
+    panel->UpdateContestState(2, 1, 0.5F, 0, 0);
+    Run(0.3F);
+    ASSERT_THAT(shelters(), testing::SizeIs(1));
+    const Rect hint = RectTransform::Of(Part("Hold")).ScreenRect();
+    const Rect shelter = shelters().front();
+    EXPECT_LE(shelter.Min().y, hint.Min().y) << "the words under the tug of war are sheltered too";
+    EXPECT_GE(shelter.Max().y, hint.Max().y);
+    EXPECT_LE(shelter.Min().x, hint.Min().x);
+    EXPECT_GE(shelter.Max().x, hint.Max().x);
+    panel->UpdateEndingState(1, 0);
+    Run(0.3F);
+    EXPECT_THAT(shelters(), testing::SizeIs(1)) << "the result";
+    Run(5);
+    EXPECT_THAT(shelters(), testing::IsEmpty()) << "the result has gone";
+}
+
+TEST(SpreadMarkers, TheNearestKeepsItsPlaceFurtherOnesGoUpAndAShelterSendsThemBelowIt) {
+    constexpr Vector2 Size{150, 60};
+    constexpr float Below = 20;
+    constexpr float Gap = 4;
+    const Rect shelter = Rect::FromMinMax({500, 600}, {800, 700});
+    const auto spread = [&](std::vector<Vector3> points) {
+        return SpreadMarkers(points, Size, Below, Gap, {&shelter, 1});
+    };
+
+    // Apart from the shelter, one on another goes up above it.
+    EXPECT_THAT(spread({{100, 100, 10}, {120, 110, 20}}),
+                testing::ElementsAre(Vector3{100, 100, 10}, Vector3{120, 164, 20}));
+    // One whose words would lie on the shelter's goes below it, its top a gap under the shelter's bottom.
+    EXPECT_THAT(spread({{650, 640, 10}}), testing::ElementsAre(Vector3{650, 556, 10}));
+    // One lifted by a nearer one, just under the shelter, into it goes below both.
+    EXPECT_THAT(spread({{650, 560, 10}, {650, 560, 20}}),
+                testing::ElementsAre(Vector3{650, 560, 10}, Vector3{650, 496, 20}));
+    // Without shelters a crowd only climbs.
+    EXPECT_THAT(SpreadMarkers(std::vector<Vector3>{{650, 640, 10}, {650, 640, 20}}, Size, Below, Gap, {}),
+                testing::ElementsAre(Vector3{650, 640, 10}, Vector3{650, 704, 20}));
 }
 
 /// The system over a world written by hand: player 1 of team B, and a zone whose events open for 5 s.

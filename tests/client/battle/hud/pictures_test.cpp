@@ -13,8 +13,8 @@
 namespace Qel::Lumo::Client {
 namespace {
 
-/// The screens of a battle at the smallest and the most common screen size. With LUMO_PICTURES set to a folder, each
-/// is also photographed there.
+/// The screens of a battle at the smallest, the most common and a large screen size. With LUMO_PICTURES set to a
+/// folder, each is also photographed there.
 class Pictures : public BattleScreens {
 protected:
     using Size = PictureSize;
@@ -69,7 +69,7 @@ private:
 };
 
 TEST_F(Pictures, TheBattlesScreensShowEverythingAndKeepTheirTextsInsideAtEverySize) {
-    for (const Size size : {Size{1280, 720}, Size{1920, 1080}}) {
+    for (const Size size : {Size{1280, 720}, Size{1920, 1080}, Size{2560, 1440}}) {
         EnterAt(size);
         StartBattle();
         RunFor(1.5F);
@@ -101,13 +101,16 @@ TEST_F(Pictures, TheBattlesScreensShowEverythingAndKeepTheirTextsInsideAtEverySi
         ASSERT_TRUE(RunUntil(
             [this] { return Shows(GuiMap::MatchResultsScreen) && !Shows(GuiMap::MatchResultsScreen, "Blocker"); }, 10));
         RunFor(3);
-        Look("highlights");
+        Look("league");
         ClickOn(Part(GuiMap::MatchResultsScreen, "Next"));
         RunFor(3);
+        Look("highlights");
+        ClickOn(Part(GuiMap::MatchResultsScreen, "Next"));
+        RunFor(2);
         Look("scoreboard");
         ClickOn(Part(GuiMap::MatchResultsScreen, "Next"));
         RunFor(2);
-        Look("quests");
+        Look("rewards");
     }
 }
 

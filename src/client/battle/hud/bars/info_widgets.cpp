@@ -6,6 +6,7 @@
 #include "ecs_world/contexts.h"
 #include "ecs_world/server_context.h"
 #include "platform/graphics/camera.h"
+#include "platform/scene/scene_world.h"
 #include "shared/damage/health_components.h"
 #include "shared/foundation/resource_paths.h"
 #include "shared/physics/transform_components.h"
@@ -22,6 +23,7 @@ namespace {
 /// The canvas's height, in its own units, and what a marker takes of it: its bars and name over its sign.
 constexpr float ReferenceHeight = 1080;
 constexpr Vector2 MarkerFootprint{150, 62};
+constexpr float MarkerBelow = 22; ///< The sign hangs under the marker's point.
 constexpr float MarkerGap = 4;
 
 /// An entity without an owner, or whose owner has no team, is an enemy.
@@ -110,7 +112,8 @@ void GuiControllerComponentPlayersInfo::UpdateEntities(const Contexts& contexts,
         entry->second.widget->Sync(subject);
     }
     const Camera& camera = contexts.client().camera().Camera->Camera();
-    SpreadApart(camera.PixelSize().y / ReferenceHeight);
+    const MarkerShelters* shelters = camera.World().Find<MarkerShelters>();
+    SpreadApart(camera.PixelSize().y / ReferenceHeight, shelters ? shelters->Areas() : std::vector<Rect>());
     for (auto entry = _entries.begin(); entry != _entries.end();) {
         if (std::exchange(entry->second.isSeen, false)) {
             ++entry;
@@ -121,33 +124,23 @@ void GuiControllerComponentPlayersInfo::UpdateEntities(const Contexts& contexts,
     }
 }
 
-void GuiControllerComponentPlayersInfo::SpreadApart(float pixelsPerUnit) {
-    const Vector2 footprint = MarkerFootprint * pixelsPerUnit;
-    const float gap = MarkerGap * pixelsPerUnit;
+void GuiControllerComponentPlayersInfo::SpreadApart(float pixelsPerUnit, std::span<const Rect> shelters) {
     std::vector<GuiInfoWidget*> shown;
     for (auto& [id, entry] : _entries) {
         if (entry.isSeen && entry.widget->ScreenPosition().z >= 0) {
             shown.push_back(entry.widget.get());
         }
     }
-    // The nearest keeps its place; each further one goes up above whatever it would cover.
     std::ranges::stable_sort(shown, {}, [](const GuiInfoWidget* widget) { return widget->ScreenPosition().z; });
-    std::vector<Vector2> placed;
-    for (GuiInfoWidget* widget : shown) {
-        Vector3 position = widget->ScreenPosition();
-        for (bool moved = true; moved;) {
-            moved = false;
-            for (const Vector2 other : placed) {
-                const bool overlaps = std::abs(position.x - other.x) < footprint.x &&
-                                      position.y < other.y + footprint.y && other.y < position.y + footprint.y;
-                if (overlaps) {
-                    position.y = other.y + footprint.y + gap;
-                    moved = true;
-                }
-            }
-        }
-        placed.emplace_back(position.x, position.y);
-        widget->MoveOnScreen(position);
+    std::vector<Vector3> points;
+    points.reserve(shown.size());
+    for (const GuiInfoWidget* widget : shown) {
+        points.push_back(widget->ScreenPosition());
+    }
+    const std::vector<Vector3> placed = SpreadMarkers(points, MarkerFootprint * pixelsPerUnit,
+                                                      MarkerBelow * pixelsPerUnit, MarkerGap * pixelsPerUnit, shelters);
+    for (std::size_t index = 0; index < shown.size(); ++index) {
+        shown[index]->MoveOnScreen(placed[index]);
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "client/battle/hud/bars/hp_bar_processors.h"
+#include "client/battle/hud/bars/marker_shelters.h"
 #include "shared/bots/visibility_components.h"
 #include "shared/simulation/team.h"
 
@@ -102,8 +103,9 @@ private:
     };
 
     std::unique_ptr<GuiInfoWidget> CreateWidget(const HpBarSubject& subject, Maybe<Team> myTeam) const;
-    /// Lifts the markers that would cover a nearer one's, so that names and distances never lie on each other.
-    void SpreadApart(float pixelsPerUnit);
+    /// Lifts the markers that would cover a nearer one's, so that names and distances never lie on each other, and
+    /// keeps them out of the shelters.
+    void SpreadApart(float pixelsPerUnit, std::span<const Rect> shelters);
 
     ModelComponentDictionaryComponentsContainer& _model;
     VisibilityMarkerTypes _markerType;

@@ -1,0 +1,77 @@
+#include "client/battle/hud/bars/marker_shelters.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "platform/scene/scene_world.h"
+#include "platform/ui/rect_transform.h"
+
+namespace Qel::Lumo::Client {
+
+void MarkerShelters::Add(SceneObject& element) {
+    _elements.push_back(&element);
+}
+
+void MarkerShelters::Remove(SceneObject& element) {
+    std::erase(_elements, &element);
+}
+
+std::vector<Rect> MarkerShelters::Areas() const {
+    std::vector<Rect> areas;
+    for (SceneObject* element : _elements) {
+        // The canvas is laid out in pixels, so its world is the screen. Words may hang out of their element.
+        Vector2 min{std::numeric_limits<float>::max()};
+        Vector2 max{std::numeric_limits<float>::lowest()};
+        for (const RectTransform* part : element->FindAllInChildren<RectTransform>()) {
+            for (const Vector3 corner : part->WorldCorners()) {
+                min = {std::min(min.x, corner.x), std::min(min.y, corner.y)};
+                max = {std::max(max.x, corner.x), std::max(max.y, corner.y)};
+            }
+        }
+        areas.push_back(Rect::FromMinMax(min, max));
+    }
+    return areas;
+}
+
+void MarkerShelter::OnEnabled() {
+    World().Get<MarkerShelters>().Add(Object());
+}
+
+void MarkerShelter::OnDisabled() {
+    World().Get<MarkerShelters>().Remove(Object());
+}
+
+std::vector<Vector3> SpreadMarkers(std::span<const Vector3> points, Vector2 footprint, float below, float gap,
+                                   std::span<const Rect> shelters) {
+    const auto area = [&](Vector3 point) {
+        return Rect{point.x - footprint.x / 2, point.y - below, footprint.x, footprint.y};
+    };
+    // Each step moves a marker clear of one thing; a crowd under a shelter ends well within this.
+    constexpr int MostSteps = 64;
+    std::vector<Vector3> placed;
+    for (Vector3 point : points) {
+        bool goesDown = false;
+        for (int step = 0; step < MostSteps; ++step) {
+            bool moved = false;
+            for (const Vector3 other : placed) {
+                if (area(point).Overlaps(area(other))) {
+                    point.y = goesDown ? other.y - footprint.y - gap : other.y + footprint.y + gap;
+                    moved = true;
+                }
+            }
+            for (const Rect& shelter : shelters) {
+                if (area(point).Overlaps(shelter)) {
+                    point.y = shelter.Min().y - (footprint.y - below) - gap;
+                    goesDown = moved = true;
+                }
+            }
+            if (!moved) {
+                break;
+            }
+        }
+        placed.push_back(point);
+    }
+    return placed;
+}
+
+} // namespace Qel::Lumo::Client

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <span>
+#include <vector>
+
+#include "platform/math/geometry.h"
+#include "platform/scene/scene_component.h"
+#include "shared/namespaces.h"
+
+namespace Qel::Lumo::Client {
+
+/// The parts of the HUD whose words the markers over robots must not cover, such as the contest zone's panel below
+/// the top panel: markers are laid out below them.
+class MarkerShelters {
+public:
+    void Add(SceneObject& element);
+    void Remove(SceneObject& element);
+    /// The rectangles of the shown ones with all that they show, in pixels from the bottom left.
+    std::vector<Rect> Areas() const;
+
+private:
+    std::vector<SceneObject*> _elements;
+};
+
+/// Keeps the markers out of its element and the shown parts of it while it is shown.
+class MarkerShelter final : public SceneComponent {
+    void OnEnabled() override;
+    void OnDisabled() override;
+};
+
+/// Where markers at these screen points go, in the order given, nearest first: the nearest keeps its place, and a
+/// further one goes up above a nearer one that it would cover, or down below a shelter; once below a shelter, it
+/// goes on down. A marker is `footprint` large, and reaches `below` under its point.
+std::vector<Vector3> SpreadMarkers(std::span<const Vector3> points, Vector2 footprint, float below, float gap,
+                                   std::span<const Rect> shelters);
+
+} // namespace Qel::Lumo::Client
