@@ -53,6 +53,13 @@ double ThreadMilliseconds() {
     return static_cast<double>(time.tv_sec) * 1000 + static_cast<double>(time.tv_nsec) / 1e6;
 }
 
+/// The processor time that all threads of the process have taken, the graphics driver's included, in milliseconds.
+double ProcessMilliseconds() {
+    timespec time{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &time);
+    return static_cast<double>(time.tv_sec) * 1000 + static_cast<double>(time.tv_nsec) / 1e6;
+}
+
 double MeanOf(const std::vector<double>& values) {
     return values.empty() ? 0 : std::reduce(values.begin(), values.end()) / static_cast<double>(values.size());
 }
@@ -249,8 +256,12 @@ private:
     void MeasurePicture() {
         if (_options.drawnQuality && !_report.finished && _frameMilliseconds.size() % FramesPerMeasuredPicture == 0) {
             const Steady::time_point start = Steady::now();
+            const double threadStart = ThreadMilliseconds();
+            const double allStart = ProcessMilliseconds();
             _game.GetDisplay()->Photograph();
             _pictureMilliseconds.push_back(MillisecondsSince(start));
+            _pictureThreadMilliseconds.push_back(ThreadMilliseconds() - threadStart);
+            _pictureProcessorMilliseconds.push_back(ProcessMilliseconds() - allStart);
             _report.drawCallsMax = std::max(_report.drawCallsMax, _game.World().Get<Renderer>().Stats().drawCalls);
         }
     }
@@ -283,6 +294,8 @@ private:
         _report.frameCpuMsMean = MeanOf(_frameCpuMilliseconds);
         _report.frameCpuMsP99 = _frameCpuMilliseconds[_frameCpuMilliseconds.size() * 99 / 100];
         _report.pictureMsMean = MeanOf(_pictureMilliseconds);
+        _report.pictureThreadMsMean = MeanOf(_pictureThreadMilliseconds);
+        _report.pictureProcessorMsMean = MeanOf(_pictureProcessorMilliseconds);
     }
 
     const BattleOptions& _options;
@@ -297,7 +310,9 @@ private:
     std::vector<double> _frameCpuMilliseconds; ///< Of the same frames.
     std::vector<Steady::time_point> _frameStarts;
     std::vector<double> _pictureMilliseconds;
-    double _seconds = 0; ///< Since the battle was entered.
+    std::vector<double> _pictureThreadMilliseconds;
+    std::vector<double> _pictureProcessorMilliseconds; ///< Of all threads, the driver's included.
+    double _seconds = 0;                               ///< Since the battle was entered.
     float _frameSeconds = FrameSeconds;
     Steady::time_point _frameStart = Steady::now();
 };
@@ -324,8 +339,10 @@ void PrintSummary(const BattleReport& report) {
                outcome, report.simulatedSeconds, report.errorsLogged, report.frameMsMean, report.frameMsP99,
                report.frameMsMax, report.frameCpuMsMean, report.frameCpuMsP99, report.peakRssMb);
     if (report.drawCallsMax > 0) {
-        fmt::print("{:.1f} ms a picture ({:.0f} frames a second), at most {} draw calls\n", report.pictureMsMean,
-                   1000 / (report.pictureMsMean + report.frameMsMean), report.drawCallsMax);
+        fmt::print("{:.1f} ms a picture ({:.0f} frames a second), at most {} draw calls; processor time {:.1f} ms of "
+                   "the game's thread, {:.1f} ms in all\n",
+                   report.pictureMsMean, 1000 / (report.pictureMsMean + report.frameMsMean), report.drawCallsMax,
+                   report.pictureThreadMsMean, report.pictureProcessorMsMean);
     }
     if (report.bytesReceived > 0) {
         fmt::print("{:.0f} bytes a second received, {:.0f} sent\n",

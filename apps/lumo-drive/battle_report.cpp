@@ -63,6 +63,8 @@ void BattleReport::Describe(Fields& fields) {
     fields("frame_cpu_ms_p99", frameCpuMsP99);
     fields("picture_ms_mean", pictureMsMean);
     fields("draw_calls_max", drawCallsMax);
+    fields("picture_thread_ms_mean", pictureThreadMsMean);
+    fields("picture_processor_ms_mean", pictureProcessorMsMean);
     fields("peak_rss_mb", peakRssMb);
     fields("bytes_sent", bytesSent);
     fields("bytes_received", bytesReceived);

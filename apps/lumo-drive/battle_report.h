@@ -73,6 +73,8 @@ struct BattleReport {
     double frameCpuMsP99 = 0;
     double pictureMsMean = 0; ///< 0 when none was measured, like the draw calls.
     int drawCallsMax = 0;
+    double pictureThreadMsMean = 0;    ///< Processor time of the game's thread for a picture.
+    double pictureProcessorMsMean = 0; ///< Of all threads, the driver's included.
     double peakRssMb = 0;
     // Only online.
     std::int64_t bytesSent = 0;

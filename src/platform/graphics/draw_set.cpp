@@ -45,7 +45,10 @@ void DrawSet::Add(Primitive primitive, const Material& material, const Piece& pi
         key.dissolves = look.dissolved > 0;
         key.texture = material.TextureName();
     }
-    const Queue queue = solid ? Queue::Solid : (material.IsAdditive() ? Queue::Additive : Queue::Blended);
+    const Queue queue = solid                                ? Queue::Solid
+                        : material.IsAdditive()              ? Queue::Additive
+                        : material.GetStyle() == Style::Ring ? Queue::Marks
+                                                             : Queue::Blended;
     _entries.push_back({queue, key, _distance, _added.size()});
     _added.push_back(piece);
 }
@@ -70,6 +73,9 @@ void DrawSet::Finish() {
     std::ranges::sort(_entries, [](const Entry& a, const Entry& b) {
         if (a.queue == Queue::Blended && b.queue == Queue::Blended) {
             return std::tie(b.distance, a.index) < std::tie(a.distance, b.index);
+        }
+        if (a.queue == Queue::Marks && b.queue == Queue::Marks) {
+            return std::tie(a.key, b.distance, a.index) < std::tie(b.key, a.distance, b.index);
         }
         return std::tie(a.queue, a.key, a.distance, a.index) < std::tie(b.queue, b.key, b.distance, b.index);
     });

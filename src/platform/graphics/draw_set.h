@@ -59,7 +59,8 @@ public:
     bool Enter(const Bounds& bounds);
     void Add(Primitive primitive, const Material& material, const Piece& piece);
 
-    /// Sorts what was added: solid pieces near to far within a batch, see-through ones far to near, lights last.
+    /// Sorts what was added: solid pieces near to far within a batch; then the see-through marks on the ground, a batch
+    /// for each kind, far to near; then the other see-through pieces far to near, and lights last.
     void Finish();
 
     const std::vector<Piece>& Pieces() const { return _sorted; }
@@ -67,7 +68,8 @@ public:
     const std::vector<PieceBatch>& SeeThrough() const { return _seeThrough; }
 
 private:
-    enum class Queue : std::uint8_t { Solid, Blended, Additive };
+    /// Marks lie on the ground, under whatever else is seen through, so they need not wait for it to be drawn.
+    enum class Queue : std::uint8_t { Solid, Marks, Blended, Additive };
 
     struct Entry {
         Queue queue;

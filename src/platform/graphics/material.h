@@ -29,7 +29,7 @@ enum class Style : std::uint8_t {
     Star,
     Smoke,
     Beam,
-    Ring,
+    Ring, ///< On a mark that lies on the ground.
     Shield,
     Column,
     Picture,

@@ -7,6 +7,27 @@ namespace {
 
 using Meshes = Testing::Stage;
 
+/// What a view from the origin, looking along z, draws of the world.
+DrawSet Gathered(SceneWorld& world) {
+    DrawSet set;
+    set.Begin({}, DrawSet::Purpose::Picture, world.Get<Graphics>().Globals());
+    for (const Renderable* thing : world.Get<Graphics>().Renderables()) {
+        if (set.Enter(thing->WorldBounds())) {
+            thing->Draw(set);
+        }
+    }
+    set.Finish();
+    return set;
+}
+
+/// Of the pieces in the order drawn.
+std::vector<float> Depths(const DrawSet& set) {
+    std::vector<float> depths;
+    std::ranges::transform(set.Pieces(), std::back_inserter(depths),
+                           [](const Piece& piece) { return piece.shape.rows[2].w; });
+    return depths;
+}
+
 TEST(Primitives, SolidsAreClosedAndFaceOutwards) {
     for (std::size_t index = 0; index < PrimitiveCount; ++index) {
         const auto primitive = static_cast<Primitive>(index);
@@ -70,19 +91,28 @@ TEST_F(Meshes, SeeThroughPiecesDrawFarToNearAfterTheSolidOnes) {
   - {position: [0, 0, 8], Mesh: {size: 2}}
   - {position: [0, 0, 6], Mesh: {}}
   - {position: [0, 0, -6], Mesh: {}})");
-    DrawSet set;
-    set.Begin({}, DrawSet::Purpose::Picture, world.Get<Graphics>().Globals());
-    for (const Renderable* thing : world.Get<Graphics>().Renderables()) {
-        if (set.Enter(thing->WorldBounds())) {
-            thing->Draw(set);
-        }
-    }
-    set.Finish();
-    std::vector<float> depths;
-    std::ranges::transform(set.Pieces(), std::back_inserter(depths),
-                           [](const Piece& piece) { return piece.shape.rows[2].w; });
+    const DrawSet set = Gathered(world);
+    const std::vector<float> depths = Depths(set);
     EXPECT_THAT(depths, testing::ElementsAre(6, 8, 9, 5, 7));
     EXPECT_EQ(set.Solid().size(), 1U);
+}
+
+TEST_F(Meshes, MarksOnTheGroundDrawBeforeTheOtherSeeThroughPiecesInABatchOfEachKind) {
+    Show(R"(children:
+  - {position: [0, 0, 12], Decal: {material: Effects/Zone}}
+  - {position: [0, 1, 11], Mesh: {tint: [1, 1, 1, 0.5], shape: sphere}}
+  - {position: [0, 0, 10], Mesh: {shape: hexagon, size: [1, 0.02, 1], material: Effects/Zone}}
+  - {position: [0, 1, 9], Mesh: {tint: [1, 1, 1, 0.5], shape: sphere}}
+  - {position: [0, 0, 8], Decal: {material: Effects/Zone}}
+  - {position: [0, 0, 7], Mesh: {shape: hexagon, size: [1, 0.02, 1], material: Effects/Zone}}
+  - {position: [0, 0, 6], Decal: {material: Effects/Shockwave}})");
+    const DrawSet set = Gathered(world);
+    const std::vector<float> depths = Depths(set);
+    EXPECT_THAT(depths, testing::ElementsAre(10, 7, 12, 8, 11, 9, 6))
+        << "glowing rings are added last, as other lights";
+    std::vector<std::size_t> counts;
+    std::ranges::transform(set.SeeThrough(), std::back_inserter(counts), &PieceBatch::count);
+    EXPECT_THAT(counts, testing::ElementsAre(2, 2, 2, 1));
 }
 
 } // namespace
