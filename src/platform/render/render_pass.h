@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include <glm/vec4.hpp>
+
 #include "platform/render/gpu_buffer.h"
 #include "platform/render/render_target.h"
 #include "platform/render/shader.h"
@@ -32,10 +34,14 @@ public:
 
     /// Covers the target with a program from `ShaderLibrary::ForScreen`.
     virtual void DrawScreen(const Shader& shader, const RenderTarget& target, Blending blending) = 0;
+    /// The same within an area of the target: x and y of its bottom left corner, width and height, in pixels.
+    virtual void DrawScreen(const Shader& shader, const RenderTarget& target, Blending blending, glm::ivec4 area) = 0;
 
     /// Clears the target and draws the solid pieces on these layers into it with a program whose vertex stage is
     /// "piece", testing depth. Returns whether there were any; with none the target is left as it was.
     virtual bool DrawLayers(LayerMask layers, const Shader& shader, const RenderTarget& target) = 0;
+    /// The area of its target where the last `DrawLayers` may have drawn, laid out as that of `DrawScreen`.
+    virtual glm::ivec4 DrawnArea() const = 0;
 };
 
 /// A step inserted into the making of a picture.

@@ -9,6 +9,7 @@
 #include <epoxy/gl.h>
 #include <glm/ext/matrix_transform.hpp>
 
+#include "base/numbers.h"
 #include "platform/graphics/renderable.h"
 #include "platform/graphics/scene_properties.h"
 #include "platform/render/render_stats.h"
@@ -141,6 +142,33 @@ bool FollowsTime(const std::vector<PieceBatch>& batches) {
 
 bool ShowsCameraPicture(const std::vector<PieceBatch>& batches) {
     return std::ranges::any_of(batches, [](const PieceBatch& batch) { return batch.key.style == Style::Picture; });
+}
+
+/// The pixels of a picture of this size from the view where the things on these layers may show.
+glm::ivec4 AreaOf(std::span<const Renderable* const> things, LayerMask layers, const Viewpoint& view, PixelSize size) {
+    const Vector2 pixels{static_cast<float>(size.width), static_cast<float>(size.height)};
+    Vector2 low = pixels;
+    Vector2 high;
+    for (const Renderable* thing : things) {
+        if (!layers.Contains(thing->Object().Layer())) {
+            continue;
+        }
+        const Bounds bounds = thing->WorldBounds();
+        for (int corner = 0; corner < 8; ++corner) {
+            const Vector3 sign{corner & 1 ? 1.0F : -1.0F, corner & 2 ? 1.0F : -1.0F, corner & 4 ? 1.0F : -1.0F};
+            const Vector3 point = view.WorldToViewport(bounds.center + Scale(bounds.extents, sign));
+            // A corner at or behind the eye may lie anywhere on the picture.
+            if (view.lens.orthographicSize == 0 && point.z < view.lens.nearClip) {
+                return {0, 0, size.width, size.height};
+            }
+            low = Min(low, Scale(point.XY(), pixels));
+            high = Max(high, Scale(point.XY(), pixels));
+        }
+    }
+    // A pixel more on each side, for the edges that rasterising rounds outwards.
+    const glm::ivec2 from{std::max(FloorToInt(low.x) - 1, 0), std::max(FloorToInt(low.y) - 1, 0)};
+    const glm::ivec2 to{std::min(CeilToInt(high.x) + 1, size.width), std::min(CeilToInt(high.y) + 1, size.height)};
+    return {from.x, from.y, std::max(to.x - from.x, 0), std::max(to.y - from.y, 0)};
 }
 
 void AddDebugLine(DrawSet& set, const DebugLines::Line& line) {
@@ -406,11 +434,19 @@ void ViewPainter::DrawScreen(const Shader& shader, const RenderTarget& target, B
     CoverTarget();
 }
 
+void ViewPainter::DrawScreen(const Shader& shader, const RenderTarget& target, Blending blending, glm::ivec4 area) {
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(area.x, area.y, std::max(area.z, 0), std::max(area.w, 0));
+    DrawScreen(shader, target, blending);
+    glDisable(GL_SCISSOR_TEST);
+}
+
 bool ViewPainter::DrawLayers(LayerMask layers, const Shader& shader, const RenderTarget& target) {
     Gather(_shot->view, DrawSet::Purpose::Picture, layers & _shot->layers);
     if (_set.Solid().empty()) {
         return false;
     }
+    _drawnArea = AreaOf(_shot->things, layers & _shot->layers, _shot->view, target.Size());
     target.Clear();
     _pieces.Load(_set);
     DrawSolid(shader);

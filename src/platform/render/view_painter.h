@@ -60,7 +60,9 @@ private:
     const RenderTarget& Temporary(const std::string& name, const TextureLayout& layout) override;
     ShaderLibrary& Shaders() override { return _shaders; }
     void DrawScreen(const Shader& shader, const RenderTarget& target, Blending blending) override;
+    void DrawScreen(const Shader& shader, const RenderTarget& target, Blending blending, glm::ivec4 area) override;
     bool DrawLayers(LayerMask layers, const Shader& shader, const RenderTarget& target) override;
+    glm::ivec4 DrawnArea() const override { return _drawnArea; }
 
     /// The picture that a camera (or a destination) showed last, kept while nothing in it changes.
     struct Kept {
@@ -107,6 +109,7 @@ private:
     Viewpoint _sunView;
     const RenderTarget* _shadowMap = nullptr;
     const RenderTarget* _picture = nullptr;
+    glm::ivec4 _drawnArea{};
     std::map<const void*, Kept> _kept; ///< By camera, or by destination for a shot without one.
 };
 

@@ -34,6 +34,7 @@ private:
         BlurSettings blur;
         const RenderTarget* sharp = nullptr;
         const RenderTarget* blurred = nullptr; ///< Null while there is nothing to outline.
+        glm::ivec4 rim{}; ///< The pixels of the picture that the blurred mask may reach, where the outline is painted.
     };
 
     /// Paints where the blurred mask reaches beyond the sharp one.
