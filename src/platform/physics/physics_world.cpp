@@ -23,6 +23,17 @@ constexpr float MovementMargin = 0.25F;
 /// After this many arrivals at once (a map), the tree is rebuilt from the top, which makes it much better.
 constexpr int RebuildThreshold = 64;
 
+/// A table of the walks' memos that grows past this many entries lets go of those that the last walk did not use.
+constexpr std::size_t MemosBeforeThinning = 2048;
+
+/// Thins a table of memos whose values note the walk that made them, the last one being `last`.
+template <class Table>
+void ForgetUnused(Table& table, std::uint64_t last) {
+    if (table.size() > MemosBeforeThinning) {
+        std::erase_if(table, [last](const auto& entry) { return entry.second.walk != last; });
+    }
+}
+
 btVector3 ToBullet(Vector3 v) {
     return {v.x, v.y, v.z};
 }
@@ -762,9 +773,9 @@ void PhysicsWorld::FindListeners(const SceneObject& object) {
     _listeners.clear();
     gather(object);
     const SceneObject* parent = object.Parent();
-    const auto [known, isNew] = _above.try_emplace(parent);
-    Above& above = known->second;
-    if (isNew) {
+    Above& above = _above[parent];
+    if (above.walk != _walks) {
+        above.walk = _walks;
         above.begin = _listenersAbove.size();
         std::swap(_listeners, _listenersAbove);
         for (const SceneObject* next = parent; next != nullptr; next = next->Parent()) {
@@ -781,9 +792,9 @@ void PhysicsWorld::FindListeners(const SceneObject& object) {
 
 void PhysicsWorld::FindTouches(std::vector<Touch>& touches) {
     touches.clear();
-    _heard.clear();
+    ForgetUnused(_heard, _walks);
+    ForgetUnused(_above, _walks);
     ++_walks;
-    _above.clear();
     _listenersAbove.clear();
     FindCandidates();
     const TriggerTree& triggers = *_triggerTree;
@@ -819,12 +830,12 @@ bool PhysicsWorld::Hears(const ITriggerListener& listener, const Collider& other
     if (last.walk == _walks && last.listener == &listener) {
         return last.answer;
     }
-    const auto [answer, isNew] = _heard.try_emplace({&listener, &other}, false);
-    if (isNew) {
-        answer->second = listener.Hears(other);
+    Answer& answer = _heard[{&listener, &other}];
+    if (answer.walk != _walks) {
+        answer = {_walks, listener.Hears(other)};
     }
-    last = {_walks, &listener, answer->second};
-    return answer->second;
+    last = {_walks, &listener, answer.hears};
+    return answer.hears;
 }
 
 void PhysicsWorld::Deliver(const Touch& touch, void (ITriggerListener::*callback)(Collider&)) {

@@ -181,11 +181,18 @@ private:
     struct Above {
         std::size_t begin = 0;
         std::size_t end = 0;
+        std::uint64_t walk = 0; ///< that found them; an entry of an earlier walk is stale
     };
     std::unordered_map<const SceneObject*, Above> _above;
     std::vector<ITriggerListener*> _listenersAbove;
     std::vector<std::pair<SceneComponent*, ITriggerListener*>> _told; ///< Those of the touch being told of.
-    std::unordered_map<Hearing, bool> _heard; ///< The answers of this frame: the tiles of one zone share a listener.
+    struct Answer {
+        std::uint64_t walk = 0; ///< that asked; an answer of an earlier walk is stale
+        bool hears = false;
+    };
+    /// The answers of this frame: the tiles of one zone share a listener. Both tables keep stale entries to be made
+    /// new, rather than allocating them again each frame.
+    std::unordered_map<Hearing, Answer> _heard;
     std::vector<Touch> _touches;
     std::vector<Touch> _before;      ///< Last frame's touches, to tell which are new and which are over.
     std::vector<std::size_t> _ended; ///< Of `_before`.

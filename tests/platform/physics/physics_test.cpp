@@ -100,21 +100,33 @@ TEST_F(Physics, ATriggerTestsOnlyWhatOneOfItsListenersHears) {
         void OnTriggerExit(Collider& other) override { heard += "out " + other.Object().Name() + " "; }
         bool Hears(const Collider& other) const override { return other.Object().Name() != deafTo; }
     };
-    SceneObject& zone = Spawn("BoxCollider: {size: 4, isTrigger: true}");
-    Picky& picky = zone.Add<Picky>();
-    Spawn("BoxCollider: {size: [10, 1, 1]}").SetName("Wall");
-    Spawn("{PhysicsBody: {}, SphereCollider: {}}").SetName("Robot");
-    Pass(FrameSeconds);
-    EXPECT_EQ(picky.heard, "in Robot ");
-    picky.deafTo = "Robot";
-    Pass(FrameSeconds);
-    EXPECT_EQ(picky.heard, "in Robot out Robot in Wall ");
-    // Another listener that hears everything has the wall tested again for both.
-    zone.Add<Picky>().deafTo = "";
-    picky.deafTo = "Wall";
-    picky.heard.clear();
-    Pass(FrameSeconds);
-    EXPECT_EQ(picky.heard, "in Robot ");
+    // The listeners on the trigger, or above it, as a zone's are above its tiles.
+    for (const bool isAbove : {false, true}) {
+        SceneObject& zone = Spawn(isAbove ? "{}" : "BoxCollider: {size: 4, isTrigger: true}");
+        if (isAbove) {
+            Spawn("BoxCollider: {size: 4, isTrigger: true}").SetParent(&zone);
+        }
+        Picky& picky = zone.Add<Picky>();
+        SceneObject& wall = Spawn("BoxCollider: {size: [10, 1, 1]}");
+        wall.SetName("Wall");
+        SceneObject& robot = Spawn("{PhysicsBody: {}, SphereCollider: {}}");
+        robot.SetName("Robot");
+        Pass(FrameSeconds);
+        EXPECT_EQ(picky.heard, "in Robot ") << isAbove;
+        picky.deafTo = "Robot";
+        Pass(FrameSeconds);
+        EXPECT_EQ(picky.heard, "in Robot out Robot in Wall ") << isAbove;
+        // Another listener that hears everything has the wall tested again for both.
+        zone.Add<Picky>().deafTo = "";
+        picky.deafTo = "Wall";
+        picky.heard.clear();
+        Pass(FrameSeconds);
+        EXPECT_EQ(picky.heard, "in Robot ") << isAbove;
+        for (SceneObject* object : {&zone, &wall, &robot}) {
+            object->DestroyNow();
+        }
+        Pass(FrameSeconds);
+    }
 }
 
 /// Each frame's touches are found for all triggers at once, against every layer: what each case tells its listeners
