@@ -29,6 +29,7 @@ export ROOT=$(dirname "$0")/../..
 "$bench_matches" --drive "$work/drive" >"$work/table"
 grep -q '^VezavidFoundry: mean 0.50 ms (budget 0.6), 99th percentile 1.20 ms (1.5), peak 70 MB (80); processor 0.40 ms, 99th percentile 1.00 ms$' "$work/table"
 [ "$(grep -c '^tdm ' "$work/table")" -eq 3 ]
+grep -qE '^load of the machine [0-9.]+ before, [0-9.]+ after, on [0-9]+ threads$' "$work/table"
 
 for fault in "MISSING=hank:never dropped: hank" "LAZY=Medic:no healing station was deployed" \
     "QUIET=1:the boss never came into play"; do
