@@ -41,8 +41,9 @@ void MarkerShelter::OnDisabled() {
     World().Get<MarkerShelters>().Remove(Object());
 }
 
-std::vector<Vector3> SpreadMarkers(std::span<const Vector3> points, Vector2 footprint, float below, float gap,
+std::vector<Vector3> SpreadMarkers(std::span<const Vector3> points, const MarkerLayout& layout,
                                    std::span<const Rect> shelters) {
+    const auto [footprint, below, gap, width] = layout;
     const auto area = [&](Vector3 point) {
         return Rect{point.x - footprint.x / 2, point.y - below, footprint.x, footprint.y};
     };
@@ -50,6 +51,9 @@ std::vector<Vector3> SpreadMarkers(std::span<const Vector3> points, Vector2 foot
     constexpr int MostSteps = 64;
     std::vector<Vector3> placed;
     for (Vector3 point : points) {
+        if (point.x >= 0 && point.x <= width) {
+            point.x = std::clamp(point.x, footprint.x / 2, std::max(width - footprint.x / 2, footprint.x / 2));
+        }
         bool goesDown = false;
         for (int step = 0; step < MostSteps; ++step) {
             bool moved = false;
