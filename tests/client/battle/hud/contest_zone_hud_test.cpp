@@ -76,10 +76,12 @@ TEST_F(ContestZoneHud, MarkersKeepOutOfWhicheverPartIsShown) {
     ASSERT_THAT(shelters(), testing::SizeIs(1));
     const Rect hint = RectTransform::Of(Part("Hold")).ScreenRect();
     const Rect shelter = shelters().front();
-    EXPECT_LE(shelter.Min().y, hint.Min().y) << "the words under the tug of war are sheltered too";
+    EXPECT_NEAR(shelter.Min().y, hint.Min().y, 0.5F)
+        << "the words under the tug of war, its lowest part, are sheltered";
     EXPECT_GE(shelter.Max().y, hint.Max().y);
     EXPECT_LE(shelter.Min().x, hint.Min().x);
     EXPECT_GE(shelter.Max().x, hint.Max().x);
+    EXPECT_LT(shelter.height, 120) << "no more than the panel";
     panel->UpdateEndingState(1, 0);
     Run(0.3F);
     EXPECT_THAT(shelters(), testing::SizeIs(1)) << "the result";

@@ -20,8 +20,9 @@ std::vector<Rect> MarkerShelters::Areas() const {
     std::vector<Rect> areas;
     for (SceneObject* element : _elements) {
         // The canvas is laid out in pixels, so its world is the screen. Words may hang out of their element.
-        Vector2 min{std::numeric_limits<float>::max()};
-        Vector2 max{std::numeric_limits<float>::lowest()};
+        constexpr float Far = std::numeric_limits<float>::max();
+        Vector2 min{Far, Far};
+        Vector2 max{-Far, -Far};
         for (const RectTransform* part : element->FindAllInChildren<RectTransform>()) {
             for (const Vector3 corner : part->WorldCorners()) {
                 min = {std::min(min.x, corner.x), std::min(min.y, corner.y)};
