@@ -7,7 +7,7 @@
 #include "client/lobby/guidance/content_highlight_controller.h"
 #include "client/lobby/guidance/meta_tutorial.h"
 #include "client/lobby/guidance/narrator.h"
-#include "client/support/running_game.h"
+#include "client/support/pictured_game.h"
 #include "meta_model/economy/lumo_player.h"
 #include "platform/behaviour/behaviour_tree.h"
 #include "platform/ui/rect_transform.h"
@@ -19,7 +19,9 @@ namespace {
 using testing::ElementsAre;
 using testing::HasSubstr;
 
-class MetaTutorial : public RunningGame {
+/// A new player's lobby with the meta tutorial on. With LUMO_PICTURES set to a folder the game has a window of
+/// LUMO_PICTURE_SIZE ("1280x720" unless told) and photographs the narrator and what it points at.
+class MetaTutorial : public PicturedGame {
 protected:
     void StartWithTutorial() {
         Launch();
@@ -70,13 +72,16 @@ TEST_F(MetaTutorial, QuittingResumesAtTheSameStepWithOneEventAStep) {
 TEST_F(MetaTutorial, EachStepPointsAtWhatItWantsAndClearsItWhenDone) {
     StartWithTutorial();
     ASSERT_TRUE(RunToNarrator());
+    Photograph("narrator_welcome");
     ClickContinue();
     ASSERT_TRUE(RunToShownText("hangar"));
     IContentHighlightController& highlights = Service<IContentHighlightController>();
     EXPECT_EQ(highlights.MenuTab().Value(), Maybe<LobbyMenuTab>(LobbyMenuTab::Hangar));
+    Photograph("narrator_hangar_tab");
 
     Service<LobbyFsm>().ToState(LobbyStateId::HangarState);
     ASSERT_TRUE(RunUntil([&highlights] { return highlights.DropTeamSlot().Value().HasValue(); }));
+    Photograph("highlight_robot");
     // The way to the hangar stays lit for whoever comes back to it from elsewhere.
     EXPECT_EQ(highlights.MenuTab().Value(), Maybe<LobbyMenuTab>(LobbyMenuTab::Hangar));
     EXPECT_EQ(highlights.DropTeamSlot().Value(), Maybe<std::string>("spitfire"));

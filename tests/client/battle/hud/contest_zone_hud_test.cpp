@@ -76,10 +76,12 @@ TEST_F(ContestZoneHud, MarkersKeepOutOfWhicheverPartIsShown) {
     ASSERT_THAT(shelters(), testing::SizeIs(1));
     const Rect hint = RectTransform::Of(Part("Hold")).ScreenRect();
     const Rect shelter = shelters().front();
-    EXPECT_LE(shelter.Min().y, hint.Min().y) << "the words under the tug of war are sheltered too";
+    EXPECT_NEAR(shelter.Min().y, hint.Min().y, 0.5F)
+        << "the words under the tug of war, its lowest part, are sheltered";
     EXPECT_GE(shelter.Max().y, hint.Max().y);
     EXPECT_LE(shelter.Min().x, hint.Min().x);
     EXPECT_GE(shelter.Max().x, hint.Max().x);
+    EXPECT_LT(shelter.height, 120) << "no more than the panel";
     panel->UpdateEndingState(1, 0);
     Run(0.3F);
     EXPECT_THAT(shelters(), testing::SizeIs(1)) << "the result";
@@ -88,13 +90,9 @@ TEST_F(ContestZoneHud, MarkersKeepOutOfWhicheverPartIsShown) {
 }
 
 TEST(SpreadMarkers, TheNearestKeepsItsPlaceFurtherOnesGoUpAndAShelterSendsThemBelowIt) {
-    constexpr Vector2 Size{150, 60};
-    constexpr float Below = 20;
-    constexpr float Gap = 4;
+    constexpr MarkerLayout Layout{.footprint = {150, 60}, .below = 20, .gap = 4, .width = 1280};
     const Rect shelter = Rect::FromMinMax({500, 600}, {800, 700});
-    const auto spread = [&](std::vector<Vector3> points) {
-        return SpreadMarkers(points, Size, Below, Gap, {&shelter, 1});
-    };
+    const auto spread = [&](std::vector<Vector3> points) { return SpreadMarkers(points, Layout, {&shelter, 1}); };
 
     // Apart from the shelter, one on another goes up above it.
     EXPECT_THAT(spread({{100, 100, 10}, {120, 110, 20}}),
@@ -105,8 +103,14 @@ TEST(SpreadMarkers, TheNearestKeepsItsPlaceFurtherOnesGoUpAndAShelterSendsThemBe
     EXPECT_THAT(spread({{650, 560, 10}, {650, 560, 20}}),
                 testing::ElementsAre(Vector3{650, 560, 10}, Vector3{650, 496, 20}));
     // Without shelters a crowd only climbs.
-    EXPECT_THAT(SpreadMarkers(std::vector<Vector3>{{650, 640, 10}, {650, 640, 20}}, Size, Below, Gap, {}),
+    EXPECT_THAT(SpreadMarkers(std::vector<Vector3>{{650, 640, 10}, {650, 640, 20}}, Layout, {}),
                 testing::ElementsAre(Vector3{650, 640, 10}, Vector3{650, 704, 20}));
+}
+
+TEST(SpreadMarkers, OneAtASideOfTheScreenIsMovedInWholeAndOneOffTheScreenStaysOff) {
+    constexpr MarkerLayout Layout{.footprint = {150, 60}, .below = 20, .gap = 4, .width = 1280};
+    EXPECT_THAT(SpreadMarkers(std::vector<Vector3>{{10, 300, 10}, {1275, 300, 20}, {-200, 300, 30}}, Layout, {}),
+                testing::ElementsAre(Vector3{75, 300, 10}, Vector3{1205, 300, 20}, Vector3{-200, 300, 30}));
 }
 
 /// The system over a world written by hand: player 1 of team B, and a zone whose events open for 5 s.

@@ -109,7 +109,7 @@ TEST_F(Pictures, TheBattlesScreensShowEverythingAndKeepTheirTextsInsideAtEverySi
         RunFor(2);
         Look("scoreboard");
         ClickOn(Part(GuiMap::MatchResultsScreen, "Next"));
-        RunFor(2);
+        RunFor(8);
         Look("rewards");
     }
 }

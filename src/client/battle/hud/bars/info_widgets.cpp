@@ -113,7 +113,7 @@ void GuiControllerComponentPlayersInfo::UpdateEntities(const Contexts& contexts,
     }
     const Camera& camera = contexts.client().camera().Camera->Camera();
     const MarkerShelters* shelters = camera.World().Find<MarkerShelters>();
-    SpreadApart(camera.PixelSize().y / ReferenceHeight, shelters ? shelters->Areas() : std::vector<Rect>());
+    SpreadApart(camera.PixelSize(), shelters ? shelters->Areas() : std::vector<Rect>());
     for (auto entry = _entries.begin(); entry != _entries.end();) {
         if (std::exchange(entry->second.isSeen, false)) {
             ++entry;
@@ -124,7 +124,8 @@ void GuiControllerComponentPlayersInfo::UpdateEntities(const Contexts& contexts,
     }
 }
 
-void GuiControllerComponentPlayersInfo::SpreadApart(float pixelsPerUnit, std::span<const Rect> shelters) {
+void GuiControllerComponentPlayersInfo::SpreadApart(Vector2 screen, std::span<const Rect> shelters) {
+    const float pixelsPerUnit = screen.y / ReferenceHeight;
     std::vector<GuiInfoWidget*> shown;
     for (auto& [id, entry] : _entries) {
         if (entry.isSeen && entry.widget->ScreenPosition().z >= 0) {
@@ -137,8 +138,11 @@ void GuiControllerComponentPlayersInfo::SpreadApart(float pixelsPerUnit, std::sp
     for (const GuiInfoWidget* widget : shown) {
         points.push_back(widget->ScreenPosition());
     }
-    const std::vector<Vector3> placed = SpreadMarkers(points, MarkerFootprint * pixelsPerUnit,
-                                                      MarkerBelow * pixelsPerUnit, MarkerGap * pixelsPerUnit, shelters);
+    const MarkerLayout layout{.footprint = MarkerFootprint * pixelsPerUnit,
+                              .below = MarkerBelow * pixelsPerUnit,
+                              .gap = MarkerGap * pixelsPerUnit,
+                              .width = screen.x};
+    const std::vector<Vector3> placed = SpreadMarkers(points, layout, shelters);
     for (std::size_t index = 0; index < shown.size(); ++index) {
         shown[index]->MoveOnScreen(placed[index]);
     }

@@ -104,8 +104,8 @@ private:
 
     std::unique_ptr<GuiInfoWidget> CreateWidget(const HpBarSubject& subject, Maybe<Team> myTeam) const;
     /// Lifts the markers that would cover a nearer one's, so that names and distances never lie on each other, and
-    /// keeps them out of the shelters.
-    void SpreadApart(float pixelsPerUnit, std::span<const Rect> shelters);
+    /// keeps them out of the shelters and within the sides of the screen, of that size in pixels.
+    void SpreadApart(Vector2 screen, std::span<const Rect> shelters);
 
     ModelComponentDictionaryComponentsContainer& _model;
     VisibilityMarkerTypes _markerType;

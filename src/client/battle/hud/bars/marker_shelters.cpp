@@ -20,8 +20,9 @@ std::vector<Rect> MarkerShelters::Areas() const {
     std::vector<Rect> areas;
     for (SceneObject* element : _elements) {
         // The canvas is laid out in pixels, so its world is the screen. Words may hang out of their element.
-        Vector2 min{std::numeric_limits<float>::max()};
-        Vector2 max{std::numeric_limits<float>::lowest()};
+        constexpr float Far = std::numeric_limits<float>::max();
+        Vector2 min{Far, Far};
+        Vector2 max{-Far, -Far};
         for (const RectTransform* part : element->FindAllInChildren<RectTransform>()) {
             for (const Vector3 corner : part->WorldCorners()) {
                 min = {std::min(min.x, corner.x), std::min(min.y, corner.y)};
@@ -41,8 +42,9 @@ void MarkerShelter::OnDisabled() {
     World().Get<MarkerShelters>().Remove(Object());
 }
 
-std::vector<Vector3> SpreadMarkers(std::span<const Vector3> points, Vector2 footprint, float below, float gap,
+std::vector<Vector3> SpreadMarkers(std::span<const Vector3> points, const MarkerLayout& layout,
                                    std::span<const Rect> shelters) {
+    const auto [footprint, below, gap, width] = layout;
     const auto area = [&](Vector3 point) {
         return Rect{point.x - footprint.x / 2, point.y - below, footprint.x, footprint.y};
     };
@@ -50,6 +52,9 @@ std::vector<Vector3> SpreadMarkers(std::span<const Vector3> points, Vector2 foot
     constexpr int MostSteps = 64;
     std::vector<Vector3> placed;
     for (Vector3 point : points) {
+        if (point.x >= 0 && point.x <= width) {
+            point.x = std::clamp(point.x, footprint.x / 2, std::max(width - footprint.x / 2, footprint.x / 2));
+        }
         bool goesDown = false;
         for (int step = 0; step < MostSteps; ++step) {
             bool moved = false;

@@ -28,10 +28,19 @@ class MarkerShelter final : public SceneComponent {
     void OnDisabled() override;
 };
 
-/// Where markers at these screen points go, in the order given, nearest first: the nearest keeps its place, and a
-/// further one goes up above a nearer one that it would cover, or down below a shelter; once below a shelter, it
-/// goes on down. A marker is `footprint` large, and reaches `below` under its point.
-std::vector<Vector3> SpreadMarkers(std::span<const Vector3> points, Vector2 footprint, float below, float gap,
+/// How markers are laid out: each is `footprint` large and reaches `below` under its point, on a screen `width`
+/// pixels wide, with `gap` between one and the next.
+struct MarkerLayout {
+    Vector2 footprint;
+    float below = 0;
+    float gap = 0;
+    float width = 0;
+};
+
+/// Where markers at these screen points go, in the order given, nearest first: one whose point is on the screen is
+/// moved in from its side edges so that it is not cut; the nearest keeps its height, and a further one goes up above
+/// a nearer one that it would cover, or down below a shelter; once below a shelter, it goes on down.
+std::vector<Vector3> SpreadMarkers(std::span<const Vector3> points, const MarkerLayout& layout,
                                    std::span<const Rect> shelters);
 
 } // namespace Qel::Lumo::Client
