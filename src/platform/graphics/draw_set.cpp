@@ -70,14 +70,32 @@ bool DrawSet::IsCoarseEnough(Primitive primitive, const PieceShape& shape) const
 }
 
 void DrawSet::Finish() {
+    // The queue and the key of each entry as one number that sorts as they do, a texture by its place among those in
+    // use; blended ones by their distance alone and marks by their key, each the farthest first.
+    _textures.clear();
+    for (const Entry& entry : _entries) {
+        if (!entry.key.texture.empty()) {
+            _textures.push_back(entry.key.texture);
+        }
+    }
+    std::ranges::sort(_textures);
+    _textures.erase(std::ranges::unique(_textures).begin(), _textures.end());
+    for (Entry& entry : _entries) {
+        const auto field = [](auto value, unsigned shift) { return static_cast<std::uint64_t>(value) << shift; };
+        entry.order = field(entry.queue, 56U);
+        const bool farthestFirst = entry.queue == Queue::Blended || entry.queue == Queue::Marks;
+        entry.depth = farthestFirst ? -entry.distance : entry.distance;
+        if (entry.queue == Queue::Blended) {
+            continue;
+        }
+        const BatchKey& key = entry.key;
+        const auto texture =
+            key.texture.empty() ? 0 : 1 + (std::ranges::lower_bound(_textures, key.texture) - _textures.begin());
+        entry.order |= field(key.style, 48U) | field(key.dissolves, 40U) | field(key.primitive, 32U) |
+                       field(key.coarse, 31U) | static_cast<std::uint64_t>(texture);
+    }
     std::ranges::sort(_entries, [](const Entry& a, const Entry& b) {
-        if (a.queue == Queue::Blended && b.queue == Queue::Blended) {
-            return std::tie(b.distance, a.index) < std::tie(a.distance, b.index);
-        }
-        if (a.queue == Queue::Marks && b.queue == Queue::Marks) {
-            return std::tie(a.key, b.distance, a.index) < std::tie(b.key, a.distance, b.index);
-        }
-        return std::tie(a.queue, a.key, a.distance, a.index) < std::tie(b.queue, b.key, b.distance, b.index);
+        return std::tie(a.order, a.depth, a.index) < std::tie(b.order, b.depth, b.index);
     });
     for (const Entry& entry : _entries) {
         std::vector<PieceBatch>& batches = entry.queue == Queue::Solid ? _solid : _seeThrough;

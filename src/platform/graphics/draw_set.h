@@ -76,6 +76,8 @@ private:
         BatchKey key;
         float distance;
         std::size_t index;
+        std::uint64_t order = 0; ///< What it is sorted by, then by the depth and the index; set by `Finish`.
+        float depth = 0;
     };
 
     bool IsCoarseEnough(Primitive primitive, const PieceShape& shape) const;
@@ -89,6 +91,7 @@ private:
     float _pixelSize = 0;
     float _radius = 0;
     std::vector<Entry> _entries;
+    std::vector<std::string_view> _textures; ///< Those of the entries, in order.
     std::vector<Piece> _added;
     std::vector<Piece> _sorted;
     std::vector<PieceBatch> _solid;

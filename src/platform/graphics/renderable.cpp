@@ -85,7 +85,10 @@ void Renderable::OnDisabled() {
 PieceLook Renderable::TintedLook(const DrawSet& set) const {
     PieceLook look = SharedMaterial()->Look(set.Globals());
     if (_look.tint != Color::White) {
-        look.Tint(ToLinear(_look.tint));
+        if (_linearTint.first != _look.tint) {
+            _linearTint = {_look.tint, ToLinear(_look.tint)};
+        }
+        look.Tint(_linearTint.second);
     }
     return look;
 }

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "platform/animation/animatable.h"
 #include "platform/graphics/material.h"
@@ -63,6 +64,8 @@ private:
     };
 
     Look _look;
+    /// The tint in linear light, as last worked out, and the tint it was worked out from.
+    mutable std::pair<Color, Vector4> _linearTint{Color::White, {1, 1, 1, 1}};
     mutable std::shared_ptr<Material> _material;
     bool _ownsMaterial = false;
     bool _materialGiven = false; ///< By `SetSharedMaterial`, in place of its name's.

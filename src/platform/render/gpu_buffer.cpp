@@ -1,6 +1,6 @@
 #include "platform/render/gpu_buffer.h"
 
-#include <algorithm>
+#include <cstring>
 
 #include <epoxy/gl.h>
 
@@ -47,7 +47,7 @@ void GpuBuffer::Bind() const {
 bool GpuBuffer::UploadBytes(std::span<const std::byte> bytes) {
     Bind();
     // A still scene gives the same pieces and the same UI in every frame.
-    if (std::ranges::equal(bytes, _held) && !_held.empty()) {
+    if (bytes.size() == _held.size() && !_held.empty() && std::memcmp(bytes.data(), _held.data(), bytes.size()) == 0) {
         return false;
     }
     const auto size = static_cast<std::int64_t>(bytes.size());
