@@ -7,6 +7,7 @@
 #include "client/lobby/guidance/content_highlight_controller.h"
 #include "client/lobby/guidance/meta_tutorial.h"
 #include "client/lobby/guidance/narrator.h"
+#include "client/lobby/main/lobby_menu.h"
 #include "client/support/pictured_game.h"
 #include "meta_model/economy/lumo_player.h"
 #include "platform/behaviour/behaviour_tree.h"
@@ -166,6 +167,25 @@ TEST_F(MetaTutorial, TheNarratorWaitsForItsAnchor) {
     EXPECT_FALSE(Narrator().IsContinueInteractable());
     narrator.UnregisterAnchor("probe_spot");
     EXPECT_FALSE(Narrator().IsShown());
+}
+
+TEST_F(MetaTutorial, TheMenusSpotIsThereOnlyWhileTheMenuShowsATab) {
+    StartWithTutorial();
+    ASSERT_TRUE(RunToLobbyState("MainScreenState"));
+    NarratorController& narrator = Service<NarratorController>();
+    ILobbyMenuStates& menu = Service<ILobbyMenuStates>();
+    RunFor(0.3F);
+    EXPECT_TRUE(narrator.HasAnchor("lobbyMenu"));
+    // Such as the robots' screen while the armory is still locked: nothing there to point at.
+    menu.Show({LobbyMenuTab::Storage}, true);
+    RunFor(0.1F);
+    EXPECT_FALSE(narrator.HasAnchor("lobbyMenu"));
+    menu.Show();
+    RunFor(0.1F);
+    EXPECT_TRUE(narrator.HasAnchor("lobbyMenu"));
+    menu.Hide();
+    RunFor(0.1F);
+    EXPECT_FALSE(narrator.HasAnchor("lobbyMenu"));
 }
 
 TEST_F(MetaTutorial, ItsTreesEndWithTheirContainer) {

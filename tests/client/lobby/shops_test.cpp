@@ -1,3 +1,4 @@
+#include "client/core/utils/client_utils.h"
 #include "client/gui/registry/gui_map.h"
 #include "client/lobby/flow/lobby_fsm.h"
 #include "client/lobby/guidance/content_highlight_controller.h"
@@ -8,6 +9,7 @@
 #include "meta_model/economy/lumo_player.h"
 #include "platform/audio/sound_engine.h"
 #include "platform/scene/scene_world.h"
+#include "platform/ui/label.h"
 
 namespace Qel::Lumo::Client {
 namespace {
@@ -139,6 +141,37 @@ TEST_F(Shops, APackIsPaidForAfterItsConfirmationAndOnlyAPurchaseThatArrivedSound
 }
 
 // Opened without tabs for a missing price in silver, the shop's way to more gold comes back to silver first.
+// Each pack's button names its price, in red while the wallet falls short of it.
+TEST_F(Shops, EveryPackShowsItsPriceWhetherTheWalletCoversItOrNot) {
+    Begin();
+    const auto& packs = Facade().PlayerState().Config.Value->CurrencyShopDescription.SoftEntries;
+    const auto shownPrices = [this] {
+        std::vector<std::string> prices;
+        for (const Label* label : View(GuiMap::CurrencyShop)->FindAllInChildren<Label>()) {
+            const SceneObject& part = label->Object();
+            if (part.Parent() && part.Parent()->Name() == "Hard" &&
+                (part.Name() == "Amount" || part.Name() == "Short")) {
+                prices.push_back(part.Name() + " " + label->Text());
+            }
+        }
+        return prices;
+    };
+    std::vector<std::string> short_;
+    std::vector<std::string> enough;
+    for (const auto& pack : packs) {
+        const std::string price = NumbersFormatter::ToStringWithSpaces(pack.Price.Amount);
+        short_.push_back("Short " + price);
+        enough.push_back("Amount " + price);
+    }
+    Grant(Hard, -Facade().Wallet().Get(Hard));
+    Enter(LobbyStateId::CurrencyShopState, ShopOpenerInfo::ShopsHub());
+    EXPECT_THAT(shownPrices(), testing::UnorderedElementsAreArray(short_));
+
+    Grant(Hard, 1'000'000);
+    RunFor(0.3F);
+    EXPECT_THAT(shownPrices(), testing::UnorderedElementsAreArray(enough));
+}
+
 TEST_F(Shops, WithoutTabsBackFromTheGoldThatSilverAskedForReturnsToSilver) {
     Begin();
     int closed = 0;

@@ -27,7 +27,12 @@ void GuiControllerLobbyMenu::CustomInit() {
     _backButton->SetIsActive(false);
 
     _visibilityComponent = &ViewModel().Bool("visibility");
+    _narratorSpotShown = &ViewModel().Bool("narratorSpotShown");
     Show();
+}
+
+void GuiControllerLobbyMenu::UpdateNarratorSpot() {
+    _narratorSpotShown->Value.Set(_visibilityComponent->Value.Value() && (!_tabs.empty() || _backButtonIsActive));
 }
 
 void GuiControllerLobbyMenu::Select(const LobbyMenuTab& state) {
@@ -47,12 +52,14 @@ void GuiControllerLobbyMenu::SetupTabs(const std::vector<LobbyMenuTab>& states) 
         _tabs.push_back(tab);
     }
     UpdateTabsHighlight();
+    UpdateNarratorSpot();
 }
 
 void GuiControllerLobbyMenu::ChangeActiveBackButton(bool isActive) {
     if (isActive != _backButtonIsActive) {
         _backButton->SetIsActive(isActive);
         _backButtonIsActive = isActive;
+        UpdateNarratorSpot();
     }
 }
 

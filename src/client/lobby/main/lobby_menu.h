@@ -21,8 +21,14 @@ class GuiControllerLobbyMenu final : public GuiControllerShooterBase<ModelsCompo
 public:
     static constexpr const char* BackButtonTabId = "backButton";
 
-    void Show() { _visibilityComponent->Value.Set(true); }
-    void Hide() { _visibilityComponent->Value.Set(false); }
+    void Show() {
+        _visibilityComponent->Value.Set(true);
+        UpdateNarratorSpot();
+    }
+    void Hide() {
+        _visibilityComponent->Value.Set(false);
+        UpdateNarratorSpot();
+    }
     /// Nothing for a tab that the menu does not show.
     void Select(const LobbyMenuTab& state);
     void SetupTabs(const std::vector<LobbyMenuTab>& states);
@@ -38,9 +44,12 @@ private:
     void CustomInit() override;
     void UpdateTabsHighlight();
     void HandleClickMenuControlsTab(const TabEventArgs& tab);
+    /// The narrator stands by the menu only while the menu shows a tab to point at.
+    void UpdateNarratorSpot();
 
     IContentHighlightController* _highlightController = nullptr;
     ModelComponentBool* _visibilityComponent = nullptr;
+    ModelComponentBool* _narratorSpotShown = nullptr;
     std::shared_ptr<GUIControllerTabsContainer> _menuTabs;
     GuiControllerDefaultTab* _backButton = nullptr;
     bool _backButtonIsActive = false;
