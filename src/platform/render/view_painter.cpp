@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <type_traits>
 #include <utility>
 
@@ -294,6 +295,14 @@ void ViewPainter::PaintShadows() {
     _shadowMap = &Temporary("Shadows", {.size = {side, side}, .format = PixelFormat::None, .hasDepth = true});
     _shadowMap->DepthTexture().Bind(0);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    _shownSides = _shot->view.Sides();
+    _lowestShown = std::numeric_limits<float>::max();
+    for (const Renderable* thing : _shot->things) {
+        const Bounds bounds = thing->WorldBounds();
+        if (_shot->layers.Contains(thing->Object().Layer()) && _shownSides.Touches(bounds)) {
+            _lowestShown = std::min(_lowestShown, bounds.Min().y);
+        }
+    }
     Gather(_sunView, DrawSet::Purpose::Shadows, _shot->layers);
     // Where neither the sun's view nor what casts shadows has moved, the map already holds them.
     const std::uint64_t contents = Fingerprint(_sunView, _set);
@@ -457,7 +466,11 @@ void ViewPainter::Gather(const Viewpoint& view, DrawSet::Purpose purpose, LayerM
     _set.Begin(view, purpose, _globals);
     for (const Renderable* thing : _shot->things) {
         const bool wanted = layers.Contains(thing->Object().Layer()) && (thing->CastsShadow() || !_set.IsForShadows());
-        if (wanted && _set.Enter(thing->WorldBounds())) {
+        if (!wanted) {
+            continue;
+        }
+        const Bounds bounds = thing->WorldBounds();
+        if ((!_set.IsForShadows() || ShadowMayShow(bounds)) && _set.Enter(bounds)) {
             thing->Draw(_set);
         }
     }
@@ -465,6 +478,21 @@ void ViewPainter::Gather(const Viewpoint& view, DrawSet::Purpose purpose, LayerM
         AddDebugLine(_set, line);
     }
     _set.Finish();
+}
+
+bool ViewPainter::ShadowMayShow(const Bounds& caster) const {
+    // Its shadow falls along the sunlight down to the lowest of what is in view, and the map's filter and the
+    // receivers' offset reach a few of its texels beyond.
+    constexpr float LowestSun = 0.05F; // Below it, shadows run too far to follow.
+    const Vector3 along = _shot->sun.rotation * Vector3::Forward;
+    if (along.y > -LowestSun) {
+        return true;
+    }
+    const float margin = 6 * _sunView.lens.orthographicSize * 2 / _sunView.pixels.x;
+    const Vector3 end = along * (std::max(caster.Max().y - _lowestShown, 0.0F) / -along.y);
+    const Vector3 low = Min(caster.Min(), caster.Min() + end) - Vector3::One * margin;
+    const Vector3 high = Max(caster.Max(), caster.Max() + end) + Vector3::One * margin;
+    return _shownSides.Touches(Bounds::FromMinMax(low, high));
 }
 
 void ViewPainter::DrawSolid(const Shader& shader) {

@@ -88,6 +88,8 @@ private:
 
     /// Fills the set; what is drawn of it must be loaded first.
     void Gather(const Viewpoint& view, DrawSet::Purpose purpose, LayerMask layers);
+    /// Whether the shadow of something so placed may fall on what the picture shows.
+    bool ShadowMayShow(const Bounds& caster) const;
     void DrawSolid(const Shader& shader);
     void Draw(const PieceBatch& batch);
     void CoverTarget();
@@ -107,6 +109,9 @@ private:
 
     const Shot* _shot = nullptr; ///< While painting, as are the rest.
     Viewpoint _sunView;
+    /// What the picture shows, for the shadows: its sides, and the lowest point of anything in them.
+    Frustum _shownSides;
+    float _lowestShown = 0;
     const RenderTarget* _shadowMap = nullptr;
     const RenderTarget* _picture = nullptr;
     glm::ivec4 _drawnArea{};

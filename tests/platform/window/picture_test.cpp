@@ -152,6 +152,16 @@ TEST_F(Pictures, CountsTheTrianglesCastersAndUploadsOfAFrame) {
     EXPECT_EQ(after.Counter("Triangles"), std::nullopt);
 }
 
+TEST_F(Pictures, OnlyWhatCastsShadowsIntoViewIsDrawnIntoTheShadowMap) {
+    Show("{position: [-12, 0, 0], Mesh: {size: [2, 20, 2]}}");
+    Shoot();
+    EXPECT_LT(At(-6, 0).g, At(6, 0).g - 0.1F) << "the shadow of a tower beside the picture falls into it";
+    Show("{position: [12, 0, 0], Mesh: {size: [2, 20, 2]}}");
+    Show("{position: [0, 1, -12], Mesh: {size: 2}}");
+    Shoot();
+    EXPECT_EQ(world.Get<Renderer>().Stats().shadowCasters, 0) << "their shadows fall outside it, so the map is kept";
+}
+
 // The shadow map is drawn again only when the sun's view or what casts shadows has changed, and the pieces are sent
 // again only when they changed.
 TEST_F(Pictures, AStillSceneKeepsItsShadowsAndAMovedCasterDrawsThemAgain) {
