@@ -57,20 +57,6 @@ GuiControllerNonAllSlotsAssignedDialog& GoToBattleStepWithDialog::OpenDialog(con
     return *_dialog;
 }
 
-void GoToBattleStepWithDialog::OpenTutorialDialog(bool& isGoToBattleRequested, bool& isContinueTutorRequested) {
-    GuiControllerNonAllSlotsAssignedDialog& dialog = OpenDialog(GuiMap::TutorialIsNotFinishedDialog);
-    dialog.SetTitleKey(TutorTitleKey);
-    dialog.SetDescriptionKey(TutorDescriptionKey);
-    _subscriptions.ListenEvent(dialog.OnClickToBattle, [this, &isGoToBattleRequested] {
-        isGoToBattleRequested = true;
-        CloseDialog();
-    });
-    _subscriptions.ListenEvent(dialog.OnClickToSlots, [this, &isContinueTutorRequested] {
-        isContinueTutorRequested = true;
-        CloseDialog();
-    });
-}
-
 void GoToBattleStepWithDialog::CloseDialog() {
     if (_dialog) {
         std::exchange(_dialog, nullptr)->Close();
@@ -78,7 +64,7 @@ void GoToBattleStepWithDialog::CloseDialog() {
     _subscriptions.Unsubscribe();
 }
 
-GoToBattleStepResult GoToBattleStepCheckBattleRequirements::Execute() {
+Maybe<GoToBattleStepResult> GoToBattleStepWithTutorialDialog::Pending() const {
     if (_isContinueTutorRequested) {
         return GoToBattleStepResult::Abort;
     }
@@ -88,11 +74,32 @@ GoToBattleStepResult GoToBattleStepCheckBattleRequirements::Execute() {
     if (IsDialogOpen()) {
         return GoToBattleStepResult::Wait;
     }
+    return {};
+}
+
+void GoToBattleStepWithTutorialDialog::OpenTutorialDialog() {
+    GuiControllerNonAllSlotsAssignedDialog& dialog = OpenDialog(GuiMap::TutorialIsNotFinishedDialog);
+    dialog.SetTitleKey(TutorTitleKey);
+    dialog.SetDescriptionKey(TutorDescriptionKey);
+    _subscriptions.ListenEvent(dialog.OnClickToBattle, [this] {
+        _isGoToBattleRequested = true;
+        CloseDialog();
+    });
+    _subscriptions.ListenEvent(dialog.OnClickToSlots, [this] {
+        _isContinueTutorRequested = true;
+        CloseDialog();
+    });
+}
+
+GoToBattleStepResult GoToBattleStepCheckBattleRequirements::Execute() {
+    if (const Maybe<GoToBattleStepResult> pending = Pending()) {
+        return *pending;
+    }
     const Maybe<Model::Faction> required = _requirements.RequiredFaction.Value();
     if (!required || *required == _factionService.CurrentFaction().Value()) {
         return GoToBattleStepResult::Continue;
     }
-    OpenTutorialDialog(_isGoToBattleRequested, _isContinueTutorRequested);
+    OpenTutorialDialog();
     return GoToBattleStepResult::Wait;
 }
 
@@ -113,19 +120,13 @@ GoToBattleStepResult GoToBattleStepCheckUncompletedTutor::Execute() {
     if (_tutorial.isCompleted()) {
         return GoToBattleStepResult::Continue;
     }
-    if (_isContinueTutorRequested) {
-        return GoToBattleStepResult::Abort;
-    }
-    if (_isGoToBattleRequested) {
-        return GoToBattleStepResult::Continue;
-    }
-    if (IsDialogOpen()) {
-        return GoToBattleStepResult::Wait;
+    if (const Maybe<GoToBattleStepResult> pending = Pending()) {
+        return *pending;
     }
     if (_tutorial.isCurrentStepCompleted()) {
         return GoToBattleStepResult::Continue;
     }
-    OpenTutorialDialog(_isGoToBattleRequested, _isContinueTutorRequested);
+    OpenTutorialDialog();
     return GoToBattleStepResult::Wait;
 }
 

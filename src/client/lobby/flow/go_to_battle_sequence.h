@@ -55,8 +55,6 @@ protected:
 
     bool IsDialogOpen() const { return _dialog != nullptr; }
     GuiControllerNonAllSlotsAssignedDialog& OpenDialog(const char* view);
-    /// The tutorial's warning, with going to the slots as giving up the battle.
-    void OpenTutorialDialog(bool& isGoToBattleRequested, bool& isContinueTutorRequested);
     void CloseDialog();
 
     std::shared_ptr<GuiControllerNonAllSlotsAssignedDialog> _dialog;
@@ -66,21 +64,36 @@ private:
     IGuiManager& _guiManager;
 };
 
+/// A check whose dialog is the tutorial's warning, with going to the slots as giving up the battle.
+class GoToBattleStepWithTutorialDialog : public GoToBattleStepWithDialog {
+public:
+    void Initialize() override { _isGoToBattleRequested = _isContinueTutorRequested = false; }
+
+protected:
+    using GoToBattleStepWithDialog::GoToBattleStepWithDialog;
+
+    /// Abort once the player chose the slots, continue once they chose the battle, and wait while the dialog is open;
+    /// empty when the check is to run.
+    Maybe<GoToBattleStepResult> Pending() const;
+    void OpenTutorialDialog();
+
+private:
+    bool _isGoToBattleRequested = false;
+    bool _isContinueTutorRequested = false;
+};
+
 /// 1. The guidance wants the battle fought with another faction.
-class GoToBattleStepCheckBattleRequirements final : public GoToBattleStepWithDialog {
+class GoToBattleStepCheckBattleRequirements final : public GoToBattleStepWithTutorialDialog {
 public:
     GoToBattleStepCheckBattleRequirements(IGuiManager& guiManager, GoToBattleRequirements& requirements,
                                           FactionViewService& factionService)
-        : GoToBattleStepWithDialog(guiManager), _requirements(requirements), _factionService(factionService) {}
+        : GoToBattleStepWithTutorialDialog(guiManager), _requirements(requirements), _factionService(factionService) {}
 
-    void Initialize() override { _isGoToBattleRequested = _isContinueTutorRequested = false; }
     GoToBattleStepResult Execute() override;
 
 private:
     GoToBattleRequirements& _requirements;
     FactionViewService& _factionService;
-    bool _isGoToBattleRequested = false;
-    bool _isContinueTutorRequested = false;
 };
 
 /// 2. Rented content in the drop team while no subscription lets the player use it: the drop team is rebuilt first.
@@ -101,7 +114,7 @@ private:
 };
 
 /// 3. The meta tutorial's current step is not done yet.
-class GoToBattleStepCheckUncompletedTutor final : public GoToBattleStepWithDialog {
+class GoToBattleStepCheckUncompletedTutor final : public GoToBattleStepWithTutorialDialog {
 public:
     /// What the meta tutorial answers: whether it is completed, and whether its current step is.
     struct Tutorial {
@@ -110,15 +123,12 @@ public:
     };
 
     GoToBattleStepCheckUncompletedTutor(IGuiManager& guiManager, Tutorial tutorial)
-        : GoToBattleStepWithDialog(guiManager), _tutorial(std::move(tutorial)) {}
+        : GoToBattleStepWithTutorialDialog(guiManager), _tutorial(std::move(tutorial)) {}
 
-    void Initialize() override { _isGoToBattleRequested = _isContinueTutorRequested = false; }
     GoToBattleStepResult Execute() override;
 
 private:
     Tutorial _tutorial;
-    bool _isGoToBattleRequested = false;
-    bool _isContinueTutorRequested = false;
 };
 
 /// A check of the drop team's slots: its dialog leads to the battle anyway, or to the drop team in the hangar.
