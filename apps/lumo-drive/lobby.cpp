@@ -46,6 +46,10 @@ constexpr int FollowedClicks = 400;
 constexpr const char* TutorialEnd = "at the tutorial's end";
 /// A bots battle ends by its own rules well before that.
 constexpr double BattlePatienceSeconds = 30 * 60;
+/// The ways into a battle: the hangar's button, which the others (the main screen's, the slots dialog's) lead through,
+/// and the results' next battle.
+constexpr std::array<std::string_view, 2> WaysIntoBattle = {"/GuiHangarScreen_Mobile(Clone)/Battle/Button",
+                                                            "/Pages/Exits/Page/Buttons/NextBattle"};
 
 /// The lobby's screens and dialogs, and the battle's that lead back to it, that walks should open between them as a
 /// player does. Left out: the squad dialogs that another player opens (an invitation) or that only a developer does,
@@ -371,9 +375,17 @@ private:
         _lobbyState = std::move(state);
     }
 
-    /// What may be clicked: anything, or what the tutorial points at.
+    /// What may be clicked: anything but the ways into battle once the walk has played its battles, or what the
+    /// tutorial points at.
     std::vector<Control*> Offered() {
         std::vector<Control*> clickables = _watch->Clickables();
+        if (_options.battles >= 0 && _report.battles >= _options.battles) {
+            std::erase_if(clickables, [](const Control* control) {
+                const std::string path = control->Object().Path();
+                return std::ranges::any_of(WaysIntoBattle,
+                                           [&path](std::string_view way) { return path.ends_with(way); });
+            });
+        }
         if (!_options.followsTutorial) {
             return clickables;
         }

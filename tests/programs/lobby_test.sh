@@ -25,13 +25,9 @@ expect_a_clean_walk() {
 }
 
 export SDL_VIDEODRIVER=offscreen
-# Under the sanitizers the battles that walks play run several times slower, so there one walk, refusals included,
-# must do for all.
+# Under the sanitizers the battles that walks play run several times slower: there the walk tests alone walk.
 if grep -qE '__[at]san_init' "$drive"; then
-    walk --player veteran --seed 3 --fail-commands 0.2
-    expect_a_clean_walk
-    expect "sum(x['failures'] for x in c.values()) > 0 and r['battles'] > 0"
-    exit 0
+    exit 77
 fi
 
 walk --player fresh --seed 2 --shot "UI/GDRPDialog/GuiGdprDialog:$work/consent.png"
@@ -46,6 +42,13 @@ walk --player veteran --seed 3 --shot "UI/MainScreen/GuiMainScreen_Mobile:$work/
 expect_a_clean_walk
 expect "'UI/GDRPDialog/GuiGdprDialog' not in r['screens'] and w['before']['soft'] > 100000"
 ! cmp -s "$work/main.png" "$work/armory.png"
+walk --player veteran --seed 5 --fail-commands 0.2
+expect_a_clean_walk
+expect "sum(x['failures'] for x in c.values()) > 0 and r['battles'] > 0"
+# The same walk, told to play no battle, clicks its way elsewhere.
+walk --player veteran --seed 5 --fail-commands 0.2 --battles 0
+expect_a_clean_walk
+expect "r['battles'] == 0 and 'LobbyMatchMakingState' not in r['lobby_states']"
 walk --player expired --seed 4
 expect_a_clean_walk
 walk --player returning --seed 5

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# A new player plays the tutorial battle and is led through the lobby: once doing only what the tutorial points at,
-# to its end, and once clicking at random through everything with the tutorial running.
+# A new player plays the tutorial battle and is led through the lobby doing only what the tutorial points at, to its
+# end. The new players' long walks (the walk_fresh tests) click at random through everything with the tutorial on.
 set -euo pipefail
 drive=$1/lumo-drive
 work=$(mktemp -d)
@@ -16,13 +16,3 @@ python3 -c "import json, sys; r = json.load(open(sys.argv[1])); \
 sys.exit(not (r['ended'] == \"at the tutorial's end\" and r['battles'] >= 3 and r['errors_logged'] == 0))" \
     "$work/report.json"
 
-# Under the sanitizers each battle that the walk plays runs several times slower, and 3000 clicks would take most of an
-# hour there, so that walk is shorter.
-clicks=3000
-if grep -qE '__[at]san_init' "$drive"; then
-    clicks=600
-fi
-"$drive" lobby --player fresh --clicks "$clicks" --seed 9 --report "$work/report.json"
-python3 -c "import json, sys; r = json.load(open(sys.argv[1])); \
-sys.exit(not (r['clicks'] == int(sys.argv[2]) and r['errors_logged'] == 0 and not r['faults']))" \
-    "$work/report.json" "$clicks"
