@@ -317,9 +317,24 @@ struct PhysicsWorld::TriggerTree {
         for (const Pair& pair : pairs) {
             sorted[static_cast<std::size_t>(next[static_cast<std::size_t>(pair.slot)]++)] = pair;
         }
+        // A slot has a few pairs, often one or two.
+        constexpr int FewPairs = 16;
+        const auto older = [](const Pair& a, const Pair& b) { return a.other->_serial < b.other->_serial; };
         for (std::size_t slot = 0; slot < slots.size(); ++slot) {
-            std::sort(sorted.begin() + starts[slot], sorted.begin() + starts[slot + 1],
-                      [](const Pair& a, const Pair& b) { return a.other->_serial < b.other->_serial; });
+            const auto begin = sorted.begin() + starts[slot];
+            const auto end = sorted.begin() + starts[slot + 1];
+            if (end - begin > FewPairs) {
+                std::sort(begin, end, older);
+                continue;
+            }
+            for (auto item = begin + (begin != end ? 1 : 0); item < end; ++item) {
+                const Pair pair = *item;
+                auto place = item;
+                for (; place != begin && older(pair, *(place - 1)); --place) {
+                    *place = *(place - 1);
+                }
+                *place = pair;
+            }
         }
     }
 };
