@@ -11,6 +11,7 @@ struct btDbvtNode;
 
 namespace Qel::Platform {
 
+class ITriggerListener;
 class PhysicsWorld;
 
 /// A solid, or a trigger volume, on its object's layer. It takes part in queries while it is running.
@@ -82,6 +83,10 @@ private:
         bool answer = false;
     };
     mutable Heard _heard;
+    /// The listeners at and above the object, with their components, as found when the object and its parents had
+    /// the revisions of `_listenedPath`, which lists them upwards.
+    std::vector<std::pair<SceneComponent*, ITriggerListener*>> _listeners;
+    std::vector<std::pair<const SceneObject*, std::uint32_t>> _listenedPath;
     std::array<int, 4> _cells{-1, -1, -1, -1}; ///< The columns and rows of the layer's grid that it is filed in.
 };
 

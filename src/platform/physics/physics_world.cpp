@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -22,17 +23,6 @@ constexpr float MovementMargin = 0.25F;
 
 /// After this many arrivals at once (a map), the tree is rebuilt from the top, which makes it much better.
 constexpr int RebuildThreshold = 64;
-
-/// A table of the walks' memos that grows past this many entries lets go of those that the last walk did not use.
-constexpr std::size_t MemosBeforeThinning = 2048;
-
-/// Thins a table of memos whose values note the walk that made them, the last one being `last`.
-template <class Table>
-void ForgetUnused(Table& table, std::uint64_t last) {
-    if (table.size() > MemosBeforeThinning) {
-        std::erase_if(table, [last](const auto& entry) { return entry.second.walk != last; });
-    }
-}
 
 btVector3 ToBullet(Vector3 v) {
     return {v.x, v.y, v.z};
@@ -327,9 +317,24 @@ struct PhysicsWorld::TriggerTree {
         for (const Pair& pair : pairs) {
             sorted[static_cast<std::size_t>(next[static_cast<std::size_t>(pair.slot)]++)] = pair;
         }
+        // A slot has a few pairs, often one or two.
+        constexpr int FewPairs = 16;
+        const auto older = [](const Pair& a, const Pair& b) { return a.other->_serial < b.other->_serial; };
         for (std::size_t slot = 0; slot < slots.size(); ++slot) {
-            std::sort(sorted.begin() + starts[slot], sorted.begin() + starts[slot + 1],
-                      [](const Pair& a, const Pair& b) { return a.other->_serial < b.other->_serial; });
+            const auto begin = sorted.begin() + starts[slot];
+            const auto end = sorted.begin() + starts[slot + 1];
+            if (end - begin > FewPairs) {
+                std::sort(begin, end, older);
+                continue;
+            }
+            for (auto item = begin + (begin != end ? 1 : 0); item < end; ++item) {
+                const Pair pair = *item;
+                auto place = item;
+                for (; place != begin && older(pair, *(place - 1)); --place) {
+                    *place = *(place - 1);
+                }
+                *place = pair;
+            }
         }
     }
 };
@@ -760,42 +765,33 @@ void PhysicsWorld::FindPairs(Layer& layer) {
     kept.bySlot = true;
 }
 
-void PhysicsWorld::FindListeners(const SceneObject& object) {
-    ComponentCasts& casts = ComponentCasts::OfThread();
-    const ComponentKind kind = ComponentKind::Of<ITriggerListener>();
-    const auto gather = [&](const SceneObject& here) {
-        for (const auto& component : here.Components()) {
-            if (void* listener = casts.Cast(*component, kind)) {
-                _listeners.push_back(static_cast<ITriggerListener*>(listener));
-            }
+const std::vector<std::pair<SceneComponent*, ITriggerListener*>>& PhysicsWorld::ListenersOf(Collider& trigger) {
+    std::vector<std::pair<const SceneObject*, std::uint32_t>>& path = trigger._listenedPath;
+    std::size_t depth = 0;
+    for (const SceneObject* object = &trigger.Object(); object != nullptr; object = object->Parent(), ++depth) {
+        if (depth == path.size() || path[depth] != std::pair(object, object->Revision())) {
+            depth = path.size() + 1;
+            break;
         }
-    };
-    _listeners.clear();
-    gather(object);
-    const SceneObject* parent = object.Parent();
-    Above& above = _above[parent];
-    if (above.walk != _walks) {
-        above.walk = _walks;
-        above.begin = _listenersAbove.size();
-        std::swap(_listeners, _listenersAbove);
-        for (const SceneObject* next = parent; next != nullptr; next = next->Parent()) {
-            if (next->IsActive()) {
-                gather(*next);
-            }
-        }
-        std::swap(_listeners, _listenersAbove);
-        above.end = _listenersAbove.size();
     }
-    _listeners.insert(_listeners.end(), _listenersAbove.begin() + static_cast<std::ptrdiff_t>(above.begin),
-                      _listenersAbove.begin() + static_cast<std::ptrdiff_t>(above.end));
+    if (depth == path.size()) {
+        return trigger._listeners;
+    }
+    path.clear();
+    for (const SceneObject* object = &trigger.Object(); object != nullptr; object = object->Parent()) {
+        path.emplace_back(object, object->Revision());
+    }
+    trigger._listeners.clear();
+    trigger.Object().ForEachInParents<ITriggerListener>([&](SceneComponent& component, ITriggerListener& listener) {
+        trigger._listeners.emplace_back(&component, &listener);
+    });
+    return trigger._listeners;
 }
 
 void PhysicsWorld::FindTouches(std::vector<Touch>& touches) {
     touches.clear();
-    ForgetUnused(_heard, _walks);
-    ForgetUnused(_above, _walks);
+    _heardCount = 0;
     ++_walks;
-    _listenersAbove.clear();
     FindCandidates();
     const TriggerTree& triggers = *_triggerTree;
     for (std::size_t slot = 0; slot < triggers.slots.size(); ++slot) {
@@ -805,8 +801,8 @@ void PhysicsWorld::FindTouches(std::vector<Touch>& touches) {
             continue;
         }
         Collider* trigger = triggers.slots[slot].trigger;
-        FindListeners(trigger->Object());
-        if (_listeners.empty()) {
+        const auto& listeners = ListenersOf(*trigger);
+        if (listeners.empty()) {
             continue;
         }
         const Bounds& bounds = trigger->WorldBounds();
@@ -815,8 +811,8 @@ void PhysicsWorld::FindTouches(std::vector<Touch>& touches) {
             if (FarApart(bounds, other->WorldBounds())) {
                 continue;
             }
-            const bool heard = std::ranges::any_of(
-                _listeners, [&](const ITriggerListener* listener) { return Hears(*listener, *other); });
+            const bool heard =
+                std::ranges::any_of(listeners, [&](const auto& listener) { return Hears(*listener.second, *other); });
             if (heard && Shapes::Overlap(trigger->WorldShape(), other->WorldShape())) {
                 touches.push_back({trigger, other, {trigger->_serial, other->_serial}});
             }
@@ -830,22 +826,47 @@ bool PhysicsWorld::Hears(const ITriggerListener& listener, const Collider& other
     if (last.walk == _walks && last.listener == &listener) {
         return last.answer;
     }
-    Answer& answer = _heard[{&listener, &other}];
-    if (answer.walk != _walks) {
-        answer = {_walks, listener.Hears(other)};
+    if (2 * (_heardCount + 1) > _heard.size()) {
+        // Larger, with this walk's answers alone.
+        std::vector<Hearing> former(std::max<std::size_t>(64, 2 * _heard.size()));
+        std::swap(former, _heard);
+        for (const Hearing& hearing : former) {
+            if (hearing.walk == _walks) {
+                *HeardSlot(*hearing.listener, *hearing.other) = hearing;
+            }
+        }
     }
-    last = {_walks, &listener, answer.hears};
-    return answer.hears;
+    Hearing* hearing = HeardSlot(listener, other);
+    if (hearing->walk != _walks) {
+        *hearing = {&listener, &other, _walks, listener.Hears(other)};
+        ++_heardCount;
+    }
+    last = {_walks, &listener, hearing->answer};
+    return hearing->answer;
+}
+
+PhysicsWorld::Hearing* PhysicsWorld::HeardSlot(const ITriggerListener& listener, const Collider& other) {
+    // Addresses end in zeros, which the product moves into the top bits that are kept.
+    const auto key =
+        (reinterpret_cast<std::uintptr_t>(&listener) * 0x9E3779B97F4A7C15U) ^ reinterpret_cast<std::uintptr_t>(&other);
+    const std::size_t mask = _heard.size() - 1;
+    for (std::size_t slot = (key * 0xC2B2AE3D27D4EB4FU) >> (64 - std::countr_zero(_heard.size()));;
+         slot = (slot + 1) & mask) {
+        Hearing& hearing = _heard[slot];
+        if (hearing.walk != _walks || (hearing.listener == &listener && hearing.other == &other)) {
+            return &hearing;
+        }
+    }
 }
 
 void PhysicsWorld::Deliver(const Touch& touch, void (ITriggerListener::*callback)(Collider&)) {
     if (!touch.trigger) {
         return;
     }
-    // Listeners cannot deliver, so one list serves every call.
-    _told.clear();
-    touch.trigger->Object().ForEachInParents<ITriggerListener>(
-        [&](SceneComponent& component, ITriggerListener& listener) { _told.emplace_back(&component, &listener); });
+    // A listener may change what lies above the trigger, or destroy it. Listeners cannot deliver, so one copy serves
+    // every call.
+    const auto& listeners = ListenersOf(*touch.trigger);
+    _told.assign(listeners.begin(), listeners.end());
     for (const auto& [component, listener] : _told) {
         if (touch.other && component->IsRunning()) {
             RunGuarded("A trigger listener failed", [&] { (listener->*callback)(*touch.other); });

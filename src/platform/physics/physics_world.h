@@ -111,13 +111,12 @@ private:
         std::pair<std::uint64_t, std::uint64_t> serials;
     };
 
-    /// A question of `ITriggerListener::Hears`.
+    /// An answer of `ITriggerListener::Hears`, in a table open to the walk that asked it.
     struct Hearing {
-        const ITriggerListener* listener;
-        const Collider* other;
-
-        bool operator==(const Hearing&) const = default;
-        std::size_t GetHashCode() const { return HashOf(listener, other); }
+        const ITriggerListener* listener = nullptr;
+        const Collider* other = nullptr;
+        std::uint64_t walk = 0;
+        bool answer = false;
     };
 
     struct Layer;
@@ -161,10 +160,12 @@ private:
     void FindCandidates();
     /// Adds those of one layer to the trigger tree's pairs, and keeps what the next frame can take from them.
     void FindPairs(Layer& layer);
-    /// Fills `_listeners` as `FindAllInParents` would for the trigger's object. Nothing may change in the scene between
-    /// the calls of one frame's walk.
-    void FindListeners(const SceneObject& object);
+    /// The listeners at and above the trigger's object, as `FindAllInParents` orders them, with their components. Found
+    /// again only after the object or one of its parents changed.
+    const std::vector<std::pair<SceneComponent*, ITriggerListener*>>& ListenersOf(Collider& trigger);
     bool Hears(const ITriggerListener& listener, const Collider& other);
+    /// Where the answer for the two lies in `_heard`, or would be put.
+    Hearing* HeardSlot(const ITriggerListener& listener, const Collider& other);
     void Deliver(const Touch& touch, void (ITriggerListener::*callback)(Collider&));
 
     std::vector<Layer> _layers;
@@ -174,25 +175,12 @@ private:
     std::vector<Candidate> _candidates;
     std::vector<Branch> _branches; ///< What a walk of a tree has still to see.
     std::vector<Collider*> _near;
-    std::vector<int> _starts;                  ///< Of the slots' pairs in a layer.
-    std::vector<ITriggerListener*> _listeners; ///< Those of the trigger being tested.
-    /// Where the listeners at and above an object lie in `_listenersAbove`, for the parents of this frame's triggers:
-    /// the tiles of a zone share one.
-    struct Above {
-        std::size_t begin = 0;
-        std::size_t end = 0;
-        std::uint64_t walk = 0; ///< that found them; an entry of an earlier walk is stale
-    };
-    std::unordered_map<const SceneObject*, Above> _above;
-    std::vector<ITriggerListener*> _listenersAbove;
+    std::vector<int> _starts;                                         ///< Of the slots' pairs in a layer.
     std::vector<std::pair<SceneComponent*, ITriggerListener*>> _told; ///< Those of the touch being told of.
-    struct Answer {
-        std::uint64_t walk = 0; ///< that asked; an answer of an earlier walk is stale
-        bool hears = false;
-    };
-    /// The answers of this frame: the tiles of one zone share a listener. Both tables keep stale entries to be made
-    /// new, rather than allocating them again each frame.
-    std::unordered_map<Hearing, Answer> _heard;
+    /// The answers of this frame, by listener and collider: the tiles of one zone share a listener. Kept from frame to
+    /// frame, a power of two long and never more than half full, so that a frame allocates nothing for them.
+    std::vector<Hearing> _heard;
+    std::size_t _heardCount = 0;
     std::vector<Touch> _touches;
     std::vector<Touch> _before;      ///< Last frame's touches, to tell which are new and which are over.
     std::vector<std::size_t> _ended; ///< Of `_before`.

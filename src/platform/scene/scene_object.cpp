@@ -51,6 +51,7 @@ std::string SceneObject::Path() const {
 
 void SceneObject::SetActive(bool active) {
     _active = active;
+    ++_revision;
     RefreshLiveness();
 }
 
@@ -244,6 +245,7 @@ void SceneObject::RotateAround(Vector3 pivot, Vector3 axis, float degrees) {
 
 SceneComponent& SceneObject::Attach(std::unique_ptr<SceneComponent> component, ComponentFactory factory) {
     SceneComponent& attached = *_components.emplace_back(std::move(component));
+    ++_revision;
     attached._object = this;
     attached._world = &_world;
     attached._time = &_world.Time();
@@ -259,6 +261,7 @@ void SceneObject::Remove(SceneComponent& component) {
     const auto slot = std::ranges::find(_components, &component, &std::unique_ptr<SceneComponent>::get);
     _world.FreeAtEndOfFrame(std::move(*slot));
     _components.erase(slot);
+    ++_revision;
 }
 
 void* SceneObject::FindHere(const ComponentKind& kind) const {
@@ -333,10 +336,12 @@ void SceneObject::Unlink() {
     std::erase(*Siblings(), this);
     _parent = nullptr;
     _scene = nullptr;
+    ++_revision;
 }
 
 void SceneObject::Link(SceneObject* parent, Scene* scene) {
     _parent = parent;
+    ++_revision;
     _scene = parent != nullptr ? nullptr : scene;
     Siblings()->push_back(this);
     InvalidatePose();

@@ -55,6 +55,10 @@ public:
     /// Active, under active parents only, and not part of a template.
     bool IsActiveInHierarchy() const { return _live; }
 
+    /// Counts the changes to the object's components, its own flag and its parent. What was found at and above an
+    /// object stays true while it and each of its parents keep their revisions.
+    std::uint32_t Revision() const { return _revision; }
+
     /// Null for a template.
     Scene* OwningScene() const { return Root()._scene; }
     bool IsTemplate() const { return OwningScene() == nullptr; }
@@ -305,6 +309,7 @@ private:
     bool _live = false;
     bool _retired = false;
     bool _static = false;
+    std::uint32_t _revision = 0;
     int _layer = 0;
     mutable Pose _worldPose;
     Pose _localPose;

@@ -252,6 +252,21 @@ TEST(Triggers, HearOfTouchesThatBeginAndEnd) {
           [](Scene& scene) { scene.Trigger("B", {0, 0, -9}).SetLayer(9); }, move("B", {0, 0, 3}),
           move("Post", {8, 0, 9})},
          "A in Wall, Z in Post, B in Wall, Z out Post, "},
+        {"listeners that come, go or change places above a trigger are told as they are at the time",
+         {[](Scene& scene) {
+              SceneObject& map = Scene::Named(scene.test.Spawn("position: [0, 0, 0]"), "Map");
+              scene.Trigger("Tile", Vector3::Zero).SetParent(&map);
+              scene.robot.SetPosition(Vector3::Zero);
+          },
+          [](Scene& scene) { scene.Find("Map").Add<Told>().log = &scene.log; }, moveRobot({9, 0, 0}),
+          [](Scene& scene) { scene.Find("Tile").Get<Told>().Destroy(); }, moveRobot(Vector3::Zero),
+          [](Scene& scene) {
+              SceneObject& other = Scene::Named(scene.test.Spawn("position: [0, 0, 0]"), "Other");
+              other.Add<Told>().log = &scene.log;
+              scene.Find("Tile").SetParent(&other);
+          },
+          moveRobot({9, 0, 0})},
+         "Tile in Robot, Tile out Robot, Map out Robot, Map in Robot, Other out Robot, "},
         {"a trigger placed at no number touches nothing",
          {zone, [](Scene& scene) { scene.Find("Zone").SetPosition({std::numeric_limits<float>::quiet_NaN(), 0, 0}); },
           moveRobot({0, 0, 0}), move("Zone", Vector3::Zero)},

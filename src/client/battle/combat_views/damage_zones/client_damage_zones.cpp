@@ -1,5 +1,7 @@
 #include "client/battle/combat_views/damage_zones/client_damage_zones.h"
 
+#include <unordered_map>
+
 #include "base/fields.h"
 #include "client/battle/combat_views/weapons/weapon_view_controller.h"
 #include "ecs_world/client_context.h"
@@ -37,6 +39,25 @@ namespace {
 
 const Logger Log("ClientDamageZoneUtils");
 const Symbol ProcessName = Symbol::ValueOf("Process.ClientDamageZoneViewController");
+
+/// The entities that take the damage of the colliders that the zones touched in a frame, which the zones around a robot
+/// share. The touches of a frame are told at once, and telling them changes nothing that this reads.
+struct DamageAcceptorsOfTheFrame {
+    std::int64_t frame = -1;
+    std::unordered_map<const Collider*, ClientEntity*> found;
+
+    ClientEntity* Of(const Collider& collider, std::int64_t now) {
+        if (now != frame) {
+            frame = now;
+            found.clear();
+        }
+        const auto [known, isNew] = found.try_emplace(&collider, nullptr);
+        if (isNew) {
+            known->second = PhysicalDamageAcceptorCompanion::FindDamageAcceptor(collider.Object());
+        }
+        return known->second;
+    }
+};
 
 /// The local player's robot or one of the bots that this client runs.
 bool IsControlledLocally(const ClientEntity& weapon, const Contexts& contexts, RukActorId localPlayerId) {
@@ -425,7 +446,7 @@ ClientEntity* ClientDamageZoneViewController::TargetOf(const Collider& other) co
     ClientEntity* target = nullptr;
     const ClientEntity* player = _localPlayer.Get();
     if (_contexts != nullptr && player != nullptr && player->hasZoneBeholder() && _zoneId) {
-        target = PhysicalDamageAcceptorCompanion::FindDamageAcceptor(other.Object());
+        target = World().Get<DamageAcceptorsOfTheFrame>().Of(other, Time().frame);
         target = target != nullptr && target->hasEntityIdentity() && Accepts(*target) ? target : nullptr;
     }
     _targets.emplace_back(&other, target);
