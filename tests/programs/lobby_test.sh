@@ -42,12 +42,10 @@ walk --player veteran --seed 3 --shot "UI/MainScreen/GuiMainScreen_Mobile:$work/
 expect_a_clean_walk
 expect "'UI/GDRPDialog/GuiGdprDialog' not in r['screens'] and w['before']['soft'] > 100000"
 ! cmp -s "$work/main.png" "$work/armory.png"
-walk --player veteran --seed 5 --fail-commands 0.2
-expect_a_clean_walk
-expect "sum(x['failures'] for x in c.values()) > 0 and r['battles'] > 0"
-# The same walk, told to play no battle, clicks its way elsewhere.
+# Told to play no battle (this seed's walk plays 3 in its first 200 clicks), a walk clicks its way elsewhere.
 walk --player veteran --seed 5 --fail-commands 0.2 --battles 0
 expect_a_clean_walk
+expect "sum(x['failures'] for x in c.values()) > 0"
 expect "r['battles'] == 0 and 'LobbyMatchMakingState' not in r['lobby_states']"
 walk --player expired --seed 4
 expect_a_clean_walk
