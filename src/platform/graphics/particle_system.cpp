@@ -191,8 +191,16 @@ void ParticleSystem::Advance(float seconds) {
 }
 
 void ParticleSystem::Move(float seconds) {
-    const Vector3 pull = Inverse(Space().rotation) * Vector3::Down * _settings.gravity * seconds;
-    // The step is mostly the same from frame to frame.
+    // The step is mostly the same from frame to frame, and so is the pull of a system that does not turn its
+    // particles with it.
+    if (_settings.local) {
+        _pull = Inverse(Space().rotation) * Vector3::Down * _settings.gravity * seconds;
+    } else if (_settings.gravity != _pulledBy || seconds != _pulledFor) {
+        _pulledBy = _settings.gravity;
+        _pulledFor = seconds;
+        _pull = Inverse(Space().rotation) * Vector3::Down * _settings.gravity * seconds;
+    }
+    const Vector3 pull = _pull;
     if (const float fade = -_settings.drag * seconds; fade != _keptFor) {
         _keptFor = fade;
         _kept = std::exp(fade);
@@ -224,10 +232,16 @@ void ParticleSystem::EmitOverTime(float seconds) {
     }
     const int burst = std::exchange(_burstDue, false) ? _settings.burst : 0;
     if (_emissionEnabled) {
-        Emit(burst);
+        if (burst > 0) {
+            Emit(burst);
+        }
         _owed += _settings.rate * seconds + _settings.ratePerMetre * Distance(start, position);
-        const float due = std::min(std::floor(_owed), static_cast<float>(_settings.maxParticles));
-        _owed = Repeat(_owed, 1);
+        // Most frames owe less than a particle: none is due, and what is owed stays as it is.
+        float due = 0;
+        if (!(_owed >= 0 && _owed < 1)) {
+            due = std::min(std::floor(_owed), static_cast<float>(_settings.maxParticles));
+            _owed = Repeat(_owed, 1);
+        }
         // Born along the way travelled, so that a fast emitter leaves a line and not clumps.
         if (due >= 1 && std::ssize(_particles) < _settings.maxParticles) {
             Random& chance = World().Get<Graphics>().Chance();

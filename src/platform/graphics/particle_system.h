@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <limits>
 #include <optional>
 #include <span>
 #include <vector>
@@ -122,6 +123,10 @@ private:
     float _owed = 0;    ///< The fraction of a particle left over from the rates.
     float _keptFor = 0; ///< The drag times the step that `_kept` was worked out for.
     float _kept = 1;
+    /// The gravity and the step that `_pull` was worked out for, unless local.
+    float _pulledBy = std::numeric_limits<float>::quiet_NaN();
+    float _pulledFor = std::numeric_limits<float>::quiet_NaN();
+    Vector3 _pull;
     std::optional<Vector3> _lastPosition;
 };
 

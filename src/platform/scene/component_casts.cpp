@@ -10,37 +10,39 @@ ComponentCasts& ComponentCasts::OfThread() {
     return casts;
 }
 
-const ComponentCasts::Entry& ComponentCasts::Learn(SceneComponent& component, const ComponentKind& kind,
-                                                   const void* table) {
-    if (!_entries.empty()) {
-        if (Entry& known = Slot(table, kind.type); known.table != nullptr) {
-            // Found further along: it trades places with the entry in its first slot, so that the next lookup finds
-            // it there at once. Nothing is ever removed, so the one moved out still lies on its own way from its
-            // first slot, and the slots between stay filled.
-            Entry& first = _entries[Hash(table, kind.type)];
-            std::swap(first, known);
-            return first;
+std::ptrdiff_t ComponentCasts::Learn(SceneComponent& component, const ComponentKind& kind, const void* table) {
+    for (const Entry& entry : _leftOver) {
+        if (entry.table == table && entry.type == kind.type) {
+            return entry.offset;
         }
     }
     void* found = kind.cast(component);
-    if (2 * (_used + 1) > _entries.size()) {
+    const Entry entry{table, kind.type,
+                      found == nullptr ? NoMatch
+                                       : static_cast<std::byte*>(found) - reinterpret_cast<std::byte*>(&component)};
+    // A quarter full at most, where moving entries to their other slot seldom takes more than a few steps.
+    if (4 * (_used + 1) > _entries.size()) {
         Grow();
     }
-    Entry& entry = Slot(table, kind.type);
-    entry = {table, kind.type,
-             found == nullptr ? NoMatch : static_cast<std::byte*>(found) - reinterpret_cast<std::byte*>(&component)};
     ++_used;
-    return entry;
+    Place(entry);
+    return entry.offset;
 }
 
-ComponentCasts::Entry& ComponentCasts::Slot(const void* table, const std::type_info* type) {
-    const std::size_t mask = _entries.size() - 1;
-    for (std::size_t index = Hash(table, type);; index = (index + 1) & mask) {
-        Entry& entry = _entries[index];
-        if (entry.table == nullptr || (entry.table == table && entry.type == type)) {
-            return entry;
+void ComponentCasts::Place(Entry entry) {
+    constexpr int MostMoves = 32;
+    std::size_t slot = First(Key(entry.table, entry.type));
+    for (int move = 0; move < MostMoves; ++move) {
+        std::swap(entry, _entries[slot]);
+        if (entry.table == nullptr) {
+            return;
         }
+        // The one moved out goes to its other slot.
+        const std::uint64_t key = Key(entry.table, entry.type);
+        slot = First(key) == slot ? Second(key) : First(key);
     }
+    // Should the moves go round in circles, what is still in hand goes aside, so that nothing learnt is lost.
+    _leftOver.push_back(entry);
 }
 
 void ComponentCasts::Grow() {
@@ -48,9 +50,11 @@ void ComponentCasts::Grow() {
     const std::size_t size = _entries.empty() ? FirstSize : 2 * _entries.size();
     std::vector<Entry> former = std::exchange(_entries, std::vector<Entry>(size));
     _shift = 64 - std::countr_zero(size);
+    former.insert(former.end(), _leftOver.begin(), _leftOver.end());
+    _leftOver.clear();
     for (const Entry& entry : former) {
         if (entry.table != nullptr) {
-            Slot(entry.table, entry.type) = entry;
+            Place(entry);
         }
     }
 }

@@ -41,11 +41,18 @@ public:
         // A polymorphic class keeps the address of its table first.
         const void* table = nullptr;
         std::memcpy(&table, static_cast<const void*>(&component), sizeof table);
-        const Entry* entry = _entries.empty() ? nullptr : &_entries[Hash(table, kind.type)];
-        if (entry == nullptr || entry->table != table || entry->type != kind.type) {
-            entry = &Learn(component, kind, table);
+        // Each pair lies in one of its two slots, so a lookup looks at two at most, wherever the linker put the
+        // classes' tables.
+        if (!_entries.empty()) {
+            const std::uint64_t key = Key(table, kind.type);
+            if (const Entry& first = _entries[First(key)]; first.table == table && first.type == kind.type) {
+                return At(component, first.offset);
+            }
+            if (const Entry& second = _entries[Second(key)]; second.table == table && second.type == kind.type) {
+                return At(component, second.offset);
+            }
         }
-        return entry->offset == NoMatch ? nullptr : reinterpret_cast<std::byte*>(&component) + entry->offset;
+        return At(component, Learn(component, kind, table));
     }
 
 private:
@@ -57,18 +64,31 @@ private:
         std::ptrdiff_t offset = NoMatch;
     };
 
-    std::size_t Hash(const void* table, const std::type_info* type) const {
+    static std::uint64_t Key(const void* table, const std::type_info* type) {
         constexpr std::uint64_t Spread = 0x9E3779B97F4A7C15;
-        const std::uint64_t key =
-            reinterpret_cast<std::uintptr_t>(table) ^ (reinterpret_cast<std::uintptr_t>(type) << 1);
+        return (reinterpret_cast<std::uintptr_t>(table) * Spread) ^ reinterpret_cast<std::uintptr_t>(type);
+    }
+    std::size_t First(std::uint64_t key) const {
+        constexpr std::uint64_t Spread = 0xC2B2AE3D27D4EB4F;
+        return static_cast<std::size_t>((key * Spread) >> _shift);
+    }
+    std::size_t Second(std::uint64_t key) const {
+        constexpr std::uint64_t Spread = 0x165667B19E3779F9;
         return static_cast<std::size_t>((key * Spread) >> _shift);
     }
 
-    const Entry& Learn(SceneComponent& component, const ComponentKind& kind, const void* table);
-    Entry& Slot(const void* table, const std::type_info* type);
+    static void* At(SceneComponent& component, std::ptrdiff_t offset) {
+        return offset == NoMatch ? nullptr : reinterpret_cast<std::byte*>(&component) + offset;
+    }
+
+    /// Casts, and remembers the answer of a pair that is in neither of its slots, nor among the few left over.
+    std::ptrdiff_t Learn(SceneComponent& component, const ComponentKind& kind, const void* table);
+    /// Puts an entry in one of its slots, moving those in the way to their other one.
+    void Place(Entry entry);
     void Grow();
 
-    std::vector<Entry> _entries; ///< Open addressing; the size is a power of two, or zero.
+    std::vector<Entry> _entries;  ///< Two slots for each pair; the size is a power of two, or zero.
+    std::vector<Entry> _leftOver; ///< The rare pairs that found no slot.
     std::size_t _used = 0;
     int _shift = 64;
 };

@@ -440,6 +440,39 @@ TEST_F(Scenes, TypedLookupsOfManyClassesThatShareSlotsFindEachOne) {
     }
 }
 
+// Each pair of a class and a kind is cast once, however the pairs fall in the table's slots and as it grows.
+TEST_F(Scenes, TheTableOfCastsCastsEachClassOnceForEachKind) {
+    constexpr int Classes = 96;
+    SceneObject& shelf = world.Create("Shelf");
+    AddNumbered(shelf, std::make_integer_sequence<int, Classes>());
+    static int casts = 0;
+    casts = 0;
+    const ComponentKind switches{&typeid(ISwitch),
+                                 [](SceneComponent& component) -> void* {
+                                     ++casts;
+                                     return dynamic_cast<ISwitch*>(&component);
+                                 },
+                                 false};
+    const ComponentKind levers{&typeid(Lever),
+                               [](SceneComponent& component) -> void* {
+                                   ++casts;
+                                   return dynamic_cast<Lever*>(&component);
+                               },
+                               false};
+    ComponentCasts table;
+    for (int round = 0; round < 3; ++round) {
+        for (int index = 0; index < Classes; ++index) {
+            const int wanted = (index * (round + 1) * 7) % Classes;
+            SceneComponent& component = *shelf.Children()[static_cast<std::size_t>(wanted)]->Components().front();
+            auto* found = static_cast<ISwitch*>(table.Cast(component, switches));
+            ASSERT_EQ(found, dynamic_cast<ISwitch*>(&component));
+            EXPECT_EQ(found->Setting(), wanted);
+            EXPECT_EQ(table.Cast(component, levers), nullptr);
+        }
+        EXPECT_EQ(casts, 2 * Classes) << round;
+    }
+}
+
 struct Counter {
     int count = 0;
 };
