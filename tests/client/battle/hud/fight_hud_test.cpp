@@ -148,6 +148,15 @@ protected:
         }
         return robots;
     }
+
+    /// A deathmatch with the player standing, a second in: the bots' robots of one side.
+    std::vector<ClientEntity*> StandAmongBots(bool enemies) {
+        Enter({.map = "VezavidTerminal_TDM", .mode = "tdm"});
+        StartBattle();
+        SpawnInvulnerable();
+        RunFor(1);
+        return BotRobots(enemies);
+    }
 };
 
 TEST_F(FightHud, TheTopPanelAgreesWithTheRoomThroughoutBothModes) {
@@ -275,11 +284,7 @@ TEST_F(FightHud, EveryRobotsAbilityButtonHasAnIconOfTheIconFont) {
 }
 
 TEST_F(FightHud, TheMarkersOfRobotsSideBySideLieApart) {
-    Enter({.map = "VezavidTerminal_TDM", .mode = "tdm"});
-    StartBattle();
-    SpawnInvulnerable();
-    RunFor(1);
-    const std::vector<ClientEntity*> allies = BotRobots(false);
+    const std::vector<ClientEntity*> allies = StandAmongBots(false);
     ASSERT_GE(allies.size(), 3U);
     for (std::size_t i = 0; i < 3; ++i) {
         PlaceAhead(*allies[i], 30 + 0.5F * static_cast<float>(i), 2.0F * static_cast<float>(i));
@@ -304,11 +309,7 @@ TEST_F(FightHud, TheMarkersOfRobotsSideBySideLieApart) {
 }
 
 TEST_F(FightHud, AnEnemysDistanceIsAsWideAsItsTextAndReadsInMetres) {
-    Enter({.map = "VezavidTerminal_TDM", .mode = "tdm"});
-    StartBattle();
-    SpawnInvulnerable();
-    RunFor(1);
-    const std::vector<ClientEntity*> enemies = BotRobots(true);
+    const std::vector<ClientEntity*> enemies = StandAmongBots(true);
     ASSERT_GE(enemies.size(), 2U);
     // Three digits are the widest that is shown, before a far one fades out.
     PlaceAhead(*enemies[0], 8, 0);
