@@ -104,11 +104,11 @@ TEST(CalendarRules, AVisitCountsFromTheStartOfTheCalendarsDay) {
     EXPECT_EQ(visits, 1);
     EXPECT_EQ(preferences.GetString(key), std::to_string(player.Now().Ticks()));
     EXPECT_TRUE(storage.WasCalendarVisited("weekly_calendar", calendar));
-    EXPECT_TRUE(helper.HasNotification(calendar));
+    EXPECT_TRUE(helper.HasCalendarNotification(calendar));
     const Model::PlayerWeeklyCalendar premium = *GetCalendar(player, "premium_calendar");
-    EXPECT_TRUE(helper.HasNotification(premium));
+    EXPECT_TRUE(helper.HasCalendarNotification(premium));
     storage.MarkCalendarVisited("premium_calendar");
-    EXPECT_FALSE(helper.HasNotification(premium));
+    EXPECT_FALSE(helper.HasCalendarNotification(premium));
 }
 
 } // namespace

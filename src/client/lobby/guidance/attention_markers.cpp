@@ -161,7 +161,7 @@ public:
         }
         for (const Model::PlayerWeeklyCalendar& calendar : PlayerManager().PlayerState().WeeklyCalendars) {
             if (calendar.Id() == id) {
-                return _calendars->HasNotification(calendar) ? 1 : 0;
+                return _calendars->HasCalendarNotification(calendar) ? 1 : 0;
             }
         }
         return TreeValue(id);
@@ -343,7 +343,7 @@ public:
     int GetAttentionsCount() const override {
         const auto& calendars = PlayerManager().PlayerState().WeeklyCalendars;
         return static_cast<int>(std::ranges::count_if(calendars, [this](const Model::PlayerWeeklyCalendar& calendar) {
-            return _calendars->HasNotification(calendar);
+            return _calendars->HasCalendarNotification(calendar);
         }));
     }
 
