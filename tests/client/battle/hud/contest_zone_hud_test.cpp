@@ -89,6 +89,24 @@ TEST_F(ContestZoneHud, MarkersKeepOutOfWhicheverPartIsShown) {
     EXPECT_THAT(shelters(), testing::IsEmpty()) << "the result has gone";
 }
 
+TEST_F(ContestZoneHud, AShelterTakesInTheElementsThatComeWithinItAndLetsGoOfThoseThatGo) {
+    const auto shelter = [this] { return world.Get<MarkerShelters>().Areas().at(0); };
+    panel->UpdateContestState(2, 1, 0.5F, 0, 0);
+    Run(0.3F);
+    const Rect before = shelter();
+    SceneObject& note = Part("Hold").AddChild("Note");
+    RectTransform& rect = RectTransform::Of(note);
+    rect.SetFree(true);
+    rect.SetSize({40, 40});
+    rect.SetAnchoredPosition({0, -300});
+    Run(0.1F);
+    EXPECT_LT(shelter().Min().y, before.Min().y - 250) << "a new element hangs below the words";
+    note.Destroy();
+    Run(0.1F);
+    EXPECT_NEAR(shelter().Min().y, before.Min().y, 0.01F) << "and is gone with its object";
+    EXPECT_NEAR(shelter().Max().y, before.Max().y, 0.01F);
+}
+
 TEST(SpreadMarkers, TheNearestKeepsItsPlaceFurtherOnesGoUpAndAShelterSendsThemBelowIt) {
     constexpr MarkerLayout Layout{.footprint = {150, 60}, .below = 20, .gap = 4, .width = 1280};
     const Rect shelter = Rect::FromMinMax({500, 600}, {800, 700});

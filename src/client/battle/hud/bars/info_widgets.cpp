@@ -112,8 +112,8 @@ void GuiControllerComponentPlayersInfo::UpdateEntities(const Contexts& contexts,
         entry->second.widget->Sync(subject);
     }
     const Camera& camera = contexts.client().camera().Camera->Camera();
-    const MarkerShelters* shelters = camera.World().Find<MarkerShelters>();
-    SpreadApart(camera.PixelSize(), shelters ? shelters->Areas() : std::vector<Rect>());
+    MarkerShelters* shelters = camera.World().Find<MarkerShelters>();
+    SpreadApart(camera.PixelSize(), shelters);
     for (auto entry = _entries.begin(); entry != _entries.end();) {
         if (std::exchange(entry->second.isSeen, false)) {
             ++entry;
@@ -124,13 +124,16 @@ void GuiControllerComponentPlayersInfo::UpdateEntities(const Contexts& contexts,
     }
 }
 
-void GuiControllerComponentPlayersInfo::SpreadApart(Vector2 screen, std::span<const Rect> shelters) {
+void GuiControllerComponentPlayersInfo::SpreadApart(Vector2 screen, MarkerShelters* shelters) {
     const float pixelsPerUnit = screen.y / ReferenceHeight;
     std::vector<GuiInfoWidget*> shown;
     for (auto& [id, entry] : _entries) {
         if (entry.isSeen && entry.widget->ScreenPosition().z >= 0) {
             shown.push_back(entry.widget.get());
         }
+    }
+    if (shown.empty()) {
+        return;
     }
     std::ranges::stable_sort(shown, {}, [](const GuiInfoWidget* widget) { return widget->ScreenPosition().z; });
     std::vector<Vector3> points;
@@ -142,7 +145,8 @@ void GuiControllerComponentPlayersInfo::SpreadApart(Vector2 screen, std::span<co
                               .below = MarkerBelow * pixelsPerUnit,
                               .gap = MarkerGap * pixelsPerUnit,
                               .width = screen.x};
-    const std::vector<Vector3> placed = SpreadMarkers(points, layout, shelters);
+    const std::vector<Vector3> placed =
+        SpreadMarkers(points, layout, shelters ? shelters->Areas() : std::vector<Rect>());
     for (std::size_t index = 0; index < shown.size(); ++index) {
         shown[index]->MoveOnScreen(placed[index]);
     }

@@ -105,7 +105,7 @@ private:
     std::unique_ptr<GuiInfoWidget> CreateWidget(const HpBarSubject& subject, Maybe<Team> myTeam) const;
     /// Lifts the markers that would cover a nearer one's, so that names and distances never lie on each other, and
     /// keeps them out of the shelters and within the sides of the screen, of that size in pixels.
-    void SpreadApart(Vector2 screen, std::span<const Rect> shelters);
+    void SpreadApart(Vector2 screen, MarkerShelters* shelters);
 
     ModelComponentDictionaryComponentsContainer& _model;
     VisibilityMarkerTypes _markerType;

@@ -4,26 +4,40 @@
 #include <limits>
 
 #include "platform/scene/scene_world.h"
-#include "platform/ui/rect_transform.h"
 
 namespace Qel::Lumo::Client {
 
 void MarkerShelters::Add(SceneObject& element) {
-    _elements.push_back(&element);
+    _shelters.push_back({.element = &element});
 }
 
 void MarkerShelters::Remove(SceneObject& element) {
-    std::erase(_elements, &element);
+    std::erase_if(_shelters, [&](const Shelter& shelter) { return shelter.element == &element; });
 }
 
-std::vector<Rect> MarkerShelters::Areas() const {
+void MarkerShelters::FindParts(Shelter& shelter) {
+    const std::uint64_t stamp = RectTransform::StructureStamp();
+    if (shelter.found && shelter.structureStamp == stamp &&
+        std::ranges::all_of(shelter.parts, &Ref<RectTransform>::IsAlive)) {
+        return;
+    }
+    shelter.parts.clear();
+    for (RectTransform* part : shelter.element->FindAllInChildren<RectTransform>()) {
+        shelter.parts.emplace_back(part);
+    }
+    shelter.structureStamp = stamp;
+    shelter.found = true;
+}
+
+std::vector<Rect> MarkerShelters::Areas() {
     std::vector<Rect> areas;
-    for (SceneObject* element : _elements) {
+    for (Shelter& shelter : _shelters) {
+        FindParts(shelter);
         // The canvas is laid out in pixels, so its world is the screen. Words may hang out of their element.
         constexpr float Far = std::numeric_limits<float>::max();
         Vector2 min{Far, Far};
         Vector2 max{-Far, -Far};
-        for (const RectTransform* part : element->FindAllInChildren<RectTransform>()) {
+        for (const Ref<RectTransform>& part : shelter.parts) {
             for (const Vector3 corner : part->WorldCorners()) {
                 min = {std::min(min.x, corner.x), std::min(min.y, corner.y)};
                 max = {std::max(max.x, corner.x), std::max(max.y, corner.y)};

@@ -5,6 +5,7 @@
 
 #include "platform/math/geometry.h"
 #include "platform/scene/scene_component.h"
+#include "platform/ui/rect_transform.h"
 #include "shared/namespaces.h"
 
 namespace Qel::Lumo::Client {
@@ -16,10 +17,21 @@ public:
     void Add(SceneObject& element);
     void Remove(SceneObject& element);
     /// The rectangles of the shown ones with all that they show, in pixels from the bottom left.
-    std::vector<Rect> Areas() const;
+    std::vector<Rect> Areas();
 
 private:
-    std::vector<SceneObject*> _elements;
+    /// An element with the rectangles within it, found again once the structure of some UI has changed or one of
+    /// them is gone: they are asked for in every frame, and seldom change.
+    struct Shelter {
+        SceneObject* element = nullptr;
+        std::vector<Ref<RectTransform>> parts;
+        std::uint64_t structureStamp = 0;
+        bool found = false;
+    };
+
+    static void FindParts(Shelter& shelter);
+
+    std::vector<Shelter> _shelters;
 };
 
 /// Keeps the markers out of its element and the shown parts of it while it is shown.
