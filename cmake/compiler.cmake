@@ -1,6 +1,7 @@
 # Flags, linker and compiler cache. A preset adds its own flags through LUMO_FLAGS.
 
 separate_arguments(LUMO_PRESET_FLAGS UNIX_COMMAND "${LUMO_FLAGS}")
+separate_arguments(LUMO_PRESET_LINK_FLAGS UNIX_COMMAND "${LUMO_LINK_FLAGS}")
 set(LUMO_COMPILE_FLAGS
     -std=c++20 -pthread -fPIE -ffp-contract=off
     -Wall -Wextra -Werror -Wno-missing-field-initializers
@@ -10,8 +11,10 @@ add_compile_options(${LUMO_COMPILE_FLAGS})
 
 # mold finds symbols in any order of archives, which lets the folders of one layer use each other. Each segment starts
 # on a page of its own: this mold can otherwise put a program's thread-local block just before its read-only-after-
-# relocation pages, so that the loader refuses to start it ("cannot apply additional memory protection").
-add_link_options(-fuse-ld=mold -pthread -Wl,--as-needed -Wl,-z,separate-loadable-segments ${LUMO_PRESET_FLAGS})
+# relocation pages, so that the loader refuses to start it ("cannot apply additional memory protection"). A preset's own
+# link flags follow: `release` folds functions of the same code whose address nothing compares (a tenth of the code).
+add_link_options(-fuse-ld=mold -pthread -Wl,--as-needed -Wl,-z,separate-loadable-segments ${LUMO_PRESET_FLAGS}
+                 ${LUMO_PRESET_LINK_FLAGS})
 
 # Thin archives only point at their objects, so a changed file is not copied again.
 set(CMAKE_CXX_ARCHIVE_CREATE "<CMAKE_AR> qcT <TARGET> <OBJECTS>")

@@ -40,6 +40,8 @@ public:
     struct Post {
         std::string target;
         Bytes body;
+        /// The request line and the headers.
+        std::string head;
     };
 
     /// On a port of the system's choice, or on that one.
@@ -97,7 +99,7 @@ private:
         }
         const auto* bodyStart = static_cast<const std::uint8_t*>(buffer.data().data());
         Post post{head.substr(head.find(' ') + 1, head.find(' ', head.find(' ') + 1) - head.find(' ') - 1),
-                  Bytes(bodyStart, bodyStart + length)};
+                  Bytes(bodyStart, bodyStart + length), head};
         const std::string answer =
             Format("HTTP/1.1 {0} Answer\r\nContent-Length: 0\r\nConnection: close\r\n\r\n", _status.load());
         asio::write(socket, asio::buffer(answer), error);

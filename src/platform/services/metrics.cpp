@@ -4,14 +4,22 @@
 #include <condition_variable>
 #include <mutex>
 
+#include <httplib.h>
 #include <prometheus/counter.h>
-#include <prometheus/gateway.h>
 #include <prometheus/gauge.h>
 #include <prometheus/histogram.h>
 #include <prometheus/registry.h>
 #include <prometheus/text_serializer.h>
 
 namespace Qel::Platform {
+namespace {
+
+/// The text exposition format, as the gateway expects it.
+constexpr const char* PushContentType = "text/plain; version=0.0.4; charset=utf-8";
+/// A gateway that does not answer within this holds up no stop for long.
+constexpr time_t PushTimeoutSeconds = 5;
+
+} // namespace
 
 void MetricCounter::Increment(double amount) const {
     _counter->Increment(amount);
@@ -75,11 +83,7 @@ std::string MetricsRegistry::Text() const {
 }
 
 MetricsPusher::MetricsPusher(const MetricsRegistry& registry, const MetricsPushOptions& options)
-    : _gateway(std::make_unique<prometheus::Gateway>(options.host, std::to_string(options.port), options.job,
-                                                     prometheus::Labels{}, options.userName, options.password)),
-      _interval(options.interval) {
-    _gateway->RegisterCollectable(registry._registry);
-}
+    : _registry(registry._registry), _options(options) {}
 
 MetricsPusher::~MetricsPusher() = default;
 
@@ -93,7 +97,7 @@ void MetricsPusher::Start() {
 void MetricsPusher::Stop() {
     if (_thread.joinable()) {
         _thread = {};
-        _gateway->PushAdd();
+        Push();
     }
 }
 
@@ -102,10 +106,22 @@ void MetricsPusher::Run(const std::stop_token& stop) {
     std::condition_variable_any wakeUp;
     std::unique_lock lock(mutex);
     do {
-        // A failed push needs no handling: the next one carries the same totals.
-        _gateway->PushAdd();
-        wakeUp.wait_for(lock, stop, _interval, [] { return false; });
+        Push();
+        wakeUp.wait_for(lock, stop, _options.interval, [] { return false; });
     } while (!stop.stop_requested());
+}
+
+void MetricsPusher::Push() const {
+    httplib::Client gateway(_options.host, _options.port);
+    gateway.set_connection_timeout(PushTimeoutSeconds);
+    gateway.set_read_timeout(PushTimeoutSeconds);
+    gateway.set_write_timeout(PushTimeoutSeconds);
+    if (!_options.userName.empty()) {
+        gateway.set_basic_auth(_options.userName, _options.password);
+    }
+    // A failed push needs no handling: the next one carries the same totals.
+    gateway.Post("/metrics/job/" + _options.job, prometheus::TextSerializer().Serialize(_registry->Collect()),
+                 PushContentType);
 }
 
 } // namespace Qel::Platform

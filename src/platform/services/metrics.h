@@ -10,7 +10,6 @@
 
 namespace prometheus {
 class Counter;
-class Gateway;
 class Gauge;
 class Histogram;
 class Registry;
@@ -89,7 +88,8 @@ struct MetricsPushOptions {
     std::chrono::milliseconds interval{};
 };
 
-/// Sends a registry to a push gateway from a thread of its own: at once, then every interval until stopped.
+/// Sends a registry to a push gateway from a thread of its own: at once, then every interval until stopped. Each push
+/// posts the registry's text to "/metrics/job/JOB", with basic authentication when there is a user name.
 class MetricsPusher {
 public:
     MetricsPusher(const MetricsRegistry& registry, const MetricsPushOptions& options);
@@ -101,9 +101,10 @@ public:
 
 private:
     void Run(const std::stop_token& stop);
+    void Push() const;
 
-    std::unique_ptr<prometheus::Gateway> _gateway;
-    std::chrono::milliseconds _interval;
+    std::shared_ptr<prometheus::Registry> _registry;
+    MetricsPushOptions _options;
     std::jthread _thread;
 };
 

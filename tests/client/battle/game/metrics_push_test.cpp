@@ -88,7 +88,9 @@ TEST(MetricsPush, ReachesTheGatewayWithTheSystemsTimingsTheCountsAndTheTraffic) 
     ASSERT_TRUE(gateway->WaitForPosts(2));
 
     const std::vector<Testing::LoopbackListener::Post> posts = gateway->Posts();
-    EXPECT_THAT(posts.back().target, testing::StartsWith("/metrics/job/"));
+    EXPECT_EQ(posts.back().target, "/metrics/job/127.0.0.1:9050:battle");
+    EXPECT_THAT(posts.back().head, HasSubstr("Authorization: Basic bHVtbzpzZWNyZXQ=\r\n"));
+    EXPECT_THAT(posts.back().head, HasSubstr("Content-Type: text/plain; version=0.0.4"));
     const std::string text(posts.back().body.begin(), posts.back().body.end());
     const std::string id = ToText(actor.Value());
     EXPECT_THAT(text, HasSubstr("lumo_client_systems_count{actor=\"" + id + "\",system=\"SpawnPositionsSystem\"} 3"));
