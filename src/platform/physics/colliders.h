@@ -72,9 +72,14 @@ private:
     bool _filedSolid = false;  ///< Whether its layer counts it among its solids.
     std::uint64_t _serial = 0; ///< Orders colliders where nothing else does, so that runs repeat exactly.
     btDbvtNode* _leaf = nullptr;
-    btDbvtNode* _triggerLeaf = nullptr; ///< In the world's tree of triggers, while it is one.
-    int _triggerSlot = -1;              ///< Its place among this frame's triggers.
-    int _formerSlot = -1;               ///< Among the frame before's, if it was one then.
+    bool _added = false;                ///< To the world's running colliders.
+    bool _listedTrigger = false;        ///< Among the world's running triggers.
+    bool _pairsStale = false;           ///< Its pairs are to be found again before the next touches are.
+    btDbvtNode* _triggerLeaf = nullptr; ///< In the world's tree of triggers, while it is one with finite bounds.
+    Bounds _pairedBounds;               ///< The bounds that its pairs were found for, while it has that leaf.
+    /// For a trigger, the solids whose volumes in their layers' trees reach into its bounds, oldest first; for a solid,
+    /// the triggers that list it, in no order.
+    std::vector<Collider*> _paired;
 
     /// What a listener answered when asked whether it hears this collider, in a walk of `PhysicsWorld::FindTouches`.
     struct Heard {

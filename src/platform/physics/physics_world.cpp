@@ -205,141 +205,9 @@ struct PhysicsWorld::Layer {
     Grid grid;
     int solids =
         0; ///< Colliders in the tree that are not triggers. Without any, a query that ignores triggers skips it.
-    /// Counts the changes to the volumes in the tree and to which of them are triggers: the pairs of triggers and
-    /// solids found in a frame serve the next, unless this or the triggers changed.
-    std::uint64_t changes = 0;
 };
 
-/// The running triggers in a tree of their own, whose volumes have a margin as the layers' have. A frame then finds
-/// what each trigger may touch by walking this tree against each layer's once, rather than each layer's tree once for
-/// each trigger.
-struct PhysicsWorld::TriggerTree {
-    /// A trigger of this frame, and the volume that the solids' volumes must reach into: its bounds, without margin.
-    struct Slot {
-        Collider* trigger;
-        btDbvtVolume bounds;
-        bool finite = true; ///< If not, it is searched for alone, as a query would.
-    };
-
-    struct Pair {
-        int slot;
-        Collider* other;
-    };
-
-    /// Keeps the pairs of leaves whose volumes meet, as the walk of a layer's tree for one trigger would.
-    struct Gather final : btDbvt::ICollide {
-        explicit Gather(TriggerTree& triggers) : triggers(triggers) {}
-
-        void Process(const btDbvtNode* triggerLeaf, const btDbvtNode* leaf) override {
-            auto& other = *static_cast<Collider*>(leaf->data);
-            const int slot = static_cast<const Collider*>(triggerLeaf->data)->_triggerSlot;
-            if (!other.IsTrigger() && Intersect(triggers.slots[static_cast<std::size_t>(slot)].bounds, leaf->volume)) {
-                triggers.pairs.push_back({slot, &other});
-            }
-        }
-
-        TriggerTree& triggers;
-    };
-
-    /// The pairs that a layer gave, and its count of changes then.
-    struct Kept {
-        std::uint64_t changes = 0;
-        bool valid = false;
-        std::vector<Pair> pairs;
-        /// Where each slot's pairs begin in `pairs`, and past the last one their end, where they were found slot by
-        /// slot (through the layer's grid).
-        std::vector<int> starts;
-        bool bySlot = false;
-    };
-
-    btDbvt tree;
-    std::vector<Slot> slots;       ///< Oldest first.
-    std::vector<Slot> formerSlots; ///< Those of the frame before.
-    std::array<Kept, LayerCount> kept;
-    std::vector<Pair> pairs;  ///< As found.
-    std::vector<Pair> sorted; ///< By slot, and within a slot oldest solid first.
-    std::vector<int> starts;  ///< Where each slot's pairs begin in `sorted`, and past the last one its end.
-    std::vector<int> next;
-
-    void Remove(Collider& collider) {
-        if (collider._triggerLeaf != nullptr) {
-            tree.remove(std::exchange(collider._triggerLeaf, nullptr));
-        }
-    }
-
-    /// Files the trigger with its bounds of this frame.
-    void Place(Collider& trigger) {
-        const Bounds& bounds = trigger.WorldBounds();
-        trigger._formerSlot = trigger._triggerSlot;
-        trigger._triggerSlot = static_cast<int>(slots.size());
-        Slot& slot = slots.emplace_back(Slot{&trigger, ToVolume(bounds)});
-        if (!IsFinite(bounds.center) || !IsFinite(bounds.extents)) {
-            slot.finite = false;
-            Remove(trigger);
-            return;
-        }
-        btDbvtVolume volume = slot.bounds;
-        if (trigger._triggerLeaf == nullptr) {
-            trigger._triggerLeaf = tree.insert(volume, &trigger);
-        } else {
-            tree.update(trigger._triggerLeaf, volume, MovementMargin);
-        }
-    }
-
-    static bool Same(const Slot& a, const Slot& b) {
-        return a.trigger == b.trigger && a.finite == b.finite &&
-               std::memcmp(&a.bounds, &b.bounds, sizeof(btDbvtVolume)) == 0;
-    }
-
-    /// Whether the triggers and their bounds are those of the frame before, to the bit.
-    bool Unchanged() const { return std::ranges::equal(slots, formerSlots, Same); }
-
-    /// The trigger's slot of the frame before, if it was there with the same bounds.
-    std::optional<std::size_t> FormerSlot(const Slot& slot) const {
-        const auto former = static_cast<std::size_t>(slot.trigger->_formerSlot);
-        if (slot.trigger->_formerSlot < 0 || former >= formerSlots.size() || !Same(formerSlots[former], slot)) {
-            return std::nullopt;
-        }
-        return former;
-    }
-
-    /// Orders the pairs by slot, then each slot's by age.
-    void Sort() {
-        starts.assign(slots.size() + 1, 0);
-        for (const Pair& pair : pairs) {
-            ++starts[static_cast<std::size_t>(pair.slot) + 1];
-        }
-        for (std::size_t i = 1; i < starts.size(); ++i) {
-            starts[i] += starts[i - 1];
-        }
-        sorted.resize(pairs.size());
-        next.assign(starts.begin(), starts.end() - 1);
-        for (const Pair& pair : pairs) {
-            sorted[static_cast<std::size_t>(next[static_cast<std::size_t>(pair.slot)]++)] = pair;
-        }
-        // A slot has a few pairs, often one or two.
-        constexpr int FewPairs = 16;
-        const auto older = [](const Pair& a, const Pair& b) { return a.other->_serial < b.other->_serial; };
-        for (std::size_t slot = 0; slot < slots.size(); ++slot) {
-            const auto begin = sorted.begin() + starts[slot];
-            const auto end = sorted.begin() + starts[slot + 1];
-            if (end - begin > FewPairs) {
-                std::sort(begin, end, older);
-                continue;
-            }
-            for (auto item = begin + (begin != end ? 1 : 0); item < end; ++item) {
-                const Pair pair = *item;
-                auto place = item;
-                for (; place != begin && older(pair, *(place - 1)); --place) {
-                    *place = *(place - 1);
-                }
-                *place = pair;
-            }
-        }
-    }
-};
-
-PhysicsWorld::PhysicsWorld() : _layers(LayerCount), _triggerTree(std::make_unique<TriggerTree>()) {}
+PhysicsWorld::PhysicsWorld() : _layers(LayerCount), _triggerTree(std::make_unique<btDbvt>()) {}
 
 PhysicsWorld::~PhysicsWorld() = default;
 
@@ -496,12 +364,25 @@ void PhysicsWorld::Add(Collider& collider) {
         collider._serial = ++_lastSerial;
     }
     _colliders.insert(std::ranges::upper_bound(_colliders, collider._serial, {}, &Collider::_serial), &collider);
+    collider._added = true;
+    if (collider.IsTrigger()) {
+        _triggers.insert(TriggerPlace(collider), &collider);
+        collider._listedTrigger = true;
+    }
+    MarkStale(collider);
 }
 
 void PhysicsWorld::Remove(Collider& collider) {
     std::erase(_colliders, &collider);
+    collider._added = false;
     Unfile(collider);
-    _triggerTree->Remove(collider);
+    Unpair(collider);
+    if (std::exchange(collider._listedTrigger, false)) {
+        _triggers.erase(TriggerPlace(collider));
+    }
+    if (std::exchange(collider._pairsStale, false)) {
+        std::erase(_stale, &collider);
+    }
 }
 
 void PhysicsWorld::QueueUpdate(Collider& collider) {
@@ -521,20 +402,40 @@ void PhysicsWorld::Unfile(Collider& collider) {
         std::erase(layer.queued, &collider);
     }
     if (collider._leaf != nullptr) {
-        ++layer.changes;
         layer.grid.Unfile(collider);
         layer.tree.remove(std::exchange(collider._leaf, nullptr));
         layer.solids -= static_cast<int>(std::exchange(collider._filedSolid, false));
+        MarkStale(collider);
     }
 }
 
 void PhysicsWorld::Recount(Collider& collider) {
     const bool solid = !collider.IsTrigger();
     if (collider._leaf != nullptr && collider._filedSolid != solid) {
-        ++_layers[collider._filedLayer].changes;
         _layers[collider._filedLayer].solids += solid ? 1 : -1;
         collider._filedSolid = solid;
     }
+    if (collider._added && collider._listedTrigger == solid) {
+        // Its pairs were those of the other kind.
+        Unpair(collider);
+        if (solid) {
+            _triggers.erase(TriggerPlace(collider));
+        } else {
+            _triggers.insert(TriggerPlace(collider), &collider);
+        }
+        collider._listedTrigger = !solid;
+        MarkStale(collider);
+    }
+}
+
+void PhysicsWorld::MarkStale(Collider& collider) {
+    if (collider._added && !std::exchange(collider._pairsStale, true)) {
+        _stale.push_back(&collider);
+    }
+}
+
+std::vector<Collider*>::iterator PhysicsWorld::TriggerPlace(const Collider& collider) {
+    return std::ranges::lower_bound(_triggers, collider._serial, {}, &Collider::_serial);
 }
 
 void PhysicsWorld::UpdateTree(Layer& layer) {
@@ -551,13 +452,15 @@ void PhysicsWorld::UpdateTree(Layer& layer) {
         bool changed = true;
         if (collider->_leaf != nullptr) {
             changed = layer.tree.update(collider->_leaf, volume, MovementMargin);
-            layer.changes += static_cast<std::uint64_t>(changed);
         } else {
             collider->_leaf = layer.tree.insert(volume, collider);
             collider->_filedSolid = !collider->IsTrigger();
-            ++layer.changes;
             layer.solids += static_cast<int>(collider->_filedSolid);
             ++arrivals;
+        }
+        // A solid's pairs change with its volume in the tree; a trigger's are looked at as the touches are found.
+        if (changed && !collider->IsTrigger()) {
+            MarkStale(*collider);
         }
         if (grid.IsBuilt()) {
             if (const std::array<int, 4> cells = grid.CellsOf(collider->_leaf->volume); cells != collider->_cells) {
@@ -683,86 +586,82 @@ void PhysicsWorld::FindHits(const CastQuery& query, Wanted wanted) {
                       [](const Candidate& hit) { return std::pair(hit.contact.distance, hit.collider->_serial); });
 }
 
-void PhysicsWorld::FindCandidates() {
-    TriggerTree& triggers = *_triggerTree;
-    std::swap(triggers.slots, triggers.formerSlots);
-    triggers.slots.clear();
-    triggers.pairs.clear();
-    for (Collider* collider : _colliders) {
-        if (collider->IsTrigger()) {
-            triggers.Place(*collider);
-        } else {
-            triggers.Remove(*collider);
+void PhysicsWorld::UpdatePairs() {
+    ForEachTree(LayerMask::All, [](Layer&) {});
+    for (Collider* collider : _stale) {
+        collider->_pairsStale = false;
+        if (!collider->_listedTrigger) {
+            PairSolid(*collider);
         }
     }
-    if (triggers.tree.m_root != nullptr) {
-        const bool triggersUnchanged = triggers.Unchanged();
-        ForEachTree(LayerMask::All, [&](Layer& layer) {
-            if (layer.solids == 0) {
-                return;
-            }
-            // The map's layer seldom changes, and then the pairs of a frame serve the next.
-            TriggerTree::Kept& kept = triggers.kept[static_cast<std::size_t>(&layer - _layers.data())];
-            if (triggersUnchanged && kept.valid && kept.changes == layer.changes) {
-                triggers.pairs.insert(triggers.pairs.end(), kept.pairs.begin(), kept.pairs.end());
-                return;
-            }
-            const std::size_t begin = triggers.pairs.size();
-            FindPairs(layer);
-            kept.pairs.assign(triggers.pairs.begin() + static_cast<std::ptrdiff_t>(begin), triggers.pairs.end());
-            kept.changes = layer.changes;
-            kept.valid = true;
-        });
-    }
-
-    for (const TriggerTree::Slot& slot : triggers.slots) {
-        if (!slot.finite) {
-            CollidersNear(slot.trigger->WorldBounds(), LayerMask::All, Triggers::Ignore, _near);
-            for (Collider* other : _near) {
-                triggers.pairs.push_back({slot.trigger->_triggerSlot, other});
-            }
-        }
-    }
-    triggers.Sort();
+    _stale.clear();
 }
 
-void PhysicsWorld::FindPairs(Layer& layer) {
-    TriggerTree& triggers = *_triggerTree;
-    TriggerTree::Kept& kept = triggers.kept[static_cast<std::size_t>(&layer - _layers.data())];
-    // A crowded layer's grid finds what lies under a tile in a few cells, which walking the two trees together would
-    // reach only through many pairs of branches.
-    if (!layer.grid.IsBuilt()) {
-        kept.bySlot = false;
-        TriggerTree::Gather gather(triggers);
-        triggers.tree.collideTTpersistentStack(triggers.tree.m_root, layer.tree.m_root, gather);
-        return;
-    }
-    // Such a layer is mostly the map, which seldom changes while tiles come and go: a trigger that stayed where it
-    // was keeps its pairs.
-    const bool keeps = kept.valid && kept.bySlot && kept.changes == layer.changes;
-    const std::size_t begin = triggers.pairs.size();
-    _starts.clear();
-    for (const TriggerTree::Slot& slot : triggers.slots) {
-        _starts.push_back(static_cast<int>(triggers.pairs.size() - begin));
-        if (!slot.finite) {
-            continue;
+void PhysicsWorld::PairTrigger(Collider& trigger) {
+    Unpair(trigger);
+    const Bounds& bounds = trigger.WorldBounds();
+    trigger._pairedBounds = bounds;
+    trigger._triggerLeaf = _triggerTree->insert(ToVolume(bounds), &trigger);
+    ForEachTree(LayerMask::All, [&](Layer& layer) {
+        if (layer.solids == 0) {
+            return;
         }
-        const int current = slot.trigger->_triggerSlot;
-        if (const std::optional<std::size_t> former = keeps ? triggers.FormerSlot(slot) : std::nullopt) {
-            for (int i = kept.starts[*former]; i < kept.starts[*former + 1]; ++i) {
-                triggers.pairs.push_back({current, kept.pairs[static_cast<std::size_t>(i)].other});
-            }
-            continue;
-        }
-        WalkNear(layer, slot.trigger->WorldBounds(), [&](Collider& other) {
+        WalkNear(layer, bounds, [&](Collider& other) {
             if (!other.IsTrigger()) {
-                triggers.pairs.push_back({current, &other});
+                trigger._paired.push_back(&other);
+                other._paired.push_back(&trigger);
             }
         });
+    });
+    std::ranges::sort(trigger._paired, {}, &Collider::_serial);
+}
+
+void PhysicsWorld::PairSolid(Collider& solid) {
+    Unpair(solid);
+    if (solid._leaf == nullptr || solid.IsTrigger() || _triggerTree->m_root == nullptr) {
+        return;
     }
-    _starts.push_back(static_cast<int>(triggers.pairs.size() - begin));
-    std::swap(kept.starts, _starts);
-    kept.bySlot = true;
+    // Triggers are found by their volumes, which have a margin, and kept by their bounds, as the layers' walks do.
+    const btDbvtVolume& volume = solid._leaf->volume;
+    _branches.clear();
+    _branches.push_back({_triggerTree->m_root, 0});
+    while (!_branches.empty()) {
+        const btDbvtNode* node = _branches.back().node;
+        _branches.pop_back();
+        if (!Intersect(node->volume, volume)) {
+            continue;
+        }
+        if (!node->isleaf()) {
+            _branches.push_back({node->childs[1], 0});
+            _branches.push_back({node->childs[0], 0});
+            continue;
+        }
+        auto& trigger = *static_cast<Collider*>(node->data);
+        if (Intersect(ToVolume(trigger._pairedBounds), volume)) {
+            auto& paired = trigger._paired;
+            paired.insert(std::ranges::upper_bound(paired, solid._serial, {}, &Collider::_serial), &solid);
+            solid._paired.push_back(&trigger);
+        }
+    }
+}
+
+void PhysicsWorld::Unpair(Collider& collider) {
+    if (collider._listedTrigger) {
+        for (Collider* solid : collider._paired) {
+            auto& triggers = solid->_paired;
+            *std::ranges::find(triggers, &collider) = triggers.back();
+            triggers.pop_back();
+        }
+        if (collider._triggerLeaf != nullptr) {
+            _triggerTree->remove(std::exchange(collider._triggerLeaf, nullptr));
+        }
+    } else {
+        for (Collider* trigger : collider._paired) {
+            auto& solids = trigger->_paired;
+            solids.erase(std::ranges::lower_bound(solids, collider._serial, {}, &Collider::_serial));
+        }
+    }
+    collider._paired.clear();
 }
 
 const std::vector<std::pair<SceneComponent*, ITriggerListener*>>& PhysicsWorld::ListenersOf(Collider& trigger) {
@@ -792,22 +691,28 @@ void PhysicsWorld::FindTouches(std::vector<Touch>& touches) {
     touches.clear();
     _heardCount = 0;
     ++_walks;
-    FindCandidates();
-    const TriggerTree& triggers = *_triggerTree;
-    for (std::size_t slot = 0; slot < triggers.slots.size(); ++slot) {
-        const auto begin = triggers.sorted.begin() + triggers.starts[slot];
-        const auto end = triggers.sorted.begin() + triggers.starts[slot + 1];
-        if (begin == end) {
+    UpdatePairs();
+    for (Collider* trigger : _triggers) {
+        const Bounds& bounds = trigger->WorldBounds();
+        const std::vector<Collider*>* others = &trigger->_paired;
+        if (!IsFinite(bounds.center) || !IsFinite(bounds.extents)) {
+            // Searched for alone, as a query would.
+            Unpair(*trigger);
+            CollidersNear(bounds, LayerMask::All, Triggers::Ignore, _near);
+            others = &_near;
+        } else if (trigger->_triggerLeaf == nullptr ||
+                   std::memcmp(&bounds, &trigger->_pairedBounds, sizeof(Bounds)) != 0) {
+            // It moved, or is new: the solids that moved found it where it was.
+            PairTrigger(*trigger);
+        }
+        if (others->empty()) {
             continue;
         }
-        Collider* trigger = triggers.slots[slot].trigger;
         const auto& listeners = ListenersOf(*trigger);
         if (listeners.empty()) {
             continue;
         }
-        const Bounds& bounds = trigger->WorldBounds();
-        for (auto pair = begin; pair != end; ++pair) {
-            Collider* other = pair->other;
+        for (Collider* other : *others) {
             if (FarApart(bounds, other->WorldBounds())) {
                 continue;
             }

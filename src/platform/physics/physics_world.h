@@ -10,6 +10,8 @@
 #include "platform/physics/colliders.h"
 #include "platform/scene/scene_object.h"
 
+struct btDbvt;
+
 namespace Qel::Platform {
 
 /// Whether a query sees trigger volumes.
@@ -121,7 +123,6 @@ private:
 
     struct Layer;
     struct Grid;
-    struct TriggerTree;
 
     /// A subtree that a walk has still to go down, and the length of the cast when it was found on the way.
     struct Branch {
@@ -155,11 +156,17 @@ private:
     /// Leaves the hits in `_candidates`, nearest first.
     void FindHits(const CastQuery& query, Wanted wanted);
     void FindTouches(std::vector<Touch>& touches);
-    /// Fills the trigger tree's pairs: each running trigger with the solids whose volumes in their trees reach into its
-    /// bounds, as `CollidersNear` finds them, oldest trigger first and then oldest solid first.
-    void FindCandidates();
-    /// Adds those of one layer to the trigger tree's pairs, and keeps what the next frame can take from them.
-    void FindPairs(Layer& layer);
+    /// Brings each running trigger's pairs up to date: the solids whose volumes in their trees reach into its bounds,
+    /// as `CollidersNear` finds them. Only the triggers that moved and the solids whose volumes changed are looked at.
+    void UpdatePairs();
+    void PairTrigger(Collider& trigger);
+    void PairSolid(Collider& solid);
+    /// Forgets the collider's pairs, and a trigger's place in the trigger tree.
+    void Unpair(Collider& collider);
+    /// Its pairs are found again before the next touches are.
+    void MarkStale(Collider& collider);
+    /// Where the collider is among the running triggers, or would be.
+    std::vector<Collider*>::iterator TriggerPlace(const Collider& collider);
     /// The listeners at and above the trigger's object, as `FindAllInParents` orders them, with their components. Found
     /// again only after the object or one of its parents changed.
     const std::vector<std::pair<SceneComponent*, ITriggerListener*>>& ListenersOf(Collider& trigger);
@@ -169,13 +176,16 @@ private:
     void Deliver(const Touch& touch, void (ITriggerListener::*callback)(Collider&));
 
     std::vector<Layer> _layers;
-    std::unique_ptr<TriggerTree> _triggerTree;
+    /// The running triggers with finite bounds, each in the volume of the bounds that its pairs were found for, so
+    /// that a solid whose volume changed finds the triggers near it without going through all of them.
+    std::unique_ptr<btDbvt> _triggerTree;
     LayerMask _usedLayers;
     std::vector<Collider*> _colliders;
+    std::vector<Collider*> _triggers; ///< The running ones, oldest first.
+    std::vector<Collider*> _stale;    ///< Whose pairs are to be found again.
     std::vector<Candidate> _candidates;
     std::vector<Branch> _branches; ///< What a walk of a tree has still to see.
     std::vector<Collider*> _near;
-    std::vector<int> _starts;                                         ///< Of the slots' pairs in a layer.
     std::vector<std::pair<SceneComponent*, ITriggerListener*>> _told; ///< Those of the touch being told of.
     /// The answers of this frame, by listener and collider: the tiles of one zone share a listener. Kept from frame to
     /// frame, a power of two long and never more than half full, so that a frame allocates nothing for them.

@@ -176,6 +176,12 @@ TEST(Triggers, HearOfTouchesThatBeginAndEnd) {
     const auto move = [](std::string name, Vector3 to) {
         return Step([=](Scene& scene) { scene.Find(name).SetPosition(to); });
     };
+    const auto both = [](Vector3 zoneTo, Vector3 robotTo) {
+        return Step([=](Scene& scene) {
+            scene.Find("Zone").SetPosition(zoneTo);
+            scene.robot.SetPosition(robotTo);
+        });
+    };
     const auto layer = [](int layer) { return Step([=](Scene& scene) { scene.robot.SetLayer(layer); }); };
     const auto solid = [](std::string name, bool isSolid) {
         return Step([=](Scene& scene) { scene.Find(name).Get<BoxCollider>().SetTrigger(!isSolid); });
@@ -195,6 +201,10 @@ TEST(Triggers, HearOfTouchesThatBeginAndEnd) {
         {"the trigger moves onto a solid and off it",
          {zone, move("Zone", {20, 0, 0}), nothing, move("Zone", {8, 0, 2}), move("Zone", {0, 0, -9})},
          "Zone in Robot, Zone out Robot, Zone in Wall, Zone out Wall, "},
+        {"a trigger and a solid that move in the same frame",
+         {zone, both({20, 0, 0}, {21, 0, 0}), both({0, 0, 0}, {1, 0, 0}), both({0, 0, -9}, {0, 0, 0}),
+          move("Zone", {0, 0, 0})},
+         "Zone in Robot, Zone out Robot, Zone in Robot, "},
         {"a solid that creeps in by less than its tree's margin, after a frame in which nothing moved",
          {zone, moveRobot({2.6F, 0, 0}), nothing, moveRobot({2.45F, 0, 0}), moveRobot({2.6F, 0, 0})},
          "Zone in Robot, Zone out Robot, "},
