@@ -3,7 +3,7 @@
 
 uniform sampler2DShadow shadowMap;
 #ifdef STYLE_STRIPES
-uniform vec4 banding;  // x: 1 for stripes, 0 for ribs; y: 0 for a plain surface
+uniform float banding;  // 1 for stripes, 0 for ribs
 #endif
 
 #if defined(STYLE_TILES) || defined(STYLE_ROCK)
@@ -52,12 +52,11 @@ void Paint(vec3 n, inout vec3 albedo, inout vec3 glow) {
     float marks = max(Line(edge, unit, pixel), 0.8 * Line(length(toEdge - 8.0 * unit), 1.8 * unit, pixel));
     albedo = mix(albedo, vDetail.rgb, marks * vDetail.a);
 #elif defined(STYLE_STRIPES)
-    // Stripes run across the face, ribs along it, and a plain surface has none; the values are picked, not blended, as
-    // those not taken may be undefined.
-    float along = banding.x > 0.5 ? dot(vUv, vFace.xy) / vFinish.z : vUv.x;
+    // Stripes run across the face and ribs along it; the value is picked, not blended, as the one not taken may be
+    // undefined.
+    float along = banding > 0.5 ? dot(vUv, vFace.xy) / vFinish.z : vUv.x;
     float band = Saturate((abs(fract(along) - 0.5) - 0.25) / (fwidth(along) + 0.02) + 0.5);
-    vec3 banded = mix(albedo, vDetail.rgb, mix(band, 0.5, Saturate(fwidth(along) * 1.5)) * vDetail.a);
-    albedo = banding.y > 0.5 ? banded : albedo;
+    albedo = mix(albedo, vDetail.rgb, mix(band, 0.5, Saturate(fwidth(along) * 1.5)) * vDetail.a);
 #elif defined(STYLE_WINDOWS)
     vec2 fromCentre = abs(fract(vUv) - 0.5);
     vec2 inside = clamp((vec2(0.4, 0.17) - fromCentre) / (fwidth(vUv) + 1e-4) + 0.5, 0.0, 1.0);

@@ -73,8 +73,10 @@ void PiecePainter::Draw(const PieceBatch& batch) {
 }
 
 Shader& PiecePainter::ShaderFor(const BatchKey& key, int shadowTaps, bool pointLights) {
-    // Plain surfaces and ribs are stripes of another kind and share their program, which the driver then compiles once.
-    const bool banded = key.style <= Style::Stripes;
+    // Ribs are stripes of another kind and share their program, which the driver then compiles once. A plain surface
+    // has a program of its own: most of what is drawn is plain, and a software renderer would spend on each of its
+    // pixels the work of the stripes that it does not show.
+    const bool banded = key.style == Style::Ribs || key.style == Style::Stripes;
     const Style style = banded ? Style::Stripes : key.style;
     Shader*& shader = _styled[{style, key.dissolves, shadowTaps, pointLights}];
     if (shader == nullptr) {
@@ -92,7 +94,7 @@ Shader& PiecePainter::ShaderFor(const BatchKey& key, int shadowTaps, bool pointL
         shader = &_shaders.Get("piece", IsLit(style) ? "surface" : "effect", defines);
     }
     if (banded) {
-        shader->Set("banding", {key.style == Style::Stripes ? 1.0F : 0.0F, key.style == Style::Plain ? 0.0F : 1.0F});
+        shader->Set("banding", key.style == Style::Stripes ? 1.0F : 0.0F);
     }
     return *shader;
 }

@@ -102,6 +102,33 @@ TEST_F(Pictures, EveryStyleShowsUntilItHasDissolved) {
     }
 }
 
+// Each has a program of its own but ribs, which are stripes of another kind.
+TEST_F(Pictures, RibsRunAlongAFaceStripesAcrossItAndAPlainSurfaceHasNone) {
+    Show(R"(children:
+  - {position: [0, 0, -5], Mesh: {size: [14, 0.2, 4], material: Map/Paint, shadow: false}}
+  - {position: [0, 0, 0], Mesh: {size: [14, 0.2, 4], material: Map/Belt, shadow: false}}
+  - {position: [0, 0, 5], Mesh: {size: [14, 0.2, 4], material: Map/Hazard, shadow: false}})");
+    world.Get<Graphics>().CurrentAtmosphere().fogEnabled = false;
+    Shoot();
+    // How much the red of the pixels varies along a line over a slab, across its length or its width.
+    const auto spread = [&](float z, bool alongLength) {
+        float low = 1;
+        float high = 0;
+        for (float at = -1.5F; at <= 1.5F; at += 0.125F) {
+            const float red = alongLength ? At(at * 4, z).r : At(0.3F, z + at).r;
+            low = std::min(low, red);
+            high = std::max(high, red);
+        }
+        return high - low;
+    };
+    EXPECT_LT(spread(-5, true), 0.02F);
+    EXPECT_LT(spread(-5, false), 0.02F);
+    EXPECT_GT(spread(0, true), 0.1F);
+    EXPECT_LT(spread(0, false), 0.02F);
+    EXPECT_GT(spread(5, true), 0.1F);
+    EXPECT_GT(spread(5, false), 0.1F);
+}
+
 TEST_F(Pictures, TwoThousandDifferentPrimitivesTakeAtMostAHundredCalls) {
     const char* materials[] = {"Vezavid/Armour", "Hermit/Glow", "Empyreal/Steel", "Map/Paint", "Map/Wall"};
     Random random(7);
