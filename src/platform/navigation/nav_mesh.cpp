@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <limits>
+#include <span>
 
+#include <DetourCommon.h>
 #include <DetourNavMesh.h>
 #include <DetourNavMeshBuilder.h>
 #include <DetourNavMeshQuery.h>
@@ -31,6 +34,78 @@ Floats ToFloats(Vector3 v) {
 Vector3 ToVector3(const float* v) {
     return {v[0], v[1], v[2]};
 }
+
+/// What a polygon's nearest point, worked out in floats, may lie outside the box of its corners and heights.
+constexpr float BoxSlack = 0.01F;
+
+/// How far a value lies outside a range.
+float Outside(float value, float min, float max) {
+    return std::max({min - value, value - max, 0.0F});
+}
+
+/// The polygon nearest to a point as the mesh's own search chooses it: by the square of the distance, or, for a
+/// polygon right under or over the point, of how much further than a climb its height lies; the first of equals
+/// wins. A polygon whose box lies further than the nearest so far cannot win, so its nearest point is not worked out:
+/// a destination is looked for within tens of metres, among a few hundred polygons.
+class NearestPolygon final : public dtPolyQuery {
+public:
+    NearestPolygon(const dtNavMeshQuery& query, const dtMeshTile* firstTile,
+                   std::span<const std::vector<NavMesh::Box>> boxes, const float* center)
+        : _query(query), _firstTile(firstTile), _boxes(boxes), _center(center) {}
+
+    void process(const dtMeshTile* tile, dtPoly** polys, dtPolyRef* refs, int count) override {
+        const auto tileIndex = static_cast<std::size_t>(tile - _firstTile);
+        const float climb = tile->header->walkableClimb;
+        for (int i = 0; i < count; ++i) {
+            if (polys[i]->getType() != DT_POLYTYPE_OFFMESH_CONNECTION && tileIndex < _boxes.size() &&
+                LeastSquared(_boxes[tileIndex][static_cast<std::size_t>(polys[i] - tile->polys)], climb) >
+                    _nearestSquared) {
+                continue;
+            }
+            Floats closest{};
+            bool isOver = false;
+            _query.closestPointOnPoly(refs[i], _center, closest.data(), &isOver);
+            float diff[3];
+            dtVsub(diff, _center, closest.data());
+            float squared = 0;
+            if (isOver) {
+                squared = dtAbs(diff[1]) - climb;
+                squared = squared > 0 ? squared * squared : 0;
+            } else {
+                squared = dtVlenSqr(diff);
+            }
+            if (squared < _nearestSquared) {
+                _nearest = closest;
+                _nearestSquared = squared;
+                _nearestRef = refs[i];
+            }
+        }
+    }
+
+    dtPolyRef NearestRef() const { return _nearestRef; }
+    const Floats& Nearest() const { return _nearest; }
+
+private:
+    /// At most what the search counts for a polygon within the box.
+    float LeastSquared(const NavMesh::Box& box, float climb) const {
+        const float x = Outside(_center[0], box.min[0], box.max[0]);
+        const float y = Outside(_center[1], box.min[1], box.max[1]);
+        const float z = Outside(_center[2], box.min[2], box.max[2]);
+        if (x == 0 && z == 0) {
+            const float above = y - climb;
+            return above > 0 ? above * above : 0;
+        }
+        return x * x + y * y + z * z;
+    }
+
+    const dtNavMeshQuery& _query;
+    const dtMeshTile* _firstTile;
+    std::span<const std::vector<NavMesh::Box>> _boxes;
+    const float* _center;
+    dtPolyRef _nearestRef = 0;
+    Floats _nearest{};
+    float _nearestSquared = std::numeric_limits<float>::max();
+};
 
 void Require(bool succeeded, std::string_view step) {
     if (!succeeded) {
@@ -176,6 +251,45 @@ private:
     Owned<rcPolyMeshDetail> _heights{rcAllocPolyMeshDetail(), &rcFreePolyMeshDetail};
 };
 
+/// The boxes of the polygons of each tile, in their order there.
+std::vector<std::vector<NavMesh::Box>> BoxesOf(const dtNavMesh& mesh) {
+    std::vector<std::vector<NavMesh::Box>> boxes(static_cast<std::size_t>(mesh.getMaxTiles()));
+    for (int t = 0; t < mesh.getMaxTiles(); ++t) {
+        const dtMeshTile& tile = *mesh.getTile(t);
+        if (tile.header == nullptr) {
+            continue;
+        }
+        for (int p = 0; p < tile.header->polyCount; ++p) {
+            const dtPoly& polygon = tile.polys[p];
+            NavMesh::Box box{};
+            box.min.fill(std::numeric_limits<float>::max());
+            box.max.fill(std::numeric_limits<float>::lowest());
+            const auto add = [&](const float* point) {
+                for (std::size_t axis = 0; axis < 3; ++axis) {
+                    box.min[axis] = std::min(box.min[axis], point[axis]);
+                    box.max[axis] = std::max(box.max[axis], point[axis]);
+                }
+            };
+            for (int v = 0; v < polygon.vertCount; ++v) {
+                add(&tile.verts[polygon.verts[v] * 3]);
+            }
+            // The surface's own heights, which its triangles reach between the corners.
+            if (tile.detailMeshes != nullptr && polygon.getType() != DT_POLYTYPE_OFFMESH_CONNECTION) {
+                const dtPolyDetail& detail = tile.detailMeshes[p];
+                for (unsigned v = 0; v < detail.vertCount; ++v) {
+                    add(&tile.detailVerts[(detail.vertBase + v) * 3]);
+                }
+            }
+            for (std::size_t axis = 0; axis < 3; ++axis) {
+                box.min[axis] -= BoxSlack;
+                box.max[axis] += BoxSlack;
+            }
+            boxes[static_cast<std::size_t>(t)].push_back(box);
+        }
+    }
+    return boxes;
+}
+
 } // namespace
 
 float NavPath::Length() const {
@@ -197,6 +311,7 @@ NavMesh::NavMesh(std::span<const Shapes::Shape* const> solids, const NavMeshSett
     if (_mesh != nullptr) {
         _query = std::make_unique<dtNavMeshQuery>();
         Require(dtStatusSucceed(_query->init(_mesh.get(), MostSearchNodes)), "queries");
+        _boxes = BoxesOf(*_mesh);
     }
 }
 
@@ -256,11 +371,13 @@ std::optional<NavMesh::Spot> NavMesh::Locate(Vector3 point, float radius) const 
 std::optional<NavMesh::Spot> NavMesh::LocateAnew(Vector3 point, float radius) const {
     constexpr float WidestSearch = 1000;
     const dtQueryFilter filter;
-    dtPolyRef polygon = 0;
-    Floats nearest{};
-    _query->findNearestPoly(ToFloats(point).data(), ToFloats(Vector3::One * std::min(radius, WidestSearch)).data(),
-                            &filter, &polygon, nearest.data());
-    const Spot spot{polygon, ToVector3(nearest.data())};
+    const Floats center = ToFloats(point);
+    const dtNavMesh& mesh = *_mesh;
+    NearestPolygon search(*_query, mesh.getTile(0), _boxes, center.data());
+    _query->queryPolygons(center.data(), ToFloats(Vector3::One * std::min(radius, WidestSearch)).data(), &filter,
+                          &search);
+    const dtPolyRef polygon = search.NearestRef();
+    const Spot spot{polygon, ToVector3(search.Nearest().data())};
     return polygon != 0 && Distance(spot.point, point) <= radius ? std::optional(spot) : std::nullopt;
 }
 

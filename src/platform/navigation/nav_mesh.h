@@ -51,6 +51,12 @@ public:
 
     NavPath FindPath(Vector3 from, Vector3 to) const;
 
+    /// Around a polygon's corners and the heights of its surface, so around every point of it. Metres.
+    struct Box {
+        std::array<float, 3> min;
+        std::array<float, 3> max;
+    };
+
 private:
     struct Spot {
         unsigned polygon;
@@ -74,6 +80,7 @@ private:
     /// Both are null where there is no ground at all.
     std::unique_ptr<dtNavMesh> _mesh;
     std::unique_ptr<dtNavMeshQuery> _query;
+    std::vector<std::vector<Box>> _boxes;
     float _footReach;
 };
 

@@ -208,5 +208,61 @@ TEST(NavMesh, AnswersDoNotDependOnWhatWasAskedBefore) {
     }
 }
 
+// The search passes over polygons whose boxes lie further than the nearest found so far: the nearest must still win
+// wherever it lies among them, and a polygon under or over the point counts by height alone.
+TEST(NavMesh, TheNearestGroundIsFoundAmongFurtherPolygons) {
+    const Shapes::Shape west = Shapes::Box{{-20, -0.5F, 0}, Quaternion::Identity, {5, 0.5F, 5}};
+    const Shapes::Shape east = Shapes::Box{{15, -0.5F, 0}, Quaternion::Identity, {5, 0.5F, 5}};
+    const Shapes::Shape deck = Shapes::Box{{0, 2, 15}, Quaternion::Identity, {5, 1, 5}};
+    const Shapes::Shape ramp = Shapes::Box{{0, 0.5F, -15}, Quaternion::Euler(0, 0, 10), {6, 0.5F, 3}};
+    const std::vector<const Shapes::Shape*> solids{&west, &east, &deck, &ramp};
+    NavMeshSettings settings;
+    settings.agentRadius = 1;
+    settings.agentHeight = 2;
+    const NavMesh mesh(solids, settings);
+
+    struct Case {
+        Vector3 point;
+        float radius;
+        std::optional<Vector3> nearest;
+    };
+    const std::vector<Case> cases{
+        {{3, 0.5F, 0}, 30, Vector3{11, 0, 0}},    // the east island's edge, with the west one in the box too
+        {{-8, 0.5F, 0}, 30, Vector3{-16, 0, 0}},  // and the west one's
+        {{0, 9, 15}, 30, Vector3{0, 3, 15}},      // above the deck
+        {{0, -6, 15}, 30, Vector3{0, 3, 15}},     // under it
+        {{-20, 40, 0}, 60, Vector3{-20, 0, 0}},   // high above the west island, the others nearer sideways
+        {{0, 3, 6}, 30, Vector3{0, 3, 11}},       // beside the deck, level with it
+        {{4, 6, -15}, 30, Vector3{4, 1.7F, -15}}, // over the ramp, whose surface rises between its corners
+        {{3, 0.5F, 0}, 5, std::nullopt},          // nothing so near
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.point.x << " " << c.point.y << " " << c.point.z);
+        const std::optional<Vector3> nearest = mesh.NearestPoint(c.point, c.radius);
+        ASSERT_EQ(nearest.has_value(), c.nearest.has_value());
+        if (c.nearest) {
+            EXPECT_LT(Distance(*nearest, *c.nearest), 0.6F);
+        }
+    }
+}
+
+// Over the edge of a floor between two ledges, nearer to a ledge in a straight line than to the floor, but the floor
+// counts only by how far it lies below beyond a climb.
+TEST(NavMesh, APolygonUnderThePointCountsByHeightBeyondAClimb) {
+    const Shapes::Shape floor = Shapes::Box{{0, -0.5F, 0}, Quaternion::Identity, {10, 0.5F, 10}};
+    const Shapes::Shape east = Shapes::Box{{14, 1.25F, 0}, Quaternion::Identity, {3, 1.25F, 10}};
+    const Shapes::Shape west = Shapes::Box{{-14, 1.25F, 0}, Quaternion::Identity, {3, 1.25F, 10}};
+    const std::vector<const Shapes::Shape*> solids{&floor, &east, &west};
+    NavMeshSettings settings;
+    settings.agentRadius = 1;
+    settings.agentHeight = 2;
+    const NavMesh mesh(solids, settings);
+    for (const float x : {-8.5F, 8.5F}) {
+        const std::optional<Vector3> nearest = mesh.NearestPoint({x, 4, 0}, 30);
+        ASSERT_TRUE(nearest);
+        EXPECT_LT(Distance(*nearest, {x, 0, 0}), 0.3F) << x;
+    }
+}
+
 } // namespace
 } // namespace Qel::Platform
