@@ -235,7 +235,9 @@ void ParticleSystem::EmitOverTime(float seconds) {
         if (burst > 0) {
             Emit(burst);
         }
-        _owed += _settings.rate * seconds + _settings.ratePerMetre * Distance(start, position);
+        // The way travelled is measured only for a system that emits by it.
+        const float travelled = _settings.ratePerMetre != 0 ? _settings.ratePerMetre * Distance(start, position) : 0;
+        _owed += _settings.rate * seconds + travelled;
         // Most frames owe less than a particle: none is due, and what is owed stays as it is.
         float due = 0;
         if (!(_owed >= 0 && _owed < 1)) {

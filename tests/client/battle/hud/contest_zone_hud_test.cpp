@@ -89,7 +89,7 @@ TEST_F(ContestZoneHud, MarkersKeepOutOfWhicheverPartIsShown) {
     EXPECT_THAT(shelters(), testing::IsEmpty()) << "the result has gone";
 }
 
-TEST_F(ContestZoneHud, AShelterTakesInTheElementsThatComeWithinItAndLetsGoOfThoseThatGo) {
+TEST_F(ContestZoneHud, AShelterFollowsTheElementsThatComeMoveAndGoWithinIt) {
     const auto shelter = [this] { return world.Get<MarkerShelters>().Areas().at(0); };
     panel->UpdateContestState(2, 1, 0.5F, 0, 0);
     Run(0.3F);
@@ -100,7 +100,11 @@ TEST_F(ContestZoneHud, AShelterTakesInTheElementsThatComeWithinItAndLetsGoOfThos
     rect.SetSize({40, 40});
     rect.SetAnchoredPosition({0, -300});
     Run(0.1F);
-    EXPECT_LT(shelter().Min().y, before.Min().y - 250) << "a new element hangs below the words";
+    const float below = shelter().Min().y;
+    EXPECT_LT(below, before.Min().y - 250) << "a new element hangs below the words";
+    rect.SetAnchoredPosition({0, -400});
+    Run(0.1F);
+    EXPECT_NEAR(shelter().Min().y, below - 100, 0.01F) << "and is followed as it moves";
     note.Destroy();
     Run(0.1F);
     EXPECT_NEAR(shelter().Min().y, before.Min().y, 0.01F) << "and is gone with its object";

@@ -1,6 +1,7 @@
 #include "client/battle/hud/bars/marker_shelters.h"
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
 
 #include "platform/scene/scene_world.h"
@@ -18,30 +19,50 @@ void MarkerShelters::Remove(SceneObject& element) {
 void MarkerShelters::FindParts(Shelter& shelter) {
     const std::uint64_t stamp = RectTransform::StructureStamp();
     if (shelter.found && shelter.structureStamp == stamp &&
-        std::ranges::all_of(shelter.parts, &Ref<RectTransform>::IsAlive)) {
+        std::ranges::all_of(shelter.parts, [](const Part& part) { return part.rect.IsAlive(); })) {
         return;
     }
     shelter.parts.clear();
-    for (RectTransform* part : shelter.element->FindAllInChildren<RectTransform>()) {
-        shelter.parts.emplace_back(part);
+    for (RectTransform* rect : shelter.element->FindAllInChildren<RectTransform>()) {
+        shelter.parts.push_back({.rect = rect});
     }
     shelter.structureStamp = stamp;
     shelter.found = true;
+}
+
+void MarkerShelters::Measure(Part& part) {
+    const RectTransform& rect = *part.rect;
+    const Pose& pose = rect.Object().WorldPose();
+    const Vector2 size = rect.Size();
+    const Vector2 pivot = rect.Pivot();
+    // To the bit, since the corners are worked out from nothing else.
+    const auto same = [](const auto& one, const auto& other) { return std::memcmp(&one, &other, sizeof(one)) == 0; };
+    if (part.measured && same(part.pose, pose) && same(part.size, size) && same(part.pivot, pivot)) {
+        return;
+    }
+    // The canvas is laid out in pixels, so its world is the screen.
+    constexpr float Far = std::numeric_limits<float>::max();
+    Vector2 min{Far, Far};
+    Vector2 max{-Far, -Far};
+    for (const Vector3 corner : rect.WorldCorners()) {
+        min = {std::min(min.x, corner.x), std::min(min.y, corner.y)};
+        max = {std::max(max.x, corner.x), std::max(max.y, corner.y)};
+    }
+    part = {.rect = part.rect, .pose = pose, .size = size, .pivot = pivot, .min = min, .max = max, .measured = true};
 }
 
 std::vector<Rect> MarkerShelters::Areas() {
     std::vector<Rect> areas;
     for (Shelter& shelter : _shelters) {
         FindParts(shelter);
-        // The canvas is laid out in pixels, so its world is the screen. Words may hang out of their element.
+        // Words may hang out of their element.
         constexpr float Far = std::numeric_limits<float>::max();
         Vector2 min{Far, Far};
         Vector2 max{-Far, -Far};
-        for (const Ref<RectTransform>& part : shelter.parts) {
-            for (const Vector3 corner : part->WorldCorners()) {
-                min = {std::min(min.x, corner.x), std::min(min.y, corner.y)};
-                max = {std::max(max.x, corner.x), std::max(max.y, corner.y)};
-            }
+        for (Part& part : shelter.parts) {
+            Measure(part);
+            min = {std::min(min.x, part.min.x), std::min(min.y, part.min.y)};
+            max = {std::max(max.x, part.max.x), std::max(max.y, part.max.y)};
         }
         areas.push_back(Rect::FromMinMax(min, max));
     }

@@ -20,16 +20,28 @@ public:
     std::vector<Rect> Areas();
 
 private:
+    /// A rectangle with the bounds of its corners, kept with the pose and the size that they were worked out from.
+    struct Part {
+        Ref<RectTransform> rect;
+        Pose pose;
+        Vector2 size;
+        Vector2 pivot;
+        Vector2 min;
+        Vector2 max;
+        bool measured = false;
+    };
     /// An element with the rectangles within it, found again once the structure of some UI has changed or one of
     /// them is gone: they are asked for in every frame, and seldom change.
     struct Shelter {
         SceneObject* element = nullptr;
-        std::vector<Ref<RectTransform>> parts;
+        std::vector<Part> parts;
         std::uint64_t structureStamp = 0;
         bool found = false;
     };
 
     static void FindParts(Shelter& shelter);
+    /// Works out the part's bounds again only if its pose, size or pivot changed in the least.
+    static void Measure(Part& part);
 
     std::vector<Shelter> _shelters;
 };
