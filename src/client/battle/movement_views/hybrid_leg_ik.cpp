@@ -46,14 +46,13 @@ void HybridLegIK::Init(Animator& animator, Contexts& contexts) {
 }
 
 void HybridLegIK::SetLodLevel(int lodLevel) {
-    constexpr int FewestIterations = 2;
     if (std::exchange(_lodLevel, lodLevel) == lodLevel) {
         return;
     }
     if (lodLevel > MaxLodLevel) {
         _ik->SetWeight(0);
     } else {
-        _ik->SetMaxIterations(lodLevel == 0 ? _ikIterationCount : std::max(_ikIterationCount / 2, FewestIterations));
+        _ik->SetMaxIterations(IkIterationsAt(lodLevel, _ikIterationCount));
     }
     for (const Ref<BaseCorrector>& corrector : _correctors) {
         corrector->SetLodLevel(lodLevel);

@@ -33,6 +33,7 @@ void LegMotor::Init(float speed) {
     if (std::exchange(_started, true)) {
         return;
     }
+    _ikIterationCount = _ik->MaxIterations();
     if (_groundNode) {
         _wantedGroundRotation = _restGroundRotation = _groundNode->Rotation();
         _savedAngles = _groundNode->LocalEulerAngles();
@@ -42,6 +43,12 @@ void LegMotor::Init(float speed) {
     _rayOriginPosition = _target->LocalPosition();
     for (const auto& corrector : _footCorrectors) {
         corrector->Init(nullptr, nullptr);
+    }
+}
+
+void LegMotor::SetLodLevel(int lodLevel) {
+    if (std::exchange(_lodLevel, lodLevel) != lodLevel) {
+        _ik->SetMaxIterations(IkIterationsAt(lodLevel, _ikIterationCount));
     }
 }
 
@@ -190,7 +197,9 @@ void LegsController::UpdateLegs(float deltaTime) {
     const Vector3 moved = Vector3Utils::ToLateral(Object().Position() - _lastPosition);
     const bool grounded = _entity->hasGrounded();
     const bool shown = !_lodTracker || _lodTracker->IsPoseDue();
+    const int lodLevel = _lodTracker ? _lodTracker->LodLevel() : 0;
     for (std::size_t i = 0; i < _legMotors.size(); ++i) {
+        _legMotors[i]->SetLodLevel(lodLevel);
         const Vector3 foothold =
             _legMotors[i]->UpdateLeg(deltaTime, Normalized(moved), !grounded, Length(moved), shown);
         if (i < _footholds.size()) {

@@ -13,6 +13,8 @@ public:
     void Describe(Fields& fields) override;
     /// `speed` is how quickly it steps.
     void Init(float speed);
+    /// Gives the solver fewer iterations further from the camera (`IkIterationsAt`).
+    void SetLodLevel(int lodLevel);
     /// `direction` is where the rig goes, and `distanceMoved` how far it came in this frame. Returns the foothold.
     /// The bones are only bent to the foot when `shown`; nothing else depends on them.
     Vector3 UpdateLeg(float deltaTime, Vector3 direction, bool fly, float distanceMoved, bool shown);
@@ -49,6 +51,8 @@ private:
 
     bool _started = false;
     float _speed = 0;
+    int _ikIterationCount = 0; ///< As the solver was made.
+    int _lodLevel = 0;
     Vector3 _rayOriginPosition;
     Vector3 _currentDirection;
     bool _movingToTarget = false;

@@ -68,6 +68,11 @@ bool LodLevelTrackerControllerPart::IsPoseDue() const {
     return IsPoseSeen() && (!_far || (Time().frame + _checkIndex) % 2 == 0);
 }
 
+int IkIterationsAt(int lodLevel, int iterations) {
+    constexpr int FewestIterations = 2;
+    return lodLevel == 0 ? iterations : std::max(iterations / 2, FewestIterations);
+}
+
 int LodLevelTrackerControllerPart::GetLodLevel() const {
     const Camera* camera = World().Get<Graphics>().ScreenCamera();
     if (camera == nullptr) {

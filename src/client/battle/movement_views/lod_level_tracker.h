@@ -36,4 +36,8 @@ private:
     mutable bool _far = false;
 };
 
+/// How many iterations a leg's solver gets at a level of detail: all of them up close, and half, at least two, from the
+/// first level on, where a foot that lags its target by a few centimetres more is less than a pixel off.
+int IkIterationsAt(int lodLevel, int iterations);
+
 } // namespace Qel::Lumo::Client

@@ -237,6 +237,33 @@ TEST_F(Legs, FourLegsTrotInDiagonalPairsAndKeepUpWithTheBody) {
     }
 }
 
+TEST_F(Legs, FourLegsKeepUpWithTheBodyFarFromTheCameraOnHalfTheirSolversIterations) {
+    SceneObject& camera = *Build(Ground + "- {name: Eye, Camera: {}}\n").FindChild("Eye");
+    int nearIterations = 0;
+    // 25 m behind is the first level of detail, 80 m the second.
+    for (const float behind : {25.0F, 80.0F}) {
+        SCOPED_TRACE(behind);
+        ClientEntity& robot = Spawn("Leaper", {});
+        const auto follow = [&] { camera.SetPosition(robot.position().value + Vector3{0, 6, -behind}); };
+        follow();
+        Push(robot, Vector2::Up);
+        Run(1.5F, follow);
+        float miss = 0;
+        Run(2, [&] {
+            follow();
+            for (const LegMotor* leg : BodyOf(robot).FindAllInChildren<LegMotor>()) {
+                miss = std::max(miss, Distance(leg->FootPosition(), leg->Object().FindDescendant("Foot")->Position()));
+            }
+        });
+        EXPECT_LT(miss, 0.4F);
+        for (const CcdSolver* leg : BodyOf(robot).FindAllInChildren<CcdSolver>()) {
+            nearIterations = nearIterations == 0 ? leg->MaxIterations() : nearIterations;
+            EXPECT_EQ(leg->MaxIterations(), behind < 50 ? nearIterations : std::max(nearIterations / 2, 2));
+        }
+        Remove(robot);
+    }
+}
+
 TEST_F(Legs, ArePosedInEveryFrameNearTheCameraInEveryOtherFarFromItAndNotAtAllOutOfItsView) {
     Build(Ground + "- {position: [0, 6, -25], Camera: {}}\n");
     for (const auto& [place, due] : {std::pair{Vector3{0, 0, 0}, 20}, {{0, 0, 90}, 10}, {{0, 0, -120}, 0}}) {
