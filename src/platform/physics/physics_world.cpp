@@ -695,15 +695,16 @@ void PhysicsWorld::FindTouches(std::vector<Touch>& touches) {
     for (Collider* trigger : _triggers) {
         const Bounds& bounds = trigger->WorldBounds();
         const std::vector<Collider*>* others = &trigger->_paired;
-        if (!IsFinite(bounds.center) || !IsFinite(bounds.extents)) {
-            // Searched for alone, as a query would.
-            Unpair(*trigger);
-            CollidersNear(bounds, LayerMask::All, Triggers::Ignore, _near);
-            others = &_near;
-        } else if (trigger->_triggerLeaf == nullptr ||
-                   std::memcmp(&bounds, &trigger->_pairedBounds, sizeof(Bounds)) != 0) {
-            // It moved, or is new: the solids that moved found it where it was.
-            PairTrigger(*trigger);
+        if (trigger->_triggerLeaf == nullptr || std::memcmp(&bounds, &trigger->_pairedBounds, sizeof(Bounds)) != 0) {
+            if (!IsFinite(bounds.center) || !IsFinite(bounds.extents)) {
+                // Searched for alone, as a query would.
+                Unpair(*trigger);
+                CollidersNear(bounds, LayerMask::All, Triggers::Ignore, _near);
+                others = &_near;
+            } else {
+                // It moved, or is new: the solids that moved found it where it was.
+                PairTrigger(*trigger);
+            }
         }
         if (others->empty()) {
             continue;

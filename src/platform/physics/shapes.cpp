@@ -398,12 +398,28 @@ bool CenterWellInside(const Box& inner, const Box& outer) {
            local.z < outer.extents.z - SureGap;
 }
 
+/// Whether the point of `a` nearest the centre of `b`, drawn in from a's faces by `SureGap`, lies well inside `b`
+/// too. Then the boxes share a point, as where a centre lies well inside the other. A robot's box that reaches over a
+/// tile's side shares the point of the tile nearest its centre.
+bool NearestPointWellInside(const Box& a, const Box& b) {
+    const Vector3 core = a.extents - Vector3::One * SureGap;
+    if (!(core.x > 0 && core.y > 0 && core.z > 0)) {
+        return false;
+    }
+    const Vector3 local = Inverse(a.rotation) * (b.center - a.center);
+    const Vector3 nearest{Clamp(local.x, -core.x, core.x), Clamp(local.y, -core.y, core.y),
+                          Clamp(local.z, -core.z, core.z)};
+    const Vector3 inB = Abs(Inverse(b.rotation) * (a.center + a.rotation * nearest - b.center));
+    return inB.x < b.extents.x - SureGap && inB.y < b.extents.y - SureGap && inB.z < b.extents.z - SureGap;
+}
+
 /// The edges of the smaller box are tried first: a small box is often wholly inside a large one, whose edges all
 /// miss it.
 bool BoxesOverlap(const Box& small, const Box& large) {
     // A robot standing in a zone overlaps its tiles deeply, and most else near a tile lies well apart from it. Most
     // often the centre of one lies well inside the other, which answers for a tenth of the axes' cost.
-    if (CenterWellInside(small, large) || CenterWellInside(large, small)) {
+    if (CenterWellInside(small, large) || CenterWellInside(large, small) || NearestPointWellInside(small, large) ||
+        NearestPointWellInside(large, small)) {
         return true;
     }
     if (const Separation separation = SeparateQuickly(small, large); separation != Separation::Borderline) {
