@@ -410,10 +410,13 @@ private:
                lobby->Fsm()->Has(LobbyStateId::MigrationsState);
     }
 
-    bool IsBusy() const {
+    /// A task of the facade spans its requests, the frames between them and what follows the answer (the analytics'
+    /// command); the gateway sees only the requests.
+    bool IsBusy() {
         const std::string state = _game.StateName();
-        return (_gateway && _gateway->Pending() > 0) || state == "LoadingState" ||
-               state.ends_with("MatchMakingState") || (_battle && !_isBattleOver);
+        const auto* facade = _game.Services().TryResolve<IPlayerManagerHighLevel>();
+        return (_gateway && _gateway->Pending() > 0) || (facade != nullptr && facade->IsTaskRunning()) ||
+               state == "LoadingState" || state.ends_with("MatchMakingState") || (_battle && !_isBattleOver);
     }
 
     /// Photographs the screens that are wanted, and runs the checks.

@@ -99,6 +99,15 @@ Maybe<Model::Rarity> GetLootBoxRarity(const IPlayerManagerHighLevel& manager,
     return {};
 }
 
+Routine WaitForTurn(const IPlayerManagerHighLevel& manager) {
+    do {
+        while (manager.IsTaskRunning()) {
+            co_yield NextFrame;
+        }
+        co_yield NextFrame;
+    } while (manager.IsTaskRunning());
+}
+
 Task<> SafeDestroyCharacter(IPlayerManagerHighLevel& manager, Model::Character character) {
     const SharedPlayer player = co_await manager.ExecuteCommand(Model::DestroyItemCommand::Create(character));
     if (const auto replacement =

@@ -4,6 +4,7 @@
 
 #include "client/meta/player_facade.h"
 #include "meta_model/economy/lumo_player.h"
+#include "shared/foundation/routine.h"
 
 namespace Qel::Lumo::Client {
 
@@ -27,6 +28,11 @@ Maybe<Model::SubscriptionDescription> GetBetterSubscription(const IPlayerManager
 
 bool EventIsActive(const IPlayerManagerHighLevel& manager, const std::string& id);
 Maybe<Model::Rarity> GetLootBoxRarity(const IPlayerManagerHighLevel& manager, const Model::RewardsContainer& container);
+
+/// Ends once the facade has stayed free for a whole frame. The facade refuses a second task, and routines that run
+/// tasks one after another start the next as soon as the last has ended; a task that nobody clicked for waits here
+/// so as not to take the place of their next one.
+Routine WaitForTurn(const IPlayerManagerHighLevel& manager);
 
 /// If that empties the robot's drop team, one of the faction's first robots takes the first slot.
 Task<> SafeDestroyCharacter(IPlayerManagerHighLevel& manager, Model::Character character);

@@ -3,6 +3,7 @@
 #include "backend/host/local_gateway.h"
 #include "base/clock.h"
 #include "base/files.h"
+#include "base/scope_exit.h"
 #include "client/app/states/lobby_state.h"
 #include "client/core/locked_content.h"
 #include "client/gui/registry/gui_map.h"
@@ -10,10 +11,12 @@
 #include "client/lobby/flow/reward_screens_queue.h"
 #include "client/lobby/flow/weekly_calendar_state.h"
 #include "client/lobby/main/calendar_screen.h"
+#include "client/lobby/main/subscription_calendar_extensions.h"
 #include "client/support/command_gate.h"
 #include "client/support/running_game.h"
 #include "meta_engine/gateway_client/client/gateway_client.h"
 #include "meta_engine/gateway_client/client/player_manager.h"
+#include "meta_model/commands/cheat_commands.h"
 #include "meta_model/commands/reward_commands.h"
 #include "meta_model/economy/lumo_player.h"
 #include "meta_model/economy/price.h"
@@ -42,7 +45,8 @@ protected:
 
     DiContainer& Lobby() { return game->Lobby()->Container()->Container(); }
 
-    /// Skips and claims each reward screen as it opens, until none is left; gives the currencies they showed.
+    /// Skips and claims each reward and level-up screen as it opens, until none is left; gives the currencies that
+    /// the reward screens showed.
     Balances ClaimAllShown() {
         Balances shown;
         auto& queue = Lobby().Resolve<RewardScreensQueue>();
@@ -50,15 +54,18 @@ protected:
         while (RunUntil([&] { return queue.OpenScreen() != nullptr || !queue.HasScreensInQueue(); }) &&
                queue.OpenScreen() != nullptr) {
             GuiControllerRewardScreen* screen = queue.OpenScreen();
+            const bool isLevelUp = View(GuiMap::RewardsScreens::LevelUp) != nullptr;
+            const char* path = isLevelUp ? GuiMap::RewardsScreens::LevelUp : GuiMap::RewardsScreens::Rewards;
             RunFor(0.1F);
-            Click(GuiMap::RewardsScreens::Rewards, "Skip");
+            Click(path, "Skip");
             RunFor(0.1F);
             for (const GuiControllerRewardItem* card : screen->Cards()) {
-                if (const auto* currency = std::get_if<Model::RewardThingCurrency>(&card->RewardThing())) {
+                if (const auto* currency = std::get_if<Model::RewardThingCurrency>(&card->RewardThing());
+                    currency && !isLevelUp) {
                     shown[currency->Currency.Name()] += currency->Amount;
                 }
             }
-            Click(GuiMap::RewardsScreens::Rewards, "Claim");
+            Click(path, "Claim");
             EXPECT_TRUE(RunUntil([&] { return queue.OpenScreen() != screen; }));
         }
         return shown;
@@ -151,6 +158,50 @@ TEST_F(Calendars, OnePressClaimsTheReachedDaysAndShowsWhatTheWalletGains) {
         }
         game.reset();
     }
+}
+
+// A level-up that is not yet marked as seen (its mark was refused, say) is marked at the next change of the player.
+// When that change is the first calendar's claim, the mark waits for the claims of the others, which follow at once,
+// and is neither refused beside them nor refuses them.
+TEST_F(Calendars, ALevelUpMarkedAsSeenMeanwhileWaitsForTheClaimsOfEveryCalendar) {
+    const TemporaryFolder folder;
+    options.dataFolder = folder.Path();
+    std::shared_ptr<CommandGate> gate;
+    options.interceptsLocalGateway = [&gate](std::shared_ptr<Engine::IGatewayTransport> server) {
+        return gate = std::make_shared<CommandGate>(std::move(server));
+    };
+    PlayTwoDaysAgo(folder.Path());
+    Start();
+    ASSERT_TRUE(RunToLobbyState("MainScreenState"));
+    RunFor(0.3F);
+    const auto claimable = [this] {
+        return std::ranges::count_if(Facade().PlayerState().WeeklyCalendars, [this](const auto& calendar) {
+            return SubscriptionCalendarExtensions::CanClaimCalendarReward(Facade(), calendar);
+        });
+    };
+    ASSERT_EQ(claimable(), 2);
+    LevelUpControllerSetup::SetDisableMessagesInCurrentSession(true);
+    const ScopeExit shows([] { LevelUpControllerSetup::SetDisableMessagesInCurrentSession(false); });
+    const auto& vezavid = Facade().PlayerState().AccountProgression[Model::Faction::Vezavid];
+    const int missing = vezavid.ExpToLevel(vezavid.Level() + 1);
+    Await(Facade().ExecuteCommand(Model::GrantFactionExpCheatCommand::Create(Model::Faction::Vezavid, missing, true)));
+    Service<ITutorialLockedContentManager>().Unlock(LockableContent::WeeklyCalendar);
+    Service<LobbyFsm>().ToState(LobbyStateId::WeeklyCalendarState,
+                                WeeklyCalendarOpenData(false, "weekly_calendar", LobbyStateId::MainScreenState));
+    ASSERT_TRUE(RunUntil([&] { return View(GuiMap::WeeklyCalendarScreen) != nullptr; }));
+    RunFor(0.3F);
+    ASSERT_EQ(gate->Sent("SetLastViewedLevelUpCommand"), 0);
+    LevelUpControllerSetup::SetDisableMessagesInCurrentSession(false);
+
+    Click(GuiMap::WeeklyCalendarScreen, "Claim");
+    ClaimAllShown();
+    RunFor(0.3F);
+    EXPECT_EQ(gate->Sent("ClaimWeeklyCalendarRewardsCommand"), 2);
+    EXPECT_EQ(claimable(), 0);
+    const Model::AccountProgression& progression = Facade().PlayerState().AccountProgression;
+    EXPECT_EQ(gate->Sent("SetLastViewedLevelUpCommand"), 2) << "the faction's and the account's";
+    EXPECT_EQ(progression[Model::Faction::Vezavid].LastViewedLevelUp(), progression[Model::Faction::Vezavid].Level());
+    EXPECT_EQ(progression.LastViewedLevelUp(), progression.Level());
 }
 
 } // namespace

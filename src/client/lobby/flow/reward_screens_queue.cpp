@@ -3,7 +3,7 @@
 #include "client/core/events/meta_tutorial_events.h"
 #include "client/gui/core/gui_manager_companion.h"
 #include "client/gui/registry/gui_map.h"
-#include "client/meta/player_facade.h"
+#include "client/meta/player_queries.h"
 #include "meta_model/commands/reward_commands.h"
 #include "meta_model/economy/lumo_player.h"
 
@@ -196,6 +196,8 @@ Routine LevelUpController::ShowRewardsScreenProcess() {
         if (last < first) {
             continue;
         }
+        // A change of the player starts this, and whoever changed it may go on with the next task at once.
+        co_yield PlayerManagerExtensions::WaitForTurn(_playerManager);
         co_yield WaitWithRoutine(
             _playerManager.ExecuteCommand(Model::SetLastViewedLevelUpCommand::ForFaction(faction, last)));
         for (int level = first; level <= last; ++level) {
@@ -205,6 +207,7 @@ Routine LevelUpController::ShowRewardsScreenProcess() {
     const int first = progression.LastViewedLevelUp() + 1;
     const int last = progression.Level();
     if (last >= first) {
+        co_yield PlayerManagerExtensions::WaitForTurn(_playerManager);
         co_yield WaitWithRoutine(_playerManager.ExecuteCommand(Model::SetLastViewedLevelUpCommand::ForAccount(last)));
         for (int level = first; level <= last; ++level) {
             _rewardScreensQueue.ShowAccountLevelUp(progression, level, walletBefore);

@@ -144,17 +144,10 @@ void RateUsManager::Execute(Engine::AnyCommand command) {
     }
 }
 
-// The facade refuses a second task, and the lobby's entry runs tasks of its own (migrations, level-ups, rewards
-// claimed while away) whose routines start the next one as soon as the last has ended. So a command of the question
-// waits until the facade has stayed free for a whole frame.
+// The lobby's entry runs tasks of its own (migrations, level-ups, rewards claimed while away) one after another.
 Routine RateUsManager::SendCommands() {
     while (!_commands.empty()) {
-        do {
-            while (_services.playerManager.IsTaskRunning()) {
-                co_yield NextFrame;
-            }
-            co_yield NextFrame;
-        } while (_services.playerManager.IsTaskRunning());
+        co_yield PlayerManagerExtensions::WaitForTurn(_services.playerManager);
         Engine::AnyCommand command = std::move(_commands.front());
         _commands.pop_front();
         // The facade shows its own dialogs for a failure; the question goes on regardless.
