@@ -65,6 +65,10 @@ public:
 
     /// Empties the collector into `handle(EntityBatch<E>)`. What is collected meanwhile waits for the next call.
     void Drain(auto filter, auto handle) {
+        // Most systems find nothing most frames, which should not cost them the two wrappers.
+        if (Count() == 0) {
+            return;
+        }
         CollectorBase::Drain([&](Entity& entity) { return filter(static_cast<E&>(entity)); },
                              [&](std::span<Entity* const> entities) { handle(EntityBatch<E>(entities)); });
     }
