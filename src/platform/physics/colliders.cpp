@@ -54,20 +54,11 @@ void Collider::SetTrigger(bool isTrigger) {
     }
 }
 
-const Shapes::Shape& Collider::WorldShape() const {
-    // Only a running collider hears of moves.
-    if (_shapeStale || !IsRunning()) {
-        const Pose& pose = Object().WorldPose();
-        _shape = BuildShape({pose.TransformPoint(_center), pose.rotation, Abs(pose.scale)});
-        _bounds = Shapes::BoundsOf(_shape);
-        _shapeStale = false;
-    }
-    return _shape;
-}
-
-const Bounds& Collider::WorldBounds() const {
-    WorldShape();
-    return _bounds;
+void Collider::RebuildShape() const {
+    const Pose& pose = Object().WorldPose();
+    _shape = BuildShape({pose.TransformPoint(_center), pose.rotation, Abs(pose.scale)});
+    _bounds = Shapes::BoundsOf(_shape);
+    _shapeStale = false;
 }
 
 Vector3 Collider::ClosestPoint(Vector3 point) const {

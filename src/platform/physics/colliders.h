@@ -26,8 +26,18 @@ public:
     Vector3 Center() const { return _center; }
     void SetCenter(Vector3 center) { Change(_center, center); }
 
-    const Shapes::Shape& WorldShape() const;
-    const Bounds& WorldBounds() const;
+    const Shapes::Shape& WorldShape() const {
+        // Only a running collider hears of moves. Asked of a few thousand colliders a frame, so kept in line.
+        if (_shapeStale || !IsRunning()) {
+            RebuildShape();
+        }
+        return _shape;
+    }
+
+    const Bounds& WorldBounds() const {
+        WorldShape();
+        return _bounds;
+    }
 
     /// `point` itself when it lies inside.
     Vector3 ClosestPoint(Vector3 point) const;
@@ -56,6 +66,8 @@ protected:
 
 private:
     friend class PhysicsWorld;
+
+    void RebuildShape() const;
 
     Vector3 _center;
     bool _isTrigger = false;
