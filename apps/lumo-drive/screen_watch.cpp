@@ -185,10 +185,13 @@ std::vector<std::string> ScreenWatch::Faults(bool isIdle) {
         faults.emplace_back("the input blocker stands with no dialog before it");
     }
     if (isIdle) {
+        // Behind a dialog that asks something, such as the error dialog that a failed task shows before its caller
+        // hears of the failure, a blocker waits for the answer.
         for (const DialogHistoryEntry& entry : shown) {
-            if (IsBlockerOnly(entry->Description.PathToTemplate())) {
-                faults.push_back(entry->Description.PathToTemplate() + " blocks the screen while nothing runs");
+            if (!IsBlockerOnly(entry->Description.PathToTemplate())) {
+                break;
             }
+            faults.push_back(entry->Description.PathToTemplate() + " blocks the screen while nothing runs");
         }
         const auto isOpen = [&history](const GUIWidget* view) {
             return std::ranges::any_of(history.AllControllersHistory(),
