@@ -129,22 +129,28 @@ public:
     using Variant = std::variant<std::int32_t, std::int64_t, double, std::string, bool, DateTime, TimeSpan, Bundle,
                                  BundleSnapshot, Tag, BlueprintId, ItemId>;
 
+    // Made and copied out of line: a variant of twelve kinds is costly to compile in each file that holds values.
     /// The integer 0.
-    BundleValue() = default;
-    BundleValue(std::int32_t value) : _value(value) {}
-    BundleValue(std::int64_t value) : _value(value) {}
-    BundleValue(double value) : _value(value) {}
-    BundleValue(std::string value) : _value(std::move(value)) {}
-    BundleValue(std::string_view value) : _value(std::string(value)) {}
+    BundleValue();
+    BundleValue(std::int32_t value);
+    BundleValue(std::int64_t value);
+    BundleValue(double value);
+    BundleValue(std::string value);
+    BundleValue(std::string_view value);
     BundleValue(const char* value);
-    BundleValue(std::same_as<bool> auto value) : _value(value) {}
-    BundleValue(DateTime value) : _value(value) {}
-    BundleValue(TimeSpan value) : _value(value) {}
-    BundleValue(const Bundle& value) : _value(value) {}
-    BundleValue(BundleSnapshot value) : _value(std::move(value)) {}
-    BundleValue(Tag value) : _value(std::move(value)) {}
-    BundleValue(BlueprintId value) : _value(std::move(value)) {}
-    BundleValue(ItemId value) : _value(std::move(value)) {}
+    BundleValue(std::same_as<bool> auto value) : BundleValue(Truth{value}) {}
+    BundleValue(DateTime value);
+    BundleValue(TimeSpan value);
+    BundleValue(const Bundle& value);
+    BundleValue(BundleSnapshot value);
+    BundleValue(Tag value);
+    BundleValue(BlueprintId value);
+    BundleValue(ItemId value);
+    BundleValue(const BundleValue& other);
+    BundleValue(BundleValue&& other) noexcept;
+    BundleValue& operator=(const BundleValue& other);
+    BundleValue& operator=(BundleValue&& other) noexcept;
+    ~BundleValue();
 
     /// The held value if it is exactly a `T`, else null.
     template <class T>
@@ -196,6 +202,11 @@ public:
     bool operator==(const BundleValue& other) const;
 
 private:
+    struct Truth {
+        bool value;
+    };
+    explicit BundleValue(Truth truth);
+
     Variant _value;
 };
 

@@ -43,6 +43,26 @@ Maybe<T> ReadIfPresent(const BundleValue* value, T (BundleValue::*read)() const)
 
 } // namespace
 
+BundleValue::BundleValue() = default;
+BundleValue::BundleValue(std::int32_t value) : _value(value) {}
+BundleValue::BundleValue(std::int64_t value) : _value(value) {}
+BundleValue::BundleValue(double value) : _value(value) {}
+BundleValue::BundleValue(std::string value) : _value(std::move(value)) {}
+BundleValue::BundleValue(std::string_view value) : _value(std::string(value)) {}
+BundleValue::BundleValue(Truth truth) : _value(truth.value) {}
+BundleValue::BundleValue(DateTime value) : _value(value) {}
+BundleValue::BundleValue(TimeSpan value) : _value(value) {}
+BundleValue::BundleValue(const Bundle& value) : _value(value) {}
+BundleValue::BundleValue(BundleSnapshot value) : _value(std::move(value)) {}
+BundleValue::BundleValue(Tag value) : _value(std::move(value)) {}
+BundleValue::BundleValue(BlueprintId value) : _value(std::move(value)) {}
+BundleValue::BundleValue(ItemId value) : _value(std::move(value)) {}
+BundleValue::BundleValue(const BundleValue& other) = default;
+BundleValue::BundleValue(BundleValue&& other) noexcept = default;
+BundleValue& BundleValue::operator=(const BundleValue& other) = default;
+BundleValue& BundleValue::operator=(BundleValue&& other) noexcept = default;
+BundleValue::~BundleValue() = default;
+
 BundleValue::BundleValue(const char* value)
     : _value(std::string(Ensure::NotNull(std::move(value), "String value can't be null."))) {}
 
