@@ -12,7 +12,9 @@
 #include "client/core/settings/game_quality.h"
 #include "client/core/settings/player_settings.h"
 #include "client/gui/registry/gui_map.h"
+#include "client/meta/core_tutorial_controller.h"
 #include "client/meta/match_making_service.h"
+#include "client/support/command_gate.h"
 #include "client/support/running_game.h"
 #include "client/support/scripted_ads.h"
 #include "meta_model/commands/cheat_commands.h"
@@ -102,6 +104,29 @@ TEST_F(StartUp, PassesTheSameStepsInAWindow) {
     const std::string id = Facade().PlayerState().Id();
     Start();
     EXPECT_EQ(Facade().PlayerState().Id(), id);
+}
+
+// A player who skips the tutorial has it marked on the server by a command that nobody waits for. On a slow connection
+// its answer comes after the lobby has loaded, whose entry refreshes the player: that waits for its turn rather than
+// being refused beside the mark.
+TEST_F(StartUp, TheLobbyRefreshesThePlayerOnlyOnceTheSkippedTutorialsMarkIsAnswered) {
+    std::shared_ptr<CommandGate> gate;
+    options.interceptsLocalGateway = [&gate](std::shared_ptr<Engine::IGatewayTransport> server) {
+        gate = std::make_shared<CommandGate>(std::move(server));
+        gate->held = {"TutorialStepMarkAsCompletedCommand"};
+        return gate;
+    };
+    Launch();
+    ASSERT_TRUE(RunToState("LobbyState"));
+    RunFor(3);
+    EXPECT_EQ(game->Lobby(), nullptr);
+    EXPECT_TRUE(Facade().IsTaskRunning());
+    EXPECT_EQ(gate->Sent("TutorialStepMarkAsCompletedCommand"), 1);
+
+    gate->Release();
+    ASSERT_TRUE(RunToLobby());
+    EXPECT_TRUE(Facade().PlayerState().Tutorial.IsTutorialStepCompleted(
+        CoreTutorialController::CoreTutorialCompletedMarkOnMetaServer));
 }
 
 TEST_F(StartUp, AsksForConsentOnce) {

@@ -11,6 +11,7 @@ CommandGate::CommandGate(std::shared_ptr<IGatewayTransport> server) : _server(st
 }
 
 Task<std::any> CommandGate::SendRecord(const Engine::RpcType& type, std::any request, Maybe<TimeSpan> timeout) {
+    bool isHeld = false;
     if (type.Code == Engine::ExecuteCommandRpc::Code) {
         const std::string command = std::any_cast<const Engine::ExecuteCommandRpc::Request&>(request).CommandType;
         const std::scoped_lock lock(_mutex);
@@ -19,8 +20,24 @@ Task<std::any> CommandGate::SendRecord(const Engine::RpcType& type, std::any req
             return Task<std::any>::FromException(
                 std::make_exception_ptr(Shared::LumoException(Format("Refused by the test (command={0})", command))));
         }
+        isHeld = held.contains(command);
     }
-    return _server->SendRecord(type, std::move(request), timeout);
+    Task<std::any> answer = _server->SendRecord(type, std::move(request), timeout);
+    return isHeld ? AnswerOnRelease(std::move(answer)) : answer;
+}
+
+Task<std::any> CommandGate::AnswerOnRelease(Task<std::any> answer) {
+    std::any result = co_await answer;
+    co_await _released.GetTask();
+    co_return result;
+}
+
+void CommandGate::Release() {
+    {
+        const std::scoped_lock lock(_mutex);
+        held.clear();
+    }
+    _released.TrySetResult();
 }
 
 int CommandGate::Sent(const std::string& command) const {

@@ -11,8 +11,9 @@
 
 namespace Qel::Lumo::Client {
 
-/// In front of the in-process meta server: counts the commands by class, and refuses those it is told to, as a
-/// handler refuses one. Install it with `options.interceptsLocalGateway`.
+/// In front of the in-process meta server: counts the commands by class, refuses those it is told to, as a handler
+/// refuses one, and keeps the answers of those it is told to hold, as a slow connection would, until released.
+/// Install it with `options.interceptsLocalGateway`.
 class CommandGate final : public Engine::IGatewayTransport {
 public:
     explicit CommandGate(std::shared_ptr<IGatewayTransport> server);
@@ -27,12 +28,19 @@ public:
     /// By the class's short name.
     int Sent(const std::string& command) const;
 
+    /// Lets every held answer through; later commands are answered at once.
+    void Release();
+
     /// By the class's short name; set before the command is sent.
     std::set<std::string> refused;
+    std::set<std::string> held;
 
 private:
+    Task<std::any> AnswerOnRelease(Task<std::any> answer);
+
     mutable std::mutex _mutex;
     std::map<std::string, int> _sent;
+    TaskSource<> _released;
     const std::shared_ptr<IGatewayTransport> _server;
 };
 

@@ -24,6 +24,7 @@
 #include "client/meta/auth_factor_manager.h"
 #include "client/meta/player_facade.h"
 #include "client/meta/player_providers.h"
+#include "client/meta/player_queries.h"
 #include "meta_model/economy/lumo_player.h"
 #include "platform/assets/assets.h"
 #include "platform/services/application_lifetime.h"
@@ -99,8 +100,11 @@ Routine LobbyState::EnterLobby() {
     App().World().Get<ApplicationLifetime>().targetFrameRate = App().Resolve<GameSettings>().GetTargetFPS();
     App().Resolve<MenuHelper>().IncrementMenuOpen();
 
-    // A failed refresh goes on with the player as it was: the facade has shown its own dialog.
-    const Task<SharedPlayer> refresh = App().Resolve<IPlayerManagerHighLevel>().Get(true, true);
+    // What led here may have left a task running that nobody waits for, as the mark of a skipped tutorial. A failed
+    // refresh goes on with the player as it was: the facade has shown its own dialog.
+    IPlayerManagerHighLevel& playerManager = App().Resolve<IPlayerManagerHighLevel>();
+    co_yield PlayerManagerExtensions::WaitForTurn(playerManager);
+    const Task<SharedPlayer> refresh = playerManager.Get(true, true);
     while (!refresh.IsCompleted()) {
         co_yield NextFrame;
     }
