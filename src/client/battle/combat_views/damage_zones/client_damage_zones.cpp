@@ -1,6 +1,8 @@
 #include "client/battle/combat_views/damage_zones/client_damage_zones.h"
 
-#include <unordered_map>
+#include <algorithm>
+#include <bit>
+#include <cstdint>
 
 #include "base/fields.h"
 #include "client/battle/combat_views/weapons/weapon_view_controller.h"
@@ -41,21 +43,53 @@ const Logger Log("ClientDamageZoneUtils");
 const Symbol ProcessName = Symbol::ValueOf("Process.ClientDamageZoneViewController");
 
 /// The entities that take the damage of the colliders that the zones touched in a frame, which the zones around a robot
-/// share. The touches of a frame are told at once, and telling them changes nothing that this reads.
+/// share. The touches of a frame are told at once, and telling them changes nothing that this reads. The answers lie in
+/// an open table whose slots hold the frame they were found in, so a new frame empties it without a pass or a free.
 struct DamageAcceptorsOfTheFrame {
+    struct Found {
+        const Collider* collider = nullptr;
+        ClientEntity* acceptor = nullptr;
+        std::int64_t frame = -1;
+    };
+
+    std::vector<Found> found;
+    std::size_t count = 0;
     std::int64_t frame = -1;
-    std::unordered_map<const Collider*, ClientEntity*> found;
 
     ClientEntity* Of(const Collider& collider, std::int64_t now) {
         if (now != frame) {
             frame = now;
-            found.clear();
+            count = 0;
         }
-        const auto [known, isNew] = found.try_emplace(&collider, nullptr);
-        if (isNew) {
-            known->second = PhysicalDamageAcceptorCompanion::FindDamageAcceptor(collider.Object());
+        if (2 * (count + 1) > found.size()) {
+            // Larger, with this frame's answers alone.
+            std::vector<Found> former(std::max<std::size_t>(32, 2 * found.size()));
+            std::swap(former, found);
+            for (const Found& entry : former) {
+                if (entry.frame == now) {
+                    *SlotOf(*entry.collider) = entry;
+                }
+            }
         }
-        return known->second;
+        Found* slot = SlotOf(collider);
+        if (slot->frame != now) {
+            *slot = {&collider, PhysicalDamageAcceptorCompanion::FindDamageAcceptor(collider.Object()), now};
+            ++count;
+        }
+        return slot->acceptor;
+    }
+
+    Found* SlotOf(const Collider& collider) {
+        // Addresses end in zeros, which the product moves into the top bits that are kept.
+        const std::size_t mask = found.size() - 1;
+        for (std::size_t slot = (reinterpret_cast<std::uintptr_t>(&collider) * 0x9E3779B97F4A7C15U) >>
+                                (64 - std::countr_zero(found.size()));
+             ; slot = (slot + 1) & mask) {
+            Found& entry = found[slot];
+            if (entry.frame != frame || entry.collider == &collider) {
+                return &entry;
+            }
+        }
     }
 };
 
