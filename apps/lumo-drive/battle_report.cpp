@@ -81,7 +81,22 @@ void BattleReport::Save(const std::filesystem::path& file) const {
     Files::WriteAtomically(file, ToJson(*this, {}));
 }
 
-PlayersRecorder::PlayersRecorder(Contexts& contexts) : _contexts(contexts) {
+PlayersRecorder::PlayersRecorder(Contexts& contexts)
+    : _contexts(contexts),
+      _abilities(contexts.server().GetGroup(ServerMatcher::AllOf(ServerMatcher::Activation, ServerMatcher::OwnerId))),
+      _actorEntities(contexts.server().GetGroup(
+          ServerMatcher::AllOf(ServerMatcher::Actor, ServerMatcher::PlayerName, ServerMatcher::Team))),
+      _robotsSpawned(
+          contexts.server().GetGroup(ServerMatcher::AllOf(ServerMatcher::Character, ServerMatcher::EntityIdentity))),
+      _robotsDriven(contexts.client().GetGroup(
+          ClientMatcher::AllOf(ClientMatcher::Character, ClientMatcher::Position, ClientMatcher::OwnerId))),
+      _beacons(
+          contexts.server().GetGroup(ServerMatcher::AllOf(ServerMatcher::BeaconState, ServerMatcher::EntityIdentity))),
+      _bosses(
+          contexts.server().GetGroup(ServerMatcher::AllOf(ServerMatcher::BossActive, ServerMatcher::EntityIdentity))),
+      _deadObjects(contexts.server().GetGroup(
+          ServerMatcher::AllOf(ServerMatcher::DestructibleObject, ServerMatcher::Dead, ServerMatcher::EntityIdentity))),
+      _zones(contexts.client().GetGroup(ClientMatcher::DamageZoneDescription)) {
     _onHit = contexts.client().GetGroup(ClientMatcher::Hit).OnEntityAdded().Subscribe([this](const ClientEntity& hit) {
         RecordHit(hit);
     });
@@ -95,8 +110,7 @@ PlayersRecorder::PlayersRecorder(Contexts& contexts) : _contexts(contexts) {
 }
 
 void PlayersRecorder::Record() {
-    for (const ServerEntity& ability :
-         _contexts.server().GetGroup(ServerMatcher::AllOf(ServerMatcher::Activation, ServerMatcher::OwnerId))) {
+    for (const ServerEntity& ability : _abilities) {
         const std::uint32_t number = ability.activation().activationNumber;
         if (std::exchange(_lastActivations[ability.entityIdentity().value], number) != number) {
             ++_players[ability.ownerId().Value].abilitiesUsed;
@@ -105,18 +119,15 @@ void PlayersRecorder::Record() {
             }
         }
     }
-    for (const ServerEntity& actor : _contexts.server().GetGroup(
-             ServerMatcher::AllOf(ServerMatcher::Actor, ServerMatcher::PlayerName, ServerMatcher::Team))) {
+    for (const ServerEntity& actor : _actorEntities) {
         RecordActor(actor);
     }
-    for (const ServerEntity& robot :
-         _contexts.server().GetGroup(ServerMatcher::AllOf(ServerMatcher::Character, ServerMatcher::EntityIdentity))) {
+    for (const ServerEntity& robot : _robotsSpawned) {
         if (_seenRobots.insert(robot.entityIdentity().value).second) {
             ++_robots[robot.character().id.Value()].spawns;
         }
     }
-    for (const ClientEntity& robot : _contexts.client().GetGroup(
-             ClientMatcher::AllOf(ClientMatcher::Character, ClientMatcher::Position, ClientMatcher::OwnerId))) {
+    for (const ClientEntity& robot : _robotsDriven) {
         const Vector3 position = robot.position().value;
         Vector3& last = _lastPositions.try_emplace(robot.entityIdentity().value, position).first->second;
         _players[robot.ownerId().Value].distance += Distance(std::exchange(last, position), position);
@@ -140,8 +151,7 @@ void PlayersRecorder::RecordScores() {
 }
 
 void PlayersRecorder::RecordBeacons() {
-    for (const ServerEntity& beacon :
-         _contexts.server().GetGroup(ServerMatcher::AllOf(ServerMatcher::BeaconState, ServerMatcher::EntityIdentity))) {
+    for (const ServerEntity& beacon : _beacons) {
         const Maybe<Team> owner = beacon.beaconState().owner;
         if (!owner) {
             continue;
@@ -154,22 +164,19 @@ void PlayersRecorder::RecordBeacons() {
 }
 
 void PlayersRecorder::RecordMapEvents() {
-    ServerContext& server = _contexts.server();
-    std::set<RukEntityId> active;
-    for (const ServerEntity& boss :
-         server.GetGroup(ServerMatcher::AllOf(ServerMatcher::BossActive, ServerMatcher::EntityIdentity))) {
+    _bossesNow.clear();
+    for (const ServerEntity& boss : _bosses) {
         if (!_activeBosses.contains(boss.entityIdentity().value)) {
             ++_bossActivations;
         }
-        active.insert(boss.entityIdentity().value);
+        _bossesNow.insert(boss.entityIdentity().value);
     }
-    _activeBosses = std::move(active);
-    for (const ServerEntity& object : server.GetGroup(ServerMatcher::AllOf(
-             ServerMatcher::DestructibleObject, ServerMatcher::Dead, ServerMatcher::EntityIdentity))) {
+    std::swap(_activeBosses, _bossesNow);
+    for (const ServerEntity& object : _deadObjects) {
         _destroyedObjects.insert(object.entityIdentity().value);
     }
     // Zones are laid by the clients, each on an entity of its own.
-    for (const ClientEntity& zone : _contexts.client().GetGroup(ClientMatcher::DamageZoneDescription)) {
+    for (const ClientEntity& zone : _zones) {
         _damageZones.insert(zone.CreationIndex());
     }
 }
@@ -195,16 +202,18 @@ void PlayersRecorder::RecordActor(const ServerEntity& actor) {
     const auto totalOf = [&actor]<class Statistic>(std::type_identity<Statistic>) {
         return actor.Has<Statistic>() ? static_cast<int>(actor.Get<Statistic>().total) : 0;
     };
-    _actors.insert(actor.actor().ActorId);
-    PlayerReport& player = _players[actor.actor().ActorId];
+    const RukActorId id = actor.actor().ActorId;
+    const RukActorId localId = _contexts.client().localPlayer().Id;
+    _actors.insert(id);
+    PlayerReport& player = _players[id];
     player.team = actor.team().value.Name();
-    player.actor = actor.actor().ActorId.Value();
+    player.actor = id.Value();
     player.bot = actor.hasBot();
-    player.local = actor.actor().ActorId == _contexts.client().localPlayer().Id;
+    player.local = id == localId;
     // A new player's name is made up afresh, whatever the seed.
     player.name = player.local ? "You" : actor.playerName().name;
     player.online = actor.isOnline();
-    player.runHere = AiCompanion::ControlledBy(actor, _contexts.client().localPlayer().Id);
+    player.runHere = AiCompanion::ControlledBy(actor, localId);
     player.damage = totalOf(std::type_identity<TotalDamageStatisticComponent>());
     player.kills = totalOf(std::type_identity<KillsComponent>());
     player.deaths = totalOf(std::type_identity<DeathsComponent>());

@@ -5,6 +5,8 @@
 #include <map>
 #include <set>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "base/signal.h"
@@ -111,17 +113,28 @@ private:
     void RecordScores();
 
     Shared::Contexts& _contexts;
+    // Found once: a frame only walks them.
+    Shared::Group<Shared::ServerEntity>& _abilities;
+    Shared::Group<Shared::ServerEntity>& _actorEntities;
+    Shared::Group<Shared::ServerEntity>& _robotsSpawned;
+    Shared::Group<Shared::ClientEntity>& _robotsDriven;
+    Shared::Group<Shared::ServerEntity>& _beacons;
+    Shared::Group<Shared::ServerEntity>& _bosses;
+    Shared::Group<Shared::ServerEntity>& _deadObjects;
+    Shared::Group<Shared::ClientEntity>& _zones;
     std::map<Shared::RukActorId, PlayerReport> _players;
     /// The players among `_players`: a map's own shooters, such as its boss, own shots and hits but are no one.
     std::set<Shared::RukActorId> _actors;
-    std::map<Shared::RukEntityId, Vector3> _lastPositions;
-    std::map<Shared::RukEntityId, std::uint32_t> _lastActivations;
-    std::map<Shared::RukEntityId, Shared::Team> _lastHolders;
+    // Only looked up, never listed, so their order does not matter.
+    std::unordered_map<Shared::RukEntityId, Vector3> _lastPositions;
+    std::unordered_map<Shared::RukEntityId, std::uint32_t> _lastActivations;
+    std::unordered_map<Shared::RukEntityId, Shared::Team> _lastHolders;
     std::map<std::string, RobotReport> _robots;
-    std::set<Shared::RukEntityId> _seenRobots;
-    std::set<Shared::RukEntityId> _activeBosses;
-    std::set<Shared::RukEntityId> _destroyedObjects;
-    std::set<int> _damageZones; ///< By the order of their making.
+    std::unordered_set<Shared::RukEntityId> _seenRobots;
+    std::unordered_set<Shared::RukEntityId> _activeBosses;
+    std::unordered_set<Shared::RukEntityId> _bossesNow; ///< Kept for the next frame's walk.
+    std::unordered_set<Shared::RukEntityId> _destroyedObjects;
+    std::unordered_set<int> _damageZones; ///< By the order of their making, of which only the count is told.
     int _bossActivations = 0;
     int _beaconsTaken = 0;
     int _scoreA = 0;
