@@ -204,5 +204,27 @@ TEST_F(Calendars, ALevelUpMarkedAsSeenMeanwhileWaitsForTheClaimsOfEveryCalendar)
     EXPECT_EQ(progression.LastViewedLevelUp(), progression.Level());
 }
 
+// The open calendar refreshes the player when its day turns. A command still on its way then (the player's, say) has
+// the refresh wait for it rather than be refused beside it. The clock stands still but where it is moved.
+TEST_F(Calendars, TheRefreshAtTheTurnOfTheDayWaitsForACommandOnItsWay) {
+    ManualClock& clock = StopTheClock();
+    const std::shared_ptr<CommandGate>& gate = GateCommands();
+    Start();
+    ASSERT_TRUE(RunToLobbyState("MainScreenState"));
+    Service<ITutorialLockedContentManager>().Unlock(LockableContent::WeeklyCalendar);
+    const Maybe<TimeSpan> untilUpdate = SubscriptionCalendarExtensions::GetTimeSpanToUpdateCalendars(Facade());
+    ASSERT_TRUE(untilUpdate.HasValue());
+    clock.Advance(*untilUpdate - TimeSpan::FromSeconds(3));
+    Service<LobbyFsm>().ToState(LobbyStateId::WeeklyCalendarState,
+                                WeeklyCalendarOpenData::GuaranteeShowScreen(LobbyStateId::MainScreenState));
+    ASSERT_TRUE(RunUntil([&] { return View(GuiMap::WeeklyCalendarScreen) != nullptr; }));
+    RunFor(0.3F);
+
+    RunWhileACommandIsOnItsWay(*gate, 4);
+    RunFor(1);
+    EXPECT_EQ(game->LobbyStateName(), "WeeklyCalendarState");
+    EXPECT_NE(View(GuiMap::WeeklyCalendarScreen), nullptr);
+}
+
 } // namespace
 } // namespace Qel::Lumo::Client

@@ -7,6 +7,7 @@
 #include "client/lobby/main/reward_screen.h"
 #include "client/lobby/shops/loot_boxes_shop_view_service.h"
 #include "client/lobby/shops/shop_opener_info.h"
+#include "client/support/command_gate.h"
 #include "client/support/pictured_game.h"
 #include "meta_model/commands/cheat_commands.h"
 #include "meta_model/economy/lumo_player.h"
@@ -211,6 +212,28 @@ TEST(LootBoxChances, AreCutToThreeDecimalsOfAPercentage) {
     EXPECT_EQ(LootBoxChances::FormatChance(1.0F / 8), "12.500");
     EXPECT_EQ(LootBoxChances::FormatChance(1.0F / 3), "33.333");
     EXPECT_EQ(LootBoxChances::FormatChance(0), "0.000");
+}
+
+// The shop refreshes the player when the day's allowance of a bought box renews. A command still on its way then (the
+// player's, say) has the refresh wait for it rather than be refused beside it. The clock stands still but where it is
+// moved.
+TEST_F(LootBoxes, TheRefreshWhenAnAllowanceRenewsWaitsForACommandOnItsWay) {
+    ManualClock& clock = StopTheClock();
+    const std::shared_ptr<CommandGate>& gate = GateCommands();
+    Begin();
+    Buy("free");
+    ClaimRewards();
+    Click(GuiMap::LootBoxesShop, "Back");
+    ASSERT_TRUE(RunToLobbyState("ShopHubScreenState"));
+    const DateTime renewal = PlayerShop().GetSlot("free").DailyLimit(Facade().Now())->NextResetAt;
+    clock.Advance(renewal - Facade().Now() - TimeSpan::FromSeconds(3));
+    Service<LobbyFsm>().ToState(LobbyStateId::LootBoxesShopState, ShopOpenerInfo::ShopsHub());
+    ASSERT_TRUE(RunUntil([&] { return View(GuiMap::LootBoxesShop) != nullptr; }));
+    RunFor(0.3F);
+
+    RunWhileACommandIsOnItsWay(*gate, 4);
+    RunFor(1);
+    EXPECT_NE(View(GuiMap::LootBoxesShop), nullptr);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "client/lobby/shops/offers_view_service.h"
 #include "client/lobby/shops/offers_widget.h"
 #include "client/lobby/shops/subscriptions_shop_view_service.h"
+#include "client/support/command_gate.h"
 #include "client/support/running_game.h"
 #include "meta_model/commands/cheat_commands.h"
 #include "meta_model/economy/lumo_player.h"
@@ -175,6 +176,23 @@ TEST_F(Offers, TheCarouselTurnsAroundAndEachClickLeadsToItsOffersGroup) {
     EXPECT_FALSE(Service<SubscriptionsShopViewService>().IsOpen());
     EXPECT_NE(Carousel().Widget()->Items().front(), before);
     EXPECT_EQ(Carousel().Widget()->CurrentItemIndex(), 0);
+    Carousel().Close();
+}
+
+// The carousel refreshes the player when its first offer runs out. A command still on its way then (the player's, say)
+// has the refresh wait for it rather than be refused beside it. The clock stands still but where it is moved.
+TEST_F(Offers, TheCarouselsRefreshWhenAnOfferRunsOutWaitsForACommandOnItsWay) {
+    ManualClock& clock = StopTheClock();
+    const std::shared_ptr<CommandGate>& gate = GateCommands();
+    Begin();
+    clock.Advance(Carousel().GetUpdateDate() - Facade().Now() - TimeSpan::FromSeconds(3));
+    Carousel().Show();
+    RunFor(0.3F);
+
+    RunWhileACommandIsOnItsWay(*gate, 4);
+    RunFor(1);
+    ASSERT_NE(Carousel().Widget(), nullptr);
+    EXPECT_EQ(Carousel().Widget()->Items().size(), 2U) << "the offer that ran out is gone";
     Carousel().Close();
 }
 

@@ -260,5 +260,31 @@ TEST_F(Quests, SwitchingTabsAgainAndAgainForgetsTheCardsThatWent) {
     EXPECT_NE(View(GuiMap::QuestsScreen), nullptr);
 }
 
+// When the day's quests renew, the open screen refreshes the player. A command still on its way then (the player's,
+// say) has the refresh wait for it rather than be refused beside it. The clock stands still but where it is moved.
+TEST_F(Quests, TheRefreshAtTheRenewalWaitsForACommandOnItsWay) {
+    ManualClock& clock = StopTheClock();
+    StartAtMainScreen();
+    const auto dailyRenewal = [this] {
+        Maybe<DateTime> next;
+        for (const Model::PlayerQuestGroup& group : Facade().PlayerState().QuestsManager.Groups()) {
+            if (const Maybe<DateTime> renewal = group.GetNextGenerationTime(Facade().Now());
+                renewal && group.QuestType() == Model::QuestType::Daily) {
+                next = next ? std::min(*next, *renewal) : renewal;
+            }
+        }
+        return next;
+    };
+    const Maybe<DateTime> renewal = dailyRenewal();
+    ASSERT_TRUE(renewal.HasValue());
+    clock.Advance(*renewal - Facade().Now() - TimeSpan::FromSeconds(3));
+    OpenQuests(QuestTab::Daily());
+
+    RunWhileACommandIsOnItsWay(*gate, 4);
+    ASSERT_TRUE(RunUntil([&] { return dailyRenewal().GetOrElse(*renewal) > *renewal; }));
+    ASSERT_TRUE(RunToLobbyState("QuestScreenState"));
+    EXPECT_TRUE(RunUntil([&] { return View(GuiMap::QuestsScreen) != nullptr; }));
+}
+
 } // namespace
 } // namespace Qel::Lumo::Client

@@ -2,6 +2,8 @@
 
 #include <thread>
 
+#include "client/support/command_gate.h"
+#include "meta_model/commands/cheat_commands.h"
 #include "platform/assets/assets.h"
 #include "platform/ui/label.h"
 
@@ -78,6 +80,32 @@ bool RunningGame::RunToLobbyState(std::string_view state, float seconds) {
 
 void RunningGame::RunFor(float seconds) {
     static_cast<void>(RunUntil([] { return false; }, seconds));
+}
+
+ManualClock& RunningGame::StopTheClock() {
+    options.simulatesClock = false;
+    if (!_stopsClock) {
+        _stopsClock.emplace(_stoppedClock);
+    }
+    return _stoppedClock;
+}
+
+const std::shared_ptr<CommandGate>& RunningGame::GateCommands() {
+    options.interceptsLocalGateway = [this](std::shared_ptr<Engine::IGatewayTransport> server) {
+        return _gate = std::make_shared<CommandGate>(std::move(server));
+    };
+    return _gate;
+}
+
+void RunningGame::RunWhileACommandIsOnItsWay(CommandGate& gate, float seconds) {
+    gate.held = {"GrantFactionExpCheatCommand"};
+    const Task<SharedPlayer> command =
+        Facade().ExecuteCommand(Model::GrantFactionExpCheatCommand::Create(Model::Faction::Vezavid, 1, true));
+    _stoppedClock.Advance(TimeSpan::FromSeconds(seconds));
+    RunFor(seconds);
+    EXPECT_FALSE(command.IsCompleted());
+    gate.Release();
+    Await(command);
 }
 
 SceneObject* RunningGame::View(std::string_view templatePath) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "base/clock.h"
 #include "client/app/application.h"
 #include "client/core/settings/game_settings.h"
 #include "client/meta/player_facade.h"
@@ -9,6 +10,8 @@
 #include "support/log_guard.h"
 
 namespace Qel::Lumo::Client {
+
+class CommandGate;
 
 /// Keeps every analytics event.
 struct RecordedAnalytics final : Analytics::Client::IAnalyticsEventsStorage {
@@ -54,6 +57,14 @@ protected:
         return task.Result();
     }
 
+    /// From the next launch on, the game's clock stands still but where the test moves it.
+    ManualClock& StopTheClock();
+    /// From the next launch on, a gate stands in front of the in-process meta server; this is the last launch's.
+    const std::shared_ptr<CommandGate>& GateCommands();
+    /// Starts a command of the player whose answer the gate holds, runs that many seconds of frames and of the stopped
+    /// clock, checks that the answer is still held, then lets it through and waits for it.
+    void RunWhileACommandIsOnItsWay(CommandGate& gate, float seconds);
+
     /// The view made from that template, while it is shown.
     SceneObject* View(std::string_view templatePath);
     /// Waits for the view, and clicks its object of that name as a player would.
@@ -73,6 +84,11 @@ protected:
     ApplicationOptions options;
     bool waitsForPeers = false;
     std::optional<Application> game;
+
+private:
+    ManualClock _stoppedClock;
+    std::optional<ScopedClock> _stopsClock;
+    std::shared_ptr<CommandGate> _gate;
 };
 
 } // namespace Qel::Lumo::Client

@@ -193,6 +193,7 @@ void QuestScreenState::InitializeTab(const QuestTab& tab) {
 
 Routine QuestScreenState::UpdateScreenWhenGroupUpdatedProcess(TimeSpan timeLeft) {
     co_yield RoutineSystemWaitForSeconds(timeLeft.TotalSeconds());
+    co_yield PlayerManagerExtensions::WaitForTurn(_playerManager);
     co_yield WaitWithRoutine(_playerManager.Get(ForceSync, false));
     ChangeState(LobbyStateId::QuestScreenState, _screen ? _screen->CurrentTab() : Maybe<QuestTab>());
 }

@@ -289,6 +289,7 @@ Routine WeeklyCalendarState::UpdateCalendarOnTimerFinish() {
         co_return;
     }
     co_yield RoutineSystemWaitForSeconds(untilUpdate->TotalSeconds() + 0.25);
+    co_yield PlayerManagerExtensions::WaitForTurn(_playerManager);
     _updatePlayerTask = _playerManager.Get(ForceSync, false);
     co_yield WaitWithRoutine(*_updatePlayerTask);
     while (_rewardScreensQueue.HasScreensInQueue()) {

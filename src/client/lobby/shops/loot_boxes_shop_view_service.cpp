@@ -14,7 +14,7 @@
 #include "client/lobby/shops/currency_shop_view_service.h"
 #include "client/lobby/shops/shop_opener_info.h"
 #include "client/meta/date_time_provider.h"
-#include "client/meta/player_facade.h"
+#include "client/meta/player_queries.h"
 #include "meta_model/commands/reward_commands.h"
 #include "meta_model/economy/lumo_player.h"
 #include "meta_model/items/upgrade_tokens.h"
@@ -310,6 +310,7 @@ Routine LootBoxesShopViewService::RefreshScreenWhenContainerUpdatedProcess() {
         co_return;
     }
     co_yield RoutineSystemWaitForSeconds((*earliest - now).TotalSeconds());
+    co_yield PlayerManagerExtensions::WaitForTurn(_services.playerManager);
     co_yield WaitWithRoutine(_services.playerManager.Get(true, false));
     UpdateScreen();
 }

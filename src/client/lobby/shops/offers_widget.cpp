@@ -224,6 +224,7 @@ Routine OffersWidgetService::WaitForTimerUpdate() {
     if (wait > TimeSpan::Zero()) {
         co_yield RoutineSystemWaitForSeconds(wait);
     }
+    co_yield PlayerManagerExtensions::WaitForTurn(_playerManager);
     co_yield WaitWithRoutine(_playerManager.Get(true));
     _updateProcess = nullptr;
     Show();
