@@ -129,11 +129,24 @@ namespace {
 
 void DestroyMissing(const ShadowServerContext& frame, Contexts& contexts) {
     ServerContext& server = contexts.server();
+    // The mirrors mostly come in the order of their ids, as the frame's entities do: each is looked for first just
+    // after the one found last.
+    auto next = frame.entities.begin();
+    const auto isInFrame = [&](std::uint32_t id) {
+        if (next == frame.entities.end() || next->first != id) {
+            next = std::ranges::lower_bound(frame.entities, id, {}, KeyOf);
+            if (next == frame.entities.end() || next->first != id) {
+                return false;
+            }
+        }
+        ++next;
+        return true;
+    };
     for (ServerEntity& mirror : server.GetEntities()) {
         if (!mirror.hasReplicationId()) {
             Log.Error("Unexpected server entity without replication ID: {0}\n{1}", mirror,
                       LogUtils::DumpSignificantEntity(mirror, server));
-        } else if (!std::ranges::binary_search(frame.entities, mirror.replicationId().Value, {}, KeyOf)) {
+        } else if (!isInFrame(mirror.replicationId().Value)) {
             DestroyCompanion::DestroyImmediately(mirror);
             ReleaseReusableKeys(mirror);
             if (ClientEntity* twin = contexts.client().GetEntityWithReplicationId(mirror.replicationId().Value)) {
@@ -352,7 +365,24 @@ ShadowServerState::Merge(const ShadowServerContext::Components* base,
         }
     };
     bool isSame = latest != nullptr;
-    if (latest != nullptr) {
+    if (latest != nullptr && latest->get() == base) {
+        // A delta on the latest frame: only the changes can make this one differ from it, so only they are looked at,
+        // each against the record of its slot there.
+        auto match = from.begin();
+        for (auto& [slot, record] : _changes) {
+            for (; match != from.end() && match->first < slot; ++match) {
+            }
+            if (match == from.end() || match->first != slot) {
+                isSame = isSame && !record; // a record that the latest frame lacks, unless it is one that goes
+                continue;
+            }
+            if (record && record.HasSameBytesAs(match->second)) {
+                _spares.Keep(slot, std::exchange(record, match->second));
+            }
+            isSame = isSame && record.IsSameAs(match->second);
+            ++match;
+        }
+    } else if (latest != nullptr) {
         const ShadowServerContext::Components& other = **latest;
         auto match = other.begin();
         walk([&](int slot, const SharedRecord& record, bool isRead) {

@@ -491,6 +491,39 @@ TEST(ServerMirror, TakesWhatChangedAndRefillsAMirrorMadeAgain) {
     EXPECT_TRUE(world.server().GetEntityWithReplicationId(3)->hasDestroy());
 }
 
+/// The mirrors lie in the order they were made, which is not that of their ids: each that a frame lacks goes, and
+/// only those.
+TEST(ServerMirror, DestroysWhatTheFrameLacksWhateverTheOrderOfTheMirrors) {
+    const ComponentType& type = ComponentType::Of<HealthComponent>();
+    const auto frame = [&](const std::vector<std::uint32_t>& ids) {
+        auto context = std::make_shared<ShadowServerContext>();
+        for (const std::uint32_t id : ids) {
+            const HealthComponent record{id};
+            BitBufferSerializer bits;
+            type.WriteTo(bits, &record);
+            BitBufferSerializer reader(bits.PrepareByteBuffer());
+            context->entities.emplace_back(
+                id, std::make_shared<const ShadowServerContext::Components>(
+                        ShadowServerContext::Components{{type.ServerIndex(), SharedRecord::Read(type, reader)}}));
+        }
+        return context;
+    };
+    Contexts world;
+    ServerMirror mirror;
+    // Made in the order 5, 3, 1, 4, 2.
+    for (const std::vector<std::uint32_t>& ids :
+         {std::vector<std::uint32_t>{5}, {3, 5}, {1, 3, 5}, {1, 3, 4, 5}, {1, 2, 3, 4, 5}}) {
+        mirror.Apply(frame(ids), world);
+    }
+    mirror.Apply(frame({1, 2, 4}), world);
+    for (std::uint32_t id = 1; id <= 5; ++id) {
+        const ServerEntity* entity = world.server().GetEntityWithReplicationId(id);
+        ASSERT_NE(entity, nullptr) << id;
+        EXPECT_EQ(entity->hasDestroy(), id == 3 || id == 5) << id;
+        EXPECT_EQ(entity->health().value, id);
+    }
+}
+
 using Healths = std::vector<std::uint32_t>; // by id from 1; 0 for an entity that the frame lacks
 
 /// A state of entities with a health each, as the room writes it; a health of 0 removes the entity from a delta.
@@ -615,6 +648,79 @@ TEST(ShadowServerState, AComponentThatADeltaRemovesIsGoneThoughTheFrameBeforeCha
         held.push_back(slot);
     }
     EXPECT_EQ(held, (std::vector{types[0]->ServerIndex(), types[2]->ServerIndex()}));
+}
+
+/// A delta on the latest frame that changes nothing of an entity, or removes only what it lacks, shares its list; one
+/// that adds, changes or removes a component does not.
+TEST(ShadowServerState, ADeltaOnTheLatestFrameSharesItsListUnlessItChangesTheEntity) {
+    std::vector<const ComponentType*> types{&ComponentType::Of<HealthComponent>(),
+                                            &ComponentType::Of<PositionComponent>(),
+                                            &ComponentType::Of<VelocityComponent>()};
+    std::ranges::sort(types, {}, &ComponentType::ServerIndex);
+    enum Change { Sent, Altered, Removed, Kept };
+    const auto state = [&](std::uint32_t frame, const std::vector<Change>& changes) {
+        BitBufferSerializer bits;
+        bits.WriteUInt(1);
+        if (frame > 1) {
+            bits.WriteBool(true);
+        }
+        for (std::size_t i = 0; i < types.size(); ++i) {
+            if (changes[i] != Kept) {
+                bits.WriteInt(types[i]->ServerIndex());
+                if (frame > 1) {
+                    bits.WriteBool(changes[i] != Removed);
+                }
+                if (changes[i] == Sent) {
+                    types[i]->WriteTo(bits, types[i]->Create().get());
+                } else if (changes[i] == Altered) { // of the health alone
+                    const HealthComponent record{7};
+                    types[i]->WriteTo(bits, &record);
+                }
+            }
+        }
+        bits.WriteInt(EntityStream::EndOfComponents);
+        const std::span<const std::uint8_t> bytes = bits.PrepareByteBuffer();
+        return NetSyncState{.currentFrame = frame,
+                            .deltaFrame = frame - 1,
+                            .entitiesCount = 1,
+                            .entitiesStateBytes = Bytes(bytes.begin(), bytes.end())};
+    };
+    const std::size_t health = std::ranges::find(types, &ComponentType::Of<HealthComponent>()) - types.begin();
+    std::vector<Change> altered{Kept, Kept, Kept};
+    altered[health] = Altered;
+
+    ShadowServerState shadow;
+    std::vector<std::shared_ptr<const ShadowServerContext::Components>> lists;
+    const auto read = [&](std::uint32_t frame, const std::vector<Change>& changes) {
+        const Maybe<ServerStateDelta> delta = shadow.UpdateWith(state(frame, changes));
+        EXPECT_TRUE(delta) << frame;
+        lists.push_back(delta ? delta->context->entities.at(0).second : nullptr);
+        std::vector<int> slots;
+        for (const auto& [slot, record] : *lists.back()) {
+            slots.push_back(slot);
+        }
+        return slots;
+    };
+    const auto slotsOf = [&](std::initializer_list<std::size_t> indices) {
+        std::vector<int> slots;
+        for (const std::size_t index : indices) {
+            slots.push_back(types[index]->ServerIndex());
+        }
+        return slots;
+    };
+    ASSERT_EQ(read(1, {Sent, Sent, Kept}), slotsOf({0, 1}));
+    EXPECT_EQ(read(2, {Sent, Kept, Kept}), slotsOf({0, 1})); // the same bytes again
+    EXPECT_EQ(lists[1], lists[0]);
+    EXPECT_EQ(read(3, {Kept, Kept, Removed}), slotsOf({0, 1})); // removes what it lacks
+    EXPECT_EQ(lists[2], lists[1]);
+    EXPECT_EQ(read(4, {Kept, Kept, Sent}), slotsOf({0, 1, 2}));
+    EXPECT_NE(lists[3], lists[2]);
+    EXPECT_EQ(read(5, {Kept, Removed, Kept}), slotsOf({0, 2}));
+    EXPECT_NE(lists[4], lists[3]);
+    EXPECT_EQ(read(6, altered), slotsOf({0, 2}));
+    EXPECT_NE(lists[5], lists[4]);
+    EXPECT_EQ(read(7, altered), slotsOf({0, 2}));
+    EXPECT_EQ(lists[6], lists[5]);
 }
 
 TEST_F(ReplicationTest, ASnapshotThatCannotBeReadIsLoggedAndDropped) {
