@@ -8,6 +8,7 @@
 #include "client/app/console/console_contexts.h"
 #include "client/app/console/console_overlay.h"
 #include "client/app/finish_game_service.h"
+#include "client/battle/game/network/in_proc_connection.h"
 #include "client/core/locked_content.h"
 #include "client/core/settings/game_quality.h"
 #include "client/core/settings/player_settings.h"
@@ -17,6 +18,8 @@
 #include "client/support/command_gate.h"
 #include "client/support/running_game.h"
 #include "client/support/scripted_ads.h"
+#include "ecs_world/contexts.h"
+#include "ecs_world/server_context.h"
 #include "meta_model/commands/cheat_commands.h"
 #include "meta_model/economy/lumo_player.h"
 #include "platform/render/renderer.h"
@@ -25,7 +28,10 @@
 #include "platform/services/mobile_services.h"
 #include "platform/services/preferences.h"
 #include "platform/services/url_opener.h"
+#include "shared/rules/game_components.h"
 #include "shared/simulation/game_room_info.h"
+#include "shared/simulation/game_utils.h"
+#include "shared/simulation/room.h"
 #include "support/throws.h"
 
 namespace Qel::Lumo::Client {
@@ -110,13 +116,10 @@ TEST_F(StartUp, PassesTheSameStepsInAWindow) {
 // its answer comes after the lobby has loaded, whose entry refreshes the player: that waits for its turn rather than
 // being refused beside the mark.
 TEST_F(StartUp, TheLobbyRefreshesThePlayerOnlyOnceTheSkippedTutorialsMarkIsAnswered) {
-    std::shared_ptr<CommandGate> gate;
-    options.interceptsLocalGateway = [&gate](std::shared_ptr<Engine::IGatewayTransport> server) {
-        gate = std::make_shared<CommandGate>(std::move(server));
-        gate->held = {"TutorialStepMarkAsCompletedCommand"};
-        return gate;
-    };
+    const std::shared_ptr<CommandGate>& gate = GateCommands();
     Launch();
+    ASSERT_TRUE(RunUntil([&] { return gate != nullptr; }));
+    gate->held = {"TutorialStepMarkAsCompletedCommand"};
     ASSERT_TRUE(RunToState("LobbyState"));
     RunFor(3);
     EXPECT_EQ(game->Lobby(), nullptr);
@@ -307,6 +310,29 @@ TEST_F(WayToBattle, LeadsFromOneBattleToTheNextAndBackToTheLobby) {
     EXPECT_EQ(game->StateName(), "LobbyState");
     World().Get<ApplicationLifetime>().Quit();
     EXPECT_FALSE(game->Frame(FrameSeconds));
+}
+
+// A battle's results are applied by a task that the way back to the lobby does not wait for. The lobby, entered before
+// the server has told of them, refreshes the player only once they are applied, rather than being refused beside them
+// (a squad's members over lumo-host were, under load).
+TEST_F(WayToBattle, TheLobbyAfterABattleRefreshesThePlayerOnlyOnceItsResultsAreApplied) {
+    const std::shared_ptr<CommandGate>& gate = GateCommands();
+    Start();
+    ASSERT_TRUE(RunToState("GameState"));
+    ASSERT_TRUE(RunUntil([&] { return GameUtils::IsBattleState(Service<Contexts>()); }));
+    gate->holdsTransactionLookups = true;
+    Contexts& room = Service<InProcConnection>().HostedRoom().World();
+    room.server().gameEntity()->AddTeamsGameFinish({Team::A});
+    GameUtils::ChangeGameState(room, GameStates::EndBattle);
+    ASSERT_TRUE(RunUntil([&] { return Facade().IsTaskRunning(); }));
+    Service<IFinishGameService>().Exit();
+    ASSERT_TRUE(RunToState("LobbyState"));
+    RunFor(2);
+    EXPECT_EQ(game->Lobby(), nullptr);
+    EXPECT_TRUE(Facade().IsTaskRunning());
+
+    gate->Release();
+    ASSERT_TRUE(RunToLobby());
 }
 
 TEST_F(WayToBattle, AMatchedBattleAfterTheFirstOnesIsNotHostedHere) {

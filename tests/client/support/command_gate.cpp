@@ -12,15 +12,18 @@ CommandGate::CommandGate(std::shared_ptr<IGatewayTransport> server) : _server(st
 
 Task<std::any> CommandGate::SendRecord(const Engine::RpcType& type, std::any request, Maybe<TimeSpan> timeout) {
     bool isHeld = false;
-    if (type.Code == Engine::ExecuteCommandRpc::Code) {
-        const std::string command = std::any_cast<const Engine::ExecuteCommandRpc::Request&>(request).CommandType;
+    {
         const std::scoped_lock lock(_mutex);
-        ++_sent[command];
-        if (refused.contains(command)) {
-            return Task<std::any>::FromException(
-                std::make_exception_ptr(Shared::LumoException(Format("Refused by the test (command={0})", command))));
+        isHeld = type.Code == Engine::FindTransactionRpc::Code && holdsTransactionLookups;
+        if (type.Code == Engine::ExecuteCommandRpc::Code) {
+            const std::string command = std::any_cast<const Engine::ExecuteCommandRpc::Request&>(request).CommandType;
+            ++_sent[command];
+            if (refused.contains(command)) {
+                return Task<std::any>::FromException(std::make_exception_ptr(
+                    Shared::LumoException(Format("Refused by the test (command={0})", command))));
+            }
+            isHeld = held.contains(command);
         }
-        isHeld = held.contains(command);
     }
     Task<std::any> answer = _server->SendRecord(type, std::move(request), timeout);
     return isHeld ? AnswerOnRelease(std::move(answer)) : answer;
@@ -36,6 +39,7 @@ void CommandGate::Release() {
     {
         const std::scoped_lock lock(_mutex);
         held.clear();
+        holdsTransactionLookups = false;
     }
     _released.TrySetResult();
 }

@@ -34,6 +34,8 @@ public:
     /// By the class's short name; set before the command is sent.
     std::set<std::string> refused;
     std::set<std::string> held;
+    /// Holds the answers to the lookups of transactions made elsewhere, as a battle's results.
+    bool holdsTransactionLookups = false;
 
 private:
     Task<std::any> AnswerOnRelease(Task<std::any> answer);

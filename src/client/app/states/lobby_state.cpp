@@ -100,10 +100,12 @@ Routine LobbyState::EnterLobby() {
     App().World().Get<ApplicationLifetime>().targetFrameRate = App().Resolve<GameSettings>().GetTargetFPS();
     App().Resolve<MenuHelper>().IncrementMenuOpen();
 
-    // What led here may have left a task running that nobody waits for, as the mark of a skipped tutorial. A failed
-    // refresh goes on with the player as it was: the facade has shown its own dialog.
+    // What led here may have left a task running that nobody waits for, as the mark of a skipped tutorial or a battle's
+    // results. A failed refresh goes on with the player as it was: the facade has shown its own dialog.
     IPlayerManagerHighLevel& playerManager = App().Resolve<IPlayerManagerHighLevel>();
-    co_yield PlayerManagerExtensions::WaitForTurn(playerManager);
+    if (playerManager.IsTaskRunning()) {
+        co_yield PlayerManagerExtensions::WaitForTurn(playerManager);
+    }
     const Task<SharedPlayer> refresh = playerManager.Get(true, true);
     while (!refresh.IsCompleted()) {
         co_yield NextFrame;
