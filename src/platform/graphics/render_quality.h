@@ -11,22 +11,37 @@ QEL_ENUM_NAMES(QualityLevel, Low, Medium, High);
 /// What the picture may cost. The world's one (`world.Get<RenderQuality>()`) can be changed at any time.
 struct RenderQuality {
     float renderScale = 1; ///< Of the world's picture; the UI is always drawn in full.
-    int samples = 4;       ///< With 1, edges are smoothed afterwards instead.
+    int samples = 4;       ///< With 1, edges are smoothed afterwards instead, if `smoothing`.
     int shadowMapSize = 4096;
-    int shadowTaps = 3; ///< Along each side of the filter; 0 for no shadows.
+    int shadowTaps = 3;    ///< Along each side of the filter; 0 for no shadows.
+    float shadowReach = 1; ///< Of the atmosphere's shadow distance.
     int pointLights = 8;
     int bloomDivisor = 2; ///< How much smaller than the picture its glow is.
     bool occlusion = true;
     bool bloom = true;
+    bool smoothing = true;
 
     bool operator==(const RenderQuality&) const = default;
 
     static constexpr RenderQuality Of(QualityLevel level) {
         switch (level) {
         case QualityLevel::Low:
-            return {0.75F, 1, 1024, 1, 0, 4, false};
+            // A nearer sun's view, of about as many texels a metre, takes fewer casters.
+            return {.renderScale = 0.75F,
+                    .samples = 1,
+                    .shadowMapSize = 512,
+                    .shadowTaps = 1,
+                    .shadowReach = 0.6F,
+                    .pointLights = 0,
+                    .bloomDivisor = 4,
+                    .occlusion = false};
         case QualityLevel::Medium:
-            return {1, 1, 2048, 2, 4, 4, false};
+            return {.samples = 1,
+                    .shadowMapSize = 2048,
+                    .shadowTaps = 2,
+                    .pointLights = 4,
+                    .bloomDivisor = 4,
+                    .occlusion = false};
         case QualityLevel::High:
             break;
         }

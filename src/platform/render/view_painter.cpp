@@ -80,7 +80,7 @@ PixelSize Scaled(PixelSize size, float factor) {
 /// The sun's view of the ground ahead of the eye. It moves in whole texels, or the edges of shadows would crawl.
 Viewpoint SunView(const Shot& shot) {
     constexpr float CasterReach = 200;
-    const float radius = shot.atmosphere.shadowDistance * 0.6F;
+    const float radius = shot.atmosphere.shadowDistance * shot.quality.shadowReach * 0.6F;
     const auto side = static_cast<float>(shot.quality.shadowMapSize);
     const float texel = 2 * radius / side;
     Vector3 centre = Inverse(shot.sun.rotation) * (shot.view.position + shot.view.Forward() * radius * 0.67F);
@@ -264,9 +264,10 @@ std::uint64_t ViewPainter::PictureContents(Kept& kept, PixelSize size) const {
     hash.Mix(std::array{air.exposure, air.bloom, air.vignette, air.saturation});
     const RenderQuality& quality = _shot->quality;
     hash.Mix(std::array{quality.renderScale, static_cast<float>(quality.samples),
-                        static_cast<float>(quality.shadowTaps), static_cast<float>(quality.pointLights),
-                        static_cast<float>(quality.bloomDivisor), quality.occlusion ? 1.0F : 0.0F,
-                        quality.bloom ? 1.0F : 0.0F, _shot->drawsSky ? 1.0F : 0.0F});
+                        static_cast<float>(quality.shadowTaps), quality.shadowReach,
+                        static_cast<float>(quality.pointLights), static_cast<float>(quality.bloomDivisor),
+                        quality.occlusion ? 1.0F : 0.0F, quality.bloom ? 1.0F : 0.0F, quality.smoothing ? 1.0F : 0.0F,
+                        _shot->drawsSky ? 1.0F : 0.0F});
     hash.Mix(std::as_bytes(std::span(_shot->passes)));
     for (const Renderable* thing : _shot->things) {
         hash.Mix(thing->Object().Layer());
@@ -410,8 +411,8 @@ void ViewPainter::Develop(const RenderTarget& finished) {
     const Atmosphere& air = _shot->atmosphere;
     const bool glows = _shot->quality.bloom;
     const RenderTarget& bloom = glows ? PaintBloom() : *_picture;
-    const bool jagged = std::min(_shot->quality.samples, _maxSamples) <= 1;
-    const RenderTarget& toned = jagged ? Temporary("Toned", {_picture->Size()}) : finished;
+    const bool smooths = std::min(_shot->quality.samples, _maxSamples) <= 1 && _shot->quality.smoothing;
+    const RenderTarget& toned = smooths ? Temporary("Toned", {_picture->Size()}) : finished;
     Shader& tone = _shaders.ForScreen("tone");
     tone.Set("scene", _picture->ColorTexture()).Set("bloom", bloom.ColorTexture());
     DrawScreen(tone.Set("grade", {air.exposure, glows ? air.bloom : 0, air.vignette, air.saturation}), toned,
@@ -419,7 +420,7 @@ void ViewPainter::Develop(const RenderTarget& finished) {
     _picture = &toned;
     RunPasses(PassStage::AfterPostProcessing);
 
-    if (jagged) {
+    if (smooths) {
         DrawScreen(Filter("smooth", toned), finished, Blending::Replace);
     }
 }

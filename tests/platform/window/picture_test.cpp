@@ -180,6 +180,8 @@ TEST_F(Pictures, CountsTheTrianglesCastersAndUploadsOfAFrame) {
 }
 
 TEST_F(Pictures, OnlyWhatCastsShadowsIntoViewIsDrawnIntoTheShadowMap) {
+    // The ground lies 40 m below the eye, beyond the nearer shadows of the low quality.
+    world.Get<RenderQuality>().shadowReach = 1;
     Show("{position: [-12, 0, 0], Mesh: {size: [2, 20, 2]}}");
     Shoot();
     EXPECT_LT(At(-6, 0).g, At(6, 0).g - 0.1F) << "the shadow of a tower beside the picture falls into it";
@@ -213,6 +215,27 @@ TEST_F(Pictures, AStillSceneKeepsItsShadowsAndAMovedCasterDrawsThemAgain) {
     EXPECT_NE(moved.bytes, first.bytes);
 }
 
+// With one sample to a pixel the edges are smoothed in the finished picture, unless the quality leaves them jagged.
+TEST_F(Pictures, AnEdgeIsSmoothedUnlessLeftJagged) {
+    Show("{position: [0, 1, 0], rotation: [0, 30, 0], Mesh: {size: 8, tint: '#ff0000', shadow: false}}");
+    world.Get<Graphics>().CurrentAtmosphere().fogEnabled = false;
+    // Pixels between the red of the box and the grey of the ground.
+    const auto blended = [&] {
+        int count = 0;
+        for (std::size_t at = 0; at < picture.bytes.size(); at += 4) {
+            const int redness = picture.bytes[at] - picture.bytes[at + 1];
+            count += redness > 30 && redness < 150 ? 1 : 0;
+        }
+        return count;
+    };
+    world.Get<RenderQuality>() = {.samples = 1};
+    Shoot();
+    EXPECT_GT(blended(), 60);
+    world.Get<RenderQuality>().smoothing = false;
+    Shoot();
+    EXPECT_EQ(blended(), 0);
+}
+
 // While nothing in view changes, the last picture of the world is shown again under the UI; any change draws it anew.
 TEST_F(Pictures, AStillPictureIsShownAgainAndWhatChangesItDrawsItAnew) {
     SceneObject& box = Show("{position: [-4, 1, 0], Mesh: {size: 2}}");
@@ -239,6 +262,7 @@ TEST_F(Pictures, AStillPictureIsShownAgainAndWhatChangesItDrawsItAnew) {
         {"a moved camera", [&] { Part<Camera>("Eye").Object().SetPosition({1, 40, 0}); }},
         {"a dimmer sun", [&] { Part<Light>("Sun").intensity = 1; }},
         {"a picture of another size", [&] { world.Get<RenderQuality>().renderScale /= 2; }},
+        {"edges left jagged", [&] { world.Get<RenderQuality>().smoothing = false; }},
     };
     for (const auto& [name, change] : changes) {
         change();

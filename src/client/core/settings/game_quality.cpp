@@ -20,12 +20,14 @@ void GameQualityPreset::ApplyRenderFeatures(RenderQuality& quality) const {
 }
 
 void GameQualityPreset::ApplyVolumeFeatures(RenderQuality& quality) const {
+    quality.occlusion = quality.occlusion && enableHbao;
     quality.bloom = enableBloom;
 }
 
 void GameQualityPreset::ApplyAntiAliasing(RenderQuality& quality) const {
     quality.samples =
         antialiasingMode == AntialiasingMode::Multisampled ? 2 << static_cast<int>(antialiasingQuality) : 1;
+    quality.smoothing = antialiasingMode != AntialiasingMode::None;
 }
 
 void GameQualityPreset::ApplyCameraClipPlanes(Camera* camera) const {
@@ -44,6 +46,7 @@ void GameQualityPreset::Describe(Fields& fields) {
     fields("cameraNearClipPlane", cameraNearClipPlane);
     fields("cameraFarClipPlane", cameraFarClipPlane);
     fields("enableSsao", enableSsao);
+    fields("enableHbao", enableHbao);
     fields("enableBloom", enableBloom);
     fields("enableAutoExposure", enableAutoExposure);
     fields("vfxLowQuality", vfxLowQuality);

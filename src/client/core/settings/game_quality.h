@@ -19,9 +19,9 @@ namespace Qel::Lumo::Client {
 enum class GameQualityLocation : std::int32_t { Lobby, Battle };
 QEL_ENUM_NAMES(GameQualityLocation, Lobby, Battle);
 
-/// Edges are smoothed in the finished picture, unless several samples of each pixel are taken.
-enum class AntialiasingMode : std::int32_t { Smoothed = 1, Multisampled };
-QEL_ENUM_NAMES(AntialiasingMode, Smoothed, Multisampled);
+/// Edges are left as they are, smoothed in the finished picture, or sampled several times in each pixel.
+enum class AntialiasingMode : std::int32_t { None, Smoothed, Multisampled };
+QEL_ENUM_NAMES(AntialiasingMode, None, Smoothed, Multisampled);
 
 /// What one quality level means in one location.
 struct GameQualityPreset final : ContentRecord {
@@ -31,6 +31,7 @@ struct GameQualityPreset final : ContentRecord {
     float cameraNearClipPlane = 1;
     float cameraFarClipPlane = 1000;
     bool enableSsao = true;
+    bool enableHbao = true; ///< The occlusion of the picture wants this and `enableSsao`.
     bool enableBloom = true;
     bool enableAutoExposure = true;
     bool vfxLowQuality = false;
