@@ -13,10 +13,15 @@
 namespace Qel::inline Base {
 
 /// What `OrderedMap` and `OrderedSet` share: elements in insertion order at stable addresses, with a hashed index.
-/// Erasing invalidates only the erased element.
+/// Erasing invalidates only the erased element. A table of a few elements is searched along its list and gets its
+/// index once it grows past them: most tables are that small (the rows of the configuration's bundles), and for them
+/// the index took as much as the elements.
 template <class Key, class Element, class Hash, class Equal>
 class OrderedTable {
 public:
+    /// The most elements that a table holds without its index.
+    static constexpr std::size_t Unindexed = 8;
+
     using key_type = Key;
     using value_type = Element;
     using iterator = typename std::list<Element>::iterator;
@@ -39,9 +44,13 @@ public:
     const_iterator end() const { return _elements.end(); }
     std::size_t size() const { return _elements.size(); }
     bool empty() const { return _elements.empty(); }
-    bool contains(const Key& key) const { return _index.contains(key); }
+    bool contains(const Key& key) const { return find(key) != end(); }
 
     iterator find(const Key& key) {
+        if (_index.empty()) {
+            return std::ranges::find_if(_elements,
+                                        [&](const Element& element) { return Equal()(KeyOf(element), key); });
+        }
         const auto found = _index.find(key);
         return found == _index.end() ? end() : found->second;
     }
@@ -49,6 +58,17 @@ public:
 
     /// Appends the element unless its key is already there.
     std::pair<iterator, bool> insert(Element element) {
+        if (_index.empty() && _elements.size() < Unindexed) {
+            if (const iterator found = find(KeyOf(element)); found != end()) {
+                return {found, false};
+            }
+            return {_elements.insert(end(), std::move(element)), true};
+        }
+        if (_index.empty()) {
+            for (auto position = begin(); position != end(); ++position) {
+                _index.emplace(KeyOf(*position), position);
+            }
+        }
         const auto [slot, added] = _index.try_emplace(KeyOf(element));
         if (added) {
             slot->second = _elements.insert(end(), std::move(element));
@@ -56,6 +76,7 @@ public:
         return {slot->second, added};
     }
 
+    /// A table that loses its elements keeps its index until it is empty.
     iterator erase(const_iterator position) {
         _index.erase(KeyOf(*position));
         return _elements.erase(position);
@@ -88,6 +109,7 @@ private:
     }
 
     std::list<Element> _elements;
+    /// Empty while the table has no more than `Unindexed` elements.
     std::unordered_map<Key, iterator, Hash, Equal> _index;
 };
 

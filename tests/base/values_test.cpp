@@ -105,6 +105,30 @@ TEST(OrderedMap, KeepsInsertionOrderThroughChangesAndCopies) {
     EXPECT_THROW(map.at("z"), KeyNotFoundException);
 }
 
+// A small table is searched along its list and a larger one through its index, which it builds as it grows and
+// keeps as it shrinks: the answers are the same on both sides of that size.
+TEST(OrderedMap, FindsAddsAndRefusesKeysAsItGrowsPastItsUnindexedSizeAndBack) {
+    constexpr int Count = static_cast<int>(OrderedMap<int, int>::Unindexed) * 2;
+    OrderedMap<int, int> map;
+    for (int round = 0; round < 2; ++round) {
+        for (int key = Count; key > 0; --key) {
+            ASSERT_EQ(map.Add(key, key * 10), key * 10);
+            EXPECT_THROW(map.Add(key, 0), ArgumentException) << key;
+            EXPECT_FALSE(map.try_emplace(Count, 0).second);
+            EXPECT_TRUE(map.contains(key));
+            EXPECT_FALSE(map.contains(key - 1)) << key;
+        }
+        EXPECT_EQ(map.begin()->first, Count);
+        for (int key = 1; key <= Count; ++key) {
+            EXPECT_EQ(FindBy(map, key), key * 10) << key;
+            EXPECT_TRUE(map.erase(key));
+            EXPECT_FALSE(map.contains(key)) << key;
+            EXPECT_EQ(map.Find(key + 1) != nullptr, key < Count) << key;
+        }
+        EXPECT_TRUE(map.empty());
+    }
+}
+
 // The compressor keeps its state from one block to the next, so a block that leaned on the one before would show.
 TEST(Lz4, EachBlockDecodesOnItsOwn) {
     Random random(3);

@@ -13,6 +13,14 @@
 #include "shared/simulation/visibility.h"
 
 namespace Qel::Lumo::Client {
+namespace {
+
+/// The running areas of a world, in the order in which they began to run.
+struct RunningAreas {
+    std::vector<Ref<PlayableArea>> areas;
+};
+
+} // namespace
 
 void CharacterViewControllerBase::Describe(Fields& fields) {
     fields("hitPoints", _hitPoints);
@@ -29,7 +37,7 @@ void CharacterViewControllerBase::InitializeView(std::shared_ptr<HierarchyLocato
                                                  ClientEntity& entity) {
     ViewControllerBase::InitializeView(std::move(hierarchyLocator), contexts, entity);
     _characterController = Ensure::NotNull(Object().Find<CharacterController>(), "CharacterController");
-    if (auto* area = Object().World().FindFirst<PlayableArea>()) {
+    if (auto* area = PlayableArea::Find(Object().World())) {
         _playableArea = *area;
     }
     if (entity.hasPosition()) {
@@ -81,8 +89,22 @@ void CharacterViewControllerBase::UpdatePositionWithoutCharacterController(Vecto
     OnMoved();
 }
 
+PlayableArea* PlayableArea::Find(SceneWorld& world) {
+    std::vector<Ref<PlayableArea>>& running = world.Get<RunningAreas>().areas;
+    std::erase_if(running, [](const Ref<PlayableArea>& area) { return !area; });
+    return running.empty() ? nullptr : running.front().Get();
+}
+
 void PlayableArea::Describe(Fields& fields) {
     fields.Required("size", _size);
+}
+
+void PlayableArea::OnEnabled() {
+    World().Get<RunningAreas>().areas.emplace_back(*this);
+}
+
+void PlayableArea::OnDisabled() {
+    std::erase(World().Get<RunningAreas>().areas, Ref<PlayableArea>(*this));
 }
 
 Vector3 PlayableArea::KeepInside(Vector3 position, float margin) const {

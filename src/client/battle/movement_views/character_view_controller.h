@@ -17,7 +17,13 @@ namespace Qel::Lumo::Client {
 /// The part of a map where robots may be: the room inside its unseen walls, in x and z around its object.
 class PlayableArea final : public SceneComponent {
 public:
+    /// The world's first running area, as a search of every component would find it on a map of one area; kept by
+    /// the areas themselves, since robots ask for it as they drop, when the scene holds thousands of components.
+    static PlayableArea* Find(SceneWorld& world);
+
     void Describe(Fields& fields) override;
+    void OnEnabled() override;
+    void OnDisabled() override;
 
     /// The nearest place at least `margin` inside the area, at the same height.
     Vector3 KeepInside(Vector3 position, float margin) const;

@@ -1,6 +1,7 @@
 #include "base/files.h"
 #include "base/yaml.h"
 #include "client/battle/combat_views/map_definitions.h"
+#include "client/battle/movement_views/character_view_controller.h"
 #include "client/support/robot_yard.h"
 #include "ecs_world/meta_context.h"
 #include "ecs_world/server_context.h"
@@ -66,6 +67,25 @@ TEST_P(EveryMap, EverySpawnPointHasRoomAndAWayToEveryBeacon) {
                 << "to " << beacon.position().value;
         }
     }
+}
+
+// Robots ask for the area as they drop; the areas keep the answer themselves, and it is the one a search would give.
+TEST_F(Maps, TheAreaThatKeepsRobotsInIsTheRunningOneOfTheMap) {
+    EXPECT_EQ(PlayableArea::Find(world), nullptr);
+    assets.LoadScene("Suburb");
+    PlayableArea* area = PlayableArea::Find(world);
+    ASSERT_NE(area, nullptr);
+    EXPECT_EQ(area, world.FindFirst<PlayableArea>());
+
+    SceneObject& inner = Build("- {name: Inner, PlayableArea: {size: [10, 10]}}\n");
+    EXPECT_EQ(PlayableArea::Find(world), area) << "a map's own area comes first";
+    area->Object().SetActive(false);
+    EXPECT_EQ(PlayableArea::Find(world), inner.FindDescendant("Inner")->Find<PlayableArea>());
+    inner.Destroy();
+    Run(FrameSeconds);
+    EXPECT_EQ(PlayableArea::Find(world), nullptr) << "neither runs";
+    area->Object().SetActive(true);
+    EXPECT_EQ(PlayableArea::Find(world), area);
 }
 
 TEST_F(Maps, ABeaconShadesTowardsItsCaptorAsTheLocalPlayerSeesThem) {
