@@ -1,7 +1,12 @@
+#include <cstring>
+
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "base/handle.h"
+#include "base/shared_library.h"
 #include "base/signal.h"
+#include "support/throws.h"
 
 namespace Qel {
 namespace {
@@ -50,6 +55,17 @@ TEST(Signal, AHandlerMayDestroyTheSignalAndTokensOutliveIt) {
     const auto second = signal->Subscribe([] { ADD_FAILURE(); });
     signal->Raise();
     EXPECT_EQ(signal, nullptr);
+}
+
+// A library stays loaded for what is found in it; what it lacks, or a library that is not there, is named in the error.
+TEST(SharedLibrary, FindsTheFunctionsOfALibraryAndNamesWhatIsMissing) {
+    using testing::HasSubstr;
+    const SharedLibrary library("libc.so.6");
+    EXPECT_EQ(library.Find<decltype(&std::strlen)>("strlen")("four"), 4U);
+    EXPECT_THAT(Testing::ThrownMessage<IOException>([&] { return library.Find<void (*)()>("no_such_function"); }),
+                testing::AllOf(HasSubstr("libc.so.6"), HasSubstr("no_such_function")));
+    EXPECT_THAT(Testing::ThrownMessage<IOException>([] { return SharedLibrary("libno-such-library.so.0"); }),
+                HasSubstr("libno-such-library.so.0"));
 }
 
 } // namespace

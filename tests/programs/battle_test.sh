@@ -27,6 +27,14 @@ expect_everyone_fights() {
     expect "all(x['distance'] > 50 and x['shots'] > 0 and x['damage'] > 0 for x in p)"
 }
 
+# A battle played headless opens no window and no speakers: the libraries of both, and the forty under them, are
+# loaded only for those, and stay out of its memory.
+LD_DEBUG=files "$drive" battle --mode ffa --map Suburb --seconds 1 --report "$work/report.json" >/dev/null 2>"$work/loaded"
+grep -q "file=libc.so.6" "$work/loaded"
+if grep -E "file=lib(SDL2|openal)" "$work/loaded"; then
+    exit 1
+fi
+
 # Under the sanitizers a game runs several times slower, so there a minute and a half of beacon rush must do.
 if grep -qE '__[at]san_init' "$drive"; then
     play --mode br --map VezavidTerminal --seconds 90

@@ -7,10 +7,51 @@
 #include <SDL.h>
 
 #include "base/exceptions.h"
+#include "base/shared_library.h"
 #include "platform/input/input.h"
 
 namespace Qel::Platform {
 namespace {
+
+/// The calls of the window library, which is loaded with the first window: a program that opens none, such as a
+/// battle played headless, keeps it and the libraries of displays and of the desktop under it out of memory.
+struct VideoCalls {
+    SharedLibrary library{"libSDL2-2.0.so.0"};
+#define QEL_VIDEO_CALL(name) decltype(&::SDL_##name) name = library.Find<decltype(&::SDL_##name)>("SDL_" #name)
+    QEL_VIDEO_CALL(CreateWindow);
+    QEL_VIDEO_CALL(DestroyWindow);
+    QEL_VIDEO_CALL(DisableScreenSaver);
+    QEL_VIDEO_CALL(EnableScreenSaver);
+    QEL_VIDEO_CALL(GL_CreateContext);
+    QEL_VIDEO_CALL(GL_DeleteContext);
+    QEL_VIDEO_CALL(GL_GetDrawableSize);
+    QEL_VIDEO_CALL(GL_SetAttribute);
+    QEL_VIDEO_CALL(GL_SetSwapInterval);
+    QEL_VIDEO_CALL(GL_SwapWindow);
+    QEL_VIDEO_CALL(GetCurrentVideoDriver);
+    QEL_VIDEO_CALL(GetDesktopDisplayMode);
+    QEL_VIDEO_CALL(GetError);
+    QEL_VIDEO_CALL(GetRelativeMouseMode);
+    QEL_VIDEO_CALL(GetWindowDisplayIndex);
+    QEL_VIDEO_CALL(GetWindowFlags);
+    QEL_VIDEO_CALL(GetWindowSize);
+    QEL_VIDEO_CALL(InitSubSystem);
+    QEL_VIDEO_CALL(PollEvent);
+    QEL_VIDEO_CALL(Quit);
+    QEL_VIDEO_CALL(SetHint);
+    QEL_VIDEO_CALL(SetRelativeMouseMode);
+    QEL_VIDEO_CALL(SetWindowFullscreen);
+    QEL_VIDEO_CALL(SetWindowSize);
+    QEL_VIDEO_CALL(ShowCursor);
+    QEL_VIDEO_CALL(getenv);
+#undef QEL_VIDEO_CALL
+};
+
+/// Loads the library on the first call; throws `IOException` when it is missing.
+const VideoCalls& Sdl() {
+    static const VideoCalls calls;
+    return calls;
+}
 
 /// Keys that follow one another in both numberings.
 struct KeyRun {
@@ -72,51 +113,51 @@ void FeedFinger(Input& input, const SDL_TouchFingerEvent& finger, TouchPhase pha
 }
 
 [[noreturn]] void Fail(const std::string& what) {
-    throw InvalidOperationException(what + " (" + SDL_GetError() + ")");
+    throw InvalidOperationException(what + " (" + Sdl().GetError() + ")");
 }
 
 } // namespace
 
 Window::Video::Video(bool isHidden) {
     // Fingers and the mouse reach the game as they are; neither may pose as the other.
-    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
-    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    Sdl().SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    Sdl().SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     // Left to itself SDL tries one driver after another, and the one for Wayland complains on the terminal where
     // there is none. Without a display a window that nobody is to see needs none.
-    if (SDL_getenv("SDL_VIDEODRIVER") == nullptr && SDL_getenv("WAYLAND_DISPLAY") == nullptr) {
-        SDL_SetHint(SDL_HINT_VIDEODRIVER, SDL_getenv("DISPLAY") == nullptr && isHidden ? "offscreen" : "x11");
+    if (Sdl().getenv("SDL_VIDEODRIVER") == nullptr && Sdl().getenv("WAYLAND_DISPLAY") == nullptr) {
+        Sdl().SetHint(SDL_HINT_VIDEODRIVER, Sdl().getenv("DISPLAY") == nullptr && isHidden ? "offscreen" : "x11");
     }
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    if (Sdl().InitSubSystem(SDL_INIT_VIDEO) != 0) {
         Fail("There is no display to open a window on");
     }
     // With no display SDL falls back on a driver that shows nothing, which is wanted only when asked for, or for
     // a window that nobody is to see.
-    const std::string_view driver = SDL_GetCurrentVideoDriver();
-    if ((driver == "offscreen" || driver == "dummy") && !isHidden && SDL_getenv("SDL_VIDEODRIVER") == nullptr) {
-        SDL_Quit();
+    const std::string_view driver = Sdl().GetCurrentVideoDriver();
+    if ((driver == "offscreen" || driver == "dummy") && !isHidden && Sdl().getenv("SDL_VIDEODRIVER") == nullptr) {
+        Sdl().Quit();
         throw InvalidOperationException("There is no display to open a window on");
     }
 }
 
 Window::Video::~Video() {
-    SDL_Quit();
+    Sdl().Quit();
 }
 
 Window::Window(const WindowOptions& options)
-    : _video(options.hidden), _window(nullptr, SDL_DestroyWindow), _context(nullptr, SDL_GL_DeleteContext) {
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+    : _video(options.hidden), _window(nullptr, Sdl().DestroyWindow), _context(nullptr, Sdl().GL_DeleteContext) {
+    Sdl().GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    Sdl().GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    Sdl().GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    Sdl().GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
     for (const SDL_GLattr channel : {SDL_GL_RED_SIZE, SDL_GL_GREEN_SIZE, SDL_GL_BLUE_SIZE}) {
-        SDL_GL_SetAttribute(channel, 8);
+        Sdl().GL_SetAttribute(channel, 8);
     }
     const Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
                          (options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
-    _window.reset(SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
-                                   options.height, flags));
+    _window.reset(Sdl().CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                     options.width, options.height, flags));
     if (_window) {
-        _context.reset(SDL_GL_CreateContext(_window.get()));
+        _context.reset(Sdl().GL_CreateContext(_window.get()));
     }
     if (!_context) {
         Fail("The graphics driver does not offer OpenGL 3.3");
@@ -128,11 +169,11 @@ Window::~Window() = default;
 
 void Window::PumpEvents(Input& input) {
     const SDL_bool locked = input.CursorLock() == CursorLockMode::Locked ? SDL_TRUE : SDL_FALSE;
-    if (locked != SDL_GetRelativeMouseMode()) {
-        SDL_SetRelativeMouseMode(locked);
+    if (locked != Sdl().GetRelativeMouseMode()) {
+        Sdl().SetRelativeMouseMode(locked);
     }
-    SDL_ShowCursor(input.CursorVisible() ? SDL_ENABLE : SDL_DISABLE);
-    for (SDL_Event event; SDL_PollEvent(&event) != 0;) {
+    Sdl().ShowCursor(input.CursorVisible() ? SDL_ENABLE : SDL_DISABLE);
+    for (SDL_Event event; Sdl().PollEvent(&event) != 0;) {
         Handle(event, input);
     }
 }
@@ -185,37 +226,37 @@ void Window::Handle(const SDL_Event& event, Input& input) {
 }
 
 void Window::Present() {
-    SDL_GL_SwapWindow(_window.get());
+    Sdl().GL_SwapWindow(_window.get());
 }
 
 bool Window::HasFocus() const {
-    return (SDL_GetWindowFlags(_window.get()) & SDL_WINDOW_INPUT_FOCUS) != 0;
+    return (Sdl().GetWindowFlags(_window.get()) & SDL_WINDOW_INPUT_FOCUS) != 0;
 }
 
 Vector2 Window::Size() const {
     int width = 0;
     int height = 0;
-    SDL_GL_GetDrawableSize(_window.get(), &width, &height);
+    Sdl().GL_GetDrawableSize(_window.get(), &width, &height);
     return {static_cast<float>(std::max(width, 1)), static_cast<float>(std::max(height, 1))};
 }
 
 float Window::PixelsPerUnit() const {
     int width = 0;
-    SDL_GetWindowSize(_window.get(), &width, nullptr);
+    Sdl().GetWindowSize(_window.get(), &width, nullptr);
     return Size().x / static_cast<float>(std::max(width, 1));
 }
 
 DisplayMode Window::Desktop() const {
     SDL_DisplayMode desktop{};
-    SDL_GetDesktopDisplayMode(SDL_GetWindowDisplayIndex(_window.get()), &desktop);
+    Sdl().GetDesktopDisplayMode(Sdl().GetWindowDisplayIndex(_window.get()), &desktop);
     const Vector2 size = Vector2{static_cast<float>(desktop.w), static_cast<float>(desktop.h)} * PixelsPerUnit();
     return {static_cast<int>(size.x), static_cast<int>(size.y)};
 }
 
 int Window::RefreshRate() const {
     SDL_DisplayMode desktop{};
-    return SDL_GetDesktopDisplayMode(SDL_GetWindowDisplayIndex(_window.get()), &desktop) == 0 ? desktop.refresh_rate
-                                                                                              : 0;
+    return Sdl().GetDesktopDisplayMode(Sdl().GetWindowDisplayIndex(_window.get()), &desktop) == 0 ? desktop.refresh_rate
+                                                                                                  : 0;
 }
 
 std::vector<DisplayMode> Window::SupportedModes() const {
@@ -231,23 +272,23 @@ std::vector<DisplayMode> Window::SupportedModes() const {
 DisplayMode Window::Mode() const {
     const Vector2 size = Size();
     return {static_cast<int>(size.x), static_cast<int>(size.y),
-            (SDL_GetWindowFlags(_window.get()) & SDL_WINDOW_FULLSCREEN) != 0};
+            (Sdl().GetWindowFlags(_window.get()) & SDL_WINDOW_FULLSCREEN) != 0};
 }
 
 void Window::SetMode(DisplayMode mode) {
     const auto units = [&](int pixels) { return static_cast<int>(static_cast<float>(pixels) / PixelsPerUnit()); };
-    SDL_SetWindowFullscreen(_window.get(), mode.fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    Sdl().SetWindowFullscreen(_window.get(), mode.fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     if (!mode.fullScreen) {
-        SDL_SetWindowSize(_window.get(), units(mode.width), units(mode.height));
+        Sdl().SetWindowSize(_window.get(), units(mode.width), units(mode.height));
     }
 }
 
 void Window::SetVerticalSync(bool wait) {
-    SDL_GL_SetSwapInterval(wait ? 1 : 0);
+    Sdl().GL_SetSwapInterval(wait ? 1 : 0);
 }
 
 void Window::KeepScreenAwake(bool awake) {
-    (awake ? SDL_DisableScreenSaver : SDL_EnableScreenSaver)();
+    (awake ? Sdl().DisableScreenSaver : Sdl().EnableScreenSaver)();
 }
 
 } // namespace Qel::Platform
