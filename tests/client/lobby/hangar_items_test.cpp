@@ -397,6 +397,28 @@ TEST_F(HangarItems, ARobotDestroyedFromTheChoiceForItsSlotLeavesTheSlotAndTheCho
     EXPECT_NE(View(GuiMap::HangarChangeCharacterScreen), nullptr);
 }
 
+// Opened from a robot's overview, the choice leads back there; once that robot is destroyed from it, its overview has
+// nothing left to show, and back leads to the drop team's.
+TEST_F(HangarItems, BackFromTheChoiceOfARobotsOverviewOnceThatRobotIsDestroyedLeadsToTheDropTeam) {
+    EnterHangarOwningEveryRobot();
+    const SlotNumber slot = SlotNumber::ValueOf(1);
+    OpenOverview(slot);
+    Click(GuiMap::HangarOverviewSelectedCharacterScreen, "Actions/Switch");
+    ASSERT_TRUE(RunUntil([this] { return View(GuiMap::HangarChangeCharacterScreen) != nullptr; }));
+    RunFor(0.3F);
+    PressRemove(GuiMap::HangarChangeCharacterScreen, "characterDetailWidget");
+    Click(GuiMap::DestroyItemConfirmationPopUp, "Destroy");
+    RunFor(1);
+    ASSERT_FALSE(Facade().PlayerState().DropTeams.GetSlot(Faction(), slot.Index()).TryGetEquipment());
+    ASSERT_NE(View(GuiMap::HangarChangeCharacterScreen), nullptr);
+
+    Click(GuiMap::HangarChangeCharacterScreen, "Navigation/Back");
+    ASSERT_TRUE(RunUntil([this] { return View(GuiMap::HangarChangeCharacterScreen) == nullptr; }));
+    RunFor(0.3F);
+    EXPECT_EQ(View(GuiMap::HangarOverviewSelectedCharacterScreen), nullptr);
+    EXPECT_NE(View(GuiMap::HangarScreen), nullptr);
+}
+
 TEST_F(HangarItems, ARefusedPurchaseLeavesTheArmoryAsItWasAndUsableAndTheWalletChangesByThePriceAlone) {
     Edit("Tables/DropTeams/slots.yaml", FifthSlotOpen);
     Start();

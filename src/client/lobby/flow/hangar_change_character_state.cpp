@@ -9,6 +9,7 @@
 #include "client/lobby/flow/hangar_change_weapon_state.h"
 #include "client/lobby/flow/hangar_drop_team_overview_state.h"
 #include "client/lobby/flow/hangar_model.h"
+#include "client/lobby/flow/hangar_overview_selected_character_state.h"
 #include "client/lobby/flow/hangar_slot_camera.h"
 #include "client/lobby/flow/rented_item_purchase.h"
 #include "client/lobby/guidance/content_highlight_controller.h"
@@ -163,8 +164,13 @@ Routine HangarChangeCharacterState::EquipProcess(Model::SlotNumber slot, Engine:
     }
 }
 
+// The selected robot's overview shows the slot's robot: once that was destroyed here, it has nothing to show, and the
+// drop team's overview is next.
 void HangarChangeCharacterState::ToNextState() {
-    if (_nextState != nullptr) {
+    const bool isOverviewOfNone = _nextState != nullptr &&
+                                  *_nextState == typeid(HangarOverviewSelectedCharacterState) &&
+                                  !_hangarModel.SelectedCharacterId;
+    if (_nextState != nullptr && !isOverviewOfNone) {
         Machine().ToState(*_nextState);
     } else {
         Machine().ToState<HangarDropTeamOverviewState>();
