@@ -306,7 +306,7 @@ void ServerZoneVotingSystem::Execute() {
         return;
     }
     struct Forget {
-        OrderedMap<DamageZoneBeholderUnit, std::uint32_t>& votes;
+        std::vector<std::pair<DamageZoneBeholderUnit, std::uint32_t>>& votes;
         ~Forget() { votes.clear(); }
     } forget{_votesCount};
     Count();
@@ -316,7 +316,13 @@ void ServerZoneVotingSystem::Execute() {
 void ServerZoneVotingSystem::Count() {
     for (const ClientEntity& voter : _beholders) {
         for (const DamageZoneBeholderUnit& sighting : voter.zoneBeholder().populatedZones) {
-            ++_votesCount[sighting];
+            const auto known =
+                std::ranges::find(_votesCount, sighting, &std::pair<DamageZoneBeholderUnit, std::uint32_t>::first);
+            if (known != _votesCount.end()) {
+                ++known->second;
+            } else {
+                _votesCount.emplace_back(sighting, 1);
+            }
         }
     }
 }

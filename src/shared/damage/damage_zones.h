@@ -107,7 +107,9 @@ private:
     void Count();
     void Publish(std::uint32_t threshold);
 
-    OrderedMap<DamageZoneBeholderUnit, std::uint32_t> _votesCount;
+    /// The sightings of this frame and their votes, in the order first seen. A frame sees a few, so they are found by
+    /// a walk, and the list keeps its room for the next frame.
+    std::vector<std::pair<DamageZoneBeholderUnit, std::uint32_t>> _votesCount;
     Contexts& _contexts;
     Group<ClientEntity>& _beholders;
 };
