@@ -44,8 +44,14 @@ constexpr double PatienceSeconds = 90;
 /// As many as a walk that follows the tutorial may take to its end, unless told otherwise.
 constexpr int FollowedClicks = 400;
 constexpr const char* TutorialEnd = "at the tutorial's end";
+/// As many clicks in a row as may open, close and send nothing, as those of a dialog whose buttons answer nothing.
+constexpr int IdleClicks = 300;
 /// A bots battle ends by its own rules well before that.
 constexpr double BattlePatienceSeconds = 30 * 60;
+/// A battle costs a walk as much as hundreds of clicks and shows fewer new screens, so a way into battle is offered
+/// only once as many clicks as this have passed since the last battle began. So the results' next battle, right after
+/// one, is left to the results' own tests.
+constexpr int ClicksBetweenBattles = 600;
 /// The ways into a battle: the hangar's button, which the others (the main screen's, the slots dialog's) lead through,
 /// and the results' next battle.
 constexpr std::array<std::string_view, 2> WaysIntoBattle = {"/GuiHangarScreen_Mobile(Clone)/Battle/Button",
@@ -200,6 +206,7 @@ public:
                 break;
             }
             ++_report.clicks;
+            WatchIdleClicks();
         }
         if (_hasQuit) {
             _report.ended = "the game quit";
@@ -241,6 +248,7 @@ private:
             gateway->OnAnswered([run](const RefusingGateway::Answered& answered) {
                 run->_lastAnswer = answered;
                 ++run->_answersInFrame;
+                ++run->_answers;
                 run->Journal({answered.playerVersion, answered.command, {}, {}});
             });
             return gateway;
@@ -349,6 +357,7 @@ private:
             _autopilot = std::make_unique<Autopilot>(_game.World(), contexts);
             _game.Services().Resolve<Shared::InputEventsComposition>().Add(*_autopilot);
             _battle = true;
+            _battleBegunAt = _report.clicks;
         } else if (!isInBattle && _battle) {
             // The autopilot stays until the next battle: the ended battle's services may still poll it this frame.
             _battle = false;
@@ -375,23 +384,24 @@ private:
         _lobbyState = std::move(state);
     }
 
-    /// What may be clicked: anything but the ways into battle once the walk has played its battles, or what the
-    /// tutorial points at.
+    /// What may be clicked: what the tutorial points at, or anything but the ways into battle until the next battle is
+    /// due, unless they are all there is.
     std::vector<Control*> Offered() {
         std::vector<Control*> clickables = _watch->Clickables();
-        if (_options.battles >= 0 && _report.battles >= _options.battles) {
-            std::erase_if(clickables, [](const Control* control) {
-                const std::string path = control->Object().Path();
-                return std::ranges::any_of(WaysIntoBattle,
-                                           [&path](std::string_view way) { return path.ends_with(way); });
-            });
+        if (_options.followsTutorial) {
+            const bool isBetweenScreens =
+                _game.StateName() != "LobbyState" || _watch->FrontMost().find("PopUp") != std::string::npos;
+            return TutorialFollower::Choices(_game.World(), clickables, isBetweenScreens);
         }
-        if (!_options.followsTutorial) {
+        if (_report.clicks - _battleBegunAt >= ClicksBetweenBattles) {
             return clickables;
         }
-        const bool isBetweenScreens =
-            _game.StateName() != "LobbyState" || _watch->FrontMost().find("PopUp") != std::string::npos;
-        return TutorialFollower::Choices(_game.World(), clickables, isBetweenScreens);
+        std::vector<Control*> elsewhere = clickables;
+        std::erase_if(elsewhere, [](const Control* control) {
+            const std::string path = control->Object().Path();
+            return std::ranges::any_of(WaysIntoBattle, [&path](std::string_view way) { return path.ends_with(way); });
+        });
+        return elsewhere.empty() ? clickables : elsewhere;
     }
 
     /// Once its player has finished the tour of the lobby, a walk that follows the tutorial is over.
@@ -465,6 +475,17 @@ private:
         }
     }
 
+    /// A click that opens or closes no screen, enters no state of the lobby and sends no command may do something all
+    /// the same, but hundreds in a row leave the player nowhere to go.
+    void WatchIdleClicks() {
+        const std::array<int, 3> seen{_watch->Changes(), _lobbyEntries, _answers};
+        _idleClicks = seen == _lastSeen ? _idleClicks + 1 : 0;
+        _lastSeen = seen;
+        if (_idleClicks == IdleClicks) {
+            Fault(Format("{0} clicks in a row on {1} changed nothing", IdleClicks, FrontMost()));
+        }
+    }
+
     std::string FrontMost() const {
         const std::string front = _watch ? _watch->FrontMost() : std::string();
         return front.empty() ? "an empty screen in " + _game.StateName() : front;
@@ -535,9 +556,14 @@ private:
     std::ofstream _journal;
     RefusingGateway::Answered _lastAnswer;
     int _answersInFrame = 0;
+    int _answers = 0;
+    std::array<int, 3> _lastSeen{};
+    int _idleClicks = 0;
     SharedPlayer _journaledPlayer;
     bool _battle = false;
     bool _isBattleOver = false;
+    /// The clicks made when the last battle began: the first may begin at once.
+    int _battleBegunAt = -ClicksBetweenBattles;
     bool _hasQuit = false;
     std::string _lobbyState;
     int _lobbyEntries = 0;

@@ -17,8 +17,6 @@ struct LobbyOptions {
     std::filesystem::path dataFolder;
     int seed = 1;
     int clicks = 0;
-    /// Once this many battles were played, no way into battle is clicked any more; -1 for no end.
-    int battles = -1;
     /// The share of commands that the meta server refuses.
     double refusedCommands = 0;
     /// Each is "SCREEN:FILE.png", a screen's path such as UI/GDRPDialog/GuiGdprDialog.

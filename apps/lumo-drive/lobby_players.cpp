@@ -85,13 +85,15 @@ void Require(bool condition, std::string_view what) {
 }
 
 /// Levels, tokens, currency and a league division, earned over many battles, and a level on each robot, whose next is
-/// then one where the player chooses a perk branch.
+/// then one where the player chooses a perk branch. Some of the battles were fought for a second faction, not yet
+/// unlocked, which comes to its levels with slots for sale once it is.
 void PlayForMonths(PlayerMaker& maker) {
     SetupPlayerCommand setup;
     setup.GrantSoft = 150000;
     setup.GrantHard = 1200;
     setup.GrantAllTokensInAmountOf = 400;
     setup.GrantVezavidExp = 100000;
+    setup.GrantHermitExp = 600;
     setup.FinishMetaTutor = true;
     setup.SuppressLevelUpPopups = true;
     setup.SetBattlesCountTo = 240;

@@ -90,8 +90,6 @@ CLI::App* AddLobbyCommand(CLI::App& app, LobbyOptions& options) {
         ->excludes(player);
     lobby->add_option("--seed", options.seed, "One seed always gives the same walk");
     lobby->add_option("--clicks", options.clicks, "How many controls to click")->check(CLI::NonNegativeNumber);
-    lobby->add_option("--battles", options.battles, "Click no way into battle once this many were played")
-        ->check(CLI::NonNegativeNumber);
     lobby->add_option("--fail-commands", options.refusedCommands, "The share of commands that the meta server refuses")
         ->check(CLI::Range(0.0, 1.0));
     lobby->add_option("--shot", options.shots, "Photograph a screen when it is first open")

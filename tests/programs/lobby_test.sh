@@ -42,11 +42,12 @@ walk --player veteran --seed 3 --shot "UI/MainScreen/GuiMainScreen_Mobile:$work/
 expect_a_clean_walk
 expect "'UI/GDRPDialog/GuiGdprDialog' not in r['screens'] and w['before']['soft'] > 100000"
 ! cmp -s "$work/main.png" "$work/armory.png"
-# Told to play no battle (this seed's walk plays 3 in its first 200 clicks), a walk clicks its way elsewhere.
-walk --player veteran --seed 5 --fail-commands 0.2 --battles 0
+# A walk begins a battle at most once in hundreds of clicks (this seed's walk played 3 in its first 200 clicks when it
+# could click its way into battle at any time), and clicks its way elsewhere.
+walk --player veteran --seed 5 --fail-commands 0.2
 expect_a_clean_walk
 expect "sum(x['failures'] for x in c.values()) > 0"
-expect "r['battles'] == 0 and 'LobbyMatchMakingState' not in r['lobby_states']"
+expect "r['battles'] == 1 and r['lobby_states']['LobbyMatchMakingState'] == 1"
 walk --player expired --seed 4
 expect_a_clean_walk
 walk --player returning --seed 5
@@ -67,21 +68,31 @@ expect "r['errors_logged'] == 0 and r['screens']['UI/GDRPDialog/GuiGdprDialog'] 
 "$drive" lobby --data "$work/saved" --clicks 1 --report "$work/report.json"
 expect "r['errors_logged'] == 0 and 'UI/GDRPDialog/GuiGdprDialog' not in r['screens']"
 
-# A consent dialog without its buttons leaves a new player nothing to click.
+# A consent dialog whose Accept is gone leaves a new player only its links, which open nowhere here: clicked for
+# hundreds of times in a row, they change nothing. Without its links too, there is nothing to click.
 # The game finds its content above its program.
 content=$(readlink -f "$1")
 while [ ! -d "$content/content" ]; do content=$(dirname "$content"); done
 cp -rL "$content/content" "$work/content"
-python3 - "$work/content/UI/GDRPDialog/GuiGdprDialog.yaml" <<'PY'
+without() {
+    python3 - "$work/content/UI/GDRPDialog/GuiGdprDialog.yaml" "$@" <<'PY'
 import sys
-path = sys.argv[1]
+path, cut = sys.argv[1], sys.argv[2]
 text = open(path).read()
-for line in ['  - GuiComponentSubView: {id: buttonSubView, view: "@Accept"}\n',
-             '  - GuiViewComponentClicked: {id: gdprReferenceButton, buttons: ["@Privacy"]}\n',
-             '  - GuiViewComponentClicked: {id: eulaButton, buttons: ["@Terms"]}\n']:
-    text = text.replace(line, '')
-open(path, 'w').write(text[:text.index('      - name: Links')])
+for line in sys.argv[3:]:
+    text = text.replace(f'  - {line}\n', '')
+open(path, 'w').write(text[:text.index(cut)])
 PY
+}
+without '      - use: UI/Kit/Actions' 'GuiComponentSubView: {id: buttonSubView, view: "@Accept"}'
+if "$drive" --content "$work/content" lobby --clicks 310 --report "$work/report.json" 2>"$work/said"; then
+    echo "a walk whose clicks change nothing should fail"
+    exit 1
+fi
+expect "r['clicks'] == 310 and r['faults'] == ['after 301 clicks: 300 clicks in a row on UI/GDRPDialog/GuiGdprDialog \
+changed nothing']"
+without '      - name: Links' 'GuiViewComponentClicked: {id: gdprReferenceButton, buttons: ["@Privacy"]}' \
+    'GuiViewComponentClicked: {id: eulaButton, buttons: ["@Terms"]}'
 if "$drive" --content "$work/content" lobby --clicks 5 --report "$work/report.json" 2>"$work/said"; then
     echo "a walk with nothing to click should fail"
     exit 1

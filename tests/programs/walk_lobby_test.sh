@@ -49,11 +49,3 @@ grep -q '0 of 2 walks with faults; 0 of the lobby.s screens' "$work/table"
 # A walk that wrote no report fails them all.
 "$walk_lobby" --tabulate "$work/walks/fresh-1-0.json" "$work/walks/veteran-1-0.json" >"$work/table" && exit 1
 grep -q 'veteran-1-0.json was not written' "$work/table"
-
-# A walk whose battles end at a cap says whether it reached it.
-ERRORS=0 "$walk_lobby" --drive "$work/drive" --clicks 10 --players fresh --fail-commands 0 --battles 2 >"$work/table" \
-    && exit 1
-grep -q '^fresh 1: 2 battles, the cap of 2 reached' "$work/table"
-ERRORS=0 "$walk_lobby" --drive "$work/drive" --clicks 10 --players fresh --fail-commands 0 --battles 3 >"$work/table" \
-    && exit 1
-grep -q '^fresh 1: 2 battles, the cap of 3 not reached' "$work/table"

@@ -220,6 +220,14 @@ TEST_F(Dialogs, RoutinesWaitForTheirButtonThenCallBackAndClose) {
         answer(ShowDestroyItemConfirmationDialog(gui, [&](bool destroy) { answers += ToText(destroy); }), button);
     }
     EXPECT_EQ(answers, "error tutor FalseTrue");
+
+    // Its owner gone before an answer, the dialog goes with the routine.
+    processes->Register(ShowTutorNotFinishedDialog(gui, [&] { answers += "tutor "; }));
+    Run(0.5F);
+    ASSERT_EQ(OpenDialogs(), 1);
+    processes->UnInit();
+    ExpectNothingLeft();
+    EXPECT_EQ(answers, "error tutor FalseTrue");
 }
 
 TEST_F(Dialogs, TheDisconnectButtonWaitsForItsCountdown) {

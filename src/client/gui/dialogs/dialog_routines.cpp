@@ -22,6 +22,14 @@ struct WaitForEither final : IYieldInstruction {
     WaitForGameEvent<> second;
 };
 
+/// Closes the dialog however its routine ends, stopped with its owner too: a dialog whose routine is gone answers no
+/// click, and would cover the screen for good.
+struct ClosedAtEnd {
+    ~ClosedAtEnd() { dialog.Close(); }
+
+    IGuiViewController& dialog;
+};
+
 template <class... TArgs>
 void Finish(IGuiViewController& dialog, const Action<TArgs...>& onClose, TArgs... answer) {
     if (onClose) {
@@ -76,6 +84,8 @@ Routine GuiManagerErrorDialogExtensions::ShowTutorNotFinishedDialog(IGuiManager&
         CreateDialog<GuiControllerNonAllSlotsAssignedDialog>(guiManager, GuiMap::TutorialIsNotFinishedDialog);
     dialog->SetDescriptionKey("lobby_tutor_doesnt_finished_dialog_description");
     dialog->SetTitleKey("lobby_tutor_doesnt_finished_dialog_title");
+    // The loot-box shop's purchase shows it, and a click on the currencies above it leaves the shop.
+    const ClosedAtEnd closed{*dialog};
     co_yield WaitForEither(dialog->OnClickToBattle, dialog->OnClickToSlots);
     Finish(*dialog, onClose);
 }
