@@ -10,9 +10,16 @@ const Logger Log("Qel.Lumo.Client.SceneManagement.Fsm");
 
 }
 
+// Asked in every frame, mostly of the same state, and spelling a name out costs some 3,000 instructions.
 std::string ShortNameOf(const std::type_info& type) {
-    const std::string name = ReadableName(type);
-    return name.substr(name.rfind(':') + 1);
+    thread_local const std::type_info* last = nullptr;
+    thread_local std::string lastName;
+    if (last == nullptr || *last != type) {
+        const std::string name = ReadableName(type);
+        lastName = name.substr(name.rfind(':') + 1);
+        last = &type;
+    }
+    return lastName;
 }
 
 Fsm::~Fsm() {

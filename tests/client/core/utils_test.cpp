@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "client/core/core_content.h"
+#include "client/core/state_machine.h"
 #include "client/core/utils/client_utils.h"
 #include "client/core/utils/scene_utils.h"
 #include "platform/support/test_world.h"
@@ -55,6 +56,19 @@ children:
     scene.Pass(0.05F);
     EXPECT_FALSE(list.FindChild("Side")->IsActive());
     EXPECT_TRUE(list.FindChild("Top")->IsActive());
+}
+
+struct LobbyStateForTest {};
+struct GameStateForTest {};
+
+// The name of the type asked last is kept, so a change of type must not give the old one.
+TEST(StateNames, EachTypeAskedInTurnGetsItsOwnShortName) {
+    for (int round = 0; round < 2; ++round) {
+        EXPECT_EQ(ShortNameOf(typeid(LobbyStateForTest)), "LobbyStateForTest");
+        EXPECT_EQ(ShortNameOf(typeid(LobbyStateForTest)), "LobbyStateForTest");
+        EXPECT_EQ(ShortNameOf(typeid(GameStateForTest)), "GameStateForTest");
+        EXPECT_EQ(ShortNameOf(typeid(int)), "int");
+    }
 }
 
 } // namespace
