@@ -8,6 +8,7 @@
 
 #include "base/files.h"
 #include "base/heap.h"
+#include "base/residency.h"
 #include "battle.h"
 #include "client/app/game_content.h"
 #include "client/core/settings/game_quality.h"
@@ -158,6 +159,7 @@ int Drive(int argumentCount, char** arguments) {
 
 int main(int argumentCount, char** arguments) {
     Qel::Heap::PreferLargePages();
+    Qel::Residency::ForgetRelocations();
     try {
         return Qel::Lumo::Drive(argumentCount, arguments);
     } catch (const std::exception& error) {

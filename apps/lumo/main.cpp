@@ -6,6 +6,7 @@
 #include "base/files.h"
 #include "base/heap.h"
 #include "base/log_file.h"
+#include "base/residency.h"
 #include "client/app/application.h"
 #include "client/core/settings/game_settings.h"
 
@@ -70,6 +71,7 @@ int Play(int argumentCount, char** arguments) {
 
 int main(int argumentCount, char** arguments) {
     Qel::Heap::PreferLargePages();
+    Qel::Residency::ForgetRelocations();
     try {
         return Qel::Lumo::Client::Play(argumentCount, arguments);
     } catch (const std::exception& error) {
