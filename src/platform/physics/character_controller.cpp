@@ -177,9 +177,9 @@ private:
     void PushOutOfOverlaps() {
         bool pushed = true;
         for (int i = 0; i < MostPushes && std::exchange(pushed, false); ++i) {
+            Shapes::Capsule probe = _capsule.Moved(_offset);
+            Bounds probeBounds = Shapes::BoundsOf(probe);
             for (const Obstacle& obstacle : _obstacles) {
-                const Shapes::Capsule probe = _capsule.Moved(_offset);
-                const Bounds probeBounds = Shapes::BoundsOf(probe);
                 if (GapBetween(probeBounds, obstacle.bounds) > 0) {
                     continue;
                 }
@@ -188,6 +188,8 @@ private:
                     const bool isDeep = nearest.normal == Vector3::Zero;
                     _offset -= nearest.distance * (isDeep ? WayOut(probeBounds, obstacle.bounds) : nearest.normal);
                     pushed = true;
+                    probe = _capsule.Moved(_offset);
+                    probeBounds = Shapes::BoundsOf(probe);
                 }
             }
         }

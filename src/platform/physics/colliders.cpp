@@ -56,9 +56,13 @@ void Collider::SetTrigger(bool isTrigger) {
 
 void Collider::RebuildShape() const {
     const Pose& pose = Object().WorldPose();
-    _shape = BuildShape({pose.TransformPoint(_center), pose.rotation, Abs(pose.scale)});
-    _bounds = Shapes::BoundsOf(_shape);
+    Shapes::Shape shape = BuildShape({pose.TransformPoint(_center), pose.rotation, Abs(pose.scale)});
     _shapeStale = false;
+    if (!Shapes::Identical(shape, _shape)) {
+        _shape = std::move(shape);
+        _bounds = Shapes::BoundsOf(_shape);
+        ++_shapeRevision;
+    }
 }
 
 Vector3 Collider::ClosestPoint(Vector3 point) const {

@@ -79,6 +79,8 @@ private:
     mutable Shapes::Shape _shape;
     mutable Bounds _bounds; ///< Around `_shape`.
     mutable bool _shapeStale = true;
+    /// Counts the changes of `_shape`: one rebuilt to the same bits keeps it, as a collider set down where it was.
+    mutable std::uint32_t _shapeRevision = 0;
     bool _queued = false;
     int _filedLayer = 0;       ///< The layer whose tree and queue it is in.
     bool _filedSolid = false;  ///< Whether its layer counts it among its solids.
@@ -100,6 +102,15 @@ private:
         bool answer = false;
     };
     mutable Heard _heard;
+    /// Whether a trigger's box overlapped a solid's box when they were last tested, oldest solid first: the answer
+    /// holds while the solid's shape keeps its revision, and all of them while the trigger's does.
+    struct Tested {
+        std::uint64_t serial = 0;   ///< The solid's.
+        std::uint32_t revision = 0; ///< Of the solid's shape.
+        bool overlaps = false;
+    };
+    std::vector<Tested> _tested;
+    std::uint32_t _testedRevision = 0; ///< Of this trigger's shape, which `_tested` holds for.
     /// The listeners at and above the object, with their components, as found when the object and its parents had
     /// the revisions of `_listenedPath`, which lists them upwards.
     std::vector<std::pair<SceneComponent*, ITriggerListener*>> _listeners;

@@ -79,6 +79,9 @@ std::optional<Shapes::Contact> CastAgainst(const Shapes::Shape& shape, const Ray
     return swept.contact;
 }
 
+/// Answers of box tests that a trigger keeps, at most.
+constexpr std::size_t MostKeptTests = 32;
+
 /// Colliders whose bounds lie this far apart do not touch.
 bool FarApart(const Bounds& a, const Bounds& b) {
     const Vector3 gap = Abs(a.center - b.center) - a.extents - b.extents;
@@ -713,17 +716,52 @@ void PhysicsWorld::FindTouches(std::vector<Touch>& touches) {
         if (listeners.empty()) {
             continue;
         }
+        std::size_t kept = 0;
         for (Collider* other : *others) {
             if (FarApart(bounds, other->WorldBounds())) {
                 continue;
             }
             const bool heard =
                 std::ranges::any_of(listeners, [&](const auto& listener) { return Hears(*listener.second, *other); });
-            if (heard && Shapes::Overlap(trigger->WorldShape(), other->WorldShape())) {
+            if (!heard) {
+                continue;
+            }
+            // Both shapes are current: their bounds were asked for.
+            const bool boxes = std::holds_alternative<Shapes::Box>(trigger->_shape) &&
+                               std::holds_alternative<Shapes::Box>(other->_shape);
+            if (boxes ? BoxesOverlap(*trigger, *other, kept) : Shapes::Overlap(trigger->_shape, other->_shape)) {
                 touches.push_back({trigger, other, {trigger->_serial, other->_serial}});
             }
         }
     }
+}
+
+bool PhysicsWorld::BoxesOverlap(Collider& trigger, const Collider& other, std::size_t& kept) {
+    // Two boxes whose shapes kept their revisions since they were last tested, as tiles and robots that stand still
+    // do, overlap as they did. The answers go oldest solid first, as the pairs do.
+    std::vector<Collider::Tested>& tested = trigger._tested;
+    if (kept == 0 && trigger._testedRevision != trigger._shapeRevision) {
+        tested.clear();
+        trigger._testedRevision = trigger._shapeRevision;
+    }
+    while (kept < tested.size() && tested[kept].serial < other._serial) {
+        ++kept;
+    }
+    if (kept < tested.size() && tested[kept].serial == other._serial) {
+        Collider::Tested& known = tested[kept];
+        if (known.revision != other._shapeRevision) {
+            known = {other._serial, other._shapeRevision, Shapes::Overlap(trigger.WorldShape(), other.WorldShape())};
+        }
+        return known.overlaps;
+    }
+    const bool overlaps = Shapes::Overlap(trigger.WorldShape(), other.WorldShape());
+    if (tested.size() == MostKeptTests) {
+        // Most of them are of solids that went away or out of reach.
+        tested.clear();
+        kept = 0;
+    }
+    tested.insert(tested.begin() + static_cast<std::ptrdiff_t>(kept), {other._serial, other._shapeRevision, overlaps});
+    return overlaps;
 }
 
 bool PhysicsWorld::Hears(const ITriggerListener& listener, const Collider& other) {
@@ -772,6 +810,14 @@ void PhysicsWorld::Deliver(const Touch& touch, void (ITriggerListener::*callback
     // A listener may change what lies above the trigger, or destroy it. Listeners cannot deliver, so one copy serves
     // every call.
     const auto& listeners = ListenersOf(*touch.trigger);
+    if (listeners.size() == 1) {
+        // As a zone's tile has.
+        const auto [component, listener] = listeners.front();
+        if (touch.other && component->IsRunning()) {
+            RunGuarded("A trigger listener failed", [&] { (listener->*callback)(*touch.other); });
+        }
+        return;
+    }
     _told.assign(listeners.begin(), listeners.end());
     for (const auto& [component, listener] : _told) {
         if (touch.other && component->IsRunning()) {

@@ -170,6 +170,9 @@ private:
     /// The listeners at and above the trigger's object, as `FindAllInParents` orders them, with their components. Found
     /// again only after the object or one of its parents changed.
     const std::vector<std::pair<SceneComponent*, ITriggerListener*>>& ListenersOf(Collider& trigger);
+    /// Whether the boxes of a trigger and a solid overlap. `kept` is where the trigger's kept answers were left for the
+    /// solid before.
+    bool BoxesOverlap(Collider& trigger, const Collider& other, std::size_t& kept);
     bool Hears(const ITriggerListener& listener, const Collider& other);
     /// Where the answer for the two lies in `_heard`, or would be put.
     Hearing* HeardSlot(const ITriggerListener& listener, const Collider& other);

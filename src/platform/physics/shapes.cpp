@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 
 namespace Qel::Platform::Shapes {
 namespace {
@@ -472,6 +473,24 @@ Bounds BoundsOf(const Shape& shape) {
         bounds.Encapsulate(BoundsOfPart(triangle));
     }
     return bounds;
+}
+
+bool Identical(const Shape& a, const Shape& b) {
+    if (a.index() != b.index()) {
+        return false;
+    }
+    const auto sameBits = [](const auto& x, const auto& y) { return std::memcmp(&x, &y, sizeof(x)) == 0; };
+    if (const auto* box = std::get_if<Box>(&a)) {
+        return sameBits(*box, std::get<Box>(b));
+    }
+    if (const auto* capsule = std::get_if<Capsule>(&a)) {
+        return sameBits(*capsule, std::get<Capsule>(b));
+    }
+    const Mesh& mesh = std::get<Mesh>(a);
+    const Mesh& other = std::get<Mesh>(b);
+    return mesh.convex == other.convex && mesh.triangles.size() == other.triangles.size() &&
+           (mesh.triangles.empty() ||
+            std::memcmp(mesh.triangles.data(), other.triangles.data(), mesh.triangles.size() * sizeof(Triangle)) == 0);
 }
 
 Contact Nearest(const Shape& shape, const Capsule& probe) {

@@ -53,6 +53,9 @@ struct Contact {
 };
 
 Bounds BoundsOf(const Shape& shape);
+
+/// The same kind of shape with the same bits, which every test answers alike for.
+bool Identical(const Shape& a, const Shape& b);
 Contact Nearest(const Shape& shape, const Capsule& probe);
 bool Overlap(const Shape& a, const Shape& b);
 

@@ -182,6 +182,17 @@ TEST(Triggers, HearOfTouchesThatBeginAndEnd) {
             scene.robot.SetPosition(robotTo);
         });
     };
+    // A box turned so that its edge lies 28 cm off the zone's corner, well within the bounds of both.
+    const Step crate = [](Scene& scene) {
+        SceneObject& box = Scene::Named(scene.test.Spawn("{position: [2.55, 0, 2.55], BoxCollider: {}}"), "Crate");
+        box.SetEulerAngles({0, 45, 0});
+    };
+    const auto grow = [](float size) {
+        return Step([=](Scene& scene) { scene.Find("Crate").Get<BoxCollider>().SetSize(Vector3::One * size); });
+    };
+    const auto resize = [](float size) {
+        return Step([=](Scene& scene) { scene.Find("Zone").Get<BoxCollider>().SetSize(Vector3::One * size); });
+    };
     const auto layer = [](int layer) { return Step([=](Scene& scene) { scene.robot.SetLayer(layer); }); };
     const auto solid = [](std::string name, bool isSolid) {
         return Step([=](Scene& scene) { scene.Find(name).Get<BoxCollider>().SetTrigger(!isSolid); });
@@ -208,6 +219,9 @@ TEST(Triggers, HearOfTouchesThatBeginAndEnd) {
         {"a solid that creeps in by less than its tree's margin, after a frame in which nothing moved",
          {zone, moveRobot({2.6F, 0, 0}), nothing, moveRobot({2.45F, 0, 0}), moveRobot({2.6F, 0, 0})},
          "Zone in Robot, Zone out Robot, "},
+        {"a solid that grows or shrinks where it stands, and a trigger that does, are tested anew",
+         {zone, crate, nothing, grow(1.6F), nothing, grow(1), resize(4.8F), nothing, resize(4)},
+         "Zone in Crate, Zone out Crate, Zone in Crate, Zone out Crate, "},
         {"a solid that changes layers inside stays, also as its layer's only solid",
          {zone, moveRobot({0, 0, 0}), layer(8), layer(2), layer(0)},
          "Zone in Robot, "},
