@@ -2,16 +2,17 @@
 
 #include <cstddef>
 #include <span>
+#include <vector>
 
 namespace Qel::inline Base {
 
-/// What of the program's own file stays in its memory.
+/// What of the program's files stays in its memory.
 namespace Residency {
 
-/// Lets go of the pages of the program's table of relocations, which the loader read before `main` and nothing reads
-/// again: 1.6 MB that would otherwise stay resident as long as the program runs. Returns the whole pages let go, which
-/// a read would bring back from the file.
-std::span<const std::byte> ForgetRelocations();
+/// Lets go of the pages of the tables of relocations of the program and of the libraries loaded with it, which the
+/// loader read before `main` and nothing reads again: 2.6 MB that would otherwise stay resident as long as the program
+/// runs. Returns the whole pages let go, which a read would bring back from the files.
+std::vector<std::span<const std::byte>> ForgetRelocations();
 
 } // namespace Residency
 

@@ -57,11 +57,14 @@ Document Read(const YAML::Node& node, const std::shared_ptr<const std::string>& 
     Document document(node.IsScalar() ? ReadScalar(node, location) : Document::Value(), location);
     if (node.IsSequence()) {
         Document::List& elements = document.EditList();
+        // The tree stays as long as its file is loaded: its lists take no more room than they hold.
+        elements.reserve(node.size());
         for (const YAML::Node& element : node) {
             elements.push_back(Read(element, file, depth + 1));
         }
     } else if (node.IsMap()) {
         Document::Map& members = document.EditMap();
+        members.reserve(node.size());
         for (const auto& member : node) {
             const std::string& name = member.first.Scalar();
             if (document.Find(name)) {

@@ -1,4 +1,5 @@
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 
 #include <fcntl.h>
@@ -33,20 +34,24 @@ bool IsResident(const std::byte* address) {
     return (entry >> 63) != 0;
 }
 
-// The pages of the table leave the program's memory, and what the loader wrote with them, such as the tables of
-// virtual calls and of exceptions' types, still works; a read brings a page back.
-TEST(Residency, LetsGoOfThePagesOfTheProgramsRelocations) {
-    const std::span<const std::byte> pages = Residency::ForgetRelocations();
-    ASSERT_GT(pages.size(), 0U);
-    EXPECT_EQ(pages.size() % 4096, 0U);
-    for (std::size_t offset = 0; offset < pages.size(); offset += 4096) {
-        EXPECT_FALSE(IsResident(pages.data() + offset)) << offset;
+// The pages of the tables leave the program's memory, the program's own among them, and what the loader wrote with
+// them, such as the tables of virtual calls and of exceptions' types, still works; a read brings a page back.
+TEST(Residency, LetsGoOfThePagesOfTheRelocationsOfTheProgramAndItsLibraries) {
+    const std::vector<std::span<const std::byte>> forgotten = Residency::ForgetRelocations();
+    ASSERT_GE(forgotten.size(), 2U) << "the program's and the standard library's";
+    const auto own = reinterpret_cast<const std::byte*>(&IsResident);
+    EXPECT_LT(std::abs(forgotten.front().data() - own), std::ptrdiff_t{64} << 20) << "the program comes first";
+    for (const std::span<const std::byte> pages : forgotten) {
+        EXPECT_EQ(pages.size() % 4096, 0U);
+        for (std::size_t offset = 0; offset < pages.size(); offset += 4096) {
+            EXPECT_FALSE(IsResident(pages.data() + offset)) << offset;
+        }
     }
     const std::unique_ptr<IShape> shape = std::make_unique<Square>();
     EXPECT_EQ(shape->Corners(), 4);
     EXPECT_THROW(throw InvalidOperationException("thrown"), Exception);
-    static_cast<void>(*static_cast<const volatile std::byte*>(pages.data()));
-    EXPECT_TRUE(IsResident(pages.data()));
+    static_cast<void>(*static_cast<const volatile std::byte*>(forgotten.front().data()));
+    EXPECT_TRUE(IsResident(forgotten.front().data()));
 }
 
 } // namespace
