@@ -1,5 +1,7 @@
 #include "platform/graphics/particle_system.h"
 
+#include <bit>
+
 #include "platform/graphics/draw_set.h"
 #include "platform/graphics/graphics.h"
 #include "platform/scene/field_copier.h"
@@ -16,6 +18,17 @@ Vector3 WithinCone(float degrees, Random& chance) {
     const float outward = std::sqrt(std::max(1 - forward * forward, 0.0F));
     const float around = chance.NextFloat(0, 2 * Pi);
     return {outward * std::cos(around), outward * std::sin(around), forward};
+}
+
+/// To the bit, so that a zero's sign is kept too.
+bool SameBits(float a, float b) {
+    return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
+}
+
+template <class Steps>
+bool SameMove(const Steps& a, const Steps& b) {
+    return SameBits(a.seconds, b.seconds) && SameBits(a.kept, b.kept) && SameBits(a.pull.x, b.pull.x) &&
+           SameBits(a.pull.y, b.pull.y) && SameBits(a.pull.z, b.pull.z);
 }
 
 float Age(const Particle& particle) {
@@ -112,6 +125,7 @@ void ParticleSystem::Stop(WithChildren children) {
 void ParticleSystem::Clear(WithChildren children) {
     for (ParticleSystem* system : Group(children)) {
         system->_particles.clear();
+        system->Forget();
     }
 }
 
@@ -135,6 +149,7 @@ void ParticleSystem::OnDisabled() {
     Renderable::OnDisabled();
     _playing = false;
     _particles.clear();
+    Forget();
 }
 
 Pose ParticleSystem::Space() const {
@@ -159,6 +174,8 @@ void ParticleSystem::Emit(int count, const ParticleBirth& birth, Random& chance)
     }
     for (int i = 0; i < count; ++i) {
         Particle& particle = _particles.emplace_back();
+        _movedTo.push_back(_step);
+        _livedTo.push_back(_step);
         const Vector3 inBall = WithinCone(FullTurn / 2, chance);
         particle.position = emitter.TransformPoint(Scale(inBall, _settings.volume) * std::cbrt(draw({0, 1})) / 2);
         const Vector3 heading = WithinCone(_settings.spread, chance);
@@ -166,6 +183,8 @@ void ParticleSystem::Emit(int count, const ParticleBirth& birth, Random& chance)
         constexpr float Creep = 0.001F;
         particle.velocity = birth.velocity.value_or(emitter.TransformVector(heading) * (draw(_settings.speed) + Creep));
         particle.remainingLifetime = particle.startLifetime = draw(_settings.lifetime);
+        _lastsTill.push_back(LastsTill(particle.remainingLifetime));
+        _endsBy = std::min(_endsBy, _lastsTill.back());
         particle.size = draw(_settings.size) * std::abs(emitter.scale.x);
         particle.roll = _settings.spin != 0 ? draw({0, FullTurn}) : 0;
         particle.spin = draw({-_settings.spin, _settings.spin});
@@ -193,34 +212,136 @@ void ParticleSystem::Advance(float seconds) {
 void ParticleSystem::Move(float seconds) {
     // The step is mostly the same from frame to frame, and so is the pull of a system that does not turn its
     // particles with it.
+    bool changed = _settings.local;
     if (_settings.local) {
         _pull = Inverse(Space().rotation) * Vector3::Down * _settings.gravity * seconds;
     } else if (_settings.gravity != _pulledBy || seconds != _pulledFor) {
         _pulledBy = _settings.gravity;
         _pulledFor = seconds;
         _pull = Inverse(Space().rotation) * Vector3::Down * _settings.gravity * seconds;
+        changed = true;
     }
-    const Vector3 pull = _pull;
     if (const float fade = -_settings.drag * seconds; fade != _keptFor) {
         _keptFor = fade;
         _kept = std::exp(fade);
+        changed = true;
     }
-    const float kept = _kept;
-    // In one pass, the live ones closing up in their order.
-    auto alive = _particles.begin();
-    for (auto particle = _particles.begin(); particle != _particles.end(); ++particle) {
-        particle->velocity = particle->velocity * kept + pull;
-        particle->position += particle->velocity * seconds;
-        particle->roll += particle->spin * seconds;
-        particle->remainingLifetime -= seconds;
-        if (!(particle->remainingLifetime <= 0)) {
-            if (alive != particle) {
-                *alive = *particle;
+    // Every particle owes this step until it is looked at. A step like the last joins it: unless the pull or what
+    // the drag keeps were worked out again, they are those of the last.
+    if (_owing.empty() || !SameBits(_owing.back().seconds, seconds) ||
+        (changed && !SameMove(_owing.back(), {.seconds = seconds, .kept = _kept, .pull = _pull}))) {
+        _owing.push_back({.seconds = seconds, .kept = _kept, .pull = _pull, .from = _step});
+    }
+    ++_step;
+    _lived += seconds;
+    // Only a step back or none at all could make a life outlast its bound.
+    _recount |= !(seconds > 0);
+    if (!(_lived < _endsBy) || _step >= _countBy || _recount) {
+        EndTheDue();
+    }
+}
+
+void ParticleSystem::EndTheDue() {
+    const bool all = std::exchange(_recount, false) || _step >= _countBy;
+    if (all) {
+        _countBy = _step + CountEvery;
+    }
+    _endsBy = std::numeric_limits<double>::infinity();
+    // In one pass, the live ones closing up in their order, which is that of the steps they owe.
+    std::size_t alive = 0;
+    std::size_t first = 0;
+    for (std::size_t index = 0, count = _particles.size(); index < count; ++index) {
+        Particle& particle = _particles[index];
+        if (all || !(_lastsTill[index] > _lived)) {
+            std::uint32_t step = _livedTo[index];
+            while (first + 1 < _owing.size() && _owing[first + 1].from <= step) {
+                ++first;
             }
-            ++alive;
+            float left = particle.remainingLifetime;
+            for (std::size_t owed = first; step != _step; ++owed) {
+                const float seconds = _owing[owed].seconds;
+                const std::uint32_t end = owed + 1 < _owing.size() ? _owing[owed + 1].from : _step;
+                std::uint32_t steps = end - step;
+                for (; steps >= 4; steps -= 4) {
+                    left -= seconds;
+                    left -= seconds;
+                    left -= seconds;
+                    left -= seconds;
+                }
+                for (; steps > 0; --steps) {
+                    left -= seconds;
+                }
+                step = end;
+            }
+            particle.remainingLifetime = left;
+            _livedTo[index] = _step;
+            if (left <= 0) {
+                continue;
+            }
+            _lastsTill[index] = LastsTill(left);
         }
+        if (alive != index) {
+            _particles[alive] = particle;
+            _movedTo[alive] = _movedTo[index];
+            _livedTo[alive] = _livedTo[index];
+            _lastsTill[alive] = _lastsTill[index];
+        }
+        _endsBy = std::min(_endsBy, _lastsTill[alive]);
+        ++alive;
     }
-    _particles.erase(alive, _particles.end());
+    _particles.resize(alive);
+    _movedTo.resize(alive);
+    _livedTo.resize(alive);
+    _lastsTill.resize(alive);
+    Forget();
+}
+
+void ParticleSystem::SettleOwed() const {
+    // The particles are in the order of their steps, so the steps owed by each begin at or after those of the one
+    // before.
+    std::size_t first = 0;
+    for (std::size_t index = 0; index < _particles.size(); ++index) {
+        Particle& particle = _particles[index];
+        std::uint32_t step = _movedTo[index];
+        while (first + 1 < _owing.size() && _owing[first + 1].from <= step) {
+            ++first;
+        }
+        for (std::size_t owed = first; step != _step; ++owed) {
+            const Steps& steps = _owing[owed];
+            const std::uint32_t end = owed + 1 < _owing.size() ? _owing[owed + 1].from : _step;
+            for (; step != end; ++step) {
+                particle.velocity = particle.velocity * steps.kept + steps.pull;
+                particle.position += particle.velocity * steps.seconds;
+                particle.roll += particle.spin * steps.seconds;
+                if (step >= _livedTo[index]) {
+                    particle.remainingLifetime -= steps.seconds;
+                }
+            }
+        }
+        _movedTo[index] = _livedTo[index] = _step;
+    }
+    // The last stays, so that a step like it joins it.
+    _owing.erase(_owing.begin(), _owing.end() - 1);
+}
+
+void ParticleSystem::Forget() {
+    if (_particles.empty()) {
+        _movedTo.clear();
+        _livedTo.clear();
+        _lastsTill.clear();
+        _owing.clear();
+        _step = 0;
+        _lived = 0;
+        _endsBy = std::numeric_limits<double>::infinity();
+        _countBy = CountEvery;
+        _recount = false;
+        return;
+    }
+    std::size_t done = 0;
+    while (done + 1 < _owing.size() && _owing[done + 1].from <= _movedTo.front()) {
+        ++done;
+    }
+    _owing.erase(_owing.begin(), _owing.begin() + static_cast<std::ptrdiff_t>(done));
 }
 
 void ParticleSystem::EmitOverTime(float seconds) {
@@ -259,6 +380,7 @@ void ParticleSystem::EmitOverTime(float seconds) {
 }
 
 Bounds ParticleSystem::WorldBounds() const {
+    Settle();
     if (_particles.empty()) {
         return {Object().Position(), {}};
     }
@@ -275,6 +397,7 @@ void ParticleSystem::Draw(DrawSet& set) const {
     const Material& material = *SharedMaterial();
     const PieceLook look = TintedLook(set);
     const Pose space = Space();
+    Settle();
     for (const Particle& particle : _particles) {
         if (particle.remainingLifetime <= 0) {
             continue;

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
+#include <cstdint>
 #include <limits>
 #include <optional>
 #include <span>
@@ -93,8 +95,16 @@ public:
     void Emit(int count, const ParticleBirth& birth = {});
 
     /// The live particles, oldest first, to read or change.
-    std::span<Particle> Particles() { return _particles; }
-    std::span<const Particle> Particles() const { return _particles; }
+    std::span<Particle> Particles() {
+        Settle();
+        // They may be given other lifetimes, so that all are counted down at the next step.
+        _recount = true;
+        return _particles;
+    }
+    std::span<const Particle> Particles() const {
+        Settle();
+        return _particles;
+    }
 
     /// What `OnAnimate` does with the frame's time.
     void Advance(float seconds);
@@ -107,15 +117,56 @@ private:
     void OnDisabled() override;
     void OnAnimate() override;
 
+    /// The steps that some particles have not been moved by yet, alike steps together.
+    struct Steps {
+        float seconds = 0;
+        float kept = 1;
+        Vector3 pull;
+        std::uint32_t from = 0; ///< The number of the first.
+    };
+
     std::vector<ParticleSystem*> Group(WithChildren children);
     void Emit(int count, const ParticleBirth& birth, Random& chance);
     void Restart();
     void Move(float seconds);
+    /// Moves every particle by the steps it still owes.
+    void Settle() const {
+        if (!_particles.empty() && _movedTo.front() != _step) {
+            SettleOwed();
+        }
+    }
+    void SettleOwed() const;
+    /// Counts down the lives that may have ended by now (or all of them) by the steps they owe, and drops the
+    /// particles whose life is over.
+    void EndTheDue();
+    /// Until when a particle with this much life left as of now certainly lives on.
+    double LastsTill(float remaining) const { return _lived + remaining * (1 - Rounding); }
+    /// Drops the steps that no particle owes any longer.
+    void Forget();
     void EmitOverTime(float seconds);
     Pose Space() const;
 
+    /// What counting a life down by floats may lose against the sum of the steps, over at most `CountEvery` steps.
+    static constexpr double Rounding = 1e-4;
+    static constexpr std::uint32_t CountEvery = 256;
+
     ParticleSettings _settings;
-    std::vector<Particle> _particles;
+    /// A particle's velocity, place, roll and life are worked out only when it is looked at, or for its life when it
+    /// may have ended: it then takes the steps it missed in their order, which gives the same numbers to the bit.
+    /// Which particles live is always as it would be from step to step; nothing looks at the particles of a world
+    /// that is not drawn.
+    mutable std::vector<Particle> _particles;
+    mutable std::vector<std::uint32_t> _movedTo; ///< The number of the step that each particle has been moved to,
+    mutable std::vector<std::uint32_t> _livedTo; ///< and that its life has been counted down to, never before that,
+    std::vector<double> _lastsTill;              ///< and the sum of the steps that it certainly outlives.
+    mutable std::vector<Steps> _owing;           ///< From the oldest step that a particle has not been moved by.
+    std::uint32_t _step = 0;                     ///< The number of the next step.
+    double _lived = 0;                           ///< The seconds of the steps so far.
+    /// No particle's life ends before the steps add up to this; all are counted down at this step anyway, or at the
+    /// next if they may have been changed.
+    double _endsBy = std::numeric_limits<double>::infinity();
+    std::uint32_t _countBy = CountEvery;
+    bool _recount = false;
     bool _emissionEnabled = true;
     bool _playing = false;
     bool _burstDue = false;

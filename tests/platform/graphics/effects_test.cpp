@@ -1,3 +1,7 @@
+#include <cstring>
+#include <utility>
+
+#include "platform/graphics/graphics.h"
 #include "platform/graphics/particle_system.h"
 #include "platform/graphics/ribbons.h"
 #include "platform/support/stage.h"
@@ -69,6 +73,54 @@ TEST_F(Effects, AFinishedSystemComesBackWhenPlayedOrGivenParticles) {
     EXPECT_NEAR(system.Particles()[0].position.x, 0.2, 0.02);
     Run(0.2F);
     EXPECT_FALSE(system.IsAlive());
+}
+
+TEST_F(Effects, ParticlesLookedAtNowAndThenAreWhereThoseLookedAtInEveryFrameAre) {
+    // Steps of changing lengths, some alike in a row, while the emitter travels and turns.
+    const auto step = [](int frame) { return frame % 5 < 3 ? 0.02F : 0.011F + 0.002F * static_cast<float>(frame % 7); };
+    const auto place = [](ParticleSystem& system, int frame) {
+        const auto at = static_cast<float>(frame);
+        system.Object().SetPosition({0.1F * at, 0, -0.05F * at});
+        system.Object().SetRotation(Quaternion::Euler(0, 7 * at, 3 * at));
+    };
+    const auto same = [](std::span<const Particle> a, std::span<const Particle> b) {
+        return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size_bytes()) == 0;
+    };
+    constexpr int Frames = 120;
+    for (const char* settings : {
+             "rate: 40, burst: 3, loop: true, duration: 0.3, lifetime: [0.2, 0.9], speed: [1, 4], spread: 40, "
+             "drag: 0.7, gravity: 2, spin: 90",
+             "rate: 40, burst: 3, loop: true, duration: 0.3, lifetime: [0.2, 0.9], speed: [1, 4], spread: 40, "
+             "drag: 0.7, gravity: -1, spin: 90, local: true",
+             "rate: 2, burst: 2, loop: true, duration: 1.2, lifetime: [0.9, 1.6], speed: [0.6, 1.6], spread: 12",
+             "rate: 300, loop: true, lifetime: [0.01, 0.07], speed: [1, 2], maxParticles: 9",
+             "burst: 40, loop: true, duration: 0.5, lifetime: [-0.1, 3], speed: [1, 2], gravity: 1, maxParticles: 60",
+         }) {
+        Random& chance = world.Get<Graphics>().Chance();
+        const Random start = chance;
+        auto& everyFrame = Show(std::string("ParticleSystem: {") + settings + "}").Get<ParticleSystem>();
+        std::vector<std::vector<Particle>> seen;
+        for (int frame = 0; frame < Frames; ++frame) {
+            place(everyFrame, frame);
+            everyFrame.Advance(step(frame));
+            seen.emplace_back(everyFrame.Particles().begin(), everyFrame.Particles().end());
+        }
+        everyFrame.Object().Destroy();
+
+        chance = start;
+        auto& nowAndThen = Show(std::string("ParticleSystem: {") + settings + "}").Get<ParticleSystem>();
+        for (int frame = 0; frame < Frames; ++frame) {
+            place(nowAndThen, frame);
+            nowAndThen.Advance(step(frame));
+            // Which live is known at every step, without a look at them that would let their lives be changed.
+            ASSERT_EQ(std::as_const(nowAndThen).Particles().size(), seen[frame].size()) << settings << " at " << frame;
+            if (frame % 9 == 4 || frame == Frames - 1) {
+                ASSERT_GT(seen[frame].size(), 0U) << settings;
+                ASSERT_TRUE(same(nowAndThen.Particles(), seen[frame])) << settings << " at frame " << frame;
+            }
+        }
+        nowAndThen.Object().Destroy();
+    }
 }
 
 TEST_F(Effects, ATrailCoversItsLifetimeAndLeavesNothingWhenReused) {
