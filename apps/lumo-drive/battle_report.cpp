@@ -204,14 +204,21 @@ void PlayersRecorder::RecordActor(const ServerEntity& actor) {
     };
     const RukActorId id = actor.actor().ActorId;
     const RukActorId localId = _contexts.client().localPlayer().Id;
-    _actors.insert(id);
     PlayerReport& player = _players[id];
-    player.team = actor.team().value.Name();
+    // The team and the name are spelt out only when they change.
+    const Team team = actor.team().value;
+    if (const auto [known, isNew] = _actors.try_emplace(id, team);
+        isNew || std::exchange(known->second, team) != team) {
+        player.team = team.Name();
+    }
     player.actor = id.Value();
     player.bot = actor.hasBot();
     player.local = id == localId;
     // A new player's name is made up afresh, whatever the seed.
-    player.name = player.local ? "You" : actor.playerName().name;
+    if (const std::string_view name = player.local ? std::string_view("You") : actor.playerName().name;
+        player.name != name) {
+        player.name = name;
+    }
     player.online = actor.isOnline();
     player.runHere = AiCompanion::ControlledBy(actor, localId);
     player.damage = totalOf(std::type_identity<TotalDamageStatisticComponent>());

@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <filesystem>
 #include <map>
-#include <set>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -123,8 +122,9 @@ private:
     Shared::Group<Shared::ServerEntity>& _deadObjects;
     Shared::Group<Shared::ClientEntity>& _zones;
     std::map<Shared::RukActorId, PlayerReport> _players;
-    /// The players among `_players`: a map's own shooters, such as its boss, own shots and hits but are no one.
-    std::set<Shared::RukActorId> _actors;
+    /// The players among `_players`, with the team that their report names: a map's own shooters, such as its boss,
+    /// own shots and hits but are no one.
+    std::map<Shared::RukActorId, Shared::Team> _actors;
     // Only looked up, never listed, so their order does not matter.
     std::unordered_map<Shared::RukEntityId, Vector3> _lastPositions;
     std::unordered_map<Shared::RukEntityId, std::uint32_t> _lastActivations;
