@@ -1,6 +1,8 @@
 // Turns scene light into display colour: bloom, exposure, a film-like shoulder and a light vignette.
 uniform sampler2D scene;
+#ifdef GLOWS
 uniform sampler2D bloom;
+#endif
 uniform vec4 grade;  // exposure, bloom strength, vignette, saturation
 
 in vec2 vUv;
@@ -13,10 +15,14 @@ vec4 Shoulder(vec4 light) {
 void main() {
     vec4 texel = texelFetch(scene, ivec2(gl_FragCoord.xy), 0);
     vec2 centred = vUv - 0.5;
+    vec3 color = max(texel.rgb, 0.0);
+#ifdef GLOWS
     // On a clear background the glow dies out before the picture's edge, which would show otherwise.
     float inside = max(1.0 - 4.0 * dot(centred, centred), 0.0);
     float glow = grade.y * mix(inside * inside, 1.0, clamp(texel.a, 0.0, 1.0));
-    vec3 color = (max(texel.rgb, 0.0) + textureLod(bloom, vUv, 0.0).rgb * glow) * grade.x * 0.56;
+    color += textureLod(bloom, vUv, 0.0).rgb * glow;
+#endif
+    color = color * grade.x * 0.56;
     color *= 1.0 - grade.z * dot(centred, centred) * 2.0;
     color = max(mix(vec3(dot(color, vec3(0.3, 0.59, 0.11))), color, grade.w), 0.0);
     // Each channel on its own would bleach orange to yellow and red to pink; scaling by the peak alone keeps the hue but

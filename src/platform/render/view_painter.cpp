@@ -410,13 +410,15 @@ const RenderTarget& ViewPainter::PaintBloom() {
 void ViewPainter::Develop(const RenderTarget& finished) {
     const Atmosphere& air = _shot->atmosphere;
     const bool glows = _shot->quality.bloom;
-    const RenderTarget& bloom = glows ? PaintBloom() : *_picture;
+    const RenderTarget* bloom = glows ? &PaintBloom() : nullptr;
     const bool smooths = std::min(_shot->quality.samples, _maxSamples) <= 1 && _shot->quality.smoothing;
     const RenderTarget& toned = smooths ? Temporary("Toned", {_picture->Size()}) : finished;
-    Shader& tone = _shaders.ForScreen("tone");
-    tone.Set("scene", _picture->ColorTexture()).Set("bloom", bloom.ColorTexture());
-    DrawScreen(tone.Set("grade", {air.exposure, glows ? air.bloom : 0, air.vignette, air.saturation}), toned,
-               Blending::Replace);
+    Shader& tone = _shaders.ForScreen("tone", glows ? std::vector<std::string>{"GLOWS"} : std::vector<std::string>{});
+    tone.Set("scene", _picture->ColorTexture());
+    if (bloom != nullptr) {
+        tone.Set("bloom", bloom->ColorTexture());
+    }
+    DrawScreen(tone.Set("grade", {air.exposure, air.bloom, air.vignette, air.saturation}), toned, Blending::Replace);
     _picture = &toned;
     RunPasses(PassStage::AfterPostProcessing);
 

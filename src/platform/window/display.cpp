@@ -1,14 +1,24 @@
 #include "platform/window/display.h"
 
 #include "base/files.h"
+#include "platform/assets/assets.h"
 #include "platform/input/input.h"
 #include "platform/scene/scene_world.h"
 #include "platform/ui/ui_system.h"
 
 namespace Qel::Platform {
+namespace {
+
+/// Those of the world's content, which may stand in place of the game's.
+std::filesystem::path ShaderFolder(const SceneWorld& world) {
+    const Assets* assets = world.Find<Assets>();
+    return (assets != nullptr ? assets->Folder() : Files::ContentFolder()) / "Shaders";
+}
+
+} // namespace
 
 Display::Display(SceneWorld& world, const WindowOptions& options)
-    : _world(world), _window(options), _renderer(world, Files::ContentFolder() / "Shaders") {
+    : _world(world), _window(options), _renderer(world, ShaderFolder(world)) {
     world.Get<RenderQuality>() = RenderQuality::Of(Renderer::IsSoftware() ? QualityLevel::Low : QualityLevel::High);
     world.Get<Screen>().SetMode(_window.Mode());
     world.Get<Screen>().SetDesktop(_window.Desktop());

@@ -9,6 +9,7 @@
 #include "platform/graphics/mesh.h"
 #include "platform/render/render_recorder.h"
 #include "platform/render/shader.h"
+#include "platform/support/content_sandbox.h"
 #include "platform/support/stage.h"
 #include "platform/ui/label.h"
 #include "platform/window/display.h"
@@ -50,6 +51,22 @@ protected:
     Display display{world, Offscreen()};
     Bitmap picture;
 };
+
+// A content folder in place of the game's brings its own shaders: here a copy to the window that paints magenta.
+TEST(ContentShaders, AreTheShadersOfTheWorldsContent) {
+    const Testing::ContentSandbox content;
+    const std::filesystem::path shaders = content.Folder() / "Shaders";
+    std::filesystem::remove(shaders);
+    std::filesystem::copy(Files::ContentFolder() / "Shaders", shaders);
+    Files::WriteAtomically(shaders / "copy.frag", "out vec4 result;\nvoid main() { result = vec4(1, 0, 1, 1); }\n");
+    SceneWorld world;
+    Assets::Install(world, content.Folder(), PlatformContent());
+    Display display(world, Offscreen());
+    world.Create("Eye").Add<Camera>();
+    world.Tick(0);
+    const Bitmap picture = display.Photograph();
+    EXPECT_EQ(std::vector(picture.bytes.begin(), picture.bytes.begin() + 3), (std::vector<std::uint8_t>{255, 0, 255}));
+}
 
 TEST_F(Pictures, EveryQualityLevelHasShadowsGlowAndFog) {
     Show(R"(children:
