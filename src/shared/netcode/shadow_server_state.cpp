@@ -27,6 +27,19 @@ Value& ValueAt(std::vector<std::pair<Key, Value>>& table, std::type_identity_t<K
     return (place != table.end() && place->first == key ? place : table.emplace(place, key, Value()))->second;
 }
 
+/// The same, looked for first at `hint`, which is left just after it.
+template <class Key, class Value>
+Value& ValueAt(std::vector<std::pair<Key, Value>>& table, std::type_identity_t<Key> key, std::size_t& hint) {
+    if (hint >= table.size() || table[hint].first != key) {
+        const auto place = std::ranges::lower_bound(table, key, {}, KeyOf);
+        hint = static_cast<std::size_t>(place - table.begin());
+        if (place == table.end() || place->first != key) {
+            table.emplace(place, key, Value());
+        }
+    }
+    return table[hint++].second;
+}
+
 void Erase(auto& table, auto key) {
     const auto found = std::ranges::equal_range(table, key, {}, KeyOf);
     table.erase(found.begin(), found.end());
@@ -300,18 +313,28 @@ void ShadowServerState::ReadEntities(const NetSyncState& message, ShadowServerCo
     const ShadowServerContext* latest = _states.empty() ? nullptr : _states.front().context.get();
     BitBufferSerializer reader(message.entitiesStateBytes);
     _componentsDebugSequence.clear();
+    // The room writes the entities in the order of their ids, as the frames keep them: each is looked for first just
+    // after the one before.
+    std::size_t next = 0;
+    std::size_t nextLatest = 0;
     for (std::uint32_t i = 0; i < message.entitiesCount; ++i) {
         const std::uint32_t id = reader.ReadUInt();
         if (isDelta && !reader.ReadBool()) {
             Erase(context.entities, id);
             continue;
         }
-        auto& entity = ValueAt(context.entities, id);
+        auto& entity = ValueAt(context.entities, id, next);
         ReadComponents(reader, isDelta);
         const std::shared_ptr<const ShadowServerContext::Components>* before = nullptr;
         if (latest != nullptr) {
-            const auto found = std::ranges::lower_bound(latest->entities, id, {}, KeyOf);
-            before = found != latest->entities.end() && found->first == id ? &found->second : nullptr;
+            const auto& entities = latest->entities;
+            if (nextLatest >= entities.size() || entities[nextLatest].first != id) {
+                nextLatest =
+                    static_cast<std::size_t>(std::ranges::lower_bound(entities, id, {}, KeyOf) - entities.begin());
+            }
+            if (nextLatest < entities.size() && entities[nextLatest].first == id) {
+                before = &entities[nextLatest++].second;
+            }
         }
         entity = Merge(entity.get(), before);
     }

@@ -526,8 +526,9 @@ TEST(ServerMirror, DestroysWhatTheFrameLacksWhateverTheOrderOfTheMirrors) {
 
 using Healths = std::vector<std::uint32_t>; // by id from 1; 0 for an entity that the frame lacks
 
-/// A state of entities with a health each, as the room writes it; a health of 0 removes the entity from a delta.
-NetSyncState HealthState(std::uint32_t frame, std::uint32_t base, const std::map<std::uint32_t, std::uint32_t>& sent) {
+/// A state of entities with a health each, in the order given; a health of 0 removes the entity from a delta.
+NetSyncState HealthState(std::uint32_t frame, std::uint32_t base,
+                         const std::vector<std::pair<std::uint32_t, std::uint32_t>>& sent) {
     const ComponentType& type = ComponentType::Of<HealthComponent>();
     BitBufferSerializer bits;
     for (const auto& [id, health] : sent) {
@@ -588,6 +589,18 @@ TEST(ShadowServerState, FramesHeldPastTheHistoryKeepWhatTheyWere) {
     for (const auto& [context, values] : held) {
         EXPECT_EQ(HealthsIn(*context), values);
     }
+}
+
+/// Entities may come in any order, and one that goes may come between the others.
+TEST(ShadowServerState, AStateReadsItsEntitiesInAnyOrder) {
+    ShadowServerState shadow;
+    ASSERT_TRUE(shadow.UpdateWith(HealthState(1, 0, {{3, 30}, {1, 10}, {2, 20}})));
+    const Maybe<ServerStateDelta> second = shadow.UpdateWith(HealthState(2, 1, {{2, 21}, {3, 0}, {1, 11}}));
+    ASSERT_TRUE(second);
+    EXPECT_EQ(HealthsIn(*second->context), (Healths{11, 21, 0}));
+    const Maybe<ServerStateDelta> third = shadow.UpdateWith(HealthState(3, 2, {{3, 33}, {1, 11}}));
+    ASSERT_TRUE(third);
+    EXPECT_EQ(HealthsIn(*third->context), (Healths{11, 21, 33}));
 }
 
 /// What a delta repeats of its base is taken from the frame before, where that has it the same.
