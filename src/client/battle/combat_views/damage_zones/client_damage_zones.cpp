@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstdint>
+#include <utility>
 
 #include "base/fields.h"
 #include "client/battle/combat_views/weapons/weapon_view_controller.h"
@@ -468,14 +469,13 @@ bool ClientDamageZoneViewController::Accepts(const ClientEntity& target) const {
     return !target.hasOwnerId() || TeamOfOwner(*_contexts, target.ownerId().Value) != _team;
 }
 
-ClientEntity* ClientDamageZoneViewController::TargetOf(const Collider& other) const {
+ClientDamageZoneViewController::Known& ClientDamageZoneViewController::KnownOf(const Collider& other) const {
     if (Time().frame != _targetsFrame) {
         _targetsFrame = Time().frame;
         _targets.clear();
     }
-    if (const auto known = std::ranges::find(_targets, &other, &std::pair<const Collider*, ClientEntity*>::first);
-        known != _targets.end()) {
-        return known->second;
+    if (const auto known = std::ranges::find(_targets, &other, &Known::collider); known != _targets.end()) {
+        return *known;
     }
     ClientEntity* target = nullptr;
     const ClientEntity* player = _localPlayer.Get();
@@ -483,13 +483,14 @@ ClientEntity* ClientDamageZoneViewController::TargetOf(const Collider& other) co
         target = World().Get<DamageAcceptorsOfTheFrame>().Of(other, Time().frame);
         target = target != nullptr && target->hasEntityIdentity() && Accepts(*target) ? target : nullptr;
     }
-    _targets.emplace_back(&other, target);
-    return target;
+    return _targets.emplace_back(Known{.collider = &other, .target = target});
 }
 
 void ClientDamageZoneViewController::OnTriggerStay(Collider& other) {
-    ClientEntity* target = TargetOf(other);
-    if (target == nullptr) {
+    Known& known = KnownOf(other);
+    ClientEntity* target = known.target;
+    // Another tile under the same collider tells what is reported already.
+    if (target == nullptr || std::exchange(known.reported, true)) {
         return;
     }
     // The zones of one weapon and group share one sighting, which another of them may have dropped meanwhile.

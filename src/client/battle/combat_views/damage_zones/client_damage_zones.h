@@ -134,8 +134,16 @@ private:
     void InitZone();
     bool Accepts(const ClientEntity& target) const;
 
-    /// What a touch of `other` reports to the local beholder, if it reports anything.
-    ClientEntity* TargetOf(const Collider& other) const;
+    /// What a touch of a collider reports to the local beholder, if it reports anything, and whether it has been
+    /// reported in this frame: the tiles of a zone that a collider stands on all tell of it.
+    struct Known {
+        const Collider* collider = nullptr;
+        ClientEntity* target = nullptr;
+        bool reported = false;
+    };
+
+    Known& KnownOf(const Collider& other) const;
+    ClientEntity* TargetOf(const Collider& other) const { return KnownOf(other).target; }
 
     bool damageShields = false;
     int frameCount = 5;
@@ -149,9 +157,9 @@ private:
     Ref<ClientEntity> _process;
     Maybe<Team> _team;
     Maybe<ZoneInstanceId> _zoneId;
-    /// What `TargetOf` found for the colliders of this frame's touches, which the zone's tiles share. The touches of a
-    /// frame are told at once, and telling them changes nothing that it reads.
-    mutable std::vector<std::pair<const Collider*, ClientEntity*>> _targets;
+    /// What `KnownOf` found for the colliders of this frame's touches, which the zone's tiles share. The touches of a
+    /// frame are told at once, and telling them changes nothing that it reads, nor drops what they reported.
+    mutable std::vector<Known> _targets;
     mutable std::int64_t _targetsFrame = -1;
 };
 
