@@ -85,8 +85,8 @@ void Require(bool condition, std::string_view what) {
 }
 
 /// Levels, tokens, currency and a league division, earned over many battles, and a level on each robot, whose next is
-/// then one where the player chooses a perk branch. Some of the battles were fought for a second faction, not yet
-/// unlocked, which comes to its levels with slots for sale once it is.
+/// then one where the player chooses a perk branch. Some of the battles were fought for the other factions, not yet
+/// unlocked, which come to their levels with a slot for sale once they are.
 void PlayForMonths(PlayerMaker& maker) {
     SetupPlayerCommand setup;
     setup.GrantSoft = 150000;
@@ -94,6 +94,7 @@ void PlayForMonths(PlayerMaker& maker) {
     setup.GrantAllTokensInAmountOf = 400;
     setup.GrantVezavidExp = 100000;
     setup.GrantHermitExp = 600;
+    setup.GrantEmpyrealExp = 600;
     setup.FinishMetaTutor = true;
     setup.SuppressLevelUpPopups = true;
     setup.SetBattlesCountTo = 240;
