@@ -92,23 +92,33 @@ TEST(SlowAndLossyLink, DelaysJittersAndLosesEachWayAsAsked) {
         client.Send(link.Port());
         deliver();
     }
-    const auto end = std::chrono::steady_clock::now() + 2 * (SlowAndLossy.delay + SlowAndLossy.jitter) + 500ms;
-    while (std::chrono::steady_clock::now() < end) {
+    // Until the relay holds nothing and all that it carried was read. The deadline only ends a test that would hang.
+    const auto allRead = [&] {
+        return link.UnderWay() == 0 && there.size() == link.ToServer().holds.size() &&
+               back.size() == link.ToClient().holds.size();
+    };
+    for (const auto deadline = std::chrono::steady_clock::now() + 60s;
+         !allRead() && std::chrono::steady_clock::now() < deadline;) {
         deliver();
     }
+    ASSERT_TRUE(allRead()) << "carried " << link.ToServer().holds.size() << " and " << link.ToClient().holds.size()
+                           << ", read " << there.size() << " and " << back.size();
 
-    // A quarter of each way is lost, give or take three deviations.
-    EXPECT_THAT(there.size(), testing::AllOf(testing::Gt(Count * 0.65), testing::Lt(Count * 0.85)));
-    EXPECT_THAT(back.size(), testing::AllOf(testing::Gt(there.size() * 0.62), testing::Lt(there.size() * 0.88)));
-    // The relay holds each packet for the delay plus up to the jitter; a busy machine may wake the reader late, so
-    // the bound is on the nine in ten that came quickest, not on the one that waited longest.
-    for (auto* delays : {&there, &back}) {
-        std::ranges::sort(*delays);
-        const auto fastest = delays->front();
-        const auto mostly = (*delays)[delays->size() * 9 / 10];
-        EXPECT_GE(fastest, SlowAndLossy.delay);
-        EXPECT_LT(mostly, SlowAndLossy.delay + SlowAndLossy.jitter + 100ms);
-        EXPECT_GT(delays->back() - fastest, SlowAndLossy.jitter / 2);
+    // A quarter of each way is lost, give or take three deviations; the rest arrives.
+    for (const UdpRelay::Way& way : {link.ToServer(), link.ToClient()}) {
+        const double sent = static_cast<double>(way.lost) + static_cast<double>(way.holds.size());
+        EXPECT_THAT(way.lost / sent, testing::AllOf(testing::Gt(0.15), testing::Lt(0.35)));
+    }
+    EXPECT_EQ(link.ToServer().lost + std::ssize(there), Count);
+    // The relay holds each for the delay and up to the jitter more, so that they overtake each other. That is judged
+    // by its own schedule; a loaded machine only ever wakes the reader later, so the earliest arrival still shows the
+    // delay.
+    for (const auto& [way, delays] : {std::pair(link.ToServer(), &there), std::pair(link.ToClient(), &back)}) {
+        const auto [shortest, longest] = std::ranges::minmax(way.holds);
+        EXPECT_GE(shortest, SlowAndLossy.delay);
+        EXPECT_LT(longest, SlowAndLossy.delay + SlowAndLossy.jitter);
+        EXPECT_GT(longest - shortest, SlowAndLossy.jitter / 2);
+        EXPECT_GE(std::ranges::min(*delays), SlowAndLossy.delay);
     }
 }
 

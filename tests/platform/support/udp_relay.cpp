@@ -55,14 +55,30 @@ UdpRelay::~UdpRelay() {
     close(_front);
 }
 
+UdpRelay::Way UdpRelay::ToServer() const {
+    const std::scoped_lock lock(_mutex);
+    return _toServer;
+}
+
+UdpRelay::Way UdpRelay::ToClient() const {
+    const std::scoped_lock lock(_mutex);
+    return _toClient;
+}
+
 void UdpRelay::Run(const std::stop_token& stop) {
     Random random(_port);
     std::multimap<Steady::time_point, Delivery> underWay;
-    const auto carry = [&](Delivery delivery) {
-        if (!_isCut && random.NextDouble() >= _faults.loss) {
-            const std::chrono::milliseconds jitter(random.Next(static_cast<int>(_faults.jitter.count())));
-            underWay.emplace(Steady::now() + _faults.delay + jitter, std::move(delivery));
+    const auto carry = [&](Delivery delivery, Way& way) {
+        const std::scoped_lock lock(_mutex);
+        if (_isCut || random.NextDouble() < _faults.loss) {
+            ++way.lost;
+            return;
         }
+        const std::chrono::milliseconds hold =
+            _faults.delay + std::chrono::milliseconds(random.Next(static_cast<int>(_faults.jitter.count())));
+        way.holds.push_back(hold);
+        underWay.emplace(Steady::now() + hold, std::move(delivery));
+        ++_underWay;
     };
 
     // Like a router, it gives each socket of the client one of its own towards the server.
@@ -74,16 +90,17 @@ void UdpRelay::Run(const std::stop_token& stop) {
             if (!backByClientPort.contains(clientPort)) {
                 sockets.push_back({backByClientPort[clientPort] = OpenSocket(), POLLIN, 0});
             }
-            carry({backByClientPort[clientPort], _serverPort, std::move(datagram)});
+            carry({backByClientPort[clientPort], _serverPort, std::move(datagram)}, _toServer);
         });
         for (const auto& [clientPort, back] : backByClientPort) {
-            Drain(back, [&](int, Bytes datagram) { carry({_front, clientPort, std::move(datagram)}); });
+            Drain(back, [&](int, Bytes datagram) { carry({_front, clientPort, std::move(datagram)}, _toClient); });
         }
         while (!underWay.empty() && underWay.begin()->first <= Steady::now()) {
             const Delivery due = std::move(underWay.extract(underWay.begin()).mapped());
             const sockaddr_in address = Loopback(due.port);
             sendto(due.socket, due.datagram.data(), due.datagram.size(), 0, reinterpret_cast<const sockaddr*>(&address),
                    sizeof address);
+            --_underWay;
         }
     }
     for (const auto& [clientPort, back] : backByClientPort) {

@@ -3,7 +3,9 @@
 #include <atomic>
 #include <chrono>
 #include <map>
+#include <mutex>
 #include <thread>
+#include <vector>
 
 #include "base/text.h"
 
@@ -19,10 +21,22 @@ public:
         double loss = 0;
     };
 
+    /// What it did with the datagrams of one way: the link judged by its own schedule, not by how soon a busy machine
+    /// wakes whoever reads them.
+    struct Way {
+        int lost = 0;
+        /// How long it held each that it carried, in the order they came.
+        std::vector<std::chrono::milliseconds> holds;
+    };
+
     UdpRelay(int serverPort, Faults faults);
     ~UdpRelay();
 
     int Port() const { return _port; }
+    Way ToServer() const;
+    Way ToClient() const;
+    /// How many it holds still.
+    int UnderWay() const { return _underWay; }
     /// Loses everything until it is restored.
     void Cut() { _isCut = true; }
     void Restore() { _isCut = false; }
@@ -35,6 +49,10 @@ private:
     const int _front;
     int _port = 0;
     std::atomic<bool> _isCut = false;
+    std::atomic<int> _underWay = 0;
+    mutable std::mutex _mutex;
+    Way _toServer;
+    Way _toClient;
     std::jthread _thread;
 };
 
