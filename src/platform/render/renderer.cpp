@@ -185,6 +185,8 @@ void Renderer::DrawPortrait(const std::string& name, Vector2 size) {
     // a side that is not a power of two, as the world's is.
     RenderQuality quality = _world.Get<RenderQuality>();
     quality.renderScale = 1;
+    // The sun's view of a model that fills the portrait wants the whole of its shadow distance.
+    quality.shadowReach = 1;
     quality.shadowMapSize =
         std::min(static_cast<int>(std::bit_ceil(static_cast<unsigned>(target.Size().width) * 2)), 2048);
     _views.Paint({.view = view,

@@ -402,6 +402,23 @@ TEST_F(Pictures, ProgramsShareTheVertexStageThatTheirDefinesLeaveAlike) {
     EXPECT_NE(vertexStage(shaders.Get("piece", "depth", {"DEPTH_ONLY"})), plain);
 }
 
+// A portrait frames its model whole, and its shadows with it, whatever the reach of the world's shadows.
+TEST_F(Pictures, APortraitsShadowsDoNotFollowTheWorldsReach) {
+    const std::string model = "children: [{Mesh: {size: [6, 0.2, 6], tint: '#ffffff'}}, {position: [-2, 2, -2], Mesh: "
+                              "{size: [0.6, 4, 0.6], tint: '#ffffff'}}]";
+    content.Add("Near", model);
+    content.Add("Far", model);
+    const auto portrait = [&](const char* name, float reach) {
+        world.Get<RenderQuality>().shadowReach = reach;
+        SceneObject& canvas =
+            Show(Format("Canvas: {{}}\nchildren: [{{Rect: {{}}, Image: {{sprite: 'model:Test/{0}'}}}}]", name));
+        Shoot();
+        canvas.Destroy();
+        return picture.bytes;
+    };
+    EXPECT_EQ(portrait("Near", 0.2F), portrait("Far", 1));
+}
+
 TEST_F(Pictures, TheUiShowsCameraTexturesAndPortraitsUnderTheDebugWindows) {
     content.Add("Ball", "Mesh: {shape: sphere, tint: '#00ff00'}");
     Show("children: [{position: [0, 60, -3], Camera: {texture: Feed, textureSize: 32}}, {position: [0, 60, 0], Mesh: "
