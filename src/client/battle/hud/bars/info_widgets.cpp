@@ -126,7 +126,8 @@ void GuiControllerComponentPlayersInfo::UpdateEntities(const Contexts& contexts,
 
 void GuiControllerComponentPlayersInfo::SpreadApart(Vector2 screen, MarkerShelters* shelters) {
     const float pixelsPerUnit = screen.y / ReferenceHeight;
-    std::vector<GuiInfoWidget*> shown;
+    std::vector<GuiInfoWidget*>& shown = _shown;
+    shown.clear();
     for (auto& [id, entry] : _entries) {
         if (entry.isSeen && entry.widget->ScreenPosition().z >= 0) {
             shown.push_back(entry.widget.get());
@@ -136,8 +137,8 @@ void GuiControllerComponentPlayersInfo::SpreadApart(Vector2 screen, MarkerShelte
         return;
     }
     std::ranges::stable_sort(shown, {}, [](const GuiInfoWidget* widget) { return widget->ScreenPosition().z; });
-    std::vector<Vector3> points;
-    points.reserve(shown.size());
+    std::vector<Vector3>& points = _points;
+    points.clear();
     for (const GuiInfoWidget* widget : shown) {
         points.push_back(widget->ScreenPosition());
     }
@@ -146,7 +147,7 @@ void GuiControllerComponentPlayersInfo::SpreadApart(Vector2 screen, MarkerShelte
                               .gap = MarkerGap * pixelsPerUnit,
                               .width = screen.x};
     const std::vector<Vector3> placed =
-        SpreadMarkers(points, layout, shelters ? shelters->Areas() : std::vector<Rect>());
+        SpreadMarkers(points, layout, shelters ? std::span<const Rect>(shelters->Areas()) : std::span<const Rect>());
     for (std::size_t index = 0; index < shown.size(); ++index) {
         shown[index]->MoveOnScreen(placed[index]);
     }

@@ -112,6 +112,9 @@ private:
     IResourceContextManager& _resources;
     const ILocalizationManager& _localization;
     std::map<RukEntityId, Entry> _entries;
+    /// What `SpreadApart` works with, kept from frame to frame.
+    std::vector<GuiInfoWidget*> _shown;
+    std::vector<Vector3> _points;
 };
 
 /// The robot that is aimed at, in detail and at a fixed place.

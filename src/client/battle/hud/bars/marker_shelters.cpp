@@ -51,8 +51,9 @@ void MarkerShelters::Measure(Part& part) {
     part = {.rect = part.rect, .pose = pose, .size = size, .pivot = pivot, .min = min, .max = max, .measured = true};
 }
 
-std::vector<Rect> MarkerShelters::Areas() {
-    std::vector<Rect> areas;
+const std::vector<Rect>& MarkerShelters::Areas() {
+    std::vector<Rect>& areas = _areas;
+    areas.clear();
     for (Shelter& shelter : _shelters) {
         FindParts(shelter);
         // Words may hang out of their element.

@@ -16,8 +16,9 @@ class MarkerShelters {
 public:
     void Add(SceneObject& element);
     void Remove(SceneObject& element);
-    /// The rectangles of the shown ones with all that they show, in pixels from the bottom left.
-    std::vector<Rect> Areas();
+    /// The rectangles of the shown ones with all that they show, in pixels from the bottom left; good until asked
+    /// again.
+    const std::vector<Rect>& Areas();
 
 private:
     /// A rectangle with the bounds of its corners, kept with the pose and the size that they were worked out from.
@@ -44,6 +45,7 @@ private:
     static void Measure(Part& part);
 
     std::vector<Shelter> _shelters;
+    std::vector<Rect> _areas;
 };
 
 /// Keeps the markers out of its element and the shown parts of it while it is shown.
