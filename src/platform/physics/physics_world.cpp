@@ -764,12 +764,7 @@ bool PhysicsWorld::BoxesOverlap(Collider& trigger, const Collider& other, std::s
     return overlaps;
 }
 
-bool PhysicsWorld::Hears(const ITriggerListener& listener, const Collider& other) {
-    // The collider keeps the last answer, which the next tile of the same zone asks for again.
-    Collider::Heard& last = other._heard;
-    if (last.walk == _walks && last.listener == &listener) {
-        return last.answer;
-    }
+bool PhysicsWorld::Ask(const ITriggerListener& listener, const Collider& other) {
     if (2 * (_heardCount + 1) > _heard.size()) {
         // Larger, with this walk's answers alone.
         std::vector<Hearing> former(std::max<std::size_t>(64, 2 * _heard.size()));
@@ -785,7 +780,7 @@ bool PhysicsWorld::Hears(const ITriggerListener& listener, const Collider& other
         *hearing = {&listener, &other, _walks, listener.Hears(other)};
         ++_heardCount;
     }
-    last = {_walks, &listener, hearing->answer};
+    other._heard = {_walks, &listener, hearing->answer};
     return hearing->answer;
 }
 

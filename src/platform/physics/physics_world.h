@@ -173,7 +173,14 @@ private:
     /// Whether the boxes of a trigger and a solid overlap. `kept` is where the trigger's kept answers were left for the
     /// solid before.
     bool BoxesOverlap(Collider& trigger, const Collider& other, std::size_t& kept);
-    bool Hears(const ITriggerListener& listener, const Collider& other);
+    bool Hears(const ITriggerListener& listener, const Collider& other) {
+        // The collider keeps the last answer, which the next tile of the same zone asks for again. Asked of most
+        // pairs, so kept in line.
+        const Collider::Heard& last = other._heard;
+        return last.walk == _walks && last.listener == &listener ? last.answer : Ask(listener, other);
+    }
+    /// The same, from the answers of this walk or from the listener.
+    bool Ask(const ITriggerListener& listener, const Collider& other);
     /// Where the answer for the two lies in `_heard`, or would be put.
     Hearing* HeardSlot(const ITriggerListener& listener, const Collider& other);
     void Deliver(const Touch& touch, void (ITriggerListener::*callback)(Collider&));
