@@ -330,5 +330,31 @@ TEST_F(FirefightTest, AnEffectWhoseOwnerIsGoneShowsWhereItWasAsked) {
     }
 }
 
+TEST_F(FirefightTest, NoMoreEffectsOfAKindShowAtOnceThanItAllowsWhateverOthersShow) {
+    content.Add("Capped", "VfxViewController: {timer: 5, checkRadius: 2, maxEffectsCount: 2}");
+    content.Add("Free", "VfxViewController: {timer: 5, checkRadius: 2}");
+    const auto request = [&](const char* name, int count) {
+        for (int i = 0; i < count; ++i) {
+            client.CreateEntity().AddVfxRequest({name, {1, 5, 10}, Vector3::Up, {}});
+        }
+    };
+    const auto shown = [&](const char* name) {
+        return std::ranges::count_if(client.GetGroup(ClientMatcher::Vfx),
+                                     [&](const ClientEntity& effect) { return effect.vfx().asset == name; });
+    };
+    request("Test/Capped", 3);
+    request("Test/Free", 2);
+    // Asked for in one frame, shown in the next.
+    Pass(2 * FrameSeconds);
+    EXPECT_EQ(shown("Test/Capped"), 2);
+    EXPECT_EQ(shown("Test/Free"), 2);
+
+    request("Test/Free", 1);
+    request("Test/Capped", 1);
+    Pass(2 * FrameSeconds);
+    EXPECT_EQ(shown("Test/Capped"), 2);
+    EXPECT_EQ(shown("Test/Free"), 3);
+}
+
 } // namespace
 } // namespace Qel::Lumo::Client

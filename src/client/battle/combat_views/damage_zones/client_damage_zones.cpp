@@ -470,12 +470,18 @@ bool ClientDamageZoneViewController::Accepts(const ClientEntity& target) const {
 }
 
 ClientDamageZoneViewController::Known& ClientDamageZoneViewController::KnownOf(const Collider& other) const {
+    if (Time().frame == _targetsFrame) {
+        if (const auto known = std::ranges::find(_targets, &other, &Known::collider); known != _targets.end()) {
+            return *known;
+        }
+    }
+    return Learn(other);
+}
+
+ClientDamageZoneViewController::Known& ClientDamageZoneViewController::Learn(const Collider& other) const {
     if (Time().frame != _targetsFrame) {
         _targetsFrame = Time().frame;
         _targets.clear();
-    }
-    if (const auto known = std::ranges::find(_targets, &other, &Known::collider); known != _targets.end()) {
-        return *known;
     }
     ClientEntity* target = nullptr;
     const ClientEntity* player = _localPlayer.Get();

@@ -127,7 +127,7 @@ public:
     void EmbedToEntity(Contexts& contexts, ClientEntity& entity) override;
     void DetachFromEntity(ClientEntity& entity) override;
     void OnTriggerStay(Collider& other) override;
-    bool Hears(const Collider& other) const override { return TargetOf(other) != nullptr; }
+    bool Hears(const Collider& other) const override { return Learn(other).target != nullptr; }
 
 private:
     ProcessState Handle(Contexts& contexts, Shared::Entity& process, float deltaTime) override;
@@ -143,7 +143,9 @@ private:
     };
 
     Known& KnownOf(const Collider& other) const;
-    ClientEntity* TargetOf(const Collider& other) const { return KnownOf(other).target; }
+    /// Finds it out without looking among those known in this frame: the touches ask `Hears` of a collider once a
+    /// frame, before they tell of it, and the first of two alike is the one found.
+    Known& Learn(const Collider& other) const;
 
     bool damageShields = false;
     int frameCount = 5;

@@ -1,5 +1,7 @@
 #include "client/battle/combat_views/effects/vfx_client_system.h"
 
+#include <algorithm>
+
 #include "base/scope_exit.h"
 #include "ecs_world/client_context.h"
 #include "ecs_world/contexts.h"
@@ -36,11 +38,19 @@ void VfxClientSystem::CreateDeferred() {
         return;
     }
     const ScopeExit forget([this] { _deferred.clear(); });
-    for (auto& [name, kind] : _kinds) {
-        kind.activeCount = 0;
+    // Only the kinds asked for now are counted, each of the effects shown being of a known kind.
+    _due.clear();
+    for (const DeferredEffect& effect : _deferred) {
+        if (std::ranges::find(_due, effect.kind) == _due.end()) {
+            effect.kind->activeCount = 0;
+            _due.push_back(effect.kind);
+        }
     }
     for (const ClientEntity& effect : _active) {
-        ++KindOf(effect.vfx().asset).activeCount;
+        const std::string& asset = effect.vfx().asset;
+        if (const auto kind = std::ranges::find(_due, asset, &Kind::name); kind != _due.end()) {
+            ++(*kind)->activeCount;
+        }
     }
 
     const Viewpoint view = _contexts.client().camera().Camera->Camera().View();

@@ -56,6 +56,7 @@ private:
     Group<ClientEntity>& _active;
     std::unordered_map<std::string, Kind> _kinds;
     std::vector<DeferredEffect> _deferred;
+    std::vector<Kind*> _due; ///< The kinds of `_deferred`.
 };
 
 } // namespace Qel::Lumo::Client
