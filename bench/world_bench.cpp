@@ -181,6 +181,31 @@ void WorldInstantiateRobot(benchmark::State& state) {
 }
 BENCHMARK(WorldInstantiateRobot)->Unit(benchmark::kMillisecond);
 
+/// Animates until it has nothing left to do, as a particle system whose last particle is gone.
+struct Dozer final : SceneComponent {
+    bool idle = false;
+
+    void OnAnimate() override {
+        if (idle) {
+            SleepIn(FramePhase::Animate);
+        }
+    }
+};
+
+/// A frame of 1,000 components in the animation phase, 950 of them asleep there, as the fumes of a boss map's zones
+/// mostly are.
+void WorldFrameOf950SleepingComponents(benchmark::State& state) {
+    SceneWorld world;
+    for (int i = 0; i < 1000; ++i) {
+        world.Create("Dozer").Add<Dozer>().idle = i % 20 != 0;
+    }
+    world.Tick(1.0F / 60);
+    for (auto _ : state) {
+        world.Tick(1.0F / 60);
+    }
+}
+BENCHMARK(WorldFrameOf950SleepingComponents)->Unit(benchmark::kMicrosecond);
+
 void WorldBakeNavigation(benchmark::State& state) {
     SceneWorld world;
     BuildField(world);

@@ -65,12 +65,18 @@ TEST_F(Scenes, AComponentThatActivatesAnotherObjectLeavesTheRestOfItsOwnTurn) {
     EXPECT_EQ(heard, "first other other's second second ");
 }
 
-/// Animates under its name while awake; enabling it again wakes it.
+/// Animates under its name while awake, then does what it was given; enabling it again wakes it.
 struct Sleeper final : SceneComponent {
     std::string* heard = nullptr;
     char name = '?';
+    std::function<void()> then;
 
-    void OnAnimate() override { *heard += name; }
+    void OnAnimate() override {
+        *heard += name;
+        if (then) {
+            then();
+        }
+    }
     void Sleep() { SleepIn(FramePhase::Animate); }
     void Wake() { WakeIn(FramePhase::Animate); }
 };
@@ -97,6 +103,49 @@ TEST_F(Scenes, ASleepingComponentIsSkippedAndWakesInItsOldTurn) {
                      "bc"
                      "abc"
                      "acb");
+}
+
+TEST_F(Scenes, OneWokenOrPutToSleepDuringAPhaseIsCalledThereOnlyIfItsTurnIsStillToCome) {
+    // Over 64 components, so that the turns span several words of the phase's list; 'A' to 'Z' and then '0' onwards.
+    std::string heard;
+    std::vector<Sleeper*> sleepers;
+    for (int i = 0; i < 150; ++i) {
+        Sleeper& sleeper = world.Create(Format("S{0}", i)).Add<Sleeper>();
+        sleeper.heard = &heard;
+        sleeper.name = static_cast<char>(i < 26 ? 'A' + i : '0' + i % 10);
+        sleepers.push_back(&sleeper);
+    }
+    world.Tick(0.01F);
+    for (Sleeper* sleeper : sleepers) {
+        sleeper->Sleep();
+    }
+    world.Tick(0.01F);
+    EXPECT_EQ(heard.size(), 150U);
+    heard.clear();
+    // 0 wakes 100 and 149 (later) and puts 2 to sleep again; 100 wakes 1 (passed: next frame) and puts 149 to sleep.
+    sleepers[0]->Wake();
+    sleepers[2]->Wake();
+    sleepers[0]->then = [&] {
+        sleepers[100]->Wake();
+        sleepers[149]->Wake();
+        sleepers[2]->Sleep();
+        sleepers[0]->then = {};
+    };
+    sleepers[100]->then = [&] {
+        sleepers[1]->Wake();
+        sleepers[149]->Sleep();
+        sleepers[100]->then = {};
+    };
+    world.Tick(0.01F);
+    EXPECT_EQ(heard, "A0");
+    heard.clear();
+    sleepers[100]->Sleep();
+    sleepers[149]->Wake();
+    sleepers[0]->then = [&] { sleepers[0]->Object().SetActive(false); };
+    world.Tick(0.01F);
+    world.Tick(0.01F);
+    EXPECT_EQ(heard, "AB9"
+                     "B9");
 }
 
 TEST_F(Scenes, AnObjectMayEndItselfItsParentOrItsSceneInAnyCallback) {
