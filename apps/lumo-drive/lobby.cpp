@@ -59,7 +59,9 @@ constexpr std::array<std::string_view, 2> WaysIntoBattle = {"/GuiHangarScreen_Mo
 
 /// The lobby's screens and dialogs, and the battle's that lead back to it, that walks should open between them as a
 /// player does. Left out: the squad dialogs that another player opens (an invitation) or that only a developer does,
-/// and the re-roll of a quest, which no shipped quest list offers.
+/// the re-roll of a quest, which no shipped quest list offers, and the settings' question whether to keep a new
+/// resolution, which a walk opens only when it picks from the open list of resolutions (about one walk in three, so
+/// eight walks together now and then miss it); the settings tests choose a resolution and answer it both ways.
 constexpr std::array WalkedScreens = {
     GuiMap::MainScreen,
     GuiMap::PopUpDialog,
@@ -69,7 +71,6 @@ constexpr std::array WalkedScreens = {
     GuiMap::WaitScreen,
     GuiMap::ChangeNickname,
     GuiMap::SettingsScreen,
-    GuiMap::SettingsConfirmScreen,
     GuiMap::ChangeLanguageDialog,
     GuiMap::HangarScreen,
     GuiMap::LobbyMenuScreen,
