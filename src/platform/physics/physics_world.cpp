@@ -781,6 +781,7 @@ bool PhysicsWorld::Ask(const ITriggerListener& listener, const Collider& other) 
         ++_heardCount;
     }
     other._heard = {_walks, &listener, hearing->answer};
+    listener._lastHeard = {_walks, &other, hearing->answer};
     return hearing->answer;
 }
 

@@ -53,6 +53,18 @@ public:
     /// is not tested against the trigger: it counts as outside. Asked once a frame for each collider, before the
     /// frame's callbacks, so the answer must not depend on what they change.
     virtual bool Hears(const Collider& /*other*/) const { return true; }
+
+private:
+    friend class PhysicsWorld;
+
+    /// The last answer of a walk of the world, which the next tile of the same zone asks for again where the tiles of
+    /// other zones lie between them.
+    struct LastHeard {
+        std::uint64_t walk = 0;
+        const Collider* other = nullptr;
+        bool answer = false;
+    };
+    mutable LastHeard _lastHeard;
 };
 
 /// The running colliders of a world, and the queries over them. Moves are seen by the very next query.
@@ -177,7 +189,11 @@ private:
         // The collider keeps the last answer, which the next tile of the same zone asks for again. Asked of most
         // pairs, so kept in line.
         const Collider::Heard& last = other._heard;
-        return last.walk == _walks && last.listener == &listener ? last.answer : Ask(listener, other);
+        if (last.walk == _walks && last.listener == &listener) {
+            return last.answer;
+        }
+        const ITriggerListener::LastHeard& heard = listener._lastHeard;
+        return heard.walk == _walks && heard.other == &other ? heard.answer : Ask(listener, other);
     }
     /// The same, from the answers of this walk or from the listener.
     bool Ask(const ITriggerListener& listener, const Collider& other);
