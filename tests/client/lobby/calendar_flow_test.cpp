@@ -43,6 +43,15 @@ protected:
         manager.Get(true).Result();
     }
 
+    /// Starts the game in that folder after `PlayTwoDaysAgo`, with a gate in front of the meta server.
+    const std::shared_ptr<CommandGate>& StartTwoDaysOn(const TemporaryFolder& folder) {
+        options.dataFolder = folder.Path();
+        const std::shared_ptr<CommandGate>& gate = GateCommands();
+        PlayTwoDaysAgo(folder.Path());
+        Start();
+        return gate;
+    }
+
     DiContainer& Lobby() { return game->Lobby()->Container()->Container(); }
 
     /// Skips and claims each reward and level-up screen as it opens, until none is left; gives the currencies that
@@ -80,13 +89,7 @@ TEST_F(Calendars, OnePressClaimsTheReachedDaysAndShowsWhatTheWalletGains) {
          {std::pair("Claim", false), std::pair("Back", false), std::pair("Claim", true)}) {
         SCOPED_TRACE(Format("{0}{1}", button, refused ? ", refused" : ""));
         const TemporaryFolder folder;
-        options.dataFolder = folder.Path();
-        std::shared_ptr<CommandGate> gate;
-        options.interceptsLocalGateway = [&gate](std::shared_ptr<Engine::IGatewayTransport> server) {
-            return gate = std::make_shared<CommandGate>(std::move(server));
-        };
-        PlayTwoDaysAgo(folder.Path());
-        Start();
+        const std::shared_ptr<CommandGate>& gate = StartTwoDaysOn(folder);
         ASSERT_TRUE(RunToLobbyState("MainScreenState"));
         const Model::PlayerWeeklyCalendar before = *Facade().PlayerState().WeeklyCalendar();
         ASSERT_EQ(before.Streak(), 3);
@@ -165,13 +168,7 @@ TEST_F(Calendars, OnePressClaimsTheReachedDaysAndShowsWhatTheWalletGains) {
 // and is neither refused beside them nor refuses them.
 TEST_F(Calendars, ALevelUpMarkedAsSeenMeanwhileWaitsForTheClaimsOfEveryCalendar) {
     const TemporaryFolder folder;
-    options.dataFolder = folder.Path();
-    std::shared_ptr<CommandGate> gate;
-    options.interceptsLocalGateway = [&gate](std::shared_ptr<Engine::IGatewayTransport> server) {
-        return gate = std::make_shared<CommandGate>(std::move(server));
-    };
-    PlayTwoDaysAgo(folder.Path());
-    Start();
+    const std::shared_ptr<CommandGate>& gate = StartTwoDaysOn(folder);
     ASSERT_TRUE(RunToLobbyState("MainScreenState"));
     RunFor(0.3F);
     const auto claimable = [this] {
