@@ -155,6 +155,9 @@ private:
         game.skipsTutorials = options.map != TutorialMap;
         game.allowsBattleCheats = !options.console.empty();
         game.hasSound = options.window;
+        if (options.workers) {
+            game.workerThreads = *options.workers;
+        }
         if (options.logsAnalytics) {
             game.analyticsSinks.push_back(std::make_shared<AnalyticsToConsoleStorage>());
         }

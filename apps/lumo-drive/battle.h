@@ -47,6 +47,8 @@ struct BattleOptions {
     std::vector<std::string> console;
     /// The robot of the drop team that the autopilot drops first, by its table's id; empty for the first slot.
     std::string robot;
+    /// The threads that help the game's thread with pure batches; empty for the machine's.
+    std::optional<int> workers;
 };
 
 /// Starts the game for a new player and plays one battle against bots, until its results are up and every picture is

@@ -45,6 +45,8 @@ CLI::App* AddBattleCommand(CLI::App& app, BattleOptions& options) {
     battle->add_option("--seed", options.seed, "Without a window, one seed always gives the same battle");
     battle->add_option("--seconds", options.seconds, "Stop after this much of the battle")->check(CLI::PositiveNumber);
     battle->add_flag("--autopilot", options.autopilot, "Play the local player too");
+    battle->add_option("--workers", options.workers, "Threads that help with pure batches; 0 for none")
+        ->check(CLI::Range(0, 64));
     battle->add_flag("--window", options.window, "Show it in real time, in place of simulating it at full speed");
     battle->add_flag("--verbose", options.verbose, "Print the whole log");
     battle->add_flag("--analytics", options.logsAnalytics, "Log every analytics event, which --verbose prints");

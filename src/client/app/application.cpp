@@ -6,6 +6,7 @@
 #include "base/log_sink.h"
 #include "base/random.h"
 #include "base/scope_exit.h"
+#include "base/workers.h"
 #include "client/app/application_initializer.h"
 #include "client/app/game_content.h"
 #include "client/app/states/lobby_state.h"
@@ -32,6 +33,9 @@ Application::Application(ApplicationOptions options) : _options(std::move(option
     }
     if (_options.seed) {
         Random::Reseed(*_options.seed);
+    }
+    if (_options.workerThreads) {
+        _world.Provide(std::make_shared<Workers>(*_options.workerThreads));
     }
     Assets::Install(_world, _options.contentFolder.empty() ? Files::ContentFolder() : _options.contentFolder,
                     GameContent());

@@ -29,6 +29,9 @@ struct ApplicationOptions : LaunchOptions {
     bool simulatesClock = false;
     /// With a simulated clock, one seed always gives the same run.
     Maybe<int> seed;
+    /// The threads that help with pure batches (`Workers`); the default is the machine's, and 0 runs them all on the
+    /// game's thread, to the same bits.
+    Maybe<int> workerThreads;
 };
 
 /// The whole game, for `lumo`, the driver and tests alike. It starts in its first frame: until then the world's

@@ -1,0 +1,58 @@
+#include <chrono>
+#include <ctime>
+#include <thread>
+
+#include <benchmark/benchmark.h>
+
+#include "base/workers.h"
+
+namespace Qel {
+namespace {
+
+/// The round trip of a batch with nothing in it: waking the threads, and waiting for all of them to be done.
+void WorkersEmptyBatch(benchmark::State& state) {
+    Workers workers(static_cast<int>(state.range(0)));
+    const auto count = static_cast<std::size_t>(workers.ThreadCount() + 1);
+    for (auto _ : state) {
+        workers.Run(count, 1, [](std::size_t begin, std::size_t end) { benchmark::DoNotOptimize(begin + end); });
+    }
+}
+BENCHMARK(WorkersEmptyBatch)
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(4)
+    ->Unit(benchmark::kMicrosecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
+
+double ThreadSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+/// The same, once a millisecond as at 1000 frames a second: the threads have gone to sleep in between. "caller" is
+/// the processor time of the calling thread in each batch.
+void WorkersEmptyBatchAfterSleep(benchmark::State& state) {
+    Workers workers(static_cast<int>(state.range(0)));
+    const auto count = static_cast<std::size_t>(workers.ThreadCount() + 1);
+    double callerSeconds = 0;
+    for (auto _ : state) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        const auto start = std::chrono::steady_clock::now();
+        const double callerStart = ThreadSeconds();
+        workers.Run(count, 1, [](std::size_t begin, std::size_t end) { benchmark::DoNotOptimize(begin + end); });
+        callerSeconds += ThreadSeconds() - callerStart;
+        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+    state.counters["caller"] = benchmark::Counter(callerSeconds * 1e6 / static_cast<double>(state.iterations()));
+}
+BENCHMARK(WorkersEmptyBatchAfterSleep)
+    ->Arg(1)
+    ->Arg(4)
+    ->Iterations(2000)
+    ->Unit(benchmark::kMicrosecond)
+    ->UseManualTime();
+
+} // namespace
+} // namespace Qel

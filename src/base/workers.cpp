@@ -1,0 +1,181 @@
+#include "base/workers.h"
+
+#include <chrono>
+#include <string>
+
+#include <pthread.h>
+
+#include "base/log_sink.h"
+
+namespace Qel::inline Base {
+
+namespace {
+
+/// How long a thread keeps spinning for more work, or the caller for the threads to finish, before it sleeps. A frame's
+/// batches follow each other within this; frames themselves are farther apart.
+constexpr std::chrono::microseconds SpinTime(50);
+
+/// Set while a thread runs the bodies of a batch, so that a batch started from inside one runs there.
+thread_local bool inBatch = false;
+
+void Pause() {
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#elif defined(__aarch64__)
+    asm volatile("yield");
+#endif
+}
+
+/// Spins until `done` answers true or the spin time is up; answers whether it was done.
+template <class Done>
+bool SpinUntil(Done done) {
+    const auto until = std::chrono::steady_clock::now() + SpinTime;
+    for (;;) {
+        for (int i = 0; i < 32; ++i) {
+            if (done()) {
+                return true;
+            }
+            Pause();
+        }
+        if (std::chrono::steady_clock::now() >= until) {
+            return done();
+        }
+    }
+}
+
+} // namespace
+
+int Workers::DefaultThreadCount() {
+    constexpr int MaxThreads = 4;
+    const int machine = static_cast<int>(std::thread::hardware_concurrency());
+    return std::clamp(machine - 1, 0, MaxThreads);
+}
+
+Workers::Workers(int threads) : _slots(std::make_unique<Slot[]>(static_cast<std::size_t>(std::max(threads, 0)))) {
+    for (int i = 0; i < threads; ++i) {
+        _threads.emplace_back([this, i](const std::stop_token& stop) {
+            pthread_setname_np(pthread_self(), ("worker " + std::to_string(i)).c_str());
+            Serve(static_cast<std::size_t>(i), stop);
+        });
+    }
+}
+
+Workers::~Workers() {
+    for (std::size_t i = 0; i < _threads.size(); ++i) {
+        _threads[i].request_stop();
+        _slots[i].batch.fetch_add(1);
+        _slots[i].batch.notify_one();
+    }
+    _threads.clear();
+}
+
+void Workers::RunShared(std::size_t count, std::size_t grain, Job job) {
+    const std::unique_lock running(_running, std::try_to_lock);
+    if (inBatch || !running.owns_lock()) {
+        auto call = [&job](std::size_t begin, std::size_t end) { job.call(job.target, begin, end); };
+        RunInline(count, grain, call);
+        return;
+    }
+    _job = job;
+    _count = count;
+    _grain = grain;
+    _rangeCount = (count + grain - 1) / grain;
+    _nextRange.store(0, std::memory_order_relaxed);
+    _failedRange.store(_rangeCount, std::memory_order_relaxed);
+    _error = nullptr;
+
+    // The caller takes ranges too, so one range fewer than there are keeps every helper busy. Waking a sleeping thread
+    // costs its waker several microseconds, so the caller wakes only the first, and each helper the next one while
+    // there are ranges left for it.
+    _helpers = std::min(_threads.size(), _rangeCount - 1);
+    _state.store(0, std::memory_order_seq_cst);
+    ++_batch;
+    Hand(0);
+
+    TakeRanges();
+
+    // Helpers that wake later find the batch closed, so the caller does not wait for them to wake.
+    if (_state.fetch_or(Closed, std::memory_order_seq_cst) != 0) {
+        const auto finished = [this] { return _state.load(std::memory_order_acquire) == Closed; };
+        if (!SpinUntil(finished)) {
+            _callerSleeping.store(true, std::memory_order_seq_cst);
+            for (std::uint32_t state = _state.load(std::memory_order_seq_cst); state != Closed;
+                 state = _state.load(std::memory_order_seq_cst)) {
+                _state.wait(state, std::memory_order_seq_cst);
+            }
+            _callerSleeping.store(false, std::memory_order_relaxed);
+        }
+    }
+    if (_error) {
+        std::rethrow_exception(std::exchange(_error, nullptr));
+    }
+}
+
+void Workers::Hand(std::size_t helper) {
+    if (helper >= _helpers || _nextRange.load(std::memory_order_relaxed) + 1 >= _rangeCount) {
+        return;
+    }
+    Slot& slot = _slots[helper];
+    slot.batch.store(_batch, std::memory_order_seq_cst);
+    if (slot.sleeping.load(std::memory_order_seq_cst)) {
+        slot.batch.notify_one();
+    }
+}
+
+void Workers::TakeRanges() {
+    inBatch = true;
+    for (;;) {
+        const std::size_t range = _nextRange.fetch_add(1, std::memory_order_relaxed);
+        if (range >= _rangeCount || range > _failedRange.load(std::memory_order_relaxed)) {
+            break;
+        }
+        const std::size_t begin = range * _grain;
+        try {
+            _job.call(_job.target, begin, std::min(_count, begin + _grain));
+        } catch (...) {
+            const std::scoped_lock lock(_errorLock);
+            if (range < _failedRange.load(std::memory_order_relaxed) || !_error) {
+                _failedRange.store(range, std::memory_order_relaxed);
+                _error = std::current_exception();
+            }
+        }
+    }
+    inBatch = false;
+}
+
+void Workers::Serve(std::size_t index, const std::stop_token& stop) {
+    Slot& slot = _slots[index];
+    std::uint32_t seen = 0;
+    while (!stop.stop_requested()) {
+        const auto handed = [&] { return slot.batch.load(std::memory_order_acquire) != seen; };
+        if (!SpinUntil(handed)) {
+            slot.sleeping.store(true, std::memory_order_seq_cst);
+            slot.batch.wait(seen, std::memory_order_seq_cst);
+            slot.sleeping.store(false, std::memory_order_relaxed);
+        }
+        seen = slot.batch.load(std::memory_order_acquire);
+        if (stop.stop_requested()) {
+            break;
+        }
+        // A thread may join only a batch that is still open, and the caller waits for those that joined.
+        std::uint32_t state = _state.load(std::memory_order_acquire);
+        while ((state & Closed) == 0 &&
+               !_state.compare_exchange_weak(state, state + 1, std::memory_order_acquire, std::memory_order_acquire)) {
+        }
+        if ((state & Closed) != 0) {
+            continue;
+        }
+        Hand(index + 1);
+        try {
+            TakeRanges();
+        } catch (...) {
+            LogSink::WriteException("A worker");
+        }
+        if (_state.fetch_sub(1, std::memory_order_seq_cst) == (Closed | 1U) &&
+            _callerSleeping.load(std::memory_order_seq_cst)) {
+            _state.notify_one();
+        }
+    }
+}
+
+} // namespace Qel::inline Base

@@ -1,0 +1,150 @@
+#include <atomic>
+#include <cmath>
+#include <cstring>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "base/exceptions.h"
+#include "base/workers.h"
+
+namespace Qel {
+namespace {
+
+/// Enough floating-point work on each index that a reordering of operations or a shared accumulator would show.
+std::vector<float> Batch(Workers& workers, std::size_t count, std::size_t grain) {
+    std::vector<float> outputs(count);
+    workers.ForEach(count, grain, [&outputs](std::size_t index) {
+        float value = static_cast<float>(index) * 0.37F;
+        for (int step = 0; step < 200; ++step) {
+            value = std::sin(value) * 1.7F + std::sqrt(static_cast<float>(step) + value * value);
+        }
+        outputs[index] = value;
+    });
+    return outputs;
+}
+
+TEST(Workers, ABatchGivesTheSameBitsWithAndWithoutThreads) {
+    Workers none(0);
+    Workers four(4);
+    EXPECT_EQ(none.ThreadCount(), 0);
+    EXPECT_EQ(four.ThreadCount(), 4);
+    for (const auto [count, grain] :
+         {std::pair<std::size_t, std::size_t>{1000, 7}, {64, 64}, {65, 64}, {3, 1}, {0, 5}}) {
+        const std::vector<float> alone = Batch(none, count, grain);
+        for (int repeat = 0; repeat < 20; ++repeat) {
+            const std::vector<float> shared = Batch(four, count, grain);
+            ASSERT_EQ(std::memcmp(alone.data(), shared.data(), count * sizeof(float)), 0) << count << " by " << grain;
+        }
+    }
+}
+
+TEST(Workers, EachIndexRunsOnceInRangesOfTheGrainAndTheThreadsHelp) {
+    Workers workers(3);
+    constexpr std::size_t Count = 10'003;
+    std::vector<std::atomic<int>> runs(Count);
+    std::atomic<int> badRanges = 0;
+    for (int repeat = 0; repeat < 50; ++repeat) {
+        // The first range waits for a range on another thread, so a pool that left the caller alone would hang here.
+        std::atomic<std::thread::id> first;
+        std::atomic<bool> helped = false;
+        workers.Run(Count, 10, [&](std::size_t begin, std::size_t end) {
+            if (begin % 10 != 0 || (end - begin != 10 && end != Count)) {
+                ++badRanges;
+            }
+            for (std::size_t i = begin; i < end; ++i) {
+                ++runs[i];
+            }
+            if (begin == 0) {
+                first = std::this_thread::get_id();
+                helped.wait(false);
+            } else if (const std::thread::id firstId = first;
+                       firstId != std::thread::id() && firstId != std::this_thread::get_id()) {
+                helped = true;
+                helped.notify_all();
+            }
+        });
+        EXPECT_TRUE(helped);
+    }
+    EXPECT_EQ(badRanges, 0);
+    for (const auto& count : runs) {
+        ASSERT_EQ(count, 50);
+    }
+}
+
+TEST(Workers, ACountWithinTheGrainRunsOnTheCaller) {
+    Workers workers(4);
+    for (const std::size_t count : {0, 1, 16}) {
+        std::vector<std::thread::id> ran;
+        workers.Run(count, 16, [&](std::size_t begin, std::size_t end) {
+            EXPECT_EQ(begin, 0U);
+            EXPECT_EQ(end, count);
+            ran.push_back(std::this_thread::get_id());
+        });
+        EXPECT_EQ(ran, std::vector(count == 0 ? 0 : 1, std::this_thread::get_id()));
+    }
+}
+
+TEST(Workers, TheLowestRangeThatThrewIsRethrownOnTheCaller) {
+    Workers none(0);
+    Workers four(4);
+    for (Workers* workers : {&none, &four}) {
+        for (int repeat = 0; repeat < 50; ++repeat) {
+            std::atomic<int> ran = 0;
+            try {
+                workers->ForEach(400, 4, [&ran](std::size_t index) {
+                    ++ran;
+                    if (index == 397 || index == 123 || index == 124 || index == 250) {
+                        throw ArgumentOutOfRangeException("index " + std::to_string(index));
+                    }
+                });
+                ADD_FAILURE() << "nothing was thrown";
+            } catch (const ArgumentOutOfRangeException& error) {
+                ASSERT_STREQ(error.what(), "index 123");
+            }
+            EXPECT_GE(ran, 124);
+        }
+        // The pool goes on as before.
+        std::atomic<int> sum = 0;
+        workers->ForEach(100, 3, [&sum](std::size_t index) { sum += static_cast<int>(index); });
+        EXPECT_EQ(sum, 4950);
+    }
+}
+
+TEST(Workers, BatchesStartedInsideABatchOrBesideAnotherRunOnTheirCaller) {
+    Workers workers(2);
+    std::vector<std::atomic<int>> runs(40 * 40);
+    workers.ForEach(40, 1, [&](std::size_t outer) {
+        workers.ForEach(40, 1, [&](std::size_t inner) { ++runs[outer * 40 + inner]; });
+    });
+    for (const auto& count : runs) {
+        ASSERT_EQ(count, 1);
+    }
+
+    // Two threads share one pool; whichever finds it busy runs alone.
+    std::atomic<long> total = 0;
+    {
+        const auto batches = [&] {
+            for (int repeat = 0; repeat < 200; ++repeat) {
+                workers.ForEach(64, 4, [&total](std::size_t index) { total += static_cast<long>(index); });
+            }
+        };
+        std::jthread other(batches);
+        batches();
+    }
+    EXPECT_EQ(total, 2L * 200 * (63 * 64 / 2));
+}
+
+TEST(Workers, TheDefaultLeavesTheCallerAThreadAndTakesAtMostFour) {
+    const int count = Workers::DefaultThreadCount();
+    EXPECT_GE(count, 0);
+    EXPECT_LE(count, 4);
+    EXPECT_LE(count, std::max(0, static_cast<int>(std::thread::hardware_concurrency()) - 1));
+    EXPECT_EQ(Workers().ThreadCount(), count);
+}
+
+} // namespace
+} // namespace Qel
