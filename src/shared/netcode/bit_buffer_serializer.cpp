@@ -1,5 +1,7 @@
 #include "shared/netcode/bit_buffer_serializer.h"
 
+#include <algorithm>
+
 #include "base/exceptions.h"
 #include "base/format.h"
 #include "shared/foundation/lumo_exception.h"
@@ -64,6 +66,42 @@ void BitBuffer::Append(std::span<const std::uint8_t> bytes, std::size_t count) {
         }
         WriteBits(bits, static_cast<int>(rest));
     }
+}
+
+namespace {
+
+/// The `count` bits (at most 56) of `bytes` from bit `position` on, when a word can be loaded there.
+std::uint64_t BitsAt(const std::uint8_t* bytes, std::size_t position, std::size_t count) {
+    std::uint64_t word;
+    std::memcpy(&word, bytes + position / 8, sizeof(word));
+    return word >> (position % 8) & ((std::uint64_t{1} << count) - 1);
+}
+
+} // namespace
+
+// Both go seven bytes at a time, so that each piece of `bits` starts on a byte. The buffer keeps a word after its last
+// byte, so a word can be loaded wherever a bit that was written lies.
+void BitBuffer::CopyReadSince(std::size_t from, std::uint8_t* out) const {
+    constexpr std::size_t Piece = 56;
+    for (std::size_t done = 0; from + done < _readPosition; done += Piece) {
+        const std::uint64_t bits = BitsAt(_bytes.data(), from + done, std::min(Piece, _readPosition - from - done));
+        std::memcpy(out + done / 8, &bits, sizeof(bits));
+    }
+}
+
+bool BitBuffer::SkipIfNext(const std::uint8_t* bits, std::size_t count) {
+    constexpr std::size_t Piece = 56;
+    if (count > RemainingBits()) {
+        return false;
+    }
+    for (std::size_t done = 0; done < count; done += Piece) {
+        const std::size_t length = std::min(Piece, count - done);
+        if (BitsAt(_bytes.data(), _readPosition + done, length) != BitsAt(bits, done, length)) {
+            return false;
+        }
+    }
+    _readPosition += count;
+    return true;
 }
 
 void BitBuffer::ThrowEndOfStream() {

@@ -92,6 +92,14 @@ public:
 
     std::size_t RemainingBits() const { return _writePosition - _readPosition; }
     std::size_t BitLength() const { return _writePosition; }
+    /// How many bits have been read.
+    std::size_t ReadPosition() const { return _readPosition; }
+    /// Copies the bits from `from` up to the read position into `out`, lowest bit first, with zeros up to the end of
+    /// their last byte. `out` has room for a word more than they take.
+    void CopyReadSince(std::size_t from, std::uint8_t* out) const;
+    /// Whether the next `count` bits are the first of `bits`, which has room for a word more than they take; if so,
+    /// they are passed over.
+    bool SkipIfNext(const std::uint8_t* bits, std::size_t count);
     /// The bits written, with zeros up to the end of the last byte.
     std::span<const std::uint8_t> Bytes() const { return std::span(_bytes).first((_writePosition + 7) / 8); }
     /// How many bits of the last byte are in use; 0 when all are.
@@ -119,8 +127,10 @@ public:
     void Load(std::span<const std::uint8_t> received) { _bits.Load(received); }
     /// In bytes.
     std::size_t Length() const { return _bits.Bytes().size(); }
-    /// What has been written, for `Append`.
+    /// What has been written, for `Append`, and what has been read.
     const BitBuffer& Bits() const { return _bits; }
+    /// See `BitBuffer::SkipIfNext`.
+    bool SkipIfNext(const std::uint8_t* bits, std::size_t count) { return _bits.SkipIfNext(bits, count); }
     /// Writes again the first `count` bits that another serializer wrote.
     void Append(std::span<const std::uint8_t> bytes, std::size_t count) { _bits.Append(bytes, count); }
     /// The bytes to send: the data, then a 1 bit if the last byte has room. Valid until the next call.

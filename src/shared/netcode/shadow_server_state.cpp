@@ -102,32 +102,59 @@ void CopyComponents(const ShadowServerContext::Components& components, ServerEnt
 
 } // namespace
 
-SharedRecord SharedRecord::Read(const ComponentType& type, IDataReader& reader, SharedRecord spare) {
-    if (spare._block != nullptr && spare._block->type == &type && spare.IsSoleHolder()) {
-        void* record = reinterpret_cast<std::byte*>(spare._block) + spare._block->offset;
-        type.Reset(record);
-        type.ReadFrom(reader, record);
-        return spare;
-    }
-    return Read(type, reader);
+SharedRecord SharedRecord::Read(const ComponentType& type, IDataReader& reader) {
+    SharedRecord shared = Allocate(type, 0);
+    type.ReadFrom(reader, const_cast<void*>(shared.get()));
+    return shared;
 }
 
-SharedRecord SharedRecord::Read(const ComponentType& type, IDataReader& reader) {
+SharedRecord SharedRecord::Read(const ComponentType& type, BitBufferSerializer& reader, SharedRecord spare,
+                                std::uint16_t& room) {
+    SharedRecord shared;
+    // A spare with less room than the type's records now take is let go.
+    if (spare._block != nullptr && spare._block->type == &type && spare._block->room >= room && spare.IsSoleHolder()) {
+        shared = std::move(spare);
+        type.Reset(const_cast<void*>(shared.get()));
+    } else {
+        shared = Allocate(type, room);
+    }
+    Block& block = *shared._block;
+    block.hasBits = false;
+    const std::size_t from = reader.Bits().ReadPosition();
+    type.ReadFrom(reader, const_cast<void*>(shared.get()));
+    const std::size_t count = reader.Bits().ReadPosition() - from;
+    // With a word to spare, for loading the last of them whole.
+    const std::size_t needed = (count + 7) / 8 + sizeof(std::uint64_t);
+    if (needed <= block.room) {
+        reader.Bits().CopyReadSince(from, shared.BitsOf());
+        block.hasBits = true;
+        block.bitCount = static_cast<std::uint32_t>(count);
+    } else if (constexpr std::size_t MaxRoom = 256; needed <= MaxRoom) {
+        room = std::max(room, static_cast<std::uint16_t>((needed + 7) / 8 * 8));
+    }
+    return shared;
+}
+
+bool SharedRecord::IsNextIn(const ComponentType& type, BitBufferSerializer& reader) const {
+    return _block != nullptr && _block->type == &type && _block->hasBits &&
+           reader.SkipIfNext(BitsOf(), _block->bitCount);
+}
+
+SharedRecord SharedRecord::Allocate(const ComponentType& type, std::size_t room) {
     const RecordOperations& operations = type.Operations();
     const std::size_t alignment = std::max(operations.alignment, alignof(Block));
     const std::size_t offset = (sizeof(Block) + alignment - 1) / alignment * alignment;
-    void* storage = ::operator new(offset + operations.size, std::align_val_t(alignment));
+    void* storage = ::operator new(offset + operations.size + room, std::align_val_t(alignment));
     SharedRecord shared;
-    shared._block = ::new (storage) Block{.offset = static_cast<std::uint32_t>(offset), .type = &type};
-    void* record = static_cast<std::byte*>(storage) + offset;
+    shared._block = ::new (storage)
+        Block{.offset = static_cast<std::uint32_t>(offset), .type = &type, .room = static_cast<std::uint16_t>(room)};
     try {
-        operations.construct(record);
+        operations.construct(static_cast<std::byte*>(storage) + offset);
     } catch (...) {
         ::operator delete(storage, std::align_val_t(alignment));
         shared._block = nullptr;
         throw;
     }
-    type.ReadFrom(reader, record);
     return shared;
 }
 
@@ -324,7 +351,6 @@ void ShadowServerState::ReadEntities(const NetSyncState& message, ShadowServerCo
             continue;
         }
         auto& entity = ValueAt(context.entities, id, next);
-        ReadComponents(reader, isDelta);
         const std::shared_ptr<const ShadowServerContext::Components>* before = nullptr;
         if (latest != nullptr) {
             const auto& entities = latest->entities;
@@ -336,6 +362,7 @@ void ShadowServerState::ReadEntities(const NetSyncState& message, ShadowServerCo
                 before = &entities[nextLatest++].second;
             }
         }
+        ReadComponents(reader, isDelta, before != nullptr ? before->get() : nullptr);
         entity = Merge(entity.get(), before);
     }
 }
@@ -399,7 +426,7 @@ ShadowServerState::Merge(const ShadowServerContext::Components* base,
                 isSame = isSame && !record; // a record that the latest frame lacks, unless it is one that goes
                 continue;
             }
-            if (record && record.HasSameBytesAs(match->second)) {
+            if (record && !record.IsSameAs(match->second) && record.HasSameBytesAs(match->second)) {
                 _spares.Keep(slot, std::exchange(record, match->second));
             }
             isSame = isSame && record.IsSameAs(match->second);
@@ -416,7 +443,7 @@ ShadowServerState::Merge(const ShadowServerContext::Components* base,
                 isSame = false;
                 return;
             }
-            if (isRead && record.HasSameBytesAs(match->second)) {
+            if (isRead && !record.IsSameAs(match->second) && record.HasSameBytesAs(match->second)) {
                 // Only a change is written; it has no other holder.
                 auto& change = const_cast<SharedRecord&>(record);
                 _spares.Keep(slot, std::exchange(change, match->second));
@@ -437,16 +464,29 @@ ShadowServerState::Merge(const ShadowServerContext::Components* base,
     return list;
 }
 
-void ShadowServerState::ReadComponents(BitBufferSerializer& reader, bool isDelta) {
+void ShadowServerState::ReadComponents(BitBufferSerializer& reader, bool isDelta,
+                                       const ShadowServerContext::Components* latest) {
     const ContextInfo& server = ServerComponentsLookup::Info();
+    if (_bitRooms.empty()) {
+        constexpr std::uint16_t FirstRoom = 24;
+        _bitRooms.assign(server.componentTypes.size(), FirstRoom);
+    }
     _changes.clear();
     for (int slot; (slot = _componentsDebugSequence.emplace_back(reader.ReadInt())) != EntityStream::EndOfComponents;) {
         const ComponentType& type = EntityStream::TypeAt(server, slot);
         if (isDelta && !reader.ReadBool()) {
             _changes.emplace_back(slot, SharedRecord());
-        } else {
-            _changes.emplace_back(slot, SharedRecord::Read(type, reader, _spares.TakeRecord(slot)));
+            continue;
         }
+        // A delta repeats what changed since its base, so most records come as the latest frame has them already.
+        if (latest != nullptr) {
+            const auto known = std::ranges::lower_bound(*latest, slot, {}, KeyOf);
+            if (known != latest->end() && known->first == slot && known->second.IsNextIn(type, reader)) {
+                _changes.emplace_back(slot, known->second);
+                continue;
+            }
+        }
+        _changes.emplace_back(slot, SharedRecord::Read(type, reader, _spares.TakeRecord(slot), _bitRooms[slot]));
     }
 }
 

@@ -36,8 +36,15 @@ public:
 
     /// A new record of the type, as the reader gives it.
     static SharedRecord Read(const ComponentType& type, IDataReader& reader);
-    /// The same, read into `spare` if that is a record of the type that nobody else holds, made new again first.
-    static SharedRecord Read(const ComponentType& type, IDataReader& reader, SharedRecord spare);
+    /// The same from a bit-packed state, read into `spare` if that is a record of the type with the room that nobody
+    /// else holds, made new again first. It keeps the bits that it was read from where they fit in its room (a new
+    /// record gets `room` bytes), so that `IsNextIn` can tell them again; `room` grows for bits that did not fit.
+    static SharedRecord Read(const ComponentType& type, BitBufferSerializer& reader, SharedRecord spare,
+                             std::uint16_t& room);
+
+    /// Whether the reader's next bits are the very ones that this record of the type was read from, which are then
+    /// passed over: read, they would give a record equal to this one in every way.
+    bool IsNextIn(const ComponentType& type, BitBufferSerializer& reader) const;
 
     /// Whether this is the last holder, so that no other thread can look at the record any more.
     bool IsSoleHolder() const { return _block != nullptr && _block->holders.load(std::memory_order_acquire) == 1; }
@@ -60,9 +67,16 @@ private:
         std::atomic<std::uint32_t> holders{1};
         std::uint32_t offset = 0; ///< of the record, from the block
         const ComponentType* type = nullptr;
+        std::uint16_t room = 0; ///< bytes after the record for the bits it was read from
+        bool hasBits = false;   ///< whether they are there
+        std::uint32_t bitCount = 0;
     };
 
+    static SharedRecord Allocate(const ComponentType& type, std::size_t room);
     static void Free(Block* block);
+    std::uint8_t* BitsOf() const {
+        return reinterpret_cast<std::uint8_t*>(_block) + _block->offset + _block->type->Operations().size;
+    }
 
     Block* _block = nullptr;
 };
@@ -138,8 +152,9 @@ private:
     };
 
     void ReadEntities(const NetSyncState& message, ShadowServerContext& context);
-    /// Reads an entity's components into `_changes`; a component that is gone has an empty record.
-    void ReadComponents(BitBufferSerializer& reader, bool isDelta);
+    /// Reads an entity's components into `_changes`; a component that is gone has an empty record. A record that
+    /// comes in the very bits of the one of its slot in `latest`, the entity's list in the latest frame, is that one.
+    void ReadComponents(BitBufferSerializer& reader, bool isDelta, const ShadowServerContext::Components* latest);
     /// The entity's list in the base with `_changes` made, which are used up. It is the list of the latest frame if
     /// the two are the same.
     std::shared_ptr<const ShadowServerContext::Components>
@@ -151,6 +166,7 @@ private:
     std::deque<ServerStateDelta> _states; // the newest first
     Spares _spares;
     ShadowServerContext::Components _changes; // as they were read
+    std::vector<std::uint16_t> _bitRooms;     // by server slot, for the bits of a new record
     std::vector<int> _componentsDebugSequence;
 };
 

@@ -736,6 +736,80 @@ TEST(ShadowServerState, ADeltaOnTheLatestFrameSharesItsListUnlessItChangesTheEnt
     EXPECT_EQ(lists[6], lists[5]);
 }
 
+/// A record that comes again in the very bits in which the latest frame got it is that frame's record, whatever the
+/// base and though it owns memory elsewhere; one of other bits is read anew, and what follows either is read as sent.
+TEST(ShadowServerState, ARecordInTheBitsOfTheLatestFramesIsThatRecord) {
+    const ComponentType& name = ComponentType::Of<PlayerNameComponent>();
+    const ComponentType& health = ComponentType::Of<HealthComponent>();
+    // Entities 1 and 2, each with a name and a health.
+    const auto state = [&](std::uint32_t frame, std::uint32_t base, std::string_view first, std::uint32_t value) {
+        BitBufferSerializer bits;
+        for (const std::uint32_t id : {1U, 2U}) {
+            bits.WriteUInt(id);
+            if (base != 0) {
+                bits.WriteBool(true);
+            }
+            const PlayerNameComponent named{id == 1 ? std::string(first) : "Bo"};
+            bits.WriteInt(name.ServerIndex());
+            if (base != 0) {
+                bits.WriteBool(true);
+            }
+            name.WriteTo(bits, &named);
+            const HealthComponent healthy{value + id};
+            bits.WriteInt(health.ServerIndex());
+            if (base != 0) {
+                bits.WriteBool(true);
+            }
+            health.WriteTo(bits, &healthy);
+            bits.WriteInt(EntityStream::EndOfComponents);
+        }
+        const std::span<const std::uint8_t> bytes = bits.PrepareByteBuffer();
+        return NetSyncState{.currentFrame = frame,
+                            .deltaFrame = base,
+                            .entitiesCount = 2,
+                            .entitiesStateBytes = Bytes(bytes.begin(), bytes.end())};
+    };
+    const auto recordOf = [](const ServerStateDelta& delta, std::uint32_t id, const ComponentType& type) {
+        for (const auto& [slot, record] : *delta.context->entities.at(id - 1).second) {
+            if (slot == type.ServerIndex()) {
+                return record;
+            }
+        }
+        return SharedRecord();
+    };
+    const auto nameIn = [&](const ServerStateDelta& delta, std::uint32_t id) {
+        return static_cast<const PlayerNameComponent*>(recordOf(delta, id, name).get())->name;
+    };
+    const auto healthIn = [&](const ServerStateDelta& delta, std::uint32_t id) {
+        return static_cast<const HealthComponent*>(recordOf(delta, id, health).get())->value;
+    };
+
+    ShadowServerState shadow;
+    const Maybe<ServerStateDelta> first = shadow.UpdateWith(state(1, 0, "Al", 10));
+    const Maybe<ServerStateDelta> second = shadow.UpdateWith(state(2, 1, "Al", 10));
+    const Maybe<ServerStateDelta> third = shadow.UpdateWith(state(3, 1, "Ax", 20)); // the name's length kept
+    const Maybe<ServerStateDelta> fourth = shadow.UpdateWith(state(4, 2, "Ax", 20));
+    const Maybe<ServerStateDelta> fifth = shadow.UpdateWith(state(5, 0, "Ax", 30)); // a whole state
+    ASSERT_TRUE(first && second && third && fourth && fifth);
+    for (const std::uint32_t id : {1U, 2U}) {
+        EXPECT_TRUE(recordOf(*second, id, name).IsSameAs(recordOf(*first, id, name))) << id;
+        EXPECT_TRUE(recordOf(*second, id, health).IsSameAs(recordOf(*first, id, health))) << id;
+        EXPECT_FALSE(recordOf(*third, id, health).IsSameAs(recordOf(*second, id, health))) << id;
+        EXPECT_TRUE(recordOf(*fourth, id, health).IsSameAs(recordOf(*third, id, health))) << id;
+        EXPECT_TRUE(recordOf(*fifth, id, name).IsSameAs(recordOf(*fourth, id, name))) << id;
+        EXPECT_EQ(healthIn(*first, id), 10 + id);
+        EXPECT_EQ(healthIn(*third, id), 20 + id);
+        EXPECT_EQ(healthIn(*fifth, id), 30 + id);
+    }
+    EXPECT_FALSE(recordOf(*third, 1, name).IsSameAs(recordOf(*second, 1, name)));
+    EXPECT_TRUE(recordOf(*third, 2, name).IsSameAs(recordOf(*second, 2, name)));
+    EXPECT_EQ(second->context->entities.at(1).second, first->context->entities.at(1).second);
+    EXPECT_EQ(nameIn(*second, 1), "Al");
+    EXPECT_EQ(nameIn(*third, 1), "Ax");
+    EXPECT_EQ(nameIn(*fifth, 1), "Ax");
+    EXPECT_EQ(nameIn(*fifth, 2), "Bo");
+}
+
 TEST_F(ReplicationTest, ASnapshotThatCannotBeReadIsLoggedAndDropped) {
     NetSyncState state = *Forge(ReplicationKind::Public, 1, [](IDataWriter& writer) {
                               writer.WriteUInt(1);

@@ -78,6 +78,56 @@ TEST(BitBufferSerializer, KeepsEveryBitThroughGrowthClearsAndLoads) {
     EXPECT_EQ(bits.Length(), 2u);
 }
 
+// A reader can keep the bits that it read and tell them again, wherever they begin and over the words they span.
+TEST(BitBufferSerializer, TellsTheBitsItReadBeforeAtAnyBit) {
+    Octets sent(40);
+    for (std::size_t i = 0; i < sent.size(); ++i) {
+        sent[i] = static_cast<std::uint8_t>(i * 151 + 37);
+    }
+    for (const std::size_t start : {0, 1, 5, 8, 13}) {
+        for (const std::size_t count : {0, 1, 7, 55, 56, 57, 113, 200}) {
+            const auto readTo = [](BitBufferSerializer& reader, std::size_t bits) {
+                for (; bits >= 8; bits -= 8) {
+                    reader.ReadByte();
+                }
+                for (; bits > 0; --bits) {
+                    reader.ReadBool();
+                }
+            };
+            BitBufferSerializer first(sent);
+            readTo(first, start);
+            readTo(first, count);
+            Octets kept(count / 8 + 9, 0xFF);
+            first.Bits().CopyReadSince(start, kept.data());
+            if (count % 8 != 0) {
+                EXPECT_EQ(kept[count / 8] >> count % 8, 0) << start << " " << count;
+            }
+
+            BitBufferSerializer again(sent);
+            readTo(again, start);
+            EXPECT_TRUE(again.SkipIfNext(kept.data(), count)) << start << " " << count;
+            EXPECT_EQ(again.Bits().ReadPosition(), start + count);
+
+            for (const std::size_t flipped : {std::size_t{0}, count / 2, count - 1}) {
+                if (count == 0) {
+                    break;
+                }
+                Octets other = sent;
+                other[(start + flipped) / 8] ^= static_cast<std::uint8_t>(1U << (start + flipped) % 8);
+                BitBufferSerializer changed(other);
+                readTo(changed, start);
+                EXPECT_FALSE(changed.SkipIfNext(kept.data(), count)) << start << " " << count << " " << flipped;
+                EXPECT_EQ(changed.Bits().ReadPosition(), start);
+            }
+            if (count >= 8) { // a stream that ends within them
+                BitBufferSerializer shorter(std::span(sent).first((start + count + 7) / 8 - 1));
+                readTo(shorter, start);
+                EXPECT_FALSE(shorter.SkipIfNext(kept.data(), count)) << start << " " << count;
+            }
+        }
+    }
+}
+
 TEST(BitBufferSerializer, ReadsIntegersAtAnyBitUpToTheEnd) {
     const std::vector<std::uint32_t> values{0,       1,       127,       128,       16383,     16384,
                                             2097151, 2097152, 268435455, 268435456, UINT32_MAX};
