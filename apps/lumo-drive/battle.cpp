@@ -218,18 +218,36 @@ private:
         return _frameSeconds;
     }
 
+    /// In a window a frame draws its picture and shows it, so its times are those of the picture too.
     bool TimedFrame() {
         const Steady::time_point start = Steady::now();
+        const double startAll = _options.window ? ProcessMilliseconds() : 0;
         const double startCpu = ThreadMilliseconds();
+        const std::int64_t framesDrawn = FramesDrawn();
         const bool goesOn = _game.Frame(_frameSeconds, _options.window);
         if (!_report.finished) {
             // Read within the wall's times, so that the processor's never exceeds it.
             _frameCpuMilliseconds.push_back(ThreadMilliseconds() - startCpu);
+            if (_options.window) {
+                _pictureProcessorMilliseconds.push_back(ProcessMilliseconds() - startAll);
+            }
             _frameMilliseconds.push_back(MillisecondsSince(start));
             _frameStarts.push_back(start);
             _report.simulatedSeconds = _seconds;
+            if (FramesDrawn() != framesDrawn) {
+                CountDrawCalls();
+            }
         }
         return goesOn;
+    }
+
+    std::int64_t FramesDrawn() {
+        const Renderer* renderer = _game.World().Find<Renderer>();
+        return renderer != nullptr ? renderer->FramesDrawn() : 0;
+    }
+
+    void CountDrawCalls() {
+        _report.drawCallsMax = std::max(_report.drawCallsMax, _game.World().Get<Renderer>().Stats().drawCalls);
     }
 
     void RecordResult() {
@@ -255,9 +273,12 @@ private:
         }
     }
 
-    /// A photograph waits until the driver has finished drawing, which showing a frame need not.
+    /// Without a window, a frame draws nothing: a photograph of it, which waits until the driver has finished drawing,
+    /// measures its picture. In a window the frame has drawn its picture already, and a photograph taken just after it
+    /// would serve the same picture again, kept, at the cost of only the UI and the reading back.
     void MeasurePicture() {
-        if (_options.drawnQuality && !_report.finished && _frameMilliseconds.size() % FramesPerMeasuredPicture == 0) {
+        if (_options.drawnQuality && !_options.window && !_report.finished &&
+            _frameMilliseconds.size() % FramesPerMeasuredPicture == 0) {
             const Steady::time_point start = Steady::now();
             const double threadStart = ThreadMilliseconds();
             const double allStart = ProcessMilliseconds();
@@ -265,7 +286,7 @@ private:
             _pictureMilliseconds.push_back(MillisecondsSince(start));
             _pictureThreadMilliseconds.push_back(ThreadMilliseconds() - threadStart);
             _pictureProcessorMilliseconds.push_back(ProcessMilliseconds() - allStart);
-            _report.drawCallsMax = std::max(_report.drawCallsMax, _game.World().Get<Renderer>().Stats().drawCalls);
+            CountDrawCalls();
         }
     }
 
@@ -297,8 +318,12 @@ private:
         _report.frameCpuMsMean = MeanOf(_frameCpuMilliseconds);
         _report.frameCpuMsP99 = _frameCpuMilliseconds[_frameCpuMilliseconds.size() * 99 / 100];
         _report.pictureMsMean = MeanOf(_pictureMilliseconds);
-        _report.pictureThreadMsMean = MeanOf(_pictureThreadMilliseconds);
+        _report.pictureThreadMsMean = _options.window ? _report.frameCpuMsMean : MeanOf(_pictureThreadMilliseconds);
         _report.pictureProcessorMsMean = MeanOf(_pictureProcessorMilliseconds);
+        if (_report.drawCallsMax > 0) {
+            // Without a window a frame that a player saw would take its picture's time besides its own.
+            _report.framesPerSecond = 1000 / (_report.frameMsMean + _report.pictureMsMean);
+        }
     }
 
     const BattleOptions& _options;
@@ -314,7 +339,7 @@ private:
     std::vector<Steady::time_point> _frameStarts;
     std::vector<double> _pictureMilliseconds;
     std::vector<double> _pictureThreadMilliseconds;
-    std::vector<double> _pictureProcessorMilliseconds; ///< Of all threads, the driver's included.
+    std::vector<double> _pictureProcessorMilliseconds; ///< Of all threads, the driver's too; in a window, of a frame.
     double _seconds = 0;                               ///< Since the battle was entered.
     float _frameSeconds = FrameSeconds;
     Steady::time_point _frameStart = Steady::now();
@@ -326,7 +351,7 @@ double PeakMegabytes() {
     return static_cast<double>(usage.ru_maxrss) / 1024;
 }
 
-void PrintSummary(const BattleReport& report) {
+void PrintSummary(const BattleReport& report, bool inWindow) {
     constexpr std::string_view Row = "{:<24} {:>4} {:>8} {:>6} {:>8} {:>5} {:>6} {:>8} {:>9}\n";
     fmt::print(Row, "player", "team", "distance", "shots", "damage", "kills", "deaths", "captures", "abilities");
     for (const PlayerReport& player : report.players) {
@@ -341,11 +366,16 @@ void PrintSummary(const BattleReport& report) {
                "under {:.2f}), {:.0f} MB\n",
                outcome, report.simulatedSeconds, report.errorsLogged, report.frameMsMean, report.frameMsP99,
                report.frameMsMax, report.frameCpuMsMean, report.frameCpuMsP99, report.peakRssMb);
-    if (report.drawCallsMax > 0) {
-        fmt::print("{:.1f} ms a picture ({:.0f} frames a second), at most {} draw calls; processor time {:.1f} ms of "
-                   "the game's thread, {:.1f} ms in all\n",
-                   report.pictureMsMean, 1000 / (report.pictureMsMean + report.frameMsMean), report.drawCallsMax,
-                   report.pictureThreadMsMean, report.pictureProcessorMsMean);
+    if (report.drawCallsMax > 0 && inWindow) {
+        fmt::print("drawn and shown in each frame: {:.0f} frames a second, at most {} draw calls; processor time of a "
+                   "frame {:.1f} ms on the game's thread, {:.1f} ms in all\n",
+                   report.framesPerSecond, report.drawCallsMax, report.pictureThreadMsMean,
+                   report.pictureProcessorMsMean);
+    } else if (report.drawCallsMax > 0) {
+        fmt::print("{:.1f} ms a picture ({:.0f} frames a second with the frame's own), at most {} draw calls; "
+                   "processor time {:.1f} ms of the game's thread, {:.1f} ms in all\n",
+                   report.pictureMsMean, report.framesPerSecond, report.drawCallsMax, report.pictureThreadMsMean,
+                   report.pictureProcessorMsMean);
     }
     if (report.bytesReceived > 0) {
         fmt::print("{:.0f} bytes a second received, {:.0f} sent\n",
@@ -367,7 +397,7 @@ bool DriveBattle(const BattleOptions& options) {
     BattleReport report = BattleRun(options, dataFolder).Play();
     report.errorsLogged = log.Errors();
     report.peakRssMb = PeakMegabytes();
-    PrintSummary(report);
+    PrintSummary(report, options.window);
     if (!options.report.empty()) {
         report.Save(options.report);
     }

@@ -76,6 +76,8 @@ struct BattleReport {
     int drawCallsMax = 0;
     double pictureThreadMsMean = 0;    ///< Processor time of the game's thread for a picture.
     double pictureProcessorMsMean = 0; ///< Of all threads, the driver's included.
+    /// Of frames that each draw their picture: in a window they do, without one a frame's and a picture's times add.
+    double framesPerSecond = 0;
     double peakRssMb = 0;
     // Only online.
     std::int64_t bytesSent = 0;

@@ -51,7 +51,7 @@ CLI::App* AddBattleCommand(CLI::App& app, BattleOptions& options) {
     battle->add_flag("--verbose", options.verbose, "Print the whole log");
     battle->add_flag("--analytics", options.logsAnalytics, "Log every analytics event, which --verbose prints");
     battle->add_option("--shot", options.shots, "Write a picture at that second")->type_name("SECONDS:FILE.png");
-    battle->add_option("--draw", options.drawnQuality, "Measure two pictures a second, at this quality")
+    battle->add_option("--draw", options.drawnQuality, "Measure pictures at this quality; in a window, every frame")
         ->transform(CLI::CheckedTransformer(qualities));
     battle->add_option("--size", options.size, "WxH in pixels")->delimiter('x')->check(CLI::Range(16, 8192));
     battle->add_option("--record", options.recording, "Write the sound to this WAV file")->excludes("--window");

@@ -22,6 +22,8 @@
 #include "platform/graphics/virtual_camera.h"
 #include "platform/scene/scene_world.h"
 #include "platform/support/ui_driver.h"
+#include "platform/ui/label.h"
+#include "platform/ui/rect_transform.h"
 #include "shared/simulation/game_layers.h"
 
 namespace Qel::Lumo::Client {
@@ -122,6 +124,19 @@ TEST_F(Hangar, StandsTheDropTeamOnItsPadsWithTheirWeaponsAndATitleOverEach) {
                   GuiMap::Widgets::Hangar::HangarCharacterTitleWidget);
         EXPECT_EQ(title->Get<ModelComponentText>("characterLevel").TextOrEmpty(), std::to_string(character.Level()));
     }
+    // A title's name and class, whole, lie apart from its level.
+    int titlesShown = 0;
+    for (Label* label : World().FindAll<Label>()) {
+        const SceneObject* level = label->Object().Parent()->FindChild("Level");
+        if (level == nullptr || (label->Object().Name() != "Name" && label->Object().Name() != "Class")) {
+            continue;
+        }
+        titlesShown += label->Object().Name() == "Name" ? 1 : 0;
+        const RectTransform& words = label->Object().Get<RectTransform>();
+        EXPECT_LE(label->ContentSize(Axis::X), words.Size().x + 0.5F) << label->Text();
+        EXPECT_LT(words.ScreenRect().Max().x, level->Get<RectTransform>().ScreenRect().x) << label->Text();
+    }
+    EXPECT_EQ(titlesShown, static_cast<int>(slots.size()));
     EXPECT_EQ(ScreenModel().Get<ModelComponentText>("battleButtonText").TextOrEmpty(), "To battle");
     EXPECT_TRUE(ScreenModel().Get<ModelComponentBool>("battleButtonInteractable").Value.Value());
 }

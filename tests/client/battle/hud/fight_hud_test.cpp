@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 
 #include "client/battle/camera_render/outline.h"
+#include "client/battle/hud/bars/marker_shelters.h"
 #include "client/battle/hud/common/outline_target_system.h"
 #include "client/battle/hud/hud_queries.h"
 #include "client/core/settings/player_settings.h"
@@ -212,6 +213,22 @@ TEST_F(FightHud, TheTopPanelAgreesWithTheRoomThroughoutBothModes) {
     }
 }
 
+TEST_F(FightHud, ABeaconRushScoreOfFiveDigitsIsShownWholeBesideItsBar) {
+    Enter({.map = "Suburb", .mode = "br"});
+    StartBattle();
+    for (const auto& [score, bar] : {std::pair("OurScore", "OurBar"), {"TheirScore", "TheirBar"}}) {
+        // The most that a score's half precision carries, above any map's points to win.
+        Label& label = Part(GuiMap::BeaconsTopPanelScreen, score).Get<Label>();
+        label.SetText("65504");
+        const RectTransform& place = label.Object().Get<RectTransform>();
+        const Rect text = place.ScreenRect();
+        const Rect beside = Part(GuiMap::BeaconsTopPanelScreen, bar).Get<RectTransform>().ScreenRect();
+        EXPECT_LE(label.ContentSize(Axis::X), place.Size().x + 0.5F) << score << " is cut";
+        EXPECT_EQ(label.ShownSize(), label.FontSize()) << score << " is shrunk";
+        EXPECT_TRUE(text.Max().x < beside.x || beside.Max().x < text.x) << score << " lies on its bar";
+    }
+}
+
 TEST_F(FightHud, EveryRobotShowsItsHealthAndAmmunitionAndObeysTheKeys) {
     for (const char* dropTeam : {"vezavid_assault", "hermit_assault", "empyreal_assault"}) {
         Enter({.dropTeam = dropTeam});
@@ -338,6 +355,19 @@ TEST_F(FightHud, OnlyTheTargetIsOutlinedAndItsDeathIsAnnounced) {
     const ClientEntity& robot = SpawnInvulnerable();
 
     const ClientEntity& target = Hunt();
+    const auto isPanelSheltered = [this] {
+        const Rect panel =
+            Part(GuiMap::CommonBattleHud, "Target").FindDescendant("Bars")->Get<RectTransform>().ScreenRect();
+        return std::ranges::any_of(World().Get<MarkerShelters>().Areas(), [&](const Rect& area) {
+            return area.x <= panel.x + 0.5F && area.y <= panel.y + 0.5F && area.Max().x >= panel.Max().x - 0.5F &&
+                   area.Max().y >= panel.Max().y - 0.5F;
+        });
+    };
+    EXPECT_TRUE(isPanelSheltered()) << "names over robots keep out of the target's panel";
+    CanvasGroup& fading = Part(GuiMap::CommonBattleHud, "Target").Get<CanvasGroup>();
+    fading.SetAlpha(0);
+    EXPECT_FALSE(isPanelSheltered()) << "but not of a panel faded out";
+    fading.SetAlpha(1);
     const std::string name = GameUtils::GetName(InRoom(target), HostedRoom().World());
     const std::string health = ToText(Ecs().server().FindEntity(target.entityIdentity().value)->health().value);
     const bool isInRange = HudQueries::IsInRange(Ecs(), robot, target);

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "platform/scene/scene_world.h"
+#include "platform/ui/canvas.h"
 
 namespace Qel::Lumo::Client {
 
@@ -51,10 +52,22 @@ void MarkerShelters::Measure(Part& part) {
     part = {.rect = part.rect, .pose = pose, .size = size, .pivot = pivot, .min = min, .max = max, .measured = true};
 }
 
+bool MarkerShelters::IsSeen(const SceneObject& element) {
+    for (const SceneObject* object = &element; object != nullptr; object = object->Parent()) {
+        if (const CanvasGroup* group = object->Find<CanvasGroup>(); group != nullptr && group->Alpha() == 0) {
+            return false;
+        }
+    }
+    return true;
+}
+
 const std::vector<Rect>& MarkerShelters::Areas() {
     std::vector<Rect>& areas = _areas;
     areas.clear();
     for (Shelter& shelter : _shelters) {
+        if (!IsSeen(*shelter.element)) {
+            continue;
+        }
         FindParts(shelter);
         // Words may hang out of their element.
         constexpr float Far = std::numeric_limits<float>::max();

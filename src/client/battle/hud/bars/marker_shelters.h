@@ -17,7 +17,7 @@ public:
     void Add(SceneObject& element);
     void Remove(SceneObject& element);
     /// The rectangles of the shown ones with all that they show, in pixels from the bottom left; good until asked
-    /// again.
+    /// again. One that a canvas group has faded out wholly is not shown.
     const std::vector<Rect>& Areas();
 
 private:
@@ -40,6 +40,7 @@ private:
         bool found = false;
     };
 
+    static bool IsSeen(const SceneObject& element);
     static void FindParts(Shelter& shelter);
     /// Works out the part's bounds again only if its pose, size or pivot changed in the least.
     static void Measure(Part& part);
