@@ -1,7 +1,10 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "base/enum_names.h"
@@ -19,6 +22,25 @@ inline const BundleKey DefaultDtoKey{"dto"};
 template <class T>
 T GetDto(const IBundleValueProvider& bundle, const BundleKey& key = DefaultDtoKey) {
     return MetaSetup::Serializer->Deserialize<T>(bundle[key].AsString());
+}
+
+/// The record stored under `key`, parsed once for each text on each thread and shared: for the records that are read
+/// again and again, as an ability's balance is whenever a robot is spawned. One text always parses to the same record.
+template <class T>
+std::shared_ptr<const T> GetSharedDto(const IBundleValueProvider& bundle, const BundleKey& key = DefaultDtoKey) {
+    // Few texts are read so; a new configuration's replace the old ones, whose records live on with their holders.
+    constexpr std::size_t MostTexts = 64;
+    thread_local std::unordered_map<std::string, std::shared_ptr<const T>> parsed;
+    thread_local const IBundleDtoSerializer* parsedBy = nullptr;
+    std::string text = bundle[key].AsString();
+    if (std::exchange(parsedBy, MetaSetup::Serializer) != MetaSetup::Serializer || parsed.size() >= MostTexts) {
+        parsed.clear();
+    } else if (const auto known = parsed.find(text); known != parsed.end()) {
+        return known->second;
+    }
+    auto record = std::make_shared<const T>(MetaSetup::Serializer->Deserialize<T>(text));
+    parsed.emplace(std::move(text), record);
+    return record;
 }
 
 template <class T>

@@ -366,7 +366,6 @@ void PhysicsWorld::Add(Collider& collider) {
     if (collider._serial == 0) {
         collider._serial = ++_lastSerial;
     }
-    _colliders.insert(std::ranges::upper_bound(_colliders, collider._serial, {}, &Collider::_serial), &collider);
     collider._added = true;
     if (collider.IsTrigger()) {
         _triggers.insert(TriggerPlace(collider), &collider);
@@ -376,7 +375,6 @@ void PhysicsWorld::Add(Collider& collider) {
 }
 
 void PhysicsWorld::Remove(Collider& collider) {
-    std::erase(_colliders, &collider);
     collider._added = false;
     Unfile(collider);
     Unpair(collider);

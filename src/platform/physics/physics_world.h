@@ -206,7 +206,6 @@ private:
     /// that a solid whose volume changed finds the triggers near it without going through all of them.
     std::unique_ptr<btDbvt> _triggerTree;
     LayerMask _usedLayers;
-    std::vector<Collider*> _colliders;
     std::vector<Collider*> _triggers; ///< The running ones, oldest first.
     std::vector<Collider*> _stale;    ///< Whose pairs are to be found again.
     std::vector<Candidate> _candidates;

@@ -60,15 +60,15 @@ public:
 template <class Dto>
 class AbilityProgression {
 public:
-    AbilityProgression(Dto table, const CharacterComponent& character)
+    AbilityProgression(std::shared_ptr<const Dto> table, const CharacterComponent& character)
         : _table(std::move(table)), _character(character) {}
 
     /// `field` picks one value from a level's entry and from a perk's alike: `Get([](auto& row) { return row.Delay;
     /// })`. Throws when the table has no row for the robot's level.
-    auto Get(auto field) const { return _table.For(_character.level, _character.perksLevels).Get(field, field); }
+    auto Get(auto field) const { return _table->For(_character.level, _character.perksLevels).Get(field, field); }
 
 private:
-    Dto _table;
+    std::shared_ptr<const Dto> _table;
     CharacterComponent _character;
 };
 
@@ -86,9 +86,9 @@ class AbilityFactoryBase : public IAbilityFactory {
 protected:
     using Progression = AbilityProgression<typename Configured::Dto>;
 
-    /// Reads the table anew, so keep the result while one ability is built.
+    /// The table is parsed once for each text it is stored as; keep the result while one ability is built.
     static Progression GetAbilityProgression(const auto& context) {
-        return {context.AbilityDescription.Get(Configured::Progression), context.Progress()};
+        return {context.AbilityDescription.Get(Configured::SharedProgression), context.Progress()};
     }
 
     static SimpleCooldownDescription SimpleCooldown(const AbilityFactoryServerContext& context) {

@@ -269,9 +269,9 @@ void LifeStealServerAttachToWeaponSystem::AttachLifeSteal(ServerContext& context
         if (!ability || !(ability->AbilityKind == Model::AbilityKind::LifeSteal)) {
             continue;
         }
-        const Model::LifeStealConfigDto table = ability->Get(Model::LifeStealAbility::Progression);
+        const auto table = ability->Get(Model::LifeStealAbility::SharedProgression);
         AttachOne(context, idFactory, weapon,
-                  table.For(character->character().level, character->character().perksLevels));
+                  table->For(character->character().level, character->character().perksLevels));
     }
 }
 

@@ -52,6 +52,27 @@ TEST(AbilityBalance, APerkLevelBeyondItsBranchReadsTheLastEntry) {
     EXPECT_THROW(hop.For(3, {}).Get(&Main::JumpHeight, &Perk::JumpHeight), InvalidOperationException);
 }
 
+TEST(AbilityBalance, IsSharedOnceParsedForEachStoredText) {
+    const auto config = Testing::ShippedConfigWith(R"(
+{id: hop, tags: [Jump], rows: [{level: 1, jump_height: 5}]}
+---
+{id: leap, tags: [Jump], rows: [{level: 1, jump_height: 8}]}
+---
+{id: bound, tags: [Jump], rows: [{level: 1, jump_height: 5}]}
+)");
+    const auto shared = [&](const char* id) {
+        return config->Abilities.FindAbility(BlueprintId(id))->Get(Jump::SharedProgression);
+    };
+    const auto height = [](const auto& table) {
+        return table->For(1, {}).Get(&JumpConfigDto::MainEntry::JumpHeight, &JumpConfigDto::PerkEntry::JumpHeight);
+    };
+    const auto hop = shared("hop");
+    EXPECT_EQ(shared("hop"), hop);
+    EXPECT_EQ(height(hop), 5);
+    EXPECT_EQ(height(shared("leap")), 8) << "another text is a record of its own";
+    EXPECT_EQ(height(shared("bound")), 5);
+}
+
 TEST(AbilityBalance, EachKindIsFoundByItsTagAndFillsInItsDefaults) {
     const std::pair<std::string, std::string> cases[] = {
         {"Invisibility", R"("secondDuration":5)"}, {"Daruvi", R"("hitVfx":"DaruviAbilityHit")"},

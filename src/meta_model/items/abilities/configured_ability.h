@@ -16,6 +16,10 @@ struct ConfiguredAbility {
     static Dto Progression(const AbilityDescription& description) {
         return BundleCompanion::GetDto<Dto>(description.AbilityBlueprint);
     }
+    /// The stored record, parsed once for each text and shared, as the spawning of robots wants it.
+    static std::shared_ptr<const Dto> SharedProgression(const AbilityDescription& description) {
+        return BundleCompanion::GetSharedDto<Dto>(description.AbilityBlueprint);
+    }
 };
 
 } // namespace Qel::Lumo::Meta::Model
