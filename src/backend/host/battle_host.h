@@ -7,7 +7,6 @@
 #include "backend/host/battle_meta_client.h"
 #include "backend/host/battle_peer.h"
 #include "backend/host/battle_rooms.h"
-#include "base/workers.h"
 
 namespace Qel::Lumo::Backend {
 
@@ -26,8 +25,6 @@ public:
 
     int Port() const { return _socket.LocalPort(); }
     BattleRooms& Rooms() { return _rooms; }
-    /// The threads that help the polling thread with the pure batches of its rooms' frames.
-    Workers& Pool() { return _workers; }
 
     /// Polls and runs frames, in real time, until it is asked to stop.
     void Run(const std::stop_token& stop);
@@ -66,7 +63,6 @@ private:
     Platform::NetManager _socket{*this};
     std::map<const Platform::NetPeer*, Client> _clients;
     BattleRooms _rooms;
-    Workers _workers;
 };
 
 } // namespace Qel::Lumo::Backend
