@@ -2,6 +2,7 @@
 
 #include "client/app/game_content.h"
 #include "client/battle/hud/bars/hp_bar_processors.h"
+#include "client/battle/hud/bars/marker_shelters.h"
 #include "client/battle/hud/common/common_hud_screen.h"
 #include "client/battle/hud/messages/game_messages_hud_system.h"
 #include "client/battle/hud/messages/game_messages_screen.h"
@@ -17,6 +18,7 @@
 #include "ecs_world/server_context.h"
 #include "platform/graphics/camera.h"
 #include "platform/ui/label.h"
+#include "platform/ui/rect_transform.h"
 #include "shared/abilities/shield_components.h"
 #include "shared/damage/boss_components.h"
 #include "shared/damage/damage_components.h"
@@ -241,6 +243,20 @@ TEST_F(HudParts, AStandingWarningStaysUntilItIsCleared) {
     warnings.Add("", GuiMap::GameMessages::SuperImportantMessageType1);
     Run(0.1F);
     EXPECT_THAT(Part("Headlines").Children(), IsEmpty());
+}
+
+TEST_F(HudParts, MarkersKeepOutOfTheNewsWhileThereIsAny) {
+    const auto screen = Open<GuiControllerGameMessagesScreen>(GuiMap::GameMessagesScreen);
+    const auto shelters = [this] { return world.Get<MarkerShelters>().Areas(); };
+    EXPECT_THAT(shelters(), IsEmpty()) << "no news";
+    screen->GameMessages().NotImportantMessages.Add("The enemy took beacon A", GuiMap::GameMessages::EnemyMessageType1);
+    Run(0.5F);
+    ASSERT_THAT(shelters(), testing::SizeIs(1));
+    const Rect news = RectTransform::Of(*Part("News").FindDescendant("Text")).ScreenRect();
+    EXPECT_TRUE(shelters().front().Contains(news.Center())) << "the message is sheltered";
+    Run(10);
+    EXPECT_THAT(Part("News").Children(), IsEmpty());
+    EXPECT_THAT(shelters(), IsEmpty()) << "the news has gone";
 }
 
 class Announcements : public HudParts {

@@ -78,7 +78,10 @@ const std::vector<Rect>& MarkerShelters::Areas() {
             min = {std::min(min.x, part.min.x), std::min(min.y, part.min.y)};
             max = {std::max(max.x, part.max.x), std::max(max.y, part.max.y)};
         }
-        areas.push_back(Rect::FromMinMax(min, max));
+        // A column with nothing in it shelters nothing.
+        if (min.x < max.x && min.y < max.y) {
+            areas.push_back(Rect::FromMinMax(min, max));
+        }
     }
     return areas;
 }

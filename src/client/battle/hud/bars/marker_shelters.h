@@ -17,7 +17,7 @@ public:
     void Add(SceneObject& element);
     void Remove(SceneObject& element);
     /// The rectangles of the shown ones with all that they show, in pixels from the bottom left; good until asked
-    /// again. One that a canvas group has faded out wholly is not shown.
+    /// again. One that a canvas group has faded out wholly is not shown, nor one of no size.
     const std::vector<Rect>& Areas();
 
 private:
