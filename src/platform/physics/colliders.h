@@ -92,8 +92,16 @@ private:
     btDbvtNode* _triggerLeaf = nullptr; ///< In the world's tree of triggers, while it is one with finite bounds.
     Bounds _pairedBounds;               ///< The bounds that its pairs were found for, while it has that leaf.
     /// For a trigger, the solids whose volumes in their layers' trees reach into its bounds, oldest first; for a solid,
-    /// the triggers that list it, in no order.
+    /// the triggers that list it here or among their muted pairs, in no order.
     std::vector<Collider*> _paired;
+    /// For a trigger, the static solids among those that each of its listeners refuses for good, oldest first: they are
+    /// neither tested nor asked of. See `ITriggerListener::RefusesWhileUnchanged`.
+    std::vector<Collider*> _muted;
+    std::uint32_t _listenersFound = 0; ///< Counts the times that a trigger's `_listeners` were found.
+    std::uint32_t _mutedWith = 0;      ///< The count of `_listeners` that `_muted` was decided with.
+    /// For a solid that a trigger muted, its object and those above it with the revisions they had then, upwards.
+    std::vector<std::pair<const SceneObject*, std::uint32_t>> _mutedPath;
+    bool _listedMuted = false; ///< Among the world's muted solids.
 
     /// What a listener answered when asked whether it hears this collider, in a walk of `PhysicsWorld::FindTouches`.
     struct Heard {

@@ -92,6 +92,27 @@ CastHit ToHit(Collider& collider, const Shapes::Contact& contact) {
     return {contact.point, contact.normal, contact.distance, &collider, &collider.Body()};
 }
 
+/// An object and those above it, upwards, with their revisions.
+using Lineage = std::vector<std::pair<const SceneObject*, std::uint32_t>>;
+
+/// Whether the object and those above it are those of `lineage`, with the same revisions.
+bool IsLineageOf(const Lineage& lineage, const SceneObject& object) {
+    std::size_t depth = 0;
+    for (const SceneObject* above = &object; above != nullptr; above = above->Parent(), ++depth) {
+        if (depth == lineage.size() || lineage[depth] != std::pair(above, above->Revision())) {
+            return false;
+        }
+    }
+    return depth == lineage.size();
+}
+
+void TakeLineage(Lineage& lineage, const SceneObject& object) {
+    lineage.clear();
+    for (const SceneObject* above = &object; above != nullptr; above = above->Parent()) {
+        lineage.emplace_back(above, above->Revision());
+    }
+}
+
 } // namespace
 
 /// Columns along x and rows along z over the volumes of a crowded layer, each listing the colliders that reach into
@@ -384,6 +405,9 @@ void PhysicsWorld::Remove(Collider& collider) {
     if (std::exchange(collider._pairsStale, false)) {
         std::erase(_stale, &collider);
     }
+    if (std::exchange(collider._listedMuted, false)) {
+        std::erase(_muted, &collider);
+    }
 }
 
 void PhysicsWorld::QueueUpdate(Collider& collider) {
@@ -589,6 +613,7 @@ void PhysicsWorld::FindHits(const CastQuery& query, Wanted wanted) {
 
 void PhysicsWorld::UpdatePairs() {
     ForEachTree(LayerMask::All, [](Layer&) {});
+    CheckMuted();
     for (Collider* collider : _stale) {
         collider->_pairsStale = false;
         if (!collider->_listedTrigger) {
@@ -598,23 +623,65 @@ void PhysicsWorld::UpdatePairs() {
     _stale.clear();
 }
 
+void PhysicsWorld::CheckMuted() {
+    // A few pieces of the map's ground, under hundreds of tiles.
+    for (std::size_t i = 0; i < _muted.size();) {
+        Collider& solid = *_muted[i];
+        if (IsLineageOf(solid._mutedPath, solid.Object())) {
+            ++i;
+            continue;
+        }
+        solid._listedMuted = false;
+        _muted[i] = _muted.back();
+        _muted.pop_back();
+        MarkStale(solid);
+    }
+}
+
+bool PhysicsWorld::Refused(Collider& trigger, const Collider& solid) {
+    if (!solid.Object().IsStatic()) {
+        return false;
+    }
+    const auto& listeners = ListenersOf(trigger);
+    if (trigger._listenersFound != trigger._mutedWith) {
+        if (!trigger._muted.empty()) {
+            // Its pairs are decided again before its touches are.
+            return false;
+        }
+        trigger._mutedWith = trigger._listenersFound;
+    }
+    return !listeners.empty() && std::ranges::all_of(listeners, [&](const auto& listener) {
+        return listener.second->RefusesWhileUnchanged(solid);
+    });
+}
+
+void PhysicsWorld::AddPair(Collider& trigger, Collider& solid, bool muted) {
+    std::vector<Collider*>& pairs = muted ? trigger._muted : trigger._paired;
+    pairs.insert(std::ranges::upper_bound(pairs, solid._serial, {}, &Collider::_serial), &solid);
+    solid._paired.push_back(&trigger);
+    if (muted && !solid._listedMuted) {
+        solid._listedMuted = true;
+        TakeLineage(solid._mutedPath, solid.Object());
+        _muted.push_back(&solid);
+    }
+}
+
 void PhysicsWorld::PairTrigger(Collider& trigger) {
     Unpair(trigger);
     const Bounds& bounds = trigger.WorldBounds();
     trigger._pairedBounds = bounds;
     trigger._triggerLeaf = _triggerTree->insert(ToVolume(bounds), &trigger);
+    trigger._mutedWith = trigger._listenersFound;
     ForEachTree(LayerMask::All, [&](Layer& layer) {
         if (layer.solids == 0) {
             return;
         }
         WalkNear(layer, bounds, [&](Collider& other) {
             if (!other.IsTrigger()) {
-                trigger._paired.push_back(&other);
-                other._paired.push_back(&trigger);
+                AddPair(trigger, other, Refused(trigger, other));
             }
         });
     });
-    std::ranges::sort(trigger._paired, {}, &Collider::_serial);
 }
 
 void PhysicsWorld::PairSolid(Collider& solid) {
@@ -639,48 +706,44 @@ void PhysicsWorld::PairSolid(Collider& solid) {
         }
         auto& trigger = *static_cast<Collider*>(node->data);
         if (Intersect(ToVolume(trigger._pairedBounds), volume)) {
-            auto& paired = trigger._paired;
-            paired.insert(std::ranges::upper_bound(paired, solid._serial, {}, &Collider::_serial), &solid);
-            solid._paired.push_back(&trigger);
+            AddPair(trigger, solid, Refused(trigger, solid));
         }
     }
 }
 
 void PhysicsWorld::Unpair(Collider& collider) {
     if (collider._listedTrigger) {
-        for (Collider* solid : collider._paired) {
-            auto& triggers = solid->_paired;
-            *std::ranges::find(triggers, &collider) = triggers.back();
-            triggers.pop_back();
+        for (const std::vector<Collider*>* pairs : {&collider._paired, &collider._muted}) {
+            for (Collider* solid : *pairs) {
+                auto& triggers = solid->_paired;
+                *std::ranges::find(triggers, &collider) = triggers.back();
+                triggers.pop_back();
+            }
         }
+        collider._muted.clear();
         if (collider._triggerLeaf != nullptr) {
             _triggerTree->remove(std::exchange(collider._triggerLeaf, nullptr));
         }
     } else {
         for (Collider* trigger : collider._paired) {
-            auto& solids = trigger->_paired;
-            solids.erase(std::ranges::lower_bound(solids, collider._serial, {}, &Collider::_serial));
+            auto* solids = &trigger->_paired;
+            auto place = std::ranges::lower_bound(*solids, collider._serial, {}, &Collider::_serial);
+            if (place == solids->end() || *place != &collider) {
+                solids = &trigger->_muted;
+                place = std::ranges::lower_bound(*solids, collider._serial, {}, &Collider::_serial);
+            }
+            solids->erase(place);
         }
     }
     collider._paired.clear();
 }
 
 const std::vector<std::pair<SceneComponent*, ITriggerListener*>>& PhysicsWorld::ListenersOf(Collider& trigger) {
-    std::vector<std::pair<const SceneObject*, std::uint32_t>>& path = trigger._listenedPath;
-    std::size_t depth = 0;
-    for (const SceneObject* object = &trigger.Object(); object != nullptr; object = object->Parent(), ++depth) {
-        if (depth == path.size() || path[depth] != std::pair(object, object->Revision())) {
-            depth = path.size() + 1;
-            break;
-        }
-    }
-    if (depth == path.size()) {
+    if (IsLineageOf(trigger._listenedPath, trigger.Object())) {
         return trigger._listeners;
     }
-    path.clear();
-    for (const SceneObject* object = &trigger.Object(); object != nullptr; object = object->Parent()) {
-        path.emplace_back(object, object->Revision());
-    }
+    TakeLineage(trigger._listenedPath, trigger.Object());
+    ++trigger._listenersFound;
     trigger._listeners.clear();
     trigger.Object().ForEachInParents<ITriggerListener>([&](SceneComponent& component, ITriggerListener& listener) {
         trigger._listeners.emplace_back(&component, &listener);
@@ -707,11 +770,15 @@ void PhysicsWorld::FindTouches(std::vector<Touch>& touches) {
                 PairTrigger(*trigger);
             }
         }
-        if (others->empty()) {
+        if (others->empty() && trigger->_muted.empty()) {
             continue;
         }
         const auto& listeners = ListenersOf(*trigger);
-        if (listeners.empty()) {
+        if (trigger->_listenersFound != trigger->_mutedWith && !trigger->_muted.empty()) {
+            // Its listeners changed since they refused its muted pairs for good.
+            PairTrigger(*trigger);
+        }
+        if (others->empty() || listeners.empty()) {
             continue;
         }
         std::size_t kept = 0;

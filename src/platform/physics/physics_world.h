@@ -50,9 +50,17 @@ public:
     virtual void OnTriggerExit(Collider& /*other*/) {}
 
     /// Whether a touch of `other` can matter to this listener now. A collider that every listener of a trigger refuses
-    /// is not tested against the trigger: it counts as outside. Asked once a frame for each collider, before the
-    /// frame's callbacks, so the answer must not depend on what they change.
+    /// is not tested against the trigger: it counts as outside. Asked once a frame for each collider near the trigger
+    /// but those that every listener refuses for good (below), before the frame's callbacks, so the answer must not
+    /// depend on what they change.
     virtual bool Hears(const Collider& /*other*/) const { return true; }
+
+    /// Whether `Hears` refuses `other` for as long as its object and each object above it keep their revisions (see
+    /// `SceneObject::Revision`), whatever else changes, as a zone that hears only robots refuses the map's ground.
+    /// Asked of static colliders (`SceneObject::IsStatic`) as they come near the trigger. One that every listener of
+    /// the trigger refuses so is neither tested nor asked of again until one of those revisions or the trigger's
+    /// listeners change.
+    virtual bool RefusesWhileUnchanged(const Collider& /*other*/) const { return false; }
 
 private:
     friend class PhysicsWorld;
@@ -182,6 +190,13 @@ private:
     /// The listeners at and above the trigger's object, as `FindAllInParents` orders them, with their components. Found
     /// again only after the object or one of its parents changed.
     const std::vector<std::pair<SceneComponent*, ITriggerListener*>>& ListenersOf(Collider& trigger);
+    /// Whether the solid is to be one of the trigger's muted pairs: static, and refused for good by each of the
+    /// trigger's listeners, which are those that its muted pairs were decided with.
+    bool Refused(Collider& trigger, const Collider& solid);
+    /// Pairs the two, muted or not.
+    void AddPair(Collider& trigger, Collider& solid, bool muted);
+    /// Has the solids whose objects or parents changed since a trigger muted them paired again.
+    void CheckMuted();
     /// Whether the boxes of a trigger and a solid overlap. `kept` is where the trigger's kept answers were left for the
     /// solid before.
     bool BoxesOverlap(Collider& trigger, const Collider& other, std::size_t& kept);
@@ -208,6 +223,7 @@ private:
     LayerMask _usedLayers;
     std::vector<Collider*> _triggers; ///< The running ones, oldest first.
     std::vector<Collider*> _stale;    ///< Whose pairs are to be found again.
+    std::vector<Collider*> _muted;    ///< The solids that triggers muted, in no order.
     std::vector<Candidate> _candidates;
     std::vector<Branch> _branches; ///< What a walk of a tree has still to see.
     std::vector<Collider*> _near;

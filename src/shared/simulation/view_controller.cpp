@@ -79,4 +79,8 @@ ClientEntity* ClientEntityUtil::FindViewEntityInParent(const SceneObject& transf
     return nullptr;
 }
 
+bool ClientEntityUtil::HasNoViewInParents(const SceneObject& transform) {
+    return transform.FindInParents<IViewController>(Inactive::Include) == nullptr;
+}
+
 } // namespace Qel::Lumo::Shared

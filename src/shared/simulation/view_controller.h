@@ -137,6 +137,10 @@ namespace ClientEntityUtil {
 ClientEntity* FindViewEntityInParent(const SceneObject& transform,
                                      const std::function<bool(const ClientEntity&)>& filter = {});
 
+/// Whether no view lies at or above the object, active or not: then that finds nothing for as long as the object and
+/// those above it keep their revisions, as the map's ground does.
+bool HasNoViewInParents(const SceneObject& transform);
+
 } // namespace ClientEntityUtil
 
 } // namespace Qel::Lumo::Shared

@@ -129,6 +129,71 @@ TEST_F(Physics, ATriggerTestsOnlyWhatOneOfItsListenersHears) {
     }
 }
 
+/// As a zone that hears only robots lies on the map's ground: what every listener refuses for good is neither tested
+/// nor asked of, until the answer may have changed.
+TEST_F(Physics, ATriggerLeavesOutWhatItsListenersRefuseForGood) {
+    struct Mark final : SceneComponent {};
+    struct Zone final : SceneComponent, ITriggerListener {
+        std::string heard;
+        mutable int groundAsked = 0;
+        bool refuses = true;
+        void OnTriggerEnter(Collider& other) override { heard += "in " + other.Object().Name() + " "; }
+        void OnTriggerExit(Collider& other) override { heard += "out " + other.Object().Name() + " "; }
+        bool Hears(const Collider& other) const override {
+            groundAsked += static_cast<int>(other.Object().Name() == "Ground");
+            return IsMarked(other);
+        }
+        bool RefusesWhileUnchanged(const Collider& other) const override { return refuses && !IsMarked(other); }
+        static bool IsMarked(const Collider& other) {
+            return other.Object().FindInParents<Mark>(Inactive::Include) != nullptr;
+        }
+    };
+    // The tile lies on the ground of a static map, a marked robot stands in it.
+    SceneObject& map = Spawn("{static: true}");
+    SceneObject& ground = Spawn("BoxCollider: {size: [20, 1, 20]}");
+    ground.SetName("Ground");
+    ground.SetParent(&map);
+    SceneObject& zone = Spawn("{}");
+    Zone& deaf = zone.Add<Zone>();
+    Spawn("{position: [3, 1, 3], BoxCollider: {isTrigger: true, size: [2, 1, 2]}}").SetParent(&zone);
+    SceneObject& robot = Spawn("{position: [3, 1.5, 3], PhysicsBody: {}, SphereCollider: {}}");
+    robot.SetName("Robot");
+    robot.Add<Mark>();
+    Pass(FrameSeconds * 3);
+    EXPECT_EQ(deaf.heard, "in Robot ");
+    EXPECT_EQ(deaf.groundAsked, 0);
+    // A map marked later has its ground heard.
+    Mark& mark = map.Add<Mark>();
+    Pass(FrameSeconds);
+    EXPECT_EQ(deaf.heard, "in Robot in Ground ");
+    mark.Destroy();
+    Pass(FrameSeconds * 2);
+    EXPECT_EQ(deaf.heard, "in Robot in Ground out Ground ");
+    // A tile placed again, and one that the ground reaches now, refuse it for good again.
+    zone.Children().front()->SetPosition({4, 1, 4});
+    Spawn("{position: [-3, 1, -3], BoxCollider: {isTrigger: true, size: [2, 1, 2]}}").SetParent(&zone);
+    Pass(FrameSeconds);
+    const int asked = deaf.groundAsked;
+    Pass(FrameSeconds * 2);
+    EXPECT_EQ(deaf.groundAsked, asked);
+    // Another listener that refuses nothing for good has the ground asked of again, once a frame.
+    Zone& hearing = zone.Add<Zone>();
+    hearing.refuses = false;
+    Pass(FrameSeconds * 2);
+    EXPECT_EQ(deaf.groundAsked, asked + 2);
+    EXPECT_EQ(hearing.groundAsked, 2);
+    EXPECT_EQ(deaf.heard, "in Robot in Ground out Ground ");
+    // A ground that is not static is asked of, where the tiles are.
+    hearing.Destroy();
+    Pass(FrameSeconds);
+    map.SetStatic(false);
+    for (SceneObject* tile : zone.Children()) {
+        tile->SetPosition(tile->Position() + Vector3{0.5F, 0, 0});
+    }
+    Pass(FrameSeconds * 2);
+    EXPECT_EQ(deaf.groundAsked, asked + 5);
+}
+
 /// Each frame's touches are found for all triggers at once, against every layer: what each case tells its listeners
 /// must be what it would tell were each trigger tested alone, whatever changed since the frame before.
 TEST(Triggers, HearOfTouchesThatBeginAndEnd) {

@@ -159,6 +159,10 @@ ClientEntity* ContestZoneTriggerView::RobotOf(const Collider& other) const {
     return robot != nullptr && robot->hasEntityIdentity() ? robot : nullptr;
 }
 
+bool ContestZoneTriggerView::RefusesWhileUnchanged(const Collider& other) const {
+    return ClientEntityUtil::HasNoViewInParents(other.Object());
+}
+
 void ContestZoneTriggerView::OnTriggerStay(Collider& other) {
     const ClientEntity* robot = RobotOf(other);
     if (robot == nullptr) {

@@ -90,6 +90,7 @@ public:
     void Detach() override;
     void OnTriggerStay(Collider& other) override;
     bool Hears(const Collider& other) const override { return RobotOf(other) != nullptr; }
+    bool RefusesWhileUnchanged(const Collider& other) const override;
 
     BoxCollider& GetCollider();
     /// The box's size in world space, for the minimap.

@@ -128,6 +128,9 @@ public:
     void DetachFromEntity(ClientEntity& entity) override;
     void OnTriggerStay(Collider& other) override;
     bool Hears(const Collider& other) const override { return Learn(other).target != nullptr; }
+    bool RefusesWhileUnchanged(const Collider& other) const override {
+        return ClientEntityUtil::HasNoViewInParents(other.Object());
+    }
 
 private:
     ProcessState Handle(Contexts& contexts, Shared::Entity& process, float deltaTime) override;
