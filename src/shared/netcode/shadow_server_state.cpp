@@ -212,17 +212,21 @@ void ServerMirror::Apply(const std::shared_ptr<const ShadowServerContext>& frame
     _applying.clear();
     auto before = _applied.begin();
     for (const auto& [id, components] : frame->entities) {
-        ServerEntity& mirror = MirrorOf(id, contexts.server());
         // Both are sorted by id, and from one frame to the next few entities come or go.
         for (; before != _applied.end() && before->id < id; ++before) {
         }
-        const bool isSameMirror = before != _applied.end() && before->id == id && before->mirror == &mirror &&
-                                  before->mirrorCreationIndex == mirror.CreationIndex();
-        if (!isSameMirror) {
-            CopyComponents(*components, mirror, {});
-        } else if (before->components != components.get()) {
-            CopyComponents(*components, mirror, *before->components);
+        // A mirror that still holds the id is the one that the server context would find by it; any other is new.
+        if (before != _applied.end() && before->id == id && before->mirror->IsEnabled() &&
+            before->mirror->CreationIndex() == before->mirrorCreationIndex && before->mirror->hasReplicationId() &&
+            before->mirror->replicationId().Value == id) {
+            if (before->components != components.get()) {
+                CopyComponents(*components, *before->mirror, *before->components);
+            }
+            _applying.push_back({id, components.get(), before->mirror, before->mirrorCreationIndex});
+            continue;
         }
+        ServerEntity& mirror = MirrorOf(id, contexts.server());
+        CopyComponents(*components, mirror, {});
         _applying.push_back({id, components.get(), &mirror, mirror.CreationIndex()});
     }
     std::swap(_applied, _applying);

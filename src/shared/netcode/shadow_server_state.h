@@ -103,7 +103,7 @@ private:
     struct Applied {
         std::uint32_t id = 0;
         const ShadowServerContext::Components* components = nullptr;
-        const ServerEntity* mirror = nullptr;
+        ServerEntity* mirror = nullptr;
         int mirrorCreationIndex = 0;
     };
 
