@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <stop_token>
 #include <thread>
 #include <type_traits>
@@ -20,7 +22,8 @@ namespace Qel::inline Base {
 /// the same bits whatever the number of threads and their timing; the caller applies the outputs afterwards, in order.
 ///
 /// Any thread may run a batch. One that finds the threads busy with another batch, or calls from inside a body, runs
-/// its batch on its own. Between batches the threads spin a little, then sleep until the next one.
+/// its batch on its own. Between batches the threads spin a little, then sleep until the next one; a batch wakes a
+/// sleeping thread only once it has lasted long enough for the thread to be of use.
 class Workers {
 public:
     /// The one place that sizes the pool: the machine's threads less the caller's, at most four.
@@ -85,8 +88,8 @@ private:
     };
 
     void RunShared(std::size_t count, std::size_t grain, Job job);
-    /// Takes ranges of the current batch until none is left.
-    void TakeRanges();
+    /// Takes ranges of the current batch until none is left, handing it to the first thread at `wakeAt`.
+    void TakeRanges(std::optional<std::chrono::steady_clock::time_point> wakeAt);
     /// Hands the current batch to that thread, if there is work left for it.
     void Hand(std::size_t helper);
     void Serve(std::size_t index, const std::stop_token& stop);
