@@ -38,8 +38,9 @@ void Work(std::chrono::microseconds length) {
     }
 }
 
-/// A batch once a millisecond, as at 1000 frames a second, so that the threads have gone to sleep in between: empty,
-/// then 8 ranges of 2 µs and 64 of 3 µs. "caller" is the processor time of the calling thread in each batch.
+/// A batch once a millisecond, as at 1000 frames a second, so that the threads have gone to sleep in between: empty
+/// in a few ranges and in many, then 32 ranges of 1 µs, 64 of 3 µs and 2 of 100 µs. "caller" is the processor time of
+/// the calling thread in each batch.
 void WorkersBatchAfterSleep(benchmark::State& state) {
     Workers workers(static_cast<int>(state.range(0)));
     const auto ranges = static_cast<std::size_t>(state.range(1));
@@ -58,10 +59,14 @@ void WorkersBatchAfterSleep(benchmark::State& state) {
 BENCHMARK(WorkersBatchAfterSleep)
     ->ArgNames({"threads", "ranges", "us"})
     ->Args({4, 5, 0})
-    ->Args({0, 8, 2})
-    ->Args({4, 8, 2})
+    ->Args({0, 64, 0})
+    ->Args({4, 64, 0})
+    ->Args({0, 32, 1})
+    ->Args({4, 32, 1})
     ->Args({0, 64, 3})
     ->Args({4, 64, 3})
+    ->Args({0, 2, 100})
+    ->Args({4, 2, 100})
     ->Iterations(1000)
     ->Unit(benchmark::kMicrosecond)
     ->UseManualTime();

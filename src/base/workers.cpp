@@ -94,12 +94,14 @@ void Workers::RunShared(std::size_t count, std::size_t grain, Job job) {
     _helpers = std::min(_threads.size(), _rangeCount - 1);
     _state.store(0, std::memory_order_seq_cst);
     ++_batch;
-    const bool asleep = _slots[0].sleeping.load(std::memory_order_seq_cst);
-    if (!asleep) {
+    // The caller looks at the clock between its ranges, so a batch of few ranges, each of them presumably long, wakes
+    // the thread at once.
+    const bool waits = _slots[0].sleeping.load(std::memory_order_seq_cst) && _rangeCount > 2 * (_threads.size() + 1);
+    if (!waits) {
         Hand(0);
     }
 
-    TakeRanges(asleep ? std::optional(std::chrono::steady_clock::now() + WakeAfter) : std::nullopt);
+    TakeRanges(waits ? std::optional(std::chrono::steady_clock::now() + WakeAfter) : std::nullopt);
 
     // Helpers that wake later find the batch closed, so the caller does not wait for them to wake.
     if (_state.fetch_or(Closed, std::memory_order_seq_cst) != 0) {
@@ -131,8 +133,9 @@ void Workers::Hand(std::size_t helper) {
 
 void Workers::TakeRanges(std::optional<std::chrono::steady_clock::time_point> wakeAt) {
     inBatch = true;
-    for (;;) {
-        if (wakeAt && std::chrono::steady_clock::now() >= *wakeAt) {
+    for (std::size_t taken = 0;; ++taken) {
+        // The clock costs some 30 ns, so it is read every few ranges.
+        if (wakeAt && taken % 4 == 1 && std::chrono::steady_clock::now() >= *wakeAt) {
             wakeAt.reset();
             Hand(0);
         }

@@ -40,8 +40,10 @@ public:
 
     /// Calls `body(begin, end)` for consecutive ranges of `grain` indices (the last one may be shorter) that together
     /// cover [0, count), each range once, on the threads and the caller. With no more than `grain` indices the caller
-    /// runs them alone and wakes nobody. Where bodies throw, the exception of the lowest range that threw is rethrown
-    /// here once all have stopped; ranges above one that threw may not have run.
+    /// runs them alone and wakes nobody. Threads that sleep are woken at once for a batch of a few ranges (up to twice
+    /// as many as there are threads with the caller), and for one of more only once it has run 20 µs on the caller.
+    /// Where bodies throw, the exception of the lowest range that threw is rethrown here once all have stopped; ranges
+    /// above one that threw may not have run.
     template <class Body>
         requires std::is_invocable_v<Body&, std::size_t, std::size_t>
     void Run(std::size_t count, std::size_t grain, Body&& body) {
