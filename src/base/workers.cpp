@@ -92,8 +92,9 @@ void Workers::RunShared(std::size_t count, std::size_t grain, Job job) {
     // from the last batch is handed this one at once; a sleeping one only once the batch has lasted long enough to be
     // worth waking it. The caller wakes only the first thread, and each helper the next one while ranges are left.
     _helpers = std::min(_threads.size(), _rangeCount - 1);
-    _state.store(0, std::memory_order_seq_cst);
     ++_batch;
+    // Opens the batch: a thread may join it from here on, so all of it is written before.
+    _state.store(0, std::memory_order_seq_cst);
     // The caller looks at the clock between its ranges, so a batch of few ranges, each of them presumably long, wakes
     // the thread at once.
     const bool waits = _slots[0].sleeping.load(std::memory_order_seq_cst) && _rangeCount > 2 * (_threads.size() + 1);
