@@ -15,9 +15,11 @@ namespace {
 /// How long a thread keeps spinning for more work, or the caller for the threads to finish, before it sleeps. A frame's
 /// batches follow each other within this; frames themselves are farther apart.
 constexpr std::chrono::microseconds SpinTime(50);
-/// How long the caller works alone before it wakes a sleeping thread. Waking one costs the waker some 8 µs here, and
-/// the woken thread starts 30 to 60 µs later: a shorter batch is done before it could help.
+/// How long the caller works alone before it wakes a sleeping thread, and how much work must then be left. Waking one
+/// costs the waker some 8 µs here, and the woken thread starts 30 to 60 µs later: a shorter batch is done before it
+/// could help.
 constexpr std::chrono::microseconds WakeAfter(20);
+constexpr std::chrono::microseconds WorthWaking(40);
 
 /// Set while a thread runs the bodies of a batch, so that a batch started from inside one runs there.
 thread_local bool inBatch = false;
@@ -102,7 +104,7 @@ void Workers::RunShared(std::size_t count, std::size_t grain, Job job) {
         Hand(0);
     }
 
-    TakeRanges(waits ? std::optional(std::chrono::steady_clock::now() + WakeAfter) : std::nullopt);
+    TakeRanges(waits ? std::optional(std::chrono::steady_clock::now()) : std::nullopt);
 
     // Helpers that wake later find the batch closed, so the caller does not wait for them to wake.
     if (_state.fetch_or(Closed, std::memory_order_seq_cst) != 0) {
@@ -132,13 +134,20 @@ void Workers::Hand(std::size_t helper) {
     }
 }
 
-void Workers::TakeRanges(std::optional<std::chrono::steady_clock::time_point> wakeAt) {
+void Workers::TakeRanges(std::optional<std::chrono::steady_clock::time_point> started) {
     inBatch = true;
     for (std::size_t taken = 0;; ++taken) {
         // The clock costs some 30 ns, so it is read every few ranges.
-        if (wakeAt && taken % 4 == 1 && std::chrono::steady_clock::now() >= *wakeAt) {
-            wakeAt.reset();
-            Hand(0);
+        if (started && taken % 4 == 1) {
+            if (const auto lasted = std::chrono::steady_clock::now() - *started; lasted >= WakeAfter) {
+                // Only if what is left, at the pace so far, lasts long enough for the thread to take part.
+                const std::size_t left =
+                    _rangeCount - std::min(_nextRange.load(std::memory_order_relaxed), _rangeCount);
+                if (lasted * static_cast<double>(left) / static_cast<double>(taken) >= WorthWaking) {
+                    Hand(0);
+                }
+                started.reset();
+            }
         }
         const std::size_t range = _nextRange.fetch_add(1, std::memory_order_relaxed);
         if (range >= _rangeCount || range > _failedRange.load(std::memory_order_relaxed)) {

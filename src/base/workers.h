@@ -41,7 +41,8 @@ public:
     /// Calls `body(begin, end)` for consecutive ranges of `grain` indices (the last one may be shorter) that together
     /// cover [0, count), each range once, on the threads and the caller. With no more than `grain` indices the caller
     /// runs them alone and wakes nobody. Threads that sleep are woken at once for a batch of a few ranges (up to twice
-    /// as many as there are threads with the caller), and for one of more only once it has run 20 µs on the caller.
+    /// as many as there are threads with the caller), and for one of more only once it has run 20 µs on the caller
+    /// and looks like lasting 40 µs more.
     /// Where bodies throw, the exception of the lowest range that threw is rethrown here once all have stopped; ranges
     /// above one that threw may not have run.
     template <class Body>
@@ -90,8 +91,9 @@ private:
     };
 
     void RunShared(std::size_t count, std::size_t grain, Job job);
-    /// Takes ranges of the current batch until none is left, handing it to the first thread at `wakeAt`.
-    void TakeRanges(std::optional<std::chrono::steady_clock::time_point> wakeAt);
+    /// Takes ranges of the current batch until none is left. Given the time the batch `started`, hands it to the first
+    /// thread once it has lasted a while, if enough is left.
+    void TakeRanges(std::optional<std::chrono::steady_clock::time_point> started);
     /// Hands the current batch to that thread, if there is work left for it.
     void Hand(std::size_t helper);
     void Serve(std::size_t index, const std::stop_token& stop);
