@@ -1,6 +1,7 @@
 #include "base/workers.h"
 
 #include <chrono>
+#include <optional>
 #include <string>
 
 #include <pthread.h>
@@ -14,6 +15,11 @@ namespace {
 /// How long a thread keeps spinning for more work, or the caller for the threads to finish, before it sleeps. A frame's
 /// batches follow each other within this; frames themselves are farther apart.
 constexpr std::chrono::microseconds SpinTime(50);
+/// How long the caller works alone before it wakes a sleeping thread, and how much work must then be left. Waking one
+/// costs the waker some 8 µs here, and the woken thread starts 30 to 60 µs later: a shorter batch is done before it
+/// could help.
+constexpr std::chrono::microseconds WakeAfter(20);
+constexpr std::chrono::microseconds WorthWaking(40);
 
 /// Set while a thread runs the bodies of a batch, so that a batch started from inside one runs there.
 thread_local bool inBatch = false;
@@ -84,15 +90,21 @@ void Workers::RunShared(std::size_t count, std::size_t grain, Job job) {
     _failedRange.store(_rangeCount, std::memory_order_relaxed);
     _error = nullptr;
 
-    // The caller takes ranges too, so one range fewer than there are keeps every helper busy. Waking a sleeping thread
-    // costs its waker several microseconds, so the caller wakes only the first, and each helper the next one while
-    // there are ranges left for it.
+    // The caller takes ranges too, so one range fewer than there are keeps every helper busy. A thread that still spins
+    // from the last batch is handed this one at once; a sleeping one only once the batch has lasted long enough to be
+    // worth waking it. The caller wakes only the first thread, and each helper the next one while ranges are left.
     _helpers = std::min(_threads.size(), _rangeCount - 1);
-    _state.store(0, std::memory_order_seq_cst);
     ++_batch;
-    Hand(0);
+    // Opens the batch: a thread may join it from here on, so all of it is written before.
+    _state.store(0, std::memory_order_seq_cst);
+    // The caller looks at the clock between its ranges, so a batch of few ranges, each of them presumably long, wakes
+    // the thread at once.
+    const bool waits = _slots[0].sleeping.load(std::memory_order_seq_cst) && _rangeCount > 2 * (_threads.size() + 1);
+    if (!waits) {
+        Hand(0);
+    }
 
-    TakeRanges();
+    TakeRanges(waits ? std::optional(std::chrono::steady_clock::now()) : std::nullopt);
 
     // Helpers that wake later find the batch closed, so the caller does not wait for them to wake.
     if (_state.fetch_or(Closed, std::memory_order_seq_cst) != 0) {
@@ -122,9 +134,21 @@ void Workers::Hand(std::size_t helper) {
     }
 }
 
-void Workers::TakeRanges() {
+void Workers::TakeRanges(std::optional<std::chrono::steady_clock::time_point> started) {
     inBatch = true;
-    for (;;) {
+    for (std::size_t taken = 0;; ++taken) {
+        // The clock costs some 30 ns, so it is read every few ranges.
+        if (started && taken % 4 == 1) {
+            if (const auto lasted = std::chrono::steady_clock::now() - *started; lasted >= WakeAfter) {
+                // Only if what is left, at the pace so far, lasts long enough for the thread to take part.
+                const std::size_t left =
+                    _rangeCount - std::min(_nextRange.load(std::memory_order_relaxed), _rangeCount);
+                if (lasted * static_cast<double>(left) / static_cast<double>(taken) >= WorthWaking) {
+                    Hand(0);
+                }
+                started.reset();
+            }
+        }
         const std::size_t range = _nextRange.fetch_add(1, std::memory_order_relaxed);
         if (range >= _rangeCount || range > _failedRange.load(std::memory_order_relaxed)) {
             break;
@@ -167,7 +191,7 @@ void Workers::Serve(std::size_t index, const std::stop_token& stop) {
         }
         Hand(index + 1);
         try {
-            TakeRanges();
+            TakeRanges(std::nullopt);
         } catch (...) {
             LogSink::WriteException("A worker");
         }

@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <stop_token>
 #include <thread>
 #include <type_traits>
@@ -20,7 +22,8 @@ namespace Qel::inline Base {
 /// the same bits whatever the number of threads and their timing; the caller applies the outputs afterwards, in order.
 ///
 /// Any thread may run a batch. One that finds the threads busy with another batch, or calls from inside a body, runs
-/// its batch on its own. Between batches the threads spin a little, then sleep until the next one.
+/// its batch on its own. Between batches the threads spin a little, then sleep until the next one; a batch wakes a
+/// sleeping thread only once it has lasted long enough for the thread to be of use.
 class Workers {
 public:
     /// The one place that sizes the pool: the machine's threads less the caller's, at most four.
@@ -37,8 +40,11 @@ public:
 
     /// Calls `body(begin, end)` for consecutive ranges of `grain` indices (the last one may be shorter) that together
     /// cover [0, count), each range once, on the threads and the caller. With no more than `grain` indices the caller
-    /// runs them alone and wakes nobody. Where bodies throw, the exception of the lowest range that threw is rethrown
-    /// here once all have stopped; ranges above one that threw may not have run.
+    /// runs them alone and wakes nobody. Threads that sleep are woken at once for a batch of a few ranges (up to twice
+    /// as many as there are threads with the caller), and for one of more only once it has run 20 µs on the caller
+    /// and looks like lasting 40 µs more.
+    /// Where bodies throw, the exception of the lowest range that threw is rethrown here once all have stopped; ranges
+    /// above one that threw may not have run.
     template <class Body>
         requires std::is_invocable_v<Body&, std::size_t, std::size_t>
     void Run(std::size_t count, std::size_t grain, Body&& body) {
@@ -85,8 +91,9 @@ private:
     };
 
     void RunShared(std::size_t count, std::size_t grain, Job job);
-    /// Takes ranges of the current batch until none is left.
-    void TakeRanges();
+    /// Takes ranges of the current batch until none is left. Given the time the batch `started`, hands it to the first
+    /// thread once it has lasted a while, if enough is left.
+    void TakeRanges(std::optional<std::chrono::steady_clock::time_point> started);
     /// Hands the current batch to that thread, if there is work left for it.
     void Hand(std::size_t helper);
     void Serve(std::size_t index, const std::stop_token& stop);

@@ -42,15 +42,12 @@ TEST(Workers, ABatchGivesTheSameBitsWithAndWithoutThreads) {
     }
 }
 
-TEST(Workers, EachIndexRunsOnceInRangesOfTheGrainAndTheThreadsHelp) {
+TEST(Workers, EachIndexRunsOnceInRangesOfTheGrain) {
     Workers workers(3);
     constexpr std::size_t Count = 10'003;
     std::vector<std::atomic<int>> runs(Count);
     std::atomic<int> badRanges = 0;
     for (int repeat = 0; repeat < 50; ++repeat) {
-        // The first range waits for a range on another thread, so a pool that left the caller alone would hang here.
-        std::atomic<std::thread::id> first;
-        std::atomic<bool> helped = false;
         workers.Run(Count, 10, [&](std::size_t begin, std::size_t end) {
             if (begin % 10 != 0 || (end - begin != 10 && end != Count)) {
                 ++badRanges;
@@ -58,20 +55,30 @@ TEST(Workers, EachIndexRunsOnceInRangesOfTheGrainAndTheThreadsHelp) {
             for (std::size_t i = begin; i < end; ++i) {
                 ++runs[i];
             }
-            if (begin == 0) {
-                first = std::this_thread::get_id();
-                helped.wait(false);
-            } else if (const std::thread::id firstId = first;
-                       firstId != std::thread::id() && firstId != std::this_thread::get_id()) {
-                helped = true;
-                helped.notify_all();
-            }
         });
-        EXPECT_TRUE(helped);
     }
     EXPECT_EQ(badRanges, 0);
     for (const auto& count : runs) {
         ASSERT_EQ(count, 50);
+    }
+}
+
+TEST(Workers, AThreadAsleepIsWokenForABatchThatLasts) {
+    Workers workers(2);
+    // A batch without end, but for the first range that another thread takes: it stops there. So a pool that never
+    // woke its threads would never return.
+    for (int repeat = 0; repeat < 20; ++repeat) {
+        const std::thread::id caller = std::this_thread::get_id();
+        std::atomic<bool> helped = false;
+        EXPECT_THROW(workers.Run(std::size_t{1} << 40, 1,
+                                 [&](std::size_t, std::size_t) {
+                                     if (helped || std::this_thread::get_id() != caller) {
+                                         helped = true;
+                                         throw OperationCanceledException("helped");
+                                     }
+                                     std::this_thread::yield();
+                                 }),
+                     OperationCanceledException);
     }
 }
 
@@ -96,6 +103,8 @@ TEST(Workers, TheLowestRangeThatThrewIsRethrownOnTheCaller) {
             std::atomic<int> ran = 0;
             try {
                 workers->ForEach(400, 4, [&ran](std::size_t index) {
+                    // Slow enough that the threads are woken to help.
+                    std::this_thread::yield();
                     ++ran;
                     if (index == 397 || index == 123 || index == 124 || index == 250) {
                         throw ArgumentOutOfRangeException("index " + std::to_string(index));
