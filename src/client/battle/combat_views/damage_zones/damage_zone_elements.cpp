@@ -11,6 +11,7 @@
 #include "platform/graphics/renderable.h"
 #include "platform/math/scalar.h"
 #include "platform/physics/colliders.h"
+#include "platform/scene/field_copier.h"
 #include "platform/scene/scene_object.h"
 #include "platform/scene/scene_world.h"
 
@@ -167,25 +168,26 @@ SceneObject& DamageZoneElementPool::GetFromPool(const std::string& elementTempla
 }
 
 void DamageZoneElementPool::ReturnToPool(const std::string& elementTemplate, SceneObject& element) {
-    if (!_pool.contains(elementTemplate)) {
+    const auto idle = _pool.find(elementTemplate);
+    if (idle == _pool.end()) {
         return;
     }
     if (auto* tile = element.Find<IDamageZoneElementIntensity>()) {
         tile->OnReturnedToPool();
     }
-    Release(elementTemplate, element);
+    Release(idle->second, element);
 }
 
 void DamageZoneElementPool::ReturnToPool(const std::string& elementTemplate, IDamageZoneElement& element, float delay) {
-    if (!_pool.contains(elementTemplate)) {
+    const auto idle = _pool.find(elementTemplate);
+    if (idle == _pool.end()) {
         return;
     }
     element.Intensity().OnReturnedToPool();
-    _delayed.push_back({elementTemplate, element.Object(), delay});
+    _delayed.push_back({&idle->second, element.Object(), delay});
 }
 
-void DamageZoneElementPool::Release(const std::string& elementTemplate, SceneObject& element) {
-    auto& idle = _pool[elementTemplate];
+void DamageZoneElementPool::Release(Idle& idle, SceneObject& element) {
     if (std::ranges::find(idle, Ref<SceneObject>(element)) != idle.end()) {
         throw InvalidOperationException("The tile is in its pool already.");
     }
@@ -203,18 +205,25 @@ void DamageZoneElementPool::Release(const std::string& elementTemplate, SceneObj
 
 void DamageZoneElementPool::OnUpdate() {
     const float delta = Time().delta;
-    for (std::size_t i = 0; i < _delayed.size();) {
+    // The tiles that wait keep their order, closed up over those released, in their order, in one pass.
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < _delayed.size(); ++i) {
         Delayed& entry = _delayed[i];
         entry.left -= delta;
         if (entry.left > 0 && entry.element) {
-            ++i;
+            if (kept != i) {
+                _delayed[kept] = std::move(entry);
+            }
+            ++kept;
             continue;
         }
         const Delayed due = std::move(entry);
-        _delayed.erase(_delayed.begin() + static_cast<std::ptrdiff_t>(i));
         if (SceneObject* element = due.element.Get()) {
-            Release(due.elementTemplate, *element);
+            Release(*due.idle, *element);
         }
+    }
+    if (kept < _delayed.size()) {
+        _delayed.erase(_delayed.begin() + static_cast<std::ptrdiff_t>(kept), _delayed.end());
     }
 }
 
@@ -274,7 +283,8 @@ void DamageZoneElementFX3DStartSizeParams::Describe(Fields& fields) {
 
 void DamageZoneElementFX3DStartSize::Describe(Fields& fields) {
     DamageZoneElementFX::Describe(fields);
-    fields("sizeParams", sizeParams);
+    // Each tile is a copy of its template, so its lists of plain values are copied whole.
+    FieldCopier::Plain(fields, sizeParams, [&] { fields("sizeParams", sizeParams); });
 }
 
 void DamageZoneElementFX3DStartSize::SetIntensity(float intensity) {
@@ -290,7 +300,7 @@ void DamageZoneElementFXColorOverLifeTimeParams::Describe(Fields& fields) {
 
 void DamageZoneElementFXColorOverLifeTime::Describe(Fields& fields) {
     DamageZoneElementFX::Describe(fields);
-    fields("colorParams", colorParams);
+    FieldCopier::Plain(fields, colorParams, [&] { fields("colorParams", colorParams); });
 }
 
 void DamageZoneElementFXColorOverLifeTime::SetIntensity(float intensity) {
@@ -306,7 +316,7 @@ void DamageZoneElementFXSizeOverLifeTimeParams::Describe(Fields& fields) {
 
 void DamageZoneElementFXSizeOverLifeTime::Describe(Fields& fields) {
     DamageZoneElementFX::Describe(fields);
-    fields("sizeParams", sizeParams);
+    FieldCopier::Plain(fields, sizeParams, [&] { fields("sizeParams", sizeParams); });
 }
 
 void DamageZoneElementFXSizeOverLifeTime::SetIntensity(float intensity) {
@@ -324,8 +334,8 @@ void DamageZoneElementFXEmissionBurstParams::Describe(Fields& fields) {
 void DamageZoneElementFXEmissionBurst::Describe(Fields& fields) {
     DamageZoneElementFX::Describe(fields);
     fields("burstIndex", burstIndex);
-    fields("startParams", startParams);
-    fields("endParams", endParams);
+    FieldCopier::Plain(fields, startParams, [&] { fields("startParams", startParams); });
+    FieldCopier::Plain(fields, endParams, [&] { fields("endParams", endParams); });
     fields("curve", curve);
 }
 
