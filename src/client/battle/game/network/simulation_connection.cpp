@@ -1,5 +1,7 @@
 #include "client/battle/game/network/simulation_connection.h"
 
+#include <mutex>
+
 #include "base/random.h"
 #include "client/meta/player_manager.h"
 #include "meta_model/config/lumo_game_config.h"
@@ -21,7 +23,8 @@ constexpr TimeSpan RoomTimeToLive = TimeSpan::FromHours(24);
 constexpr TimeSpan OpenToJoinTime = TimeSpan::FromSeconds(30);
 
 /// Runs a room's meta commands on the local player, whoever they name: through the meta server's channel for battles
-/// where there is one, and else as the player.
+/// where there is one, and else as the player. The room asks for them on its own thread; they run on the client's, once
+/// the room's frame has finished (`RunAsked`), in the order asked.
 class LocalGameServerClient final : public IGameServerClient {
 public:
     /// `skipsNobody`: a command that names nobody is not run.
@@ -33,14 +36,54 @@ public:
         if (_skipsNobody && playerIds.empty()) {
             return Task<>::FromResult();
         }
-        if (_metaServer != nullptr) {
-            return _metaServer->ExecutePlayerCommand(std::move(playerIds), std::move(transactionId),
-                                                     std::move(command));
+        const std::scoped_lock lock(_mutex);
+        Asked& asked = _asked.emplace_back(std::move(playerIds), std::move(transactionId), std::move(command));
+        return asked.done.GetTask();
+    }
+
+    void RunAsked() {
+        std::vector<Asked> asked;
+        {
+            const std::scoped_lock lock(_mutex);
+            asked = std::exchange(_asked, {});
         }
-        return ExecuteAsPlayer(&_playerManager, std::move(transactionId), std::move(command));
+        for (Asked& one : asked) {
+            Task<> run;
+            try {
+                run = Execute(one);
+            } catch (...) {
+                one.done.TrySetException(std::current_exception());
+                continue;
+            }
+            run.OnCompleted([done = one.done](const Task<>& finished) {
+                if (const std::exception_ptr error = finished.Error()) {
+                    done.TrySetException(error);
+                } else {
+                    done.TrySetResult();
+                }
+            });
+        }
     }
 
 private:
+    struct Asked {
+        Asked(std::vector<Engine::PlayerId> playerIds, Engine::TransactionId transactionId, Engine::AnyCommand command)
+            : playerIds(std::move(playerIds)), transactionId(std::move(transactionId)), command(std::move(command)) {}
+
+        std::vector<Engine::PlayerId> playerIds;
+        Engine::TransactionId transactionId;
+        Engine::AnyCommand command;
+        TaskSource<> done;
+    };
+
+    Task<> Execute(Asked& asked) {
+        if (_metaServer != nullptr) {
+            return _metaServer->ExecutePlayerCommand(std::move(asked.playerIds), std::move(asked.transactionId),
+                                                     std::move(asked.command));
+        }
+        return ExecuteAsPlayer(&_playerManager, std::move(asked.transactionId), std::move(asked.command));
+    }
+
     static Task<> ExecuteAsPlayer(LumoPlayerManager* playerManager, Engine::TransactionId transactionId,
                                   Engine::AnyCommand command) {
         co_await playerManager->ExecuteCommand(std::move(command), transactionId.ToString());
@@ -49,6 +92,8 @@ private:
     LumoPlayerManager& _playerManager;
     IGameServerClient* _metaServer;
     const bool _skipsNobody;
+    std::mutex _mutex;
+    std::vector<Asked> _asked;
 };
 
 /// A predefined drop team that suits the players, at their levels. If none does, any as it is configured.
@@ -128,7 +173,8 @@ std::unique_ptr<InProcConnection> SimulationConnection::Create(const GameId& gam
     const auto host =
         std::make_shared<Host>(options, battle, MatchPlayers(battle, player), playerManager, metaServer, allowsCheats);
     return std::make_unique<InProcConnection>(PlayerId(player.Id()), std::shared_ptr<Room>(host, &host->room.Get()),
-                                              RukMessageMapResolver::CollectFrom());
+                                              RukMessageMapResolver::CollectFrom(),
+                                              [client = &host->gameServerClient] { client->RunAsked(); });
 }
 
 std::vector<MatchedPlayer> SimulationConnection::MatchPlayers(const GameRoomInfo& battle,
