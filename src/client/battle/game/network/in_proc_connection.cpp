@@ -121,8 +121,14 @@ void InProcConnection::Dispose() {
         return;
     }
     StopRoomThread();
-    const ScopedThreadClock clock(_roomClock);
-    _room->Stop();
+    {
+        const ScopedThreadClock clock(_roomClock);
+        _room->Stop();
+    }
+    // What the room asked for in its last frames or as it stopped.
+    if (_afterFrame) {
+        _afterFrame();
+    }
 }
 
 void RoomSettling::OnPhase(Platform::FramePhase phase) {

@@ -1,6 +1,7 @@
 #include "client/battle/game/network/simulation_connection.h"
 
 #include <mutex>
+#include <thread>
 
 #include "base/random.h"
 #include "client/meta/player_manager.h"
@@ -23,8 +24,8 @@ constexpr TimeSpan RoomTimeToLive = TimeSpan::FromHours(24);
 constexpr TimeSpan OpenToJoinTime = TimeSpan::FromSeconds(30);
 
 /// Runs a room's meta commands on the local player, whoever they name: through the meta server's channel for battles
-/// where there is one, and else as the player. The room asks for them on its own thread; they run on the client's, once
-/// the room's frame has finished (`RunAsked`), in the order asked.
+/// where there is one, and else as the player. They run on the client's thread: those that the room asks for on its own
+/// thread wait until its frame has finished (`RunAsked`), and run in the order asked.
 class LocalGameServerClient final : public IGameServerClient {
 public:
     /// `skipsNobody`: a command that names nobody is not run.
@@ -35,6 +36,10 @@ public:
                                 Engine::AnyCommand command) override {
         if (_skipsNobody && playerIds.empty()) {
             return Task<>::FromResult();
+        }
+        if (std::this_thread::get_id() == _clientThread) {
+            Asked asked(std::move(playerIds), std::move(transactionId), std::move(command));
+            return Execute(asked);
         }
         const std::scoped_lock lock(_mutex);
         Asked& asked = _asked.emplace_back(std::move(playerIds), std::move(transactionId), std::move(command));
@@ -55,13 +60,7 @@ public:
                 one.done.TrySetException(std::current_exception());
                 continue;
             }
-            run.OnCompleted([done = one.done](const Task<>& finished) {
-                if (const std::exception_ptr error = finished.Error()) {
-                    done.TrySetException(error);
-                } else {
-                    done.TrySetResult();
-                }
-            });
+            Forward(std::move(run), one.done);
         }
     }
 
@@ -84,6 +83,17 @@ private:
         return ExecuteAsPlayer(&_playerManager, std::move(asked.transactionId), std::move(asked.command));
     }
 
+    /// A command abandoned abandons the room's task too, as it would were the room awaiting it.
+    static Task<> Forward(Task<> run, TaskSource<> done) {
+        try {
+            co_await run;
+        } catch (...) {
+            done.TrySetException(std::current_exception());
+            co_return;
+        }
+        done.TrySetResult();
+    }
+
     static Task<> ExecuteAsPlayer(LumoPlayerManager* playerManager, Engine::TransactionId transactionId,
                                   Engine::AnyCommand command) {
         co_await playerManager->ExecuteCommand(std::move(command), transactionId.ToString());
@@ -92,6 +102,7 @@ private:
     LumoPlayerManager& _playerManager;
     IGameServerClient* _metaServer;
     const bool _skipsNobody;
+    const std::thread::id _clientThread = std::this_thread::get_id();
     std::mutex _mutex;
     std::vector<Asked> _asked;
 };
