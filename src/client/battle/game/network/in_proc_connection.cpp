@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <ctime>
 
 #include "shared/simulation/room.h"
 
@@ -10,6 +11,12 @@ namespace {
 
 /// The most that the room's clock runs ahead of the client's: a frame, however long the one before it was.
 constexpr TimeSpan LongestLead = TimeSpan::FromMilliseconds(100);
+
+double ThreadMilliseconds() {
+    timespec time{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &time);
+    return static_cast<double>(time.tv_sec) * 1000 + static_cast<double>(time.tv_nsec) / 1e6;
+}
 
 } // namespace
 
@@ -73,11 +80,11 @@ std::vector<MessagePtr> InProcConnection::Service() {
         }
     } else if (!_isDisposed) {
         HandTime(false);
-        const ScopedThreadClock clock(_roomClock);
-        RunFrame(std::exchange(_messagesToServer, {}));
-    }
-    if (_afterFrame) {
-        _afterFrame();
+        {
+            const ScopedThreadClock clock(_roomClock);
+            RunFrame(std::exchange(_messagesToServer, {}));
+        }
+        RunAfterFrame();
     }
 
     std::vector<MessagePtr> received;
@@ -107,13 +114,21 @@ void InProcConnection::FrameSent() {
 }
 
 void InProcConnection::Settle() {
-    std::unique_lock lock(_mutex);
-    _finished.wait(lock, [this] { return !_frameRuns; });
+    {
+        std::unique_lock lock(_mutex);
+        _finished.wait(lock, [this] { return !_frameRuns; });
+    }
+    RunAfterFrame();
 }
 
 Room& InProcConnection::HostedRoom() {
     Settle();
     return *_room;
+}
+
+double InProcConnection::RoomThreadMilliseconds() {
+    const std::scoped_lock lock(_mutex);
+    return _roomThreadMilliseconds;
 }
 
 void InProcConnection::Dispose() {
@@ -125,10 +140,8 @@ void InProcConnection::Dispose() {
         const ScopedThreadClock clock(_roomClock);
         _room->Stop();
     }
-    // What the room asked for in its last frames or as it stopped.
-    if (_afterFrame) {
-        _afterFrame();
-    }
+    // What the room asked for as it stopped.
+    RunAfterFrame();
 }
 
 void RoomSettling::OnPhase(Platform::FramePhase phase) {
@@ -159,6 +172,12 @@ void InProcConnection::RunFrame(std::vector<MessagePtr> messages) {
     _room->Service();
 }
 
+void InProcConnection::RunAfterFrame() {
+    if (_afterFrame) {
+        _afterFrame();
+    }
+}
+
 void InProcConnection::RunRoom() {
     const ScopedThreadClock clock(_roomClock);
     std::unique_lock lock(_mutex);
@@ -169,13 +188,16 @@ void InProcConnection::RunRoom() {
         }
         std::vector<MessagePtr> messages = std::exchange(_frameMessages, {});
         lock.unlock();
+        const double start = ThreadMilliseconds();
         std::exception_ptr failure;
         try {
             RunFrame(std::move(messages));
         } catch (...) {
             failure = std::current_exception();
         }
+        const double spent = ThreadMilliseconds() - start;
         lock.lock();
+        _roomThreadMilliseconds += spent;
         _failure = failure;
         _frameRuns = false;
         _finished.notify_all();

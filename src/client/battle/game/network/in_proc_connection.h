@@ -53,10 +53,14 @@ public:
     void FrameSent() override;
     void Dispose() override;
 
-    /// Waits for the room's frame that runs, if one does.
+    /// Waits for the room's frame that runs, if one does, then runs on this thread what the room asked of the client's
+    /// side.
     void Settle();
     /// The room, once it has finished any frame that runs. It runs again at the end of the client's next frame.
     Room& HostedRoom();
+    /// The processor time that the room's thread has spent on its frames so far, in milliseconds; not that of the
+    /// frames that ran inside `Service`.
+    double RoomThreadMilliseconds();
 
 private:
     class Peer;
@@ -65,6 +69,7 @@ private:
     /// `Service`.
     void HandTime(bool ahead);
     void RunFrame(std::vector<MessagePtr> messages);
+    void RunAfterFrame();
     void RunRoom();
     void StopRoomThread();
 
@@ -89,6 +94,7 @@ private:
     std::condition_variable _finished;
     std::vector<MessagePtr> _frameMessages; ///< Guarded by `_mutex`, as are the three below.
     std::exception_ptr _failure;
+    double _roomThreadMilliseconds = 0;
     bool _frameRuns = false;
     bool _stops = false;
 };
