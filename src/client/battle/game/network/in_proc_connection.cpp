@@ -4,6 +4,7 @@
 #include <atomic>
 #include <ctime>
 
+#include "base/log_sink.h"
 #include "shared/simulation/room.h"
 
 namespace Qel::Lumo::Client {
@@ -136,6 +137,9 @@ void InProcConnection::Dispose() {
         return;
     }
     StopRoomThread();
+    if (const std::exception_ptr failure = std::exchange(_failure, nullptr)) {
+        LogSink::WriteException("The room's last frame, which nobody collected", failure);
+    }
     {
         const ScopedThreadClock clock(_roomClock);
         _room->Stop();
