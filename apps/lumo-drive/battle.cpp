@@ -11,6 +11,7 @@
 #include "client/analytics/marketing_sinks.h"
 #include "client/app/application.h"
 #include "client/app/console/console_overlay.h"
+#include "client/battle/game/network/in_proc_connection.h"
 #include "client/core/settings/game_quality.h"
 #include "client/meta/match_making_service.h"
 #include "client/meta/player_facade.h"
@@ -224,6 +225,7 @@ private:
         const double startAll = _options.window ? ProcessMilliseconds() : 0;
         const double startCpu = ThreadMilliseconds();
         const std::int64_t framesDrawn = FramesDrawn();
+        const double startRoom = RoomThreadMilliseconds();
         const bool goesOn = _game.Frame(_frameSeconds, _options.window);
         if (!_report.finished) {
             // Read within the wall's times, so that the processor's never exceeds it.
@@ -231,6 +233,7 @@ private:
             if (_options.window) {
                 _pictureProcessorMilliseconds.push_back(ProcessMilliseconds() - startAll);
             }
+            _roomCpuMilliseconds.push_back(std::max(0.0, RoomThreadMilliseconds() - startRoom));
             _frameMilliseconds.push_back(MillisecondsSince(start));
             _frameStarts.push_back(start);
             _report.simulatedSeconds = _seconds;
@@ -239,6 +242,12 @@ private:
             }
         }
         return goesOn;
+    }
+
+    /// Of the room that the game hosts, while it hosts one.
+    double RoomThreadMilliseconds() {
+        auto* connection = _game.Services().TryResolve<InProcConnection>();
+        return connection != nullptr ? connection->RoomThreadMilliseconds() : 0;
     }
 
     std::int64_t FramesDrawn() {
@@ -317,6 +326,9 @@ private:
         std::ranges::sort(_frameCpuMilliseconds);
         _report.frameCpuMsMean = MeanOf(_frameCpuMilliseconds);
         _report.frameCpuMsP99 = _frameCpuMilliseconds[_frameCpuMilliseconds.size() * 99 / 100];
+        std::ranges::sort(_roomCpuMilliseconds);
+        _report.roomCpuMsMean = MeanOf(_roomCpuMilliseconds);
+        _report.roomCpuMsP99 = _roomCpuMilliseconds[_roomCpuMilliseconds.size() * 99 / 100];
         _report.pictureMsMean = MeanOf(_pictureMilliseconds);
         _report.pictureThreadMsMean = _options.window ? _report.frameCpuMsMean : MeanOf(_pictureThreadMilliseconds);
         _report.pictureProcessorMsMean = MeanOf(_pictureProcessorMilliseconds);
@@ -336,6 +348,7 @@ private:
     double _nextReportSeconds = 0;
     std::vector<double> _frameMilliseconds;
     std::vector<double> _frameCpuMilliseconds; ///< Of the same frames.
+    std::vector<double> _roomCpuMilliseconds;  ///< Of the room's thread, in the same frames.
     std::vector<Steady::time_point> _frameStarts;
     std::vector<double> _pictureMilliseconds;
     std::vector<double> _pictureThreadMilliseconds;
@@ -363,9 +376,10 @@ void PrintSummary(const BattleReport& report, bool inWindow) {
                                 : report.winner.empty() ? "no team won"
                                                         : "team " + report.winner + " won";
     fmt::print("{} after {:.0f} s, {} errors, {:.2f} ms a frame (99% under {:.2f}, worst {:.1f}; processor {:.2f}, 99% "
-               "under {:.2f}), {:.0f} MB\n",
+               "under {:.2f}; the room's thread beside it {:.2f}, 99% under {:.2f}), {:.0f} MB\n",
                outcome, report.simulatedSeconds, report.errorsLogged, report.frameMsMean, report.frameMsP99,
-               report.frameMsMax, report.frameCpuMsMean, report.frameCpuMsP99, report.peakRssMb);
+               report.frameMsMax, report.frameCpuMsMean, report.frameCpuMsP99, report.roomCpuMsMean,
+               report.roomCpuMsP99, report.peakRssMb);
     if (report.drawCallsMax > 0 && inWindow) {
         fmt::print("drawn and shown in each frame: {:.0f} frames a second, at most {} draw calls; processor time of a "
                    "frame {:.1f} ms on the game's thread, {:.1f} ms in all\n",

@@ -61,6 +61,8 @@ void BattleReport::Describe(Fields& fields) {
     fields("frame_ms_max", frameMsMax);
     fields("frame_cpu_ms_mean", frameCpuMsMean);
     fields("frame_cpu_ms_p99", frameCpuMsP99);
+    fields("room_cpu_ms_mean", roomCpuMsMean);
+    fields("room_cpu_ms_p99", roomCpuMsP99);
     fields("picture_ms_mean", pictureMsMean);
     fields("draw_calls_max", drawCallsMax);
     fields("picture_thread_ms_mean", pictureThreadMsMean);

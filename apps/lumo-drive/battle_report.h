@@ -72,6 +72,9 @@ struct BattleReport {
     /// The processor time of the game's thread, which a busy machine's other work does not add to.
     double frameCpuMsMean = 0;
     double frameCpuMsP99 = 0;
+    /// The processor time of the room's thread in the same frames, beside the game's, when the room runs in the game.
+    double roomCpuMsMean = 0;
+    double roomCpuMsP99 = 0;
     double pictureMsMean = 0; ///< 0 when none was measured, like the draw calls.
     int drawCallsMax = 0;
     double pictureThreadMsMean = 0;    ///< Processor time of the game's thread for a picture.

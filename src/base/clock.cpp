@@ -1,9 +1,18 @@
 #include "base/clock.h"
 
+#include <utility>
+
+#include "base/thread_clock.h"
+
 namespace Qel::inline Base {
 namespace {
 
 std::atomic<const IClock*> replacement = nullptr;
+thread_local const IClock* threadReplacement = nullptr;
+
+const IClock* Replacement() {
+    return threadReplacement != nullptr ? threadReplacement : replacement.load();
+}
 
 template <class ChronoClock>
 TimeSpan SinceEpoch() {
@@ -13,12 +22,12 @@ TimeSpan SinceEpoch() {
 } // namespace
 
 DateTime Clock::UtcNow() {
-    const IClock* clock = replacement;
+    const IClock* clock = Replacement();
     return clock ? clock->UtcNow() : DateTime::UnixEpoch() + SinceEpoch<std::chrono::system_clock>();
 }
 
 TimeSpan Clock::Uptime() {
-    const IClock* clock = replacement;
+    const IClock* clock = Replacement();
     return clock ? clock->Uptime() : SinceEpoch<std::chrono::steady_clock>();
 }
 
@@ -26,6 +35,12 @@ ScopedClock::ScopedClock(const IClock& clock) : _previous(replacement.exchange(&
 
 ScopedClock::~ScopedClock() {
     replacement = _previous;
+}
+
+ScopedThreadClock::ScopedThreadClock(const IClock& clock) : _previous(std::exchange(threadReplacement, &clock)) {}
+
+ScopedThreadClock::~ScopedThreadClock() {
+    threadReplacement = _previous;
 }
 
 Stopwatch Stopwatch::StartNew() {

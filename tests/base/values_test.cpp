@@ -1,3 +1,5 @@
+#include <thread>
+
 #include <gtest/gtest.h>
 
 #include "base/clock.h"
@@ -9,6 +11,7 @@
 #include "base/numbers.h"
 #include "base/ordered_map.h"
 #include "base/random.h"
+#include "base/thread_clock.h"
 
 namespace Qel {
 namespace {
@@ -61,6 +64,22 @@ TEST(Clock, StopwatchesFollowTheReplacedClock) {
     clock.Advance(TimeSpan::FromSeconds(5));
     EXPECT_EQ(watch.ElapsedMilliseconds(), 2000);
     EXPECT_EQ(Clock::UtcNow(), clock.UtcNow());
+}
+
+TEST(Clock, AThreadsOwnClockComesBeforeTheProcesssOnThatThreadOnly) {
+    ManualClock process;
+    ManualClock own(DateTime(2030, 1, 1));
+    own.Advance(TimeSpan::FromHours(1));
+    const ScopedClock scope(process);
+    TimeSpan seenByAnother;
+    {
+        const ScopedThreadClock ownScope(own);
+        std::thread([&] { seenByAnother = Clock::Uptime(); }).join();
+        EXPECT_EQ(Clock::Uptime(), TimeSpan::FromHours(1));
+        EXPECT_EQ(Clock::UtcNow(), own.UtcNow());
+    }
+    EXPECT_EQ(seenByAnother, TimeSpan());
+    EXPECT_EQ(Clock::UtcNow(), process.UtcNow());
 }
 
 TEST(Numbers, NothingIsLeftUndefined) {

@@ -46,8 +46,10 @@ fi
 play --mode tdm --map Suburb_TDM
 expect_a_fought_match
 expect "r['score_a'] > 0 and r['score_b'] > 0"
-# The game runs on one thread, which takes no more of the processor than the frame's time.
+# The game runs on one thread, which takes no more of the processor than the frame's time; the room runs its frames on
+# another, beside the game's and within its frames.
 expect "0 < r['frame_cpu_ms_mean'] <= r['frame_ms_mean'] and r['frame_cpu_ms_mean'] <= r['frame_cpu_ms_p99']"
+expect "0 < r['room_cpu_ms_mean'] < r['frame_ms_mean'] and r['room_cpu_ms_mean'] <= r['room_cpu_ms_p99']"
 play --mode br --map VezavidTerminal
 expect_a_fought_match
 expect "all(sum(x['captures'] for x in p if x['team'] == team) > 0 for team in 'AB')"

@@ -81,6 +81,8 @@ public:
 
     /// What has arrived since the last call, with state parts already joined into deltas.
     virtual std::vector<MessagePtr> Service() = 0;
+    /// Everything of this frame has been sent: what comes later belongs to the next.
+    virtual void FrameSent() {}
     virtual void Dispose() = 0;
 };
 

@@ -41,6 +41,7 @@ public:
     void SendUnreliable(const MessagePtr& message) override;
     /// Nothing arrives while blocked.
     std::vector<MessagePtr> Service() override;
+    void FrameSent() override { _connection.FrameSent(); }
     void Dispose() override { _connection.Dispose(); }
 
     /// Disconnects, and keeps the battle from connecting again until `ResumeNetworkActivity`.

@@ -163,7 +163,9 @@ IClientToServerConnection& GameContainer::CreateServerConnection() {
     auto connection = SimulationConnection::Create(
         gameId, battle, _app.Resolve<IPlayerManagerHighLevel>().PlayerState(), _app.Resolve<LumoPlayerManager>(),
         _app.Di().TryResolve<IGameServerClient>(), _app.Resolve<LaunchOptions>().allowsBattleCheats);
-    return _di.BindReference(_services.Bind<InProcConnection>(std::shared_ptr(std::move(connection)))).Get();
+    std::shared_ptr<InProcConnection> shared(std::move(connection));
+    _app.World().Provide(std::make_shared<RoomSettling>(shared));
+    return _di.BindReference(_services.Bind<InProcConnection>(std::move(shared))).Get();
 }
 
 EngineBattleHudService& GameContainer::ShowHud() {

@@ -63,6 +63,7 @@ void RukNetworkGame::Service() {
     if (_game) {
         _services.views.CleanupPools();
         _game->Execute(_services.world.Time().unscaledDelta);
+        _services.connection.FrameSent();
     } else {
         ServiceJoin();
     }

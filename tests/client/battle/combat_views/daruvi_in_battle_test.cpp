@@ -71,8 +71,8 @@ TEST_F(DaruviInBattle, AZoneStartedInTheWarmUpEndsByItsTime) {
     const auto state = game.gameState();
     game.ReplaceGameState({GameStates::WarmUp});
     Tap();
+    ASSERT_TRUE(RunUntil([&] { return InRoom(*ability).isActive(); }, 0.5F));
     game.ReplaceGameState(state);
-    ASSERT_TRUE(InRoom(*ability).isActive());
     EXPECT_TRUE(RunUntil([&] { return !InRoom(*ability).isActive(); }, 7));
 }
 

@@ -35,7 +35,7 @@ protected:
 TEST_F(HankInBattle, ItStandsThenAbsorbsUpToItsAmountAndItsCooldownStartsAtTheEnd) {
     Devices().FeedKey(KeyCode::W, true);
     Tap();
-    ASSERT_TRUE(InRoom(*ability).isActive());
+    ASSERT_TRUE(RunUntil([&] { return InRoom(*ability).isActive(); }, 0.5F));
     ASSERT_TRUE(RunUntil(
         [&] {
             return Robot()->hasPhysicsMoveBehaviour() &&

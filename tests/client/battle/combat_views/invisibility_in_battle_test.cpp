@@ -60,7 +60,9 @@ protected:
 
 TEST_F(InvisibilityInBattle, TheFirstPhaseHoldsTheGunsAndTheSecondEndsOnAKineticHitButNotOnPoison) {
     Tap();
-    ASSERT_TRUE(InRoom(*ability).isActive());
+    ASSERT_TRUE(RunUntil([&] { return InRoom(*ability).isActive(); }, 0.5F));
+    // The guns hold once the client knows of the phase, which the room sent with its last frame.
+    RunFor(FrameSeconds);
     EXPECT_TRUE(InRoom(*Robot()).isInvisible());
     HoldTrigger();
     RunFor(FirstPhase - 0.5F);

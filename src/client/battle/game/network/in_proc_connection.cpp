@@ -1,10 +1,28 @@
 #include "client/battle/game/network/in_proc_connection.h"
 
+#include <algorithm>
+#include <atomic>
+#include <ctime>
+
+#include "base/log_sink.h"
 #include "shared/simulation/room.h"
 
 namespace Qel::Lumo::Client {
+namespace {
 
-/// The room's end of the connection.
+/// The most that the room's clock runs ahead of the client's: a frame, however long the one before it was.
+constexpr TimeSpan LongestLead = TimeSpan::FromMilliseconds(100);
+
+double ThreadMilliseconds() {
+    timespec time{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &time);
+    return static_cast<double>(time.tv_sec) * 1000 + static_cast<double>(time.tv_nsec) / 1e6;
+}
+
+} // namespace
+
+/// The room's end of the connection. The room's thread sends, the client's takes what was sent once the room's frame
+/// has finished.
 class InProcConnection::Peer final : public IRoomPlayerPeer {
 public:
     Peer(NetworkPeerGameBinding binding, NetworkMessageMap messageMap)
@@ -25,7 +43,7 @@ public:
     void SendUnreliable(ByteSpan datagram) override { SendReliable(datagram); }
     void Disconnect(std::string_view) override { isConnected = false; }
 
-    bool isConnected = false;
+    std::atomic<bool> isConnected = false;
     std::vector<MessagePtr> messagesToClient;
 
 private:
@@ -33,9 +51,13 @@ private:
     NetworkMessageMap _messageMap;
 };
 
-InProcConnection::InProcConnection(const PlayerId& playerId, std::shared_ptr<Room> room, NetworkMessageMap messageMap)
+InProcConnection::InProcConnection(const PlayerId& playerId, std::shared_ptr<Room> room, NetworkMessageMap messageMap,
+                                   std::function<void()> afterFrame)
     : _room(std::move(room)),
-      _peer(std::make_shared<Peer>(NetworkPeerGameBinding{_room->GameId(), playerId}, std::move(messageMap))) {
+      _peer(std::make_shared<Peer>(NetworkPeerGameBinding{_room->GameId(), playerId}, std::move(messageMap))),
+      _afterFrame(std::move(afterFrame)), _lastUptime(Clock::Uptime()) {
+    HandTime(false);
+    const ScopedThreadClock clock(_roomClock);
     _room->StartRoomTimer();
 }
 
@@ -52,10 +74,19 @@ void InProcConnection::Disconnect(std::string_view reason) {
 }
 
 std::vector<MessagePtr> InProcConnection::Service() {
-    for (const MessagePtr& message : std::exchange(_messagesToServer, {})) {
-        _room->Handle(_peer, message);
+    if (std::exchange(_frameToCollect, false)) {
+        Settle();
+        if (const std::exception_ptr failure = std::exchange(_failure, nullptr)) {
+            std::rethrow_exception(failure);
+        }
+    } else if (!_isDisposed) {
+        HandTime(false);
+        {
+            const ScopedThreadClock clock(_roomClock);
+            RunFrame(std::exchange(_messagesToServer, {}));
+        }
+        RunAfterFrame();
     }
-    _room->Service();
 
     std::vector<MessagePtr> received;
     for (const MessagePtr& message : std::exchange(_peer->messagesToClient, {})) {
@@ -66,8 +97,127 @@ std::vector<MessagePtr> InProcConnection::Service() {
     return received;
 }
 
+void InProcConnection::FrameSent() {
+    if (_frameToCollect || _isDisposed) {
+        return;
+    }
+    HandTime(true);
+    {
+        const std::scoped_lock lock(_mutex);
+        _frameMessages = std::exchange(_messagesToServer, {});
+        _frameRuns = true;
+    }
+    if (!_roomThread.joinable()) {
+        _roomThread = std::thread(&InProcConnection::RunRoom, this);
+    }
+    _wake.notify_one();
+    _frameToCollect = true;
+}
+
+void InProcConnection::Settle() {
+    {
+        std::unique_lock lock(_mutex);
+        _finished.wait(lock, [this] { return !_frameRuns; });
+    }
+    RunAfterFrame();
+}
+
+Room& InProcConnection::HostedRoom() {
+    Settle();
+    return *_room;
+}
+
+double InProcConnection::RoomThreadMilliseconds() {
+    const std::scoped_lock lock(_mutex);
+    return _roomThreadMilliseconds;
+}
+
 void InProcConnection::Dispose() {
-    _room->Stop();
+    if (std::exchange(_isDisposed, true)) {
+        return;
+    }
+    StopRoomThread();
+    if (const std::exception_ptr failure = std::exchange(_failure, nullptr)) {
+        LogSink::WriteException("The room's last frame, which nobody collected", failure);
+    }
+    {
+        const ScopedThreadClock clock(_roomClock);
+        _room->Stop();
+    }
+    // What the room asked for as it stopped.
+    RunAfterFrame();
+}
+
+void RoomSettling::OnPhase(Platform::FramePhase phase) {
+    if (phase != Platform::FramePhase::EndOfFrame) {
+        return;
+    }
+    if (const std::shared_ptr<InProcConnection> connection = _connection.lock()) {
+        connection->Settle();
+    }
+}
+
+void InProcConnection::HandTime(bool ahead) {
+    const TimeSpan uptime = Clock::Uptime();
+    // The first frame that runs ahead of `Service` starts where the client's clock will be when it is collected, if
+    // frames go on as long as the last one; the room's clock stays that far ahead from then on.
+    if (ahead && !std::exchange(_runsAhead, true)) {
+        _ahead = std::clamp(_lastAdvance, TimeSpan(), LongestLead);
+    }
+    _lastAdvance = uptime - std::exchange(_lastUptime, uptime);
+    _roomClock.Advance(uptime + _ahead - _roomClock.Uptime());
+    _roomClock.SetUtcNow(Clock::UtcNow() + _ahead);
+}
+
+void InProcConnection::RunFrame(std::vector<MessagePtr> messages) {
+    for (MessagePtr& message : messages) {
+        _room->Handle(_peer, std::move(message));
+    }
+    _room->Service();
+}
+
+void InProcConnection::RunAfterFrame() {
+    if (_afterFrame) {
+        _afterFrame();
+    }
+}
+
+void InProcConnection::RunRoom() {
+    const ScopedThreadClock clock(_roomClock);
+    std::unique_lock lock(_mutex);
+    for (;;) {
+        _wake.wait(lock, [this] { return _frameRuns || _stops; });
+        if (_stops) {
+            return;
+        }
+        std::vector<MessagePtr> messages = std::exchange(_frameMessages, {});
+        lock.unlock();
+        const double start = ThreadMilliseconds();
+        std::exception_ptr failure;
+        try {
+            RunFrame(std::move(messages));
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        const double spent = ThreadMilliseconds() - start;
+        lock.lock();
+        _roomThreadMilliseconds += spent;
+        _failure = failure;
+        _frameRuns = false;
+        _finished.notify_all();
+    }
+}
+
+void InProcConnection::StopRoomThread() {
+    {
+        std::unique_lock lock(_mutex);
+        _finished.wait(lock, [this] { return !_frameRuns; });
+        _stops = true;
+    }
+    _wake.notify_one();
+    if (_roomThread.joinable()) {
+        _roomThread.join();
+    }
 }
 
 } // namespace Qel::Lumo::Client

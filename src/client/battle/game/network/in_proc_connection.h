@@ -1,5 +1,13 @@
 #pragma once
 
+#include <condition_variable>
+#include <exception>
+#include <functional>
+#include <mutex>
+#include <thread>
+
+#include "base/thread_clock.h"
+#include "platform/scene/frame.h"
 #include "shared/namespaces.h"
 #include "shared/netcode/network_message_map.h"
 #include "shared/netcode/network_peer.h"
@@ -13,13 +21,21 @@ namespace Qel::Lumo::Client {
 
 /// The connection to a room in this process. It carries the same messages as a network, and the room runs one frame
 /// each time the client asks for them.
+///
+/// Once the client has sent all of a frame (`FrameSent`), the room runs its next frame on a thread of its own, beside
+/// the rest of the client's frame, as a server would; the client's next `Service` collects what it sent. The room gets
+/// what the client sent before that point, and the time as the client's clock gave it there and one frame on: never a
+/// clock that both read while the room runs. So a match gives the room the same inputs, in the same order, on every
+/// run. The first frames, until the client's frame sends, run inside `Service`.
 class InProcConnection final : public IClientToServerConnection {
 public:
     static constexpr int NetMtu = 1024;
     static constexpr int NetPing = 5;
 
-    /// The connection keeps the room, and stops it when it is disposed.
-    InProcConnection(const PlayerId& playerId, std::shared_ptr<Room> room, NetworkMessageMap messageMap);
+    /// The connection keeps the room, and stops it when it is disposed. `afterFrame` runs on the client's thread after
+    /// each of the room's frames, for what the room asked of the client's side.
+    InProcConnection(const PlayerId& playerId, std::shared_ptr<Room> room, NetworkMessageMap messageMap,
+                     std::function<void()> afterFrame = {});
     ~InProcConnection() override { Dispose(); }
 
     bool IsSimulation() const override { return true; }
@@ -34,18 +50,65 @@ public:
     void SendReliable(const MessagePtr& message) override { _messagesToServer.push_back(message); }
     void SendUnreliable(const MessagePtr& message) override { SendReliable(message); }
     std::vector<MessagePtr> Service() override;
+    void FrameSent() override;
     void Dispose() override;
 
-    Room& HostedRoom() const { return *_room; }
+    /// Waits for the room's frame that runs, if one does, then runs on this thread what the room asked of the client's
+    /// side.
+    void Settle();
+    /// The room, once it has finished any frame that runs. It runs again at the end of the client's next frame.
+    Room& HostedRoom();
+    /// The processor time that the room's thread has spent on its frames so far, in milliseconds; not that of the
+    /// frames that ran inside `Service`.
+    double RoomThreadMilliseconds();
 
 private:
     class Peer;
+
+    /// The room's clock for its next frame: the client's, and as far ahead as the room's frames run ahead of
+    /// `Service`.
+    void HandTime(bool ahead);
+    void RunFrame(std::vector<MessagePtr> messages);
+    void RunAfterFrame();
+    void RunRoom();
+    void StopRoomThread();
 
     std::shared_ptr<Room> _room;
     std::shared_ptr<Peer> _peer;
     std::vector<MessagePtr> _messagesToServer;
     ShadowServerState _serverState;
     ConnectionStatistics _statistics;
+    std::function<void()> _afterFrame;
+
+    ManualClock _roomClock;
+    TimeSpan _lastUptime;
+    TimeSpan _lastAdvance;
+    TimeSpan _ahead;
+    bool _runsAhead = false;
+    bool _frameToCollect = false;
+    bool _isDisposed = false;
+
+    std::thread _roomThread;
+    std::mutex _mutex;
+    std::condition_variable _wake;
+    std::condition_variable _finished;
+    std::vector<MessagePtr> _frameMessages; ///< Guarded by `_mutex`, as are the three below.
+    std::exception_ptr _failure;
+    double _roomThreadMilliseconds = 0;
+    bool _frameRuns = false;
+    bool _stops = false;
+};
+
+/// A service of the world that waits for the room at the end of every frame, so that nothing between frames meets it
+/// running. It holds the connection only while the connection lives.
+class RoomSettling final : public Platform::WorldService {
+public:
+    explicit RoomSettling(std::weak_ptr<InProcConnection> connection) : _connection(std::move(connection)) {}
+
+    void OnPhase(Platform::FramePhase phase) override;
+
+private:
+    std::weak_ptr<InProcConnection> _connection;
 };
 
 } // namespace Qel::Lumo::Client

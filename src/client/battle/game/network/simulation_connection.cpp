@@ -1,5 +1,8 @@
 #include "client/battle/game/network/simulation_connection.h"
 
+#include <mutex>
+#include <thread>
+
 #include "base/random.h"
 #include "client/meta/player_manager.h"
 #include "meta_model/config/lumo_game_config.h"
@@ -21,7 +24,8 @@ constexpr TimeSpan RoomTimeToLive = TimeSpan::FromHours(24);
 constexpr TimeSpan OpenToJoinTime = TimeSpan::FromSeconds(30);
 
 /// Runs a room's meta commands on the local player, whoever they name: through the meta server's channel for battles
-/// where there is one, and else as the player.
+/// where there is one, and else as the player. They run on the client's thread: those that the room asks for on its own
+/// thread wait until its frame has finished (`RunAsked`), and run in the order asked.
 class LocalGameServerClient final : public IGameServerClient {
 public:
     /// `skipsNobody`: a command that names nobody is not run.
@@ -33,14 +37,63 @@ public:
         if (_skipsNobody && playerIds.empty()) {
             return Task<>::FromResult();
         }
-        if (_metaServer != nullptr) {
-            return _metaServer->ExecutePlayerCommand(std::move(playerIds), std::move(transactionId),
-                                                     std::move(command));
+        if (std::this_thread::get_id() == _clientThread) {
+            Asked asked(std::move(playerIds), std::move(transactionId), std::move(command));
+            return Execute(asked);
         }
-        return ExecuteAsPlayer(&_playerManager, std::move(transactionId), std::move(command));
+        const std::scoped_lock lock(_mutex);
+        Asked& asked = _asked.emplace_back(std::move(playerIds), std::move(transactionId), std::move(command));
+        return asked.done.GetTask();
+    }
+
+    void RunAsked() {
+        std::vector<Asked> asked;
+        {
+            const std::scoped_lock lock(_mutex);
+            asked = std::exchange(_asked, {});
+        }
+        for (Asked& one : asked) {
+            Task<> run;
+            try {
+                run = Execute(one);
+            } catch (...) {
+                one.done.TrySetException(std::current_exception());
+                continue;
+            }
+            Forward(std::move(run), one.done);
+        }
     }
 
 private:
+    struct Asked {
+        Asked(std::vector<Engine::PlayerId> playerIds, Engine::TransactionId transactionId, Engine::AnyCommand command)
+            : playerIds(std::move(playerIds)), transactionId(std::move(transactionId)), command(std::move(command)) {}
+
+        std::vector<Engine::PlayerId> playerIds;
+        Engine::TransactionId transactionId;
+        Engine::AnyCommand command;
+        TaskSource<> done;
+    };
+
+    Task<> Execute(Asked& asked) {
+        if (_metaServer != nullptr) {
+            return _metaServer->ExecutePlayerCommand(std::move(asked.playerIds), std::move(asked.transactionId),
+                                                     std::move(asked.command));
+        }
+        return ExecuteAsPlayer(&_playerManager, std::move(asked.transactionId), std::move(asked.command));
+    }
+
+    /// A command abandoned abandons the room's task too, as it would were the room awaiting it.
+    static Task<> Forward(Task<> run, TaskSource<> done) {
+        try {
+            co_await run;
+        } catch (...) {
+            done.TrySetException(std::current_exception());
+            co_return;
+        }
+        done.TrySetResult();
+    }
+
     static Task<> ExecuteAsPlayer(LumoPlayerManager* playerManager, Engine::TransactionId transactionId,
                                   Engine::AnyCommand command) {
         co_await playerManager->ExecuteCommand(std::move(command), transactionId.ToString());
@@ -49,6 +102,9 @@ private:
     LumoPlayerManager& _playerManager;
     IGameServerClient* _metaServer;
     const bool _skipsNobody;
+    const std::thread::id _clientThread = std::this_thread::get_id();
+    std::mutex _mutex;
+    std::vector<Asked> _asked;
 };
 
 /// A predefined drop team that suits the players, at their levels. If none does, any as it is configured.
@@ -128,7 +184,8 @@ std::unique_ptr<InProcConnection> SimulationConnection::Create(const GameId& gam
     const auto host =
         std::make_shared<Host>(options, battle, MatchPlayers(battle, player), playerManager, metaServer, allowsCheats);
     return std::make_unique<InProcConnection>(PlayerId(player.Id()), std::shared_ptr<Room>(host, &host->room.Get()),
-                                              RukMessageMapResolver::CollectFrom());
+                                              RukMessageMapResolver::CollectFrom(),
+                                              [client = &host->gameServerClient] { client->RunAsked(); });
 }
 
 std::vector<MatchedPlayer> SimulationConnection::MatchPlayers(const GameRoomInfo& battle,
