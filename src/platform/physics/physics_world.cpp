@@ -248,18 +248,18 @@ bool PhysicsWorld::WalkGrid(Layer& layer, const std::array<float, 4>& area, cons
 }
 
 std::optional<CastHit> PhysicsWorld::Cast(const CastQuery& query) {
-    FindHits(query, Wanted::Nearest);
-    if (_candidates.empty()) {
+    FindHits(query, Wanted::Nearest, _cast);
+    if (_cast.candidates.empty()) {
         return std::nullopt;
     }
-    return ToHit(*_candidates.front().collider, _candidates.front().contact);
+    return ToHit(*_cast.candidates.front().collider, _cast.candidates.front().contact);
 }
 
 int PhysicsWorld::CastAll(const CastQuery& query, std::span<CastHit> hits) {
-    FindHits(query, Wanted::All);
-    const std::size_t count = std::min(hits.size(), _candidates.size());
+    FindHits(query, Wanted::All, _cast);
+    const std::size_t count = std::min(hits.size(), _cast.candidates.size());
     for (std::size_t i = 0; i < count; ++i) {
-        hits[i] = ToHit(*_candidates[i].collider, _candidates[i].contact);
+        hits[i] = ToHit(*_cast.candidates[i].collider, _cast.candidates[i].contact);
     }
     return static_cast<int>(count);
 }
@@ -268,9 +268,22 @@ void PhysicsWorld::CastBatch(std::span<const CastQuery> queries, std::span<CastH
     if (hits.size() < queries.size()) {
         throw ArgumentException("A batch needs room for one hit a query");
     }
+    // The trees are brought up to date first, in the order in which the casts one at a time would ask for them: a
+    // tree's shape depends on when its colliders' moves are filed. Then the casts only read the world, and each
+    // finds what it would have found alone.
+    for (const CastQuery& query : queries) {
+        if (IsCastable({query.origin, query.direction}, query.distance)) {
+            ForEachTree(query.layers, [](Layer&) {});
+        }
+    }
+    _nearest.resize(queries.size());
     for (std::size_t i = 0; i < queries.size(); ++i) {
-        FindHits(queries[i], Wanted::Nearest);
-        hits[i] = _candidates.empty() ? CastHit{} : ToHit(*_candidates.front().collider, _candidates.front().contact);
+        FindHits(queries[i], Wanted::Nearest, _cast);
+        _nearest[i] = _cast.candidates.empty() ? Candidate{nullptr, {}} : _cast.candidates.front();
+    }
+    // Finding a hit's body remembers it, so that is left to this thread.
+    for (std::size_t i = 0; i < queries.size(); ++i) {
+        hits[i] = _nearest[i].collider != nullptr ? ToHit(*_nearest[i].collider, _nearest[i].contact) : CastHit{};
     }
 }
 
@@ -507,10 +520,16 @@ void PhysicsWorld::BuildGrid(Layer& layer) {
     }
 }
 
-void PhysicsWorld::FindHits(const CastQuery& query, Wanted wanted) {
-    _candidates.clear();
+bool PhysicsWorld::IsCastable(const Ray& ray, float distance) {
+    return !(ray.direction == Vector3::Zero) && IsFinite(ray.origin + ray.direction) && distance >= 0;
+}
+
+void PhysicsWorld::FindHits(const CastQuery& query, Wanted wanted, CastScratch& scratch) {
+    std::vector<Candidate>& candidates = scratch.candidates;
+    std::vector<Branch>& branches = scratch.branches;
+    candidates.clear();
     const Ray ray(query.origin, query.direction);
-    if (ray.direction == Vector3::Zero || !IsFinite(ray.origin + ray.direction) || !(query.distance >= 0)) {
+    if (!IsCastable(ray, query.distance)) {
         return;
     }
     const float radius = std::max(0.0F, query.radius);
@@ -522,15 +541,15 @@ void PhysicsWorld::FindHits(const CastQuery& query, Wanted wanted) {
             return;
         }
         if (const auto contact = CastAgainst(collider.WorldShape(), ray, radius, length, !nearest)) {
-            _candidates.push_back({&collider, *contact});
+            candidates.push_back({&collider, *contact});
             length = nearest ? contact->distance : length;
         }
     };
     // A branch that waited while the cast grew shorter is tested again. Nearest first, the first hits cut the rest.
     const auto nextBranch = [&]() -> const btDbvtNode* {
-        while (!_branches.empty()) {
-            const Branch branch = _branches.back();
-            _branches.pop_back();
+        while (!branches.empty()) {
+            const Branch branch = branches.back();
+            branches.pop_back();
             float entry = 0;
             if (branch.length == length || path.Reaches(branch.node->volume, length, entry)) {
                 return branch.node;
@@ -557,7 +576,7 @@ void PhysicsWorld::FindHits(const CastQuery& query, Wanted wanted) {
         if (!path.Reaches(root.volume, length, entry)) {
             return;
         }
-        _branches.clear();
+        branches.clear();
         for (const btDbvtNode* node = &root; node != nullptr;) {
             if (node->isleaf()) {
                 test(*static_cast<Collider*>(node->data));
@@ -574,7 +593,7 @@ void PhysicsWorld::FindHits(const CastQuery& query, Wanted wanted) {
                 if (nearest && secondEntry < firstEntry) {
                     std::swap(first, second);
                 }
-                _branches.push_back({second, length});
+                branches.push_back({second, length});
                 node = first;
             } else if (reachesFirst || reachesSecond) {
                 node = reachesFirst ? first : second;
@@ -583,7 +602,7 @@ void PhysicsWorld::FindHits(const CastQuery& query, Wanted wanted) {
             }
         }
     });
-    std::ranges::sort(_candidates, {},
+    std::ranges::sort(candidates, {},
                       [](const Candidate& hit) { return std::pair(hit.contact.distance, hit.collider->_serial); });
 }
 

@@ -144,6 +144,13 @@ private:
 
     enum class Wanted { Nearest, All };
 
+    /// What a cast works in: its hits, nearest first, and the branches of a tree that its walk has still to see. Casts
+    /// that run at once each have their own.
+    struct CastScratch {
+        std::vector<Candidate> candidates;
+        std::vector<Branch> branches;
+    };
+
     void Add(Collider& collider);
     void Remove(Collider& collider);
     void QueueUpdate(Collider& collider);
@@ -165,8 +172,11 @@ private:
     void WalkNear(Layer& layer, const Bounds& region, const auto& visit);
     void BuildGrid(Layer& layer);
 
-    /// Leaves the hits in `_candidates`, nearest first.
-    void FindHits(const CastQuery& query, Wanted wanted);
+    /// Whether the cast can hit anything at all. One that cannot asks nothing of the trees.
+    static bool IsCastable(const Ray& ray, float distance);
+    /// Leaves the hits in `scratch.candidates`, nearest first. Only reads the world once the trees of the query's
+    /// layers are up to date.
+    void FindHits(const CastQuery& query, Wanted wanted, CastScratch& scratch);
     void FindTouches(std::vector<Touch>& touches);
     /// Brings each running trigger's pairs up to date: the solids whose volumes in their trees reach into its bounds,
     /// as `CollidersNear` finds them. Only the triggers that moved and the solids whose volumes changed are looked at.
@@ -208,8 +218,10 @@ private:
     LayerMask _usedLayers;
     std::vector<Collider*> _triggers; ///< The running ones, oldest first.
     std::vector<Collider*> _stale;    ///< Whose pairs are to be found again.
-    std::vector<Candidate> _candidates;
-    std::vector<Branch> _branches; ///< What a walk of a tree has still to see.
+    CastScratch _cast;             ///< Of the casts asked one at a time.
+    std::vector<Branch> _branches; ///< What a walk of the trigger tree has still to see.
+    /// The nearest hit of each cast of a batch; without a collider, it hit nothing.
+    std::vector<Candidate> _nearest;
     std::vector<Collider*> _near;
     std::vector<std::pair<SceneComponent*, ITriggerListener*>> _told; ///< Those of the touch being told of.
     /// The answers of this frame, by listener and collider: the tiles of one zone share a listener. Kept from frame to
