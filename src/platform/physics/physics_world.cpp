@@ -10,6 +10,7 @@
 #include <BulletCollision/BroadphaseCollision/btDbvt.h>
 
 #include "base/exceptions.h"
+#include "base/workers.h"
 #include "platform/scene/scene_world.h"
 
 namespace Qel::Platform {
@@ -78,6 +79,9 @@ std::optional<Shapes::Contact> CastAgainst(const Shapes::Shape& shape, const Ray
     }
     return swept.contact;
 }
+
+/// The casts of a batch that one thread takes at a time: a few microseconds' work, more than waking a thread costs.
+constexpr std::size_t CastsARange = 8;
 
 /// Answers of box tests that a trigger keeps, at most.
 constexpr std::size_t MostKeptTests = 32;
@@ -210,7 +214,8 @@ struct PhysicsWorld::Layer {
         0; ///< Colliders in the tree that are not triggers. Without any, a query that ignores triggers skips it.
 };
 
-PhysicsWorld::PhysicsWorld() : _layers(LayerCount), _triggerTree(std::make_unique<btDbvt>()) {}
+PhysicsWorld::PhysicsWorld(SceneWorld& world)
+    : _layers(LayerCount), _triggerTree(std::make_unique<btDbvt>()), _world(world) {}
 
 PhysicsWorld::~PhysicsWorld() = default;
 
@@ -277,9 +282,29 @@ void PhysicsWorld::CastBatch(std::span<const CastQuery> queries, std::span<CastH
         }
     }
     _nearest.resize(queries.size());
-    for (std::size_t i = 0; i < queries.size(); ++i) {
-        FindHits(queries[i], Wanted::Nearest, _cast);
-        _nearest[i] = _cast.candidates.empty() ? Candidate{nullptr, {}} : _cast.candidates.front();
+    const auto castRange = [&](std::size_t begin, std::size_t end, CastScratch& scratch) {
+        for (std::size_t i = begin; i < end; ++i) {
+            FindHits(queries[i], Wanted::Nearest, scratch);
+            _nearest[i] = scratch.candidates.empty() ? Candidate{nullptr, {}} : scratch.candidates.front();
+        }
+    };
+    if (queries.size() <= CastsARange) {
+        castRange(0, queries.size(), _cast);
+    } else {
+        if (_rangeScratch.size() * CastsARange < queries.size()) {
+            _rangeScratch.resize((queries.size() + CastsARange - 1) / CastsARange);
+        }
+        Workers& workers = _world.Get<Workers>();
+        _castsShared = true;
+        try {
+            workers.Run(queries.size(), CastsARange, [&](std::size_t begin, std::size_t end) {
+                castRange(begin, end, _rangeScratch[begin / CastsARange]);
+            });
+        } catch (...) {
+            _castsShared = false;
+            throw;
+        }
+        _castsShared = false;
     }
     // Finding a hit's body remembers it, so that is left to this thread.
     for (std::size_t i = 0; i < queries.size(); ++i) {
@@ -453,6 +478,9 @@ std::vector<Collider*>::iterator PhysicsWorld::TriggerPlace(const Collider& coll
 }
 
 void PhysicsWorld::UpdateTree(Layer& layer) {
+    if (_castsShared) {
+        throw InvalidOperationException("A tree was to change under casts that the workers share");
+    }
     int arrivals = 0;
     Grid& grid = layer.grid;
     for (Collider* collider : layer.queued) {

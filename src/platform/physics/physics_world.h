@@ -70,7 +70,7 @@ private:
 /// The running colliders of a world, and the queries over them. Moves are seen by the very next query.
 class PhysicsWorld final : public WorldService {
 public:
-    PhysicsWorld();
+    explicit PhysicsWorld(SceneWorld& world);
     ~PhysicsWorld() override;
 
     /// The nearest hit. Colliders that the cast starts in are missed.
@@ -80,7 +80,7 @@ public:
     /// that it starts in, at distance 0 and with the point (0, 0, 0).
     int CastAll(const CastQuery& query, std::span<CastHit> hits);
 
-    /// The nearest hit of each query, or an empty one.
+    /// The nearest hit of each query, or an empty one. A large batch is shared with the world's `Workers`.
     void CastBatch(std::span<const CastQuery> queries, std::span<CastHit> hits);
 
     std::optional<CastHit> Raycast(Vector3 origin, Vector3 direction, float distance = Infinity,
@@ -218,8 +218,11 @@ private:
     LayerMask _usedLayers;
     std::vector<Collider*> _triggers; ///< The running ones, oldest first.
     std::vector<Collider*> _stale;    ///< Whose pairs are to be found again.
-    CastScratch _cast;             ///< Of the casts asked one at a time.
-    std::vector<Branch> _branches; ///< What a walk of the trigger tree has still to see.
+    SceneWorld& _world;
+    CastScratch _cast;                      ///< Of the casts asked one at a time.
+    std::vector<CastScratch> _rangeScratch; ///< Of each range of a batch shared with the workers.
+    bool _castsShared = false;              ///< While the workers cast, which only read the world.
+    std::vector<Branch> _branches;          ///< What a walk of the trigger tree has still to see.
     /// The nearest hit of each cast of a batch; without a collider, it hit nothing.
     std::vector<Candidate> _nearest;
     std::vector<Collider*> _near;
