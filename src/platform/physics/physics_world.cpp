@@ -273,6 +273,16 @@ void PhysicsWorld::CastBatch(std::span<const CastQuery> queries, std::span<CastH
     if (hits.size() < queries.size()) {
         throw ArgumentException("A batch needs room for one hit a query");
     }
+    Workers& workers = _world.Get<Workers>();
+    if (queries.size() <= CastsARange || workers.ThreadCount() == 0) {
+        for (std::size_t i = 0; i < queries.size(); ++i) {
+            FindHits(queries[i], Wanted::Nearest, _cast);
+            hits[i] = _cast.candidates.empty()
+                          ? CastHit{}
+                          : ToHit(*_cast.candidates.front().collider, _cast.candidates.front().contact);
+        }
+        return;
+    }
     // The trees are brought up to date first, in the order in which the casts one at a time would ask for them: a
     // tree's shape depends on when its colliders' moves are filed. Then the casts only read the world, and each
     // finds what it would have found alone.
@@ -282,30 +292,23 @@ void PhysicsWorld::CastBatch(std::span<const CastQuery> queries, std::span<CastH
         }
     }
     _nearest.resize(queries.size());
-    const auto castRange = [&](std::size_t begin, std::size_t end, CastScratch& scratch) {
-        for (std::size_t i = begin; i < end; ++i) {
-            FindHits(queries[i], Wanted::Nearest, scratch);
-            _nearest[i] = scratch.candidates.empty() ? Candidate{nullptr, {}} : scratch.candidates.front();
-        }
-    };
-    if (queries.size() <= CastsARange) {
-        castRange(0, queries.size(), _cast);
-    } else {
-        if (_rangeScratch.size() * CastsARange < queries.size()) {
-            _rangeScratch.resize((queries.size() + CastsARange - 1) / CastsARange);
-        }
-        Workers& workers = _world.Get<Workers>();
-        _castsShared = true;
-        try {
-            workers.Run(queries.size(), CastsARange, [&](std::size_t begin, std::size_t end) {
-                castRange(begin, end, _rangeScratch[begin / CastsARange]);
-            });
-        } catch (...) {
-            _castsShared = false;
-            throw;
-        }
-        _castsShared = false;
+    if (_rangeScratch.size() * CastsARange < queries.size()) {
+        _rangeScratch.resize((queries.size() + CastsARange - 1) / CastsARange);
     }
+    _castsShared = true;
+    try {
+        workers.Run(queries.size(), CastsARange, [&](std::size_t begin, std::size_t end) {
+            CastScratch& scratch = _rangeScratch[begin / CastsARange];
+            for (std::size_t i = begin; i < end; ++i) {
+                FindHits(queries[i], Wanted::Nearest, scratch);
+                _nearest[i] = scratch.candidates.empty() ? Candidate{nullptr, {}} : scratch.candidates.front();
+            }
+        });
+    } catch (...) {
+        _castsShared = false;
+        throw;
+    }
+    _castsShared = false;
     // Finding a hit's body remembers it, so that is left to this thread.
     for (std::size_t i = 0; i < queries.size(); ++i) {
         hits[i] = _nearest[i].collider != nullptr ? ToHit(*_nearest[i].collider, _nearest[i].contact) : CastHit{};

@@ -145,8 +145,8 @@ private:
     enum class Wanted { Nearest, All };
 
     /// What a cast works in: its hits, nearest first, and the branches of a tree that its walk has still to see. Casts
-    /// that run at once each have their own.
-    struct CastScratch {
+    /// that run at once each have their own, on a cache line of its own.
+    struct alignas(64) CastScratch {
         std::vector<Candidate> candidates;
         std::vector<Branch> branches;
     };
