@@ -4,6 +4,7 @@
 
 #include "base/files.h"
 #include "base/random.h"
+#include "base/workers.h"
 #include "client/app/game_content.h"
 #include "platform/assets/assets.h"
 #include "platform/navigation/navigation.h"
@@ -43,6 +44,27 @@ void WorldCastOf100Metres(benchmark::State& state, float radius) {
 }
 BENCHMARK_CAPTURE(WorldCastOf100Metres, Ray, 0)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(WorldCastOf100Metres, Sphere, 0.5F)->Unit(benchmark::kMicrosecond);
+
+/// A frame's batch of sight lines and shots: 64 rays of 5 to 60 m, with a world's workers (the argument) or without.
+void WorldCastBatchOf64(benchmark::State& state) {
+    SceneWorld world;
+    world.Provide(std::make_shared<Workers>(static_cast<int>(state.range(0))));
+    BuildField(world);
+    auto& physics = world.Get<PhysicsWorld>();
+    Random random(2);
+    std::vector<CastQuery> queries(64 * 16);
+    for (CastQuery& query : queries) {
+        query = {{random.NextFloat(-80, 80), random.NextFloat(1, 4), random.NextFloat(-80, 80)},
+                 RandomHeading(random),
+                 random.NextFloat(5, 60)};
+    }
+    std::vector<CastHit> hits(64);
+    for (std::size_t batch = 0; auto _ : state) {
+        physics.CastBatch(std::span(queries).subspan(64 * (batch++ % 16), 64), hits);
+        benchmark::DoNotOptimize(hits.data());
+    }
+}
+BENCHMARK(WorldCastBatchOf64)->Arg(0)->Arg(4)->Unit(benchmark::kMicrosecond);
 
 /// A robot-sized capsule that blunders among the boxes.
 void WorldControllerMove(benchmark::State& state) {

@@ -10,6 +10,7 @@
 #include <BulletCollision/BroadphaseCollision/btDbvt.h>
 
 #include "base/exceptions.h"
+#include "base/workers.h"
 #include "platform/scene/scene_world.h"
 
 namespace Qel::Platform {
@@ -78,6 +79,9 @@ std::optional<Shapes::Contact> CastAgainst(const Shapes::Shape& shape, const Ray
     }
     return swept.contact;
 }
+
+/// The casts of a batch that one thread takes at a time: a few microseconds' work, more than waking a thread costs.
+constexpr std::size_t CastsARange = 8;
 
 /// Answers of box tests that a trigger keeps, at most.
 constexpr std::size_t MostKeptTests = 32;
@@ -231,7 +235,8 @@ struct PhysicsWorld::Layer {
         0; ///< Colliders in the tree that are not triggers. Without any, a query that ignores triggers skips it.
 };
 
-PhysicsWorld::PhysicsWorld() : _layers(LayerCount), _triggerTree(std::make_unique<btDbvt>()) {}
+PhysicsWorld::PhysicsWorld(SceneWorld& world)
+    : _layers(LayerCount), _triggerTree(std::make_unique<btDbvt>()), _world(world) {}
 
 PhysicsWorld::~PhysicsWorld() = default;
 
@@ -269,18 +274,18 @@ bool PhysicsWorld::WalkGrid(Layer& layer, const std::array<float, 4>& area, cons
 }
 
 std::optional<CastHit> PhysicsWorld::Cast(const CastQuery& query) {
-    FindHits(query, Wanted::Nearest);
-    if (_candidates.empty()) {
+    FindHits(query, Wanted::Nearest, _cast);
+    if (_cast.candidates.empty()) {
         return std::nullopt;
     }
-    return ToHit(*_candidates.front().collider, _candidates.front().contact);
+    return ToHit(*_cast.candidates.front().collider, _cast.candidates.front().contact);
 }
 
 int PhysicsWorld::CastAll(const CastQuery& query, std::span<CastHit> hits) {
-    FindHits(query, Wanted::All);
-    const std::size_t count = std::min(hits.size(), _candidates.size());
+    FindHits(query, Wanted::All, _cast);
+    const std::size_t count = std::min(hits.size(), _cast.candidates.size());
     for (std::size_t i = 0; i < count; ++i) {
-        hits[i] = ToHit(*_candidates[i].collider, _candidates[i].contact);
+        hits[i] = ToHit(*_cast.candidates[i].collider, _cast.candidates[i].contact);
     }
     return static_cast<int>(count);
 }
@@ -289,9 +294,45 @@ void PhysicsWorld::CastBatch(std::span<const CastQuery> queries, std::span<CastH
     if (hits.size() < queries.size()) {
         throw ArgumentException("A batch needs room for one hit a query");
     }
+    Workers& workers = _world.Get<Workers>();
+    if (queries.size() <= CastsARange || workers.ThreadCount() == 0) {
+        for (std::size_t i = 0; i < queries.size(); ++i) {
+            FindHits(queries[i], Wanted::Nearest, _cast);
+            hits[i] = _cast.candidates.empty()
+                          ? CastHit{}
+                          : ToHit(*_cast.candidates.front().collider, _cast.candidates.front().contact);
+        }
+        return;
+    }
+    // The trees are brought up to date first, in the order in which the casts one at a time would ask for them: a
+    // tree's shape depends on when its colliders' moves are filed. Then the casts only read the world, and each
+    // finds what it would have found alone.
+    for (const CastQuery& query : queries) {
+        if (IsCastable({query.origin, query.direction}, query.distance)) {
+            ForEachTree(query.layers, [](Layer&) {});
+        }
+    }
+    _nearest.resize(queries.size());
+    if (_rangeScratch.size() * CastsARange < queries.size()) {
+        _rangeScratch.resize((queries.size() + CastsARange - 1) / CastsARange);
+    }
+    _castsShared = true;
+    try {
+        workers.Run(queries.size(), CastsARange, [&](std::size_t begin, std::size_t end) {
+            CastScratch& scratch = _rangeScratch[begin / CastsARange];
+            for (std::size_t i = begin; i < end; ++i) {
+                FindHits(queries[i], Wanted::Nearest, scratch);
+                _nearest[i] = scratch.candidates.empty() ? Candidate{nullptr, {}} : scratch.candidates.front();
+            }
+        });
+    } catch (...) {
+        _castsShared = false;
+        throw;
+    }
+    _castsShared = false;
+    // Finding a hit's body remembers it, so that is left to this thread.
     for (std::size_t i = 0; i < queries.size(); ++i) {
-        FindHits(queries[i], Wanted::Nearest);
-        hits[i] = _candidates.empty() ? CastHit{} : ToHit(*_candidates.front().collider, _candidates.front().contact);
+        hits[i] = _nearest[i].collider != nullptr ? ToHit(*_nearest[i].collider, _nearest[i].contact) : CastHit{};
     }
 }
 
@@ -464,6 +505,9 @@ std::vector<Collider*>::iterator PhysicsWorld::TriggerPlace(const Collider& coll
 }
 
 void PhysicsWorld::UpdateTree(Layer& layer) {
+    if (_castsShared) {
+        throw InvalidOperationException("A tree was to change under casts that the workers share");
+    }
     int arrivals = 0;
     Grid& grid = layer.grid;
     for (Collider* collider : layer.queued) {
@@ -531,10 +575,16 @@ void PhysicsWorld::BuildGrid(Layer& layer) {
     }
 }
 
-void PhysicsWorld::FindHits(const CastQuery& query, Wanted wanted) {
-    _candidates.clear();
+bool PhysicsWorld::IsCastable(const Ray& ray, float distance) {
+    return !(ray.direction == Vector3::Zero) && IsFinite(ray.origin + ray.direction) && distance >= 0;
+}
+
+void PhysicsWorld::FindHits(const CastQuery& query, Wanted wanted, CastScratch& scratch) {
+    std::vector<Candidate>& candidates = scratch.candidates;
+    std::vector<Branch>& branches = scratch.branches;
+    candidates.clear();
     const Ray ray(query.origin, query.direction);
-    if (ray.direction == Vector3::Zero || !IsFinite(ray.origin + ray.direction) || !(query.distance >= 0)) {
+    if (!IsCastable(ray, query.distance)) {
         return;
     }
     const float radius = std::max(0.0F, query.radius);
@@ -546,15 +596,15 @@ void PhysicsWorld::FindHits(const CastQuery& query, Wanted wanted) {
             return;
         }
         if (const auto contact = CastAgainst(collider.WorldShape(), ray, radius, length, !nearest)) {
-            _candidates.push_back({&collider, *contact});
+            candidates.push_back({&collider, *contact});
             length = nearest ? contact->distance : length;
         }
     };
     // A branch that waited while the cast grew shorter is tested again. Nearest first, the first hits cut the rest.
     const auto nextBranch = [&]() -> const btDbvtNode* {
-        while (!_branches.empty()) {
-            const Branch branch = _branches.back();
-            _branches.pop_back();
+        while (!branches.empty()) {
+            const Branch branch = branches.back();
+            branches.pop_back();
             float entry = 0;
             if (branch.length == length || path.Reaches(branch.node->volume, length, entry)) {
                 return branch.node;
@@ -581,7 +631,7 @@ void PhysicsWorld::FindHits(const CastQuery& query, Wanted wanted) {
         if (!path.Reaches(root.volume, length, entry)) {
             return;
         }
-        _branches.clear();
+        branches.clear();
         for (const btDbvtNode* node = &root; node != nullptr;) {
             if (node->isleaf()) {
                 test(*static_cast<Collider*>(node->data));
@@ -598,7 +648,7 @@ void PhysicsWorld::FindHits(const CastQuery& query, Wanted wanted) {
                 if (nearest && secondEntry < firstEntry) {
                     std::swap(first, second);
                 }
-                _branches.push_back({second, length});
+                branches.push_back({second, length});
                 node = first;
             } else if (reachesFirst || reachesSecond) {
                 node = reachesFirst ? first : second;
@@ -607,7 +657,7 @@ void PhysicsWorld::FindHits(const CastQuery& query, Wanted wanted) {
             }
         }
     });
-    std::ranges::sort(_candidates, {},
+    std::ranges::sort(candidates, {},
                       [](const Candidate& hit) { return std::pair(hit.contact.distance, hit.collider->_serial); });
 }
 

@@ -78,7 +78,7 @@ private:
 /// The running colliders of a world, and the queries over them. Moves are seen by the very next query.
 class PhysicsWorld final : public WorldService {
 public:
-    PhysicsWorld();
+    explicit PhysicsWorld(SceneWorld& world);
     ~PhysicsWorld() override;
 
     /// The nearest hit. Colliders that the cast starts in are missed.
@@ -88,7 +88,7 @@ public:
     /// that it starts in, at distance 0 and with the point (0, 0, 0).
     int CastAll(const CastQuery& query, std::span<CastHit> hits);
 
-    /// The nearest hit of each query, or an empty one.
+    /// The nearest hit of each query, or an empty one. A large batch is shared with the world's `Workers`.
     void CastBatch(std::span<const CastQuery> queries, std::span<CastHit> hits);
 
     std::optional<CastHit> Raycast(Vector3 origin, Vector3 direction, float distance = Infinity,
@@ -152,6 +152,13 @@ private:
 
     enum class Wanted { Nearest, All };
 
+    /// What a cast works in: its hits, nearest first, and the branches of a tree that its walk has still to see. Casts
+    /// that run at once each have their own, on a cache line of its own.
+    struct alignas(64) CastScratch {
+        std::vector<Candidate> candidates;
+        std::vector<Branch> branches;
+    };
+
     void Add(Collider& collider);
     void Remove(Collider& collider);
     void QueueUpdate(Collider& collider);
@@ -173,8 +180,11 @@ private:
     void WalkNear(Layer& layer, const Bounds& region, const auto& visit);
     void BuildGrid(Layer& layer);
 
-    /// Leaves the hits in `_candidates`, nearest first.
-    void FindHits(const CastQuery& query, Wanted wanted);
+    /// Whether the cast can hit anything at all. One that cannot asks nothing of the trees.
+    static bool IsCastable(const Ray& ray, float distance);
+    /// Leaves the hits in `scratch.candidates`, nearest first. Only reads the world once the trees of the query's
+    /// layers are up to date.
+    void FindHits(const CastQuery& query, Wanted wanted, CastScratch& scratch);
     void FindTouches(std::vector<Touch>& touches);
     /// Brings each running trigger's pairs up to date: the solids whose volumes in their trees reach into its bounds,
     /// as `CollidersNear` finds them. Only the triggers that moved and the solids whose volumes changed are looked at.
@@ -224,8 +234,13 @@ private:
     std::vector<Collider*> _triggers; ///< The running ones, oldest first.
     std::vector<Collider*> _stale;    ///< Whose pairs are to be found again.
     std::vector<Collider*> _muted;    ///< The solids that triggers muted, in no order.
-    std::vector<Candidate> _candidates;
-    std::vector<Branch> _branches; ///< What a walk of a tree has still to see.
+    SceneWorld& _world;
+    CastScratch _cast;                      ///< Of the casts asked one at a time.
+    std::vector<CastScratch> _rangeScratch; ///< Of each range of a batch shared with the workers.
+    bool _castsShared = false;              ///< While the workers cast, which only read the world.
+    std::vector<Branch> _branches;          ///< What a walk of a tree has still to see.
+    /// The nearest hit of each cast of a batch; without a collider, it hit nothing.
+    std::vector<Candidate> _nearest;
     std::vector<Collider*> _near;
     std::vector<std::pair<SceneComponent*, ITriggerListener*>> _told; ///< Those of the touch being told of.
     /// The answers of this frame, by listener and collider: the tiles of one zone share a listener. Kept from frame to

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "base/random.h"
+#include "base/workers.h"
 #include "platform/physics/character_controller.h"
 #include "platform/physics/physics_world.h"
 #include "platform/support/test_world.h"
@@ -75,6 +76,55 @@ TEST_F(Physics, AHitNamesTheBodyThatItsColliderIsPartOfNow) {
     EXPECT_EQ(body(), &second);
     part.SetParent(nullptr);
     EXPECT_EQ(body(), &part);
+}
+
+TEST_F(Physics, ABatchSharedWithTheWorkersFindsWhatEachOfItsCastsFindsAlone) {
+    world.Provide(std::make_shared<Workers>(3));
+    Random random(11);
+    const auto point = [&](float size) {
+        return Vector3{random.NextFloat(-size, size), random.NextFloat(-size, size) / 4, random.NextFloat(-size, size)};
+    };
+    std::vector<SceneObject*> things;
+    for (int i = 0; i < 120; ++i) {
+        const char* shapes[] = {"BoxCollider: {size: [3, 1, 2]}", "SphereCollider: {radius: 1}",
+                                "MeshCollider: {shape: wedge, size: [2, 2, 4]}", "BoxCollider: {isTrigger: true}"};
+        things.push_back(&Spawn(Format("{{layer: {0}, {1}}}", std::array{0, 7, 8}[random.Next(3)], shapes[i % 4])));
+        things.back()->SetPositionAndRotation(point(40), Quaternion::Euler(0, random.NextFloat(0, 360), 0));
+    }
+    int hitCount = 0;
+    for (int round = 0; round < 3; ++round) {
+        // The moves are still pending when the batch comes.
+        for (SceneObject* thing : things) {
+            if (random.Next(3) == 0) {
+                thing->SetPosition(thing->Position() + point(2));
+            }
+        }
+        std::vector<CastQuery> queries;
+        for (int i = 0; i < 100; ++i) {
+            // Half of them aim at a thing.
+            const Vector3 origin = point(50);
+            const Vector3 aim = random.Next(2) == 0 ? things[random.Next(120)]->Position() - origin : point(1);
+            queries.push_back({origin, i == 7 ? Vector3::Zero : Normalized(aim),
+                               std::array{Infinity, random.NextFloat(0, 60)}[random.Next(2)],
+                               random.Next(2) == 0 ? 0 : random.NextFloat(0.1F, 1.5F),
+                               LayerMask::Of(std::array{0, 7, 8}[random.Next(3)]) | LayerMask::Of(random.Next(2) * 8),
+                               random.Next(2) == 0 ? Triggers::Hit : Triggers::Ignore});
+        }
+        std::vector<CastHit> hits(queries.size());
+        physics.CastBatch(queries, hits);
+        for (std::size_t i = 0; i < queries.size(); ++i) {
+            const std::optional<CastHit> alone = physics.Cast(queries[i]);
+            ASSERT_EQ(hits[i].collider.Get(), alone ? alone->collider.Get() : nullptr) << round << ", " << i;
+            if (alone) {
+                ++hitCount;
+                EXPECT_EQ(hits[i].body.Get(), alone->body.Get());
+                EXPECT_TRUE(Identical(hits[i].point, alone->point) && Identical(hits[i].normal, alone->normal) &&
+                            hits[i].distance == alone->distance)
+                    << round << ", " << i;
+            }
+        }
+    }
+    EXPECT_GT(hitCount, 50);
 }
 
 TEST_F(Physics, ATriggerReportsEachVisitOnce) {
