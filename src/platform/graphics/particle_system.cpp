@@ -76,6 +76,94 @@ PieceShape ShapeOf(const Particle& particle, const ParticleSettings& settings, c
 
 } // namespace
 
+/// The steps of the world's frames, for the particle systems that rest, and the list of those: each is woken in the
+/// first frame that may bring it something to do, by the sum of the steps since it went to rest or by their count.
+class ParticleRests final : public WorldService {
+public:
+    /// The longest rest in frames, which keeps the rounding of a life counted down over it within its bound.
+    static constexpr std::int64_t Longest = 256;
+
+    explicit ParticleRests(const SceneWorld& world) : _world(world) {}
+
+    static ParticleRests& Of(SceneWorld& world) {
+        if (ParticleRests* rests = world.Find<ParticleRests>()) {
+            return *rests;
+        }
+        return world.Provide(std::make_shared<ParticleRests>(world));
+    }
+
+    /// After the components' updates, so before any walk of the animations that may take this frame's step.
+    void OnPhase(FramePhase phase) override {
+        if (phase != FramePhase::Update) {
+            return;
+        }
+        const FrameTime& time = _world.Time();
+        const std::int64_t frame = time.frame;
+        const bool likeTheLast = _logged == frame - 1 && SameBits(StepOf(_logged), time.delta);
+        _rows[Slot(frame)] = likeTheLast ? RowOf(_logged) : frame;
+        _steps[Slot(frame)] = time.delta;
+        _logged = frame;
+        const double elapsed = _elapsed += time.delta;
+        // A step that is not forward has every life counted down.
+        const bool all = !(time.delta > 0);
+        for (std::size_t slot = 0; slot < _resting.size();) {
+            const Resting& resting = _resting[slot];
+            if (resting.frame <= frame || resting.elapsed <= elapsed || all) {
+                ParticleSystem& system = *resting.system;
+                Unlist(system);
+                system.WakeIn(FramePhase::Animate);
+            } else {
+                ++slot;
+            }
+        }
+    }
+
+    float StepOf(std::int64_t frame) const { return _steps[Slot(frame)]; }
+    /// The first frame of the row of frames of the same step, to the bit, that this one ends.
+    std::int64_t RowOf(std::int64_t frame) const { return _rows[Slot(frame)]; }
+
+    /// Until the frame, or until the steps from now add up to the seconds.
+    void List(ParticleSystem& system, std::int64_t frame, double seconds) {
+        system._restSlot = _resting.size();
+        system._listed = true;
+        _resting.push_back({.system = &system, .frame = frame, .elapsed = _elapsed + seconds});
+    }
+
+    void Unlist(ParticleSystem& system) {
+        const std::size_t slot = system._restSlot;
+        if (slot + 1 != _resting.size()) {
+            _resting[slot] = _resting.back();
+            _resting[slot].system->_restSlot = slot;
+        }
+        _resting.pop_back();
+        system._listed = false;
+    }
+
+private:
+    static constexpr std::int64_t Kept = 2 * Longest;
+
+    static std::size_t Slot(std::int64_t frame) { return static_cast<std::uint64_t>(frame) % Kept; }
+
+    struct Resting {
+        ParticleSystem* system;
+        std::int64_t frame;
+        double elapsed;
+    };
+
+    const SceneWorld& _world;
+    std::vector<Resting> _resting;
+    std::array<float, Kept> _steps{};
+    std::array<std::int64_t, Kept> _rows{};
+    std::int64_t _logged = -1;
+    double _elapsed = 0;
+};
+
+ParticleSystem::~ParticleSystem() {
+    if (_listed) {
+        _rests->Unlist(*this);
+    }
+}
+
 void ParticleSystem::Describe(Fields& fields) {
     Renderable::Describe(fields);
     FieldCopier::Plain(fields, _settings, [&] {
@@ -110,6 +198,7 @@ std::vector<ParticleSystem*> ParticleSystem::Group(WithChildren children) {
 
 void ParticleSystem::Play(WithChildren children) {
     for (ParticleSystem* system : Group(children)) {
+        system->Stir();
         if (!system->_playing) {
             system->Restart();
         }
@@ -118,12 +207,16 @@ void ParticleSystem::Play(WithChildren children) {
 
 void ParticleSystem::Stop(WithChildren children) {
     for (ParticleSystem* system : Group(children)) {
-        system->_playing = false;
+        if (system->_playing) {
+            system->Stir();
+            system->_playing = false;
+        }
     }
 }
 
 void ParticleSystem::Clear(WithChildren children) {
     for (ParticleSystem* system : Group(children)) {
+        system->Stir();
         system->_particles.clear();
         system->Forget();
     }
@@ -147,6 +240,7 @@ void ParticleSystem::OnEnabled() {
 
 void ParticleSystem::OnDisabled() {
     Renderable::OnDisabled();
+    Stir();
     _playing = false;
     _particles.clear();
     Forget();
@@ -157,6 +251,7 @@ Pose ParticleSystem::Space() const {
 }
 
 void ParticleSystem::Emit(int count, const ParticleBirth& birth) {
+    Stir();
     count = std::min(count, _settings.maxParticles - static_cast<int>(_particles.size()));
     if (count > 0) {
         Emit(count, birth, World().Get<Graphics>().Chance());
@@ -193,14 +288,212 @@ void ParticleSystem::Emit(int count, const ParticleBirth& birth, Random& chance)
 }
 
 void ParticleSystem::OnAnimate() {
-    Advance(Time().delta);
+    Stir();
+    const float seconds = Time().delta;
+    Step(seconds);
     // With nothing to move or emit it sleeps, keeping its turn, until it is played or given particles.
     if (!IsAlive()) {
         SleepIn(FramePhase::Animate);
+    } else {
+        Rest(seconds);
     }
 }
 
-void ParticleSystem::Advance(float seconds) {
+void ParticleSystem::Rest(float seconds) {
+    // One whose particles turn with it, that emits by the way it travels or whose emitter moves takes each step.
+    if (_settings.local || _settings.ratePerMetre != 0 || !(seconds > 0) || _recount || (_playing && !_still)) {
+        return;
+    }
+    // What could be due first: the end of a life, or the count of them all; the start, a turn's end or a particle
+    // owed, less what adding up the steps of the longest rest in floats may lose, and more.
+    double horizon = std::numeric_limits<double>::infinity();
+    std::int64_t frames = ParticleRests::Longest;
+    if (!_particles.empty()) {
+        horizon = _endsBy - _lived;
+        frames = std::min<std::int64_t>(frames, _countBy - _step);
+    }
+    double margin = 1e-3;
+    if (_playing) {
+        margin += 1e-4 * (std::abs(_clock) + std::abs(_settings.duration));
+        if (_clock < 0) {
+            horizon = std::min<double>(horizon, -_clock);
+        } else if (_burstDue || !(_settings.rate >= 0)) {
+            return;
+        } else {
+            horizon = std::min<double>(horizon, _settings.duration - _clock);
+            if (_emissionEnabled && _settings.rate > 0) {
+                horizon = std::min<double>(horizon, (1 - 1e-3 - _owed) / _settings.rate);
+            }
+        }
+    }
+    horizon -= margin;
+    // Not for a rest that would end in the next frames anyway.
+    if (!(horizon > 2 * static_cast<double>(seconds)) || frames < 3) {
+        return;
+    }
+    if (_rests == nullptr) {
+        _rests = &ParticleRests::Of(World());
+    }
+    if (_playing && !std::exchange(_watching, true)) {
+        WatchPlacement();
+    }
+    const std::int64_t frame = Time().frame;
+    _rests->List(*this, frame + frames, horizon);
+    _restsFrom = frame + 1;
+    SleepIn(FramePhase::Animate);
+}
+
+void ParticleSystem::OnPlacementChanged() {
+    // Its emitter moves: it takes each step again, and those it rested through when it is next called or looked at.
+    if (_listed) {
+        _rests->Unlist(*this);
+        WakeIn(FramePhase::Animate);
+    }
+}
+
+void ParticleSystem::TakeRestedFramesNow() {
+    const std::int64_t now = Time().frame;
+    const std::int64_t last = World().HadTurn(*this, FramePhase::Animate) ? now : now - 1;
+    // Owing nothing meanwhile, so that what a step calls does not take them again.
+    const std::int64_t from = std::exchange(_restsFrom, NotResting);
+    for (std::int64_t frame = from; frame <= last;) {
+        // A row of frames of one step: after the first, a move works out nothing again.
+        const float seconds = _rests->StepOf(frame);
+        std::int64_t end = last + 1;
+        if (_rests->RowOf(last) > frame) {
+            for (end = frame + 1; SameBits(_rests->StepOf(end), seconds); ++end) {
+            }
+        }
+        TakeRestedStep(seconds, false);
+        for (std::int64_t left = end - frame - 1; left > 0;) {
+            left -= TakeQuietSteps(seconds, left);
+            if (left > 0) {
+                TakeRestedStep(seconds, true);
+                --left;
+            }
+        }
+        frame = end;
+    }
+    _restsFrom = _listed ? last + 1 : NotResting;
+}
+
+std::int64_t ParticleSystem::TakeQuietSteps(float seconds, std::int64_t count) {
+    if (!(seconds > 0) || _recount || !(_settings.rate >= 0)) {
+        return 0;
+    }
+    const bool moving = !_particles.empty();
+    // All at once where the last is quiet: the sums of the steps and what the rate owes only grow, so the steps before
+    // it are quiet too. That is each time but where a rest was cut short by a margin too small.
+    {
+        double lived = _lived;
+        float clock = _clock;
+        float owed = _owed;
+        const float more = _settings.rate * seconds + 0.0F;
+        for (std::int64_t taken = 0; taken < count; ++taken) {
+            lived += seconds;
+            clock += seconds;
+            owed += more;
+        }
+        const bool quiet =
+            !_playing || (_clock < 0 && clock < 0) ||
+            (_clock >= 0 && !_burstDue && clock < _settings.duration && (!_emissionEnabled || (owed >= 0 && owed < 1)));
+        if (quiet && (!moving || (lived < _endsBy && _step + count < _countBy))) {
+            if (moving) {
+                _step += static_cast<std::uint32_t>(count);
+                _lived = lived;
+            }
+            if (_playing) {
+                _owed = _clock >= 0 && _emissionEnabled ? owed : _owed;
+                _clock = clock;
+            }
+            return count;
+        }
+    }
+    // One by one, until one in which a life may end or all are counted, or the start, a burst, a turn's end or a
+    // particle is due.
+    std::uint32_t step = _step;
+    double lived = _lived;
+    float clock = _clock;
+    float owed = _owed;
+    std::int64_t taken = 0;
+    for (; taken < count; ++taken) {
+        const double livedNext = lived + seconds;
+        if (moving && (!(livedNext < _endsBy) || step + 1 >= _countBy)) {
+            break;
+        }
+        if (_playing) {
+            const float clockNext = clock + seconds;
+            if (clockNext >= 0) {
+                if (_burstDue || !(clockNext < _settings.duration)) {
+                    break;
+                }
+                if (_emissionEnabled) {
+                    const float owedNext = owed + (_settings.rate * seconds + 0.0F);
+                    if (!(owedNext >= 0 && owedNext < 1)) {
+                        break;
+                    }
+                    owed = owedNext;
+                }
+            }
+            clock = clockNext;
+        }
+        if (moving) {
+            ++step;
+            lived = livedNext;
+        }
+    }
+    _step = step;
+    _lived = lived;
+    _clock = clock;
+    _owed = owed;
+    return taken;
+}
+
+void ParticleSystem::StirNow() {
+    TakeRestedFramesNow();
+    if (_listed) {
+        _rests->Unlist(*this);
+        WakeIn(FramePhase::Animate);
+    }
+    _restsFrom = NotResting;
+}
+
+void ParticleSystem::TakeRestedStep(float seconds, bool again) {
+    if (!_particles.empty()) {
+        if (again && seconds > 0) {
+            // Nothing that a move works out differs from the step before, but the sum and count of the steps.
+            ++_step;
+            _lived += seconds;
+            if (!(_lived < _endsBy) || _step >= _countBy || _recount) {
+                EndTheDue();
+            }
+        } else {
+            Move(seconds);
+        }
+    }
+    if (!_playing) {
+        return;
+    }
+    _clock += seconds;
+    if (_clock < 0) {
+        return;
+    }
+    if (!_burstDue && _clock < _settings.duration) {
+        if (!_emissionEnabled) {
+            return;
+        }
+        const float owed = _owed + (_settings.rate * seconds + 0.0F);
+        if (owed >= 0 && owed < 1) {
+            _owed = owed;
+            return;
+        }
+    }
+    // What is due would have woken it: the step as it came, from where the emitter stood.
+    const Vector3 position = _lastPosition.value_or(Object().Position());
+    EmitDue(seconds, position, position);
+}
+
+void ParticleSystem::Step(float seconds) {
     if (!_particles.empty()) {
         Move(seconds);
     }
@@ -347,10 +640,15 @@ void ParticleSystem::Forget() {
 void ParticleSystem::EmitOverTime(float seconds) {
     const Vector3 position = Object().Position();
     const Vector3 start = std::exchange(_lastPosition, position).value_or(position);
+    _still = SameBits(start.x, position.x) && SameBits(start.y, position.y) && SameBits(start.z, position.z);
     _clock += seconds;
     if (_clock < 0) {
         return;
     }
+    EmitDue(seconds, start, position);
+}
+
+void ParticleSystem::EmitDue(float seconds, Vector3 start, Vector3 position) {
     const int burst = std::exchange(_burstDue, false) ? _settings.burst : 0;
     if (_emissionEnabled) {
         if (burst > 0) {
@@ -380,6 +678,7 @@ void ParticleSystem::EmitOverTime(float seconds) {
 }
 
 Bounds ParticleSystem::WorldBounds() const {
+    TakeRestedFrames();
     Settle();
     if (_particles.empty()) {
         return {Object().Position(), {}};
@@ -397,6 +696,7 @@ void ParticleSystem::Draw(DrawSet& set) const {
     const Material& material = *SharedMaterial();
     const PieceLook look = TintedLook(set);
     const Pose space = Space();
+    TakeRestedFrames();
     Settle();
     for (const Particle& particle : _particles) {
         if (particle.remainingLifetime <= 0) {

@@ -69,12 +69,18 @@ struct ParticleBirth {
 
 enum class WithChildren : bool { No, Yes };
 
+class ParticleRests;
+
 /// Emits and moves particles on the CPU, so that they exist without a window too.
 class ParticleSystem final : public Renderable {
 public:
+    ~ParticleSystem() override;
     void Describe(Fields& fields) override;
 
-    ParticleSettings& Settings() { return _settings; }
+    ParticleSettings& Settings() {
+        Stir();
+        return _settings;
+    }
     const ParticleSettings& Settings() const { return _settings; }
 
     /// Starts from the beginning, unless it is emitting already.
@@ -89,33 +95,46 @@ public:
 
     /// While off, time runs but only `Emit` makes particles.
     bool EmissionEnabled() const { return _emissionEnabled; }
-    void SetEmissionEnabled(bool enabled) { _emissionEnabled = enabled; }
+    void SetEmissionEnabled(bool enabled) {
+        if (enabled != _emissionEnabled) {
+            Stir();
+            _emissionEnabled = enabled;
+        }
+    }
 
     /// Appends particles, as far as there is room.
     void Emit(int count, const ParticleBirth& birth = {});
 
     /// The live particles, oldest first, to read or change.
     std::span<Particle> Particles() {
+        Stir();
         Settle();
         // They may be given other lifetimes, so that all are counted down at the next step.
         _recount = true;
         return _particles;
     }
     std::span<const Particle> Particles() const {
+        TakeRestedFrames();
         Settle();
         return _particles;
     }
 
     /// What `OnAnimate` does with the frame's time.
-    void Advance(float seconds);
+    void Advance(float seconds) {
+        Stir();
+        Step(seconds);
+    }
 
     Bounds WorldBounds() const override;
     void Draw(DrawSet& set) const override;
 
 private:
+    friend class ParticleRests;
+
     void OnEnabled() override;
     void OnDisabled() override;
     void OnAnimate() override;
+    void OnPlacementChanged() override;
 
     /// The steps that some particles have not been moved by yet, alike steps together.
     struct Steps {
@@ -128,6 +147,7 @@ private:
     std::vector<ParticleSystem*> Group(WithChildren children);
     void Emit(int count, const ParticleBirth& birth, Random& chance);
     void Restart();
+    void Step(float seconds);
     void Move(float seconds);
     /// Moves every particle by the steps it still owes.
     void Settle() const {
@@ -144,6 +164,32 @@ private:
     /// Drops the steps that no particle owes any longer.
     void Forget();
     void EmitOverTime(float seconds);
+    /// What is due once the clock has been moved on and is not before the start.
+    void EmitDue(float seconds, Vector3 start, Vector3 position);
+
+    /// Rests, if nothing but time may pass for it for a while: asleep in its phase, while the world's clock keeps the
+    /// steps of the frames, until it is woken in the frame that may bring it something to do, or is looked at or
+    /// changed. It then takes the steps it missed, which gives the same numbers to the bit as taking them as they came.
+    void Rest(float seconds);
+    /// Takes the steps it rested through, as far as it would have taken them by now: this frame's too once the walk of
+    /// its phase has come past it. Its own keeping, which a look at it owes to it as it does the particles' moves.
+    void TakeRestedFrames() const {
+        if (_restsFrom != NotResting) {
+            const_cast<ParticleSystem*>(this)->TakeRestedFramesNow();
+        }
+    }
+    void TakeRestedFramesNow();
+    /// The same, and it is no longer resting: for anything that changes it.
+    void Stir() {
+        if (_restsFrom != NotResting) {
+            StirNow();
+        }
+    }
+    void StirNow();
+    /// A step of a frame it rested through, in which nothing was due; `again` when it is the step before to the bit.
+    void TakeRestedStep(float seconds, bool again);
+    /// Up to `count` steps like the one before in which nothing is due, up to the first that is not; how many it took.
+    std::int64_t TakeQuietSteps(float seconds, std::int64_t count);
     Pose Space() const;
 
     /// What counting a life down by floats may lose against the sum of the steps, over at most `CountEvery` steps.
@@ -179,6 +225,14 @@ private:
     float _pulledFor = std::numeric_limits<float>::quiet_NaN();
     Vector3 _pull;
     std::optional<Vector3> _lastPosition;
+    bool _still = false; ///< The emitter stood where it was at the step before.
+
+    static constexpr std::int64_t NotResting = -1;
+    ParticleRests* _rests = nullptr;      ///< The world's, once it has rested.
+    std::int64_t _restsFrom = NotResting; ///< The first frame whose step it has not taken, while it owes any.
+    std::size_t _restSlot = 0;            ///< Its place among the resting ones,
+    bool _listed = false;                 ///< while it is there.
+    bool _watching = false;
 };
 
 } // namespace Qel::Platform

@@ -301,13 +301,27 @@ void SceneWorld::RunPhase(FramePhase phase) {
         }
     }
     // Those that are enabled on the way wait for the next phase, where they are started first.
+    _walking = index;
     for (std::size_t slot = 0, count = components.size(); slot < count; ++slot) {
         SceneComponent* component = components[slot];
         if (component != nullptr && (component->_asleep & SceneComponent::PhaseBit(phase)) == 0) {
+            _walkSlot = slot;
             component->Invoke(Callbacks[index]);
         }
     }
+    _walking = ComponentPhaseCount;
+    _walked[index] = _time.frame;
     RunServices(phase);
+}
+
+bool SceneWorld::HadTurn(const SceneComponent& component, FramePhase phase) const {
+    const auto index = static_cast<std::size_t>(phase);
+    if (_walked[index] == _time.frame) {
+        return true;
+    }
+    // Slots are not closed up during a walk; one that joined it has a slot past its end.
+    const int slot = component._slots[index];
+    return _walking == index && slot >= 0 && static_cast<std::size_t>(slot) < _walkSlot;
 }
 
 void SceneWorld::RunServices(FramePhase phase) {

@@ -3,6 +3,7 @@
 #include <array>
 #include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -60,6 +61,10 @@ public:
 
     const FrameTime& Time() const { return _time; }
     void SetTimeScale(float scale);
+
+    /// Whether the phase's walk of this frame has come past the component, asleep there or not: the walk is over, or
+    /// it is at a later slot. A component that is being called has not had its turn yet.
+    bool HadTurn(const SceneComponent& component, FramePhase phase) const;
 
     /// Keeps something alive until the frame ends, for things that are stopped from inside their own callbacks.
     void FreeAtEndOfFrame(std::shared_ptr<const void> garbage);
@@ -225,6 +230,10 @@ private:
     /// The running components of each phase, in the order they were enabled. Leaving one nulls its slot.
     std::array<std::vector<SceneComponent*>, ComponentPhaseCount> _phases;
     std::array<bool, ComponentPhaseCount> _phaseHoles{}; ///< Whether a list has a null slot.
+    /// The frame that each phase's walk last came to its end in, and the phase and slot that a walk is at.
+    std::array<std::int64_t, ComponentPhaseCount> _walked{-1, -1, -1, -1};
+    std::size_t _walking = ComponentPhaseCount;
+    std::size_t _walkSlot = 0;
     std::vector<Ref<SceneComponent>> _unstarted;
     std::vector<Ref<SceneComponent>> _doomedComponents;
     std::vector<Ref<SceneObject>> _doomedObjects;

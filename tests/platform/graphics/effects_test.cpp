@@ -1,4 +1,5 @@
 #include <cstring>
+#include <tuple>
 #include <utility>
 
 #include "platform/graphics/graphics.h"
@@ -10,6 +11,11 @@ namespace Qel::Platform {
 namespace {
 
 using Effects = Testing::Stage;
+
+/// To the byte.
+bool SameParticles(std::span<const Particle> a, std::span<const Particle> b) {
+    return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size_bytes()) == 0;
+}
 
 TEST_F(Effects, ParticlesAreEmittedAsSetAndDieOnTime) {
     const std::tuple<const char*, float, std::size_t> cases[] = {
@@ -83,9 +89,6 @@ TEST_F(Effects, ParticlesLookedAtNowAndThenAreWhereThoseLookedAtInEveryFrameAre)
         system.Object().SetPosition({0.1F * at, 0, -0.05F * at});
         system.Object().SetRotation(Quaternion::Euler(0, 7 * at, 3 * at));
     };
-    const auto same = [](std::span<const Particle> a, std::span<const Particle> b) {
-        return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size_bytes()) == 0;
-    };
     constexpr int Frames = 120;
     for (const char* settings : {
              "rate: 40, burst: 3, loop: true, duration: 0.3, lifetime: [0.2, 0.9], speed: [1, 4], spread: 40, "
@@ -116,10 +119,88 @@ TEST_F(Effects, ParticlesLookedAtNowAndThenAreWhereThoseLookedAtInEveryFrameAre)
             ASSERT_EQ(std::as_const(nowAndThen).Particles().size(), seen[frame].size()) << settings << " at " << frame;
             if (frame % 9 == 4 || frame == Frames - 1) {
                 ASSERT_GT(seen[frame].size(), 0U) << settings;
-                ASSERT_TRUE(same(nowAndThen.Particles(), seen[frame])) << settings << " at frame " << frame;
+                ASSERT_TRUE(SameParticles(nowAndThen.Particles(), seen[frame])) << settings << " at frame " << frame;
             }
         }
         nowAndThen.Object().Destroy();
+    }
+}
+
+TEST_F(Effects, ParticlesThatRestAreWhereThoseThatTakeEveryStepAre) {
+    // Frames of changing lengths, mostly alike in a row, and now and then something from outside: a look, emission
+    // off and on, a move of the emitter, a change of the settings, a stop. A system that emits in every frame draws
+    // from the same chance after each, so that one woken late would not draw what it did.
+    const auto step = [](int frame) {
+        return frame % 50 < 40 ? 0.0167F : 0.011F + 0.003F * static_cast<float>(frame % 4);
+    };
+    const auto touch = [](ParticleSystem& system, int frame) {
+        switch (frame) {
+        case 0:
+            system.Object().SetPosition({1000.37F, -517.1F, 333.3F});
+            break;
+        case 60:
+            std::ignore = std::as_const(system).Particles();
+            break;
+        case 90:
+            system.SetEmissionEnabled(false);
+            break;
+        case 150:
+            system.SetEmissionEnabled(true);
+            break;
+        case 200:
+            system.Object().SetPosition({0.0123F, 0.456F, -0.0789F});
+            break;
+        case 260:
+            system.Settings().burst = 5;
+            break;
+        case 450:
+            system.Stop();
+            break;
+        default:
+            break;
+        }
+    };
+    // At once, so that no later frame runs it.
+    const auto drop = [](ParticleSystem& system) {
+        system.Object().SetActive(false);
+        system.Object().Destroy();
+    };
+    constexpr int Frames = 600;
+    constexpr const char* Busy = "ParticleSystem: {rate: 100, loop: true, lifetime: [0.05, 0.1]}";
+    for (const char* settings : {
+             "rate: 2, burst: 2, loop: true, duration: 1.2, lifetime: [0.9, 1.6], speed: [0.6, 1.6], spread: 12",
+             "burst: 3, loop: true, delay: 0.6, duration: 0.7, lifetime: [0.3, 2], speed: [1, 2], gravity: 1, "
+             "drag: 0.5",
+             "rate: 0.7, loop: true, duration: 3, lifetime: [4, 9], speed: [0.1, 0.3]",
+             "burst: 6, duration: 0.4, lifetime: [1, 6], speed: [1, 3], gravity: -0.5",
+         }) {
+        Random& chance = world.Get<Graphics>().Chance();
+        const Random start = chance;
+        auto& stepByStep = Show(std::string("ParticleSystem: {") + settings + "}").Get<ParticleSystem>();
+        auto& busy = Show(Busy).Get<ParticleSystem>();
+        std::vector<std::vector<Particle>> seen;
+        for (int frame = 0; frame < Frames; ++frame) {
+            touch(stepByStep, frame);
+            stepByStep.Advance(step(frame));
+            busy.Advance(step(frame));
+            seen.emplace_back(stepByStep.Particles().begin(), stepByStep.Particles().end());
+        }
+        drop(stepByStep);
+        drop(busy);
+
+        chance = start;
+        auto& resting = Show(std::string("ParticleSystem: {") + settings + "}").Get<ParticleSystem>();
+        auto& busyToo = Show(Busy).Get<ParticleSystem>();
+        for (int frame = 0; frame < Frames; ++frame) {
+            touch(resting, frame);
+            world.Tick(step(frame));
+            if (frame % 97 == 40 || frame == Frames - 1) {
+                ASSERT_TRUE(SameParticles(std::as_const(resting).Particles(), seen[frame]))
+                    << settings << " at frame " << frame;
+            }
+        }
+        drop(resting);
+        drop(busyToo);
     }
 }
 

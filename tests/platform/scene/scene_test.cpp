@@ -131,13 +131,26 @@ TEST_F(Scenes, OneWokenOrPutToSleepDuringAPhaseIsCalledThereOnlyIfItsTurnIsStill
         sleepers[2]->Sleep();
         sleepers[0]->then = {};
     };
+    // Which have had their turn, asleep or not, as 100 is called: those before it, and all once the walk is over.
+    std::string turns;
+    const auto hadTurns = [&] {
+        std::string had;
+        for (const std::size_t i : {0, 1, 99, 100, 101, 149}) {
+            had += world.HadTurn(*sleepers[i], FramePhase::Animate) ? '+' : '-';
+        }
+        return had;
+    };
     sleepers[100]->then = [&] {
         sleepers[1]->Wake();
         sleepers[149]->Sleep();
+        turns = hadTurns();
         sleepers[100]->then = {};
     };
+    EXPECT_EQ(hadTurns(), "++++++");
     world.Tick(0.01F);
     EXPECT_EQ(heard, "A0");
+    EXPECT_EQ(turns, "+++---");
+    EXPECT_EQ(hadTurns(), "++++++");
     heard.clear();
     sleepers[100]->Sleep();
     sleepers[149]->Wake();
