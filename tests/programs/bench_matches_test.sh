@@ -19,7 +19,7 @@ players = [{"local": i == 0, "items_deployed": int(i == 0 and arguments["--robot
 quiet = arguments["--map"] != "VezavidFoundry" or "QUIET" in os.environ
 report = {"finished": True, "errors_logged": 0, "players": players, "robots": robots,
           "frame_ms_mean": 0.5, "frame_ms_p99": 1.2, "frame_ms_max": 4.0, "peak_rss_mb": 70,
-          "frame_cpu_ms_mean": 0.4, "frame_cpu_ms_p99": 1.0,
+          "frame_cpu_ms_mean": 0.4, "frame_cpu_ms_p99": 1.0, "room_cpu_ms_mean": 0.3,
           "events": {"boss_activations": int(not quiet), "objects_destroyed": int(not quiet), "damage_zones": 3}}
 open(arguments["--report"], "w").write(json.dumps(report))
 DRIVE
@@ -27,7 +27,7 @@ chmod +x "$work/drive"
 export ROOT=$(dirname "$0")/../..
 
 "$bench_matches" --drive "$work/drive" >"$work/table"
-grep -q '^VezavidFoundry: mean 0.50 ms (budget 0.6), 99th percentile 1.20 ms (1.5), peak 70 MB (80); processor 0.40 ms, 99th percentile 1.00 ms$' "$work/table"
+grep -q '^VezavidFoundry: mean 0.50 ms (budget 0.6), 99th percentile 1.20 ms (1.5), peak 70 MB (80); processor 0.40 ms, 99th percentile 1.00 ms; the room.s thread beside it 0.30 ms$' "$work/table"
 [ "$(grep -c '^tdm ' "$work/table")" -eq 3 ]
 grep -qE '^load of the machine [0-9.]+ before, [0-9.]+ after, on [0-9]+ threads$' "$work/table"
 
