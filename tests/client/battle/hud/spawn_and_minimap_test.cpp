@@ -33,6 +33,13 @@ protected:
                                    [](const SceneObject* marker) { return TextIn(*marker, "Letter"); });
     }
 
+    /// The corner minimap's pointer to a beacon beyond its window.
+    SceneObject& PointerTo(const std::string& letter) {
+        const auto& pointers = Part(Corner, "Pointers").Children();
+        return **std::ranges::find(pointers, letter,
+                                   [](const SceneObject* pointer) { return TextIn(*pointer, "Letter"); });
+    }
+
     bool IsChosen(const std::string& letter) { return BeaconOn(Panel, letter).FindDescendant("Chosen")->IsActive(); }
 
     /// The room's beacon 1, which is A.
@@ -110,6 +117,7 @@ TEST_F(Screens, TheMinimapAgreesWithTheRoom) {
     EXPECT_GT(Distance(start, PlaceInRoom(*Robot())), 10) << "the keys walk the robot";
 
     int enemiesShown = 0;
+    int pointersShown = 0;
     for (int second = 0; second < 25 && Robot(); ++second, RunFor(1)) {
         EXPECT_LT(Distance(PlaceOf(Part(Corner, "Me")), PlaceInRoom(*Robot())), 3);
         // The window follows the robot as far as the map's edges, and never shows what lies beyond them.
@@ -137,11 +145,16 @@ TEST_F(Screens, TheMinimapAgreesWithTheRoom) {
                 Distance(PlaceOf(marker), MinimapManager::OnGround(
                                               Ecs().meta().GetEntityWithBeacon(beacon.beacon().id)->position().value)),
                 0.1F);
+            const bool isPointedAt = PointerTo(beacon.name().name).FindChild("Badge")->IsActive();
+            EXPECT_NE(marker.FindChild("Badge")->IsActive(), isPointedAt)
+                << beacon.name().name << " shows once, in the window or at its edge";
+            pointersShown += isPointedAt ? 1 : 0;
             EXPECT_EQ(marker.FindDescendant("Ours")->IsActive(), beacon.beaconState().owner == Team::A);
             EXPECT_EQ(marker.FindDescendant("Theirs")->IsActive(), beacon.beaconState().owner == Team::B);
         }
     }
     EXPECT_GT(enemiesShown, 0);
+    EXPECT_GT(pointersShown, 0);
     ExpectFinishedLook();
 }
 

@@ -181,7 +181,8 @@ void GuiControllerMinimapScreen::TryCreateAndSetOwnerBeacon(const std::string& b
         ModelsComponentContainer& marker = *_beacons->Beacons().at(id)->models;
         marker.Registry<ModelComponentVector2>("position").Value.Set(_manager->ConvertPosition(position));
         ModelsComponentContainer& pointer = *_beaconsPointer->Beacons().at(id)->models;
-        _pointers.Add(id, Pointer{&pointer.Registry<ModelComponentVector3>("position"), &pointer.Bool("visible")});
+        _pointers.Add(id, Pointer{&pointer.Registry<ModelComponentVector3>("position"), &pointer.Bool("visible"),
+                                  &marker.Bool("inWindow", true)});
     }
 }
 
@@ -216,8 +217,11 @@ Routine GuiControllerMinimapScreen::KeepPointersAtEdge() {
             if (const Ref<RectTransform> marker = beacon->references.References.GetSafe("root")) {
                 const Vector2 place = marker->Object().Position().XY();
                 const Vector2 edge = GetNearPositionOnRect(shown, place);
-                _pointers.at(id).position->Value.Set({edge.x, edge.y, 0});
-                _pointers.at(id).visible->Value.Set(!shown.Contains(place));
+                const Pointer& pointer = _pointers.at(id);
+                const bool isInside = shown.Contains(place);
+                pointer.position->Value.Set({edge.x, edge.y, 0});
+                pointer.visible->Value.Set(!isInside);
+                pointer.markerInWindow->Value.Set(isInside);
             }
         }
         co_yield NextFrame;

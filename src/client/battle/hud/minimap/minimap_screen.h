@@ -72,6 +72,7 @@ private:
     struct Pointer {
         ModelComponentVector3* position;
         ModelComponentBool* visible;
+        ModelComponentBool* markerInWindow; ///< Whose badge gives way to the pointer's.
     };
 
     void CustomInit() override;
