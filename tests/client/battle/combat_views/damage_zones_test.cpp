@@ -147,6 +147,28 @@ TEST_F(DamageZones, ATileFadesOutWhileAnotherTileLiesOverItAndBackInWhenItIsGone
     EXPECT_FALSE(fumes.IsAlive()) << "stopped fumes rest once their last particle is gone";
 }
 
+TEST_F(DamageZones, TilesHandedBackWaitTheirDelaysAndTheLastBackIsTheFirstOutAgain) {
+    DamageZoneElementPool& pool = DamageZoneElementPool::Instance(World());
+    const std::string tile = "DamageZones/Tiles/AcidTile";
+    std::vector<SceneObject*> tiles;
+    for (const float delay : {0.1F, 1.0F, 0.3F, 0.2F}) {
+        tiles.push_back(&pool.GetFromPool(tile));
+        pool.ReturnToPool(tile, tiles.back()->Get<DamageZoneElement>(), delay);
+    }
+    RunFor(0.5F);
+    std::vector<bool> out;
+    for (const SceneObject* each : tiles) {
+        out.push_back(each->IsActive());
+    }
+    EXPECT_EQ(out, (std::vector<bool>{false, true, false, false})) << "which wait still";
+    EXPECT_EQ(&pool.GetFromPool(tile), tiles[2]);
+    EXPECT_EQ(&pool.GetFromPool(tile), tiles[3]);
+    RunFor(0.6F);
+    EXPECT_FALSE(tiles[1]->IsActive()) << "its delay is over too";
+    EXPECT_EQ(&pool.GetFromPool(tile), tiles[1]);
+    EXPECT_EQ(&pool.GetFromPool(tile), tiles[0]);
+}
+
 TEST_F(DamageZones, ATileOfAFreshFieldLaidOverAnotherFieldFadesOutAndTheOtherStaysShown) {
     const ClientEntity& first = LeavePool();
     RunFor(1);

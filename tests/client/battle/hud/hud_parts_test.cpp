@@ -172,6 +172,15 @@ TEST_F(HudParts, EffectIconsComeAndGoWithTheEffects) {
     poison.Destroy();
     icons.Sync(contexts, RobotId);
     EXPECT_THAT(entries.Model.Keys(), ElementsAre("Kinetic"));
+
+    // A kind that comes back shows its icon again, which is kept from the first time.
+    contexts.client().CreateEntity().AddEffectState({RobotId, DamageKind::Poison, 4, 2, 0, 1});
+    icons.Sync(contexts, RobotId);
+    const auto icon = [&](const char* kind) {
+        return entries.Model[kind]->Get<ModelComponentImage>("effectIcon").Img.Value().name;
+    };
+    EXPECT_EQ(icon("Poison"), "biohazard");
+    EXPECT_EQ(icon("Kinetic"), "fire");
 }
 
 TEST_F(HudParts, QuickKillsCountOnceAndEachAttackersGlowFadesByItself) {

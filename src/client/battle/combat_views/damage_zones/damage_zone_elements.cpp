@@ -167,25 +167,26 @@ SceneObject& DamageZoneElementPool::GetFromPool(const std::string& elementTempla
 }
 
 void DamageZoneElementPool::ReturnToPool(const std::string& elementTemplate, SceneObject& element) {
-    if (!_pool.contains(elementTemplate)) {
+    const auto idle = _pool.find(elementTemplate);
+    if (idle == _pool.end()) {
         return;
     }
     if (auto* tile = element.Find<IDamageZoneElementIntensity>()) {
         tile->OnReturnedToPool();
     }
-    Release(elementTemplate, element);
+    Release(idle->second, element);
 }
 
 void DamageZoneElementPool::ReturnToPool(const std::string& elementTemplate, IDamageZoneElement& element, float delay) {
-    if (!_pool.contains(elementTemplate)) {
+    const auto idle = _pool.find(elementTemplate);
+    if (idle == _pool.end()) {
         return;
     }
     element.Intensity().OnReturnedToPool();
-    _delayed.push_back({elementTemplate, element.Object(), delay});
+    _delayed.push_back({&idle->second, element.Object(), delay});
 }
 
-void DamageZoneElementPool::Release(const std::string& elementTemplate, SceneObject& element) {
-    auto& idle = _pool[elementTemplate];
+void DamageZoneElementPool::Release(Idle& idle, SceneObject& element) {
     if (std::ranges::find(idle, Ref<SceneObject>(element)) != idle.end()) {
         throw InvalidOperationException("The tile is in its pool already.");
     }
@@ -203,18 +204,25 @@ void DamageZoneElementPool::Release(const std::string& elementTemplate, SceneObj
 
 void DamageZoneElementPool::OnUpdate() {
     const float delta = Time().delta;
-    for (std::size_t i = 0; i < _delayed.size();) {
+    // The tiles that wait keep their order, closed up over those released, in their order, in one pass.
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < _delayed.size(); ++i) {
         Delayed& entry = _delayed[i];
         entry.left -= delta;
         if (entry.left > 0 && entry.element) {
-            ++i;
+            if (kept != i) {
+                _delayed[kept] = std::move(entry);
+            }
+            ++kept;
             continue;
         }
         const Delayed due = std::move(entry);
-        _delayed.erase(_delayed.begin() + static_cast<std::ptrdiff_t>(i));
         if (SceneObject* element = due.element.Get()) {
-            Release(due.elementTemplate, *element);
+            Release(*due.idle, *element);
         }
+    }
+    if (kept < _delayed.size()) {
+        _delayed.erase(_delayed.begin() + static_cast<std::ptrdiff_t>(kept), _delayed.end());
     }
 }
 

@@ -131,15 +131,16 @@ public:
     void Forget(const std::string& elementTemplate, HexDamageZoneGenerator& zone);
 
 private:
+    using Idle = std::vector<Ref<SceneObject>>;
     struct Delayed {
-        std::string elementTemplate;
+        Idle* idle; ///< Of its template, in `_pool`, whose entries stay where they are.
         Ref<SceneObject> element;
         float left = 0;
     };
 
-    void Release(const std::string& elementTemplate, SceneObject& element);
+    void Release(Idle& idle, SceneObject& element);
 
-    std::map<std::string, std::vector<Ref<SceneObject>>> _pool;
+    std::map<std::string, Idle> _pool;
     std::vector<Delayed> _delayed;
     /// The live zones of each template, which later zones look through for overlaps.
     std::map<std::string, std::set<HexDamageZoneGenerator*>> _damageZoneViewControllers;

@@ -97,14 +97,21 @@ void GuiControllerStatusEffect::ClearAllEffects() {
 GuiControllerStatusEffect::Effect& GuiControllerStatusEffect::GetOrAdd(DamageKind kind) {
     const auto [entry, isNew] = _effects.try_emplace(kind);
     if (isNew) {
-        const std::string name = ToText(kind);
-        const auto asset = _resources.GetAsset<ViewStatusEffectDescription>(
-            ResourcesPathUtils::MakeStatusEffectPath(name), ResourcesContextsMap::Battle);
-        entry->second.model->Image("effectIcon", asset.Value().Icon);
-        _resources.ReleaseAssetHolder(asset);
-        _entries.Model.Add(name, entry->second.model);
+        entry->second.model->Image("effectIcon", IconOf(kind));
+        _entries.Model.Add(ToText(kind), entry->second.model);
     }
     return entry->second;
+}
+
+const Sprite& GuiControllerStatusEffect::IconOf(DamageKind kind) {
+    auto known = _icons.find(kind);
+    if (known == _icons.end()) {
+        const auto asset = _resources.GetAsset<ViewStatusEffectDescription>(
+            ResourcesPathUtils::MakeStatusEffectPath(ToText(kind)), ResourcesContextsMap::Battle);
+        known = _icons.emplace(kind, asset.Value().Icon).first;
+        _resources.ReleaseAssetHolder(asset);
+    }
+    return known->second;
 }
 
 HpBars::HpBars(ModelsComponentContainer& carrier, IResourceContextManager& resources)

@@ -1,8 +1,11 @@
 #pragma once
 
+#include <map>
+
 #include "client/battle/hud/bars/hp_bar_ui_data.h"
 #include "client/battle/hud/number_text.h"
 #include "client/gui/binding/model_components.h"
+#include "platform/ui/sprite.h"
 #include "shared/foundation/resources.h"
 #include "shared/simulation/damage_types.h"
 
@@ -76,10 +79,13 @@ private:
     };
 
     Effect& GetOrAdd(DamageKind kind);
+    /// Its description is read from its template, which the resources let go of at once, so it is kept.
+    const Sprite& IconOf(DamageKind kind);
 
     ModelComponentDictionaryComponentsContainer& _entries;
     IResourceContextManager& _resources;
     std::map<DamageKind, Effect> _effects;
+    std::map<DamageKind, Sprite> _icons;
 };
 
 /// The three bars and the effect icons, registered in the view model of whatever carries them.
