@@ -169,6 +169,18 @@ TEST_F(DamageZones, TilesHandedBackWaitTheirDelaysAndTheLastBackIsTheFirstOutAga
     EXPECT_EQ(&pool.GetFromPool(tile), tiles[0]);
 }
 
+TEST_F(DamageZones, ATileMadeFromItsTemplateTakesItsEffectsSettingsByItsStrength) {
+    SceneObject& made = DamageZoneElementPool::Instance(World()).GetFromPool("DamageZones/Tiles/AcidTile");
+    made.Get<DamageZoneElement>().Init(Ecs(), 1, 6, 6);
+    const ParticleSystem& fumes = *made.FindDescendant("Fumes")->Find<ParticleSystem>();
+    EXPECT_EQ(fumes.Settings().size, Vector2(0.3F, 0.65F)) << "the last of the sizes";
+    EXPECT_EQ(fumes.Settings().burst, 3);
+    EXPECT_FLOAT_EQ(fumes.Settings().duration, 0.9F) << "the end's interval";
+    made.Get<DamageZoneElement>().SetIntensity(0);
+    EXPECT_EQ(fumes.Settings().size, Vector2(0.1F, 0.25F));
+    EXPECT_EQ(fumes.Settings().burst, 1);
+}
+
 TEST_F(DamageZones, ATileOfAFreshFieldLaidOverAnotherFieldFadesOutAndTheOtherStaysShown) {
     const ClientEntity& first = LeavePool();
     RunFor(1);

@@ -11,6 +11,7 @@
 #include "platform/graphics/renderable.h"
 #include "platform/math/scalar.h"
 #include "platform/physics/colliders.h"
+#include "platform/scene/field_copier.h"
 #include "platform/scene/scene_object.h"
 #include "platform/scene/scene_world.h"
 
@@ -282,7 +283,8 @@ void DamageZoneElementFX3DStartSizeParams::Describe(Fields& fields) {
 
 void DamageZoneElementFX3DStartSize::Describe(Fields& fields) {
     DamageZoneElementFX::Describe(fields);
-    fields("sizeParams", sizeParams);
+    // Each tile is a copy of its template, so its lists of plain values are copied whole.
+    FieldCopier::Plain(fields, sizeParams, [&] { fields("sizeParams", sizeParams); });
 }
 
 void DamageZoneElementFX3DStartSize::SetIntensity(float intensity) {
@@ -298,7 +300,7 @@ void DamageZoneElementFXColorOverLifeTimeParams::Describe(Fields& fields) {
 
 void DamageZoneElementFXColorOverLifeTime::Describe(Fields& fields) {
     DamageZoneElementFX::Describe(fields);
-    fields("colorParams", colorParams);
+    FieldCopier::Plain(fields, colorParams, [&] { fields("colorParams", colorParams); });
 }
 
 void DamageZoneElementFXColorOverLifeTime::SetIntensity(float intensity) {
@@ -314,7 +316,7 @@ void DamageZoneElementFXSizeOverLifeTimeParams::Describe(Fields& fields) {
 
 void DamageZoneElementFXSizeOverLifeTime::Describe(Fields& fields) {
     DamageZoneElementFX::Describe(fields);
-    fields("sizeParams", sizeParams);
+    FieldCopier::Plain(fields, sizeParams, [&] { fields("sizeParams", sizeParams); });
 }
 
 void DamageZoneElementFXSizeOverLifeTime::SetIntensity(float intensity) {
@@ -332,8 +334,8 @@ void DamageZoneElementFXEmissionBurstParams::Describe(Fields& fields) {
 void DamageZoneElementFXEmissionBurst::Describe(Fields& fields) {
     DamageZoneElementFX::Describe(fields);
     fields("burstIndex", burstIndex);
-    fields("startParams", startParams);
-    fields("endParams", endParams);
+    FieldCopier::Plain(fields, startParams, [&] { fields("startParams", startParams); });
+    FieldCopier::Plain(fields, endParams, [&] { fields("endParams", endParams); });
     fields("curve", curve);
 }
 
