@@ -1,7 +1,10 @@
 #include "platform/ui/rect_transform.h"
 
 #include <atomic>
+#include <tuple>
+#include <type_traits>
 
+#include "platform/scene/field_copier.h"
 #include "platform/ui/painter.h"
 #include "platform/ui/ui_component.h"
 
@@ -11,9 +14,38 @@ namespace {
 /// Counts the changes of structure, so that what is gathered over whole trees knows when to gather again.
 std::atomic<std::uint64_t> StructureChanges{0};
 
+/// What a rect transform is authored with, plain values all: an object's copy takes them in one piece.
+struct Authored {
+    Vector2 size;
+    Alignment anchor;
+    Vector2 offset;
+    Insets margin;
+    std::optional<Vector2> pivot;
+    std::optional<Vector4> span;
+    Vector2 minSize;
+    float grow;
+    Fit fit;
+    bool free;
+    bool overlay;
+};
+static_assert(std::is_trivially_copyable_v<Authored>, "copied as bytes");
+
 } // namespace
 
 void RectTransform::Describe(Fields& fields) {
+    // The views of the HUD are made of hundreds of these, and a copy that listed each field went through a document.
+    if (FieldCopier::Of(fields) != nullptr) {
+        Authored authored{_wantedSize, _anchor, _offset, _margin, _authoredPivot, _span,
+                          _minSize,    _grow,   _fit,    _free,   _overlay};
+        FieldCopier::Plain(fields, authored, [] {});
+        if (fields.IsReading()) {
+            std::tie(_wantedSize, _anchor, _offset, _margin, _authoredPivot, _span, _minSize, _grow, _fit, _free,
+                     _overlay) =
+                std::tie(authored.size, authored.anchor, authored.offset, authored.margin, authored.pivot,
+                         authored.span, authored.minSize, authored.grow, authored.fit, authored.free, authored.overlay);
+        }
+        return;
+    }
     fields("size", _wantedSize); // 0 on an axis: stretch, or inside a group take the content's size
     fields("anchor", _anchor);
     fields("at", _offset);
