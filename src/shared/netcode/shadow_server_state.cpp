@@ -418,8 +418,9 @@ ShadowServerState::Merge(const ShadowServerContext::Components* base,
             visit(kept->first, kept->second, false);
         }
     };
-    bool isSame = latest != nullptr;
-    if (latest != nullptr && latest->get() == base) {
+    // Only where the records read may all be those of the latest frame is it told whether the entity is the same.
+    bool isSame = latest != nullptr && !_differsFromLatest;
+    if (isSame && latest->get() == base) {
         // A delta on the latest frame: only the changes can make this one differ from it, so only they are looked at,
         // each against the record of its slot there.
         auto match = from.begin();
@@ -436,7 +437,7 @@ ShadowServerState::Merge(const ShadowServerContext::Components* base,
             isSame = isSame && record.IsSameAs(match->second);
             ++match;
         }
-    } else if (latest != nullptr) {
+    } else if (isSame) {
         const ShadowServerContext::Components& other = **latest;
         auto match = other.begin();
         walk([&](int slot, const SharedRecord& record, bool isRead) {
@@ -476,20 +477,25 @@ void ShadowServerState::ReadComponents(BitBufferSerializer& reader, bool isDelta
         _bitRooms.assign(server.componentTypes.size(), FirstRoom);
     }
     _changes.clear();
+    _differsFromLatest = false;
     for (int slot; (slot = _componentsDebugSequence.emplace_back(reader.ReadInt())) != EntityStream::EndOfComponents;) {
         const ComponentType& type = EntityStream::TypeAt(server, slot);
+        const auto known = latest != nullptr ? std::ranges::lower_bound(*latest, slot, {}, KeyOf)
+                                             : ShadowServerContext::Components::const_iterator();
+        const bool isKnown = latest != nullptr && known != latest->end() && known->first == slot;
         if (isDelta && !reader.ReadBool()) {
+            _differsFromLatest = _differsFromLatest || isKnown;
             _changes.emplace_back(slot, SharedRecord());
             continue;
         }
         // A delta repeats what changed since its base, so most records come as the latest frame has them already.
-        if (latest != nullptr) {
-            const auto known = std::ranges::lower_bound(*latest, slot, {}, KeyOf);
-            if (known != latest->end() && known->first == slot && known->second.IsNextIn(type, reader)) {
-                _changes.emplace_back(slot, known->second);
-                continue;
-            }
+        if (isKnown && known->second.IsNextIn(type, reader)) {
+            _changes.emplace_back(slot, known->second);
+            continue;
         }
+        // Other bits than those of the latest frame's record give another record, but for encodings that our room
+        // does not write, which at worst cost a mirror a comparison.
+        _differsFromLatest = _differsFromLatest || !isKnown || known->second.KeepsBits();
         _changes.emplace_back(slot, SharedRecord::Read(type, reader, _spares.TakeRecord(slot), _bitRooms[slot]));
     }
 }

@@ -45,6 +45,8 @@ public:
     /// Whether the reader's next bits are the very ones that this record of the type was read from, which are then
     /// passed over: read, they would give a record equal to this one in every way.
     bool IsNextIn(const ComponentType& type, BitBufferSerializer& reader) const;
+    /// Whether it keeps the bits it was read from.
+    bool KeepsBits() const { return _block != nullptr && _block->hasBits; }
 
     /// Whether this is the last holder, so that no other thread can look at the record any more.
     bool IsSoleHolder() const { return _block != nullptr && _block->holders.load(std::memory_order_acquire) == 1; }
@@ -166,6 +168,7 @@ private:
     std::deque<ServerStateDelta> _states; // the newest first
     Spares _spares;
     ShadowServerContext::Components _changes; // as they were read
+    bool _differsFromLatest = false;          // whether they make the entity other than in the latest frame
     std::vector<std::uint16_t> _bitRooms;     // by server slot, for the bits of a new record
     std::vector<int> _componentsDebugSequence;
 };

@@ -262,9 +262,12 @@ bool SnapshotHistory::WriteChanges(std::uint32_t id, const Tracked& tracked, Ruk
                                    std::uint32_t baseFrame, BitBufferSerializer& writer) const {
     bool hasBegun = false;
     for (const Published& component : tracked.components) {
+        if (component.changedAt <= baseFrame) { // as most are
+            continue;
+        }
         // A former owner is told that the private components are gone.
         const bool isVisible = component.isPublic || tracked.owner == actorId;
-        if (component.changedAt <= baseFrame || (!isVisible && tracked.ownerChangedAt <= baseFrame)) {
+        if (!isVisible && tracked.ownerChangedAt <= baseFrame) {
             continue;
         }
         if (!std::exchange(hasBegun, true)) {
