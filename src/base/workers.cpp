@@ -20,6 +20,9 @@ constexpr std::chrono::microseconds SpinTime(50);
 /// could help.
 constexpr std::chrono::microseconds WakeAfter(20);
 constexpr std::chrono::microseconds WorthWaking(40);
+/// A batch whose body has run before is judged by the pace of its last run: a sleeping thread is woken at once for one
+/// that would take the caller this long alone, and not at all for a shorter one.
+constexpr std::chrono::microseconds WorthWakingFor(100);
 
 /// Set while a thread runs the bodies of a batch, so that a batch started from inside one runs there.
 thread_local bool inBatch = false;
@@ -97,14 +100,31 @@ void Workers::RunShared(std::size_t count, std::size_t grain, Job job) {
     ++_batch;
     // Opens the batch: a thread may join it from here on, so all of it is written before.
     _state.store(0, std::memory_order_seq_cst);
-    // The caller looks at the clock between its ranges, so a batch of few ranges, each of them presumably long, wakes
-    // the thread at once.
-    const bool waits = _slots[0].sleeping.load(std::memory_order_seq_cst) && _rangeCount > 2 * (_threads.size() + 1);
-    if (!waits) {
+    const auto start = std::chrono::steady_clock::now();
+    const auto pace = std::ranges::find(_paces, job.call, &Pace::call);
+    bool waits = false;
+    if (!_slots[0].sleeping.load(std::memory_order_seq_cst)) {
+        Hand(0);
+    } else if (pace != _paces.end()) {
+        if (pace->perRange * static_cast<double>(_rangeCount) >= WorthWakingFor) {
+            Hand(0);
+        }
+    } else if (_rangeCount > 2 * (_threads.size() + 1)) {
+        waits = true;
+    } else {
+        // The caller looks at the clock between its ranges, so a batch of few ranges, each of them presumably long,
+        // wakes the thread at once.
         Hand(0);
     }
 
-    TakeRanges(waits ? std::optional(std::chrono::steady_clock::now()) : std::nullopt);
+    if (const std::size_t taken = TakeRanges(waits ? std::optional(start) : std::nullopt); taken > 0) {
+        const auto perRange = (std::chrono::steady_clock::now() - start) / static_cast<double>(taken);
+        if (pace != _paces.end()) {
+            pace->perRange = perRange;
+        } else {
+            _paces.push_back({job.call, perRange});
+        }
+    }
 
     // Helpers that wake later find the batch closed, so the caller does not wait for them to wake.
     if (_state.fetch_or(Closed, std::memory_order_seq_cst) != 0) {
@@ -134,9 +154,10 @@ void Workers::Hand(std::size_t helper) {
     }
 }
 
-void Workers::TakeRanges(std::optional<std::chrono::steady_clock::time_point> started) {
+std::size_t Workers::TakeRanges(std::optional<std::chrono::steady_clock::time_point> started) {
     inBatch = true;
-    for (std::size_t taken = 0;; ++taken) {
+    std::size_t taken = 0;
+    for (;; ++taken) {
         // The clock costs some 30 ns, so it is read every few ranges.
         if (started && taken % 4 == 1) {
             if (const auto lasted = std::chrono::steady_clock::now() - *started; lasted >= WakeAfter) {
@@ -165,6 +186,7 @@ void Workers::TakeRanges(std::optional<std::chrono::steady_clock::time_point> st
         }
     }
     inBatch = false;
+    return taken;
 }
 
 void Workers::Serve(std::size_t index, const std::stop_token& stop) {

@@ -40,9 +40,10 @@ public:
 
     /// Calls `body(begin, end)` for consecutive ranges of `grain` indices (the last one may be shorter) that together
     /// cover [0, count), each range once, on the threads and the caller. With no more than `grain` indices the caller
-    /// runs them alone and wakes nobody. Threads that sleep are woken at once for a batch of a few ranges (up to twice
-    /// as many as there are threads with the caller), and for one of more only once it has run 20 µs on the caller
-    /// and looks like lasting 40 µs more.
+    /// runs them alone and wakes nobody. Threads that sleep are woken for a batch only if it looks long enough for them
+    /// to help: at once if the body's ranges took its caller 100 µs in all at the pace of the last batch of the same
+    /// body; the first time, at once for a few ranges (up to twice as many as there are threads with the caller), and
+    /// for more once the batch has run 20 µs on the caller and looks like lasting 40 µs more.
     /// Where bodies throw, the exception of the lowest range that threw is rethrown here once all have stopped; ranges
     /// above one that threw may not have run.
     template <class Body>
@@ -91,9 +92,9 @@ private:
     };
 
     void RunShared(std::size_t count, std::size_t grain, Job job);
-    /// Takes ranges of the current batch until none is left. Given the time the batch `started`, hands it to the first
-    /// thread once it has lasted a while, if enough is left.
-    void TakeRanges(std::optional<std::chrono::steady_clock::time_point> started);
+    /// Takes ranges of the current batch until none is left, and tells how many. Given the time the batch `started`,
+    /// hands it to the first thread once it has lasted a while, if enough is left.
+    std::size_t TakeRanges(std::optional<std::chrono::steady_clock::time_point> started);
     /// Hands the current batch to that thread, if there is work left for it.
     void Hand(std::size_t helper);
     void Serve(std::size_t index, const std::stop_token& stop);
@@ -120,6 +121,13 @@ private:
 
     std::mutex _errorLock;
     std::exception_ptr _error;
+
+    /// How long a range of each body took its caller the last time, by the body's type.
+    struct Pace {
+        void (*call)(void* target, std::size_t begin, std::size_t end);
+        std::chrono::duration<double, std::nano> perRange;
+    };
+    std::vector<Pace> _paces;
 
     std::unique_ptr<Slot[]> _slots;
     std::vector<std::jthread> _threads;
