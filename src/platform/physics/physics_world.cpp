@@ -880,7 +880,7 @@ void PhysicsWorld::RunTests() {
     if (_tests.size() < SharedTests) {
         test(0, _tests.size());
     } else {
-        _tests.front().trigger->World().Get<Workers>().Run(_tests.size(), TestsARange, test);
+        _world.Get<Workers>().Run(_tests.size(), TestsARange, test);
     }
     for (const ShapeTest& shapes : _tests) {
         if (!shapes.kept) {
