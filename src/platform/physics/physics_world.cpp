@@ -86,6 +86,12 @@ constexpr std::size_t CastsARange = 8;
 /// Answers of box tests that a trigger keeps, at most.
 constexpr std::size_t MostKeptTests = 32;
 
+/// The shape tests of a frame that the world's workers share, at least, and those that one thread takes at a time.
+/// A test of two boxes takes some 500 instructions, and a batch must be well over 30 µs to pay for waking the threads:
+/// the busiest frames of the boss map test 500 to 700 pairs, most frames fewer than 100.
+constexpr std::size_t SharedTests = 192;
+constexpr std::size_t TestsARange = 48;
+
 /// Colliders whose bounds lie this far apart do not touch.
 bool FarApart(const Bounds& a, const Bounds& b) {
     const Vector3 gap = Abs(a.center - b.center) - a.extents - b.extents;
@@ -803,6 +809,8 @@ const std::vector<std::pair<SceneComponent*, ITriggerListener*>>& PhysicsWorld::
 
 void PhysicsWorld::FindTouches(std::vector<Touch>& touches) {
     touches.clear();
+    _tests.clear();
+    _pending.clear();
     _heardCount = 0;
     ++_walks;
     UpdatePairs();
@@ -844,14 +852,50 @@ void PhysicsWorld::FindTouches(std::vector<Touch>& touches) {
             // Both shapes are current: their bounds were asked for.
             const bool boxes = std::holds_alternative<Shapes::Box>(trigger->_shape) &&
                                std::holds_alternative<Shapes::Box>(other->_shape);
-            if (boxes ? BoxesOverlap(*trigger, *other, kept) : Shapes::Overlap(trigger->_shape, other->_shape)) {
-                touches.push_back({trigger, other, {trigger->_serial, other->_serial}});
+            const Kept known = boxes ? KeptOverlap(*trigger, *other, kept) : Kept::ToTest;
+            if (known == Kept::ToTest) {
+                _pending.push_back({trigger, other, std::ssize(_tests)});
+                _tests.push_back({trigger, other, boxes});
+            } else if (known == Kept::Overlapping) {
+                _pending.push_back({trigger, other, -1});
             }
+        }
+    }
+    RunTests();
+    for (const Pending& pending : _pending) {
+        if (pending.test < 0 || _tests[static_cast<std::size_t>(pending.test)].overlaps) {
+            touches.push_back({pending.trigger, pending.other, {pending.trigger->_serial, pending.other->_serial}});
         }
     }
 }
 
-bool PhysicsWorld::BoxesOverlap(Collider& trigger, const Collider& other, std::size_t& kept) {
+void PhysicsWorld::RunTests() {
+    // Nothing moves meanwhile, and the shapes are current: their bounds were asked for.
+    auto test = [&](std::size_t begin, std::size_t end) {
+        for (std::size_t i = begin; i < end; ++i) {
+            ShapeTest& shapes = _tests[i];
+            shapes.overlaps = Shapes::Overlap(shapes.trigger->_shape, shapes.other->_shape);
+        }
+    };
+    if (_tests.size() < SharedTests) {
+        test(0, _tests.size());
+    } else {
+        _world.Get<Workers>().Run(_tests.size(), TestsARange, test);
+    }
+    for (const ShapeTest& shapes : _tests) {
+        if (!shapes.kept) {
+            continue;
+        }
+        // It is where the test left room for it, unless more answers came than a trigger keeps.
+        std::vector<Collider::Tested>& tested = shapes.trigger->_tested;
+        const auto known = std::ranges::lower_bound(tested, shapes.other->_serial, {}, &Collider::Tested::serial);
+        if (known != tested.end() && known->serial == shapes.other->_serial) {
+            known->overlaps = shapes.overlaps;
+        }
+    }
+}
+
+PhysicsWorld::Kept PhysicsWorld::KeptOverlap(Collider& trigger, const Collider& other, std::size_t& kept) {
     // Two boxes whose shapes kept their revisions since they were last tested, as tiles and robots that stand still
     // do, overlap as they did. The answers go oldest solid first, as the pairs do.
     std::vector<Collider::Tested>& tested = trigger._tested;
@@ -864,19 +908,19 @@ bool PhysicsWorld::BoxesOverlap(Collider& trigger, const Collider& other, std::s
     }
     if (kept < tested.size() && tested[kept].serial == other._serial) {
         Collider::Tested& known = tested[kept];
-        if (known.revision != other._shapeRevision) {
-            known = {other._serial, other._shapeRevision, Shapes::Overlap(trigger.WorldShape(), other.WorldShape())};
+        if (known.revision == other._shapeRevision) {
+            return known.overlaps ? Kept::Overlapping : Kept::Apart;
         }
-        return known.overlaps;
+        known.revision = other._shapeRevision;
+        return Kept::ToTest;
     }
-    const bool overlaps = Shapes::Overlap(trigger.WorldShape(), other.WorldShape());
     if (tested.size() == MostKeptTests) {
         // Most of them are of solids that went away or out of reach.
         tested.clear();
         kept = 0;
     }
-    tested.insert(tested.begin() + static_cast<std::ptrdiff_t>(kept), {other._serial, other._shapeRevision, overlaps});
-    return overlaps;
+    tested.insert(tested.begin() + static_cast<std::ptrdiff_t>(kept), {other._serial, other._shapeRevision, false});
+    return Kept::ToTest;
 }
 
 bool PhysicsWorld::Ask(const ITriggerListener& listener, const Collider& other) {

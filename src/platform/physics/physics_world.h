@@ -126,6 +126,21 @@ private:
         Shapes::Contact contact;
     };
 
+    /// A test of the shapes of a trigger and a solid, which the touches of a frame wait for.
+    struct ShapeTest {
+        Collider* trigger;
+        const Collider* other;
+        bool kept;             ///< Whether the trigger keeps the answer.
+        bool overlaps = false; ///< The answer.
+    };
+
+    /// A pair that touches, unless the test of its number says otherwise.
+    struct Pending {
+        Collider* trigger;
+        Collider* other;
+        std::ptrdiff_t test; ///< Of `_tests`; negative for none.
+    };
+
     /// A frame's touches are ordered by the ages of their triggers, then of the colliders; the ages outlive both.
     struct Touch {
         Ref<Collider> trigger;
@@ -207,9 +222,13 @@ private:
     void AddPair(Collider& trigger, Collider& solid, bool muted);
     /// Has the solids whose objects or parents changed since a trigger muted them paired again.
     void CheckMuted();
-    /// Whether the boxes of a trigger and a solid overlap. `kept` is where the trigger's kept answers were left for the
-    /// solid before.
-    bool BoxesOverlap(Collider& trigger, const Collider& other, std::size_t& kept);
+    /// Whether the boxes of a trigger and a solid overlap as the trigger's kept answer says, or are to be tested: then
+    /// the answer is kept once the test is done. `kept` is where the trigger's kept answers were left for the solid
+    /// before.
+    enum class Kept { Apart, Overlapping, ToTest };
+    Kept KeptOverlap(Collider& trigger, const Collider& other, std::size_t& kept);
+    /// Runs the frame's `_tests`, with the world's workers where they are many, and keeps the answers of boxes.
+    void RunTests();
     bool Hears(const ITriggerListener& listener, const Collider& other) {
         // The collider keeps the last answer, which the next tile of the same zone asks for again. Asked of most
         // pairs, so kept in line.
@@ -247,6 +266,8 @@ private:
     /// frame, a power of two long and never more than half full, so that a frame allocates nothing for them.
     std::vector<Hearing> _heard;
     std::size_t _heardCount = 0;
+    std::vector<ShapeTest> _tests; ///< Of this frame's pairs, in the order of `_pending`.
+    std::vector<Pending> _pending; ///< This frame's touches but for their tests.
     std::vector<Touch> _touches;
     std::vector<Touch> _before;      ///< Last frame's touches, to tell which are new and which are over.
     std::vector<std::size_t> _ended; ///< Of `_before`.

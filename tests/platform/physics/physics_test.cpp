@@ -244,6 +244,54 @@ TEST_F(Physics, ATriggerLeavesOutWhatItsListenersRefuseForGood) {
     EXPECT_EQ(deaf.groundAsked, asked + 5);
 }
 
+/// The shape tests of a busy frame are shared with the world's workers: the listeners hear what they hear without the
+/// workers' threads, in the same order, also of boxes whose answers were kept.
+TEST(Triggers, ABusyFramesTestsAreSharedWithTheWorkers) {
+    struct Told final : SceneComponent, ITriggerListener {
+        std::string* log = nullptr;
+        void OnTriggerEnter(Collider& other) override {
+            *log += Object().Name() + " in " + other.Object().Name() + ", ";
+        }
+        void OnTriggerExit(Collider& other) override {
+            *log += Object().Name() + " out " + other.Object().Name() + ", ";
+        }
+    };
+    const auto run = [](int threads) {
+        Testing::TestWorld test;
+        test.world.Provide(std::make_shared<Workers>(threads));
+        test.Write("Tile", "BoxCollider: {size: [1, 0.5, 1], isTrigger: true}");
+        test.Write("Crate", "{PhysicsBody: {}, BoxCollider: {size: 0.6}}");
+        std::string log;
+        std::vector<SceneObject*> crates;
+        for (int i = 0; i < 300; ++i) {
+            SceneObject& tile = test.assets.Instantiate("Tile");
+            tile.SetName("T" + std::to_string(i));
+            tile.SetPosition({static_cast<float>(i % 20) * 1.2F, 0, static_cast<float>(i / 20) * 1.2F});
+            tile.Add<Told>().log = &log;
+            crates.push_back(&test.assets.Instantiate("Crate"));
+            crates.back()->SetName("C" + std::to_string(i));
+            crates.back()->SetPosition(tile.Position());
+        }
+        Random random(11);
+        for (int frame = 0; frame < 12; ++frame) {
+            for (SceneObject* crate : crates) {
+                // Some stand still, and their tiles keep what they found.
+                if (random.NextFloat() < 0.6F) {
+                    crate->SetPosition(crate->Position() + Vector3{random.NextFloat(-0.4F, 0.4F),
+                                                                   random.NextFloat(-0.3F, 0.3F),
+                                                                   random.NextFloat(-0.4F, 0.4F)});
+                    crate->SetEulerAngles({0, random.NextFloat(0, 90), random.NextFloat(0, 30)});
+                }
+            }
+            test.Pass(Testing::TestWorld::FrameSeconds);
+        }
+        return log;
+    };
+    const std::string alone = run(0);
+    EXPECT_GT(std::ranges::count(alone, ','), 600);
+    EXPECT_EQ(run(3), alone);
+}
+
 /// Each frame's touches are found for all triggers at once, against every layer: what each case tells its listeners
 /// must be what it would tell were each trigger tested alone, whatever changed since the frame before.
 TEST(Triggers, HearOfTouchesThatBeginAndEnd) {
