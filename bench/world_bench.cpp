@@ -7,6 +7,7 @@
 #include "base/workers.h"
 #include "client/app/game_content.h"
 #include "platform/assets/assets.h"
+#include "platform/graphics/particle_system.h"
 #include "platform/navigation/navigation.h"
 #include "platform/physics/character_controller.h"
 #include "platform/physics/physics_world.h"
@@ -227,6 +228,33 @@ void WorldFrameOf950SleepingComponents(benchmark::State& state) {
     }
 }
 BENCHMARK(WorldFrameOf950SleepingComponents)->Unit(benchmark::kMicrosecond);
+
+/// A frame of 500 fumes of acid tiles, which rest between the births and ends of their few particles.
+void WorldFrameOf500Fumes(benchmark::State& state) {
+    SceneWorld world;
+    for (int i = 0; i < 500; ++i) {
+        auto& fumes = world.Create("Fumes").Add<ParticleSystem>();
+        fumes.Object().SetPosition({static_cast<float>(i % 25) * 2.4F, 0, static_cast<float>(i / 25) * 2.4F});
+        fumes.Settings() = {.loop = true,
+                            .duration = 1.2F,
+                            .burst = 2,
+                            .rate = 2,
+                            .lifetime = {0.9F, 1.6F},
+                            .speed = {0.6F, 1.6F},
+                            .size = {0.2F, 0.5F},
+                            .spread = 12,
+                            .volume = {0.7F, 0.7F, 0}};
+        fumes.Stop();
+        fumes.Play();
+    }
+    for (int frame = 0; frame < 120; ++frame) {
+        world.Tick(1.0F / 60);
+    }
+    for (auto _ : state) {
+        world.Tick(1.0F / 60);
+    }
+}
+BENCHMARK(WorldFrameOf500Fumes)->Unit(benchmark::kMicrosecond);
 
 void WorldBakeNavigation(benchmark::State& state) {
     SceneWorld world;

@@ -85,13 +85,6 @@ public:
 
     explicit ParticleRests(const SceneWorld& world) : _world(world) {}
 
-    static ParticleRests& Of(SceneWorld& world) {
-        if (ParticleRests* rests = world.Find<ParticleRests>()) {
-            return *rests;
-        }
-        return world.Provide(std::make_shared<ParticleRests>(world));
-    }
-
     /// After the components' updates, so before any walk of the animations that may take this frame's step.
     void OnPhase(FramePhase phase) override {
         if (phase != FramePhase::Update) {
@@ -106,15 +99,16 @@ public:
         const double elapsed = _elapsed += time.delta;
         // A step that is not forward has every life counted down.
         const bool all = !(time.delta > 0);
-        for (std::size_t slot = 0; slot < _resting.size();) {
-            const Resting& resting = _resting[slot];
-            if (resting.frame <= frame || resting.elapsed <= elapsed || all) {
-                ParticleSystem& system = *resting.system;
-                Unlist(system);
-                system.WakeIn(FramePhase::Animate);
-            } else {
+        for (std::size_t slot = 0, count = _until.size(); slot < count;) {
+            const Until& until = _until[slot];
+            if (until.frame > frame && until.elapsed > elapsed && !all) {
                 ++slot;
+                continue;
             }
+            ParticleSystem& system = *_resting[slot];
+            Unlist(system);
+            system.WakeIn(FramePhase::Animate);
+            --count;
         }
     }
 
@@ -126,16 +120,19 @@ public:
     void List(ParticleSystem& system, std::int64_t frame, double seconds) {
         system._restSlot = _resting.size();
         system._listed = true;
-        _resting.push_back({.system = &system, .frame = frame, .elapsed = _elapsed + seconds});
+        _resting.push_back(&system);
+        _until.push_back({.elapsed = _elapsed + seconds, .frame = frame});
     }
 
     void Unlist(ParticleSystem& system) {
         const std::size_t slot = system._restSlot;
         if (slot + 1 != _resting.size()) {
             _resting[slot] = _resting.back();
-            _resting[slot].system->_restSlot = slot;
+            _until[slot] = _until.back();
+            _resting[slot]->_restSlot = slot;
         }
         _resting.pop_back();
+        _until.pop_back();
         system._listed = false;
     }
 
@@ -144,14 +141,15 @@ private:
 
     static std::size_t Slot(std::int64_t frame) { return static_cast<std::uint64_t>(frame) % Kept; }
 
-    struct Resting {
-        ParticleSystem* system;
-        std::int64_t frame;
+    /// When one is woken at the latest: once the steps add up to this, or in this frame.
+    struct Until {
         double elapsed;
+        std::int64_t frame;
     };
 
     const SceneWorld& _world;
-    std::vector<Resting> _resting;
+    std::vector<ParticleSystem*> _resting;
+    std::vector<Until> _until; ///< Of each of those.
     std::array<float, Kept> _steps{};
     std::array<std::int64_t, Kept> _rows{};
     std::int64_t _logged = -1;
@@ -332,7 +330,7 @@ void ParticleSystem::Rest(float seconds) {
         return;
     }
     if (_rests == nullptr) {
-        _rests = &ParticleRests::Of(World());
+        _rests = &World().Get<ParticleRests>();
     }
     if (_playing && !std::exchange(_watching, true)) {
         WatchPlacement();
@@ -364,8 +362,13 @@ void ParticleSystem::TakeRestedFramesNow() {
             for (end = frame + 1; SameBits(_rests->StepOf(end), seconds); ++end) {
             }
         }
-        TakeRestedStep(seconds, false);
-        for (std::int64_t left = end - frame - 1; left > 0;) {
+        std::int64_t left = end - frame;
+        // One like the last that its particles owe works out nothing either.
+        if (!SameBits(seconds, _pulledFor) || (_owing.empty() && !_particles.empty())) {
+            TakeRestedStep(seconds, false);
+            --left;
+        }
+        while (left > 0) {
             left -= TakeQuietSteps(seconds, left);
             if (left > 0) {
                 TakeRestedStep(seconds, true);
