@@ -9,6 +9,7 @@
 #include "ecs_world/meta_context.h"
 #include "ecs_world/server_context.h"
 #include "platform/animation/animator.h"
+#include "platform/ui/label.h"
 #include "platform/ui/rect_transform.h"
 #include "shared/rules/zone_components.h"
 #include "shared/simulation/core_components.h"
@@ -51,6 +52,19 @@ TEST_F(ContestZoneHud, CountsDownThenShowsTheCountsAndGlidesTheSliderAtATenthASe
     EXPECT_NEAR(Slider(), 0.725F, 0.02F) << "three quarters of the way at half the time, as the default ease goes";
     Run(1.6F);
     EXPECT_NEAR(Slider(), 0.8F, 0.001F);
+}
+
+TEST_F(ContestZoneHud, ItsWordsAreShownWholeAtTheirSize) {
+    const auto expectWhole = [this](const char* path) {
+        Label& label = Part(path).Get<Label>();
+        EXPECT_EQ(label.ShownSize(), label.FontSize()) << '"' << label.Text() << "\" is shrunk";
+    };
+    panel->UpdateActivatingState(4.2F);
+    Run(0.1F);
+    expectWhole("Opening/Caption");
+    panel->UpdateContestState(2, 1, 0.5F, 0, 0);
+    Run(0.3F);
+    expectWhole("Hold");
 }
 
 TEST_F(ContestZoneHud, EndsInAWinALossOrADrawWithTheirSounds) {
