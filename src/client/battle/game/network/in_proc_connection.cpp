@@ -87,14 +87,7 @@ std::vector<MessagePtr> InProcConnection::Service() {
         }
         RunAfterFrame();
     }
-
-    std::vector<MessagePtr> received;
-    for (const MessagePtr& message : std::exchange(_peer->messagesToClient, {})) {
-        if (MessagePtr finished = _serverState.Pass(message)) {
-            received.push_back(std::move(finished));
-        }
-    }
-    return received;
+    return std::exchange(_received, {});
 }
 
 void InProcConnection::FrameSent() {
@@ -174,6 +167,12 @@ void InProcConnection::RunFrame(std::vector<MessagePtr> messages) {
         _room->Handle(_peer, std::move(message));
     }
     _room->Service();
+    // The states are read where a server's would be received: their decoding depends on nothing of the client's.
+    for (const MessagePtr& message : std::exchange(_peer->messagesToClient, {})) {
+        if (MessagePtr finished = _serverState.Pass(message)) {
+            _received.push_back(std::move(finished));
+        }
+    }
 }
 
 void InProcConnection::RunAfterFrame() {

@@ -23,10 +23,11 @@ namespace Qel::Lumo::Client {
 /// each time the client asks for them.
 ///
 /// Once the client has sent all of a frame (`FrameSent`), the room runs its next frame on a thread of its own, beside
-/// the rest of the client's frame, as a server would; the client's next `Service` collects what it sent. The room gets
-/// what the client sent before that point, and the time as the client's clock gave it there and one frame on: never a
-/// clock that both read while the room runs. So a match gives the room the same inputs, in the same order, on every
-/// run. The first frames, until the client's frame sends, run inside `Service`.
+/// the rest of the client's frame, as a server would, and the states that it sent are read there too; the client's
+/// next `Service` collects them. The room gets what the client sent before that point, and the time as the client's
+/// clock gave it there and one frame on: never a clock that both read while the room runs. So a match gives the room
+/// the same inputs, in the same order, on every run. The first frames, until the client's frame sends, run inside
+/// `Service`.
 class InProcConnection final : public IClientToServerConnection {
 public:
     static constexpr int NetMtu = 1024;
@@ -76,7 +77,8 @@ private:
     std::shared_ptr<Room> _room;
     std::shared_ptr<Peer> _peer;
     std::vector<MessagePtr> _messagesToServer;
-    ShadowServerState _serverState;
+    ShadowServerState _serverState; ///< Of the thread that runs the room's frame, as is `_received`.
+    std::vector<MessagePtr> _received;
     ConnectionStatistics _statistics;
     std::function<void()> _afterFrame;
 
