@@ -64,7 +64,7 @@ Vector3 MoveEntity(ClientEntity& entity, Vector3 newPosition) {
     if (entity.hasGrounded() && entity.hasGroundChecker() && IsSnapToGround(entity)) {
         entity.ReplacePosition({reached});
         const float stickDistance = entity.grounded().stickDistance;
-        if (entity.groundChecker().behaviour->IsOnGround(reached, stickDistance)) {
+        if (entity.groundChecker().behaviour->HasGround(reached, stickDistance)) {
             reached = view->MoveTo(reached + Vector3::Down * stickDistance);
             entity.ReplacePosition({reached});
         }

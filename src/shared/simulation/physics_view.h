@@ -72,6 +72,8 @@ public:
     virtual Maybe<GroundContact> IsOnGround() = 0;
     /// As if the body stood at `origin`.
     virtual Maybe<GroundContact> IsOnGround(Vector3 origin, float distance) = 0;
+    /// Whether `IsOnGround(origin, distance)` finds ground, without working out the rest of the contact.
+    virtual bool HasGround(Vector3 origin, float distance) = 0;
 };
 
 } // namespace Qel::Lumo::Shared

@@ -125,6 +125,12 @@ Maybe<GroundContact> GroundCheckViewControllerPart::IsOnGround(Vector3 origin, f
         .Map([this](const CastHit& hit) { return GroundContact{_distance, _stickDistance, EdgeFall(hit.point), hit}; });
 }
 
+bool GroundCheckViewControllerPart::HasGround(Vector3 origin, float distance) {
+    return _entity &&
+           GroundCheckUtils::FindGround(World().Get<PhysicsWorld>(), CastPoint() + origin - _entity->position().value,
+                                        Vector3::Down, _radius, distance);
+}
+
 Vector3 GroundCheckViewControllerPart::CastPoint() const {
     // The controller stays upright above the body's origin however the body tilts, and the probe must stay inside it.
     return _controller ? Object().Position() + _controller->Center() - _controllerOffset : _center->Position();

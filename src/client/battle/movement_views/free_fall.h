@@ -34,6 +34,7 @@ public:
 
     Maybe<GroundContact> IsOnGround() override;
     Maybe<GroundContact> IsOnGround(Vector3 origin, float distance) override;
+    bool HasGround(Vector3 origin, float distance) override;
 
 private:
     Vector3 CastPoint() const;
