@@ -14,7 +14,7 @@ using Effects = Testing::Stage;
 
 /// To the byte.
 bool SameParticles(std::span<const Particle> a, std::span<const Particle> b) {
-    return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size_bytes()) == 0;
+    return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size_bytes()) == 0);
 }
 
 TEST_F(Effects, ParticlesAreEmittedAsSetAndDieOnTime) {
