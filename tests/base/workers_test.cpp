@@ -37,7 +37,9 @@ TEST(Workers, ABatchGivesTheSameBitsWithAndWithoutThreads) {
         const std::vector<float> alone = Batch(none, count, grain);
         for (int repeat = 0; repeat < 20; ++repeat) {
             const std::vector<float> shared = Batch(four, count, grain);
-            ASSERT_EQ(std::memcmp(alone.data(), shared.data(), count * sizeof(float)), 0) << count << " by " << grain;
+            ASSERT_EQ(shared.size(), alone.size());
+            ASSERT_TRUE(count == 0 || std::memcmp(alone.data(), shared.data(), count * sizeof(float)) == 0)
+                << count << " by " << grain;
         }
     }
 }
