@@ -7,6 +7,7 @@
 #include <pthread.h>
 
 #include "base/log_sink.h"
+#include "base/spin.h"
 
 namespace Qel::inline Base {
 
@@ -26,31 +27,6 @@ constexpr std::chrono::microseconds WorthWakingFor(100);
 
 /// Set while a thread runs the bodies of a batch, so that a batch started from inside one runs there.
 thread_local bool inBatch = false;
-
-void Pause() {
-#if defined(__x86_64__) || defined(__i386__)
-    __builtin_ia32_pause();
-#elif defined(__aarch64__)
-    asm volatile("yield");
-#endif
-}
-
-/// Spins until `done` answers true or the spin time is up; answers whether it was done.
-template <class Done>
-bool SpinUntil(Done done) {
-    const auto until = std::chrono::steady_clock::now() + SpinTime;
-    for (;;) {
-        for (int i = 0; i < 32; ++i) {
-            if (done()) {
-                return true;
-            }
-            Pause();
-        }
-        if (std::chrono::steady_clock::now() >= until) {
-            return done();
-        }
-    }
-}
 
 } // namespace
 
@@ -129,7 +105,7 @@ void Workers::RunShared(std::size_t count, std::size_t grain, Job job) {
     // Helpers that wake later find the batch closed, so the caller does not wait for them to wake.
     if (_state.fetch_or(Closed, std::memory_order_seq_cst) != 0) {
         const auto finished = [this] { return _state.load(std::memory_order_acquire) == Closed; };
-        if (!SpinUntil(finished)) {
+        if (!SpinUntil(SpinTime, finished)) {
             _callerSleeping.store(true, std::memory_order_seq_cst);
             for (std::uint32_t state = _state.load(std::memory_order_seq_cst); state != Closed;
                  state = _state.load(std::memory_order_seq_cst)) {
@@ -194,7 +170,7 @@ void Workers::Serve(std::size_t index, const std::stop_token& stop) {
     std::uint32_t seen = 0;
     while (!stop.stop_requested()) {
         const auto handed = [&] { return slot.batch.load(std::memory_order_acquire) != seen; };
-        if (!SpinUntil(handed)) {
+        if (!SpinUntil(SpinTime, handed)) {
             slot.sleeping.store(true, std::memory_order_seq_cst);
             slot.batch.wait(seen, std::memory_order_seq_cst);
             slot.sleeping.store(false, std::memory_order_relaxed);

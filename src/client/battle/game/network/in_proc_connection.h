@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <exception>
 #include <functional>
@@ -94,11 +95,12 @@ private:
     std::mutex _mutex;
     std::condition_variable _wake;
     std::condition_variable _finished;
-    std::vector<MessagePtr> _frameMessages; ///< Guarded by `_mutex`, as are the three below.
+    std::vector<MessagePtr> _frameMessages; ///< Guarded by `_mutex`, as are the four below.
     std::exception_ptr _failure;
     double _roomThreadMilliseconds = 0;
-    bool _frameRuns = false;
-    bool _stops = false;
+    /// Written under `_mutex`; read without it too, by a thread that spins for them before it sleeps.
+    std::atomic<bool> _frameRuns = false;
+    std::atomic<bool> _stops = false;
 };
 
 /// A service of the world that waits for the room at the end of every frame, so that nothing between frames meets it
