@@ -59,6 +59,11 @@ public:
 
     void SetAddedHook(int slot, AddedHook hook);
 
+    /// Whether a replace of the slot's record only overwrites it: no index reads the slot and no group that mentions it
+    /// has ever been observed. A replace that would leave the record as it is then changes nothing but the entity's
+    /// note of what was written. It stays so until such an index or observer comes.
+    bool IsPlain(int slot) const { return _slots.at(static_cast<std::size_t>(slot)).isPlain; }
+
 protected:
     enum class LifeEvent { Created, WillBeDestroyed };
 

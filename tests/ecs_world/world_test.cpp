@@ -295,7 +295,11 @@ TEST_F(WorldTest, AReplaceReachesTheListenersAndCollectorsThatCameAfterTheGroup)
 
     ServerEntity& other = server.CreateEntity();
     other.AddMaxHealth({10});
+    // Until something observes it, a replace only overwrites the record, which those who copy records rely on.
+    EXPECT_TRUE(server.IsPlain(ServerComponentsLookup::MaxHealth));
+    EXPECT_FALSE(server.IsPlain(ServerComponentsLookup::Health));
     Collector collector(server, ServerMatcher::MaxHealth.Added());
+    EXPECT_FALSE(server.IsPlain(ServerComponentsLookup::MaxHealth));
     other.ReplaceMaxHealth({20});
     std::vector<ServerEntity*> collected;
     collector.Drain([&](EntityBatch<ServerEntity> batch) {
