@@ -94,9 +94,12 @@ std::optional<Contact> SweepToCore(const Core& core, float coreRadius, const Cap
     }
 }
 
+Vector3 ToLocal(const Box& box, Vector3 point) {
+    return Inverse(box.rotation) * (point - box.center);
+}
+
 Capsule ToLocal(const Box& box, const Capsule& probe) {
-    const Quaternion back = Inverse(box.rotation);
-    return {back * (probe.start - box.center), back * (probe.end - box.center), probe.radius};
+    return {ToLocal(box, probe.start), ToLocal(box, probe.end), probe.radius};
 }
 
 Contact ToWorld(const Box& box, const Contact& local) {
@@ -228,22 +231,45 @@ BoxCorners CornersOf(const Box& box) {
     return corners;
 }
 
-BoxTriangles TriangulateBox(const BoxCorners& corners) {
-    constexpr std::array Axes{Vector3::Right, Vector3::Up, Vector3::Forward};
-    // Every face that has a corner names it by the same unit steps along the axes, so each is placed once.
-    const auto slot = [](Vector3 steps) {
-        return (steps.x > 0 ? 1 : 0) + (steps.y > 0 ? 2 : 0) + (steps.z > 0 ? 4 : 0);
+/// The corners of each of a box's triangles, as places in its `BoxCorners`.
+using BoxTriangleCorners = std::array<std::array<std::size_t, 3>, 12>;
+
+constexpr BoxTriangleCorners TriangleCornersOfBox() {
+    using Steps = std::array<int, 3>;
+    const auto plus = [](Steps a, Steps b, int sign) {
+        return Steps{a[0] + sign * b[0], a[1] + sign * b[1], a[2] + sign * b[2]};
     };
-    BoxTriangles triangles;
-    auto next = triangles.begin();
+    const auto cross = [](Steps a, Steps b) {
+        return Steps{a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
+    };
+    constexpr std::array<Steps, 3> Axes{Steps{1, 0, 0}, Steps{0, 1, 0}, Steps{0, 0, 1}};
+    // Every face that has a corner names it by the same unit steps along the axes, so each is placed once.
+    const auto slot = [](Steps steps) {
+        return std::size_t{(steps[0] > 0 ? 1U : 0U) + (steps[1] > 0 ? 2U : 0U) + (steps[2] > 0 ? 4U : 0U)};
+    };
+    BoxTriangleCorners triangles{};
+    std::size_t next = 0;
     for (std::size_t i = 0; i < Axes.size(); ++i) {
-        for (const Vector3 out : {Axes[i], -Axes[i]}) {
-            const Vector3 u = Axes[(i + 1) % Axes.size()];
-            const Vector3 v = Cross(out, u);
-            const auto corner = [&](Vector3 offset) { return corners[static_cast<std::size_t>(slot(out + offset))]; };
-            *next++ = {corner(-u - v), corner(u - v), corner(u + v)};
-            *next++ = {corner(-u - v), corner(u + v), corner(v - u)};
+        for (const int side : {1, -1}) {
+            const Steps out = plus(Steps{}, Axes[i], side);
+            const Steps u = Axes[(i + 1) % Axes.size()];
+            const Steps v = cross(out, u);
+            const auto corner = [&](Steps offset) { return slot(plus(out, offset, 1)); };
+            const Steps minusU = plus(Steps{}, u, -1);
+            triangles[next++] = {corner(plus(minusU, v, -1)), corner(plus(u, v, -1)), corner(plus(u, v, 1))};
+            triangles[next++] = {corner(plus(minusU, v, -1)), corner(plus(u, v, 1)), corner(plus(v, u, -1))};
         }
+    }
+    return triangles;
+}
+
+constexpr BoxTriangleCorners BoxTriangleCornerSlots = TriangleCornersOfBox();
+
+BoxTriangles TriangulateBox(const BoxCorners& corners) {
+    BoxTriangles triangles;
+    for (std::size_t i = 0; i < triangles.size(); ++i) {
+        const auto& [a, b, c] = BoxTriangleCornerSlots[i];
+        triangles[i] = {corners[a], corners[b], corners[c]};
     }
     return triangles;
 }
@@ -256,9 +282,31 @@ std::vector<Triangle> ToVector(const BoxTriangles& triangles) {
     return {triangles.begin(), triangles.end()};
 }
 
+/// Whether the bounds of the segment from `from` to `to` lie further than twice `TouchGap` from the box about the
+/// origin with these extents, along one of its axes. Every point of the segment that `NearestToCore` tries lies within
+/// those bounds (a midpoint of two numbers never rounds past them), and its distance from the box is at least that
+/// along the axis, however it rounds: so it finds the segment further than `TouchGap` from the box too.
+bool FarAlongAnAxis(Vector3 from, Vector3 to, Vector3 extents) {
+    constexpr float Far = 2 * TouchGap;
+    const Vector3 low = Min(from, to);
+    const Vector3 high = Max(from, to);
+    return low.x - extents.x > Far || -extents.x - high.x > Far || low.y - extents.y > Far ||
+           -extents.y - high.y > Far || low.z - extents.z > Far || -extents.z - high.z > Far;
+}
+
+/// Whether the segment between two points in the box's own frame comes within `TouchGap` of it, as `Nearest` tells.
+bool EdgeTouchesBox(Vector3 from, Vector3 to, Vector3 extents) {
+    return !FarAlongAnAxis(from, to, extents) &&
+           NearestToCore(Bounds{Vector3::Zero, extents}, 0, Capsule{from, to}).distance <= TouchGap;
+}
+
 template <class Triangles>
 bool AnyEdgeTouches(const Triangles& triangles, const Shape& other) {
-    const auto touches = [&](Vector3 from, Vector3 to) { return Nearest(other, {from, to}).distance <= TouchGap; };
+    const auto* box = std::get_if<Box>(&other);
+    const auto touches = [&](Vector3 from, Vector3 to) {
+        return box != nullptr ? EdgeTouchesBox(ToLocal(*box, from), ToLocal(*box, to), box->extents)
+                              : Nearest(other, {from, to}).distance <= TouchGap;
+    };
     return std::ranges::any_of(triangles, [&](const Triangle& triangle) {
         return touches(triangle.a, triangle.b) || touches(triangle.b, triangle.c) || touches(triangle.c, triangle.a);
     });
@@ -277,7 +325,7 @@ float Volume(const Box& box) {
 
 /// What the axes of two boxes tell of them at a glance.
 enum class Separation {
-    Parted,     ///< An axis parts them by more than `SureGap`.
+    Parted,     ///< An axis parts them by more than any edge could touch across, with rounding.
     Deep,       ///< Every axis finds them overlapping by more than rounding, or an axis left out, could undo.
     Borderline, ///< Neither: `Parted`, then the corners and edges decide.
 };
@@ -316,7 +364,7 @@ Separation SeparateQuickly(const Box& a, const Box& b) {
     bool parted = false;
     const auto judge = [&](float gap, bool counts) {
         allDeep = allDeep && gap < deep;
-        parted = parted || (counts && gap > SureGap + Slack);
+        parted = parted || (counts && gap > TouchGap + Slack);
     };
     for (std::size_t i = 0; i < 3; ++i) {
         judge(std::abs(offset[i]) - extentsA[i] -
@@ -381,13 +429,30 @@ bool Parted(const Box& a, const Box& b) {
     return std::ranges::any_of(axesB, parts);
 }
 
-/// Whether one of the corners of another box lies in `box`, placed as `Nearest` places it: then the edges of the
-/// other box that begin there touch `box`, since every corner begins an edge of some triangle.
-bool AnyCornerInside(const BoxCorners& corners, const Box& box) {
-    const Bounds core{Vector3::Zero, box.extents};
-    return std::ranges::any_of(corners, [&](Vector3 corner) {
-        const Vector3 local = ToLocal(box, {corner, corner}).start;
-        return Identical(ClosestOnCore(core, local), local);
+/// The corners of another box in the frame of `box`, as `Nearest` places them.
+BoxCorners CornersIn(const BoxCorners& corners, const Box& box) {
+    BoxCorners local;
+    for (std::size_t i = 0; i < corners.size(); ++i) {
+        local[i] = ToLocal(box, corners[i]);
+    }
+    return local;
+}
+
+/// Whether one of the corners of another box, in the frame of a box of these extents, lies in it: then the edges of
+/// the other box that begin there touch it, since every corner begins an edge of some triangle.
+bool AnyCornerInside(const BoxCorners& local, Vector3 extents) {
+    const Bounds core{Vector3::Zero, extents};
+    return std::ranges::any_of(local, [&](Vector3 corner) { return Identical(ClosestOnCore(core, corner), corner); });
+}
+
+/// Whether an edge of the triangles of another box, whose corners are given in the frame of a box of these extents,
+/// touches it, as `AnyEdgeTouches` tells with the same corners in the world. The corners are placed once, not for
+/// each edge, and most edges of a box lying beside the other are answered by their bounds alone.
+bool AnyBoxEdgeTouches(const BoxCorners& local, Vector3 extents) {
+    return std::ranges::any_of(BoxTriangleCornerSlots, [&](const std::array<std::size_t, 3>& corners) {
+        const auto& [a, b, c] = corners;
+        return EdgeTouchesBox(local[a], local[b], extents) || EdgeTouchesBox(local[b], local[c], extents) ||
+               EdgeTouchesBox(local[c], local[a], extents);
     });
 }
 
@@ -429,12 +494,12 @@ bool BoxesOverlap(const Box& small, const Box& large) {
     if (Parted(small, large)) {
         return false;
     }
-    const BoxCorners smallCorners = CornersOf(small);
-    const BoxCorners largeCorners = CornersOf(large);
-    if (AnyCornerInside(smallCorners, large) || AnyCornerInside(largeCorners, small)) {
+    const BoxCorners smallInLarge = CornersIn(CornersOf(small), large);
+    const BoxCorners largeInSmall = CornersIn(CornersOf(large), small);
+    if (AnyCornerInside(smallInLarge, large.extents) || AnyCornerInside(largeInSmall, small.extents)) {
         return true;
     }
-    return AnyEdgeTouches(TriangulateBox(smallCorners), large) || AnyEdgeTouches(TriangulateBox(largeCorners), small);
+    return AnyBoxEdgeTouches(smallInLarge, large.extents) || AnyBoxEdgeTouches(largeInSmall, small.extents);
 }
 
 /// As the edges of both would tell, but only of the triangles of a surface that come near the box: an edge of one

@@ -506,9 +506,11 @@ TEST(Shapes, BoxesOverlapWhereAnEdgeOfOneTouchesTheOther) {
                                                         random.NextFloat(-tilt, tilt));
         }
         if (i % 3 == 0) {
+            // Touching, or up to a centimetre above, as a robot's box hovers over the tiles it stands among.
+            const float gap = std::array{2e-4F, 2e-3F, 1.2e-2F}[random.Next(3)];
             b.rotation = a.rotation * Quaternion::Euler(0, random.NextFloat(0, 360), 0);
             b.center = a.center + a.rotation * Vector3{random.NextFloat(-2, 2),
-                                                       extents.y + b.extents.y + random.NextFloat(-2e-4F, 2e-4F),
+                                                       extents.y + b.extents.y + random.NextFloat(-gap, gap),
                                                        random.NextFloat(-2, 2)};
         }
         const bool expected = EdgesTouch(a, b) || EdgesTouch(b, a);
