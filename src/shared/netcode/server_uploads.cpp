@@ -8,6 +8,7 @@
 #include "shared/netcode/entity_stream.h"
 #include "shared/netcode/replication_components.h"
 #include "shared/netcode/replication_utils.h"
+#include "shared/netcode/wire_layout.h"
 #include "shared/simulation/ai_companion.h"
 #include "shared/simulation/core_components.h"
 #include "shared/simulation/room.h"
@@ -33,12 +34,22 @@ void CreateAll(Context<E>& context, auto records) {
     }
 }
 
+// About half of what a client uploads is as it was the time before. Where a replace would only overwrite a record
+// with the bytes it holds, it is left out: it would change nothing but the note that the record was written, and the
+// record is then the same as at the last capture of the room's state.
 void TakeOver(const ClientEntity& uploaded, ServerEntity& entity) {
+    const ContextBase& server = entity.Owner();
+    const ServerEntity& held = entity;
     for (const ComponentType* type : entity.replication().Interpolation.Shortcuts()) {
+        const int slot = type->ServerIndex();
         if (uploaded.HasComponent(type->ClientIndex())) {
-            EntityStream::Assign(entity, type->ServerIndex(), *type, uploaded.GetComponent(type->ClientIndex()));
-        } else if (entity.HasComponent(type->ServerIndex())) {
-            entity.RemoveComponent(type->ServerIndex());
+            const void* record = uploaded.GetComponent(type->ClientIndex());
+            if (!held.HasComponent(slot) || !server.IsPlain(slot) ||
+                !type->Wire().CopyLeavesAsIs(record, held.GetComponent(slot))) {
+                EntityStream::Assign(entity, slot, *type, record);
+            }
+        } else if (entity.HasComponent(slot)) {
+            entity.RemoveComponent(slot);
         }
     }
 }

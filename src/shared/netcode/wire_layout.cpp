@@ -100,6 +100,8 @@ void WireLayout::Plan() {
             return CopyStep{.offset = field.offset, .size = field.size, .copy = field.copy};
         });
     }
+    _isCopiedAsBytes =
+        _derive == nullptr && std::ranges::all_of(_copies, [](const CopyStep& step) { return step.copy == nullptr; });
     if (!compared.empty()) {
         _comparisons = plan(compared, &Field::isComparedByBytes, [](const Field& field) {
             return ComparisonStep{
@@ -142,6 +144,15 @@ void WireLayout::Copy(const void* source, void* target) const {
     if (_derive != nullptr) {
         _derive(target);
     }
+}
+
+bool WireLayout::CopyLeavesAsIs(const void* source, const void* target) const {
+    if (!_isCopiedAsBytes) {
+        return false;
+    }
+    return std::ranges::all_of(_copies, [&](const CopyStep& step) {
+        return AreSameBytes(At(source, step.offset), At(target, step.offset), step.size);
+    });
 }
 
 bool WireLayout::AreEqual(const void* record, const void* other) const {

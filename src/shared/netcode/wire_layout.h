@@ -179,6 +179,9 @@ public:
     void Read(IDataReader& reader, void* record) const;
     void Write(IDataWriter& writer, const void* record) const;
     void Copy(const void* source, void* target) const;
+    /// Whether `Copy` would leave the target as it is, told only where the replicated state is plain bytes without
+    /// derived fields: false wherever it cannot be told.
+    bool CopyLeavesAsIs(const void* source, const void* target) const;
     bool AreEqual(const void* record, const void* other) const;
     void Interpolate(void* record, const void* start, const void* end, float progress) const;
     /// "F:UInt32:value;" for each public field, ordered by name.
@@ -208,6 +211,7 @@ private:
     const void* _prototype;
     void (*_derive)(void* record) = nullptr;
     bool _usesHolders = false;
+    bool _isCopiedAsBytes = false; ///< every copy step is a span of bytes, and nothing is derived
 };
 
 } // namespace Qel::Lumo::Shared

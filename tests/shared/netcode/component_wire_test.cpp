@@ -149,6 +149,35 @@ TEST(WireLayout, EveryComparedFieldCountsAndOnlyCopiedOnesAreCopied) {
     }
 }
 
+// A copy that is left out where it would leave the target as it is must not leave out a change within a tolerance.
+TEST(WireLayout, ACopyLeavesAPlainRecordAsItIsOnlyWhereItsCopiedBytesAreTheSame) {
+    Sample prototype;
+    const WireLayout whole(&prototype,
+                           [](void* record, WireLayout& wire) { static_cast<Sample*>(record)->DescribeWire(wire); });
+    const WireLayout plain(&prototype, [](void* record, WireLayout& wire) {
+        auto& sample = *static_cast<Sample*>(record);
+        wire("count", sample.count);
+        wire("speed", sample.speed);
+        wire("local", sample.local).NotCompared().NotCopied();
+        wire("loose", sample.loose).Within(0.5F);
+    });
+    const Sample base{.count = 7, .speed = 1.5F, .local = 9, .list = {1}, .loose = 1};
+    EXPECT_FALSE(whole.CopyLeavesAsIs(&base, &base)) << "a list is not copied as bytes";
+    const std::pair<void (*)(Sample&), bool> changes[] = {
+        {[](Sample&) {}, true},
+        {[](Sample& s) { ++s.count; }, false},
+        {[](Sample& s) { s.speed = -1.5F; }, false},
+        {[](Sample& s) { s.loose = 1.25F; }, false},
+        {[](Sample& s) { ++s.local; }, true},
+        {[](Sample& s) { s.list.push_back(2); }, true},
+    };
+    for (const auto& [change, leavesAsIs] : changes) {
+        Sample changed = base;
+        change(changed);
+        EXPECT_EQ(plain.CopyLeavesAsIs(&changed, &base), leavesAsIs);
+    }
+}
+
 template <class Record>
 bool IsUnchanged(const Record& before, const Record& after) {
     return ComponentType::Of<Record>().EqualsTo(&before, &after);

@@ -353,6 +353,31 @@ TEST_F(ReplicationTest, OnlyTheControllingClientMovesARobot) {
     EXPECT_EQ(ann.Mirror(bot)->position().value.x, 8);
 }
 
+// The room passes over what an upload repeats only while that is what it holds.
+TEST_F(ReplicationTest, AnUploadThatRepeatsItselfSetsAgainWhatChangedInTheRoomSince) {
+    ServerEntity& robot = AddRobot(ann.actorId);
+    Run(2);
+    const std::uint32_t id = robot.replicationId().Value;
+    const auto uploaded = [&]() -> ClientEntity& { return *room.client().GetEntityWithReplicationId(id); };
+    const std::vector<std::pair<std::string_view, std::function<void()>>> changes = {
+        {"nothing", [] {}},
+        {"the robot's position replaced", [&] { robot.ReplacePosition({{3, 0, 0}}); }},
+        {"the robot's position written", [&] { robot.position().value.x = 3; }},
+        {"the upload's position written", [&] { uploaded().position().value.x = 3; }},
+        {"the upload's position gone", [&] { uploaded().RemovePosition(); }},
+        {"the upload gone", [&] { uploaded().Destroy(); }},
+    };
+    for (const auto& [what, change] : changes) {
+        Receive(ann, ForgeMove(robot, 7));
+        Run(1);
+        change();
+        Receive(ann, ForgeMove(robot, 7));
+        Run(1);
+        EXPECT_EQ(robot.position().value.x, 7) << what;
+        EXPECT_EQ(uploaded().position().value.x, 7) << what;
+    }
+}
+
 TEST_F(ReplicationTest, AnUploadSetsAndRemovesOnlyWhatTheRulesHandOver) {
     ServerEntity& robot = AddRobot(ann.actorId);
     Run(2);
