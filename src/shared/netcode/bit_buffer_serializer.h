@@ -99,15 +99,33 @@ public:
     void CopyReadSince(std::size_t from, std::uint8_t* out) const;
     /// Whether the next `count` bits are the first of `bits`, which has room for a word more than they take; if so,
     /// they are passed over.
-    bool SkipIfNext(const std::uint8_t* bits, std::size_t count);
+    bool SkipIfNext(const std::uint8_t* bits, std::size_t count) {
+        // Most records take less than a word, told by one load of each.
+        if (count > ShortBits || count > RemainingBits()) [[unlikely]] {
+            return SkipLongIfNext(bits, count);
+        }
+        const std::uint64_t mask = (std::uint64_t{1} << count) - 1;
+        std::uint64_t next;
+        std::uint64_t kept;
+        std::memcpy(&next, _bytes.data() + _readPosition / 8, sizeof(next));
+        std::memcpy(&kept, bits, sizeof(kept));
+        if (((next >> (_readPosition % 8) ^ kept) & mask) != 0) {
+            return false;
+        }
+        _readPosition += count;
+        return true;
+    }
     /// The bits written, with zeros up to the end of the last byte.
     std::span<const std::uint8_t> Bytes() const { return std::span(_bytes).first((_writePosition + 7) / 8); }
     /// How many bits of the last byte are in use; 0 when all are.
     int BitsInLastByte() const { return static_cast<int>(_writePosition % 8); }
 
 private:
+    static constexpr std::size_t ShortBits = 56;
+
     [[noreturn]] static void ThrowEndOfStream();
     void WriteAfterGrowing(std::uint64_t bits, int count);
+    bool SkipLongIfNext(const std::uint8_t* bits, std::size_t count);
 
     std::vector<std::uint8_t> _bytes; // a word longer than the bits need, at least
     std::size_t _writePosition = 0;
@@ -137,7 +155,10 @@ public:
     /// Throws above `MaxLength`.
     std::span<const std::uint8_t> PrepareByteBuffer();
 
-    std::int32_t ReadInt() override;
+    std::int32_t ReadInt() override {
+        const std::uint32_t zigzag = ReadVarUInt();
+        return static_cast<std::int32_t>((zigzag >> 1) ^ (0U - (zigzag & 1)));
+    }
     std::uint32_t ReadUInt() override { return ReadVarUInt(); }
     std::uint16_t ReadUShort() override;
     std::uint8_t ReadByte() override { return _bits.Read(8); }
@@ -155,8 +176,14 @@ public:
     void WriteBytes(std::span<const std::uint8_t> bytes) override;
 
 private:
-    // The same groups as those of every reader and writer, taken without a call for each byte.
-    std::uint32_t ReadVarUInt();
+    // The same groups as those of every reader and writer, taken without a call for each byte. In line, since the
+    // slots and ids of every state are read so, some 600 a frame.
+    std::uint32_t ReadVarUInt() {
+        std::uint32_t value = 0;
+        return _bits.TryReadVarUInt(value) ? value : ReadGroupByGroup();
+    }
+    /// Near the end of the data, or for a number that is too long.
+    [[gnu::noinline]] std::uint32_t ReadGroupByGroup();
     void WriteVarUInt(std::uint32_t value);
 
     BitBuffer _bits;
