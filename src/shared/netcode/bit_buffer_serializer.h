@@ -51,7 +51,7 @@ public:
 
     /// Reads a variable-length integer, seven bits a byte with the high bit for another, from one load when all five
     /// bytes that it may take remain. Else, or should it be longer, reads nothing and returns false.
-    bool TryReadVarUInt(std::uint32_t& value) {
+    [[gnu::always_inline]] bool TryReadVarUInt(std::uint32_t& value) {
         const std::size_t byte = _readPosition / 8;
         if (byte + sizeof(std::uint64_t) > _bytes.size() || RemainingBits() < 40) {
             return false;
@@ -178,7 +178,7 @@ public:
 private:
     // The same groups as those of every reader and writer, taken without a call for each byte. In line, since the
     // slots and ids of every state are read so, some 600 a frame.
-    std::uint32_t ReadVarUInt() {
+    [[gnu::always_inline]] std::uint32_t ReadVarUInt() {
         std::uint32_t value = 0;
         return _bits.TryReadVarUInt(value) ? value : ReadGroupByGroup();
     }

@@ -438,15 +438,24 @@ ShadowServerState::Merge(const ShadowServerContext::Components* base,
             ++match;
         }
     } else if (isSame) {
+        // The same entity has each record at the same place as the latest frame. Once it differs, the records read
+        // that the latest frame has to the byte are still taken from it.
         const ShadowServerContext::Components& other = **latest;
-        auto match = other.begin();
+        std::size_t place = 0;
         walk([&](int slot, const SharedRecord& record, bool isRead) {
-            for (; match != other.end() && match->first < slot; ++match) {
-                isSame = false; // the latest frame has one that this one lacks
-            }
-            if (match == other.end() || match->first != slot) {
+            const std::pair<int, SharedRecord>* match = nullptr;
+            if (isSame && place < other.size() && other[place].first == slot) {
+                match = &other[place++];
+            } else {
                 isSame = false;
-                return;
+                if (!isRead) {
+                    return;
+                }
+                const auto found = std::ranges::lower_bound(other, slot, {}, KeyOf);
+                if (found == other.end() || found->first != slot) {
+                    return;
+                }
+                match = &*found;
             }
             if (isRead && !record.IsSameAs(match->second) && record.HasSameBytesAs(match->second)) {
                 // Only a change is written; it has no other holder.
@@ -454,9 +463,8 @@ ShadowServerState::Merge(const ShadowServerContext::Components* base,
                 _spares.Keep(slot, std::exchange(change, match->second));
             }
             isSame = isSame && record.IsSameAs(match->second);
-            ++match;
         });
-        isSame = isSame && match == other.end();
+        isSame = isSame && place == other.size();
     }
     if (isSame) {
         _changes.clear();
@@ -478,11 +486,24 @@ void ShadowServerState::ReadComponents(BitBufferSerializer& reader, bool isDelta
     }
     _changes.clear();
     _differsFromLatest = false;
+    // The room writes an entity's records in the order of its sets, which mostly follows that of the slots, and the
+    // latest frame's list is short: each is looked for along it from the one before, and from its start only where
+    // the slots went back.
+    const auto none = ShadowServerContext::Components::const_iterator();
+    auto from = latest != nullptr ? latest->begin() : none;
     for (int slot; (slot = _componentsDebugSequence.emplace_back(reader.ReadInt())) != EntityStream::EndOfComponents;) {
         const ComponentType& type = EntityStream::TypeAt(server, slot);
-        const auto known = latest != nullptr ? std::ranges::lower_bound(*latest, slot, {}, KeyOf)
-                                             : ShadowServerContext::Components::const_iterator();
-        const bool isKnown = latest != nullptr && known != latest->end() && known->first == slot;
+        auto known = none;
+        bool isKnown = false;
+        if (latest != nullptr) {
+            if (from != latest->begin() && std::prev(from)->first >= slot) {
+                from = latest->begin();
+            }
+            for (known = from; known != latest->end() && known->first < slot; ++known) {
+            }
+            isKnown = known != latest->end() && known->first == slot;
+            from = isKnown ? std::next(known) : known;
+        }
         if (isDelta && !reader.ReadBool()) {
             _differsFromLatest = _differsFromLatest || isKnown;
             _changes.emplace_back(slot, SharedRecord());
