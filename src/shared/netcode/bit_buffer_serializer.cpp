@@ -76,6 +76,21 @@ void BitBuffer::CopyReadSince(std::size_t from, std::uint8_t* out) const {
     }
 }
 
+bool BitBuffer::SkipIfNextOf(const BitBuffer& other, std::size_t from, std::size_t count) {
+    constexpr std::size_t Piece = 56;
+    if (count > RemainingBits() || from > other._writePosition || count > other._writePosition - from) {
+        return false;
+    }
+    for (std::size_t done = 0; done < count; done += Piece) {
+        const std::size_t length = std::min(Piece, count - done);
+        if (BitsAt(_bytes.data(), _readPosition + done, length) != BitsAt(other._bytes.data(), from + done, length)) {
+            return false;
+        }
+    }
+    _readPosition += count;
+    return true;
+}
+
 bool BitBuffer::SkipLongIfNext(const std::uint8_t* bits, std::size_t count) {
     constexpr std::size_t Piece = 56;
     if (count > RemainingBits()) {

@@ -97,6 +97,9 @@ public:
     /// Copies the bits from `from` up to the read position into `out`, lowest bit first, with zeros up to the end of
     /// their last byte. `out` has room for a word more than they take.
     void CopyReadSince(std::size_t from, std::uint8_t* out) const;
+    /// Whether the next `count` bits are those of another buffer from bit `from` on, which it holds; if so, they are
+    /// passed over.
+    bool SkipIfNextOf(const BitBuffer& other, std::size_t from, std::size_t count);
     /// Whether the next `count` bits are the first of `bits`, which has room for a word more than they take; if so,
     /// they are passed over.
     bool SkipIfNext(const std::uint8_t* bits, std::size_t count) {
@@ -149,6 +152,9 @@ public:
     const BitBuffer& Bits() const { return _bits; }
     /// See `BitBuffer::SkipIfNext`.
     bool SkipIfNext(const std::uint8_t* bits, std::size_t count) { return _bits.SkipIfNext(bits, count); }
+    bool SkipIfNextOf(const BitBufferSerializer& other, std::size_t from, std::size_t count) {
+        return _bits.SkipIfNextOf(other._bits, from, count);
+    }
     /// Writes again the first `count` bits that another serializer wrote.
     void Append(std::span<const std::uint8_t> bytes, std::size_t count) { _bits.Append(bytes, count); }
     /// The bytes to send: the data, then a 1 bit if the last byte has room. Valid until the next call.
