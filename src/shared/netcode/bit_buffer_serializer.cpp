@@ -14,19 +14,6 @@ namespace {
     throw NotImplementedException(Format("The bit-packed encoding has no form for {0}.", kind));
 }
 
-/// Near the end of the data, or for a number that is too long.
-[[gnu::noinline]] std::uint32_t ReadGroupByGroup(BitBuffer& bits) {
-    std::uint32_t value = 0;
-    for (int shift = 0; shift < 32; shift += 7) {
-        const std::uint32_t group = bits.Read(8);
-        value |= (group & 0x7F) << shift;
-        if ((group & 0x80) == 0) {
-            return value;
-        }
-    }
-    throw LumoException("Variable-length integer is longer than five bytes.");
-}
-
 } // namespace
 
 void BitBuffer::Clear() {
@@ -89,7 +76,22 @@ void BitBuffer::CopyReadSince(std::size_t from, std::uint8_t* out) const {
     }
 }
 
-bool BitBuffer::SkipIfNext(const std::uint8_t* bits, std::size_t count) {
+bool BitBuffer::SkipIfNextOf(const BitBuffer& other, std::size_t from, std::size_t count) {
+    constexpr std::size_t Piece = 56;
+    if (count > RemainingBits() || from > other._writePosition || count > other._writePosition - from) {
+        return false;
+    }
+    for (std::size_t done = 0; done < count; done += Piece) {
+        const std::size_t length = std::min(Piece, count - done);
+        if (BitsAt(_bytes.data(), _readPosition + done, length) != BitsAt(other._bytes.data(), from + done, length)) {
+            return false;
+        }
+    }
+    _readPosition += count;
+    return true;
+}
+
+bool BitBuffer::SkipLongIfNext(const std::uint8_t* bits, std::size_t count) {
     constexpr std::size_t Piece = 56;
     if (count > RemainingBits()) {
         return false;
@@ -119,9 +121,16 @@ std::span<const std::uint8_t> BitBufferSerializer::PrepareByteBuffer() {
     return _byteBuffer;
 }
 
-std::uint32_t BitBufferSerializer::ReadVarUInt() {
+std::uint32_t BitBufferSerializer::ReadGroupByGroup() {
     std::uint32_t value = 0;
-    return _bits.TryReadVarUInt(value) ? value : ReadGroupByGroup(_bits);
+    for (int shift = 0; shift < 32; shift += 7) {
+        const std::uint32_t group = _bits.Read(8);
+        value |= (group & 0x7F) << shift;
+        if ((group & 0x80) == 0) {
+            return value;
+        }
+    }
+    throw LumoException("Variable-length integer is longer than five bytes.");
 }
 
 void BitBufferSerializer::WriteVarUInt(std::uint32_t value) {
@@ -131,11 +140,6 @@ void BitBufferSerializer::WriteVarUInt(std::uint32_t value) {
         groups |= static_cast<std::uint64_t>((value & 0x7F) | 0x80) << count;
     }
     _bits.WriteBits(groups | static_cast<std::uint64_t>(value) << count, count + 8);
-}
-
-std::int32_t BitBufferSerializer::ReadInt() {
-    const std::uint32_t zigzag = ReadVarUInt();
-    return static_cast<std::int32_t>((zigzag >> 1) ^ (0U - (zigzag & 1)));
 }
 
 std::uint16_t BitBufferSerializer::ReadUShort() {

@@ -51,7 +51,7 @@ public:
 
     /// Reads a variable-length integer, seven bits a byte with the high bit for another, from one load when all five
     /// bytes that it may take remain. Else, or should it be longer, reads nothing and returns false.
-    bool TryReadVarUInt(std::uint32_t& value) {
+    [[gnu::always_inline]] bool TryReadVarUInt(std::uint32_t& value) {
         const std::size_t byte = _readPosition / 8;
         if (byte + sizeof(std::uint64_t) > _bytes.size() || RemainingBits() < 40) {
             return false;
@@ -97,17 +97,38 @@ public:
     /// Copies the bits from `from` up to the read position into `out`, lowest bit first, with zeros up to the end of
     /// their last byte. `out` has room for a word more than they take.
     void CopyReadSince(std::size_t from, std::uint8_t* out) const;
+    /// Whether the next `count` bits are those of another buffer from bit `from` on, which it holds; if so, they are
+    /// passed over.
+    bool SkipIfNextOf(const BitBuffer& other, std::size_t from, std::size_t count);
     /// Whether the next `count` bits are the first of `bits`, which has room for a word more than they take; if so,
     /// they are passed over.
-    bool SkipIfNext(const std::uint8_t* bits, std::size_t count);
+    bool SkipIfNext(const std::uint8_t* bits, std::size_t count) {
+        // Most records take less than a word, told by one load of each.
+        if (count > ShortBits || count > RemainingBits()) [[unlikely]] {
+            return SkipLongIfNext(bits, count);
+        }
+        const std::uint64_t mask = (std::uint64_t{1} << count) - 1;
+        std::uint64_t next;
+        std::uint64_t kept;
+        std::memcpy(&next, _bytes.data() + _readPosition / 8, sizeof(next));
+        std::memcpy(&kept, bits, sizeof(kept));
+        if (((next >> (_readPosition % 8) ^ kept) & mask) != 0) {
+            return false;
+        }
+        _readPosition += count;
+        return true;
+    }
     /// The bits written, with zeros up to the end of the last byte.
     std::span<const std::uint8_t> Bytes() const { return std::span(_bytes).first((_writePosition + 7) / 8); }
     /// How many bits of the last byte are in use; 0 when all are.
     int BitsInLastByte() const { return static_cast<int>(_writePosition % 8); }
 
 private:
+    static constexpr std::size_t ShortBits = 56;
+
     [[noreturn]] static void ThrowEndOfStream();
     void WriteAfterGrowing(std::uint64_t bits, int count);
+    bool SkipLongIfNext(const std::uint8_t* bits, std::size_t count);
 
     std::vector<std::uint8_t> _bytes; // a word longer than the bits need, at least
     std::size_t _writePosition = 0;
@@ -131,13 +152,19 @@ public:
     const BitBuffer& Bits() const { return _bits; }
     /// See `BitBuffer::SkipIfNext`.
     bool SkipIfNext(const std::uint8_t* bits, std::size_t count) { return _bits.SkipIfNext(bits, count); }
+    bool SkipIfNextOf(const BitBufferSerializer& other, std::size_t from, std::size_t count) {
+        return _bits.SkipIfNextOf(other._bits, from, count);
+    }
     /// Writes again the first `count` bits that another serializer wrote.
     void Append(std::span<const std::uint8_t> bytes, std::size_t count) { _bits.Append(bytes, count); }
     /// The bytes to send: the data, then a 1 bit if the last byte has room. Valid until the next call.
     /// Throws above `MaxLength`.
     std::span<const std::uint8_t> PrepareByteBuffer();
 
-    std::int32_t ReadInt() override;
+    std::int32_t ReadInt() override {
+        const std::uint32_t zigzag = ReadVarUInt();
+        return static_cast<std::int32_t>((zigzag >> 1) ^ (0U - (zigzag & 1)));
+    }
     std::uint32_t ReadUInt() override { return ReadVarUInt(); }
     std::uint16_t ReadUShort() override;
     std::uint8_t ReadByte() override { return _bits.Read(8); }
@@ -155,8 +182,14 @@ public:
     void WriteBytes(std::span<const std::uint8_t> bytes) override;
 
 private:
-    // The same groups as those of every reader and writer, taken without a call for each byte.
-    std::uint32_t ReadVarUInt();
+    // The same groups as those of every reader and writer, taken without a call for each byte. In line, since the
+    // slots and ids of every state are read so, some 600 a frame.
+    [[gnu::always_inline]] std::uint32_t ReadVarUInt() {
+        std::uint32_t value = 0;
+        return _bits.TryReadVarUInt(value) ? value : ReadGroupByGroup();
+    }
+    /// Near the end of the data, or for a number that is too long.
+    [[gnu::noinline]] std::uint32_t ReadGroupByGroup();
     void WriteVarUInt(std::uint32_t value);
 
     BitBuffer _bits;

@@ -20,11 +20,8 @@ void EntityStream::WriteEntityComponents(const Entity& entity, const Replication
     writer.WriteInt(EndOfComponents);
 }
 
-const ComponentType& EntityStream::TypeAt(const ContextInfo& context, int slot) {
-    if (slot < 0 || slot >= std::ssize(context.componentTypes) || !context.componentTypes[slot]->IsReplicated()) {
-        throw LumoException(Format("Unexpected component index (context={0},index={1})", context.name, slot));
-    }
-    return *context.componentTypes[slot];
+void EntityStream::ThrowUnexpectedSlot(const ContextInfo& context, int slot) {
+    throw LumoException(Format("Unexpected component index (context={0},index={1})", context.name, slot));
 }
 
 LooseRecord EntityStream::ReadBody(const ComponentType& type, IDataReader& reader) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ecs_world/component_type.h"
+#include "ecs_world/context.h"
 #include "ecs_world/fwd.h"
 #include "shared/netcode/replication_kind.h"
 #include "shared/netcode/wire_fwd.h"
@@ -8,7 +9,6 @@
 namespace Qel::Lumo::Shared {
 
 class ReplicationSet;
-struct ContextInfo;
 struct ReplicationEntityRule;
 
 /// The records in which entities travel: a replication id, then for each component its slot and its body, then an end.
@@ -20,8 +20,17 @@ inline constexpr int EndOfComponents = -1;
 /// Those components of the set that the entity has, and the end.
 void WriteEntityComponents(const Entity& entity, const ReplicationSet& components, IDataWriter& writer);
 
-/// The type in a slot that a peer has named. Throws unless there is one that travels.
-const ComponentType& TypeAt(const ContextInfo& context, int slot);
+[[noreturn]] void ThrowUnexpectedSlot(const ContextInfo& context, int slot);
+
+/// The type in a slot that a peer has named. Throws unless there is one that travels. In line, since each record of
+/// every state and upload asks.
+inline const ComponentType& TypeAt(const ContextInfo& context, int slot) {
+    if (slot < 0 || slot >= std::ssize(context.componentTypes) || !context.componentTypes[slot]->IsReplicated())
+        [[unlikely]] {
+        ThrowUnexpectedSlot(context, slot);
+    }
+    return *context.componentTypes[slot];
+}
 LooseRecord ReadBody(const ComponentType& type, IDataReader& reader);
 
 /// Gives the entity a copy of a record's replicated state, and reports it as added or replaced.

@@ -268,6 +268,10 @@ Maybe<ServerStateDelta> ShadowServerState::UpdateWith(const NetSyncState& messag
         Log.Error(std::current_exception(), "Error on ReadDelta. Sequence of read components:{0}", DescribeSequence());
         return {};
     }
+    _last.reader = 1 - _last.reader;
+    std::swap(_parts, _last.parts);
+    _last.baseFrame = message.deltaFrame;
+    _last.frame = message.currentFrame;
     if (_states.size() == HistorySize) {
         _spares.Take(std::move(_states.back().context));
         _states.pop_back();
@@ -339,21 +343,29 @@ SharedRecord ShadowServerState::Spares::TakeRecord(int slot) {
     return record;
 }
 
+// Until the client's acknowledgement reaches the room, its deltas keep the one base and repeat what changed since, so
+// an entity that did not change in the last frame comes in the same bits as in the delta before.
 void ShadowServerState::ReadEntities(const NetSyncState& message, ShadowServerContext& context) {
     const bool isDelta = message.deltaFrame != 0;
     const ShadowServerContext* latest = _states.empty() ? nullptr : _states.front().context.get();
-    BitBufferSerializer reader(message.entitiesStateBytes);
+    const bool mayRepeat =
+        isDelta && latest != nullptr && message.deltaFrame == _last.baseFrame && _states.front().version == _last.frame;
+    BitBufferSerializer& reader = _readers[1 - _last.reader];
+    reader.Load(message.entitiesStateBytes);
+    _parts.clear();
     _componentsDebugSequence.clear();
     // The room writes the entities in the order of their ids, as the frames keep them: each is looked for first just
     // after the one before.
     std::size_t next = 0;
     std::size_t nextLatest = 0;
+    std::size_t nextPart = 0;
     for (std::uint32_t i = 0; i < message.entitiesCount; ++i) {
         const std::uint32_t id = reader.ReadUInt();
         if (isDelta && !reader.ReadBool()) {
             Erase(context.entities, id);
             continue;
         }
+        const std::size_t from = reader.Bits().ReadPosition();
         auto& entity = ValueAt(context.entities, id, next);
         const std::shared_ptr<const ShadowServerContext::Components>* before = nullptr;
         if (latest != nullptr) {
@@ -366,9 +378,22 @@ void ShadowServerState::ReadEntities(const NetSyncState& message, ShadowServerCo
                 before = &entities[nextLatest++].second;
             }
         }
-        ReadComponents(reader, isDelta, before != nullptr ? before->get() : nullptr);
-        entity = Merge(entity.get(), before);
+        if (const Part* last = mayRepeat && before != nullptr ? FindLastPart(id, nextPart) : nullptr;
+            last != nullptr && reader.SkipIfNextOf(_readers[_last.reader], last->from, last->count)) {
+            entity = *before;
+        } else {
+            ReadComponents(reader, isDelta, before != nullptr ? before->get() : nullptr);
+            entity = Merge(entity.get(), before);
+        }
+        _parts.push_back({id, from, reader.Bits().ReadPosition() - from});
     }
+}
+
+auto ShadowServerState::FindLastPart(std::uint32_t id, std::size_t& hint) const -> const Part* {
+    const std::vector<Part>& parts = _last.parts;
+    for (; hint < parts.size() && parts[hint].id < id; ++hint) {
+    }
+    return hint < parts.size() && parts[hint].id == id ? &parts[hint++] : nullptr;
 }
 
 // A delta repeats what changed since its base until the room learns that it arrived, so most of what a state brings
@@ -438,15 +463,24 @@ ShadowServerState::Merge(const ShadowServerContext::Components* base,
             ++match;
         }
     } else if (isSame) {
+        // The same entity has each record at the same place as the latest frame. Once it differs, the records read
+        // that the latest frame has to the byte are still taken from it.
         const ShadowServerContext::Components& other = **latest;
-        auto match = other.begin();
+        std::size_t place = 0;
         walk([&](int slot, const SharedRecord& record, bool isRead) {
-            for (; match != other.end() && match->first < slot; ++match) {
-                isSame = false; // the latest frame has one that this one lacks
-            }
-            if (match == other.end() || match->first != slot) {
+            const std::pair<int, SharedRecord>* match = nullptr;
+            if (isSame && place < other.size() && other[place].first == slot) {
+                match = &other[place++];
+            } else {
                 isSame = false;
-                return;
+                if (!isRead) {
+                    return;
+                }
+                const auto found = std::ranges::lower_bound(other, slot, {}, KeyOf);
+                if (found == other.end() || found->first != slot) {
+                    return;
+                }
+                match = &*found;
             }
             if (isRead && !record.IsSameAs(match->second) && record.HasSameBytesAs(match->second)) {
                 // Only a change is written; it has no other holder.
@@ -454,9 +488,8 @@ ShadowServerState::Merge(const ShadowServerContext::Components* base,
                 _spares.Keep(slot, std::exchange(change, match->second));
             }
             isSame = isSame && record.IsSameAs(match->second);
-            ++match;
         });
-        isSame = isSame && match == other.end();
+        isSame = isSame && place == other.size();
     }
     if (isSame) {
         _changes.clear();
@@ -478,11 +511,24 @@ void ShadowServerState::ReadComponents(BitBufferSerializer& reader, bool isDelta
     }
     _changes.clear();
     _differsFromLatest = false;
+    // The room writes an entity's records in the order of its sets, which mostly follows that of the slots, and the
+    // latest frame's list is short: each is looked for along it from the one before, and from its start only where
+    // the slots went back.
+    const auto none = ShadowServerContext::Components::const_iterator();
+    auto from = latest != nullptr ? latest->begin() : none;
     for (int slot; (slot = _componentsDebugSequence.emplace_back(reader.ReadInt())) != EntityStream::EndOfComponents;) {
         const ComponentType& type = EntityStream::TypeAt(server, slot);
-        const auto known = latest != nullptr ? std::ranges::lower_bound(*latest, slot, {}, KeyOf)
-                                             : ShadowServerContext::Components::const_iterator();
-        const bool isKnown = latest != nullptr && known != latest->end() && known->first == slot;
+        auto known = none;
+        bool isKnown = false;
+        if (latest != nullptr) {
+            if (from != latest->begin() && std::prev(from)->first >= slot) {
+                from = latest->begin();
+            }
+            for (known = from; known != latest->end() && known->first < slot; ++known) {
+            }
+            isKnown = known != latest->end() && known->first == slot;
+            from = isKnown ? std::next(known) : known;
+        }
         if (isDelta && !reader.ReadBool()) {
             _differsFromLatest = _differsFromLatest || isKnown;
             _changes.emplace_back(slot, SharedRecord());

@@ -1,18 +1,18 @@
 #pragma once
 
+#include <array>
 #include <atomic>
 #include <cstring>
 #include <utility>
 
 #include "ecs_world/component_type.h"
 #include "ecs_world/fwd.h"
+#include "shared/netcode/bit_buffer_serializer.h"
 #include "shared/netcode/network_message.h"
 #include "shared/netcode/state_parts.h"
 #include "shared/netcode/wire_fwd.h"
 
 namespace Qel::Lumo::Shared {
-
-class BitBufferSerializer;
 
 /// A received record that frames share, with its count of holders in the same block. The last holder frees it.
 class SharedRecord {
@@ -153,7 +153,25 @@ private:
         SharedRecord TakeRecord(int slot);
     };
 
+    /// Where an entity's part of a delta lay in its bits, after its id and presence.
+    struct Part {
+        std::uint32_t id = 0;
+        std::size_t from = 0;
+        std::size_t count = 0;
+    };
+
+    /// The delta that made the latest frame. One on the same base that brings an entity in the very same bits makes
+    /// of it what that one did, which is the entity's list in the latest frame.
+    struct LastDelta {
+        std::size_t reader = 0;  // of `_readers`
+        std::vector<Part> parts; // of the entities that it kept, in the order read
+        std::uint32_t baseFrame = 0;
+        std::uint32_t frame = 0;
+    };
+
     void ReadEntities(const NetSyncState& message, ShadowServerContext& context);
+    /// The part of the entity in the last delta, looked for from `hint` on, which is left after it.
+    const Part* FindLastPart(std::uint32_t id, std::size_t& hint) const;
     /// Reads an entity's components into `_changes`; a component that is gone has an empty record. A record that
     /// comes in the very bits of the one of its slot in `latest`, the entity's list in the latest frame, is that one.
     void ReadComponents(BitBufferSerializer& reader, bool isDelta, const ShadowServerContext::Components* latest);
@@ -165,6 +183,9 @@ private:
     std::string DescribeSequence() const;
 
     NetSyncStateComposer _composer;
+    std::array<BitBufferSerializer, 2> _readers; // of the last delta and of the state being read
+    std::vector<Part> _parts;                    // of the state being read
+    LastDelta _last;
     std::deque<ServerStateDelta> _states; // the newest first
     Spares _spares;
     ShadowServerContext::Components _changes; // as they were read

@@ -84,9 +84,10 @@ auto SnapshotHistory::FindTracked(std::uint32_t id) -> Tracked& {
 }
 
 // Only the records that the entity noted as written since the last capture can differ from their copies, unless the
-// list of components or the entity itself is new. An entity that noted nothing has not changed at all.
-void SnapshotHistory::Track(ServerEntity& entity) {
-    if (!entity.hasReplicationId()) {
+// list of components or the entity itself is new. An entity that noted nothing has not changed at all, as two in three
+// have not in a frame, so that much is told in line.
+inline void SnapshotHistory::Track(ServerEntity& entity) {
+    if (!entity.hasReplicationId()) [[unlikely]] {
         entity.AddReplicationId({_contexts.server().replicationManager().LastSyncId++});
     }
     const ComponentMask written = entity.TakeWritten();
@@ -94,9 +95,12 @@ void SnapshotHistory::Track(ServerEntity& entity) {
     Tracked& tracked = TrackedAt(live.replicationId().Value);
     tracked.seenAt = _frame;
     // Its owner and its lists are components too.
-    if (tracked.entity == &live && IsEmpty(written)) {
-        return;
+    if (tracked.entity != &live || !IsEmpty(written)) {
+        TrackChanges(live, tracked, written);
     }
+}
+
+void SnapshotHistory::TrackChanges(const ServerEntity& live, Tracked& tracked, const ComponentMask& written) {
     const ServerEntity* const previous = std::exchange(tracked.entity, &live);
     const bool isNew = previous == nullptr;
 

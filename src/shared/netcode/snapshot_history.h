@@ -71,6 +71,7 @@ private:
     Tracked& TrackedAt(std::uint32_t id);
     Tracked& FindTracked(std::uint32_t id);
     void Track(ServerEntity& entity);
+    void TrackChanges(const ServerEntity& live, Tracked& tracked, const ComponentMask& written);
     void Relist(Tracked& tracked) const;
     bool Refresh(Published& component, const ServerEntity& entity);
     void Stamp(Tracked& tracked, Published& component) const;

@@ -643,6 +643,21 @@ TEST(ShadowServerState, AStateTakesFromTheFrameBeforeWhatItHasTheSame) {
     EXPECT_EQ(HealthsIn(*first), (Healths{10, 20, 0}));
 }
 
+/// Until the acknowledgement reaches the room, its deltas keep their base and repeat what changed since: an entity in
+/// the very bits of the delta before on that base is what that delta made of it; any other is read as it comes.
+TEST(ShadowServerState, AnEntityInTheBitsOfTheDeltaBeforeOnItsBaseIsWhatThatDeltaMadeOfIt) {
+    ShadowServerState shadow;
+    ASSERT_TRUE(shadow.UpdateWith(HealthState(1, 0, {{1, 10}, {2, 20}, {3, 30}})));
+    const auto second = shadow.UpdateWith(HealthState(2, 1, {{1, 11}, {2, 21}}))->context;
+    const auto third = shadow.UpdateWith(HealthState(3, 1, {{1, 11}, {2, 22}, {3, 0}}))->context;
+    EXPECT_EQ(HealthsIn(*third), (Healths{11, 22, 0}));
+    EXPECT_EQ(third->entities[0].second, second->entities[0].second);
+    EXPECT_EQ(HealthsIn(*shadow.UpdateWith(HealthState(4, 1, {{1, 11}, {2, 22}}))->context), (Healths{11, 22, 30}));
+    EXPECT_EQ(HealthsIn(*shadow.UpdateWith(HealthState(5, 2, {{1, 11}, {3, 31}}))->context), (Healths{11, 21, 31}));
+    ASSERT_TRUE(shadow.UpdateWith(HealthState(6, 0, {{1, 50}, {2, 50}, {3, 50}})));
+    EXPECT_EQ(HealthsIn(*shadow.UpdateWith(HealthState(7, 1, {{1, 11}, {2, 22}}))->context), (Healths{11, 22, 30}));
+}
+
 /// A component that a delta removes is gone, whatever the frame before held of the entity.
 TEST(ShadowServerState, AComponentThatADeltaRemovesIsGoneThoughTheFrameBeforeChangedIt) {
     std::vector<const ComponentType*> types{&ComponentType::Of<HealthComponent>(),
