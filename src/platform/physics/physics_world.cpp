@@ -582,7 +582,10 @@ void PhysicsWorld::BuildGrid(Layer& layer) {
 }
 
 bool PhysicsWorld::IsCastable(const Ray& ray, float distance) {
-    return !(ray.direction == Vector3::Zero) && IsFinite(ray.origin + ray.direction) && distance >= 0;
+    // Asked of every cast, so in line.
+    const Vector3 end = ray.origin + ray.direction;
+    return !(ray.direction == Vector3::Zero) && std::isfinite(end.x) && std::isfinite(end.y) && std::isfinite(end.z) &&
+           distance >= 0;
 }
 
 void PhysicsWorld::FindHits(const CastQuery& query, Wanted wanted, CastScratch& scratch) {
