@@ -796,6 +796,17 @@ TEST_F(Physics, QueriesFindWhatATestOfEveryColliderFinds) {
                 EXPECT_EQ(hits[hit].collider.Get(), colliders[cast[hit].age]) << where;
                 EXPECT_EQ(hits[hit].distance, cast[hit].distance) << where;
             }
+            // The same without handles, in less room than there are hits.
+            std::array<CastContact, 3> contacts;
+            ASSERT_EQ(physics.CastAll(query, contacts), std::min(count, 3)) << where;
+            for (int hit = 0; hit < std::min(count, 3); ++hit) {
+                const CastHit made = contacts[hit].Hit();
+                EXPECT_EQ(made.collider.Get(), hits[hit].collider.Get()) << where;
+                EXPECT_EQ(made.body.Get(), hits[hit].body.Get()) << where;
+                EXPECT_EQ(made.point, hits[hit].point) << where;
+                EXPECT_EQ(made.normal, hits[hit].normal) << where;
+                EXPECT_EQ(made.distance, hits[hit].distance) << where;
+            }
             const auto nearest = std::ranges::find(cast, false, &Expected::inside);
             const std::optional<CastHit> hit = physics.Cast(query);
             ASSERT_EQ(hit.has_value(), nearest != cast.end()) << where;
