@@ -1,5 +1,8 @@
 #include "platform/physics/character_controller.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/physics/physics_world.h"
 #include "platform/scene/scene_world.h"
 
@@ -33,6 +36,19 @@ Vector3 WayOut(const Bounds& body, const Bounds& obstacle) {
 float GapBetween(const Bounds& a, const Bounds& b) {
     const Vector3 apart = Max(Abs(a.center - b.center) - a.extents - b.extents, Vector3::Zero);
     return Length(apart);
+}
+
+/// Whether shapes inside these boxes overlap by no more than what is harmless, however `Shapes::Nearest` rounds: moving
+/// one box out of the other along an axis parts the shapes too, so they overlap by no more than the boxes do along any
+/// axis. Boxes apart are so, and most that a capsule standing on a floor or against a wall meets.
+bool IsShallowOverlap(const Bounds& a, const Bounds& b) {
+    constexpr float Rounding = 1e-3F;
+    const Vector3 depth = a.extents + b.extents - Abs(a.center - b.center);
+    return std::min({depth.x, depth.y, depth.z}) <= HarmlessOverlap - Rounding;
+}
+
+bool IsFiniteMotion(Vector3 v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
 }
 
 /// A shape that a move may meet, the box around it, and its collider.
@@ -180,7 +196,8 @@ private:
             Shapes::Capsule probe = _capsule.Moved(_offset);
             Bounds probeBounds = Shapes::BoundsOf(probe);
             for (const Obstacle& obstacle : _obstacles) {
-                if (GapBetween(probeBounds, obstacle.bounds) > 0) {
+                // Boxes apart or barely overlapping hold shapes that need no push.
+                if (IsShallowOverlap(probeBounds, obstacle.bounds)) {
                     continue;
                 }
                 const Shapes::Contact nearest = Shapes::Nearest(*obstacle.shape, probe);
@@ -215,7 +232,7 @@ void CharacterController::Describe(Fields& fields) {
 }
 
 Vector3 CharacterController::Move(Vector3 motion) {
-    if (!IsRunning() || !IsFinite(motion)) {
+    if (!IsRunning() || !IsFiniteMotion(motion)) {
         return Object().Position();
     }
     Shapes::Capsule capsule = std::get<Shapes::Capsule>(WorldShape());

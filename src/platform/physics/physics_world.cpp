@@ -125,6 +125,10 @@ void TakeLineage(Lineage& lineage, const SceneObject& object) {
 
 } // namespace
 
+CastHit CastContact::Hit() const {
+    return ToHit(*collider, contact);
+}
+
 /// Columns along x and rows along z over the volumes of a crowded layer, each listing the colliders that reach into
 /// it. A short cast or a small region looks in a few cells rather than going down the whole tree.
 struct PhysicsWorld::Grid {
@@ -292,6 +296,15 @@ int PhysicsWorld::CastAll(const CastQuery& query, std::span<CastHit> hits) {
     const std::size_t count = std::min(hits.size(), _cast.candidates.size());
     for (std::size_t i = 0; i < count; ++i) {
         hits[i] = ToHit(*_cast.candidates[i].collider, _cast.candidates[i].contact);
+    }
+    return static_cast<int>(count);
+}
+
+int PhysicsWorld::CastAll(const CastQuery& query, std::span<CastContact> hits) {
+    FindHits(query, Wanted::All, _cast);
+    const std::size_t count = std::min(hits.size(), _cast.candidates.size());
+    for (std::size_t i = 0; i < count; ++i) {
+        hits[i] = {_cast.candidates[i].collider, _cast.candidates[i].contact};
     }
     return static_cast<int>(count);
 }
@@ -582,7 +595,10 @@ void PhysicsWorld::BuildGrid(Layer& layer) {
 }
 
 bool PhysicsWorld::IsCastable(const Ray& ray, float distance) {
-    return !(ray.direction == Vector3::Zero) && IsFinite(ray.origin + ray.direction) && distance >= 0;
+    // Asked of every cast, so in line.
+    const Vector3 end = ray.origin + ray.direction;
+    return !(ray.direction == Vector3::Zero) && std::isfinite(end.x) && std::isfinite(end.y) && std::isfinite(end.z) &&
+           distance >= 0;
 }
 
 void PhysicsWorld::FindHits(const CastQuery& query, Wanted wanted, CastScratch& scratch) {

@@ -36,6 +36,14 @@ struct CastHit {
     Ref<SceneObject> body; ///< See `Collider::Body`.
 };
 
+/// A hit as the world finds it, without the handles of `CastHit`, for a caller that keeps none of them.
+struct CastContact {
+    Collider* collider = nullptr;
+    Shapes::Contact contact;
+
+    CastHit Hit() const;
+};
+
 /// Hears of the solid colliders inside the trigger volumes on its object and below it, once a frame.
 class ITriggerListener {
 public:
@@ -87,6 +95,9 @@ public:
     /// Fills `hits` nearest first, one for each collider, and returns their number. A sphere also reports the colliders
     /// that it starts in, at distance 0 and with the point (0, 0, 0).
     int CastAll(const CastQuery& query, std::span<CastHit> hits);
+
+    /// The same hits, with no handle made for any of them.
+    int CastAll(const CastQuery& query, std::span<CastContact> hits);
 
     /// The nearest hit of each query, or an empty one. A large batch is shared with the world's `Workers`.
     void CastBatch(std::span<const CastQuery> queries, std::span<CastHit> hits);

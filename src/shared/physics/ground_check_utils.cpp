@@ -7,21 +7,41 @@
 
 namespace Qel::Lumo::Shared {
 
-Maybe<CastHit> GroundCheckUtils::FindGround(PhysicsWorld& physics, Vector3 origin, Vector3 direction,
-                                            float raycastRadius, float raycastDist) {
-    std::array<CastHit, 5> hits;
+namespace {
+
+/// Room for the hits of a probe; those past it are left out.
+using GroundHits = std::array<CastContact, 5>;
+
+/// Of the hits, the nearest to `origin` that the sphere did not start in; the first of equals.
+const CastContact* NearestGround(PhysicsWorld& physics, Vector3 origin, Vector3 direction, float raycastRadius,
+                                 float raycastDist, GroundHits& hits) {
     const int count = physics.CastAll(
         {origin, direction, raycastDist, raycastRadius, LayerMask::Of(GameLayers::Default), Triggers::Ignore}, hits);
-
-    const CastHit* nearest = nullptr;
-    for (const CastHit& hit : std::span(hits).first(count)) {
-        const bool overlapsAtStart = hit.distance == 0 && hit.point == Vector3::Zero;
-        if (!overlapsAtStart &&
-            (nearest == nullptr || DistanceSquared(hit.point, origin) < DistanceSquared(nearest->point, origin))) {
+    const CastContact* nearest = nullptr;
+    for (const CastContact& hit : std::span(hits).first(count)) {
+        const Shapes::Contact& contact = hit.contact;
+        const bool overlapsAtStart = contact.distance == 0 && contact.point == Vector3::Zero;
+        if (!overlapsAtStart && (nearest == nullptr || DistanceSquared(contact.point, origin) <
+                                                           DistanceSquared(nearest->contact.point, origin))) {
             nearest = &hit;
         }
     }
-    return nearest != nullptr ? Some(*nearest) : std::nullopt;
+    return nearest;
+}
+
+} // namespace
+
+Maybe<CastHit> GroundCheckUtils::FindGround(PhysicsWorld& physics, Vector3 origin, Vector3 direction,
+                                            float raycastRadius, float raycastDist) {
+    GroundHits hits;
+    const CastContact* nearest = NearestGround(physics, origin, direction, raycastRadius, raycastDist, hits);
+    return nearest != nullptr ? Some(nearest->Hit()) : std::nullopt;
+}
+
+bool GroundCheckUtils::HasGround(PhysicsWorld& physics, Vector3 origin, Vector3 direction, float raycastRadius,
+                                 float raycastDist) {
+    GroundHits hits;
+    return NearestGround(physics, origin, direction, raycastRadius, raycastDist, hits) != nullptr;
 }
 
 void GroundCheckUtils::UpdateEdgeFall(ClientEntity& entity, float deltaTime) {

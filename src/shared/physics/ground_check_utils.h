@@ -13,6 +13,9 @@ namespace GroundCheckUtils {
 Maybe<CastHit> FindGround(PhysicsWorld& physics, Vector3 origin, Vector3 direction, float raycastRadius,
                           float raycastDist);
 
+/// Whether `FindGround` finds any.
+bool HasGround(PhysicsWorld& physics, Vector3 origin, Vector3 direction, float raycastRadius, float raycastDist);
+
 /// Lets the push of a ledge act on the entity's velocity for one step.
 void UpdateEdgeFall(ClientEntity& entity, float deltaTime);
 

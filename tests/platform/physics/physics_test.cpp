@@ -655,6 +655,40 @@ children:
     }
 }
 
+/// A capsule overlapping something by more than its harmless few millimetres (its skin counting) is pushed out, also
+/// where the boxes around the two overlap far more than they do; one overlapping by less stays.
+TEST_F(Physics, ACapsuleIsPushedOutOfWhatItOverlapsDeeply) {
+    const struct {
+        const char* obstacle;
+        Vector3 start;
+        Vector3 end;
+    } cases[] = {
+        {"position: [1.5, 1, 0], BoxCollider: {size: [1, 2, 4]}", {0.65F, 0, 0}, {0.45F, 0, 0}},
+        {"position: [1.5, 1, 0], BoxCollider: {size: [1, 2, 4]}", {0.46F, 0, 0}, {0.45F, 0, 0}},
+        {"position: [1.5, 1, 0], BoxCollider: {size: [1, 2, 4]}", {0.453F, 0, 0}, {0.453F, 0, 0}},
+        {"position: [0, -1, 0], BoxCollider: {size: [9, 2, 9]}", {0, -0.2F, 0}, {0, 0.05F, 0}},
+        // By a corner of a box turned 45 degrees, inside the box around it.
+        {"position: [2, 1, 0], rotation: [0, 45, 0], BoxCollider: {size: [2, 2, 2]}", {0.8F, 0, 1}, {0.8F, 0, 1}},
+        {"position: [2, 1, 0], rotation: [0, 45, 0], BoxCollider: {size: [2, 2, 2]}",
+         {0.8F, 0, 0.98F},
+         {0.7941F, 0, 0.9859F}},
+    };
+    for (const auto& test : cases) {
+        SceneObject& yard = Spawn(Format(R"(
+children:
+  - {{{0}}}
+  - {{CharacterController: {{center: [0, 1, 0]}}}}
+)",
+                                         test.obstacle));
+        auto& walker = *yard.FindInChildren<CharacterController>();
+        walker.Object().SetPosition(test.start);
+        walker.Move(Vector3::Zero);
+        EXPECT_LT(Distance(walker.Object().Position(), test.end), 1e-3F)
+            << test.obstacle << " from " << test.start << " to " << walker.Object().Position();
+        yard.DestroyNow();
+    }
+}
+
 /// What the trees and grids let through must be exactly what a test of every collider finds, also after moves,
 /// removals and colliders turning into triggers or back.
 TEST_F(Physics, QueriesFindWhatATestOfEveryColliderFinds) {
@@ -761,6 +795,17 @@ TEST_F(Physics, QueriesFindWhatATestOfEveryColliderFinds) {
             for (int hit = 0; hit < count; ++hit) {
                 EXPECT_EQ(hits[hit].collider.Get(), colliders[cast[hit].age]) << where;
                 EXPECT_EQ(hits[hit].distance, cast[hit].distance) << where;
+            }
+            // The same without handles, in less room than there are hits.
+            std::array<CastContact, 3> contacts;
+            ASSERT_EQ(physics.CastAll(query, contacts), std::min(count, 3)) << where;
+            for (int hit = 0; hit < std::min(count, 3); ++hit) {
+                const CastHit made = contacts[hit].Hit();
+                EXPECT_EQ(made.collider.Get(), hits[hit].collider.Get()) << where;
+                EXPECT_EQ(made.body.Get(), hits[hit].body.Get()) << where;
+                EXPECT_EQ(made.point, hits[hit].point) << where;
+                EXPECT_EQ(made.normal, hits[hit].normal) << where;
+                EXPECT_EQ(made.distance, hits[hit].distance) << where;
             }
             const auto nearest = std::ranges::find(cast, false, &Expected::inside);
             const std::optional<CastHit> hit = physics.Cast(query);

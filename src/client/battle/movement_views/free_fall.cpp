@@ -127,8 +127,8 @@ Maybe<GroundContact> GroundCheckViewControllerPart::IsOnGround(Vector3 origin, f
 
 bool GroundCheckViewControllerPart::HasGround(Vector3 origin, float distance) {
     return _entity &&
-           GroundCheckUtils::FindGround(World().Get<PhysicsWorld>(), CastPoint() + origin - _entity->position().value,
-                                        Vector3::Down, _radius, distance);
+           GroundCheckUtils::HasGround(World().Get<PhysicsWorld>(), CastPoint() + origin - _entity->position().value,
+                                       Vector3::Down, _radius, distance);
 }
 
 Vector3 GroundCheckViewControllerPart::CastPoint() const {
@@ -140,8 +140,8 @@ Vector3 GroundCheckViewControllerPart::EdgeFall(Vector3 contact) const {
     const Vector3 position = Object().Position();
     const Vector3 overhang = Vector3Utils::ToLateral(position - contact);
     const bool slides = Length(overhang) > _edgeFallDist &&
-                        !GroundCheckUtils::FindGround(World().Get<PhysicsWorld>(), position + Vector3::Up * _upDist,
-                                                      Vector3::Down, 0, _downDist);
+                        !GroundCheckUtils::HasGround(World().Get<PhysicsWorld>(), position + Vector3::Up * _upDist,
+                                                     Vector3::Down, 0, _downDist);
     return slides ? Normalized(overhang) * _edgeFallSpeed : Vector3::Zero;
 }
 
