@@ -25,6 +25,9 @@ constexpr std::chrono::microseconds WorthWaking(40);
 /// that would take the caller this long alone, and not at all for a shorter one.
 constexpr std::chrono::microseconds WorthWakingFor(100);
 
+/// How long a thread woken ahead of a batch spins for it before it sleeps again.
+constexpr std::chrono::microseconds AheadSpin(200);
+
 /// Set while a thread runs the bodies of a batch, so that a batch started from inside one runs there.
 thread_local bool inBatch = false;
 
@@ -68,12 +71,12 @@ void Workers::RunShared(std::size_t count, std::size_t grain, Job job) {
     _nextRange.store(0, std::memory_order_relaxed);
     _failedRange.store(_rangeCount, std::memory_order_relaxed);
     _error = nullptr;
+    _ahead.store(false, std::memory_order_relaxed);
 
     // The caller takes ranges too, so one range fewer than there are keeps every helper busy. A thread that still spins
     // from the last batch is handed this one at once; a sleeping one only once the batch has lasted long enough to be
     // worth waking it. The caller wakes only the first thread, and each helper the next one while ranges are left.
     _helpers = std::min(_threads.size(), _rangeCount - 1);
-    ++_batch;
     // Opens the batch: a thread may join it from here on, so all of it is written before.
     _state.store(0, std::memory_order_seq_cst);
     const auto start = std::chrono::steady_clock::now();
@@ -119,12 +122,39 @@ void Workers::RunShared(std::size_t count, std::size_t grain, Job job) {
     }
 }
 
+int Workers::SleepingThreadCount() const {
+    int sleeping = 0;
+    for (std::size_t i = 0; i < _threads.size(); ++i) {
+        sleeping += _slots[i].sleeping.load(std::memory_order_relaxed) ? 1 : 0;
+    }
+    return sleeping;
+}
+
+void Workers::WakeAhead() {
+    if (_threads.empty() || !_slots[0].sleeping.load(std::memory_order_seq_cst)) {
+        return;
+    }
+    _ahead.store(true, std::memory_order_relaxed);
+    Wake(0);
+}
+
+void Workers::Wake(std::size_t helper) {
+    if (helper >= _threads.size()) {
+        return;
+    }
+    Slot& slot = _slots[helper];
+    if (slot.sleeping.load(std::memory_order_seq_cst)) {
+        slot.batch.fetch_add(1, std::memory_order_seq_cst);
+        slot.batch.notify_one();
+    }
+}
+
 void Workers::Hand(std::size_t helper) {
     if (helper >= _helpers || _nextRange.load(std::memory_order_relaxed) + 1 >= _rangeCount) {
         return;
     }
     Slot& slot = _slots[helper];
-    slot.batch.store(_batch, std::memory_order_seq_cst);
+    slot.batch.fetch_add(1, std::memory_order_seq_cst);
     if (slot.sleeping.load(std::memory_order_seq_cst)) {
         slot.batch.notify_one();
     }
@@ -168,9 +198,10 @@ std::size_t Workers::TakeRanges(std::optional<std::chrono::steady_clock::time_po
 void Workers::Serve(std::size_t index, const std::stop_token& stop) {
     Slot& slot = _slots[index];
     std::uint32_t seen = 0;
+    auto spin = std::chrono::steady_clock::duration(SpinTime);
     while (!stop.stop_requested()) {
         const auto handed = [&] { return slot.batch.load(std::memory_order_acquire) != seen; };
-        if (!SpinUntil(SpinTime, handed)) {
+        if (!SpinUntil(std::exchange(spin, SpinTime), handed)) {
             slot.sleeping.store(true, std::memory_order_seq_cst);
             slot.batch.wait(seen, std::memory_order_seq_cst);
             slot.sleeping.store(false, std::memory_order_relaxed);
@@ -185,6 +216,13 @@ void Workers::Serve(std::size_t index, const std::stop_token& stop) {
                !_state.compare_exchange_weak(state, state + 1, std::memory_order_acquire, std::memory_order_acquire)) {
         }
         if ((state & Closed) != 0) {
+            // Woken ahead of a batch (or too late for one): the first thread wakes the others, and all spin for it.
+            if (_ahead.load(std::memory_order_relaxed)) {
+                for (std::size_t other = index + 1; index == 0 && other < _threads.size(); ++other) {
+                    Wake(other);
+                }
+                spin = AheadSpin;
+            }
             continue;
         }
         Hand(index + 1);

@@ -23,7 +23,8 @@ namespace Qel::inline Base {
 ///
 /// Any thread may run a batch. One that finds the threads busy with another batch, or calls from inside a body, runs
 /// its batch on its own. Between batches the threads spin a little, then sleep until the next one; a batch wakes a
-/// sleeping thread only once it has lasted long enough for the thread to be of use.
+/// sleeping thread only once it has lasted long enough for the thread to be of use, unless its caller, who knows that
+/// one is coming, woke them ahead of it.
 class Workers {
 public:
     /// The one place that sizes the pool: the machine's threads less the caller's, at most four.
@@ -37,6 +38,13 @@ public:
     ~Workers();
 
     int ThreadCount() const { return static_cast<int>(_threads.size()); }
+    /// How many of the threads sleep at this moment, rather than spin or work.
+    int SleepingThreadCount() const;
+
+    /// Tells that a batch long enough for the threads comes shortly (within some 200 µs): the first thread, if it
+    /// sleeps, is woken now and wakes the others, so that the batch finds them up rather than waits 30 to 60 µs for
+    /// them. They spin for it a while and sleep again if it does not come.
+    void WakeAhead();
 
     /// Calls `body(begin, end)` for consecutive ranges of `grain` indices (the last one may be shorter) that together
     /// cover [0, count), each range once, on the threads and the caller. With no more than `grain` indices the caller
@@ -85,7 +93,7 @@ private:
         }
     }
 
-    /// What each thread waits on: the number of the last batch it was handed.
+    /// What each thread waits on: a count of the times it was handed a batch or woken ahead of one.
     struct alignas(64) Slot {
         std::atomic<std::uint32_t> batch{0};
         std::atomic<bool> sleeping{false};
@@ -97,6 +105,8 @@ private:
     std::size_t TakeRanges(std::optional<std::chrono::steady_clock::time_point> started);
     /// Hands the current batch to that thread, if there is work left for it.
     void Hand(std::size_t helper);
+    /// Wakes that thread if it sleeps.
+    void Wake(std::size_t helper);
     void Serve(std::size_t index, const std::stop_token& stop);
 
     /// Held by whoever runs a batch on the threads.
@@ -108,7 +118,6 @@ private:
     std::size_t _grain = 1;
     std::size_t _rangeCount = 0;
     std::size_t _helpers = 0; ///< How many threads may help with it.
-    std::uint32_t _batch = 0;
 
     alignas(64) std::atomic<std::size_t> _nextRange{0};
     /// The lowest range that threw so far, or `_rangeCount`: ranges above it need not run.
@@ -117,6 +126,8 @@ private:
     /// joins it any more, and the caller waits only for those inside. Between batches it is closed.
     alignas(64) std::atomic<std::uint32_t> _state{Closed};
     std::atomic<bool> _callerSleeping{false};
+    /// Set by `WakeAhead` until the next batch starts: the first thread, woken to no batch, wakes the others.
+    std::atomic<bool> _ahead{false};
     static constexpr std::uint32_t Closed = 1U << 31;
 
     std::mutex _errorLock;

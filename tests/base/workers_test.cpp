@@ -1,6 +1,8 @@
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -82,6 +84,59 @@ TEST(Workers, AThreadAsleepIsWokenForABatchThatLasts) {
                                  }),
                      OperationCanceledException);
     }
+}
+
+/// Waits until as many of the pool's threads sleep as `sleeping` tells; false if they do not within seconds.
+bool WaitForSleeping(const Workers& workers, const std::function<bool(int)>& sleeping) {
+    for (int wait = 0; wait < 50'000; ++wait) {
+        if (sleeping(workers.SleepingThreadCount())) {
+            return true;
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(20));
+    }
+    return false;
+}
+
+TEST(Workers, ThreadsWokenAheadOfAShortBatchTakePartInIt) {
+    Workers workers(2);
+    const int threads = workers.ThreadCount();
+    // Sixteen short ranges: whether any of them ran on a thread of the pool.
+    const auto helped = [&workers] {
+        const std::thread::id caller = std::this_thread::get_id();
+        std::atomic<bool> elsewhere = false;
+        workers.Run(16, 1, [&](std::size_t, std::size_t) {
+            const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(2);
+            while (std::chrono::steady_clock::now() < until) {
+            }
+            if (std::this_thread::get_id() != caller) {
+                elsewhere = true;
+            }
+        });
+        return elsewhere.load();
+    };
+    helped();
+    // Asleep, the threads are not woken for a batch as short as the last (unless the machine held that one up).
+    int alone = 0;
+    for (int batch = 0; batch < 3; ++batch) {
+        ASSERT_TRUE(WaitForSleeping(workers, [&](int count) { return count == threads; }));
+        alone += helped() ? 0 : 1;
+    }
+    EXPECT_GT(alone, 0);
+
+    // Woken ahead, they are up for it for a while. (Whether one is seen up and takes a range in that while is up to
+    // the machine's load.)
+    bool anyHelped = false;
+    for (int batch = 0; batch < 200 && !anyHelped; ++batch) {
+        ASSERT_TRUE(WaitForSleeping(workers, [&](int count) { return count == threads; }));
+        workers.WakeAhead();
+        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(5);
+        while (workers.SleepingThreadCount() == threads && std::chrono::steady_clock::now() < until) {
+        }
+        anyHelped = helped();
+    }
+    EXPECT_TRUE(anyHelped);
+    // They sleep again.
+    EXPECT_TRUE(WaitForSleeping(workers, [&](int count) { return count == threads; }));
 }
 
 TEST(Workers, ACountWithinTheGrainRunsOnTheCaller) {

@@ -829,6 +829,10 @@ void PhysicsWorld::FindTouches(std::vector<Touch>& touches) {
     _pending.clear();
     _heardCount = 0;
     ++_walks;
+    // Busy frames come in stretches: the workers' threads wake while the pairs are walked, and are up for the tests.
+    if (_lastTestCount >= SharedTests) {
+        _world.Get<Workers>().WakeAhead();
+    }
     UpdatePairs();
     for (Collider* trigger : _triggers) {
         const Bounds& bounds = trigger->WorldBounds();
@@ -893,6 +897,7 @@ void PhysicsWorld::RunTests() {
             shapes.overlaps = Shapes::Overlap(shapes.trigger->_shape, shapes.other->_shape);
         }
     };
+    _lastTestCount = _tests.size();
     if (_tests.size() < SharedTests) {
         test(0, _tests.size());
     } else {

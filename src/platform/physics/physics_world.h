@@ -277,8 +277,9 @@ private:
     /// frame, a power of two long and never more than half full, so that a frame allocates nothing for them.
     std::vector<Hearing> _heard;
     std::size_t _heardCount = 0;
-    std::vector<ShapeTest> _tests; ///< Of this frame's pairs, in the order of `_pending`.
-    std::vector<Pending> _pending; ///< This frame's touches but for their tests.
+    std::vector<ShapeTest> _tests;  ///< Of this frame's pairs, in the order of `_pending`.
+    std::size_t _lastTestCount = 0; ///< Of the frame before.
+    std::vector<Pending> _pending;  ///< This frame's touches but for their tests.
     std::vector<Touch> _touches;
     std::vector<Touch> _before;      ///< Last frame's touches, to tell which are new and which are over.
     std::vector<std::size_t> _ended; ///< Of `_before`.
