@@ -123,6 +123,8 @@ private:
     /// the revisions of `_listenedPath`, which lists them upwards.
     std::vector<std::pair<SceneComponent*, ITriggerListener*>> _listeners;
     std::vector<std::pair<const SceneObject*, std::uint32_t>> _listenedPath;
+    /// The world's `SceneWorld::Revisions` when `_listenedPath` was last found to hold.
+    std::uint64_t _listenedRevisions = ~std::uint64_t{0};
     std::array<int, 4> _cells{-1, -1, -1, -1}; ///< The columns and rows of the layer's grid that it is filed in.
 };
 

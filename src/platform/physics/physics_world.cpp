@@ -811,7 +811,11 @@ void PhysicsWorld::Unpair(Collider& collider) {
 }
 
 const std::vector<std::pair<SceneComponent*, ITriggerListener*>>& PhysicsWorld::ListenersOf(Collider& trigger) {
-    if (IsLineageOf(trigger._listenedPath, trigger.Object())) {
+    // While no object of the world changed, neither did the trigger's object nor any above it: a touch is told of
+    // with no walk up, unless a listener before it changed something.
+    const std::uint64_t revisions = _world.Revisions();
+    if (std::exchange(trigger._listenedRevisions, revisions) == revisions ||
+        IsLineageOf(trigger._listenedPath, trigger.Object())) {
         return trigger._listeners;
     }
     TakeLineage(trigger._listenedPath, trigger.Object());

@@ -445,6 +445,18 @@ bool AnyCornerInside(const BoxCorners& local, Vector3 extents) {
     return std::ranges::any_of(local, [&](Vector3 corner) { return Identical(ClosestOnCore(core, corner), corner); });
 }
 
+/// Whether the corners of another box, in the frame of a box of these extents, all lie beyond one of its faces by more
+/// than `FarAlongAnAxis` asks: then so do the bounds of each of its edges, and no corner lies inside.
+bool AllBeyondAFace(const BoxCorners& local, Vector3 extents) {
+    constexpr float Far = 2 * TouchGap;
+    const auto beyond = [&](float Vector3::* axis) {
+        const float reach = extents.*axis;
+        return std::ranges::all_of(local, [&](Vector3 corner) { return corner.*axis - reach > Far; }) ||
+               std::ranges::all_of(local, [&](Vector3 corner) { return -reach - corner.*axis > Far; });
+    };
+    return beyond(&Vector3::x) || beyond(&Vector3::y) || beyond(&Vector3::z);
+}
+
 /// Whether an edge of the triangles of another box, whose corners are given in the frame of a box of these extents,
 /// touches it, as `AnyEdgeTouches` tells with the same corners in the world. The corners are placed once, not for
 /// each edge, and most edges of a box lying beside the other are answered by their bounds alone.
@@ -491,11 +503,13 @@ bool BoxesOverlap(const Box& small, const Box& large) {
     if (const Separation separation = SeparateQuickly(small, large); separation != Separation::Borderline) {
         return separation == Separation::Deep;
     }
-    if (Parted(small, large)) {
-        return false;
-    }
     const BoxCorners smallInLarge = CornersIn(CornersOf(small), large);
     const BoxCorners largeInSmall = CornersIn(CornersOf(large), small);
+    // As a robot's box that hovers a millimetre over a tile: no test of a corner or an edge would find them touching.
+    if ((AllBeyondAFace(smallInLarge, large.extents) && AllBeyondAFace(largeInSmall, small.extents)) ||
+        Parted(small, large)) {
+        return false;
+    }
     if (AnyCornerInside(smallInLarge, large.extents) || AnyCornerInside(largeInSmall, small.extents)) {
         return true;
     }

@@ -49,9 +49,14 @@ std::string SceneObject::Path() const {
     return _parent != nullptr ? _parent->Path() + "/" + _name : _name;
 }
 
+void SceneObject::Revise() {
+    ++_revision;
+    ++_world._revisions;
+}
+
 void SceneObject::SetActive(bool active) {
     _active = active;
-    ++_revision;
+    Revise();
     RefreshLiveness();
 }
 
@@ -245,7 +250,7 @@ void SceneObject::RotateAround(Vector3 pivot, Vector3 axis, float degrees) {
 
 SceneComponent& SceneObject::Attach(std::unique_ptr<SceneComponent> component, ComponentFactory factory) {
     SceneComponent& attached = *_components.emplace_back(std::move(component));
-    ++_revision;
+    Revise();
     attached._object = this;
     attached._world = &_world;
     attached._time = &_world.Time();
@@ -261,7 +266,7 @@ void SceneObject::Remove(SceneComponent& component) {
     const auto slot = std::ranges::find(_components, &component, &std::unique_ptr<SceneComponent>::get);
     _world.FreeAtEndOfFrame(std::move(*slot));
     _components.erase(slot);
-    ++_revision;
+    Revise();
 }
 
 void* SceneObject::FindHere(const ComponentKind& kind) const {
@@ -336,12 +341,12 @@ void SceneObject::Unlink() {
     std::erase(*Siblings(), this);
     _parent = nullptr;
     _scene = nullptr;
-    ++_revision;
+    Revise();
 }
 
 void SceneObject::Link(SceneObject* parent, Scene* scene) {
     _parent = parent;
-    ++_revision;
+    Revise();
     _scene = parent != nullptr ? nullptr : scene;
     Siblings()->push_back(this);
     InvalidatePose();

@@ -298,6 +298,8 @@ private:
     }
     void InvalidateFreshPose();
     void NotifyPlacementChanged();
+    /// Counts a change to the object's revision, and to its world's.
+    void Revise();
     void Watch(SceneComponent& component);
 
     // What a change of pose and the refresh after it touch comes first, close together.

@@ -62,6 +62,10 @@ public:
     const FrameTime& Time() const { return _time; }
     void SetTimeScale(float scale);
 
+    /// Counts the changes to the revisions of all the world's objects (`SceneObject::Revision`): while it stays, so
+    /// does each of theirs.
+    std::uint64_t Revisions() const { return _revisions; }
+
     /// Whether the phase's walk of this frame has come past the component, asleep there or not: the walk is over, or
     /// it is at a later slot. A component that is being called has not had its turn yet.
     bool HadTurn(const SceneComponent& component, FramePhase phase) const;
@@ -216,6 +220,7 @@ private:
     void FreeGarbage();
 
     FrameTime _time;
+    std::uint64_t _revisions = 0;
     double _scaledSeconds = 0;
     double _realSeconds = 0;
     float _fixedBacklog = 0;

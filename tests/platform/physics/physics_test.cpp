@@ -411,6 +411,16 @@ TEST(Triggers, HearOfTouchesThatBeginAndEnd) {
           },
           moveRobot({0, 0, 0}), nothing, moveRobot({9, 0, 0})},
          "A in Robot, B in Robot, A out Robot, "},
+        {"a listener that another adds while the touches are told hears those told after it",
+         {[](Scene& scene) {
+             scene.Trigger("A", {0, 0, 1}).Get<Told>().onEnter = [&scene, added = false]() mutable {
+                 if (!std::exchange(added, true)) {
+                     scene.Find("A").Add<Told>().log = &scene.log;
+                 }
+             };
+             scene.robot.SetPosition({0, 0, 0});
+         }},
+         "A in Robot, A in Wall, A in Wall, "},
         {"a trigger destroyed between frames leaves nothing behind",
          {zone, moveRobot({0, 0, 0}), [](Scene& scene) { scene.Find("Zone").DestroyNow(); }, zone,
           moveRobot({9, 0, 0})},
