@@ -8,6 +8,9 @@
 #include <cstring>
 
 #include <BulletCollision/BroadphaseCollision/btDbvt.h>
+#ifdef __SSE2__
+#include <xmmintrin.h>
+#endif
 
 #include "base/exceptions.h"
 #include "base/workers.h"
@@ -39,15 +42,33 @@ public:
     PathTest(const Ray& ray, float radius)
         : _lowOrigin(ToArray(ray.origin + Vector3::One * radius)),
           _highOrigin(ToArray(ray.origin - Vector3::One * radius)),
-          _inverse{Reciprocal(ray.direction.x), Reciprocal(ray.direction.y), Reciprocal(ray.direction.z)} {}
+          _inverse{Reciprocal(ray.direction.x), Reciprocal(ray.direction.y), Reciprocal(ray.direction.z), 0} {}
 
     /// Whether the path meets `volume` within `length`. `entry` tells where, which orders the walk.
     bool Reaches(const btDbvtVolume& volume, float length, float& entry) const {
         return Reaches(volume.Mins(), volume.Maxs(), length, entry);
     }
 
-    /// The same for the box between two corners of three numbers each.
+    /// The same for the box between two corners of three numbers each. Each is followed by a fourth number, which is
+    /// read but plays no part.
     bool Reaches(const float* mins, const float* maxs, float length, float& entry) const {
+#ifdef __SSE2__
+        // The three axes at once, each to the same bits as one at a time: a walk asks this of every volume it passes.
+        // The minimum and maximum instructions keep their second number where the first does not win, as the
+        // standard ones keep their first, so each is given its numbers the other way round.
+        const __m128 low = _mm_mul_ps(_mm_sub_ps(_mm_loadu_ps(mins), Load(_lowOrigin)), Load(_inverse));
+        const __m128 high = _mm_mul_ps(_mm_sub_ps(_mm_loadu_ps(maxs), Load(_highOrigin)), Load(_inverse));
+        const __m128 nearer = _mm_min_ps(high, low);
+        const __m128 further = _mm_max_ps(high, low);
+        __m128 in = _mm_max_ss(nearer, _mm_setzero_ps());
+        __m128 out = _mm_min_ss(further, _mm_set_ss(length));
+        in = _mm_max_ss(_mm_shuffle_ps(nearer, nearer, _MM_SHUFFLE(1, 1, 1, 1)), in);
+        out = _mm_min_ss(_mm_shuffle_ps(further, further, _MM_SHUFFLE(1, 1, 1, 1)), out);
+        in = _mm_max_ss(_mm_shuffle_ps(nearer, nearer, _MM_SHUFFLE(2, 2, 2, 2)), in);
+        out = _mm_min_ss(_mm_shuffle_ps(further, further, _MM_SHUFFLE(2, 2, 2, 2)), out);
+        entry = _mm_cvtss_f32(in);
+        return entry <= _mm_cvtss_f32(out);
+#else
         entry = 0;
         for (int axis = 0; axis < 3; ++axis) {
             const float low = (mins[axis] - _lowOrigin[axis]) * _inverse[axis];
@@ -56,15 +77,19 @@ public:
             length = std::min(length, std::max(low, high));
         }
         return entry <= length;
+#endif
     }
 
 private:
-    static std::array<float, 3> ToArray(Vector3 v) { return {v.x, v.y, v.z}; }
+    static std::array<float, 4> ToArray(Vector3 v) { return {v.x, v.y, v.z, 0}; }
     static float Reciprocal(float value) { return value == 0 ? BT_LARGE_FLOAT : 1 / value; }
+#ifdef __SSE2__
+    static __m128 Load(const std::array<float, 4>& values) { return _mm_loadu_ps(values.data()); }
+#endif
 
-    std::array<float, 3> _lowOrigin;
-    std::array<float, 3> _highOrigin;
-    std::array<float, 3> _inverse;
+    std::array<float, 4> _lowOrigin;
+    std::array<float, 4> _highOrigin;
+    std::array<float, 4> _inverse;
 };
 
 std::optional<Shapes::Contact> CastAgainst(const Shapes::Shape& shape, const Ray& ray, float radius, float length,
