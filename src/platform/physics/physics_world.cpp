@@ -80,6 +80,36 @@ public:
 #endif
     }
 
+    /// Whether the path meets each of two volumes within `length`, as `Reaches` tells for each: the two children of a
+    /// branch, which a walk always tests together.
+    std::pair<bool, bool> ReachesEach(const btDbvtVolume& first, const btDbvtVolume& second, float length,
+                                      float& firstEntry, float& secondEntry) const {
+#ifdef __SSE2__
+        // As `Reaches`, with the first volume's numbers in the even lanes and the second's in the odd ones.
+        const auto ends = [&](const btDbvtVolume& volume) {
+            const __m128 low = _mm_mul_ps(_mm_sub_ps(_mm_loadu_ps(volume.Mins()), Load(_lowOrigin)), Load(_inverse));
+            const __m128 high = _mm_mul_ps(_mm_sub_ps(_mm_loadu_ps(volume.Maxs()), Load(_highOrigin)), Load(_inverse));
+            return std::pair(_mm_min_ps(high, low), _mm_max_ps(high, low));
+        };
+        const auto [nearerFirst, furtherFirst] = ends(first);
+        const auto [nearerSecond, furtherSecond] = ends(second);
+        const __m128 nearerXY = _mm_unpacklo_ps(nearerFirst, nearerSecond);
+        const __m128 furtherXY = _mm_unpacklo_ps(furtherFirst, furtherSecond);
+        __m128 in = _mm_max_ps(nearerXY, _mm_setzero_ps());
+        __m128 out = _mm_min_ps(furtherXY, _mm_set1_ps(length));
+        in = _mm_max_ps(_mm_movehl_ps(nearerXY, nearerXY), in);
+        out = _mm_min_ps(_mm_movehl_ps(furtherXY, furtherXY), out);
+        in = _mm_max_ps(_mm_unpackhi_ps(nearerFirst, nearerSecond), in);
+        out = _mm_min_ps(_mm_unpackhi_ps(furtherFirst, furtherSecond), out);
+        firstEntry = _mm_cvtss_f32(in);
+        secondEntry = _mm_cvtss_f32(_mm_shuffle_ps(in, in, _MM_SHUFFLE(1, 1, 1, 1)));
+        const int reaches = _mm_movemask_ps(_mm_cmple_ps(in, out));
+        return {(reaches & 1) != 0, (reaches & 2) != 0};
+#else
+        return {Reaches(first, length, firstEntry), Reaches(second, length, secondEntry)};
+#endif
+    }
+
 private:
     static std::array<float, 4> ToArray(Vector3 v) { return {v.x, v.y, v.z, 0}; }
     static float Reciprocal(float value) { return value == 0 ? BT_LARGE_FLOAT : 1 / value; }
@@ -689,8 +719,8 @@ void PhysicsWorld::FindHits(const CastQuery& query, Wanted wanted, CastScratch& 
             const btDbvtNode* second = node->childs[1];
             float firstEntry = 0;
             float secondEntry = 0;
-            const bool reachesFirst = path.Reaches(first->volume, length, firstEntry);
-            const bool reachesSecond = path.Reaches(second->volume, length, secondEntry);
+            const auto [reachesFirst, reachesSecond] =
+                path.ReachesEach(first->volume, second->volume, length, firstEntry, secondEntry);
             if (reachesFirst && reachesSecond) {
                 if (nearest && secondEntry < firstEntry) {
                     std::swap(first, second);
