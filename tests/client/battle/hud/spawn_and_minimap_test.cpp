@@ -182,6 +182,36 @@ TEST_F(Screens, TheMapKeySwapsTheMinimapsAlsoAfterADeathWithTheLargeOneOpen) {
     EXPECT_EQ(Part(Corner, "Frame").Get<CanvasGroup>().Alpha(), 1);
 }
 
+TEST_F(Screens, TheHudWaitsHiddenThroughADeathAndKeepsTheMarkersOfTheRobotsStillThere) {
+    Enter({.map = "VezavidTerminal_TDM", .mode = "tdm"});
+    StartBattle();
+    Deploy();
+    ASSERT_TRUE(RunUntil([this] { return Part(GuiMap::CommonBattleHud, "Markers").ChildCount() == 9; }, 5));
+    for (const ServerEntity& actor : RoomState().GetGroup(ServerMatcher::Bot)) {
+        if (actor.hasSpawnedCharacter()) {
+            RoomState().FindEntity(actor.spawnedCharacter().CharacterId)->isInvulnerable(true);
+        }
+    }
+    std::vector<Ref<SceneObject>> markers;
+    for (SceneObject* marker : Part(GuiMap::CommonBattleHud, "Markers").Children()) {
+        markers.emplace_back(*marker);
+    }
+
+    Kill(*Robot());
+    RunFor(1);
+    const auto hudShown = [this] {
+        return std::vector{Shows(GuiMap::CommonBattleHud), Shows(GuiMap::HpBarsPanelScreen), Shows(Corner)};
+    };
+    EXPECT_THAT(hudShown(), ElementsAre(false, false, false)) << "nothing of the HUD lies over the death";
+    Deploy();
+    EXPECT_THAT(hudShown(), ElementsAre(true, true, true));
+    std::vector<Ref<SceneObject>> after;
+    for (SceneObject* marker : Part(GuiMap::CommonBattleHud, "Markers").Children()) {
+        after.emplace_back(*marker);
+    }
+    EXPECT_EQ(after, markers) << "the markers of the robots that lived are the same ones";
+}
+
 TEST_F(Screens, LosingTheLastRobotLeadsToSpectatingAndOffersOnceToLeave) {
     Enter();
     StartBattle();

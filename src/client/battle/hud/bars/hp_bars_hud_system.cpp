@@ -15,17 +15,21 @@ void GuiControllerHpBarsScreen::CustomInit() {
     _bars.emplace(ViewModel(), GetInitialParams<Params>()->Resources);
     _nickName = &ViewModel().Text("nickName");
     _isActiveNickName = &ViewModel().Bool("isActiveNickName");
+    _isShown = &ViewModel().Bool("isShown", true);
 }
 
 void HpBarsHudSystem::Update() {
     if (!HudQueries::IsWatchingRobot(_contexts)) {
-        Close();
+        Hide();
         return;
     }
     if (!_screen) {
         _screen = _guiManager.CreateDialog<GuiControllerHpBarsScreen>(
             GuiMap::HpBarsPanelScreen, ShowDialogOptions::DefaultScreenOption, ResourcesContextsMap::CommonUi,
             {.controllerInitParams = std::make_shared<GuiControllerHpBarsScreen::Params>(_resources)});
+    }
+    if (!std::exchange(_isShown, true)) {
+        _screen->SetShown(true);
     }
     ShowWatchedRobot();
     // A spectator sees no effects.
@@ -49,8 +53,16 @@ void HpBarsHudSystem::ShowWatchedRobot() {
          : HpBarProcessors::HideAll(_screen->Bars());
 }
 
+void HpBarsHudSystem::Hide() {
+    if (_screen && std::exchange(_isShown, false)) {
+        _screen->SetShown(false);
+        _screen->Bars().Reset();
+    }
+}
+
 void HpBarsHudSystem::Close() {
     GuiHelper::CloseDialog(_screen);
+    _isShown = false;
 }
 
 } // namespace Qel::Lumo::Client

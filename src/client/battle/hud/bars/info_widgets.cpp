@@ -153,9 +153,10 @@ void GuiControllerComponentPlayersInfo::SpreadApart(Vector2 screen, MarkerShelte
     }
 }
 
-void GuiControllerComponentPlayersInfo::RemoveAllEntities() {
-    _model.Model.Clear();
-    _entries.clear();
+void GuiControllerComponentPlayersInfo::ParkAllEntities() {
+    for (auto& [id, entry] : _entries) {
+        entry.widget->MoveOnScreen(GuiInfoWidget::HidePosition);
+    }
 }
 
 std::unique_ptr<GuiInfoWidget> GuiControllerComponentPlayersInfo::CreateWidget(const HpBarSubject& subject,

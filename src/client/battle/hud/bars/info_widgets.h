@@ -94,7 +94,8 @@ public:
     /// `myCharacter`, the watched robot, gets none.
     void UpdateEntities(const Contexts& contexts, const ClientEntity& myCharacter, const Group<ClientEntity>& marked,
                         Maybe<Team> myTeam);
-    void RemoveAllEntities();
+    /// Moves every widget off the screen, where it waits for the next update: while the watched player has no robot.
+    void ParkAllEntities();
 
 private:
     struct Entry {

@@ -50,6 +50,14 @@ void GuiControllerAimFrame::ResetRect(float deltaTime) {
     }
 }
 
+void GuiControllerAimFrame::Rest() {
+    _mode = Mode::Auto;
+    if (RectTransform* frame = _initialSize ? FindFrame() : nullptr) {
+        frame->SetAnchoredPosition({});
+        frame->SetSize(*_initialSize);
+    }
+}
+
 void GuiControllerAimFrame::SetTrigger(const char* name) {
     _animator->SetTrigger.Dispatch(this, {std::make_shared<AnimateArgs>(), name});
 }

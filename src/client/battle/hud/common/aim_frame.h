@@ -28,6 +28,8 @@ public:
     void UpdateRect(const Rect& rect, float deltaTime);
     /// A step back to where it rests.
     void ResetRect(float deltaTime);
+    /// At once where it rests, in `Auto` mode, as if the frame were new; it plays no trigger.
+    void Rest();
 
 private:
     void Inject(DiContainer& container) override;

@@ -23,6 +23,8 @@ public:
     void SetKills(int kills, bool withAnimation) { Count(*_kills, kills, withAnimation); }
     void SetDead(int deadCount, bool withAnimation) { Count(*_deaths, deadCount, withAnimation); }
     void SetSpectatorMode(bool isSpectatorMode) { _isSpectatorMode->Value.Set(isSpectatorMode); }
+    /// A hidden screen keeps its markers and panels, and draws nothing.
+    void SetShown(bool isShown) { _isShown->Value.Set(isShown); }
 
     GuiControllerComponentPlayersInfo& PlayersInfoComponent() { return *_playersInfo; }
     GuiControllerComponentPlayersInfo& HealingStationInfoComponent() { return *_healingStationInfo; }
@@ -50,6 +52,7 @@ private:
     std::optional<Counter> _deaths;
     ModelComponentFloat* _statIncreaseDelay = nullptr;
     ModelComponentBool* _isSpectatorMode = nullptr;
+    ModelComponentBool* _isShown = nullptr;
     std::optional<GuiControllerComponentPlayersInfo> _playersInfo;
     std::optional<GuiControllerComponentPlayersInfo> _healingStationInfo;
     std::optional<GuiTargetPlayerInfoWidget> _targetInfo;
