@@ -4,6 +4,7 @@
 #include "ecs_world/meta_context.h"
 #include "platform/assets/assets.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/image.h"
 #include "platform/ui/label.h"
 #include "platform/ui/rect_transform.h"
 #include "shared/physics/transform_components.h"
@@ -210,6 +211,34 @@ TEST_F(Screens, TheHudWaitsHiddenThroughADeathAndKeepsTheMarkersOfTheRobotsStill
         after.emplace_back(*marker);
     }
     EXPECT_EQ(after, markers) << "the markers of the robots that lived are the same ones";
+}
+
+TEST_F(Screens, TheHudOfTheNextRobotShowsAsTheFirstOnesDid) {
+    Enter({.map = "VezavidTerminal_TDM", .mode = "tdm"});
+    StartBattle();
+    // What moves as the HUD opens: the aim frame, and the health bar's loss, which lingers over a new bar.
+    const auto opening = [this] {
+        std::vector<std::string> frames;
+        ClickOn(Part(Panel, "Spawn"));
+        for (int frame = 0; frame < 40; ++frame, RunFor(FrameSeconds)) {
+            if (!Shows(GuiMap::CommonBattleHud)) {
+                continue;
+            }
+            const SceneObject& aim = Part(GuiMap::CommonBattleHud, "AimFrame");
+            const auto& lost =
+                Part(GuiMap::HpBarsPanelScreen, "HealthBar").FindDescendant("Lost")->Child(0).Get<Image>();
+            frames.push_back(Format("{0:F3} {1:F3} {2:F3} {3:F3}", aim.Get<CanvasGroup>().Alpha(),
+                                    aim.FindDescendant("Corners")->LocalScale().x, lost.GetColor().a,
+                                    lost.FillAmount()));
+        }
+        return frames;
+    };
+    ASSERT_TRUE(RunUntil([this] { return Shows(Panel, "Spawn"); }));
+    const std::vector<std::string> first = opening();
+    RunFor(2);
+    Kill(*Robot());
+    ASSERT_TRUE(RunUntil([this] { return Shows(Panel, "Spawn"); }));
+    EXPECT_EQ(opening(), first);
 }
 
 TEST_F(Screens, LosingTheLastRobotLeadsToSpectatingAndOffersOnceToLeave) {

@@ -27,10 +27,12 @@ void HpBarsHudSystem::Update() {
         _screen = _guiManager.CreateDialog<GuiControllerHpBarsScreen>(
             GuiMap::HpBarsPanelScreen, ShowDialogOptions::DefaultScreenOption, ResourcesContextsMap::CommonUi,
             {.controllerInitParams = std::make_shared<GuiControllerHpBarsScreen::Params>(_resources)});
-    }
-    if (!std::exchange(_isShown, true)) {
+    } else if (!_isShown) {
+        // From now on the bars show what they are given as those of a screen made now would.
+        _screen->Bars().Renew();
         _screen->SetShown(true);
     }
+    _isShown = true;
     ShowWatchedRobot();
     // A spectator sees no effects.
     if (const ClientEntity* ownRobot = HudQueries::FindRobotOf(_contexts, _contexts.server().FindActor(_playerId))) {
@@ -56,7 +58,6 @@ void HpBarsHudSystem::ShowWatchedRobot() {
 void HpBarsHudSystem::Hide() {
     if (_screen && std::exchange(_isShown, false)) {
         _screen->SetShown(false);
-        _screen->Bars().Reset();
     }
 }
 

@@ -159,6 +159,12 @@ void GuiControllerComponentPlayersInfo::ParkAllEntities() {
     }
 }
 
+void GuiControllerComponentPlayersInfo::RenewAllBars() {
+    for (auto& [id, entry] : _entries) {
+        entry.widget->RenewBars();
+    }
+}
+
 std::unique_ptr<GuiInfoWidget> GuiControllerComponentPlayersInfo::CreateWidget(const HpBarSubject& subject,
                                                                                Maybe<Team> myTeam) const {
     const Union relation = UnionOf(subject.server, myTeam, subject.contexts.server());
@@ -204,6 +210,11 @@ void GuiTargetPlayerInfoWidget::Hide() {
         _bars.Reset();
         _active.Value.Set(false);
     }
+}
+
+void GuiTargetPlayerInfoWidget::Renew() {
+    Hide();
+    _bars.Renew();
 }
 
 } // namespace Qel::Lumo::Client

@@ -32,6 +32,13 @@ void GuiControllerCommonHudScreen::CustomInit() {
     _isShown = &model.Bool("isShown", true);
 }
 
+void GuiControllerCommonHudScreen::ResetCounters() {
+    for (Counter* counter : {&*_kills, &*_deaths}) {
+        counter->count = 0;
+        counter->text.Show(0);
+    }
+}
+
 void GuiControllerCommonHudScreen::Count(Counter& counter, int count, bool withAnimation) {
     if (std::exchange(counter.count, count) == count) {
         return;

@@ -22,6 +22,8 @@ public:
     /// With animation the number follows "statIncreaseDelay" seconds later, and is then the latest one.
     void SetKills(int kills, bool withAnimation) { Count(*_kills, kills, withAnimation); }
     void SetDead(int deadCount, bool withAnimation) { Count(*_deaths, deadCount, withAnimation); }
+    /// Both numbers back to 0, as on a new screen.
+    void ResetCounters();
     void SetSpectatorMode(bool isSpectatorMode) { _isSpectatorMode->Value.Set(isSpectatorMode); }
     /// A hidden screen keeps its markers and panels, and draws nothing.
     void SetShown(bool isShown) { _isShown->Value.Set(isShown); }

@@ -49,6 +49,8 @@ void CommonHudSystem::Update() {
         Open();
     } else if (!_isShown) {
         Show();
+    } else if (std::exchange(_aimFramePlaysNext, false)) {
+        _screen->AimFrame().PlayShow();
     }
     _screen->SetSpectatorMode(HudQueries::IsSpectating(_contexts));
 
@@ -77,8 +79,15 @@ void CommonHudSystem::Open() {
 }
 
 void CommonHudSystem::Show() {
+    // What the screen shows from now on, it shows as one made now would.
+    _screen->ResetCounters();
+    _screen->TargetPlayerInfoWidget().Renew();
+    _screen->PlayersInfoComponent().RenewAllBars();
+    _screen->HealingStationInfoComponent().RenewAllBars();
     _screen->SetShown(true);
-    _screen->AimFrame().Show();
+    // The animator of a screen made anew first moves in the frame after it opens; the one that waited does the same.
+    _screen->AimFrame().AnnounceShow();
+    _aimFramePlaysNext = true;
     _isShown = true;
 }
 
@@ -86,6 +95,7 @@ void CommonHudSystem::Hide() {
     if (!_screen || !std::exchange(_isShown, false)) {
         return;
     }
+    _aimFramePlaysNext = false;
     _screen->SetShown(false);
     _screen->TargetPlayerInfoWidget().Hide();
     _screen->AimFrame().Rest();

@@ -46,6 +46,7 @@ private:
     Group<ClientEntity>& _hits;
     std::shared_ptr<GuiControllerCommonHudScreen> _screen;
     bool _isShown = false;
+    bool _aimFramePlaysNext = false;
 };
 
 } // namespace Qel::Lumo::Client
