@@ -81,6 +81,18 @@ std::vector<std::pair<ViewDescription, int>> HudWarmUp::SpawnViews(bool withMini
     return views;
 }
 
+std::vector<std::pair<ViewDescription, int>> HudWarmUp::RespawnViews(bool withMinimap) {
+    std::vector<std::pair<ViewDescription, int>> views{
+        {"UI/Battle/CommonHud/PlayerMarker", 9},
+        {GuiMap::WeaponGroupHudPanel, 1},
+        {"UI/Battle/WeaponGroup/WeaponButton", 2},
+    };
+    if (withMinimap) {
+        views.insert(views.begin() + 1, {{"UI/Battle/Minimap/Ally", 4}, {"UI/Battle/Minimap/Enemy", 5}});
+    }
+    return views;
+}
+
 std::vector<std::string> HudWarmUp::SpawnTemplates(const Model::LumoGameConfig& config) {
     std::vector<std::string> paths;
     for (const auto& [id, character] : config.Characters) {
@@ -108,9 +120,10 @@ void HudWarmUpSystem::Update() {
         }
     }
     if (HudQueries::IsWatchingRobot(_contexts)) {
+        _hadRobot = true;
         return;
     }
-    for (const auto& [view, count] : _spawnViews) {
+    for (const auto& [view, count] : _hadRobot ? _respawnViews : _spawnViews) {
         if (_guiManager.PreparedViewsCount(view, _spawnContext) < count) {
             _guiManager.PrepareView(view, _spawnContext);
             return;

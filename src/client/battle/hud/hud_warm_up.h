@@ -24,8 +24,10 @@ namespace HudWarmUp {
 std::vector<std::string> StartViews(Model::GameMode mode, const std::string& sceneName);
 /// What opens once the player is in play: the screens around a robot and the views that they list.
 std::vector<std::string> PlayViews(bool withMinimap);
-/// What the frame of a spawn opens, with how many of each.
+/// What the frame of the first spawn opens, with how many of each.
 std::vector<std::pair<ViewDescription, int>> SpawnViews(bool withMinimap);
+/// What a later spawn opens: the screens that wait, hidden, for the next robot are left out.
+std::vector<std::pair<ViewDescription, int>> RespawnViews(bool withMinimap);
 /// What the first spawns load besides the HUD: every robot's view, and the bots' behaviours.
 std::vector<std::string> SpawnTemplates(const Model::LumoGameConfig& config);
 
@@ -35,7 +37,7 @@ std::vector<std::string> SpawnTemplates(const Model::LumoGameConfig& config);
 /// the game's data have come, when the screens of the start are open, then the robots' views and the bots' behaviours
 /// in the same way, and keeps them until the HUD closes. Then,
 /// whenever the player has no robot in play, it makes instances of the screens and markers that the next robot opens,
-/// one a frame, so that the frame of a spawn only binds them.
+/// one a frame, so that the frame of a spawn only binds them; after the first robot, only of what is not kept.
 class HudWarmUpSystem final : public HudSystem {
 public:
     HudWarmUpSystem(const Contexts& contexts, IResourceContextManager& resources, IGuiManager& guiManager,
@@ -43,7 +45,7 @@ public:
         : _contexts(contexts), _guiManager(guiManager),
           _warmUp(resources, ResourcesContextsMap::CommonUi, HudWarmUp::PlayViews(withMinimap)),
           _spawnTemplates(resources, ResourcesContextsMap::Battle, HudWarmUp::SpawnTemplates(config)),
-          _spawnViews(HudWarmUp::SpawnViews(withMinimap)) {}
+          _spawnViews(HudWarmUp::SpawnViews(withMinimap)), _respawnViews(HudWarmUp::RespawnViews(withMinimap)) {}
 
 private:
     void Update() override;
@@ -55,6 +57,8 @@ private:
     TemplateWarmUp _spawnTemplates;
     /// Asked after every frame without a robot, so made once.
     std::vector<std::pair<ViewDescription, int>> _spawnViews;
+    std::vector<std::pair<ViewDescription, int>> _respawnViews;
+    bool _hadRobot = false;
     const std::string _spawnContext = ResourcesContextsMap::CommonUi;
     int _framesWithData = 0;
 };

@@ -232,9 +232,12 @@ struct ModelComponentSegmentedHpBar final : ModelComponentBase {
     NotifierProperty<int> Segments;
     NotifierProperty<int> AvailableSegments;
     Signal<> OnResetViewRequested;
+    Signal<> OnRenewViewRequested;
 
     /// Empties the bar, and makes sure that the next values are announced.
     void ResetView() const { OnResetViewRequested.Raise(); }
+    /// The same, and from now on the bar shows what it is given as a bar made now would, its first loss lingering too.
+    void RenewView() const { OnRenewViewRequested.Raise(); }
 };
 
 } // namespace Qel::Lumo::Client

@@ -47,6 +47,9 @@ void GuiViewComponentSegmentedHpBar::CustomInit() {
     if (_hit.source) {
         _hit.source->SetEnabled(_visualizeHit);
     }
+    for (Row* row : {&_hit, &_deferred}) {
+        row->madeAlpha = row->source ? row->source->GetColor().a : 1;
+    }
 
     OnChange(Model().HealthProgress, [this](float progress) { SetHealthProgress(progress); });
     OnChange(Model().HealthRecoveredProgress, [this](float progress) { SetHealthRecoveredProgress(progress); });
@@ -58,6 +61,7 @@ void GuiViewComponentSegmentedHpBar::CustomInit() {
         ReadProgress();
     });
     Subscriptions().ListenEvent(Model().OnResetViewRequested, [this] { Reset(); });
+    Subscriptions().ListenEvent(Model().OnRenewViewRequested, [this] { Renew(); });
 
     _hit.Fill(SegmentsCount(), 0);
     EveryFrame([this] { Update(); });
@@ -169,6 +173,19 @@ void GuiViewComponentSegmentedHpBar::Reset() {
     for (Row* row : {&_health, &_deferred, &_hit, &_recovered, &_extra, &_extraBorder}) {
         SetProgress(*row, 0);
     }
+}
+
+void GuiViewComponentSegmentedHpBar::Renew() {
+    Reset();
+    _currentHitTimer = 0;
+    _previousHealthProgress = _hit.progress = BeyondFull;
+    // Only the fading rows change their alpha.
+    for (const Row* row : {&_hit, &_deferred}) {
+        if (row->source) {
+            row->SetAlpha(row->madeAlpha);
+        }
+    }
+    _hit.Fill(SegmentsCount(), 0);
 }
 
 } // namespace Qel::Lumo::Client

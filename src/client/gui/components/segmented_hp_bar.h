@@ -32,6 +32,8 @@ private:
         /// Begins with the source, and never shrinks.
         std::vector<Ref<Image>> segments;
         float progress = 0;
+        /// The source's, as it was made.
+        float madeAlpha = 1;
 
         void Fill(int count, float shown) const;
         void SetAlpha(float alpha) const;
@@ -47,6 +49,7 @@ private:
     void Update();
     void FadeHit();
     void Reset();
+    void Renew();
 
     Row _health, _background, _deferred, _hit, _recovered, _extra, _extraBorder;
     Ref<RectTransform> _barsRect;

@@ -4,6 +4,7 @@
 #include "ecs_world/meta_context.h"
 #include "platform/assets/assets.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/image.h"
 #include "platform/ui/label.h"
 #include "platform/ui/rect_transform.h"
 #include "shared/physics/transform_components.h"
@@ -180,6 +181,64 @@ TEST_F(Screens, TheMapKeySwapsTheMinimapsAlsoAfterADeathWithTheLargeOneOpen) {
     RunFor(1.5F);
     EXPECT_FALSE(Shows(FullMap));
     EXPECT_EQ(Part(Corner, "Frame").Get<CanvasGroup>().Alpha(), 1);
+}
+
+TEST_F(Screens, TheHudWaitsHiddenThroughADeathAndKeepsTheMarkersOfTheRobotsStillThere) {
+    Enter({.map = "VezavidTerminal_TDM", .mode = "tdm"});
+    StartBattle();
+    Deploy();
+    ASSERT_TRUE(RunUntil([this] { return Part(GuiMap::CommonBattleHud, "Markers").ChildCount() == 9; }, 5));
+    for (const ServerEntity& actor : RoomState().GetGroup(ServerMatcher::Bot)) {
+        if (actor.hasSpawnedCharacter()) {
+            RoomState().FindEntity(actor.spawnedCharacter().CharacterId)->isInvulnerable(true);
+        }
+    }
+    std::vector<Ref<SceneObject>> markers;
+    for (SceneObject* marker : Part(GuiMap::CommonBattleHud, "Markers").Children()) {
+        markers.emplace_back(*marker);
+    }
+
+    Kill(*Robot());
+    RunFor(1);
+    const auto hudShown = [this] {
+        return std::vector{Shows(GuiMap::CommonBattleHud), Shows(GuiMap::HpBarsPanelScreen), Shows(Corner)};
+    };
+    EXPECT_THAT(hudShown(), ElementsAre(false, false, false)) << "nothing of the HUD lies over the death";
+    Deploy();
+    EXPECT_THAT(hudShown(), ElementsAre(true, true, true));
+    std::vector<Ref<SceneObject>> after;
+    for (SceneObject* marker : Part(GuiMap::CommonBattleHud, "Markers").Children()) {
+        after.emplace_back(*marker);
+    }
+    EXPECT_EQ(after, markers) << "the markers of the robots that lived are the same ones";
+}
+
+TEST_F(Screens, TheHudOfTheNextRobotShowsAsTheFirstOnesDid) {
+    Enter({.map = "VezavidTerminal_TDM", .mode = "tdm"});
+    StartBattle();
+    // What moves as the HUD opens: the aim frame, and the health bar's loss, which lingers over a new bar.
+    const auto opening = [this] {
+        std::vector<std::string> frames;
+        ClickOn(Part(Panel, "Spawn"));
+        for (int frame = 0; frame < 40; ++frame, RunFor(FrameSeconds)) {
+            if (!Shows(GuiMap::CommonBattleHud)) {
+                continue;
+            }
+            const SceneObject& aim = Part(GuiMap::CommonBattleHud, "AimFrame");
+            const auto& lost =
+                Part(GuiMap::HpBarsPanelScreen, "HealthBar").FindDescendant("Lost")->Child(0).Get<Image>();
+            frames.push_back(Format("{0:F3} {1:F3} {2:F3} {3:F3}", aim.Get<CanvasGroup>().Alpha(),
+                                    aim.FindDescendant("Corners")->LocalScale().x, lost.GetColor().a,
+                                    lost.FillAmount()));
+        }
+        return frames;
+    };
+    ASSERT_TRUE(RunUntil([this] { return Shows(Panel, "Spawn"); }));
+    const std::vector<std::string> first = opening();
+    RunFor(2);
+    Kill(*Robot());
+    ASSERT_TRUE(RunUntil([this] { return Shows(Panel, "Spawn"); }));
+    EXPECT_EQ(opening(), first);
 }
 
 TEST_F(Screens, LosingTheLastRobotLeadsToSpectatingAndOffersOnceToLeave) {

@@ -69,6 +69,11 @@ void ControllerHpBarWithShield::Reset() {
     _shieldBar.ResetView();
 }
 
+void ControllerHpBarWithShield::Renew() {
+    _hpBar.RenewView();
+    _shieldBar.RenewView();
+}
+
 void GuiControllerStatusEffect::Sync(const Contexts& contexts, RukEntityId entityId) {
     for (const ClientEntity& entity : contexts.client().GetEntitiesWithEffectState(entityId)) {
         const EffectStateComponent& state = entity.effectState();
@@ -124,6 +129,13 @@ void HpBars::Reset() {
     CommonHpBar.Reset();
     EnergyShieldHpBar.Reset();
     EnergyShieldAndHpBar.Reset();
+}
+
+void HpBars::Renew() {
+    StatusEffect.ClearAllEffects();
+    CommonHpBar.Renew();
+    EnergyShieldHpBar.Renew();
+    EnergyShieldAndHpBar.Renew();
 }
 
 } // namespace Qel::Lumo::Client

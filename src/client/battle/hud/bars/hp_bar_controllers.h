@@ -29,6 +29,7 @@ public:
     void SetEnergyShieldBarData(const HpBarUiData& data, bool isDisabled);
     void ChangeActive(bool isActive) { _isActive.Value.Set(isActive); }
     void Reset() { _bar.ResetView(); }
+    void Renew() { _bar.RenewView(); }
 
 private:
     std::shared_ptr<const HpBarSettings> _settings;
@@ -49,6 +50,7 @@ public:
     void SetData(const HpBarUiData& health, const HpBarUiData& shield);
     void ChangeActive(bool isActive) { _isActive.Value.Set(isActive); }
     void Reset();
+    void Renew();
 
 private:
     SharedModels _model = std::make_shared<ModelsComponentContainer>();
@@ -94,6 +96,8 @@ struct HpBars {
 
     /// Makes ready for another entity.
     void Reset();
+    /// The same, and each bar then shows its next values as one just made would.
+    void Renew();
 
     ControllerCommonHpBar CommonHpBar;
     ControllerCommonHpBar EnergyShieldHpBar;

@@ -15,18 +15,24 @@ void GuiControllerHpBarsScreen::CustomInit() {
     _bars.emplace(ViewModel(), GetInitialParams<Params>()->Resources);
     _nickName = &ViewModel().Text("nickName");
     _isActiveNickName = &ViewModel().Bool("isActiveNickName");
+    _isShown = &ViewModel().Bool("isShown", true);
 }
 
 void HpBarsHudSystem::Update() {
     if (!HudQueries::IsWatchingRobot(_contexts)) {
-        Close();
+        Hide();
         return;
     }
     if (!_screen) {
         _screen = _guiManager.CreateDialog<GuiControllerHpBarsScreen>(
             GuiMap::HpBarsPanelScreen, ShowDialogOptions::DefaultScreenOption, ResourcesContextsMap::CommonUi,
             {.controllerInitParams = std::make_shared<GuiControllerHpBarsScreen::Params>(_resources)});
+    } else if (!_isShown) {
+        // From now on the bars show what they are given as those of a screen made now would.
+        _screen->Bars().Renew();
+        _screen->SetShown(true);
     }
+    _isShown = true;
     ShowWatchedRobot();
     // A spectator sees no effects.
     if (const ClientEntity* ownRobot = HudQueries::FindRobotOf(_contexts, _contexts.server().FindActor(_playerId))) {
@@ -49,8 +55,15 @@ void HpBarsHudSystem::ShowWatchedRobot() {
          : HpBarProcessors::HideAll(_screen->Bars());
 }
 
+void HpBarsHudSystem::Hide() {
+    if (_screen && std::exchange(_isShown, false)) {
+        _screen->SetShown(false);
+    }
+}
+
 void HpBarsHudSystem::Close() {
     GuiHelper::CloseDialog(_screen);
+    _isShown = false;
 }
 
 } // namespace Qel::Lumo::Client

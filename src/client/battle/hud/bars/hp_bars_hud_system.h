@@ -19,6 +19,8 @@ public:
     HpBars& Bars() { return *_bars; }
     void ChangeActiveNickName(bool isActive) { _isActiveNickName->Value.Set(isActive); }
     void ChangeNickName(const std::string& nickName) { _nickName->Text.Set(nickName); }
+    /// A hidden screen keeps its bars, empty, for the next robot.
+    void SetShown(bool isShown) { _isShown->Value.Set(isShown); }
 
 private:
     void CustomInit() override;
@@ -26,9 +28,10 @@ private:
     std::optional<HpBars> _bars;
     ModelComponentText* _nickName = nullptr;
     ModelComponentBool* _isActiveNickName = nullptr;
+    ModelComponentBool* _isShown = nullptr;
 };
 
-/// Keeps that screen open and true while the player controls a robot or spectates.
+/// Keeps that screen true while the player controls a robot or spectates, and hidden in between.
 class HpBarsHudSystem final : public HudSystem {
 public:
     HpBarsHudSystem(Contexts& contexts, RukActorId playerId, IGuiManager& guiManager,
@@ -38,6 +41,7 @@ public:
 private:
     void Update() override;
     void Close() override;
+    void Hide();
     void ShowWatchedRobot();
 
     Contexts& _contexts;
@@ -45,6 +49,7 @@ private:
     IGuiManager& _guiManager;
     IResourceContextManager& _resources;
     std::shared_ptr<GuiControllerHpBarsScreen> _screen;
+    bool _isShown = false;
 };
 
 } // namespace Qel::Lumo::Client

@@ -153,9 +153,16 @@ void GuiControllerComponentPlayersInfo::SpreadApart(Vector2 screen, MarkerShelte
     }
 }
 
-void GuiControllerComponentPlayersInfo::RemoveAllEntities() {
-    _model.Model.Clear();
-    _entries.clear();
+void GuiControllerComponentPlayersInfo::ParkAllEntities() {
+    for (auto& [id, entry] : _entries) {
+        entry.widget->MoveOnScreen(GuiInfoWidget::HidePosition);
+    }
+}
+
+void GuiControllerComponentPlayersInfo::RenewAllBars() {
+    for (auto& [id, entry] : _entries) {
+        entry.widget->RenewBars();
+    }
 }
 
 std::unique_ptr<GuiInfoWidget> GuiControllerComponentPlayersInfo::CreateWidget(const HpBarSubject& subject,
@@ -203,6 +210,11 @@ void GuiTargetPlayerInfoWidget::Hide() {
         _bars.Reset();
         _active.Value.Set(false);
     }
+}
+
+void GuiTargetPlayerInfoWidget::Renew() {
+    Hide();
+    _bars.Renew();
 }
 
 } // namespace Qel::Lumo::Client

@@ -37,6 +37,8 @@ public:
     /// In pixels from the bottom left, with the depth in metres; behind the camera, far off screen.
     Vector3 ScreenPosition() const { return _screenPosition.Value.Value(); }
     void MoveOnScreen(Vector3 position) { _screenPosition.Value.Set(position); }
+    /// Its bars show the next values as those of a widget just made would.
+    void RenewBars() { _bars.Renew(); }
 
 protected:
     GuiInfoWidget(Union relation, IResourceContextManager& resources);
@@ -94,7 +96,10 @@ public:
     /// `myCharacter`, the watched robot, gets none.
     void UpdateEntities(const Contexts& contexts, const ClientEntity& myCharacter, const Group<ClientEntity>& marked,
                         Maybe<Team> myTeam);
-    void RemoveAllEntities();
+    /// Moves every widget off the screen, where it waits for the next update: while the watched player has no robot.
+    void ParkAllEntities();
+    /// While the screen is hidden: the widgets that wait show their bars anew, as those made for the next robot would.
+    void RenewAllBars();
 
 private:
     struct Entry {
@@ -125,6 +130,8 @@ public:
 
     void Sync(const Contexts& contexts, const ClientEntity& character);
     void Hide();
+    /// Hides it, and the next target's bars show as those of a widget just made would.
+    void Renew();
 
 private:
     IResourceContextManager& _resources;

@@ -1,5 +1,6 @@
 #include "client/battle/hud/common/aim_frame.h"
 
+#include "platform/animation/animator.h"
 #include "platform/ui/rect_transform.h"
 #include "shared/simulation/aim_interfaces.h"
 #include "shared/simulation/sound_service.h"
@@ -15,8 +16,7 @@ void GuiControllerAimFrame::CustomInit() {
     _animator = &ViewModel().Registry<GuiModelComponentAnimator>("aimFrameAnimator");
 }
 
-void GuiControllerAimFrame::Show() {
-    SetTrigger("Show");
+void GuiControllerAimFrame::AnnounceShow() {
     _soundService->SendUISoundEvent(UISoundEventTypes::HudActivation);
 }
 
@@ -47,6 +47,19 @@ void GuiControllerAimFrame::UpdateRect(const Rect& rect, float deltaTime) {
 void GuiControllerAimFrame::ResetRect(float deltaTime) {
     if (RectTransform* frame = _initialSize ? FindFrame() : nullptr) {
         Approach(*frame, {}, _settings->AimFrameMoveSpeed() * deltaTime, *_initialSize, deltaTime);
+    }
+}
+
+void GuiControllerAimFrame::Rest() {
+    _mode = Mode::Auto;
+    const Ref<SceneObject>& target = _transform->Target.Value();
+    if (RectTransform* frame = _initialSize ? FindFrame() : nullptr) {
+        frame->SetAnchoredPosition({});
+        frame->SetSize(*_initialSize);
+    }
+    // Its first state, in which a new frame waits for "Show".
+    if (Animator* animator = target ? target->Find<Animator>() : nullptr) {
+        animator->Play("Hidden");
     }
 }
 

@@ -20,7 +20,13 @@ public:
     static constexpr float DefaultFPS = 30;
 
     void Setup(const IAimSettings& settings) { _settings = &settings; }
-    void Show();
+    void Show() {
+        AnnounceShow();
+        PlayShow();
+    }
+    /// The two halves of `Show`: its sound, and its animation.
+    void AnnounceShow();
+    void PlayShow() { SetTrigger("Show"); }
     void Hide() { SetTrigger("Hide"); }
     /// Does nothing for the mode that it is in, which at first is `Auto`.
     void SetMode(Mode mode);
@@ -28,6 +34,8 @@ public:
     void UpdateRect(const Rect& rect, float deltaTime);
     /// A step back to where it rests.
     void ResetRect(float deltaTime);
+    /// At once where it rests, hidden and in `Auto` mode, as a new frame is.
+    void Rest();
 
 private:
     void Inject(DiContainer& container) override;

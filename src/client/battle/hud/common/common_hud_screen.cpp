@@ -29,6 +29,14 @@ void GuiControllerCommonHudScreen::CustomInit() {
     _deaths.emplace(Counter{{model, "deadCount", 0}, model.Registry<ModelComponentEvent<>>("deathAnimation")});
     _statIncreaseDelay = &model.Float("statIncreaseDelay");
     _isSpectatorMode = &model.Bool("isSpectatorMode");
+    _isShown = &model.Bool("isShown", true);
+}
+
+void GuiControllerCommonHudScreen::ResetCounters() {
+    for (Counter* counter : {&*_kills, &*_deaths}) {
+        counter->count = 0;
+        counter->text.Show(0);
+    }
 }
 
 void GuiControllerCommonHudScreen::Count(Counter& counter, int count, bool withAnimation) {

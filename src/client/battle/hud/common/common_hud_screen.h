@@ -22,7 +22,11 @@ public:
     /// With animation the number follows "statIncreaseDelay" seconds later, and is then the latest one.
     void SetKills(int kills, bool withAnimation) { Count(*_kills, kills, withAnimation); }
     void SetDead(int deadCount, bool withAnimation) { Count(*_deaths, deadCount, withAnimation); }
+    /// Both numbers back to 0, as on a new screen.
+    void ResetCounters();
     void SetSpectatorMode(bool isSpectatorMode) { _isSpectatorMode->Value.Set(isSpectatorMode); }
+    /// A hidden screen keeps its markers and panels, and draws nothing.
+    void SetShown(bool isShown) { _isShown->Value.Set(isShown); }
 
     GuiControllerComponentPlayersInfo& PlayersInfoComponent() { return *_playersInfo; }
     GuiControllerComponentPlayersInfo& HealingStationInfoComponent() { return *_healingStationInfo; }
@@ -50,6 +54,7 @@ private:
     std::optional<Counter> _deaths;
     ModelComponentFloat* _statIncreaseDelay = nullptr;
     ModelComponentBool* _isSpectatorMode = nullptr;
+    ModelComponentBool* _isShown = nullptr;
     std::optional<GuiControllerComponentPlayersInfo> _playersInfo;
     std::optional<GuiControllerComponentPlayersInfo> _healingStationInfo;
     std::optional<GuiTargetPlayerInfoWidget> _targetInfo;

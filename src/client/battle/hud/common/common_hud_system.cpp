@@ -41,24 +41,28 @@ CommonHudSystem::CommonHudSystem(Contexts& contexts, RukActorId playerId, IGuiMa
 
 void CommonHudSystem::Update() {
     if (!HudQueries::IsWatchingRobot(_contexts)) {
-        Close();
+        Hide();
         return;
     }
-    const bool wasOpen = _screen != nullptr;
-    if (!wasOpen) {
+    const bool wasShown = _isShown;
+    if (!_screen) {
         Open();
+    } else if (!_isShown) {
+        Show();
+    } else if (std::exchange(_aimFramePlaysNext, false)) {
+        _screen->AimFrame().PlayShow();
     }
     _screen->SetSpectatorMode(HudQueries::IsSpectating(_contexts));
 
     const ServerEntity* actor = HudQueries::FindWatchedActor(_contexts, _playerId);
     if (actor) {
-        UpdatePlayerStatistics(*actor, wasOpen);
+        UpdatePlayerStatistics(*actor, wasShown);
     }
     if (const ClientEntity* robot = HudQueries::FindRobotOf(_contexts, actor)) {
         UpdatePlayersInfo(*actor, *robot);
         VisualizeHits(*actor, *robot);
     } else {
-        _screen->PlayersInfoComponent().RemoveAllEntities();
+        _screen->PlayersInfoComponent().ParkAllEntities();
         _screen->TargetPlayerInfoWidget().Hide();
     }
     UpdateAimFrame();
@@ -71,10 +75,35 @@ void CommonHudSystem::Open() {
         {.controllerInitParams = std::make_shared<GuiControllerCommonHudScreenInitParams>(camera, _resources)});
     _screen->AimFrame().Setup(_aimSettings);
     _screen->AimFrame().Show();
+    _isShown = true;
+}
+
+void CommonHudSystem::Show() {
+    // What the screen shows from now on, it shows as one made now would.
+    _screen->ResetCounters();
+    _screen->TargetPlayerInfoWidget().Renew();
+    _screen->PlayersInfoComponent().RenewAllBars();
+    _screen->HealingStationInfoComponent().RenewAllBars();
+    _screen->SetShown(true);
+    // The animator of a screen made anew first moves in the frame after it opens; the one that waited does the same.
+    _screen->AimFrame().AnnounceShow();
+    _aimFramePlaysNext = true;
+    _isShown = true;
+}
+
+void CommonHudSystem::Hide() {
+    if (!_screen || !std::exchange(_isShown, false)) {
+        return;
+    }
+    _aimFramePlaysNext = false;
+    _screen->SetShown(false);
+    _screen->TargetPlayerInfoWidget().Hide();
+    _screen->AimFrame().Rest();
 }
 
 void CommonHudSystem::Close() {
     GuiHelper::CloseDialog(_screen);
+    _isShown = false;
 }
 
 void CommonHudSystem::UpdatePlayerStatistics(const ServerEntity& actor, bool animateKills) {

@@ -14,8 +14,9 @@ namespace Qel::Lumo::Client {
 class GuiControllerCommonHudScreen;
 class IGuiManager;
 
-/// Feeds the common HUD screen while the player controls a robot or spectates. It runs after the camera has moved, so
-/// that markers keep to their robots.
+/// Feeds the common HUD screen while the player controls a robot or spectates, and hides it in between: the markers of
+/// the robots that are still there, and the screen itself, wait for the next robot rather than being made again. It
+/// runs after the camera has moved, so that markers keep to their robots.
 class CommonHudSystem final : public HudSystem {
 public:
     CommonHudSystem(Contexts& contexts, RukActorId playerId, IGuiManager& guiManager,
@@ -26,6 +27,8 @@ private:
     void Update() override;
     void Close() override;
     void Open();
+    void Show();
+    void Hide();
     void UpdatePlayerStatistics(const ServerEntity& actor, bool animateKills);
     void UpdatePlayersInfo(const ServerEntity& actor, const ClientEntity& robot);
     void VisualizeHits(const ServerEntity& actor, const ClientEntity& robot);
@@ -42,6 +45,8 @@ private:
     Group<ClientEntity>& _marked;
     Group<ClientEntity>& _hits;
     std::shared_ptr<GuiControllerCommonHudScreen> _screen;
+    bool _isShown = false;
+    bool _aimFramePlaysNext = false;
 };
 
 } // namespace Qel::Lumo::Client

@@ -24,9 +24,9 @@ MinimapHudSystem::MinimapHudSystem(Contexts& contexts, RukActorId playerId, IGui
 void MinimapHudSystem::Execute() {
     if (_isActive != HudQueries::IsWatchingRobot(_contexts)) {
         _isActive = !_isActive;
-        _isActive ? CreateCornerMinimapScreen() : CloseScreens();
+        _isActive ? ShowCornerMinimap() : HideScreens();
     }
-    if (!_corner.screen) {
+    if (!_isActive || !_corner.screen) {
         return;
     }
     if (_input.WasKeyPressed(KeyCode::M)) {
@@ -50,6 +50,15 @@ void MinimapHudSystem::CreateCornerMinimapScreen() {
     _corner.subscriptions.ListenEvent(_corner.screen->OnClick, [this] { ToFullScreenState(); });
 }
 
+void MinimapHudSystem::ShowCornerMinimap() {
+    if (!_corner.screen) {
+        CreateCornerMinimapScreen();
+        return;
+    }
+    _corner.screen->SetShown(true);
+    _corner.screen->Show();
+}
+
 void MinimapHudSystem::CreateFullScreenMinimap() {
     _fullScreen.processors = MinimapProcessors::ForFullScreen(Open(_fullScreen, GuiMap::MiniMapFullScreen), _playerId);
     _fullScreen.screen->SetMinimapCenter(FullScreenCenter);
@@ -66,6 +75,15 @@ void MinimapHudSystem::ToFullScreenState() {
 void MinimapHudSystem::ToMinimapState() {
     _fullScreen.screen->Hide();
     _corner.screen->Show();
+    _isCornerMode = true;
+}
+
+void MinimapHudSystem::HideScreens() {
+    if (_corner.screen) {
+        _corner.screen->SetShown(false);
+        _corner.screen->Hide();
+    }
+    _fullScreen.Close();
     _isCornerMode = true;
 }
 

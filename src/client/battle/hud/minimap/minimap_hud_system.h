@@ -13,8 +13,8 @@ namespace Qel::Lumo::Client {
 
 class IGuiManager;
 
-/// Shows the minimap in the corner while the player has a robot or watches one. A click on it, or M, swaps it for the
-/// large map and back.
+/// Shows the minimap in the corner while the player has a robot or watches one, and keeps it hidden in between. A click
+/// on it, or M, swaps it for the large map and back.
 class MinimapHudSystem final : public IExecuteSystem, public ITearDownSystem, public IMatchCompleteSystem {
 public:
     MinimapHudSystem(Contexts& contexts, RukActorId playerId, IGuiManager& guiManager, MinimapManager& minimapManager,
@@ -35,10 +35,13 @@ private:
     };
 
     MinimapProcessors::Scope Open(Minimap& minimap, const char* view);
+    void ShowCornerMinimap();
     void CreateCornerMinimapScreen();
     void CreateFullScreenMinimap();
     void ToFullScreenState();
     void ToMinimapState();
+    /// The large map closes, the corner's waits.
+    void HideScreens();
     void CloseScreens();
 
     Contexts& _contexts;

@@ -90,6 +90,7 @@ void GuiControllerMinimapScreen::CustomInit() {
     _contestZone = &controllers.Registry<GuiControllerComponentMinimapContestZone>("contestZone");
     _showAnimation = &model.Bool("showAnimation");
     _inputIsActive = &model.Bool("inputIsActive");
+    _isShown = &model.Bool("isShown", true);
     Subscriptions().Redispatch(model.Clicked("button").OnEvent, OnClick);
     _references = &model.Registry<ModelComponentReferences>("references");
     Processes().Register(KeepPointersAtEdge());

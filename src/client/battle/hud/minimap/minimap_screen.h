@@ -41,6 +41,8 @@ public:
     void Show();
     /// `HideComplete` follows a second later, unless it is shown again first.
     void Hide();
+    /// Puts the whole screen away at once, or back, with what it shows; it fades in again only with `Show`.
+    void SetShown(bool isShown) { _isShown->Value.Set(isShown); }
 
     /// The angle is in degrees, counter-clockwise from the map's top.
     void UpdateMyCharacter(Vector2 position, float angle);
@@ -97,6 +99,7 @@ private:
     GuiControllerComponentMinimapContestZone* _contestZone = nullptr;
     ModelComponentBool* _showAnimation = nullptr;
     ModelComponentBool* _inputIsActive = nullptr;
+    ModelComponentBool* _isShown = nullptr;
     ModelComponentReferences* _references = nullptr;
 
     OrderedMap<RukEntityId, ModelComponentVector2*> _units;
