@@ -4,6 +4,7 @@
 #include "platform/graphics/material.h"
 #include "platform/graphics/particle_system.h"
 #include "platform/graphics/renderable.h"
+#include "platform/physics/colliders.h"
 #include "shared/abilities/process_components.h"
 #include "shared/damage/damage_zone_components.h"
 #include "shared/damage/health_components.h"
@@ -167,6 +168,24 @@ TEST_F(DamageZones, TilesHandedBackWaitTheirDelaysAndTheLastBackIsTheFirstOutAga
     EXPECT_FALSE(tiles[1]->IsActive()) << "its delay is over too";
     EXPECT_EQ(&pool.GetFromPool(tile), tiles[1]);
     EXPECT_EQ(&pool.GetFromPool(tile), tiles[0]);
+}
+
+TEST_F(DamageZones, WhileAZoneIsInPlayThePoolMakesTilesAheadThatRunNothingUntilOneIsTaken) {
+    LeavePool();
+    RunFor(4);
+    DamageZoneElementPool& pool = DamageZoneElementPool::Instance(World());
+    const SceneObject* holder = pool.Object().FindDescendant("MadeAhead");
+    ASSERT_NE(holder, nullptr);
+    const std::vector<SceneObject*> ahead = holder->Children();
+    EXPECT_EQ(ahead.size(), std::size_t{DamageZoneElementPool::ReserveCapacity}) << "the zone's tiles are all out";
+    for (const SceneObject* tile : ahead) {
+        EXPECT_FALSE(tile->Get<BoxCollider>().IsRunning()) << "no trigger lies in wait at the origin";
+    }
+    SceneObject& taken = pool.GetFromPool("DamageZones/Tiles/AcidTile");
+    EXPECT_EQ(&taken, ahead.back());
+    EXPECT_EQ(taken.Parent(), &pool.Object());
+    EXPECT_TRUE(taken.Get<BoxCollider>().IsRunning());
+    EXPECT_TRUE(taken.FindDescendant("Fumes")->Find<ParticleSystem>()->IsRunning());
 }
 
 TEST_F(DamageZones, ATileMadeFromItsTemplateTakesItsEffectsSettingsByItsStrength) {

@@ -156,15 +156,48 @@ DamageZoneElementPool& DamageZoneElementPool::Instance(SceneWorld& world) {
 SceneObject& DamageZoneElementPool::GetFromPool(const std::string& elementTemplate) {
     auto& idle = _pool[elementTemplate];
     std::erase_if(idle, [](const Ref<SceneObject>& element) { return !element; });
+    _handedOutFrame = Time().frame;
     SceneObject* element = nullptr;
-    if (idle.empty()) {
-        element = &World().Instantiate(World().Get<Assets>().Template(elementTemplate), &Object());
-    } else {
+    if (!idle.empty()) {
         element = idle.back().Get();
         idle.pop_back();
+    } else if (auto ahead = _madeAhead.find(elementTemplate); ahead != _madeAhead.end()) {
+        std::erase_if(ahead->second, [](const Ref<SceneObject>& made) { return !made; });
+        if (!ahead->second.empty()) {
+            // It comes to life here, in the place where a tile made now would.
+            element = ahead->second.back().Get();
+            ahead->second.pop_back();
+            element->SetParent(&Object(), Keep::LocalPose);
+        }
+    }
+    if (element == nullptr) {
+        element = &World().Instantiate(World().Get<Assets>().Template(elementTemplate), &Object());
     }
     element->SetActive(true);
     return *element;
+}
+
+void DamageZoneElementPool::MakeAhead() {
+    for (const auto& [elementTemplate, zones] : _damageZoneViewControllers) {
+        if (zones.empty()) {
+            continue;
+        }
+        const auto idle = _pool.find(elementTemplate);
+        Idle& ahead = _madeAhead[elementTemplate];
+        std::erase_if(ahead, [](const Ref<SceneObject>& made) { return !made; });
+        if (ahead.size() + (idle != _pool.end() ? idle->second.size() : 0) >=
+            static_cast<std::size_t>(ReserveCapacity)) {
+            continue;
+        }
+        if (!_aheadHolder) {
+            SceneObject& holder = World().Create("MadeAhead");
+            holder.SetParent(&Object(), Keep::LocalPose);
+            holder.SetActive(false);
+            _aheadHolder = holder;
+        }
+        ahead.emplace_back(World().Instantiate(World().Get<Assets>().Template(elementTemplate), _aheadHolder.Get()));
+        return;
+    }
 }
 
 void DamageZoneElementPool::ReturnToPool(const std::string& elementTemplate, SceneObject& element) {
@@ -225,17 +258,27 @@ void DamageZoneElementPool::OnUpdate() {
     if (kept < _delayed.size()) {
         _delayed.erase(_delayed.begin() + static_cast<std::ptrdiff_t>(kept), _delayed.end());
     }
+    // Not while zones are being laid: the frame before or this one, whichever of the two the zones run in first.
+    if (Time().frame > _handedOutFrame + 1) {
+        MakeAhead();
+    }
 }
 
 void DamageZoneElementPool::OnDestroyed() {
-    for (auto& [elementTemplate, idle] : _pool) {
-        for (const Ref<SceneObject>& element : idle) {
-            if (SceneObject* object = element.Get()) {
-                object->Destroy();
+    for (auto* tiles : {&_pool, &_madeAhead}) {
+        for (auto& [elementTemplate, idle] : *tiles) {
+            for (const Ref<SceneObject>& element : idle) {
+                if (SceneObject* object = element.Get()) {
+                    object->Destroy();
+                }
             }
         }
     }
+    if (SceneObject* holder = _aheadHolder.Get()) {
+        holder->Destroy();
+    }
     _pool.clear();
+    _madeAhead.clear();
     _delayed.clear();
     _damageZoneViewControllers.clear();
 }

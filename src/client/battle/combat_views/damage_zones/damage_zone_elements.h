@@ -110,10 +110,15 @@ private:
 };
 
 /// The tiles of every zone of one world, by template, with delayed returns; and the zones that use each template.
+/// While zones of a template are in play, the pool makes tiles of it ahead, one in a frame in which it hands out none,
+/// until it holds `ReserveCapacity` idle and made ahead: the zones of a salvo lay a hundred tiles a frame, which
+/// are then taken rather than made (35 K instructions each). Those made ahead wait below an inactive object, so
+/// that nothing of them runs until they are handed out, as if they were made then.
 class DamageZoneElementPool final : public SceneComponent {
 public:
     static constexpr int DefaultCapacity = 20;
     static constexpr int MaxCapacity = 300;
+    static constexpr int ReserveCapacity = 64;
 
     /// The world's pool, made on first use.
     static DamageZoneElementPool& Instance(SceneWorld& world);
@@ -139,8 +144,13 @@ private:
     };
 
     void Release(Idle& idle, SceneObject& element);
+    /// Makes one tile ahead for the first template in play that is short of them.
+    void MakeAhead();
 
     std::map<std::string, Idle> _pool;
+    std::map<std::string, Idle> _madeAhead;
+    Ref<SceneObject> _aheadHolder; ///< Inactive, below the pool's object.
+    std::int64_t _handedOutFrame = -1;
     std::vector<Delayed> _delayed;
     /// The live zones of each template, which later zones look through for overlaps.
     std::map<std::string, std::set<HexDamageZoneGenerator*>> _damageZoneViewControllers;
