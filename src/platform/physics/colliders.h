@@ -126,6 +126,7 @@ private:
     /// The world's `SceneWorld::Revisions` when `_listenedPath` was last found to hold.
     std::uint64_t _listenedRevisions = ~std::uint64_t{0};
     std::array<int, 4> _cells{-1, -1, -1, -1}; ///< The columns and rows of the layer's grid that it is filed in.
+    std::vector<std::uint32_t> _cellPlaces;    ///< Where it lies in each of those cells, rows first.
 };
 
 /// Marks the object that the colliders at and below it belong to. They move, so navigation is not baked from them.

@@ -25,8 +25,10 @@ constexpr float LongestCast = 1e5F;
 /// A collider can move this far before its place in the tree has to change.
 constexpr float MovementMargin = 0.25F;
 
-/// After this many arrivals at once (a map), the tree is rebuilt from the top, which makes it much better.
+/// After this many arrivals at once that make up half of the tree or more (a map), the tree is rebuilt from the top,
+/// which makes it much better.
 constexpr int RebuildThreshold = 64;
+constexpr int MostlyNew = 2; ///< The leaves of the tree, at most, for each of those arrivals.
 
 btVector3 ToBullet(Vector3 v) {
     return {v.x, v.y, v.z};
@@ -237,29 +239,41 @@ struct PhysicsWorld::Grid {
 
     void File(Collider& collider, const std::array<int, 4>& range) {
         collider._cells = range;
+        collider._cellPlaces.clear();
         Filed filed{&collider, {}, {}, {}};
         Copy(collider, filed);
-        ForEachCell(range, [&](int, int, std::vector<Filed>& cell) { cell.push_back(filed); });
+        ForEachCell(range, [&](int, int, std::vector<Filed>& cell) {
+            collider._cellPlaces.push_back(static_cast<std::uint32_t>(cell.size()));
+            cell.push_back(filed);
+        });
     }
 
+    /// A cell's last entry takes the place of the one that leaves: the zones' tiles pile up in hundreds over a few
+    /// cells, where a search of each cell for the tiles of a zone that ends took most of the zone's end.
     void Unfile(Collider& collider) {
-        if (collider._cells[0] >= 0) {
-            ForEachCell(collider._cells, [&](int, int, std::vector<Filed>& cell) {
-                std::erase_if(cell, [&](const Filed& filed) { return filed.collider == &collider; });
-            });
-            collider._cells = {-1, -1, -1, -1};
+        if (collider._cells[0] < 0) {
+            return;
         }
+        std::size_t place = 0;
+        ForEachCell(collider._cells, [&](int column, int row, std::vector<Filed>& cell) {
+            const std::uint32_t index = collider._cellPlaces[place++];
+            if (index + 1 != cell.size()) {
+                Filed& moved = cell[index];
+                moved = cell.back();
+                Collider& other = *moved.collider;
+                other._cellPlaces[PlaceOf(other._cells, column, row)] = index;
+            }
+            cell.pop_back();
+        });
+        collider._cells = {-1, -1, -1, -1};
+        collider._cellPlaces.clear();
     }
 
     /// After the collider's volume in the tree changed within the same cells.
     void Refresh(Collider& collider) {
-        ForEachCell(collider._cells, [&](int, int, std::vector<Filed>& cell) {
-            for (Filed& filed : cell) {
-                if (filed.collider == &collider) {
-                    Copy(collider, filed);
-                }
-            }
-        });
+        std::size_t place = 0;
+        ForEachCell(collider._cells,
+                    [&](int, int, std::vector<Filed>& cell) { Copy(collider, cell[collider._cellPlaces[place++]]); });
     }
 
     /// `visit` gets the column, the row and the cell.
@@ -272,6 +286,11 @@ struct PhysicsWorld::Grid {
     }
 
 private:
+    /// Where a cell comes among those of `range`, in the order of `ForEachCell`.
+    static std::size_t PlaceOf(const std::array<int, 4>& range, int column, int row) {
+        return static_cast<std::size_t>((row - range[1]) * (range[2] - range[0] + 1) + column - range[0]);
+    }
+
     static void Copy(const Collider& collider, Filed& filed) {
         const btDbvtVolume& volume = collider._leaf->volume;
         for (int axis = 0; axis < 3; ++axis) {
@@ -616,8 +635,14 @@ void PhysicsWorld::UpdateTree(Layer& layer) {
     }
     layer.queued.clear();
     if (arrivals >= RebuildThreshold) {
-        constexpr int BottomUpLeaves = 16;
-        layer.tree.optimizeTopDown(BottomUpLeaves);
+        if (arrivals * MostlyNew >= layer.tree.m_leaves) {
+            constexpr int BottomUpLeaves = 16;
+            layer.tree.optimizeTopDown(BottomUpLeaves);
+        } else {
+            // Tiles of zones that come in bursts among a thousand others: a rebuild of them all would cost a hundred
+            // times their arrival, and a pass of reinsertion for each keeps the tree from wearing down.
+            layer.tree.optimizeIncremental(arrivals);
+        }
     }
     if (!grid.IsBuilt() && layer.tree.m_leaves >= Grid::LeastLeaves) {
         BuildGrid(layer);

@@ -721,7 +721,7 @@ TEST_F(Physics, QueriesFindWhatATestOfEveryColliderFinds) {
     // Layer 2 holds triggers only, until one of them turns solid.
     constexpr int TriggerLayer = 2;
     std::vector<Collider*> colliders; // Oldest first.
-    for (int i = 0; i < 160; ++i) {
+    const auto add = [&] {
         SceneObject& object = world.Create("Thing");
         place(object);
         Collider* collider = nullptr;
@@ -752,8 +752,16 @@ TEST_F(Physics, QueriesFindWhatATestOfEveryColliderFinds) {
         }
         object.Add<Recorder>();
         colliders.push_back(collider);
+    };
+    for (int i = 0; i < 160; ++i) {
+        add();
     }
-    for (int round = 0; round < 3; ++round) {
+    for (int round = 0; round < 4; ++round) {
+        // A burst of arrivals on one layer, as a zone's tiles come: later ones among more than twice as many.
+        for (int i = 0; round > 0 && i < 70; ++i) {
+            add();
+            colliders.back()->Object().SetLayer(7);
+        }
         for (int i = 0; i < 300; ++i) {
             const std::string where = Format("round {0}, query {1}", round, i);
             // Half of them start close to a collider, where the grids answer the short ones.

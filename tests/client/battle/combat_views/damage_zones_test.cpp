@@ -4,6 +4,7 @@
 #include "platform/graphics/material.h"
 #include "platform/graphics/particle_system.h"
 #include "platform/graphics/renderable.h"
+#include "platform/physics/colliders.h"
 #include "shared/abilities/process_components.h"
 #include "shared/damage/damage_zone_components.h"
 #include "shared/damage/health_components.h"
@@ -167,6 +168,38 @@ TEST_F(DamageZones, TilesHandedBackWaitTheirDelaysAndTheLastBackIsTheFirstOutAga
     EXPECT_FALSE(tiles[1]->IsActive()) << "its delay is over too";
     EXPECT_EQ(&pool.GetFromPool(tile), tiles[1]);
     EXPECT_EQ(&pool.GetFromPool(tile), tiles[0]);
+}
+
+TEST_F(DamageZones, WhileAZoneIsInPlayThePoolMakesAheadTheTilesItDestroyedThatRunNothingUntilOneIsTaken) {
+    LeavePool();
+    RunFor(1);
+    DamageZoneElementPool& pool = DamageZoneElementPool::Instance(World());
+    const std::string tile = "DamageZones/Tiles/AcidTile";
+    // With the zone's tiles laid, more come back than the pool keeps idle, and then every idle one goes out again.
+    constexpr int Destroyed = 8;
+    std::vector<SceneObject*> out;
+    for (int i = 0; i < DamageZoneElementPool::MaxCapacity + Destroyed; ++i) {
+        out.push_back(&pool.GetFromPool(tile));
+    }
+    for (SceneObject* each : out) {
+        pool.ReturnToPool(tile, *each);
+    }
+    for (int i = 0; i < DamageZoneElementPool::MaxCapacity; ++i) {
+        pool.GetFromPool(tile);
+    }
+    RunFor(1);
+    const SceneObject* holder = pool.Object().FindDescendant("MadeAhead");
+    ASSERT_NE(holder, nullptr);
+    const std::vector<SceneObject*> ahead = holder->Children();
+    ASSERT_EQ(ahead.size(), std::size_t{Destroyed}) << "no more tiles at once than before";
+    for (const SceneObject* each : ahead) {
+        EXPECT_FALSE(each->Get<BoxCollider>().IsRunning()) << "no trigger lies in wait at the origin";
+    }
+    SceneObject& taken = pool.GetFromPool(tile);
+    EXPECT_EQ(&taken, ahead.back());
+    EXPECT_EQ(taken.Parent(), &pool.Object());
+    EXPECT_TRUE(taken.Get<BoxCollider>().IsRunning());
+    EXPECT_TRUE(taken.FindDescendant("Fumes")->Find<ParticleSystem>()->IsRunning());
 }
 
 TEST_F(DamageZones, ATileMadeFromItsTemplateTakesItsEffectsSettingsByItsStrength) {

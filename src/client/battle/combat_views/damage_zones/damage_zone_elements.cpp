@@ -63,6 +63,7 @@ void DamageZoneElement::Init(Contexts& contexts, float intensity, int neighborCo
     _maxNeighborCount = maxNeighborCount;
     _intensityTracking = 1;
     _trackingElements.clear();
+    _told.reset();
     if (!std::exchange(_hasProperties, true)) {
         for (auto* property : Object().FindAllInChildren<IDamageZoneElementFXProperty>()) {
             _properties.push_back(property);
@@ -97,6 +98,7 @@ void DamageZoneElement::OnReturnedToPool() {
     }
     _trackingElements.clear();
     _subscribeOnDisable.clear();
+    _told.reset();
 }
 
 void DamageZoneElement::AddTrackerElement(IDamageZoneElement& element, bool updateTrackingList) {
@@ -137,6 +139,11 @@ void DamageZoneElement::Recompute() {
     _result = _maxNeighborCount > 0
                   ? Clamp01(_intensity * static_cast<float>(_neighborCount) / static_cast<float>(_maxNeighborCount))
                   : 0.0F;
+    // The effects' setters depend on nothing else, and those of a tile that is out are told only through here.
+    if (_told == std::pair(_result, _intensityTracking)) {
+        return;
+    }
+    _told = std::pair(_result, _intensityTracking);
     for (IDamageZoneElementFXProperty* property : _properties) {
         property->SetIntensity(_result);
         property->SetVisibility(_intensityTracking);
@@ -154,40 +161,72 @@ DamageZoneElementPool& DamageZoneElementPool::Instance(SceneWorld& world) {
 }
 
 SceneObject& DamageZoneElementPool::GetFromPool(const std::string& elementTemplate) {
-    auto& idle = _pool[elementTemplate];
-    std::erase_if(idle, [](const Ref<SceneObject>& element) { return !element; });
+    Kind& kind = _pool[elementTemplate];
+    std::erase_if(kind.idle, [](const Ref<SceneObject>& element) { return !element; });
+    std::erase_if(kind.ahead, [](const Ref<SceneObject>& made) { return !made; });
+    _handedOutFrame = Time().frame;
     SceneObject* element = nullptr;
-    if (idle.empty()) {
-        element = &World().Instantiate(World().Get<Assets>().Template(elementTemplate), &Object());
+    if (!kind.idle.empty()) {
+        element = kind.idle.back().Get();
+        kind.idle.pop_back();
+    } else if (!kind.ahead.empty()) {
+        // It comes to life here, in the place where a tile made now would.
+        element = kind.ahead.back().Get();
+        kind.ahead.pop_back();
+        element->SetParent(&Object(), Keep::LocalPose);
     } else {
-        element = idle.back().Get();
-        idle.pop_back();
+        element = &World().Instantiate(World().Get<Assets>().Template(elementTemplate), &Object());
+        kind.most = std::max(kind.most, ++kind.made);
     }
     element->SetActive(true);
     return *element;
 }
 
+void DamageZoneElementPool::MakeAhead() {
+    for (const auto& [elementTemplate, zones] : _damageZoneViewControllers) {
+        const auto kind = _pool.find(elementTemplate);
+        if (zones.empty() || kind == _pool.end() || kind->second.made >= kind->second.most) {
+            continue;
+        }
+        Idle& ahead = kind->second.ahead;
+        std::erase_if(ahead, [](const Ref<SceneObject>& made) { return !made; });
+        if (ahead.size() + kind->second.idle.size() >= static_cast<std::size_t>(ReserveCapacity)) {
+            continue;
+        }
+        if (!_aheadHolder) {
+            SceneObject& holder = World().Create("MadeAhead");
+            holder.SetParent(&Object(), Keep::LocalPose);
+            holder.SetActive(false);
+            _aheadHolder = holder;
+        }
+        ahead.emplace_back(World().Instantiate(World().Get<Assets>().Template(elementTemplate), _aheadHolder.Get()));
+        ++kind->second.made;
+        return;
+    }
+}
+
 void DamageZoneElementPool::ReturnToPool(const std::string& elementTemplate, SceneObject& element) {
-    const auto idle = _pool.find(elementTemplate);
-    if (idle == _pool.end()) {
+    const auto kind = _pool.find(elementTemplate);
+    if (kind == _pool.end()) {
         return;
     }
     if (auto* tile = element.Find<IDamageZoneElementIntensity>()) {
         tile->OnReturnedToPool();
     }
-    Release(idle->second, element);
+    Release(kind->second, element);
 }
 
 void DamageZoneElementPool::ReturnToPool(const std::string& elementTemplate, IDamageZoneElement& element, float delay) {
-    const auto idle = _pool.find(elementTemplate);
-    if (idle == _pool.end()) {
+    const auto kind = _pool.find(elementTemplate);
+    if (kind == _pool.end()) {
         return;
     }
     element.Intensity().OnReturnedToPool();
-    _delayed.push_back({&idle->second, element.Object(), delay});
+    _delayed.push_back({&kind->second, element.Object(), delay});
 }
 
-void DamageZoneElementPool::Release(Idle& idle, SceneObject& element) {
+void DamageZoneElementPool::Release(Kind& kind, SceneObject& element) {
+    Idle& idle = kind.idle;
     if (std::ranges::find(idle, Ref<SceneObject>(element)) != idle.end()) {
         throw InvalidOperationException("The tile is in its pool already.");
     }
@@ -195,6 +234,7 @@ void DamageZoneElementPool::Release(Idle& idle, SceneObject& element) {
     element.SetActive(false);
     if (idle.size() >= static_cast<std::size_t>(MaxCapacity)) {
         element.Destroy();
+        --kind.made;
         return;
     }
     if (idle.capacity() < static_cast<std::size_t>(DefaultCapacity)) {
@@ -219,21 +259,30 @@ void DamageZoneElementPool::OnUpdate() {
         }
         const Delayed due = std::move(entry);
         if (SceneObject* element = due.element.Get()) {
-            Release(*due.idle, *element);
+            Release(*due.kind, *element);
         }
     }
     if (kept < _delayed.size()) {
         _delayed.erase(_delayed.begin() + static_cast<std::ptrdiff_t>(kept), _delayed.end());
     }
+    // Not while zones are being laid: the frame before or this one, whichever of the two the zones run in first.
+    if (Time().frame > _handedOutFrame + 1) {
+        MakeAhead();
+    }
 }
 
 void DamageZoneElementPool::OnDestroyed() {
-    for (auto& [elementTemplate, idle] : _pool) {
-        for (const Ref<SceneObject>& element : idle) {
-            if (SceneObject* object = element.Get()) {
-                object->Destroy();
+    for (auto& [elementTemplate, kind] : _pool) {
+        for (const Idle* tiles : {&kind.idle, &kind.ahead}) {
+            for (const Ref<SceneObject>& element : *tiles) {
+                if (SceneObject* object = element.Get()) {
+                    object->Destroy();
+                }
             }
         }
+    }
+    if (SceneObject* holder = _aheadHolder.Get()) {
+        holder->Destroy();
     }
     _pool.clear();
     _delayed.clear();

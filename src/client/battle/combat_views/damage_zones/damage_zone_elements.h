@@ -2,6 +2,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -107,13 +108,22 @@ private:
     std::vector<Ref<DamageZoneElement>> _trackingElements;
     std::vector<Ref<DamageZoneElement>> _subscribeOnDisable;
     Contexts* _contexts = nullptr;
+    /// The strength and visibility that the effects were last told while the tile is out, which they are not told
+    /// again: a tile that goes back tells each tile that lay over it, most of which still lie over another.
+    std::optional<std::pair<float, float>> _told;
 };
 
 /// The tiles of every zone of one world, by template, with delayed returns; and the zones that use each template.
+/// While zones of a template are in play, the pool makes tiles of it ahead, one in a frame in which it hands out none,
+/// until it holds `ReserveCapacity` idle and made ahead: the zones of a salvo lay a hundred tiles a frame, which
+/// are then taken rather than made (35 K instructions each). It never makes more ahead than it destroyed when it held
+/// too many idle, so that no more tiles exist at once than have before. Those made ahead wait below an inactive
+/// object, so that nothing of them runs until they are handed out, as if they were made then.
 class DamageZoneElementPool final : public SceneComponent {
 public:
     static constexpr int DefaultCapacity = 20;
     static constexpr int MaxCapacity = 300;
+    static constexpr int ReserveCapacity = 64;
 
     /// The world's pool, made on first use.
     static DamageZoneElementPool& Instance(SceneWorld& world);
@@ -132,15 +142,26 @@ public:
 
 private:
     using Idle = std::vector<Ref<SceneObject>>;
+    /// The tiles of one template.
+    struct Kind {
+        Idle idle;
+        Idle ahead;   ///< Made ahead, below `_aheadHolder`.
+        int made = 0; ///< That exist, as far as the pool knows: out, idle or made ahead.
+        int most = 0; ///< Of `made`, ever.
+    };
     struct Delayed {
-        Idle* idle; ///< Of its template, in `_pool`, whose entries stay where they are.
+        Kind* kind; ///< Of its template, in `_pool`, whose entries stay where they are.
         Ref<SceneObject> element;
         float left = 0;
     };
 
-    void Release(Idle& idle, SceneObject& element);
+    void Release(Kind& kind, SceneObject& element);
+    /// Makes one tile ahead for the first template in play that is short of them.
+    void MakeAhead();
 
-    std::map<std::string, Idle> _pool;
+    std::map<std::string, Kind> _pool;
+    Ref<SceneObject> _aheadHolder; ///< Inactive, below the pool's object.
+    std::int64_t _handedOutFrame = -1;
     std::vector<Delayed> _delayed;
     /// The live zones of each template, which later zones look through for overlaps.
     std::map<std::string, std::set<HexDamageZoneGenerator*>> _damageZoneViewControllers;
