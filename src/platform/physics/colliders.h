@@ -101,7 +101,9 @@ private:
     std::uint32_t _mutedWith = 0;      ///< The count of `_listeners` that `_muted` was decided with.
     /// For a solid that a trigger muted, its object and those above it with the revisions they had then, upwards.
     std::vector<std::pair<const SceneObject*, std::uint32_t>> _mutedPath;
-    bool _listedMuted = false; ///< Among the world's muted solids.
+    bool _listedMuted = false;  ///< Among the world's muted solids.
+    std::uint32_t _mutedBy = 0; ///< For a solid, the triggers that list it among their muted pairs.
+    std::uint64_t _pairing = 0; ///< For a trigger, what `PhysicsWorld::PairSolid` marked it with last.
 
     /// What a listener answered when asked whether it hears this collider, in a walk of `PhysicsWorld::FindTouches`.
     struct Heard {

@@ -811,6 +811,7 @@ void PhysicsWorld::AddPair(Collider& trigger, Collider& solid, bool muted) {
     std::vector<Collider*>& pairs = muted ? trigger._muted : trigger._paired;
     pairs.insert(std::ranges::upper_bound(pairs, solid._serial, {}, &Collider::_serial), &solid);
     solid._paired.push_back(&trigger);
+    solid._mutedBy += muted ? 1 : 0;
     if (muted && !solid._listedMuted) {
         solid._listedMuted = true;
         TakeLineage(solid._mutedPath, solid.Object());
@@ -837,9 +838,22 @@ void PhysicsWorld::PairTrigger(Collider& trigger) {
 }
 
 void PhysicsWorld::PairSolid(Collider& solid) {
-    Unpair(solid);
     if (solid._leaf == nullptr || solid.IsTrigger() || _triggerTree->m_root == nullptr) {
+        Unpair(solid);
         return;
+    }
+    // A solid that moves, as a robot's boxes do, finds much the same triggers as before, none of which mutes it (no
+    // trigger refuses a collider that moves for good): only the pairs that it gained or lost change. Those of a
+    // static solid are decided again.
+    const bool moving = !solid.Object().IsStatic() && solid._mutedBy == 0;
+    const std::uint64_t before = _pairings += 2;
+    const std::uint64_t found = before + 1;
+    if (moving) {
+        for (Collider* trigger : solid._paired) {
+            trigger->_pairing = before;
+        }
+    } else {
+        Unpair(solid);
     }
     // Triggers are found by their volumes, which have a margin, and kept by their bounds, as the layers' walks do.
     const btDbvtVolume& volume = solid._leaf->volume;
@@ -857,9 +871,24 @@ void PhysicsWorld::PairSolid(Collider& solid) {
             continue;
         }
         auto& trigger = *static_cast<Collider*>(node->data);
-        if (Intersect(ToVolume(trigger._pairedBounds), volume)) {
-            AddPair(trigger, solid, Refused(trigger, solid));
+        if (!Intersect(ToVolume(trigger._pairedBounds), volume)) {
+            continue;
         }
+        if (!moving) {
+            AddPair(trigger, solid, Refused(trigger, solid));
+        } else if (std::exchange(trigger._pairing, found) != before) {
+            AddPair(trigger, solid, false);
+        }
+    }
+    if (moving) {
+        std::erase_if(solid._paired, [&](Collider* trigger) {
+            if (trigger->_pairing != before) {
+                return false;
+            }
+            auto& solids = trigger->_paired;
+            solids.erase(std::ranges::lower_bound(solids, solid._serial, {}, &Collider::_serial));
+            return true;
+        });
     }
 }
 
@@ -871,6 +900,9 @@ void PhysicsWorld::Unpair(Collider& collider) {
                 *std::ranges::find(triggers, &collider) = triggers.back();
                 triggers.pop_back();
             }
+        }
+        for (Collider* solid : collider._muted) {
+            --solid->_mutedBy;
         }
         collider._muted.clear();
         if (collider._triggerLeaf != nullptr) {
@@ -886,6 +918,7 @@ void PhysicsWorld::Unpair(Collider& collider) {
             }
             solids->erase(place);
         }
+        collider._mutedBy = 0;
     }
     collider._paired.clear();
 }

@@ -285,7 +285,8 @@ private:
     std::vector<std::size_t> _ended; ///< Of `_before`.
     std::vector<bool> _began;        ///< For each of `_touches`.
     std::uint64_t _lastSerial = 0;
-    std::uint64_t _walks = 0; ///< Of `FindTouches`, which number what colliders remember of them.
+    std::uint64_t _walks = 0;    ///< Of `FindTouches`, which number what colliders remember of them.
+    std::uint64_t _pairings = 0; ///< Of `PairSolid`, two numbers each, which mark the triggers that it went through.
 };
 
 } // namespace Qel::Platform
