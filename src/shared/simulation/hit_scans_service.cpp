@@ -27,12 +27,14 @@ public:
     explicit HitScanBatch(std::vector<HitScanBatch*>& pool) : _pool(pool) {}
 
     int Version() const { return _version; }
-    bool IsCompleted() const { return !_hits.empty(); }
+    bool IsCompleted() const { return _completed; }
     const CastHit& GetHit(int index) const { return At(_hits, index); }
     bool IsReleased(int index, int version) const { return version != _version || (IsCompleted() && _released[index]); }
 
     void Run(PhysicsWorld& physics, std::span<const CastQuery> queries) {
+        // The hits of its last use stay until they are overwritten here, which spares making them anew.
         _hits.resize(queries.size());
+        _completed = true;
         _released.assign(queries.size(), false);
         _heldCount = queries.size();
         physics.CastBatch(queries, _hits);
@@ -46,7 +48,7 @@ public:
         } else if (!_released[index]) {
             _released[index] = true;
             if (--_heldCount == 0) {
-                _hits.clear();
+                _completed = false;
                 ++_version;
                 _pool.push_back(this);
             }
@@ -56,6 +58,7 @@ public:
 private:
     std::vector<HitScanBatch*>& _pool;
     std::vector<CastHit> _hits;
+    bool _completed = false;
     std::vector<bool> _released;
     std::size_t _heldCount = 0;
     int _version = 0;
