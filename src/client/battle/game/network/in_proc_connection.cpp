@@ -15,9 +15,10 @@ namespace {
 /// The most that the room's clock runs ahead of the client's: a frame, however long the one before it was.
 constexpr TimeSpan LongestLead = TimeSpan::FromMilliseconds(100);
 
-/// Waking a sleeping thread takes tens of microseconds here: the client spins this long for the room's frame to finish
-/// before it sleeps on it. The room's thread sleeps between frames: its wake comes while the rest of the client's frame
-/// runs, and a thread spinning for the next frame, most of a frame long, slows the game's on a busy machine.
+/// Waking a sleeping thread takes tens of microseconds here: the client spins this long for a room's frame that has
+/// started to finish before it sleeps on it. The room's thread sleeps between frames: its wake comes while the rest of
+/// the client's frame runs, and a thread spinning for the next frame, most of a frame long, slows the game's on a busy
+/// machine.
 constexpr std::chrono::microseconds SpinForFrame(1000);
 
 double ThreadMilliseconds() {
@@ -115,7 +116,11 @@ void InProcConnection::FrameSent() {
 }
 
 void InProcConnection::Settle() {
-    SpinUntil(SpinForFrame, [this] { return !_frameRuns.load(std::memory_order_acquire); });
+    // A frame that runs ends within tens of microseconds; one that has not started waits for the system to run the
+    // room's thread, which a client spinning on a core of its own does not hasten.
+    if (_frameStarted.load(std::memory_order_acquire)) {
+        SpinUntil(SpinForFrame, [this] { return !_frameRuns.load(std::memory_order_acquire); });
+    }
     {
         std::unique_lock lock(_mutex);
         _finished.wait(lock, [this] { return !_frameRuns; });
@@ -198,6 +203,7 @@ void InProcConnection::RunRoom() {
             return;
         }
         std::vector<MessagePtr> messages = std::exchange(_frameMessages, {});
+        _frameStarted = true;
         lock.unlock();
         const double start = ThreadMilliseconds();
         std::exception_ptr failure;
@@ -211,6 +217,7 @@ void InProcConnection::RunRoom() {
         _roomThreadMilliseconds += spent;
         _failure = failure;
         _frameRuns = false;
+        _frameStarted = false;
         _finished.notify_all();
     }
 }

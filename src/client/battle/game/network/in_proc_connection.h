@@ -99,8 +99,9 @@ private:
     std::exception_ptr _failure;
     double _roomThreadMilliseconds = 0;
     bool _stops = false;
-    /// Written under `_mutex`; read without it too, by the client as it spins for the frame to finish.
+    /// Written under `_mutex`; read without it too, by the client as it settles.
     std::atomic<bool> _frameRuns = false;
+    std::atomic<bool> _frameStarted = false; ///< The room's thread has taken the frame that runs.
 };
 
 /// A service of the world that waits for the room at the end of every frame, so that nothing between frames meets it
