@@ -15,11 +15,11 @@ namespace {
 /// The most that the room's clock runs ahead of the client's: a frame, however long the one before it was.
 constexpr TimeSpan LongestLead = TimeSpan::FromMilliseconds(100);
 
-/// Waking a sleeping thread takes tens of microseconds here, twice a frame if both sides slept: the client spins this
-/// long for the room's frame to finish before it sleeps, and the room's thread as long for the next frame, but only
-/// while frames follow each other that closely (a headless match; a drawn one at 60 frames a second sleeps).
+/// Waking a sleeping thread takes tens of microseconds here: the client spins this long for a room's frame that has
+/// started to finish before it sleeps on it. The room's thread sleeps between frames: its wake comes while the rest of
+/// the client's frame runs, and a thread spinning for the next frame, most of a frame long, slows the game's on a busy
+/// machine.
 constexpr std::chrono::microseconds SpinForFrame(1000);
-constexpr std::chrono::microseconds CloseFrames(2000);
 
 double ThreadMilliseconds() {
     timespec time{};
@@ -116,7 +116,11 @@ void InProcConnection::FrameSent() {
 }
 
 void InProcConnection::Settle() {
-    SpinUntil(SpinForFrame, [this] { return !_frameRuns.load(std::memory_order_acquire); });
+    // A frame that runs ends within tens of microseconds; one that has not started waits for the system to run the
+    // room's thread, which a client spinning on a core of its own does not hasten.
+    if (_frameStarted.load(std::memory_order_acquire)) {
+        SpinUntil(SpinForFrame, [this] { return !_frameRuns.load(std::memory_order_acquire); });
+    }
     {
         std::unique_lock lock(_mutex);
         _finished.wait(lock, [this] { return !_frameRuns; });
@@ -193,24 +197,13 @@ void InProcConnection::RunAfterFrame() {
 void InProcConnection::RunRoom() {
     const ScopedThreadClock clock(_roomClock);
     std::unique_lock lock(_mutex);
-    auto lastStart = std::chrono::steady_clock::time_point();
-    auto gap = std::chrono::steady_clock::duration::max(); // between the starts of the last two frames
     for (;;) {
-        if (gap < CloseFrames) {
-            // The next frame is likely as close as the last: it is spun for rather than slept through.
-            lock.unlock();
-            SpinUntil(SpinForFrame, [this] {
-                return _frameRuns.load(std::memory_order_acquire) || _stops.load(std::memory_order_acquire);
-            });
-            lock.lock();
-        }
         _wake.wait(lock, [this] { return _frameRuns || _stops; });
         if (_stops) {
             return;
         }
-        const auto started = std::chrono::steady_clock::now();
-        gap = started - std::exchange(lastStart, started);
         std::vector<MessagePtr> messages = std::exchange(_frameMessages, {});
+        _frameStarted = true;
         lock.unlock();
         const double start = ThreadMilliseconds();
         std::exception_ptr failure;
@@ -224,6 +217,7 @@ void InProcConnection::RunRoom() {
         _roomThreadMilliseconds += spent;
         _failure = failure;
         _frameRuns = false;
+        _frameStarted = false;
         _finished.notify_all();
     }
 }

@@ -98,9 +98,10 @@ private:
     std::vector<MessagePtr> _frameMessages; ///< Guarded by `_mutex`, as are the four below.
     std::exception_ptr _failure;
     double _roomThreadMilliseconds = 0;
-    /// Written under `_mutex`; read without it too, by a thread that spins for them before it sleeps.
+    bool _stops = false;
+    /// Written under `_mutex`; read without it too, by the client as it settles.
     std::atomic<bool> _frameRuns = false;
-    std::atomic<bool> _stops = false;
+    std::atomic<bool> _frameStarted = false; ///< The room's thread has taken the frame that runs.
 };
 
 /// A service of the world that waits for the room at the end of every frame, so that nothing between frames meets it
