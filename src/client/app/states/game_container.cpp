@@ -3,6 +3,7 @@
 #include "base/random.h"
 #include "client/app/console/game_console.h"
 #include "client/app/launch_options.h"
+#include "client/app/states/fight_templates.h"
 #include "client/battle/camera_render/camera_manager.h"
 #include "client/battle/game/battle_hud_service.h"
 #include "client/battle/game/battle_settings.h"
@@ -69,6 +70,7 @@ GameContainer::~GameContainer() {
     }
     _viewService = nullptr;
     _startViews = nullptr;
+    _fightTemplates = nullptr;
     WindowManager::Instance(_app.World()).CloseAndDestroyAllWindows();
     _app.World().ReplaceScenes("AfterBattle");
     if (const auto* contexts = _di.TryResolve<Contexts>()) {
@@ -99,6 +101,10 @@ void GameContainer::Initialize() {
         std::make_unique<TemplateWarmUp>(_app.Resolve<IResourceContextManager>(), ResourcesContextsMap::CommonUi,
                                          HudWarmUp::StartViews(battle.GameMode, battle.SceneName));
     _startViews->LoadAll();
+    _fightTemplates =
+        std::make_unique<TemplateWarmUp>(_app.Resolve<IResourceContextManager>(), ResourcesContextsMap::Battle,
+                                         FightTemplates(*player->Config.Value, world.Get<Assets>()));
+    _fightTemplates->LoadAll();
 
     _gameManager =
         &Bind<GameManager>(BattleServices{
