@@ -97,9 +97,12 @@ void GameContainer::Initialize() {
                                                        _app.Resolve<IProcessAggregatorsFactory>(),
                                                        *player->Config.Value, PoolCleanupTimeout);
     _viewService->Preload();
-    _startViews =
-        std::make_unique<TemplateWarmUp>(_app.Resolve<IResourceContextManager>(), ResourcesContextsMap::CommonUi,
-                                         HudWarmUp::StartViews(battle.GameMode, battle.SceneName));
+    // The HUD reads the screens of play one a frame while the player chooses a robot, 2 to 3 ms each here.
+    std::vector<std::string> startViews = HudWarmUp::StartViews(battle.GameMode, battle.SceneName);
+    std::ranges::move(HudWarmUp::PlayViews(battle.GameMode != Model::GameMode::Tutorial),
+                      std::back_inserter(startViews));
+    _startViews = std::make_unique<TemplateWarmUp>(_app.Resolve<IResourceContextManager>(),
+                                                   ResourcesContextsMap::CommonUi, std::move(startViews));
     _startViews->LoadAll();
     _fightTemplates =
         std::make_unique<TemplateWarmUp>(_app.Resolve<IResourceContextManager>(), ResourcesContextsMap::Battle,
