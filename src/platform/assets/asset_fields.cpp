@@ -40,6 +40,10 @@ struct RecordInTransit {
 
 } // namespace
 
+void ThrowNotCopiedWhole(const std::type_info& type) {
+    throw InvalidOperationException(Format("{0} cannot be copied by its copy constructor", ReadableName(type)));
+}
+
 void DescribeSharedRecord(Fields& fields, std::shared_ptr<const ContentRecord>& record, const RecordKind& kind) {
     if (FieldCopier::Carry(fields, record) || !fields.IsReading()) {
         return;

@@ -26,6 +26,8 @@ struct RecordKind {
     }
 };
 
+[[noreturn]] void ThrowNotCopiedWhole(const std::type_info& type);
+
 void DescribeSharedRecord(Fields& fields, std::shared_ptr<const ContentRecord>& record, const RecordKind& kind);
 void DescribeOwnedRecord(Fields& fields, std::unique_ptr<ContentRecord>& record, RecordFactory& factory,
                          const RecordKind& kind);
@@ -64,6 +66,29 @@ private:
 template <class T>
 class Polymorphic {
 public:
+    Polymorphic() = default;
+    Polymorphic(Polymorphic&&) noexcept = default;
+    Polymorphic& operator=(Polymorphic&&) noexcept = default;
+    ~Polymorphic() = default;
+
+    /// Copies the record by its copy constructor, and throws if its type is not one that `RecordCopies` allows.
+    Polymorphic(const Polymorphic& other) : _factory(other._factory) {
+        if (const ContentRecord* original = other._record.get()) {
+            _record = RecordCopies::Copy(*original);
+            if (_record == nullptr) {
+                ThrowNotCopiedWhole(typeid(*original));
+            }
+            _typed = dynamic_cast<T*>(_record.get());
+        }
+    }
+
+    Polymorphic& operator=(const Polymorphic& other) {
+        if (this != &other) {
+            *this = Polymorphic(other);
+        }
+        return *this;
+    }
+
     explicit operator bool() const { return _record != nullptr; }
     T* Get() const { return _typed; }
     T& operator*() const { return *operator->(); }

@@ -1,5 +1,9 @@
 #include "platform/assets/content_types.h"
 
+#include <shared_mutex>
+#include <typeindex>
+#include <unordered_map>
+
 #include "base/exceptions.h"
 
 namespace Qel::Platform {
@@ -19,7 +23,35 @@ typename Map::mapped_type FactoryIn(const Map& map, std::string_view name) {
     return found != map.end() ? found->second : nullptr;
 }
 
+struct Copiers {
+    std::shared_mutex lock;
+    std::unordered_map<std::type_index, RecordCopier> byType;
+};
+
+/// Every world's content adds its types again, on any thread.
+Copiers& TheCopiers() {
+    static Copiers copiers;
+    return copiers;
+}
+
 } // namespace
+
+void RecordCopies::Allow(const std::type_info& type, RecordCopier copier) {
+    Copiers& copiers = TheCopiers();
+    const std::unique_lock writing(copiers.lock);
+    copiers.byType.insert_or_assign(type, copier);
+}
+
+std::unique_ptr<ContentRecord> RecordCopies::Copy(const ContentRecord& record) {
+    Copiers& copiers = TheCopiers();
+    RecordCopier copier = nullptr;
+    {
+        const std::shared_lock reading(copiers.lock);
+        const auto found = copiers.byType.find(typeid(record));
+        copier = found != copiers.byType.end() ? found->second : nullptr;
+    }
+    return copier != nullptr ? copier(record) : nullptr;
+}
 
 void ContentTypes::AddComponent(std::string name, ComponentFactory factory) {
     AddOnce(_components, std::move(name), factory);

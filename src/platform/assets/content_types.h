@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 
 #include "platform/scene/scene_component.h"
 
@@ -24,6 +25,22 @@ public:
 };
 
 using RecordFactory = std::unique_ptr<ContentRecord> (*)();
+using RecordCopier = std::unique_ptr<ContentRecord> (*)(const ContentRecord&);
+
+/// A record whose copy constructor copies all of it: it does nothing more once its fields are read.
+template <class T>
+concept CopiedWhole =
+    std::is_copy_constructible_v<T> && std::is_same_v<decltype(&T::OnLoaded), void (ContentRecord::*)()>;
+
+/// The records that can be copied by their copy constructors, in place of a walk of their fields: those of the types
+/// that `ContentTypes` were given which are `CopiedWhole`. The same for the whole process, as a type is.
+namespace RecordCopies {
+
+void Allow(const std::type_info& type, RecordCopier copier);
+/// Null when the record's type is not allowed.
+std::unique_ptr<ContentRecord> Copy(const ContentRecord& record);
+
+} // namespace RecordCopies
 
 /// The names that content files may use. Each layer has a function that adds its own, one a line.
 class ContentTypes {
@@ -38,6 +55,11 @@ public:
             AddComponent(std::move(name), &MakeComponent<T>);
         } else {
             AddRecord(std::move(name), []() -> std::unique_ptr<ContentRecord> { return std::make_unique<T>(); });
+            if constexpr (CopiedWhole<T>) {
+                RecordCopies::Allow(typeid(T), [](const ContentRecord& record) -> std::unique_ptr<ContentRecord> {
+                    return std::make_unique<T>(static_cast<const T&>(record));
+                });
+            }
         }
     }
 

@@ -2,8 +2,32 @@
 
 #include <utility>
 
+#include "platform/scene/field_copier.h"
+
 namespace Qel::Platform {
 namespace {
+
+/// The root of a tree copied whole, as it travels from the template to the instance.
+struct CopiedRoot {
+    std::shared_ptr<Polymorphic<TreeTask>> root;
+
+    friend void DescribeValue(Fields& fields, CopiedRoot& copied) { FieldCopier::Carry(fields, copied.root); }
+};
+
+/// Tells whether a walk of fields names any object.
+class ReferenceFinder final : public SceneFieldContext {
+public:
+    bool found = false;
+
+    Referable& ReadReference(const Document& source, const RefKind&) override {
+        source.Fail("a reference is only written here");
+    }
+    Document WriteReference(Referable&) override {
+        found = true;
+        return {};
+    }
+    int ReadLayer(const Document& source) override { return FromDocument<int>(source); }
+};
 
 /// Holds a flag up until the scope is left, also by an exception.
 class RaisedFlag {
@@ -58,7 +82,11 @@ void TreeTask::Abort() {
 }
 
 void BehaviourTree::Describe(Fields& fields) {
-    fields.Required("root", _root);
+    if (FieldCopier::Of(fields) != nullptr) {
+        DescribeCopy(fields);
+    } else {
+        fields.Required("root", _root);
+    }
     fields("variables", _declarations);
     fields("manual", _manual);
     fields("startWhenEnabled", _startWhenEnabled);
@@ -110,6 +138,44 @@ void BehaviourTree::Adopt(TreeTask& task) {
     for (const Polymorphic<TreeTask>& child : task.Children()) {
         Adopt(*child);
     }
+}
+
+// The tasks of a bot's tree are some 100 records of settings, and their walk through a document took most of the
+// copy of the bot's template (0.9 M instructions); a copy constructor only copies them.
+void BehaviourTree::DescribeCopy(Fields& fields) {
+    CopiedRoot copied;
+    // A tree that has run has tasks with state of their own, which a copy does not take.
+    if (fields.IsWriting() && _awakeCount == 0 && IsCopiedWhole()) {
+        try {
+            copied.root = std::make_shared<Polymorphic<TreeTask>>(_root);
+        } catch (const InvalidOperationException&) {
+            _wholeCopy = WholeCopy::No;
+        }
+    }
+    fields("whole", copied);
+    if (copied.root != nullptr) {
+        Polymorphic<TreeTask> none;
+        fields("root", none);
+        if (fields.IsReading()) {
+            _root = std::move(*copied.root);
+        }
+    } else {
+        fields("root", _root);
+    }
+}
+
+bool BehaviourTree::IsCopiedWhole() {
+    if (_wholeCopy == WholeCopy::Unknown) {
+        // A reference into the template would have to be pointed into the instance, which only a walk does.
+        ReferenceFinder finder;
+        Document written;
+        for (TreeTask* task : _tasks) {
+            Fields writer = Fields::Writer(written, FieldOptions{.positional = true, .context = &finder});
+            task->Describe(writer);
+        }
+        _wholeCopy = _root && !_tasks.empty() && !finder.found ? WholeCopy::Yes : WholeCopy::No;
+    }
+    return _wholeCopy == WholeCopy::Yes;
 }
 
 void BehaviourTree::Interrupt(TaskStatus next) {

@@ -106,11 +106,16 @@ private:
     void OnUpdate() override;
 
     void Adopt(TreeTask& task);
+    void DescribeCopy(Fields& fields);
+    bool IsCopiedWhole();
     void Interrupt(TaskStatus next);
     void AbortIfInterrupted();
 
     Polymorphic<TreeTask> _root;
     Document _declarations;
+    /// Whether an instance of this tree takes its tasks by their copy constructors: none refers to an object, and
+    /// each is `CopiedWhole`. Learnt at the first copy.
+    enum class WholeCopy : std::uint8_t { Unknown, Yes, No } _wholeCopy = WholeCopy::Unknown;
     bool _manual = false;
     bool _startWhenEnabled = true;
     bool _restartWhenComplete = false;

@@ -56,6 +56,12 @@ class AiCheckWeaponName final : public AiCheckPart {
 
 /// Presses the ability button for one tick, unless it did so lately.
 class AiUseAbility final : public AiEcsActionBase {
+public:
+    AiUseAbility() = default;
+    /// A bot's tree is copied from its template's: the copy's time starts as it is made, as a new task's does.
+    AiUseAbility(const AiUseAbility& other) : AiEcsActionBase(other) {}
+
+private:
     static constexpr TimeSpan StubPeriod = TimeSpan::FromSeconds(5);
 
     TaskStatus OnEcsActionUpdate() override {

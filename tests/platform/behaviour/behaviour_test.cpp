@@ -35,10 +35,22 @@ struct Holds final : TreeCondition {
     TaskStatus OnUpdate() override { return SuccessIf(flag.Value()); }
 };
 
+/// Tells the tree which object of it the task names.
+struct Points final : TreeTask {
+    Ref<SceneObject> at;
+
+    void Describe(Fields& fields) override { fields("at", at); }
+    TaskStatus OnUpdate() override {
+        Tree().Variables().Set("Seen", at.Get());
+        return TaskStatus::Success;
+    }
+};
+
 struct Trees : testing::Test, Testing::TestWorld {
     Trees() {
         assets.Types().Add<Act>("Act");
         assets.Types().Add<Holds>("Holds");
+        assets.Types().Add<Points>("Points");
     }
 
     BehaviourTree& Plant(std::string_view root) {
@@ -84,6 +96,29 @@ TEST_F(Trees, AReactiveSelectorDropsItsWorkWhenAnEarlierGuardOpens) {
     tree.Variables().Set("Alarm", true);
     EXPECT_EQ(Tick(tree), ".flee");
     EXPECT_EQ(Tick(twin), "patrol") << "a copy has variables of its own";
+}
+
+// A copy takes the tasks by their copy constructors unless one of them names an object, which only a walk of their
+// fields points into the copy.
+TEST_F(Trees, EachCopyOfATemplateRunsTasksOfItsOwnThatNameItsOwnObjects) {
+    Write("Guard", "BehaviourTree: {manual: true, variables: {Trace: ''}, root: {type: Sequence, children: "
+                   "[{type: Act, name: a, ticks: 2}, {type: Points, at: '@Post'}]}}\n"
+                   "children: [{name: Post}]");
+    SceneObject& first = assets.Instantiate("Guard");
+    SceneObject& second = assets.Instantiate("Guard");
+    BehaviourTree& tree = first.Get<BehaviourTree>();
+    EXPECT_EQ(Tick(tree), "a");
+    EXPECT_EQ(Tick(second.Get<BehaviourTree>()), "a") << "the first copy's task is not the second's";
+    EXPECT_EQ(Tick(tree), "a.");
+    EXPECT_EQ(tree.Variables().Get<SceneObject*>("Seen"), first.FindDescendant("Post"));
+    EXPECT_NE(first.FindDescendant("Post"), nullptr);
+
+    BehaviourTree& plain = Plant("{type: Sequence, children: [{type: Act, name: a, ticks: 2}, {type: Act, name: b}]}");
+    BehaviourTree& twin = world.Instantiate(plain.Object()).Get<BehaviourTree>();
+    EXPECT_EQ(Tick(plain), "a");
+    EXPECT_EQ(Tick(twin), "a");
+    EXPECT_EQ(Tick(twin), "a.b.");
+    EXPECT_EQ(Tick(plain), "a.b.");
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "base/random.h"
 #include "client/app/console/game_console.h"
 #include "client/app/launch_options.h"
+#include "client/app/states/fight_templates.h"
 #include "client/battle/camera_render/camera_manager.h"
 #include "client/battle/game/battle_hud_service.h"
 #include "client/battle/game/battle_settings.h"
@@ -69,6 +70,7 @@ GameContainer::~GameContainer() {
     }
     _viewService = nullptr;
     _startViews = nullptr;
+    _fightTemplates = nullptr;
     WindowManager::Instance(_app.World()).CloseAndDestroyAllWindows();
     _app.World().ReplaceScenes("AfterBattle");
     if (const auto* contexts = _di.TryResolve<Contexts>()) {
@@ -95,10 +97,17 @@ void GameContainer::Initialize() {
                                                        _app.Resolve<IProcessAggregatorsFactory>(),
                                                        *player->Config.Value, PoolCleanupTimeout);
     _viewService->Preload();
-    _startViews =
-        std::make_unique<TemplateWarmUp>(_app.Resolve<IResourceContextManager>(), ResourcesContextsMap::CommonUi,
-                                         HudWarmUp::StartViews(battle.GameMode, battle.SceneName));
+    // The HUD reads the screens of play one a frame while the player chooses a robot, 2 to 3 ms each here.
+    std::vector<std::string> startViews = HudWarmUp::StartViews(battle.GameMode, battle.SceneName);
+    std::ranges::move(HudWarmUp::PlayViews(battle.GameMode != Model::GameMode::Tutorial),
+                      std::back_inserter(startViews));
+    _startViews = std::make_unique<TemplateWarmUp>(_app.Resolve<IResourceContextManager>(),
+                                                   ResourcesContextsMap::CommonUi, std::move(startViews));
     _startViews->LoadAll();
+    _fightTemplates =
+        std::make_unique<TemplateWarmUp>(_app.Resolve<IResourceContextManager>(), ResourcesContextsMap::Battle,
+                                         FightTemplates(*player->Config.Value, world.Get<Assets>()));
+    _fightTemplates->LoadAll();
 
     _gameManager =
         &Bind<GameManager>(BattleServices{

@@ -45,8 +45,10 @@ private:
     DiContainer _di;
     BaseContainer _services;
     std::unique_ptr<EngineViewService> _viewService;
-    /// The templates of the screens that the battle opens in its first frames.
+    /// The templates of the screens that the battle opens in its first frames, and of those that play opens.
     std::unique_ptr<TemplateWarmUp> _startViews;
+    /// The templates that the fight makes instances of, read behind the loading screen rather than in the fight.
+    std::unique_ptr<TemplateWarmUp> _fightTemplates;
     GameManager* _gameManager = nullptr;
 };
 
