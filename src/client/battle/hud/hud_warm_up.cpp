@@ -81,15 +81,19 @@ std::vector<std::pair<ViewDescription, int>> HudWarmUp::SpawnViews(bool withMini
     return views;
 }
 
-std::vector<std::pair<ViewDescription, int>> HudWarmUp::RespawnViews(bool withMinimap) {
-    std::vector<std::pair<ViewDescription, int>> views{
-        {"UI/Battle/CommonHud/PlayerMarker", 9},
-        {GuiMap::WeaponGroupHudPanel, 1},
-        {"UI/Battle/WeaponGroup/WeaponButton", 2},
-    };
+std::vector<std::pair<ViewDescription, int>> HudWarmUp::OthersSpawnViews(bool withMinimap) {
+    std::vector<std::pair<ViewDescription, int>> views{{"UI/Battle/CommonHud/PlayerMarker", 4}};
     if (withMinimap) {
-        views.insert(views.begin() + 1, {{"UI/Battle/Minimap/Ally", 4}, {"UI/Battle/Minimap/Enemy", 5}});
+        views.insert(views.end(), {{"UI/Battle/Minimap/Ally", 2}, {"UI/Battle/Minimap/Enemy", 2}});
     }
+    return views;
+}
+
+std::vector<std::pair<ViewDescription, int>> HudWarmUp::RespawnViews(bool withMinimap) {
+    // The markers of the robots that are still there wait with the HUD: only those dropped meanwhile are new.
+    std::vector<std::pair<ViewDescription, int>> views{{GuiMap::WeaponGroupHudPanel, 1},
+                                                       {"UI/Battle/WeaponGroup/WeaponButton", 2}};
+    std::ranges::copy(OthersSpawnViews(withMinimap), std::back_inserter(views));
     return views;
 }
 
@@ -121,9 +125,14 @@ void HudWarmUpSystem::Update() {
     }
     if (HudQueries::IsWatchingRobot(_contexts)) {
         _hadRobot = true;
+        Prepare(_othersSpawnViews);
         return;
     }
-    for (const auto& [view, count] : _hadRobot ? _respawnViews : _spawnViews) {
+    Prepare(_hadRobot ? _respawnViews : _spawnViews);
+}
+
+void HudWarmUpSystem::Prepare(const std::vector<std::pair<ViewDescription, int>>& views) {
+    for (const auto& [view, count] : views) {
         if (_guiManager.PreparedViewsCount(view, _spawnContext) < count) {
             _guiManager.PrepareView(view, _spawnContext);
             return;

@@ -28,6 +28,8 @@ std::vector<std::string> PlayViews(bool withMinimap);
 std::vector<std::pair<ViewDescription, int>> SpawnViews(bool withMinimap);
 /// What a later spawn opens: the screens that wait, hidden, for the next robot are left out.
 std::vector<std::pair<ViewDescription, int>> RespawnViews(bool withMinimap);
+/// What another robot's spawn opens while the player has one, enough for the drops of a few at once.
+std::vector<std::pair<ViewDescription, int>> OthersSpawnViews(bool withMinimap);
 /// What the first spawns load besides the HUD: every robot's view, and the bots' behaviours.
 std::vector<std::string> SpawnTemplates(const Model::LumoGameConfig& config);
 
@@ -37,7 +39,8 @@ std::vector<std::string> SpawnTemplates(const Model::LumoGameConfig& config);
 /// the game's data have come, when the screens of the start are open, then the robots' views and the bots' behaviours
 /// in the same way, and keeps them until the HUD closes. Then,
 /// whenever the player has no robot in play, it makes instances of the screens and markers that the next robot opens,
-/// one a frame, so that the frame of a spawn only binds them; after the first robot, only of what is not kept.
+/// one a frame, so that the frame of a spawn only binds them; after the first robot, only of what is not kept. While
+/// the player has a robot it keeps a few instances of what the spawn of another robot opens, its marker above all.
 class HudWarmUpSystem final : public HudSystem {
 public:
     HudWarmUpSystem(const Contexts& contexts, IResourceContextManager& resources, IGuiManager& guiManager,
@@ -45,11 +48,14 @@ public:
         : _contexts(contexts), _guiManager(guiManager),
           _warmUp(resources, ResourcesContextsMap::CommonUi, HudWarmUp::PlayViews(withMinimap)),
           _spawnTemplates(resources, ResourcesContextsMap::Battle, HudWarmUp::SpawnTemplates(config)),
-          _spawnViews(HudWarmUp::SpawnViews(withMinimap)), _respawnViews(HudWarmUp::RespawnViews(withMinimap)) {}
+          _spawnViews(HudWarmUp::SpawnViews(withMinimap)), _respawnViews(HudWarmUp::RespawnViews(withMinimap)),
+          _othersSpawnViews(HudWarmUp::OthersSpawnViews(withMinimap)) {}
 
 private:
     void Update() override;
     void Close() override;
+    /// Makes one instance of the first view that has fewer than its count waiting, if any has.
+    void Prepare(const std::vector<std::pair<ViewDescription, int>>& views);
 
     const Contexts& _contexts;
     IGuiManager& _guiManager;
@@ -58,6 +64,7 @@ private:
     /// Asked after every frame without a robot, so made once.
     std::vector<std::pair<ViewDescription, int>> _spawnViews;
     std::vector<std::pair<ViewDescription, int>> _respawnViews;
+    std::vector<std::pair<ViewDescription, int>> _othersSpawnViews;
     bool _hadRobot = false;
     const std::string _spawnContext = ResourcesContextsMap::CommonUi;
     int _framesWithData = 0;
