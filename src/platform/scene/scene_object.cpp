@@ -263,6 +263,7 @@ void SceneObject::Remove(SceneComponent& component) {
     component.Retire();
     component.Expire();
     std::erase(_watchers, &component);
+    _watched = !_watchers.empty();
     const auto slot = std::ranges::find(_components, &component, &std::unique_ptr<SceneComponent>::get);
     _world.FreeAtEndOfFrame(std::move(*slot));
     _components.erase(slot);
@@ -401,6 +402,9 @@ void SceneObject::InvalidateFreshPose() {
 }
 
 void SceneObject::NotifyPlacementChanged() {
+    if (!_watched) {
+        return;
+    }
     // By index, since a callback may start watching.
     for (std::size_t i = 0; i < _watchers.size(); ++i) {
         if (_watchers[i]->_running) {
@@ -424,6 +428,7 @@ void SceneObject::Watch(SceneComponent& component) {
         }
     }
     _watchers.insert(place, &component);
+    _watched = true;
 }
 
 } // namespace Qel::Platform

@@ -311,6 +311,9 @@ private:
     bool _live = false;
     bool _retired = false;
     bool _static = false;
+    /// Whether `_watchers` holds any: a subtree marked stale reads an object's list, in another line of the object,
+    /// only where there is one.
+    bool _watched = false;
     std::uint32_t _revision = 0;
     int _layer = 0;
     mutable Pose _worldPose;

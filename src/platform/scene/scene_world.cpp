@@ -293,10 +293,15 @@ void SceneWorld::RunPhase(FramePhase phase) {
     StartNewComponents();
     const auto index = static_cast<std::size_t>(phase);
     std::vector<SceneComponent*>& components = _phases[index];
-    // Without a hole every slot is still where its component thinks it is.
-    if (std::exchange(_phaseHoles[index], false)) {
-        std::erase(components, nullptr);
-        for (std::size_t slot = 0; slot < components.size(); ++slot) {
+    // Closing a list up tells each component behind its first hole its new slot, a write to as many objects spread over
+    // the heap, in most frames; the walk passes over a null slot for the price of reading it. So a list is closed up
+    // only once a quarter of it is holes. The order of the walk is the same either way.
+    if (_phaseHoles[index] * 4 > components.size()) {
+        _phaseHoles[index] = 0;
+        const auto firstHole = std::ranges::find(components, nullptr);
+        const auto moved = static_cast<std::size_t>(firstHole - components.begin());
+        components.erase(std::remove(firstHole, components.end(), nullptr), components.end());
+        for (std::size_t slot = moved; slot < components.size(); ++slot) {
             components[slot]->_slots[index] = static_cast<int>(slot);
         }
     }
@@ -359,7 +364,7 @@ void SceneWorld::Enlist(SceneComponent& component) {
 void SceneWorld::Delist(SceneComponent& component, std::size_t phase) {
     if (component._slots[phase] >= 0) {
         _phases[phase][std::exchange(component._slots[phase], SceneComponent::NoSlot)] = nullptr;
-        _phaseHoles[phase] = true;
+        ++_phaseHoles[phase];
     }
 }
 

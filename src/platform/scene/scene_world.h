@@ -234,7 +234,7 @@ private:
 
     /// The running components of each phase, in the order they were enabled. Leaving one nulls its slot.
     std::array<std::vector<SceneComponent*>, ComponentPhaseCount> _phases;
-    std::array<bool, ComponentPhaseCount> _phaseHoles{}; ///< Whether a list has a null slot.
+    std::array<std::size_t, ComponentPhaseCount> _phaseHoles{}; ///< How many null slots a list has.
     /// The frame that each phase's walk last came to its end in, and the phase and slot that a walk is at.
     std::array<std::int64_t, ComponentPhaseCount> _walked{-1, -1, -1, -1};
     std::size_t _walking = ComponentPhaseCount;

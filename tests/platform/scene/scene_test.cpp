@@ -268,6 +268,38 @@ TEST_F(Scenes, UpdatesKeepTheirOrderWhileComponentsLeaveAndComeBack) {
     EXPECT_EQ(heard, "abcd acd acdb cdb db dbc ");
 }
 
+TEST_F(Scenes, ManyComponentsLeavingAndComingBackKeepTheOrderTheyCameIn) {
+    // Enough that a frame leaves holes in the list of updates both fewer and more than it closes up at once.
+    std::string heard;
+    std::vector<Stepper*> steppers;
+    for (int i = 0; i < 40; ++i) {
+        steppers.push_back(&world.Create("Stepper").Add<Stepper>());
+        steppers.back()->name = std::string(1, static_cast<char>('0' + i));
+        steppers.back()->heard = &heard;
+    }
+    std::vector<Stepper*> expected = steppers;
+    std::mt19937 chance(7);
+    for (int frame = 0; frame < 300; ++frame) {
+        const int changes = frame % 3 == 0 ? 12 : 2;
+        for (int i = 0; i < changes; ++i) {
+            Stepper* stepper = steppers[chance() % steppers.size()];
+            const bool enable = !stepper->IsEnabled();
+            stepper->SetEnabled(enable);
+            std::erase(expected, stepper);
+            if (enable) {
+                expected.push_back(stepper);
+            }
+        }
+        heard.clear();
+        world.Tick(FrameSeconds);
+        std::string wanted;
+        for (const Stepper* stepper : expected) {
+            wanted += stepper->name;
+        }
+        ASSERT_EQ(heard, wanted) << "frame " << frame;
+    }
+}
+
 /// Counts the placement changes that reach it.
 struct PlacementProbe final : SceneComponent {
     int changes = 0;
