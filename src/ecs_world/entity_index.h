@@ -1,9 +1,13 @@
 #pragma once
 
-#include <memory_resource>
+#include <algorithm>
+#include <bit>
+#include <cstddef>
+#include <functional>
 #include <optional>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "ecs_world/entity_list.h"
@@ -79,14 +83,28 @@ private:
 };
 
 /// At most one entity for a key.
+///
+/// The keys lie in an open table of a power-of-two size, at most half full, probed slot by slot: a lookup is a
+/// multiply, a shift and one or two comparisons, where a hashed map divided and followed a node. Ids are looked up by
+/// the hundreds in a frame.
 template <class Key>
 class PrimaryEntityIndex final : public KeyedEntityIndex<Key> {
 public:
     using KeyedEntityIndex<Key>::KeyedEntityIndex;
 
     Entity* Find(const Key& key) const {
-        const auto found = _entities.find(key);
-        return found != _entities.end() ? found->second : nullptr;
+        if (_filed == 0) {
+            return nullptr;
+        }
+        for (std::size_t place = HomeOf(key);; place = (place + 1) & _mask) {
+            const Entry& entry = _entries[place];
+            if (entry.entity == nullptr) {
+                return nullptr;
+            }
+            if (entry.key == key) {
+                return entry.entity;
+            }
+        }
     }
 
     void Check(const Entity& entity, const void* record) const override {
@@ -96,12 +114,73 @@ public:
     }
 
 private:
-    void File(const Key& key, Entity& entity) override { _entities.emplace(key, &entity); }
-    void Unfile(const Key& key, const Entity& /*entity*/) override { _entities.erase(key); }
+    struct Entry {
+        Key key{};
+        Entity* entity = nullptr; // null in a free slot
+    };
 
-    // Ids come and go with every shot; the pool reuses their nodes.
-    std::pmr::unsynchronized_pool_resource _nodes;
-    std::pmr::unordered_map<Key, Entity*> _entities{&_nodes};
+    std::size_t HomeOf(const Key& key) const {
+        // Fibonacci hashing: the high bits of the product mix every bit of the hash, so counted ids spread evenly.
+        return static_cast<std::size_t>((std::hash<Key>{}(key) * 0x9E3779B97F4A7C15ull) >> _shift);
+    }
+
+    /// A key that is filed already keeps its entity.
+    void File(const Key& key, Entity& entity) override {
+        if (2 * (_filed + 1) > _entries.size()) {
+            Grow();
+        }
+        std::size_t place = HomeOf(key);
+        for (; _entries[place].entity != nullptr; place = (place + 1) & _mask) {
+            if (_entries[place].key == key) {
+                return;
+            }
+        }
+        _entries[place] = {key, &entity};
+        ++_filed;
+    }
+
+    void Unfile(const Key& key, const Entity& /*entity*/) override {
+        if (_filed == 0) {
+            return;
+        }
+        std::size_t hole = HomeOf(key);
+        for (;; hole = (hole + 1) & _mask) {
+            if (_entries[hole].entity == nullptr) {
+                return;
+            }
+            if (_entries[hole].key == key) {
+                break;
+            }
+        }
+        // Each entry after the hole, up to a free slot, moves into it unless the hole lies before its home.
+        for (std::size_t next = (hole + 1) & _mask; _entries[next].entity != nullptr; next = (next + 1) & _mask) {
+            const std::size_t home = HomeOf(_entries[next].key);
+            if (((next - home) & _mask) >= ((next - hole) & _mask)) {
+                _entries[hole] = std::move(_entries[next]);
+                hole = next;
+            }
+        }
+        _entries[hole] = Entry();
+        --_filed;
+    }
+
+    void Grow() {
+        std::vector<Entry> old =
+            std::exchange(_entries, std::vector<Entry>(std::max<std::size_t>(16, 2 * _entries.size())));
+        _mask = _entries.size() - 1;
+        _shift = 64 - std::countr_zero(_entries.size());
+        _filed = 0;
+        for (Entry& entry : old) {
+            if (entry.entity != nullptr) {
+                File(entry.key, *entry.entity);
+            }
+        }
+    }
+
+    std::vector<Entry> _entries;
+    std::size_t _mask = 0;
+    int _shift = 64;
+    std::size_t _filed = 0;
 };
 
 /// A set of entities for a key. An emptied set is kept, because somebody may be walking it.

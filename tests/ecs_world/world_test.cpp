@@ -1,5 +1,7 @@
 #include <array>
 #include <cstdint>
+#include <random>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -340,6 +342,44 @@ TEST_F(WorldTest, IndicesFollowTheKeys) {
     entity.entityIdentity().value = one;
     entity.Destroy();
     EXPECT_EQ(server.FindEntity(two), nullptr) << "an entity leaves the key that it was filed under";
+}
+
+TEST_F(WorldTest, APrimaryIndexFindsEveryKeyThroughGrowthAndRemovals) {
+    // Ids come and go as shots do. Scattered ids share places in the index, and a removal from the middle of such a
+    // run must leave the others findable.
+    std::vector<RukEntityId> ids;
+    std::minstd_rand scatter(5);
+    for (int i = 0; i < 600; ++i) {
+        ids.emplace_back(static_cast<std::uint32_t>(scatter()));
+    }
+    std::vector<ServerEntity*> holders(ids.size(), nullptr);
+    const auto check = [&] {
+        for (std::size_t i = 0; i < ids.size(); ++i) {
+            ASSERT_EQ(server.FindEntity(ids[i]), holders[i]) << "id " << ids[i].Value();
+        }
+    };
+    const auto file = [&](std::size_t i) {
+        holders[i] = &server.CreateEntity();
+        holders[i]->AddEntityIdentity({ids[i]});
+    };
+    for (std::size_t i = 0; i < 400; ++i) {
+        file(i);
+    }
+    check();
+    for (const std::size_t step : {3, 7, 2}) {
+        for (std::size_t i = step; i < ids.size(); i += step) {
+            if (holders[i] != nullptr) {
+                std::exchange(holders[i], nullptr)->Destroy();
+            }
+        }
+        check();
+        for (std::size_t i = 400; i < ids.size(); i += step - 1) {
+            if (holders[i] == nullptr) {
+                file(i);
+            }
+        }
+        check();
+    }
 }
 
 /// Opens the untyped side of any context.
