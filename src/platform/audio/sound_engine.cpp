@@ -1,5 +1,6 @@
 #include "platform/audio/sound_engine.h"
 
+#include <bit>
 #include <cstdint>
 #include <span>
 
@@ -20,6 +21,19 @@ float Attenuation(float distance, float range) {
 const float* FindValue(const std::map<std::string, float>& values, const std::string& name) {
     const auto found = values.find(name);
     return found != values.end() ? &found->second : nullptr;
+}
+
+/// Sets the value and tells whether it changed, to the bit.
+bool Change(std::map<std::string, float>& values, const std::string& name, float value) {
+    const auto [entry, added] = values.try_emplace(name, value);
+    if (added) {
+        return true;
+    }
+    if (std::bit_cast<std::uint32_t>(entry->second) == std::bit_cast<std::uint32_t>(value)) {
+        return false;
+    }
+    entry->second = value;
+    return true;
 }
 
 std::string UnknownEvent(const std::string& event) {
@@ -137,9 +151,15 @@ void SoundEngine::StopAll(const SceneObject& object) {
     StopWhere([&](const Voice& voice) { return voice.emitter && &voice.emitter->Object() == &object; });
 }
 
+void SoundEngine::SetParameter(const std::string& name, float value) {
+    if (Change(_parameters, name, value)) {
+        ++_parametersRevision;
+    }
+}
+
 void SoundEngine::SetParameter(const std::string& name, float value, SceneObject& object) {
-    if (auto* emitter = FindEmitter(object)) {
-        emitter->_parameters[name] = value;
+    if (auto* emitter = FindEmitter(object); emitter != nullptr && Change(emitter->_parameters, name, value)) {
+        ++emitter->_parametersRevision;
     }
 }
 
@@ -216,21 +236,66 @@ SoundEngine::Voice* SoundEngine::FindRoom(const Voice& newcomer) {
     return leastWorth <= worth(newcomer) ? least : nullptr;
 }
 
-VoiceMix SoundEngine::Hear(Voice& voice, const Camera* ears) const {
-    const SoundEmitter* emitter = voice.emitter.Get();
-    VoiceMix mix{voice.event->gain * voice.variation.gain, voice.pitch};
+template <class Visit>
+void SoundEngine::ForEachHeard(const Voice& voice, const SoundEmitter* emitter, Visit visit) const {
     for (const auto* responses : {&_table.parameters, &voice.event->parameters}) {
         for (const auto& [name, response] : *responses) {
             const float* value = emitter != nullptr ? FindValue(emitter->_parameters, name) : nullptr;
             if (value == nullptr) {
                 value = FindValue(_parameters, name);
             }
-            if (value != nullptr) {
-                mix.gain *= response.gain.Evaluate(*value);
-                mix.pitch *= response.pitch.Evaluate(*value);
+            if (value != nullptr && !visit(response, *value)) {
+                return;
             }
         }
     }
+}
+
+VoiceMix SoundEngine::MixParameters(Voice& voice, const SoundEmitter* emitter) const {
+    const std::size_t emitterKeys = emitter != nullptr ? emitter->_parameters.size() : 0;
+    if (!voice.isHeard || voice.heardWithEmitter != (emitter != nullptr) || voice.heardKeys != _parameters.size() ||
+        voice.heardEmitterKeys != emitterKeys) {
+        voice.heardCount = 0;
+        voice.isHeard = true;
+        ForEachHeard(voice, emitter, [&](const SoundResponse& response, const float& value) {
+            voice.isHeard = voice.heardCount < voice.heard.size();
+            if (voice.isHeard) {
+                voice.heard[voice.heardCount++] = {&response, &value};
+            }
+            return voice.isHeard;
+        });
+        voice.heardWithEmitter = emitter != nullptr;
+        voice.heardKeys = _parameters.size();
+        voice.heardEmitterKeys = emitterKeys;
+    }
+    VoiceMix mix{voice.event->gain * voice.variation.gain, voice.pitch};
+    const auto apply = [&mix](const SoundResponse& response, float value) {
+        mix.gain *= response.gain.Evaluate(value);
+        mix.pitch *= response.pitch.Evaluate(value);
+        return true;
+    };
+    if (voice.isHeard) {
+        for (const Heard& heard : std::span(voice.heard).first(voice.heardCount)) {
+            apply(*heard.response, *heard.value);
+        }
+    } else {
+        ForEachHeard(voice, emitter, apply);
+    }
+    return mix;
+}
+
+VoiceMix SoundEngine::Hear(Voice& voice, const Camera* ears) const {
+    const SoundEmitter* emitter = voice.emitter.Get();
+    // A voice's emitter, once gone, stays gone, and its own values then no longer count.
+    const std::uint32_t emitterRevision = emitter != nullptr ? emitter->_parametersRevision : 0;
+    if (!voice.isMixed || voice.mixedRevision != _parametersRevision ||
+        voice.heardWithEmitter != (emitter != nullptr) || voice.mixedEmitterRevision != emitterRevision) {
+        voice.mixed = MixParameters(voice, emitter);
+        voice.mixedRevision = _parametersRevision;
+        voice.mixedEmitterRevision = emitterRevision;
+        voice.isMixed = true;
+    }
+    VoiceMix mix{voice.mixed.gain, voice.mixed.pitch};
     if (emitter != nullptr && emitter->IsRunning()) {
         voice.position = emitter->Object().Position();
     }

@@ -49,6 +49,40 @@ TEST_F(Sounds, AnEventIsLouderOnTheSideOfItsEmitterAndFollowsTheMix) {
     EXPECT_LT(hear(onTheLeft).x, 1e-3);
 }
 
+TEST_F(Sounds, APlayingLoopFollowsTheValuesOfItsParametersAsTheyChange) {
+    auto owned = SoundDevice::OpenLoopback();
+    ASSERT_TRUE(owned);
+    SoundDevice& device = *owned;
+    engine.SetDevice(std::move(owned));
+    SceneObject& servo = EmitterAt({0, 0, 5});
+    const auto energy = [&] {
+        Run(0.05F);
+        device.Render(SampleRate / 20);
+        const std::vector<float> samples = device.Render(SampleRate / 10);
+        float sum = 0;
+        for (const float sample : samples) {
+            sum += sample * sample;
+        }
+        return sum;
+    };
+    // The servo's gain follows how fast it turns, from a fifth at 12 and below to all of it at 50, once that is set.
+    engine.Post("Play_Servo_LP", servo);
+    const float full = energy();
+    ASSERT_GT(full, 1e-4);
+    engine.SetParameter("Turn", 0, servo);
+    EXPECT_LT(energy(), full / 10);
+    engine.SetParameter("Turn", 50, servo);
+    EXPECT_NEAR(energy(), full, full / 4);
+    engine.SetParameter("Turn", 5, servo);
+    EXPECT_LT(energy(), full / 10);
+    engine.SetParameter("Turn", 50, servo);
+    // A value for all sounds counts where the emitter has none of its own.
+    engine.SetParameter("Master_Volume", 0);
+    EXPECT_LT(energy(), full / 100);
+    engine.SetParameter("Master_Volume", 100);
+    EXPECT_NEAR(energy(), full, full / 4);
+}
+
 TEST_F(Sounds, WithoutADeviceSoundsStillStartAndEnd) {
     SceneObject& robot = EmitterAt({});
     SceneObject& other = EmitterAt({});
