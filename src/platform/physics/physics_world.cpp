@@ -469,19 +469,38 @@ void PhysicsWorld::WalkNear(Layer& layer, const Bounds& region, const auto& visi
         })) {
         return;
     }
+    const btDbvtNode* root = layer.tree.m_root;
+    if (!Intersect(root->volume, wanted)) {
+        return;
+    }
+    // Depth first, the first child before the second, so the leaves come in the order of the tree. A branch's children
+    // are both tested before it goes on, and only one that reaches into the region is put aside.
     _branches.clear();
-    _branches.push_back({layer.tree.m_root, 0});
-    while (!_branches.empty()) {
+    const auto next = [&]() -> const btDbvtNode* {
+        if (_branches.empty()) {
+            return nullptr;
+        }
         const btDbvtNode* node = _branches.back().node;
         _branches.pop_back();
-        if (!Intersect(node->volume, wanted)) {
+        return node;
+    };
+    for (const btDbvtNode* node = root; node != nullptr;) {
+        if (node->isleaf()) {
+            visit(*static_cast<Collider*>(node->data));
+            node = next();
             continue;
         }
-        if (!node->isleaf()) {
-            _branches.push_back({node->childs[1], 0});
-            _branches.push_back({node->childs[0], 0});
+        const btDbvtNode* first = node->childs[0];
+        const btDbvtNode* second = node->childs[1];
+        const bool reachesFirst = Intersect(first->volume, wanted);
+        const bool reachesSecond = Intersect(second->volume, wanted);
+        if (reachesFirst && reachesSecond) {
+            _branches.push_back({second, 0});
+            node = first;
+        } else if (reachesFirst || reachesSecond) {
+            node = reachesFirst ? first : second;
         } else {
-            visit(*static_cast<Collider*>(node->data));
+            node = next();
         }
     }
 }
