@@ -4,6 +4,18 @@
 #include <cmath>
 
 namespace Qel::Platform {
+namespace {
+
+/// An iteration that turns no bone by more than a hundredth of a degree has nowhere left to go: the tip has reached as
+/// near as it can, and the rest would move it by less than a millimetre. This is the square of the sine of half that
+/// angle, and a bone's turn that small is left out.
+constexpr float StillTurn = 7.6e-9F;
+
+/// How far a local rotation may swing off a hinge's axis, as the square of the sine of half the angle, and still be
+/// taken for its twist alone: rounding, not a pose.
+constexpr float NoSwing = 1e-12F;
+
+} // namespace
 
 void HingeLimit::Describe(Fields& fields) {
     fields("axis", _axis);
@@ -22,10 +34,8 @@ void HingeLimit::CaptureRest() {
     _ordinary = _max >= _min && _max - _min <= 360 && _unitAxis != Vector3::Zero;
     const float min = _min * (RadiansPerDegree / 2);
     const float max = _max * (RadiansPerDegree / 2);
-    const Vector3 toMin = _unitAxis * std::sin(min);
-    const Vector3 toMax = _unitAxis * std::sin(max);
-    _atMin = _rest * Quaternion{toMin.x, toMin.y, toMin.z, std::cos(min)};
-    _atMax = _rest * Quaternion{toMax.x, toMax.y, toMax.z, std::cos(max)};
+    _minTwist = {std::cos(min), std::sin(min)};
+    _maxTwist = {std::cos(max), std::sin(max)};
 }
 
 void HingeLimit::Configure(Vector3 axis, float minDegrees, float maxDegrees) {
@@ -36,25 +46,10 @@ void HingeLimit::Configure(Vector3 axis, float minDegrees, float maxDegrees) {
 }
 
 Quaternion HingeLimit::Limited(Quaternion localRotation) const {
-    const Quaternion turn = _fromRest * localRotation;
     if (_ordinary) {
-        // The twist about the axis, as the cosine and sine of its half angle, and then as seen from the middle of the
-        // range: within the range, that half angle is at most a quarter of its width either way.
-        const float sine = Dot(Vector3{turn.x, turn.y, turn.z}, _unitAxis);
-        const float length = std::sqrt(sine * sine + turn.w * turn.w);
-        constexpr float NoTwist = 1e-12F;
-        const float cosine = length > NoTwist ? turn.w / length : 1;
-        const float sineOfHalf = length > NoTwist ? sine / length : 0;
-        // The same twist either way round; on this side its half angle is at most a right angle from the middle's.
-        const float alongMiddle = cosine * _middle.x + sineOfHalf * _middle.y;
-        const float side = alongMiddle >= 0 ? 1.0F : -1.0F;
-        const float fromMiddle = side * alongMiddle;
-        if (fromMiddle >= _halfWidthCosine) {
-            const Vector3 axis = _unitAxis * (side * sineOfHalf);
-            return _rest * Quaternion{axis.x, axis.y, axis.z, side * cosine};
-        }
-        return side * (sineOfHalf * _middle.x - cosine * _middle.y) > 0 ? _atMax : _atMin;
+        return Twisted(LimitedTwistOf(localRotation));
     }
+    const Quaternion turn = _fromRest * localRotation;
     const float twist = 2 * std::atan2(Dot(Vector3{turn.x, turn.y, turn.z}, _unitAxis), turn.w) * DegreesPerRadian;
 
     // Measured from the middle of the range, so that an angle outside it goes to the nearer end.
@@ -66,6 +61,38 @@ Quaternion HingeLimit::Limited(Quaternion localRotation) const {
     }
     const Vector3 axis = _unitAxis * std::sin(half);
     return _rest * Quaternion{axis.x, axis.y, axis.z, std::cos(half)};
+}
+
+Vector2 HingeLimit::LimitedTwistOf(Quaternion localRotation) const {
+    // The twist about the axis, as the cosine and sine of its half angle.
+    const Quaternion turn = _fromRest * localRotation;
+    const float sine = Dot(Vector3{turn.x, turn.y, turn.z}, _unitAxis);
+    const float length = std::sqrt(sine * sine + turn.w * turn.w);
+    constexpr float NoTwist = 1e-12F;
+    return LimitedTwist({length > NoTwist ? turn.w / length : 1, length > NoTwist ? sine / length : 0});
+}
+
+Vector2 HingeLimit::LimitedTwist(Vector2 halfAngle) const {
+    // As seen from the middle of the range: within the range, the half angle is at most a quarter of its width either
+    // way. The same twist either way round; on this side its half angle is at most a right angle from the middle's.
+    const float alongMiddle = halfAngle.x * _middle.x + halfAngle.y * _middle.y;
+    const float side = alongMiddle >= 0 ? 1.0F : -1.0F;
+    if (side * alongMiddle >= _halfWidthCosine) {
+        return {side * halfAngle.x, side * halfAngle.y};
+    }
+    return side * (halfAngle.y * _middle.x - halfAngle.x * _middle.y) > 0 ? _maxTwist : _minTwist;
+}
+
+std::optional<Vector2> HingeLimit::TwistOf(Quaternion localRotation) const {
+    const Quaternion turn = _fromRest * localRotation;
+    const Vector3 imaginary{turn.x, turn.y, turn.z};
+    const float sine = Dot(imaginary, _unitAxis);
+    const float lengthSquared = sine * sine + turn.w * turn.w;
+    if (!(LengthSquared(imaginary - _unitAxis * sine) <= NoSwing * lengthSquared) || lengthSquared <= 0) {
+        return std::nullopt;
+    }
+    const float length = std::sqrt(lengthSquared);
+    return Vector2{turn.w / length, sine / length};
 }
 
 bool HingeLimit::Apply() {
@@ -108,21 +135,13 @@ void CcdSolver::SolveFor(Vector3 target) {
     }
     const Link& tip = _links.back();
     const Vector3 goal = Lerp(tip.world.position, target, _weight);
-    // An iteration that turns no bone by more than a hundredth of a degree has nowhere left to go: the tip has reached
-    // as near as it can, and the rest would move it by less than a millimetre. This is the square of the sine of half
-    // that angle.
-    constexpr float StillTurn = 7.6e-9F;
     for (int iteration = 0; iteration < _maxIterations && Distance(tip.world.position, goal) > _tolerance;
          ++iteration) {
         const bool isLast = iteration + 1 == _maxIterations;
         float largestTurn = 0;
         for (std::size_t index = _bones.size() - 1; index-- > 0;) {
-            const Quaternion before = _links[_linkOfBone[index]].local.rotation;
-            TurnLink(_linkOfBone[index], index, goal);
-            const Quaternion turn = Inverse(before) * _links[_linkOfBone[index]].local.rotation;
-            largestTurn = std::max(largestTurn, turn.x * turn.x + turn.y * turn.y + turn.z * turn.z);
             // After the last turn nothing looks at the poses again.
-            if (!isLast || index > 0) {
+            if (TurnLink(_linkOfBone[index], index, goal, largestTurn) && (!isLast || index > 0)) {
                 UpdateWorldAfterTurn(_linkOfBone[index]);
             }
         }
@@ -202,6 +221,11 @@ void CcdSolver::ReadChain() {
         link.local = link.object->LocalPose();
         link.hinge = link.limit.Get();
         link.turned = false;
+        const std::optional<Vector2> twist = link.hinge != nullptr && link.hinge->LimitsTwist()
+                                                 ? link.hinge->TwistOf(link.local.rotation)
+                                                 : std::nullopt;
+        link.twistKnown = twist.has_value();
+        link.twist = twist.value_or(Vector2{1, 0});
     }
     _above.reset();
     if (const SceneObject* parent = _links.front().object->Parent()) {
@@ -236,29 +260,81 @@ void CcdSolver::UpdateWorldFrom(std::size_t link) {
     _links[tip].world.position = _links[tip - 1].world.TransformPoint(_links[tip].local.position);
 }
 
-void CcdSolver::TurnLink(std::size_t link, std::size_t bone, Vector3 goal) {
+bool CcdSolver::TurnLink(std::size_t link, std::size_t bone, Vector3 goal, float& largestTurn) {
     // The same steps as `TurnBone`, on the poses of the chain.
     Link& turned = _links[link];
     const Vector3 position = turned.world.position;
-    Vector3 toTip = _links.back().world.position - position;
-    Vector3 toGoal = goal - position;
-    if (turned.hinge != nullptr) {
-        const Vector3 axis = turned.world.rotation * turned.hinge->Axis();
-        toTip = ProjectOnPlane(toTip, axis);
-        toGoal = ProjectOnPlane(toGoal, axis);
-    }
+    const Vector3 toTip = _links.back().world.position - position;
+    const Vector3 toGoal = goal - position;
     const float weight = bone < _boneWeights.size() ? _boneWeights[bone] : 1;
-    const Quaternion turn = Quaternion::FromTo(toTip, toGoal);
+    if (turned.twistKnown) {
+        return TwistLink(turned, weight, toTip, toGoal, largestTurn);
+    }
+    const HingeLimit* hinge = turned.hinge;
+    const Vector3 axis = hinge != nullptr ? turned.world.rotation * hinge->Axis() : Vector3::Zero;
+    const Quaternion turn = hinge != nullptr
+                                ? Quaternion::FromTo(ProjectOnPlane(toTip, axis), ProjectOnPlane(toGoal, axis))
+                                : Quaternion::FromTo(toTip, toGoal);
     const Quaternion rotation = (weight < 1 ? Lerp(Quaternion::Identity, turn, weight) : turn) * turned.world.rotation;
     const std::optional<Quaternion> parent = link > 0 ? std::optional(_links[link - 1].world.rotation)
                                                       : (_above ? std::optional(_above->rotation) : std::nullopt);
-    turned.written = parent ? Inverse(*parent) * rotation : rotation;
-    turned.local.rotation = Normalized(turned.written);
-    if (turned.hinge != nullptr) {
-        turned.written = turned.hinge->Limited(turned.local.rotation);
-        turned.local.rotation = Normalized(turned.written);
+    Quaternion written = parent ? Inverse(*parent) * rotation : rotation;
+    Quaternion local = Normalized(written);
+    std::optional<Vector2> twist;
+    if (hinge != nullptr) {
+        // `Limited`, keeping the twist that it gives.
+        twist = hinge->LimitsTwist() ? std::optional(hinge->LimitedTwistOf(local)) : std::nullopt;
+        written = twist ? hinge->Twisted(*twist) : hinge->Limited(local);
+        local = Normalized(written);
     }
+    const Quaternion change = Inverse(turned.local.rotation) * local;
+    const float size = change.x * change.x + change.y * change.y + change.z * change.z;
+    largestTurn = std::max(largestTurn, size);
+    if (size <= StillTurn) {
+        return false;
+    }
+    turned.written = written;
+    turned.local.rotation = local;
+    turned.twistKnown = twist.has_value();
+    turned.twist = twist.value_or(Vector2{1, 0});
     turned.turned = true;
+    return true;
+}
+
+bool CcdSolver::TwistLink(Link& turned, float weight, Vector3 toTip, Vector3 toGoal, float& largestTurn) {
+    // The turn that takes the tip towards the goal about the hinge's axis is all the hinge keeps of any turn, and in
+    // the hinge's own frame it turns about the same axis: so it adds to the twist, by half its angle.
+    const HingeLimit& hinge = *turned.hinge;
+    const Vector3 axis = turned.world.rotation * hinge.UnitAxis();
+    toTip -= axis * Dot(toTip, axis);
+    toGoal -= axis * Dot(toGoal, axis);
+    // As `Quaternion::FromTo` does, no turn from or to a point on the axis.
+    constexpr float Short = VectorTolerance * VectorTolerance;
+    const float tipSquared = LengthSquared(toTip);
+    const float goalSquared = LengthSquared(toGoal);
+    if (!(tipSquared > Short && goalSquared > Short)) {
+        return false;
+    }
+    // The cosine and sine of half the angle, from those of the angle times the lengths.
+    Vector2 half{std::sqrt(tipSquared * goalSquared) + Dot(toTip, toGoal), Dot(Cross(toTip, toGoal), axis)};
+    const float halfSquared = LengthSquared(half);
+    half = halfSquared > 0 ? half / std::sqrt(halfSquared) : Vector2{0, 1};
+    if (weight < 1) {
+        // As a blend from no turn would.
+        half = Normalized(Vector2{1 - weight + weight * half.x, weight * half.y});
+    }
+    const Vector2 was = turned.twist;
+    const Vector2 wanted = Normalized(Vector2{was.x * half.x - was.y * half.y, was.y * half.x + was.x * half.y});
+    const Vector2 allowed = hinge.LimitedTwist(wanted);
+    const float change = allowed.y * was.x - allowed.x * was.y;
+    largestTurn = std::max(largestTurn, change * change);
+    if (change * change <= StillTurn) {
+        return false;
+    }
+    turned.twist = allowed;
+    turned.written = turned.local.rotation = hinge.Twisted(allowed);
+    turned.turned = true;
+    return true;
 }
 
 void CcdSolver::TurnBone(std::size_t index, Vector3 goal) {

@@ -25,6 +25,24 @@ public:
     /// The allowed local rotation that is nearest to this one.
     Quaternion Limited(Quaternion localRotation) const;
 
+    /// Whether the range runs upwards, once round at most, about an axis that is not zero. Such a hinge's rotations
+    /// can also be told by their twist alone: the cosine and sine of half its angle from the rest rotation.
+    bool LimitsTwist() const { return _ordinary; }
+    Vector3 UnitAxis() const { return _unitAxis; }
+    /// Of a limit that `LimitsTwist`: the allowed twist nearest to this one, which is at unit length, as `Limited`
+    /// would give it.
+    Vector2 LimitedTwist(Vector2 halfAngle) const;
+    /// The same of the twist of a local rotation: `Twisted` gives `Limited` from it.
+    Vector2 LimitedTwistOf(Quaternion localRotation) const;
+    /// The local rotation of a twist, to the bit as `Limited` gives it.
+    Quaternion Twisted(Vector2 halfAngle) const {
+        const Vector3 axis = _unitAxis * halfAngle.y;
+        return _rest * Quaternion{axis.x, axis.y, axis.z, halfAngle.x};
+    }
+    /// Of a limit that `LimitsTwist`: the twist of a local rotation that turns from the rest rotation about the axis
+    /// alone, to within rounding; nothing for one that also swings off it.
+    std::optional<Vector2> TwistOf(Quaternion localRotation) const;
+
     /// Returns whether the object had to be turned.
     bool Apply();
 
@@ -40,8 +58,8 @@ private:
     Vector2 _middle{1, 0};              ///< The cosine and sine of half the middle angle of the range.
     float _halfWidthCosine = 0;         ///< The cosine of a quarter of the range's width.
     bool _ordinary = true;              ///< Whether the range runs upwards, once round at most, about an axis.
-    Quaternion _atMin;                  ///< The local rotations at either end of the range.
-    Quaternion _atMax;
+    Vector2 _minTwist{1, 0};            ///< The twists at either end of the range.
+    Vector2 _maxTwist{1, 0};
 };
 
 /// Bends a chain of bones so that its tip reaches for a target, by cyclic coordinate descent. It solves when told to.
@@ -72,13 +90,16 @@ public:
 
 private:
     /// The chain as it is being bent, from the first bone down to the tip, without touching the objects until the end.
-    /// Each pose is worked out as the objects' own would be, so the result is theirs to the last bit.
+    /// Each pose is worked out as the objects' own would be from the local rotations; a hinge's twist is turned by
+    /// its angle alone, which differs from turning its quaternion only by rounding.
     struct Link {
         SceneObject* object = nullptr;
         Pose local;
         Pose world;         ///< Of the tip, the position alone.
         Quaternion written; ///< What the local rotation is set from; it is normalised on the way in.
         HingeLimit* hinge = nullptr;
+        Vector2 twist;           ///< Of a hinge that `LimitsTwist`, while the local rotation is that twist alone:
+        bool twistKnown = false; ///< the cosine and sine of half its angle.
         bool turned = false;
         Ref<HingeLimit> limit;          ///< Of a bone, as found when the chain was traced,
         std::size_t componentCount = 0; ///< and how many components its object had then.
@@ -90,8 +111,12 @@ private:
     bool ChainHolds() const;
     /// Starts the links from their objects' poses as they are now.
     void ReadChain();
-    /// Leaves the poses below the link as they were; `UpdateWorldFrom` brings them up to date.
-    void TurnLink(std::size_t link, std::size_t bone, Vector3 goal);
+    /// Leaves the poses below the link as they were; `UpdateWorldFrom` brings them up to date. A turn by a hundredth of
+    /// a degree or less is left out. Returns whether the link turned, and raises `largestTurn` to the square of the
+    /// sine of half the turn that it wanted.
+    bool TurnLink(std::size_t link, std::size_t bone, Vector3 goal, float& largestTurn);
+    /// The same for a link whose hinge's twist is known: all of it about the hinge's axis, without quaternions.
+    bool TwistLink(Link& turned, float weight, Vector3 toTip, Vector3 toGoal, float& largestTurn);
     void UpdateWorldFrom(std::size_t link);
     void UpdateWorldAfterTurn(std::size_t link);
     /// For chains that are no line of descent: bends the objects themselves.
