@@ -27,15 +27,16 @@ void ClientExecutionPipeline::FileOwnRoles(Symbol name, ISystem& system) {
 }
 
 void ClientExecutionPipeline::Initialize() {
-    RunPhase(InitializePhase, _initializeSystems, &IInitializeSystem::Initialize);
+    RunPhase(InitializePhase, _initializeSystems, [](IInitializeSystem* system) { system->Initialize(); });
 }
 
 void ClientExecutionPipeline::Execute() {
     for (const auto& module : _modules) {
         module->StartFrame();
     }
-    RunPhase("Execute", _executeSystems, &IExecuteSystem::Execute);
-    RunPhase("Cleanup", _cleanupSystems, &ICleanupSystem::Cleanup);
+    // Lambdas rather than pointers to members, so that each step is a plain virtual call.
+    RunPhase("Execute", _executeSystems, [](IExecuteSystem* system) { system->Execute(); });
+    RunPhase("Cleanup", _cleanupSystems, [](ICleanupSystem* system) { system->Cleanup(); });
     for (const auto& module : _modules) {
         module->FinishFrame();
     }
@@ -47,7 +48,7 @@ void ClientExecutionPipeline::MatchComplete(const EndGameResult& result) {
 }
 
 void ClientExecutionPipeline::TearDown() {
-    RunPhase("TearDown", _tearDownSystems, &ITearDownSystem::TearDown);
+    RunPhase("TearDown", _tearDownSystems, [](ITearDownSystem* system) { system->TearDown(); });
     _matchCompleteSystems.clear();
     Retire();
 }
@@ -66,11 +67,10 @@ void ClientExecutionPipeline::RunPhase(std::string_view phase, const Entries<Rol
     if (_modules.empty()) {
         // Nothing measures the systems.
         for (std::size_t i = 0; i < entries.size(); ++i) {
-            const auto [name, system] = entries[i];
             try {
-                std::invoke(step, system);
+                std::invoke(step, entries[i].system);
             } catch (...) {
-                LogFailure(phase, name);
+                LogFailure(phase, entries[i].name);
             }
             ProcessEvents();
         }

@@ -57,6 +57,8 @@ public:
     explicit EventsProcessingSystems(Contexts& contexts);
 
     void Add(IEventSystem& system) { _systems.push_back(&system); }
+    /// The events raised since the last delivery.
+    const std::vector<Base::Handle<EventsEntity>>& Waiting() const { return _newEvents; }
     /// Most systems raise nothing, so this costs them a test.
     void Execute() {
         if (!_newEvents.empty()) {

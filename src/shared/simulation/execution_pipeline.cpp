@@ -14,7 +14,8 @@ const Logger Log("Qel.Lumo.Shared.CoreGameplay.Ecs.ExecutionPipeline");
 }
 
 ExecutionPipeline::ExecutionPipeline(Contexts& contexts)
-    : _eventsProcessing(std::make_unique<EventsProcessingSystems>(contexts)) {}
+    : _eventsProcessing(std::make_unique<EventsProcessingSystems>(contexts)),
+      _waitingEvents(&_eventsProcessing->Waiting()) {}
 
 ExecutionPipeline::~ExecutionPipeline() {
     // Newest first, since a system may use anything that was made before it.
@@ -45,10 +46,8 @@ std::vector<Symbol> ExecutionPipeline::ExecuteOrder() const {
     return names;
 }
 
-void ExecutionPipeline::ProcessEvents() {
-    if (_eventsProcessing) {
-        _eventsProcessing->Execute();
-    }
+void ExecutionPipeline::DeliverEvents() {
+    _eventsProcessing->Execute();
 }
 
 void ExecutionPipeline::Retire() {
@@ -57,6 +56,7 @@ void ExecutionPipeline::Retire() {
     _executeSystems.clear();
     _cleanupSystems.clear();
     _tearDownSystems.clear();
+    _waitingEvents = nullptr;
     _eventsProcessing.reset();
 }
 

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/handle.h"
 #include "ecs_world/fwd.h"
 #include "ecs_world/systems.h"
 #include "shared/foundation/symbol.h"
@@ -72,8 +73,12 @@ protected:
     /// Files a system under the roles that only this side knows.
     virtual void FileOwnRoles(Symbol name, ISystem& system) = 0;
 
-    /// Not guarded: an event handler that throws ends the frame.
-    void ProcessEvents();
+    /// Not guarded: an event handler that throws ends the frame. Runs after every system, and most raise nothing.
+    void ProcessEvents() {
+        if (_waitingEvents != nullptr && !_waitingEvents->empty()) [[unlikely]] {
+            DeliverEvents();
+        }
+    }
 
     /// The end of a tear-down: nothing runs or collects any more. The systems themselves live until the pipeline dies.
     void Retire();
@@ -85,9 +90,12 @@ protected:
 
 private:
     void DeactivateReactiveSystems();
+    void DeliverEvents();
 
     std::vector<std::shared_ptr<void>> _owned;
     std::unique_ptr<EventsProcessingSystems> _eventsProcessing;
+    /// Those raised since they were last delivered; null once retired.
+    const std::vector<Base::Handle<EventsEntity>>* _waitingEvents = nullptr;
 };
 
 } // namespace Qel::Lumo::Shared

@@ -1,5 +1,7 @@
 #include "shared/simulation/processes.h"
 
+#include <utility>
+
 #include "base/clock.h"
 #include "base/scope_exit.h"
 #include "ecs_world/client_context.h"
@@ -20,17 +22,17 @@ Matcher<E> ProcessesOf(ProcessPass pass) {
 
 /// Counts the delay down, and tells whether it still runs. What is left of the frame when it runs out is not carried
 /// over.
-template <class Delay>
-bool IsDelayed(Entity& process, int delaySlot, float deltaTime) {
-    if (!process.HasComponent(delaySlot)) {
+template <class Delay, int DelaySlot>
+bool IsDelayed(Entity& process, float deltaTime) {
+    if (!process.Components().Has(DelaySlot)) {
         return false;
     }
-    float& seconds = static_cast<Delay*>(process.GetComponent(delaySlot))->seconds;
+    float& seconds = static_cast<Delay*>(process.GetComponent(DelaySlot))->seconds;
     seconds -= deltaTime;
     if (seconds > 0) {
         return true;
     }
-    process.RemoveComponent(delaySlot);
+    process.RemoveComponent(DelaySlot);
     return false;
 }
 
@@ -44,41 +46,44 @@ ProcessExecuteSystem<E>::ProcessExecuteSystem(Contexts& contexts, const ITimeSer
 
 template <class E>
 void ProcessExecuteSystem<E>::Execute() {
+    using Slots = typename E::Lookup;
     switch (_pass) {
     case ProcessPass::Before:
-        return RunPass<ProcessBeforeComponent, ProcessBeforeDelayComponent>(&IProcessBeforeHandler::BeforeHandle);
+        return RunPass<ProcessBeforeComponent, ProcessBeforeDelayComponent, Slots::ProcessBefore,
+                       Slots::ProcessBeforeDelay, &IProcessBeforeHandler::BeforeHandle>();
     case ProcessPass::Main:
-        return RunPass<ProcessComponent, ProcessDelayComponent>(&IProcessHandler::Handle);
+        return RunPass<ProcessComponent, ProcessDelayComponent, Slots::Process, Slots::ProcessDelay,
+                       &IProcessHandler::Handle>();
     case ProcessPass::After:
-        return RunPass<ProcessAfterComponent, ProcessAfterDelayComponent>(&IProcessAfterHandler::AfterHandle);
+        return RunPass<ProcessAfterComponent, ProcessAfterDelayComponent, Slots::ProcessAfter, Slots::ProcessAfterDelay,
+                       &IProcessAfterHandler::AfterHandle>();
     }
 }
 
 template <class E>
-template <class Process, class Delay>
-void ProcessExecuteSystem<E>::RunPass(auto handle) {
+template <class Process, class Delay, int ProcessSlot, int DelaySlot, auto Handle>
+void ProcessExecuteSystem<E>::RunPass() {
+    static_assert(ProcessSlot >= 0 && ProcessSlot < ComponentMask::Capacity && DelaySlot >= 0 &&
+                  DelaySlot < ComponentMask::Capacity);
     const float deltaTime = _time.TimeSinceLastFrameSeconds();
-    const ContextInfo& info = _contexts.Of<E>().Info();
-    const int processSlot = info.GetIndexOf(ComponentType::Of<Process>());
-    const int delaySlot = info.GetIndexOf(ComponentType::Of<Delay>());
     for (E& entity : _processes) {
-        if (IsDelayed<Delay>(entity, delaySlot, deltaTime)) {
+        if (IsDelayed<Delay, DelaySlot>(entity, deltaTime)) {
             continue;
         }
         // A handler may take its own process away, so what the call needs is taken first, and an object that the
-        // process shares is kept alive until it returns.
-        const Process& process = *static_cast<const Process*>(entity.GetComponent(processSlot));
+        // process shares is kept alive until it returns. Reading the record notes no write.
+        const Process& process = *static_cast<const Process*>(std::as_const(entity).GetComponent(ProcessSlot));
         const auto owner = process.handler.Owner();
         auto* const handler = process.handler.Get();
         const auto run = [&] {
             // A scene component that was destroyed takes its process with it.
-            const bool ends = handler == nullptr ||
-                              std::invoke(handle, *handler, _contexts, entity, deltaTime) == ProcessState::Terminate;
+            const bool ends =
+                handler == nullptr || (handler->*Handle)(_contexts, entity, deltaTime) == ProcessState::Terminate;
             if (ends && entity.IsEnabled()) {
                 DestroyCompanion::DestroyImmediately(entity);
             }
         };
-        if (_deepProfile == nullptr) {
+        if (_deepProfile == nullptr) [[likely]] {
             run();
             continue;
         }

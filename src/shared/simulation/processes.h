@@ -93,8 +93,9 @@ public:
     void Execute() override;
 
 private:
-    template <class Process, class Delay>
-    void RunPass(auto handle);
+    /// The slots and the handler's function are constants, so that a process costs its call and little besides.
+    template <class Process, class Delay, int ProcessSlot, int DelaySlot, auto Handle>
+    void RunPass();
 
     Contexts& _contexts;
     Group<E>& _processes;

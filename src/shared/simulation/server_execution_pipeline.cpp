@@ -35,7 +35,7 @@ void ServerExecutionPipeline::Initialize() {
     static const Phase initialize{
         "Initialize", TimeHistogram("lumo_game_init_time_seconds", "Game systems init time"),
         MetricsRegistry::Default().Counter("lumo_game_init_errors_total", "Game systems init errors")};
-    RunPhase(initialize, _initializeSystems, &IInitializeSystem::Initialize);
+    RunPhase<IInitializeSystem, &IInitializeSystem::Initialize>(initialize, _initializeSystems);
 }
 
 void ServerExecutionPipeline::Execute() {
@@ -45,12 +45,12 @@ void ServerExecutionPipeline::Execute() {
     static const Phase cleanup{
         "Cleanup", TimeHistogram("lumo_game_cleanup_time_seconds", "Game systems cleanup time"),
         MetricsRegistry::Default().Counter("lumo_game_cleanup_errors_total", "Game systems cleanup errors")};
-    RunPhase(execute, _executeSystems, &IExecuteSystem::Execute);
-    RunPhase(cleanup, _cleanupSystems, &ICleanupSystem::Cleanup);
+    RunPhase<IExecuteSystem, &IExecuteSystem::Execute>(execute, _executeSystems);
+    RunPhase<ICleanupSystem, &ICleanupSystem::Cleanup>(cleanup, _cleanupSystems);
 }
 
 void ServerExecutionPipeline::TearDown() {
-    RunPhase({"TearDown"}, _tearDownSystems, &ITearDownSystem::TearDown);
+    RunPhase<ITearDownSystem, &ITearDownSystem::TearDown>({"TearDown"}, _tearDownSystems);
     Retire();
 }
 
@@ -58,13 +58,13 @@ void ServerExecutionPipeline::FileOwnRoles(Symbol name, ISystem& system) {
     File(_breakSystems, name, system);
 }
 
-template <class Role>
-void ServerExecutionPipeline::RunPhase(const Phase& phase, const Entries<Role>& entries, void (Role::*step)()) {
+template <class Role, void (Role::*Step)()>
+void ServerExecutionPipeline::RunPhase(const Phase& phase, const Entries<Role>& entries) {
     // The machine's own clock: this measures the processor, also when the battle runs in simulated time.
     const auto start = std::chrono::steady_clock::now();
     for (const auto& [name, system] : entries) {
         try {
-            (system->*step)();
+            (system->*Step)();
             if (TakeBreak(name)) {
                 break;
             }

@@ -30,8 +30,9 @@ private:
 
     void FileOwnRoles(Symbol name, ISystem& system) override;
 
-    template <class Role>
-    void RunPhase(const Phase& phase, const Entries<Role>& entries, void (Role::*step)());
+    /// The step is a constant, so that each is a plain virtual call.
+    template <class Role, void (Role::*Step)()>
+    void RunPhase(const Phase& phase, const Entries<Role>& entries);
 
     /// True if the system has just asked to end the phase.
     bool TakeBreak(Symbol name);
