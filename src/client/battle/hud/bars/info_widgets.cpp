@@ -59,7 +59,7 @@ void GuiInfoWidget::Sync(const HpBarSubject& subject) {
     const RukEntityId id = subject.server.entityIdentity().value;
     const Camera& camera = subject.contexts.client().camera().Camera->Camera();
     const Vector3 point = camera.WorldToScreen(subject.client.visibilityMarker().positionProvider->Pivot().Position());
-    _screenPosition.Value.Set(point.z < 0 ? HidePosition : point);
+    _screenPoint = point.z < 0 ? HidePosition : point;
     _bars.StatusEffect.Sync(subject.contexts, id);
     if (_union != Union::Union) {
         const bool isFocused = observer.isAimPointFocused() && HudQueries::AimsAt(observer, id);
@@ -129,18 +129,18 @@ void GuiControllerComponentPlayersInfo::SpreadApart(Vector2 screen, MarkerShelte
     std::vector<GuiInfoWidget*>& shown = _shown;
     shown.clear();
     for (auto& [id, entry] : _entries) {
-        if (entry.isSeen && entry.widget->ScreenPosition().z >= 0) {
+        if (entry.isSeen && entry.widget->ScreenPoint().z >= 0) {
             shown.push_back(entry.widget.get());
         }
     }
     if (shown.empty()) {
         return;
     }
-    std::ranges::stable_sort(shown, {}, [](const GuiInfoWidget* widget) { return widget->ScreenPosition().z; });
+    std::ranges::stable_sort(shown, {}, [](const GuiInfoWidget* widget) { return widget->ScreenPoint().z; });
     std::vector<Vector3>& points = _points;
     points.clear();
     for (const GuiInfoWidget* widget : shown) {
-        points.push_back(widget->ScreenPosition());
+        points.push_back(widget->ScreenPoint());
     }
     const MarkerLayout layout{.footprint = MarkerFootprint * pixelsPerUnit,
                               .below = MarkerBelow * pixelsPerUnit,

@@ -32,10 +32,12 @@ public:
     virtual ~GuiInfoWidget() = default;
 
     const SharedModels& ComponentContainer() const { return _model; }
-    /// The subject's observer is the watched robot.
+    /// The subject's observer is the watched robot. The widget itself waits for `MoveOnScreen`, so that one that
+    /// is laid out apart from the others moves only once a frame.
     void Sync(const HpBarSubject& subject);
-    /// In pixels from the bottom left, with the depth in metres; behind the camera, far off screen.
-    Vector3 ScreenPosition() const { return _screenPosition.Value.Value(); }
+    /// Where the entity is, in pixels from the bottom left, with the depth in metres; behind the camera, far off
+    /// screen.
+    Vector3 ScreenPoint() const { return _screenPoint; }
     void MoveOnScreen(Vector3 position) { _screenPosition.Value.Set(position); }
     /// Its bars show the next values as those of a widget just made would.
     void RenewBars() { _bars.Renew(); }
@@ -53,6 +55,7 @@ private:
     Union _union;
     HpBars _bars;
     ModelComponentVector3& _screenPosition = _model->Registry<ModelComponentVector3>("screenPosition");
+    Vector3 _screenPoint = HidePosition;
     ModelComponentBool& _inRange = _model->Bool("inRange");
     ModelComponentBool& _focused = _model->Bool("focused");
     ModelComponentBool& _focusedAndVisible = _model->Bool("focusedAndVisible");

@@ -1,13 +1,32 @@
 #include "client/battle/hud/bars/marker_shelters.h"
 
 #include <algorithm>
-#include <cstring>
+#include <array>
+#include <bit>
+#include <cstdint>
 #include <limits>
 
 #include "platform/scene/scene_world.h"
 #include "platform/ui/canvas.h"
 
 namespace Qel::Lumo::Client {
+namespace {
+
+/// Whether the two hold the same bits, word by word: they are made of floats.
+template <class Value>
+bool SameBits(const Value& one, const Value& other) {
+    using Words = std::array<std::uint32_t, sizeof(Value) / sizeof(std::uint32_t)>;
+    static_assert(sizeof(Words) == sizeof(Value), "compared as plain words");
+    const Words a = std::bit_cast<Words>(one);
+    const Words b = std::bit_cast<Words>(other);
+    std::uint32_t differs = 0;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        differs |= a[i] ^ b[i];
+    }
+    return differs == 0;
+}
+
+} // namespace
 
 void MarkerShelters::Add(SceneObject& element) {
     _shelters.push_back({.element = &element});
@@ -17,39 +36,70 @@ void MarkerShelters::Remove(SceneObject& element) {
     std::erase_if(_shelters, [&](const Shelter& shelter) { return shelter.element == &element; });
 }
 
-void MarkerShelters::FindParts(Shelter& shelter) {
+void MarkerShelters::FindParts(Shelter& shelter, bool again) {
     const std::uint64_t stamp = RectTransform::StructureStamp();
-    if (shelter.found && shelter.structureStamp == stamp &&
-        std::ranges::all_of(shelter.parts, [](const Part& part) { return part.rect.IsAlive(); })) {
+    if (!again && shelter.found && shelter.structureStamp == stamp) {
         return;
     }
+    // The structure of some UI changes every few frames, and mostly elsewhere: a rectangle that was found before
+    // keeps what was measured of it, and mostly comes in the same order.
+    std::vector<Part>& known = shelter.known;
+    known.swap(shelter.parts);
     shelter.parts.clear();
+    std::size_t next = 0;
     for (RectTransform* rect : shelter.element->FindAllInChildren<RectTransform>()) {
-        shelter.parts.push_back({.rect = rect});
+        const auto same = [rect](const Part& part) { return part.rect.Get() == rect; };
+        if (next >= known.size() || !same(known[next])) {
+            next = static_cast<std::size_t>(std::ranges::find_if(known, same) - known.begin());
+        }
+        if (next < known.size()) {
+            shelter.parts.push_back(known[next++]);
+        } else {
+            shelter.parts.push_back({.rect = rect});
+        }
     }
+    known.clear();
     shelter.structureStamp = stamp;
     shelter.found = true;
 }
 
-void MarkerShelters::Measure(Part& part) {
-    const RectTransform& rect = *part.rect;
-    const Pose& pose = rect.Object().WorldPose();
-    const Vector2 size = rect.Size();
-    const Vector2 pivot = rect.Pivot();
+bool MarkerShelters::Measure(Part& part) {
+    const RectTransform* rect = part.rect.Get();
+    if (rect == nullptr) {
+        return false;
+    }
+    const Pose& pose = rect->Object().WorldPose();
+    const Vector2 size = rect->Size();
+    const Vector2 pivot = rect->Pivot();
     // To the bit, since the corners are worked out from nothing else.
-    const auto same = [](const auto& one, const auto& other) { return std::memcmp(&one, &other, sizeof(one)) == 0; };
-    if (part.measured && same(part.pose, pose) && same(part.size, size) && same(part.pivot, pivot)) {
-        return;
+    if (part.measured && SameBits(part.pose, pose) && SameBits(part.size, size) && SameBits(part.pivot, pivot)) {
+        return true;
     }
     // The canvas is laid out in pixels, so its world is the screen.
     constexpr float Far = std::numeric_limits<float>::max();
     Vector2 min{Far, Far};
     Vector2 max{-Far, -Far};
-    for (const Vector3 corner : rect.WorldCorners()) {
+    for (const Vector3 corner : rect->WorldCorners()) {
         min = {std::min(min.x, corner.x), std::min(min.y, corner.y)};
         max = {std::max(max.x, corner.x), std::max(max.y, corner.y)};
     }
     part = {.rect = part.rect, .pose = pose, .size = size, .pivot = pivot, .min = min, .max = max, .measured = true};
+    return true;
+}
+
+bool MarkerShelters::Bound(Shelter& shelter, Vector2& min, Vector2& max) {
+    // Words may hang out of their element.
+    constexpr float Far = std::numeric_limits<float>::max();
+    min = {Far, Far};
+    max = {-Far, -Far};
+    for (Part& part : shelter.parts) {
+        if (!Measure(part)) {
+            return false;
+        }
+        min = {std::min(min.x, part.min.x), std::min(min.y, part.min.y)};
+        max = {std::max(max.x, part.max.x), std::max(max.y, part.max.y)};
+    }
+    return true;
 }
 
 bool MarkerShelters::IsSeen(const SceneObject& element) {
@@ -68,15 +118,13 @@ const std::vector<Rect>& MarkerShelters::Areas() {
         if (!IsSeen(*shelter.element)) {
             continue;
         }
-        FindParts(shelter);
-        // Words may hang out of their element.
-        constexpr float Far = std::numeric_limits<float>::max();
-        Vector2 min{Far, Far};
-        Vector2 max{-Far, -Far};
-        for (Part& part : shelter.parts) {
-            Measure(part);
-            min = {std::min(min.x, part.min.x), std::min(min.y, part.min.y)};
-            max = {std::max(max.x, part.max.x), std::max(max.y, part.max.y)};
+        FindParts(shelter, false);
+        Vector2 min;
+        Vector2 max;
+        // A part that is gone has the others found again, whatever the structure's stamp says.
+        if (!Bound(shelter, min, max)) {
+            FindParts(shelter, true);
+            Bound(shelter, min, max);
         }
         // A column with nothing in it shelters nothing.
         if (min.x < max.x && min.y < max.y) {

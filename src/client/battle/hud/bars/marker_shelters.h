@@ -32,18 +32,22 @@ private:
         bool measured = false;
     };
     /// An element with the rectangles within it, found again once the structure of some UI has changed or one of
-    /// them is gone: they are asked for in every frame, and seldom change.
+    /// them is gone (as its measuring finds): they are asked for in every frame, and seldom change.
     struct Shelter {
         SceneObject* element = nullptr;
         std::vector<Part> parts;
+        std::vector<Part> known; ///< The parts found before, while they are found again.
         std::uint64_t structureStamp = 0;
         bool found = false;
     };
 
     static bool IsSeen(const SceneObject& element);
-    static void FindParts(Shelter& shelter);
-    /// Works out the part's bounds again only if its pose, size or pivot changed in the least.
-    static void Measure(Part& part);
+    /// Keeps the parts found while the structure of the UI stays, unless asked `again`.
+    static void FindParts(Shelter& shelter, bool again);
+    /// Works out the part's bounds again only if its pose, size or pivot changed in the least; false if it is gone.
+    static bool Measure(Part& part);
+    /// The bounds of all the shelter's parts; false if one of them is gone.
+    static bool Bound(Shelter& shelter, Vector2& min, Vector2& max);
 
     std::vector<Shelter> _shelters;
     std::vector<Rect> _areas;
