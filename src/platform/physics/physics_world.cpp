@@ -155,6 +155,32 @@ bool FarApart(const Bounds& a, const Bounds& b) {
     return gap.x > Shapes::SureGap || gap.y > Shapes::SureGap || gap.z > Shapes::SureGap;
 }
 
+/// Sorts `items` by `key` as the standard sort does a few of them, in place: most queries find a few colliders, and
+/// the standard sort's calls cost more than the sorting.
+template <class T, class Key>
+void SortFew(std::vector<T>& items, const Key& key) {
+    constexpr std::size_t Few = 16;
+    if (items.size() > Few) {
+        std::ranges::sort(items, {}, key);
+        return;
+    }
+    for (std::size_t i = 1; i < items.size(); ++i) {
+        const T item = items[i];
+        const auto itemKey = key(item);
+        std::size_t place = i;
+        if (itemKey < key(items.front())) {
+            for (; place > 0; --place) {
+                items[place] = items[place - 1];
+            }
+        } else {
+            for (; itemKey < key(items[place - 1]); --place) {
+                items[place] = items[place - 1];
+            }
+        }
+        items[place] = item;
+    }
+}
+
 CastHit ToHit(Collider& collider, const Shapes::Contact& contact) {
     return {contact.point, contact.normal, contact.distance, &collider, &collider.Body()};
 }
@@ -455,7 +481,7 @@ void PhysicsWorld::CollidersNear(const Bounds& region, LayerMask layers, Trigger
             }
         });
     });
-    std::ranges::sort(found, {}, &Collider::_serial);
+    SortFew(found, [](const Collider* collider) { return collider->_serial; });
 }
 
 void PhysicsWorld::WalkNear(Layer& layer, const Bounds& region, const auto& visit) {
@@ -625,7 +651,9 @@ void PhysicsWorld::UpdateTree(Layer& layer) {
     for (Collider* collider : layer.queued) {
         collider->_queued = false;
         Bounds bounds = collider->WorldBounds();
-        if (!IsFinite(bounds.center) || !IsFinite(bounds.extents)) {
+        // Asked of every move, so in line.
+        const auto finite = [](Vector3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); };
+        if (!finite(bounds.center) || !finite(bounds.extents)) {
             // It would poison the volumes of all its ancestors in the tree.
             bounds = {};
         }
@@ -778,8 +806,7 @@ void PhysicsWorld::FindHits(const CastQuery& query, Wanted wanted, CastScratch& 
             }
         }
     });
-    std::ranges::sort(candidates, {},
-                      [](const Candidate& hit) { return std::pair(hit.contact.distance, hit.collider->_serial); });
+    SortFew(candidates, [](const Candidate& hit) { return std::pair(hit.contact.distance, hit.collider->_serial); });
 }
 
 void PhysicsWorld::UpdatePairs() {
