@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 
 #include "base/fields.h"
 #include "ecs_world/client_context.h"
@@ -32,15 +33,61 @@ struct KnownPool {
     Ref<DamageZoneElementPool> pool;
 };
 
+/// Whether a reference is one that its component found on its own object as it loaded.
+struct FoundHere {
+    bool value = false;
+};
+
+/// A reference that its component finds on its own object as it loads, where content gives none. A copy of one that
+/// did so, and still holds what it found, finds its own the same way as it is copied: it is told so in place of
+/// being given the reference, which costs a tile's copy several times as much.
+template <class T>
+void DescribeFoundHere(Fields& fields, std::string_view name, Ref<T>& reference, bool foundHere) {
+    if (FieldCopier::Of(fields) == nullptr) {
+        fields(name, reference);
+        return;
+    }
+    FoundHere found{fields.IsWriting() && foundHere && reference};
+    FieldCopier::Plain(fields, found, [] {});
+    if (!found.value) {
+        fields(name, reference);
+    }
+}
+
+/// A tile laid over another zone's tracks a few of its tiles, and they it, and it keeps its lists while it is pooled:
+/// room for them at once, rather than growing them one by one for each new tile.
+void ReserveFew(std::vector<Ref<DamageZoneElement>>& tiles) {
+    constexpr std::size_t Few = 4;
+    if (tiles.capacity() == 0) {
+        tiles.reserve(Few);
+    }
+}
+
+/// Values that refer to no object: `describe` lists them, unless this walk is a copy, which takes them in one piece
+/// rather than a field each.
+template <class Describe, class... Values>
+void DescribeTogether(Fields& fields, Describe&& describe, Values&... values) {
+    if (FieldCopier::Of(fields) == nullptr) {
+        describe();
+        return;
+    }
+    std::tuple<Values...> together{values...};
+    FieldCopier::Plain(fields, together, [] {});
+    if (fields.IsReading()) {
+        std::tie(values...) = std::move(together);
+    }
+}
+
 } // namespace
 
 void DamageZoneElement::Describe(Fields& fields) {
-    fields("elementCollider", elementCollider);
+    DescribeFoundHere(fields, "elementCollider", elementCollider, _colliderFoundHere);
 }
 
 void DamageZoneElement::OnLoaded() {
     if (!elementCollider) {
         elementCollider = Object().Find<Collider>();
+        _colliderFoundHere = true;
     }
 }
 
@@ -103,6 +150,7 @@ void DamageZoneElement::OnReturnedToPool() {
 
 void DamageZoneElement::AddTrackerElement(IDamageZoneElement& element, bool updateTrackingList) {
     auto& other = dynamic_cast<DamageZoneElement&>(element);
+    ReserveFew(_trackingElements);
     _trackingElements.emplace_back(other);
     other.SubscribeOnDisable(*this);
     if (updateTrackingList) {
@@ -121,6 +169,7 @@ void DamageZoneElement::RemoveTrackerElement(IDamageZoneElement& element, bool u
 }
 
 void DamageZoneElement::SubscribeOnDisable(IDamageZoneElement& element) {
+    ReserveFew(_subscribeOnDisable);
     _subscribeOnDisable.emplace_back(dynamic_cast<DamageZoneElement&>(element));
 }
 
@@ -312,12 +361,13 @@ int DamageZoneElementFXIndex(std::size_t count, float strength) {
 }
 
 void DamageZoneElementFX::Describe(Fields& fields) {
-    fields("ps", ps);
+    DescribeFoundHere(fields, "ps", ps, _psFoundHere);
 }
 
 void DamageZoneElementFX::OnLoaded() {
     if (!ps) {
         ps = Object().Find<Renderable>();
+        _psFoundHere = true;
     }
 }
 
@@ -382,10 +432,15 @@ void DamageZoneElementFXEmissionBurstParams::Describe(Fields& fields) {
 
 void DamageZoneElementFXEmissionBurst::Describe(Fields& fields) {
     DamageZoneElementFX::Describe(fields);
-    fields("burstIndex", burstIndex);
-    FieldCopier::Plain(fields, startParams, [&] { fields("startParams", startParams); });
-    FieldCopier::Plain(fields, endParams, [&] { fields("endParams", endParams); });
-    fields("curve", curve);
+    DescribeTogether(
+        fields,
+        [&] {
+            fields("burstIndex", burstIndex);
+            fields("startParams", startParams);
+            fields("endParams", endParams);
+            fields("curve", curve);
+        },
+        burstIndex, startParams, endParams, curve);
 }
 
 void DamageZoneElementFXEmissionBurst::SetIntensity(float intensity) {
@@ -443,9 +498,14 @@ void DamageZoneElementFXEnableEmission::SetIntensity(float intensity) {
 
 void DamageZoneElementFXEnableFloatMaterial::Describe(Fields& fields) {
     DamageZoneElementFX::Describe(fields);
-    fields("propertyName", propertyName);
-    fields("disableSpeed", disableSpeed);
-    fields("enableSpeed", enableSpeed);
+    DescribeTogether(
+        fields,
+        [&] {
+            fields("propertyName", propertyName);
+            fields("disableSpeed", disableSpeed);
+            fields("enableSpeed", enableSpeed);
+        },
+        propertyName, disableSpeed, enableSpeed);
 }
 
 void DamageZoneElementFXEnableFloatMaterial::OnInit(Contexts& contexts) {

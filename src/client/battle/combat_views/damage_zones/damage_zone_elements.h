@@ -98,6 +98,7 @@ private:
     void Recompute();
 
     Ref<Collider> elementCollider;
+    bool _colliderFoundHere = false; ///< On its own object, as it loaded.
     float _intensity = 0;
     float _intensityTracking = 1;
     int _neighborCount = 0;
@@ -195,6 +196,9 @@ protected:
     ParticleSystem* System() const;
 
     Ref<Renderable> ps;
+
+private:
+    bool _psFoundHere = false; ///< On its own object, as it loaded.
 };
 
 struct DamageZoneElementFX3DStartSizeParams {

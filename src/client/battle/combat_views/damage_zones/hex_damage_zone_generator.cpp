@@ -163,8 +163,9 @@ void HexDamageZoneGenerator::FindCrossElements(DamageZoneElement& element, float
     if (_crossElements.empty()) {
         return;
     }
+    const Vector3 position = element.Position();
     for (const Ref<DamageZoneElement>& cross : _crossElements) {
-        if (cross && DistanceSquared(cross->Position(), element.Position()) <= sqrDist) {
+        if (cross && DistanceSquared(cross->Position(), position) <= sqrDist) {
             element.AddTrackerElement(*cross, false);
         }
     }
