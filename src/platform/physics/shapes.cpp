@@ -537,11 +537,49 @@ bool BoxMeetsSurface(const Box& box, const Mesh& surface) {
            (AnyEdgeTouches(TriangulateBox(corners), near) || AnyEdgeTouches(nearTriangles, Shape(box)));
 }
 
+/// The bounds of a box, to the bits of `Bounds::Transformed` turning each of its half sizes by its rotation, but with
+/// the products by the other axes' zeros left out. Those change no number but a zero's sign, which an extent of zero
+/// keeps, so such an extent, like numbers that are not finite, is worked out the whole way.
+Bounds BoundsOfBox(const Box& box) {
+    const Bounds local{Vector3::Zero, box.extents};
+    const Pose pose{box.center, box.rotation};
+    const Quaternion& q = box.rotation;
+    const Vector3 e = box.extents;
+    if (!(std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w) && std::isfinite(e.x) &&
+          std::isfinite(e.y) && std::isfinite(e.z))) {
+        return local.Transformed(pose);
+    }
+    // The rotation of (e.x, 0, 0), (0, e.y, 0) and (0, 0, e.z) as `Quaternion::operator*` turns a vector: twice the
+    // cross product of the axis with it, then the vector plus that by w plus the cross product of the axis with that.
+    const float x = q.x;
+    const float y = q.y;
+    const float z = q.z;
+    const float w = q.w;
+    const float xy = (z * e.x) * 2;
+    const float xz = (-(y * e.x)) * 2;
+    const Vector3 alongX{e.x + (y * xz - z * xy), xy * w - x * xz, xz * w + x * xy};
+    const float yx = (-(z * e.y)) * 2;
+    const float yz = (x * e.y) * 2;
+    const Vector3 alongY{yx * w + y * yz, e.y + (z * yx - x * yz), yz * w - y * yx};
+    const float zx = (y * e.z) * 2;
+    const float zy = (-(x * e.z)) * 2;
+    const Vector3 alongZ{zx * w - z * zy, zy * w + z * zx, e.z + (x * zy - y * zx)};
+    const Vector3 extents = Abs(alongX) + Abs(alongY) + Abs(alongZ);
+    if (extents.x == 0 || extents.y == 0 || extents.z == 0) {
+        return local.Transformed(pose);
+    }
+    // The centre is moved by a zero of some sign, which leaves a finite centre with no zero as it was.
+    const auto plain = [](float value) { return std::isfinite(value) && value != 0; };
+    const Vector3 center = box.center;
+    const bool moved = !(plain(center.x) && plain(center.y) && plain(center.z));
+    return {moved ? pose.TransformPoint(Vector3::Zero) : center, extents};
+}
+
 } // namespace
 
 Bounds BoundsOf(const Shape& shape) {
     if (const auto* box = std::get_if<Box>(&shape)) {
-        return Bounds{Vector3::Zero, box->extents}.Transformed({box->center, box->rotation});
+        return BoundsOfBox(*box);
     }
     if (const auto* capsule = std::get_if<Capsule>(&shape)) {
         return BoundsOfPart(*capsule);
