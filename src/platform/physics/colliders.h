@@ -127,6 +127,8 @@ private:
     std::vector<std::pair<const SceneObject*, std::uint32_t>> _listenedPath;
     /// The world's `SceneWorld::Revisions` when `_listenedPath` was last found to hold.
     std::uint64_t _listenedRevisions = ~std::uint64_t{0};
+    /// The `PhysicsWorld::Above::version` of the parent's lineage that the rest of `_listenedPath` is; 0 for none.
+    std::uint64_t _aboveVersion = 0;
     std::array<int, 4> _cells{-1, -1, -1, -1}; ///< The columns and rows of the layer's grid that it is filed in.
     std::vector<std::uint32_t> _cellPlaces;    ///< Where it lies in each of those cells, rows first.
 };

@@ -185,11 +185,8 @@ CastHit ToHit(Collider& collider, const Shapes::Contact& contact) {
     return {contact.point, contact.normal, contact.distance, &collider, &collider.Body()};
 }
 
-/// An object and those above it, upwards, with their revisions.
-using Lineage = std::vector<std::pair<const SceneObject*, std::uint32_t>>;
-
 /// Whether the object and those above it are those of `lineage`, with the same revisions.
-bool IsLineageOf(const Lineage& lineage, const SceneObject& object) {
+bool IsLineageOf(const PhysicsWorld::Lineage& lineage, const SceneObject& object) {
     std::size_t depth = 0;
     for (const SceneObject* above = &object; above != nullptr; above = above->Parent(), ++depth) {
         if (depth == lineage.size() || lineage[depth] != std::pair(above, above->Revision())) {
@@ -199,7 +196,7 @@ bool IsLineageOf(const Lineage& lineage, const SceneObject& object) {
     return depth == lineage.size();
 }
 
-void TakeLineage(Lineage& lineage, const SceneObject& object) {
+void TakeLineage(PhysicsWorld::Lineage& lineage, const SceneObject& object) {
     lineage.clear();
     for (const SceneObject* above = &object; above != nullptr; above = above->Parent()) {
         lineage.emplace_back(above, above->Revision());
@@ -346,7 +343,8 @@ struct PhysicsWorld::Layer {
 };
 
 PhysicsWorld::PhysicsWorld(SceneWorld& world)
-    : _layers(LayerCount), _triggerTree(std::make_unique<btDbvt>()), _world(world) {}
+    : _layers(LayerCount), _triggerTree(std::make_unique<btDbvt>()), _world(world),
+      _above(std::size_t{1} << AboveBits) {}
 
 PhysicsWorld::~PhysicsWorld() = default;
 
@@ -969,21 +967,60 @@ void PhysicsWorld::Unpair(Collider& collider) {
     collider._paired.clear();
 }
 
-const std::vector<std::pair<SceneComponent*, ITriggerListener*>>& PhysicsWorld::ListenersOf(Collider& trigger) {
+inline const std::vector<std::pair<SceneComponent*, ITriggerListener*>>& PhysicsWorld::ListenersOf(Collider& trigger) {
     // While no object of the world changed, neither did the trigger's object nor any above it: a touch is told of
-    // with no walk up, unless a listener before it changed something.
+    // with no walk up, unless a listener before it changed something. Otherwise its own revision keeps its parent,
+    // and the rest of its lineage holds while the parent's, which the triggers beside it share, is the one that it
+    // was found as. Asked for each trigger and touch, so in line.
     const std::uint64_t revisions = _world.Revisions();
-    if (std::exchange(trigger._listenedRevisions, revisions) == revisions ||
-        IsLineageOf(trigger._listenedPath, trigger.Object())) {
-        return trigger._listeners;
+    if (trigger._listenedRevisions != revisions) {
+        const SceneObject& object = trigger.Object();
+        const SceneObject* parent = object.Parent();
+        const Lineage& path = trigger._listenedPath;
+        if (parent != nullptr && !path.empty() && path.front() == std::pair(&object, object.Revision()) &&
+            AboveVersion(*parent, revisions) == trigger._aboveVersion) {
+            trigger._listenedRevisions = revisions;
+        } else {
+            CheckListeners(trigger);
+        }
     }
-    TakeLineage(trigger._listenedPath, trigger.Object());
+    return trigger._listeners;
+}
+
+inline std::uint64_t PhysicsWorld::AboveVersion(const SceneObject& parent, std::uint64_t revisions) {
+    // Addresses end in zeros, which the product moves into the top bits that are kept.
+    const auto key = reinterpret_cast<std::uintptr_t>(&parent) * 0x9E3779B97F4A7C15U;
+    Above& above = _above[key >> (64 - AboveBits)];
+    return above.object == &parent && above.checked == revisions ? above.version : CheckAbove(above, parent);
+}
+
+std::uint64_t PhysicsWorld::CheckAbove(Above& above, const SceneObject& parent) {
+    if (above.object != &parent || !IsLineageOf(above.lineage, parent)) {
+        above.object = &parent;
+        TakeLineage(above.lineage, parent);
+        above.version = ++_aboveVersions;
+    }
+    above.checked = _world.Revisions();
+    return above.version;
+}
+
+void PhysicsWorld::CheckListeners(Collider& trigger) {
+    const std::uint64_t revisions = _world.Revisions();
+    trigger._listenedRevisions = revisions;
+    const SceneObject& object = trigger.Object();
+    const SceneObject* parent = object.Parent();
+    if (IsLineageOf(trigger._listenedPath, object)) {
+        // The parent's shared lineage was found again, or was taken over by another object for a while.
+        trigger._aboveVersion = parent != nullptr ? AboveVersion(*parent, revisions) : 0;
+        return;
+    }
+    TakeLineage(trigger._listenedPath, object);
+    trigger._aboveVersion = parent != nullptr ? AboveVersion(*parent, revisions) : 0;
     ++trigger._listenersFound;
     trigger._listeners.clear();
-    trigger.Object().ForEachInParents<ITriggerListener>([&](SceneComponent& component, ITriggerListener& listener) {
+    object.ForEachInParents<ITriggerListener>([&](SceneComponent& component, ITriggerListener& listener) {
         trigger._listeners.emplace_back(&component, &listener);
     });
-    return trigger._listeners;
 }
 
 void PhysicsWorld::FindTouches(std::vector<Touch>& touches) {

@@ -129,6 +129,9 @@ public:
 
     void OnPhase(FramePhase phase) override;
 
+    /// An object and those above it, upwards, with their revisions (`SceneObject::Revision`).
+    using Lineage = std::vector<std::pair<const SceneObject*, std::uint32_t>>;
+
 private:
     friend class Collider;
 
@@ -165,6 +168,20 @@ private:
         const Collider* other = nullptr;
         std::uint64_t walk = 0;
         bool answer = false;
+    };
+
+    /// The slots of `_above`, as a power of two.
+    static constexpr int AboveBits = 9;
+
+    /// An object with a trigger's object right below it, and the objects above it, upwards, with the revisions they
+    /// had when they were found. The tiles of a zone lie under one object, whose lineage a walk checks once for all of
+    /// them, rather than once a tile: they come among the tiles of other zones. A slot of a table by the object's
+    /// address, which another object may take over; the triggers then check their own lineages.
+    struct Above {
+        const SceneObject* object = nullptr;
+        Lineage lineage;
+        std::uint64_t checked = 0; ///< The world's `SceneWorld::Revisions` when `lineage` last held.
+        std::uint64_t version = 0; ///< New whenever `lineage` is found again; a trigger notes the one it found.
     };
 
     struct Layer;
@@ -225,7 +242,12 @@ private:
     std::vector<Collider*>::iterator TriggerPlace(const Collider& collider);
     /// The listeners at and above the trigger's object, as `FindAllInParents` orders them, with their components. Found
     /// again only after the object or one of its parents changed.
-    const std::vector<std::pair<SceneComponent*, ITriggerListener*>>& ListenersOf(Collider& trigger);
+    inline const std::vector<std::pair<SceneComponent*, ITriggerListener*>>& ListenersOf(Collider& trigger);
+    /// Finds the trigger's listeners again where its object or one above it changed.
+    void CheckListeners(Collider& trigger);
+    /// The `Above::version` of the parent's lineage, which holds for the world's `revisions` now.
+    inline std::uint64_t AboveVersion(const SceneObject& parent, std::uint64_t revisions);
+    std::uint64_t CheckAbove(Above& above, const SceneObject& parent);
     /// Whether the solid is to be one of the trigger's muted pairs: static, and refused for good by each of the
     /// trigger's listeners, which are those that its muted pairs were decided with.
     bool Refused(Collider& trigger, const Collider& solid);
@@ -287,6 +309,8 @@ private:
     std::uint64_t _lastSerial = 0;
     std::uint64_t _walks = 0;    ///< Of `FindTouches`, which number what colliders remember of them.
     std::uint64_t _pairings = 0; ///< Of `PairSolid`, two numbers each, which mark the triggers that it went through.
+    std::vector<Above> _above;
+    std::uint64_t _aboveVersions = 0; ///< Of `Above::version`; 0 is none.
 };
 
 } // namespace Qel::Platform

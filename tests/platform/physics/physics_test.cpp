@@ -464,6 +464,23 @@ TEST(Triggers, HearOfTouchesThatBeginAndEnd) {
           },
           moveRobot({9, 0, 0})},
          "Tile in Robot, Tile out Robot, Map out Robot, Map in Robot, Other out Robot, "},
+        {"the tiles of zones, which share what lies above them, each hear a listener that comes or goes up there",
+         {[](Scene& scene) {
+              SceneObject& map = Scene::Named(scene.test.Spawn("position: [0, 0, 0]"), "Map");
+              for (const char* zone : {"Near", "Far"}) {
+                  Scene::Named(scene.test.Spawn("position: [0, 0, 0]"), zone).SetParent(&map);
+              }
+              for (const char* zone : {"Near", "Far", "Near"}) {
+                  SceneObject& tile = Scene::Named(scene.test.Spawn("BoxCollider: {size: 4, isTrigger: true}"), "Tile");
+                  tile.SetParent(&scene.Find(zone));
+              }
+              scene.robot.SetPosition(Vector3::Zero);
+          },
+          nothing, [](Scene& scene) { scene.Find("Map").Add<Told>().log = &scene.log; }, nothing,
+          [](Scene& scene) { scene.Find("Far").SetParent(nullptr); }, nothing,
+          [](Scene& scene) { scene.Find("Map").Get<Told>().Destroy(); }, moveRobot({9, 0, 0}),
+          [](Scene& scene) { scene.Find("Far").Add<Told>().log = &scene.log; }, moveRobot(Vector3::Zero)},
+         "Map in Robot, Map in Robot, Map in Robot, Far in Robot, "},
         {"a trigger placed at no number touches nothing",
          {zone, [](Scene& scene) { scene.Find("Zone").SetPosition({std::numeric_limits<float>::quiet_NaN(), 0, 0}); },
           moveRobot({0, 0, 0}), move("Zone", Vector3::Zero)},
