@@ -135,7 +135,8 @@ void CcdSolver::SolveFor(Vector3 target) {
     }
     const Link& tip = _links.back();
     const Vector3 goal = Lerp(tip.world.position, target, _weight);
-    for (int iteration = 0; iteration < _maxIterations && Distance(tip.world.position, goal) > _tolerance;
+    for (int iteration = 0;
+         iteration < _maxIterations && DistanceSquared(tip.world.position, goal) > _tolerance * _tolerance;
          ++iteration) {
         const bool isLast = iteration + 1 == _maxIterations;
         float largestTurn = 0;
@@ -231,7 +232,21 @@ void CcdSolver::ReadChain() {
     if (const SceneObject* parent = _links.front().object->Parent()) {
         _above = parent->WorldPose();
     }
-    UpdateWorldFrom(0);
+    // The poses of the objects, and what of them no turn changes: each link's place in its parent, at the parent's
+    // scale, and the tip's place from the last link that turns.
+    for (std::size_t index = 0; index < _links.size(); ++index) {
+        Link& link = _links[index];
+        const Pose* parent = index > 0 ? &_links[index - 1].world : (_above ? &*_above : nullptr);
+        link.offset = parent != nullptr ? Scale(parent->scale, link.local.position) : link.local.position;
+        link.world = parent != nullptr ? *parent * link.local : link.local;
+    }
+    const std::size_t last = _linkOfBone[_bones.size() - 2];
+    _tipOffset = _links[last + 1].offset;
+    Quaternion below = Quaternion::Identity;
+    for (std::size_t index = last + 1; index + 1 < _links.size(); ++index) {
+        below = below * _links[index].local.rotation;
+        _tipOffset += below * _links[index + 1].offset;
+    }
 }
 
 void CcdSolver::UpdateWorldAfterTurn(std::size_t link) {
@@ -247,17 +262,23 @@ void CcdSolver::UpdateWorldAfterTurn(std::size_t link) {
 }
 
 void CcdSolver::UpdateWorldFrom(std::size_t link) {
-    // Of the tip, only the position is ever looked at.
-    const std::size_t tip = _links.size() - 1;
-    for (std::size_t index = link; index < tip; ++index) {
+    // Of the links below the last that turns, only the tip's position is ever looked at; no scale changes.
+    const std::size_t last = _linkOfBone[_bones.size() - 2];
+    for (std::size_t index = link; index <= last; ++index) {
         Link& one = _links[index];
         if (index > 0) {
-            one.world = _links[index - 1].world * one.local;
+            const Pose& parent = _links[index - 1].world;
+            one.world.position = parent.position + parent.rotation * one.offset;
+            one.world.rotation = parent.rotation * one.local.rotation;
+        } else if (_above) {
+            one.world.position = _above->position + _above->rotation * one.offset;
+            one.world.rotation = _above->rotation * one.local.rotation;
         } else {
-            one.world = _above ? *_above * one.local : one.local;
+            one.world.position = one.offset;
+            one.world.rotation = one.local.rotation;
         }
     }
-    _links[tip].world.position = _links[tip - 1].world.TransformPoint(_links[tip].local.position);
+    _links.back().world.position = _links[last].world.position + _links[last].world.rotation * _tipOffset;
 }
 
 bool CcdSolver::TurnLink(std::size_t link, std::size_t bone, Vector3 goal, float& largestTurn) {
@@ -324,7 +345,8 @@ bool CcdSolver::TwistLink(Link& turned, float weight, Vector3 toTip, Vector3 toG
         half = Normalized(Vector2{1 - weight + weight * half.x, weight * half.y});
     }
     const Vector2 was = turned.twist;
-    const Vector2 wanted = Normalized(Vector2{was.x * half.x - was.y * half.y, was.y * half.x + was.x * half.y});
+    // Both are at unit length, and so is what they add up to, but for rounding.
+    const Vector2 wanted{was.x * half.x - was.y * half.y, was.y * half.x + was.x * half.y};
     const Vector2 allowed = hinge.LimitedTwist(wanted);
     const float change = allowed.y * was.x - allowed.x * was.y;
     largestTurn = std::max(largestTurn, change * change);

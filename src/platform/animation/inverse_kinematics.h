@@ -95,7 +95,8 @@ private:
     struct Link {
         SceneObject* object = nullptr;
         Pose local;
-        Pose world;         ///< Of the tip, the position alone.
+        Pose world;         ///< Of the tip, the position alone; below the last link that turns, as read.
+        Vector3 offset;     ///< The local position, at the parent's scale.
         Quaternion written; ///< What the local rotation is set from; it is normalised on the way in.
         HingeLimit* hinge = nullptr;
         Vector2 twist;           ///< Of a hinge that `LimitsTwist`, while the local rotation is that twist alone:
@@ -132,6 +133,7 @@ private:
     std::vector<Link> _links; ///< Empty until traced, and for chains that are no line of descent.
     std::vector<std::size_t> _linkOfBone;
     std::optional<Pose> _above; ///< The world pose of the first bone's parent, if it has one.
+    Vector3 _tipOffset;         ///< Where the tip lies from the last link that turns, in that link's world rotation.
 };
 
 } // namespace Qel::Platform
