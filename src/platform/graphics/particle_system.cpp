@@ -97,18 +97,33 @@ public:
         _steps[Slot(frame)] = time.delta;
         _logged = frame;
         const double elapsed = _elapsed += time.delta;
+        const auto now = static_cast<double>(frame);
         // A step that is not forward has every life counted down.
         const bool all = !(time.delta > 0);
-        for (std::size_t slot = 0, count = _until.size(); slot < count;) {
-            const Until& until = _until[slot];
-            if (until.frame > frame && until.elapsed > elapsed && !all) {
-                ++slot;
-                continue;
+        for (std::size_t slot = 0;;) {
+            const std::size_t count = _resting.size();
+            if (!all) {
+                // Most sleep on: passed over four at a time, while none of them is due.
+                for (; slot + 4 <= count; slot += 4) {
+                    const double* frames = &_untilFrame[slot];
+                    const double* sums = &_untilElapsed[slot];
+                    const bool quiet = (frames[0] > now) & (frames[1] > now) & (frames[2] > now) & (frames[3] > now) &
+                                       (sums[0] > elapsed) & (sums[1] > elapsed) & (sums[2] > elapsed) &
+                                       (sums[3] > elapsed);
+                    if (!quiet) {
+                        break;
+                    }
+                }
+                while (slot < count && _untilFrame[slot] > now && _untilElapsed[slot] > elapsed) {
+                    ++slot;
+                }
+            }
+            if (slot >= count) {
+                break;
             }
             ParticleSystem& system = *_resting[slot];
             Unlist(system);
             system.WakeIn(FramePhase::Animate);
-            --count;
         }
     }
 
@@ -121,18 +136,21 @@ public:
         system._restSlot = _resting.size();
         system._listed = true;
         _resting.push_back(&system);
-        _until.push_back({.elapsed = _elapsed + seconds, .frame = frame});
+        _untilElapsed.push_back(_elapsed + seconds);
+        _untilFrame.push_back(static_cast<double>(frame));
     }
 
     void Unlist(ParticleSystem& system) {
         const std::size_t slot = system._restSlot;
         if (slot + 1 != _resting.size()) {
             _resting[slot] = _resting.back();
-            _until[slot] = _until.back();
+            _untilElapsed[slot] = _untilElapsed.back();
+            _untilFrame[slot] = _untilFrame.back();
             _resting[slot]->_restSlot = slot;
         }
         _resting.pop_back();
-        _until.pop_back();
+        _untilElapsed.pop_back();
+        _untilFrame.pop_back();
         system._listed = false;
     }
 
@@ -141,15 +159,11 @@ private:
 
     static std::size_t Slot(std::int64_t frame) { return static_cast<std::uint64_t>(frame) % Kept; }
 
-    /// When one is woken at the latest: once the steps add up to this, or in this frame.
-    struct Until {
-        double elapsed;
-        std::int64_t frame;
-    };
-
     const SceneWorld& _world;
     std::vector<ParticleSystem*> _resting;
-    std::vector<Until> _until; ///< Of each of those.
+    /// When each of those is woken at the latest: once the steps add up to this, or in this frame (exact as a double).
+    std::vector<double> _untilElapsed;
+    std::vector<double> _untilFrame;
     std::array<float, Kept> _steps{};
     std::array<std::int64_t, Kept> _rows{};
     std::int64_t _logged = -1;
