@@ -12,9 +12,9 @@ namespace {
 
 constexpr float FullTurn = 360;
 
-/// Evenly spread over the cap of this half angle around the forward axis.
-Vector3 WithinCone(float degrees, Random& chance) {
-    const float forward = chance.NextFloat(std::cos(degrees * RadiansPerDegree), 1);
+/// Evenly spread over the cap around the forward axis whose half angle has this cosine.
+Vector3 WithinCone(float cosine, Random& chance) {
+    const float forward = chance.NextFloat(cosine, 1);
     const float outward = std::sqrt(std::max(1 - forward * forward, 0.0F));
     const float around = chance.NextFloat(0, 2 * Pi);
     return {outward * std::cos(around), outward * std::sin(around), forward};
@@ -97,18 +97,33 @@ public:
         _steps[Slot(frame)] = time.delta;
         _logged = frame;
         const double elapsed = _elapsed += time.delta;
+        const auto now = static_cast<double>(frame);
         // A step that is not forward has every life counted down.
         const bool all = !(time.delta > 0);
-        for (std::size_t slot = 0, count = _until.size(); slot < count;) {
-            const Until& until = _until[slot];
-            if (until.frame > frame && until.elapsed > elapsed && !all) {
-                ++slot;
-                continue;
+        for (std::size_t slot = 0;;) {
+            const std::size_t count = _resting.size();
+            if (!all) {
+                // Most sleep on: passed over four at a time, while none of them is due.
+                for (; slot + 4 <= count; slot += 4) {
+                    const double* frames = &_untilFrame[slot];
+                    const double* sums = &_untilElapsed[slot];
+                    const bool quiet = (frames[0] > now) & (frames[1] > now) & (frames[2] > now) & (frames[3] > now) &
+                                       (sums[0] > elapsed) & (sums[1] > elapsed) & (sums[2] > elapsed) &
+                                       (sums[3] > elapsed);
+                    if (!quiet) {
+                        break;
+                    }
+                }
+                while (slot < count && _untilFrame[slot] > now && _untilElapsed[slot] > elapsed) {
+                    ++slot;
+                }
+            }
+            if (slot >= count) {
+                break;
             }
             ParticleSystem& system = *_resting[slot];
             Unlist(system);
             system.WakeIn(FramePhase::Animate);
-            --count;
         }
     }
 
@@ -121,18 +136,21 @@ public:
         system._restSlot = _resting.size();
         system._listed = true;
         _resting.push_back(&system);
-        _until.push_back({.elapsed = _elapsed + seconds, .frame = frame});
+        _untilElapsed.push_back(_elapsed + seconds);
+        _untilFrame.push_back(static_cast<double>(frame));
     }
 
     void Unlist(ParticleSystem& system) {
         const std::size_t slot = system._restSlot;
         if (slot + 1 != _resting.size()) {
             _resting[slot] = _resting.back();
-            _until[slot] = _until.back();
+            _untilElapsed[slot] = _untilElapsed.back();
+            _untilFrame[slot] = _untilFrame.back();
             _resting[slot]->_restSlot = slot;
         }
         _resting.pop_back();
-        _until.pop_back();
+        _untilElapsed.pop_back();
+        _untilFrame.pop_back();
         system._listed = false;
     }
 
@@ -141,15 +159,11 @@ private:
 
     static std::size_t Slot(std::int64_t frame) { return static_cast<std::uint64_t>(frame) % Kept; }
 
-    /// When one is woken at the latest: once the steps add up to this, or in this frame.
-    struct Until {
-        double elapsed;
-        std::int64_t frame;
-    };
-
     const SceneWorld& _world;
     std::vector<ParticleSystem*> _resting;
-    std::vector<Until> _until; ///< Of each of those.
+    /// When each of those is woken at the latest: once the steps add up to this, or in this frame (exact as a double).
+    std::vector<double> _untilElapsed;
+    std::vector<double> _untilFrame;
     std::array<float, Kept> _steps{};
     std::array<std::int64_t, Kept> _rows{};
     std::int64_t _logged = -1;
@@ -250,7 +264,7 @@ Pose ParticleSystem::Space() const {
 
 void ParticleSystem::Emit(int count, const ParticleBirth& birth) {
     Stir();
-    count = std::min(count, _settings.maxParticles - static_cast<int>(_particles.size()));
+    count = std::min(count, _settings.maxParticles - LiveCount());
     if (count > 0) {
         Emit(count, birth, World().Get<Graphics>().Chance());
     }
@@ -261,17 +275,26 @@ void ParticleSystem::Emit(int count, const ParticleBirth& birth, Random& chance)
     Pose emitter = _settings.local ? Pose{} : Object().WorldPose();
     emitter.position = birth.position.value_or(emitter.position);
     emitter.rotation = birth.rotation.value_or(emitter.rotation);
-    count = std::min(count, _settings.maxParticles - static_cast<int>(_particles.size()));
+    count = std::min(count, _settings.maxParticles - LiveCount());
     if (count > 0) {
         WakeIn(FramePhase::Animate);
+        if (_first > 0 && _particles.size() + static_cast<std::size_t>(count) > _particles.capacity()) {
+            CloseUpFront();
+        }
     }
+    // The cap of the headings is the same for a system's particles, one at a time as they mostly are born.
+    if (!SameBits(_settings.spread, _spreadFor)) {
+        _spreadFor = _settings.spread;
+        _spreadCosine = std::cos(_spreadFor * RadiansPerDegree);
+    }
+    const float spread = _spreadCosine;
     for (int i = 0; i < count; ++i) {
         Particle& particle = _particles.emplace_back();
         _movedTo.push_back(_step);
         _livedTo.push_back(_step);
-        const Vector3 inBall = WithinCone(FullTurn / 2, chance);
+        const Vector3 inBall = WithinCone(std::cos(FullTurn / 2 * RadiansPerDegree), chance);
         particle.position = emitter.TransformPoint(Scale(inBall, _settings.volume) * std::cbrt(draw({0, 1})) / 2);
-        const Vector3 heading = WithinCone(_settings.spread, chance);
+        const Vector3 heading = WithinCone(spread, chance);
         // A streak at rest still needs to know which way it points.
         constexpr float Creep = 0.001F;
         particle.velocity = birth.velocity.value_or(emitter.TransformVector(heading) * (draw(_settings.speed) + Creep));
@@ -543,10 +566,10 @@ void ParticleSystem::EndTheDue() {
         _countBy = _step + CountEvery;
     }
     _endsBy = std::numeric_limits<double>::infinity();
-    // In one pass, the live ones closing up in their order, which is that of the steps they owe.
-    std::size_t alive = 0;
+    thread_local std::vector<std::size_t> ended;
+    ended.clear();
     std::size_t first = 0;
-    for (std::size_t index = 0, count = _particles.size(); index < count; ++index) {
+    for (std::size_t index = _first, count = _particles.size(); index < count; ++index) {
         Particle& particle = _particles[index];
         if (all || !(_lastsTill[index] > _lived)) {
             std::uint32_t step = _livedTo[index];
@@ -572,31 +595,74 @@ void ParticleSystem::EndTheDue() {
             particle.remainingLifetime = left;
             _livedTo[index] = _step;
             if (left <= 0) {
+                ended.push_back(index);
                 continue;
             }
             _lastsTill[index] = LastsTill(left);
         }
-        if (alive != index) {
-            _particles[alive] = particle;
-            _movedTo[alive] = _movedTo[index];
-            _livedTo[alive] = _livedTo[index];
-            _lastsTill[alive] = _lastsTill[index];
-        }
-        _endsBy = std::min(_endsBy, _lastsTill[alive]);
-        ++alive;
+        _endsBy = std::min(_endsBy, _lastsTill[index]);
     }
-    _particles.resize(alive);
-    _movedTo.resize(alive);
-    _livedTo.resize(alive);
-    _lastsTill.resize(alive);
+    if (!ended.empty()) {
+        Drop(ended);
+    }
     Forget();
+}
+
+void ParticleSystem::Drop(std::span<const std::size_t> ended) {
+    const std::size_t count = _particles.size();
+    const std::size_t gaps = ended.size() - 1;
+    if (count - _first == ended.size()) {
+        _particles.clear();
+        _movedTo.clear();
+        _livedTo.clear();
+        _lastsTill.clear();
+        _first = 0;
+        return;
+    }
+    const std::size_t ahead = ended.back() - _first - gaps;      // The live ones ahead of the last that ended,
+    const std::size_t behind = count - 1 - ended.front() - gaps; // and behind the first.
+    if (behind <= ahead) {
+        std::size_t to = ended.front();
+        for (std::size_t k = 0; k < ended.size(); ++k) {
+            for (std::size_t from = ended[k] + 1, end = k < gaps ? ended[k + 1] : count; from < end; ++from, ++to) {
+                Shift(from, to);
+            }
+        }
+        _particles.resize(to);
+        _movedTo.resize(to);
+        _livedTo.resize(to);
+        _lastsTill.resize(to);
+        return;
+    }
+    std::size_t to = ended.back();
+    for (std::size_t k = ended.size(); k-- > 0;) {
+        for (std::size_t from = ended[k], end = k > 0 ? ended[k - 1] + 1 : _first; from-- > end; --to) {
+            Shift(from, to);
+        }
+    }
+    _first = to + 1;
+}
+
+void ParticleSystem::Shift(std::size_t from, std::size_t to) {
+    _particles[to] = _particles[from];
+    _movedTo[to] = _movedTo[from];
+    _livedTo[to] = _livedTo[from];
+    _lastsTill[to] = _lastsTill[from];
+}
+
+void ParticleSystem::CloseUpFront() {
+    const auto ended = static_cast<std::ptrdiff_t>(std::exchange(_first, 0));
+    _particles.erase(_particles.begin(), _particles.begin() + ended);
+    _movedTo.erase(_movedTo.begin(), _movedTo.begin() + ended);
+    _livedTo.erase(_livedTo.begin(), _livedTo.begin() + ended);
+    _lastsTill.erase(_lastsTill.begin(), _lastsTill.begin() + ended);
 }
 
 void ParticleSystem::SettleOwed() const {
     // The particles are in the order of their steps, so the steps owed by each begin at or after those of the one
     // before.
     std::size_t first = 0;
-    for (std::size_t index = 0; index < _particles.size(); ++index) {
+    for (std::size_t index = _first; index < _particles.size(); ++index) {
         Particle& particle = _particles[index];
         std::uint32_t step = _movedTo[index];
         while (first + 1 < _owing.size() && _owing[first + 1].from <= step) {
@@ -625,6 +691,7 @@ void ParticleSystem::Forget() {
         _movedTo.clear();
         _livedTo.clear();
         _lastsTill.clear();
+        _first = 0;
         _owing.clear();
         _step = 0;
         _lived = 0;
@@ -634,7 +701,7 @@ void ParticleSystem::Forget() {
         return;
     }
     std::size_t done = 0;
-    while (done + 1 < _owing.size() && _owing[done + 1].from <= _movedTo.front()) {
+    while (done + 1 < _owing.size() && _owing[done + 1].from <= _movedTo[_first]) {
         ++done;
     }
     _owing.erase(_owing.begin(), _owing.begin() + static_cast<std::ptrdiff_t>(done));
@@ -667,7 +734,7 @@ void ParticleSystem::EmitDue(float seconds, Vector3 start, Vector3 position) {
             _owed = Repeat(_owed, 1);
         }
         // Born along the way travelled, so that a fast emitter leaves a line and not clumps.
-        if (due >= 1 && std::ssize(_particles) < _settings.maxParticles) {
+        if (due >= 1 && LiveCount() < _settings.maxParticles) {
             Random& chance = World().Get<Graphics>().Chance();
             for (float born = 1; born <= due; ++born) {
                 Emit(1, {.position = _settings.local ? Vector3::Zero : Lerp(start, position, born / due)}, chance);
@@ -686,8 +753,8 @@ Bounds ParticleSystem::WorldBounds() const {
     if (_particles.empty()) {
         return {Object().Position(), {}};
     }
-    Bounds bounds{_particles.front().position, {}};
-    for (const Particle& particle : _particles) {
+    Bounds bounds{_particles[_first].position, {}};
+    for (const Particle& particle : Live()) {
         const float size = particle.size * _settings.growth.Evaluate(Age(particle));
         bounds.Encapsulate(
             Bounds{particle.position, Vector3::One * (size + StreakLength(_settings, particle.velocity) / 2)});
@@ -701,7 +768,7 @@ void ParticleSystem::Draw(DrawSet& set) const {
     const Pose space = Space();
     TakeRestedFrames();
     Settle();
-    for (const Particle& particle : _particles) {
+    for (const Particle& particle : Live()) {
         if (particle.remainingLifetime <= 0) {
             continue;
         }

@@ -111,12 +111,12 @@ public:
         Settle();
         // They may be given other lifetimes, so that all are counted down at the next step.
         _recount = true;
-        return _particles;
+        return Live();
     }
     std::span<const Particle> Particles() const {
         TakeRestedFrames();
         Settle();
-        return _particles;
+        return Live();
     }
 
     /// What `OnAnimate` does with the frame's time.
@@ -145,13 +145,15 @@ private:
     };
 
     std::vector<ParticleSystem*> Group(WithChildren children);
+    std::span<Particle> Live() const { return std::span(_particles).subspan(_first); }
+    int LiveCount() const { return static_cast<int>(_particles.size() - _first); }
     void Emit(int count, const ParticleBirth& birth, Random& chance);
     void Restart();
     void Step(float seconds);
     void Move(float seconds);
     /// Moves every particle by the steps it still owes.
     void Settle() const {
-        if (!_particles.empty() && _movedTo.front() != _step) {
+        if (!_particles.empty() && _movedTo[_first] != _step) {
             SettleOwed();
         }
     }
@@ -159,6 +161,11 @@ private:
     /// Counts down the lives that may have ended by now (or all of them) by the steps they owe, and drops the
     /// particles whose life is over.
     void EndTheDue();
+    /// Drops these particles, in their order, closing up the live ones from whichever side moves fewer.
+    void Drop(std::span<const std::size_t> ended);
+    void Shift(std::size_t from, std::size_t to);
+    /// Closes up the room of those that ended at the front.
+    void CloseUpFront();
     /// Until when a particle with this much life left as of now certainly lives on.
     double LastsTill(float remaining) const { return _lived + remaining * (1 - Rounding); }
     /// Drops the steps that no particle owes any longer.
@@ -201,10 +208,13 @@ private:
     /// may have ended: it then takes the steps it missed in their order, which gives the same numbers to the bit.
     /// Which particles live is always as it would be from step to step; nothing looks at the particles of a world
     /// that is not drawn.
+    /// The live ones begin at `_first` in these four; those ahead of it ended. That room is closed up only when the
+    /// vectors would grow, so that the oldest ending, as they mostly do, moves none of the others.
     mutable std::vector<Particle> _particles;
     mutable std::vector<std::uint32_t> _movedTo; ///< The number of the step that each particle has been moved to,
     mutable std::vector<std::uint32_t> _livedTo; ///< and that its life has been counted down to, never before that,
     std::vector<double> _lastsTill;              ///< and the sum of the steps that it certainly outlives.
+    std::size_t _first = 0;                      ///< None ended ahead of the live ones while there are none.
     mutable std::vector<Steps> _owing;           ///< From the oldest step that a particle has not been moved by.
     std::uint32_t _step = 0;                     ///< The number of the next step.
     double _lived = 0;                           ///< The seconds of the steps so far.
@@ -224,6 +234,9 @@ private:
     float _pulledBy = std::numeric_limits<float>::quiet_NaN();
     float _pulledFor = std::numeric_limits<float>::quiet_NaN();
     Vector3 _pull;
+    /// The spread that `_spreadCosine` is the cosine of.
+    float _spreadFor = std::numeric_limits<float>::quiet_NaN();
+    float _spreadCosine = std::numeric_limits<float>::quiet_NaN();
     std::optional<Vector3> _lastPosition;
     bool _still = false; ///< The emitter stood where it was at the step before.
 

@@ -1,6 +1,9 @@
+#include <algorithm>
 #include <cstring>
+#include <span>
 #include <tuple>
 #include <utility>
+#include <vector>
 
 #include "platform/graphics/graphics.h"
 #include "platform/graphics/particle_system.h"
@@ -47,6 +50,41 @@ TEST_F(Effects, ParticlesCanBeTaggedMovedAndEndedFromOutside) {
     EXPECT_FALSE(system.WorldBounds().Contains({0, 9, 0}));
     system.Clear();
     EXPECT_FALSE(system.IsAlive());
+}
+
+TEST_F(Effects, ParticlesThatEndLeaveTheOthersInTheirOrder) {
+    // Lives that end at the front, in the middle, at the back and here and there, while more are given: whichever side
+    // the live ones are closed up from, they keep their order and their own values.
+    auto& system = Show("ParticleSystem: {lifetime: [9, 9]}").Get<ParticleSystem>();
+    system.SetEmissionEnabled(false);
+    std::vector<std::pair<float, float>> expected; // A tag, and the life left.
+    float tag = 0;
+    const auto give = [&](std::initializer_list<float> lives) {
+        const std::size_t before = system.Particles().size();
+        system.Emit(static_cast<int>(lives.size()));
+        const std::span<Particle> born = system.Particles().subspan(before);
+        ASSERT_EQ(born.size(), lives.size());
+        for (auto [particle, life] = std::pair(born.begin(), lives.begin()); life != lives.end(); ++particle, ++life) {
+            particle->remainingLifetime = *life;
+            particle->custom[0].x = tag;
+            expected.emplace_back(tag++, *life);
+        }
+    };
+    give({0.05F, 0.05F, 0.35F, 0.15F, 0.95F, 0.15F, 0.45F, 0.65F});
+    for (int frame = 0; frame < 12; ++frame) {
+        if (frame == 1) {
+            give({0.25F, 1.05F});
+        } else if (frame == 4) {
+            give({0.15F, 0.05F, 0.75F, 0.35F, 0.25F, 0.45F});
+        }
+        system.Advance(0.1F);
+        std::erase_if(expected, [](auto& each) { return (each.second -= 0.1F) <= 0; });
+        std::vector<std::pair<float, float>> seen;
+        for (const Particle& particle : std::as_const(system).Particles()) {
+            seen.emplace_back(particle.custom[0].x, particle.remainingLifetime);
+        }
+        EXPECT_EQ(seen, expected) << "at frame " << frame;
+    }
 }
 
 TEST_F(Effects, AFinishedSystemComesBackWhenPlayedOrGivenParticles) {
