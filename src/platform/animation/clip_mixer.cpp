@@ -142,7 +142,7 @@ Vector4 ClipMixer::ValueOf(const ClipTrack& track, float moment, Kind kind, Vect
         const Vector3 angles = ToVector3(track.Evaluate(moment, Widen(unkeyed)));
         // By the exact bits, so that the rotation is the one that `Euler` would give.
         if (!known.isSet || std::memcmp(&known.angles, &angles, sizeof(angles)) != 0) {
-            known = {angles, Quaternion::Euler(angles), true};
+            Turn(known, angles);
         }
         const Quaternion keyed = known.turn;
         return Widen(track.relative ? rest * keyed : keyed);
@@ -154,6 +154,26 @@ Vector4 ClipMixer::ValueOf(const ClipTrack& track, float moment, Kind kind, Vect
         return Widen(Scale(ToVector3(base), ToVector3(track.Evaluate(moment, Widen(Vector3::One)))));
     }
     return base + track.Evaluate(moment, {});
+}
+
+void ClipMixer::Turn(KnownTurn& known, Vector3 angles) {
+    // The turns of `Quaternion::Euler`, in its order; only those about an axis whose angle changed are worked out.
+    const Vector3 half = angles * (RadiansPerDegree / 2);
+    const auto changed = [&](float Vector3::* part) {
+        return !known.isSet || std::memcmp(&(known.angles.*part), &(angles.*part), sizeof(float)) != 0;
+    };
+    if (changed(&Vector3::z)) {
+        known.aboutAxis[0] = {0, 0, std::sin(half.z), std::cos(half.z)};
+    }
+    if (changed(&Vector3::x)) {
+        known.aboutAxis[1] = {std::sin(half.x), 0, 0, std::cos(half.x)};
+    }
+    if (changed(&Vector3::y)) {
+        known.aboutAxis[2] = {0, std::sin(half.y), 0, std::cos(half.y)};
+    }
+    known.angles = angles;
+    known.turn = known.aboutAxis[2] * known.aboutAxis[1] * known.aboutAxis[0];
+    known.isSet = true;
 }
 
 void ClipMixer::WriteOut(const Channel& channel, Vector4 value) {

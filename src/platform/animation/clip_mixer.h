@@ -45,9 +45,11 @@ private:
         bool sampled = false;
     };
 
-    /// The last Euler angles that a rotation track gave, and their rotation: many tracks hold still for a while.
+    /// The last Euler angles that a rotation track gave, and their rotation: many tracks hold still for a while, and
+    /// most key one angle alone. `aboutAxis` holds the turns about z, x and y that `turn` is made of.
     struct KnownTurn {
         Vector3 angles;
+        std::array<Quaternion, 3> aboutAxis;
         Quaternion turn;
         bool isSet = false;
     };
@@ -63,6 +65,8 @@ private:
     static Vector4 ValueOf(const ClipTrack& track, float moment, Kind kind, Vector4 base, KnownTurn& known,
                            const Vector3* baseAngles = nullptr);
     static void WriteOut(const Channel& channel, Vector4 value);
+    /// Makes `known` hold these angles and their rotation.
+    static void Turn(KnownTurn& known, Vector3 angles);
 
     std::vector<Channel> _channels;
     std::vector<Binding> _bindings;

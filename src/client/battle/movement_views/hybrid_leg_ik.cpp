@@ -34,6 +34,7 @@ void HybridLegIK::Init(Animator& animator, Contexts& contexts) {
         return;
     }
     _animator = animator;
+    _snapKey = _animationSnapParam;
     _target = _ik->Target();
     _target->SetParent(nullptr);
     _ikIterationCount = _ik->MaxIterations();
@@ -103,7 +104,7 @@ void HybridLegIK::UpdateOnGround(float deltaTime, float allSpeed) {
     constexpr float SnapActivationBorder = 0.8F;
     constexpr float UnderGroundActivationBorder = 0.1F;
     const Vector3 foot = _checkTransform->Position();
-    const float snap = _animator->GetFloat(_animationSnapParam);
+    const float snap = _animator->GetFloat(_snapKey);
     const bool isComingDown = snap >= std::exchange(_lastSnapValue, snap) && snap >= UnderGroundActivationBorder;
     const bool groundFound = FindGround(allSpeed);
     const bool isUnderGround = isComingDown && UpdateLegUnderGround(groundFound);

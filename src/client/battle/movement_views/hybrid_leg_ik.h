@@ -46,6 +46,7 @@ private:
     bool UpdateLegUnderGround(bool groundFound);
 
     std::string _animationSnapParam;
+    AnimatorKey _snapKey = 0; ///< Of that parameter.
     Ref<CcdSolver> _ik;
     Ref<SceneObject> _checkTransform;          ///< The animated foot.
     Ref<SceneObject> _normalPositionTransform; ///< Its rest point under the hip.
