@@ -77,6 +77,20 @@ public:
         _grounded = false;
     }
 
+    /// Whether a move straight down would end where it starts, however far it reached: the first thing that it meets
+    /// going down touches it already and can be stood on, and nothing overlaps it enough to push it out. What the
+    /// capsule does not touch has no say in that.
+    bool StandsFirm() {
+        PushOutOfOverlaps();
+        if (_moved) {
+            return false;
+        }
+        // The direction that a slide straight down takes, whatever its length, and one so short that the sweeps of
+        // what lies apart end at their first step.
+        const std::optional<Hit> hit = Advance(Vector3::Up * -UnreachableGap);
+        return !_moved && hit && !AsSlide(*hit);
+    }
+
     void Run(Vector3 motion) {
         PushOutOfOverlaps();
         if (motion.y > 0) {
@@ -150,6 +164,7 @@ private:
             }
         }
         _offset += direction * length;
+        _moved = _moved || length > 0;
         return first;
     }
 
@@ -205,6 +220,7 @@ private:
                     const bool isDeep = nearest.normal == Vector3::Zero;
                     _offset -= nearest.distance * (isDeep ? WayOut(probeBounds, obstacle.bounds) : nearest.normal);
                     pushed = true;
+                    _moved = true;
                     probe = _capsule.Moved(_offset);
                     probeBounds = Shapes::BoundsOf(probe);
                 }
@@ -219,7 +235,44 @@ private:
     Vector3 _offset;
     const Shapes::Shape* _support = nullptr;
     bool _grounded = false;
+    bool _moved = false; ///< By a push or by any distance along the way.
 };
+
+/// Whether `support` is the shape of another's character controller, from whose head a move slips off.
+bool IsController(std::span<const Obstacle> obstacles, const Shapes::Shape* support) {
+    return support != nullptr && std::ranges::any_of(obstacles, [&](const Obstacle& obstacle) {
+               return obstacle.shape == support &&
+                      dynamic_cast<const CharacterController*>(obstacle.collider) != nullptr;
+           });
+}
+
+bool Encloses(const Bounds& outer, const Bounds& inner) {
+    const Vector3 room = outer.extents - inner.extents - Abs(outer.center - inner.center);
+    return std::min({room.x, room.y, room.z}) >= 0;
+}
+
+/// Whether a move straight down from `capsule` would go nowhere, among obstacles that hold all that lies within the
+/// sweeps' margin of its box: nothing further off can stop a move at its start or push it out.
+bool StandsFirmAmong(const Shapes::Capsule& capsule, std::span<const Obstacle> near, float slopeLimit,
+                     float stepOffset) {
+    thread_local std::vector<Obstacle> touching;
+    const Bounds bounds = Shapes::BoundsOf(capsule);
+    touching.clear();
+    for (const Obstacle& obstacle : near) {
+        if (GapBetween(bounds, obstacle.bounds) <= UnreachableGap) {
+            touching.push_back(obstacle);
+        }
+    }
+    if (touching.empty()) {
+        return false;
+    }
+    CapsuleMove probe(capsule, touching, slopeLimit, stepOffset);
+    return probe.StandsFirm() && !IsController(touching, probe.Support());
+}
+
+/// The obstacles of the last full move on this thread, and its count of them.
+thread_local std::vector<Obstacle> movesObstacles;
+thread_local std::uint64_t movesMade = 0;
 
 } // namespace
 
@@ -232,6 +285,7 @@ void CharacterController::Describe(Fields& fields) {
 }
 
 Vector3 CharacterController::Move(Vector3 motion) {
+    _lastMove = 0;
     if (!IsRunning() || !IsFiniteMotion(motion)) {
         return Object().Position();
     }
@@ -242,7 +296,7 @@ Vector3 CharacterController::Move(Vector3 motion) {
     Bounds reach = Shapes::BoundsOf(capsule);
     reach.extents += Vector3::One * (Length(motion.WithY(0)) + std::abs(motion.y) + _stepOffset + capsule.radius);
     thread_local std::vector<Collider*> near;
-    thread_local std::vector<Obstacle> obstacles;
+    std::vector<Obstacle>& obstacles = movesObstacles;
     Physics().CollidersNear(reach, ~_ignoredLayers, Triggers::Ignore, near);
     obstacles.clear();
     for (const Collider* other : near) {
@@ -254,10 +308,7 @@ Vector3 CharacterController::Move(Vector3 motion) {
     CapsuleMove move(capsule, obstacles, _slopeLimit, _stepOffset);
     move.Run(motion);
     // Nobody stays on another's head.
-    if (move.Support() != nullptr && std::ranges::any_of(obstacles, [&](const Obstacle& obstacle) {
-            return obstacle.shape == move.Support() &&
-                   dynamic_cast<const CharacterController*>(obstacle.collider) != nullptr;
-        })) {
+    if (IsController(obstacles, move.Support())) {
         move.SlipOff(SlipSpeed * Time().delta);
     }
     _grounded = move.IsGrounded();
@@ -266,7 +317,22 @@ Vector3 CharacterController::Move(Vector3 motion) {
     if (!Identical(move.Offset(), Vector3::Zero)) {
         Object().SetPosition(Object().Position() + move.Offset());
     }
+    _lastMove = ++movesMade;
+    _lastReach = reach;
+    _movedTo = Object().Position();
     return Object().Position();
+}
+
+bool CharacterController::StandsWhereMoved() const {
+    if (_lastMove == 0 || _lastMove != movesMade || !IsRunning() || !Identical(Object().Position(), _movedTo)) {
+        return false;
+    }
+    Shapes::Capsule capsule = std::get<Shapes::Capsule>(WorldShape());
+    capsule.radius += _skinWidth;
+    Bounds margin = Shapes::BoundsOf(capsule);
+    margin.extents += Vector3::One * (2 * UnreachableGap);
+    // What touches it where it ended lies within what the move searched, so the move met it.
+    return Encloses(_lastReach, margin) && StandsFirmAmong(capsule, movesObstacles, _slopeLimit, _stepOffset);
 }
 
 Shapes::Shape CharacterController::BuildShape(const Pose& pose) const {

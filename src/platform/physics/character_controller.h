@@ -14,6 +14,10 @@ public:
     /// Moves by as much of `motion` as it can and returns the object's new position. Does nothing unless running.
     Vector3 Move(Vector3 motion);
 
+    /// Whether a move straight down from where the last move ended would go nowhere, as that move found the colliders
+    /// around it: to be asked before anything near has moved. False where that cannot be told so.
+    bool StandsWhereMoved() const;
+
     /// Whether the last move ended on something to stand on.
     bool IsGrounded() const { return _grounded; }
 
@@ -40,6 +44,10 @@ private:
 
     bool _grounded = false;
     Vector3 _velocity;
+    /// The last full move's count on its thread, while it was the last there, what it searched and where it ended.
+    std::uint64_t _lastMove = 0;
+    Bounds _lastReach;
+    Vector3 _movedTo;
 };
 
 } // namespace Qel::Platform

@@ -39,31 +39,38 @@ Vector3 ClosestOnCore(const Triangle& triangle, Vector3 point) {
                             {}, [point](Vector3 candidate) { return DistanceSquared(candidate, point); });
 }
 
-/// The distance to a convex core is convex along the probe's segment, so its slope changes sign at most once.
+/// A point of a probe's segment and the point of a core nearest to it.
+struct PointPair {
+    Vector3 onProbe;
+    Vector3 onCore;
+};
+
+/// The distance to a convex core is convex along the probe's segment, so its slope changes sign at most once. Each
+/// point tried comes with the core's point nearest to it, which the one found keeps.
 template <class Core>
-Vector3 ClosestOnProbe(const Core& core, const Capsule& probe) {
+PointPair ClosestOnProbe(const Core& core, const Capsule& probe) {
     const Vector3 axis = probe.end - probe.start;
-    const auto recedesAt = [&](Vector3 point) { return Dot(point - ClosestOnCore(core, point), axis) >= 0; };
-    Vector3 low = probe.start;
-    Vector3 high = probe.end;
-    if (Identical(low, high) || recedesAt(low)) {
+    const auto pairAt = [&](Vector3 point) { return PointPair{point, ClosestOnCore(core, point)}; };
+    const auto recedes = [&](const PointPair& pair) { return Dot(pair.onProbe - pair.onCore, axis) >= 0; };
+    PointPair low = pairAt(probe.start);
+    if (Identical(probe.start, probe.end) || recedes(low)) {
         return low;
     }
-    if (!recedesAt(high)) {
+    PointPair high = pairAt(probe.end);
+    if (!recedes(high)) {
         return high;
     }
     constexpr int Halvings = 20;
     for (int i = 0; i < Halvings; ++i) {
-        const Vector3 middle = (low + high) / 2;
-        (recedesAt(middle) ? high : low) = middle;
+        const PointPair middle = pairAt((low.onProbe + high.onProbe) / 2);
+        (recedes(middle) ? high : low) = middle;
     }
     return high;
 }
 
 template <class Core>
 Contact NearestToCore(const Core& core, float coreRadius, const Capsule& probe) {
-    const Vector3 onProbe = ClosestOnProbe(core, probe);
-    const Vector3 onCore = ClosestOnCore(core, onProbe);
+    const auto [onProbe, onCore] = ClosestOnProbe(core, probe);
     const float distance = Distance(onProbe, onCore);
     const Vector3 normal = distance > TouchGap ? (onProbe - onCore) / distance : Vector3::Zero;
     return {onCore + normal * coreRadius, normal, distance - coreRadius - probe.radius};

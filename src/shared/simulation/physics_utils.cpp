@@ -64,7 +64,8 @@ Vector3 MoveEntity(ClientEntity& entity, Vector3 newPosition) {
     if (entity.hasGrounded() && entity.hasGroundChecker() && IsSnapToGround(entity)) {
         entity.ReplacePosition({reached});
         const float stickDistance = entity.grounded().stickDistance;
-        if (entity.groundChecker().behaviour->HasGround(reached, stickDistance)) {
+        // Set down where it stands already, as a walking robot is after most steps, it would go nowhere.
+        if (!view->StandsWhereMoved() && entity.groundChecker().behaviour->HasGround(reached, stickDistance)) {
             reached = view->MoveTo(reached + Vector3::Down * stickDistance);
             entity.ReplacePosition({reached});
         }

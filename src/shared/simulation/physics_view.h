@@ -17,6 +17,9 @@ public:
     virtual void UpdateViewWithDataFromEntity(bool extrapolation) = 0;
     /// Moves with collisions and returns where the body arrived.
     virtual Vector3 MoveTo(Vector3 newPosition) = 0;
+    /// Whether a move straight down from where the last `MoveTo` ended would go nowhere, asked before anything else
+    /// has moved: false where that is not known.
+    virtual bool StandsWhereMoved() const { return false; }
 };
 
 /// A view controller that animates right after this client has moved its body.

@@ -716,6 +716,61 @@ children:
     }
 }
 
+/// A capsule set down straight where it already stands goes nowhere, as its move there can tell; one on something too
+/// steep slides, one that something overlaps is pushed out, and one on another's head stands nowhere.
+TEST_F(Physics, ACapsuleSetDownWhereItStandsGoesNowhere) {
+    constexpr const char* Floor = "{position: [0, -1, 0], BoxCollider: {size: [20, 2, 20]}}";
+    const struct {
+        const char* name;
+        std::string ground;
+        Vector3 start;
+        std::optional<Vector3> landed; ///< After the first move down.
+        bool stays;                    ///< On the next,
+        bool stands;                   ///< and stands after it.
+    } cases[] = {
+        {"floor", Floor, {0, 0.3F, 0}, Vector3{0, 0.05F, 0}, true, true},
+        {"by a wall",
+         std::string(Floor) + ", {position: [1.5, 1, 0], BoxCollider: {size: [1, 2, 4]}}",
+         {0.45F, 0.3F, 0},
+         Vector3{0.45F, 0.05F, 0},
+         true,
+         true},
+        {"sunk into the floor", Floor, {0, -0.1F, 0}, Vector3{0, 0.05F, 0}, true, true},
+        {"too steep",
+         "{position: [0, -1, 0], rotation: [60, 0, 0], BoxCollider: {size: [20, 2, 20]}}",
+         {0, 1.5F, 0},
+         std::nullopt,
+         false,
+         false},
+        // No time passes here, so it has none to slip off in.
+        {"on another's head",
+         std::string(Floor) + ", {position: [0, 0.05, 0], CharacterController: {center: [0, 1, 0]}}",
+         {0.2F, 2.3F, 0},
+         std::nullopt,
+         true,
+         false},
+    };
+    for (const auto& test : cases) {
+        SceneObject& yard = Spawn(Format(R"(
+children: [{0}, {{name: Walker, CharacterController: {{center: [0, 1, 0]}}}}]
+)",
+                                         test.ground));
+        SceneObject& walker = *yard.FindChild("Walker");
+        auto& controller = *walker.Find<CharacterController>();
+        walker.SetPosition(test.start);
+        controller.Move(Vector3::Down * 0.6F);
+        const Vector3 landed = walker.Position();
+        if (test.landed) {
+            EXPECT_LT(Distance(landed, *test.landed), 1e-3F) << test.name << " lands at " << landed;
+        }
+        EXPECT_EQ(controller.StandsWhereMoved(), test.stays && test.stands) << test.name;
+        controller.Move(Vector3::Down * 0.6F);
+        EXPECT_EQ(Identical(walker.Position(), landed), test.stays) << test.name << " goes to " << walker.Position();
+        EXPECT_EQ(controller.IsGrounded(), test.stands) << test.name;
+        yard.DestroyNow();
+    }
+}
+
 /// What the trees and grids let through must be exactly what a test of every collider finds, also after moves,
 /// removals and colliders turning into triggers or back.
 TEST_F(Physics, QueriesFindWhatATestOfEveryColliderFinds) {

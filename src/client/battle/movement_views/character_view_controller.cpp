@@ -67,6 +67,11 @@ Vector3 CharacterViewControllerBase::MoveTo(Vector3 newPosition) {
     return Object().Position();
 }
 
+bool CharacterViewControllerBase::StandsWhereMoved() const {
+    // Kept inside the playable area, it is no longer where its controller's move ended, and that tells so.
+    return _characterController->StandsWhereMoved();
+}
+
 void CharacterViewControllerBase::DisableColliders() {
     _characterController->SetEnabled(false);
 }

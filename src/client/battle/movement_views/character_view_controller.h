@@ -50,6 +50,7 @@ public:
     void UpdateEntityWithDataFromView() override;
     void UpdateViewWithDataFromEntity(bool extrapolation) override;
     Vector3 MoveTo(Vector3 newPosition) override;
+    bool StandsWhereMoved() const override;
     void DisableColliders() override;
 
 protected:
