@@ -29,12 +29,12 @@ RukActorId OwnerOf(const ServerEntity& entity) {
     return entity.hasActor() ? entity.actor().ActorId : RukActorId();
 }
 
-bool IsEmpty(const ComponentMask& mask) {
+bool Overlap(const ComponentMask& mask, const ComponentMask& other) {
     std::uint64_t any = 0;
     for (int i = 0; i < ComponentMask::WordCount; ++i) {
-        any |= mask.Word(i);
+        any |= mask.Word(i) & other.Word(i);
     }
-    return any == 0;
+    return any != 0;
 }
 
 } // namespace
@@ -84,8 +84,9 @@ auto SnapshotHistory::FindTracked(std::uint32_t id) -> Tracked& {
 }
 
 // Only the records that the entity noted as written since the last capture can differ from their copies, unless the
-// list of components or the entity itself is new. An entity that noted nothing has not changed at all, as two in three
-// have not in a frame, so that much is told in line.
+// list of components or the entity itself is new. An entity that noted nothing that it sends, nor its owner or lists,
+// has not changed at all, as two in three have not in a frame (and some write only what they keep to themselves, such
+// as the windows of the agro entries), so that much is told in line.
 inline void SnapshotHistory::Track(ServerEntity& entity) {
     if (!entity.hasReplicationId()) [[unlikely]] {
         entity.AddReplicationId({_contexts.server().replicationManager().LastSyncId++});
@@ -95,7 +96,7 @@ inline void SnapshotHistory::Track(ServerEntity& entity) {
     Tracked& tracked = TrackedAt(live.replicationId().Value);
     tracked.seenAt = _frame;
     // Its owner and its lists are components too.
-    if (tracked.entity != &live || !IsEmpty(written)) {
+    if (tracked.entity != &live || Overlap(written, tracked.watched)) {
         TrackChanges(live, tracked, written);
     }
 }
@@ -166,6 +167,11 @@ void SnapshotHistory::Relist(Tracked& tracked) const {
         tracked.slots.Add(tracked.components[i].slot);
         tracked.bySlot.push_back(static_cast<std::uint16_t>(i));
     }
+    tracked.watched = tracked.slots;
+    for (const int slot :
+         {ServerComponentsLookup::Actor, ServerComponentsLookup::OwnerId, ServerComponentsLookup::Replication}) {
+        tracked.watched.Add(slot);
+    }
     std::ranges::sort(tracked.bySlot, {}, [&](std::uint16_t i) { return tracked.components[i].slot; });
     int rank = 0;
     for (int word = 0; word < ComponentMask::WordCount; ++word) {
@@ -209,6 +215,7 @@ void SnapshotHistory::ForgetMissing() {
             tracked.entity = nullptr;
             tracked.components.clear();
             tracked.slots = {};
+            tracked.watched = {};
             tracked.changedAt = _frame;
             if (ClientEntity* uploaded = _contexts.client().GetEntityWithReplicationId(id)) {
                 uploaded->Destroy();

@@ -56,6 +56,7 @@ private:
         const ServerEntity* entity = nullptr; // null once it is gone
         std::vector<Published> components;
         ComponentMask slots;               ///< those of the components
+        ComponentMask watched;             ///< those and the ones that tell its owner and its lists
         std::vector<std::uint16_t> bySlot; ///< the indices of the components, in the order of their slots
         std::array<std::uint16_t, ComponentMask::WordCount> ranks{}; ///< how many slots each word of `slots` follows
         int listedCount = 0;

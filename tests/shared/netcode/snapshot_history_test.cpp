@@ -125,6 +125,29 @@ TEST_F(SnapshotHistoryTest, AddsReplacesAndRemovalsAreSent) {
               Vector3(1, 2, 3));
 }
 
+// Neither the owner nor the lists travel as records of their own, yet a change to either alone is sent.
+TEST_F(SnapshotHistoryTest, ANewOwnerOrAListedRecordIsSentThoughNoRecordThatTravelsWasWritten) {
+    robot.AddOwnerId({RukActorId(2)});
+    robot.AddPlayerName({"Ann"});
+    ReplicationUtils::AddReplication<PlayerNameComponent>(robot, ReplicationKind::Private);
+    history.Capture();
+    history.Capture();
+    EXPECT_TRUE(Sent().empty());
+
+    robot.ReplaceOwnerId({RukActorId(1)});
+    history.Capture();
+    const auto sent = Sent();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(static_cast<const PlayerNameComponent*>(sent.at(ServerComponentsLookup::PlayerName).get())->name, "Ann");
+
+    robot.AddBot({});
+    history.Capture();
+    EXPECT_TRUE(Sent().empty()); // not listed
+    ReplicationUtils::AddReplication<BotComponent>(robot, ReplicationKind::Public);
+    history.Capture();
+    EXPECT_TRUE(Sent().contains(ServerComponentsLookup::Bot));
+}
+
 TEST_F(SnapshotHistoryTest, ARecordTooLongToSendIsLeftOutOnceAndTheRestStillGoes) {
     Testing::LogGuard log;
     robot.AddPlayerName({std::string(200'000, 'W')});
