@@ -102,6 +102,7 @@ inline void SnapshotHistory::Track(ServerEntity& entity) {
 }
 
 void SnapshotHistory::TrackChanges(const ServerEntity& live, Tracked& tracked, const ComponentMask& written) {
+    tracked.touchedAt = _frame;
     const ServerEntity* const previous = std::exchange(tracked.entity, &live);
     const bool isNew = previous == nullptr;
 
@@ -250,6 +251,23 @@ std::uint32_t SnapshotHistory::WriteWholeState(RukActorId actorId, IDataWriter& 
 
 std::uint32_t SnapshotHistory::WriteDelta(RukActorId actorId, std::uint32_t baseFrame,
                                           BitBufferSerializer& writer) const {
+    auto last = std::ranges::find(_lastDeltas, actorId, &LastDelta::actorId);
+    if (last == _lastDeltas.end()) {
+        last = _lastDeltas.insert(last, {.actorId = actorId});
+    }
+    const bool mayRepeat = last->frame != 0 && last->baseFrame == baseFrame;
+    const std::vector<Part>& before = last->parts;
+    std::size_t nextBefore = 0;
+    // Parts that lay one after another in the last delta are written again together.
+    std::size_t runFrom = 0;
+    std::size_t runCount = 0;
+    const auto flush = [&] {
+        if (runCount != 0) {
+            writer.AppendFrom(last->bits, runFrom, runCount);
+            runCount = 0;
+        }
+    };
+    _parts.clear();
     std::uint32_t count = 0;
     std::vector<std::uint32_t> removed;
     for (const auto& [id, tracked] : _entities) {
@@ -257,11 +275,36 @@ std::uint32_t SnapshotHistory::WriteDelta(RukActorId actorId, std::uint32_t base
             continue;
         }
         if (tracked.entity && tracked.IsVisibleTo(actorId)) {
-            count += WriteChanges(id, tracked, actorId, baseFrame, writer);
+            const std::size_t from = writer.Bits().BitLength() + runCount;
+            if (mayRepeat && tracked.touchedAt <= last->frame) {
+                for (; nextBefore < before.size() && before[nextBefore].id < id; ++nextBefore) {
+                }
+                if (nextBefore < before.size() && before[nextBefore].id == id) {
+                    const Part& part = before[nextBefore++];
+                    if (runCount == 0 || runFrom + runCount != part.from) {
+                        flush();
+                        runFrom = part.from;
+                    }
+                    runCount += part.count;
+                    _parts.push_back({id, from, part.count});
+                    ++count;
+                    continue;
+                }
+            }
+            flush();
+            if (WriteChanges(id, tracked, actorId, baseFrame, writer)) {
+                _parts.push_back({id, from, writer.Bits().BitLength() - from});
+                ++count;
+            }
         } else if (tracked.IsVisibleTo(actorId) || tracked.ownerChangedAt > baseFrame) {
             removed.push_back(id);
         }
     }
+    flush();
+    last->bits.Load(writer.Bits().Bytes());
+    std::swap(last->parts, _parts);
+    last->baseFrame = baseFrame;
+    last->frame = _frame;
     for (const std::uint32_t id : removed) {
         writer.WriteUInt(id);
         writer.WriteBool(false);

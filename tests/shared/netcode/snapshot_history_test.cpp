@@ -148,6 +148,46 @@ TEST_F(SnapshotHistoryTest, ANewOwnerOrAListedRecordIsSentThoughNoRecordThatTrav
     EXPECT_TRUE(Sent().contains(ServerComponentsLookup::Bot));
 }
 
+// Until an acknowledgement moves the base on, each delta repeats the last one's parts of the entities that did not
+// change since; they must be, to the bit, what writing them again gives.
+TEST_F(SnapshotHistoryTest, ADeltaOnTheBaseOfTheLastIsWhatOneWrittenAfreshWouldBe) {
+    std::vector<ServerEntity*> robots{&robot};
+    for (std::uint32_t i = 0; i < 4; ++i) {
+        ServerEntity& other = *robots.emplace_back(&server.CreateEntity());
+        other.AddHealth({50 + i});
+        ReplicationUtils::AddReplication<HealthComponent>(other, ReplicationKind::Public);
+    }
+    history.Capture();
+    const std::uint32_t base = history.Frame();
+    const auto written = [&](RukActorId actor, std::uint32_t from) {
+        BitBufferSerializer bits;
+        const std::uint32_t count = history.WriteDelta(actor, from, bits);
+        return std::pair(count, std::vector(bits.Bits().Bytes().begin(), bits.Bits().Bytes().end()));
+    };
+    const std::vector<std::function<void()>> changes = {
+        [&] { robots[1]->ReplaceHealth({1}); },
+        [&] { robots[3]->ReplaceHealth({3}); },
+        [] {},
+        [&] { robots[1]->ReplaceHealth({2}); },
+        [&] { robots[0]->RemovePosition(); },
+        [&] { robots[2]->Destroy(); },
+        [&] {
+            ServerEntity& late = server.CreateEntity();
+            late.AddHealth({9});
+            ReplicationUtils::AddReplication<HealthComponent>(late, ReplicationKind::Public);
+        },
+        [&] { robots[4]->ReplaceHealth({4}); },
+    };
+    for (std::size_t step = 0; step < changes.size(); ++step) {
+        SCOPED_TRACE(step);
+        changes[step]();
+        history.Capture();
+        const auto repeating = written(RukActorId(1), base);
+        written(RukActorId(3), 0); // on another base, so that the next is written afresh
+        EXPECT_EQ(repeating, written(RukActorId(3), base));
+    }
+}
+
 TEST_F(SnapshotHistoryTest, ARecordTooLongToSendIsLeftOutOnceAndTheRestStillGoes) {
     Testing::LogGuard log;
     robot.AddPlayerName({std::string(200'000, 'W')});
