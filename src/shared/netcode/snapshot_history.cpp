@@ -46,6 +46,7 @@ void SnapshotHistory::Capture() {
     ++_frame;
     _next = 0;
     _compared = 0;
+    _seen = 0;
     for (ServerEntity& entity : _syncEntities) {
         const ReplicationComponent& sets = std::as_const(entity).replication();
         if (!sets.Public.IsEmpty() || !sets.Private.IsEmpty()) {
@@ -95,6 +96,7 @@ inline void SnapshotHistory::Track(ServerEntity& entity) {
     const ServerEntity& live = entity;
     Tracked& tracked = TrackedAt(live.replicationId().Value);
     tracked.seenAt = _frame;
+    ++_seen;
     // Its owner and its lists are components too.
     if (tracked.entity != &live || Overlap(written, tracked.watched)) {
         TrackChanges(live, tracked, written);
@@ -105,6 +107,7 @@ void SnapshotHistory::TrackChanges(const ServerEntity& live, Tracked& tracked, c
     tracked.touchedAt = _frame;
     const ServerEntity* const previous = std::exchange(tracked.entity, &live);
     const bool isNew = previous == nullptr;
+    _liveCount += isNew ? 1 : 0;
 
     const RukActorId owner = OwnerOf(live);
     const bool hasNewOwner = std::exchange(tracked.owner, owner) != owner && !isNew;
@@ -209,8 +212,14 @@ bool SnapshotHistory::RefreshRarely(Published& component, const ServerEntity& en
     return true;
 }
 
+// Every entity seen in a capture is tracked as alive, so as many seen as alive means that none is missing; and the
+// entries of those gone stay until the oldest of them is too old to be any delta's base.
 void SnapshotHistory::ForgetMissing() {
+    if (_seen == _liveCount && _frame - _oldestGone <= HistorySize) {
+        return;
+    }
     bool isAnyForgotten = false;
+    _oldestGone = _frame;
     for (auto& [id, tracked] : _entities) {
         if (tracked.entity && tracked.seenAt != _frame) {
             tracked.entity = nullptr;
@@ -218,11 +227,16 @@ void SnapshotHistory::ForgetMissing() {
             tracked.slots = {};
             tracked.watched = {};
             tracked.changedAt = _frame;
+            --_liveCount;
             if (ClientEntity* uploaded = _contexts.client().GetEntityWithReplicationId(id)) {
                 uploaded->Destroy();
             }
         }
-        isAnyForgotten = isAnyForgotten || _frame - tracked.seenAt > HistorySize;
+        if (_frame - tracked.seenAt > HistorySize) {
+            isAnyForgotten = true;
+        } else if (tracked.entity == nullptr) {
+            _oldestGone = std::min(_oldestGone, tracked.seenAt);
+        }
     }
     if (isAnyForgotten) {
         std::erase_if(_entities, [this](const auto& entry) { return _frame - entry.second.seenAt > HistorySize; });

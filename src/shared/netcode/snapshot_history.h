@@ -109,6 +109,9 @@ private:
     std::size_t _next = 0; ///< where the entity after the last one looked up is likely to be
     std::uint32_t _frame = 0;
     std::uint32_t _compared = 0;
+    std::uint32_t _seen = 0;              ///< entities seen by the capture
+    std::uint32_t _liveCount = 0;         ///< entities tracked as alive
+    std::uint32_t _oldestGone = 0;        ///< when the longest gone of those whose entries are kept was last seen
     mutable BitBufferSerializer _encoder; // for the encodings, while a frame is sent
     mutable std::vector<LastDelta> _lastDeltas;
     mutable std::vector<Part> _parts; // of the delta being written

@@ -188,6 +188,29 @@ TEST_F(SnapshotHistoryTest, ADeltaOnTheBaseOfTheLastIsWhatOneWrittenAfreshWouldB
     }
 }
 
+TEST_F(SnapshotHistoryTest, AnEntityThatGoesIsSentAsGoneAlsoWhenAnotherComesInTheSameFrame) {
+    const std::uint32_t gone = robot.replicationId().Value;
+    ServerEntity& other = server.CreateEntity();
+    other.AddHealth({5});
+    ReplicationUtils::AddReplication<HealthComponent>(other, ReplicationKind::Public);
+    robot.Destroy();
+    history.Capture();
+
+    BitBufferSerializer whole;
+    EXPECT_EQ(history.WriteWholeState(RukActorId(1), whole), 1u);
+    BitBufferSerializer bits;
+    ASSERT_EQ(history.WriteDelta(RukActorId(1), history.Frame() - 1, bits), 2u);
+    BitBufferSerializer reader(bits.PrepareByteBuffer());
+    EXPECT_NE(reader.ReadUInt(), gone);
+    EXPECT_TRUE(reader.ReadBool());
+    for (int slot = reader.ReadInt(); slot != EntityStream::EndOfComponents; slot = reader.ReadInt()) {
+        EXPECT_TRUE(reader.ReadBool());
+        EntityStream::ReadBody(EntityStream::TypeAt(server.Info(), slot), reader);
+    }
+    EXPECT_EQ(reader.ReadUInt(), gone);
+    EXPECT_FALSE(reader.ReadBool());
+}
+
 TEST_F(SnapshotHistoryTest, ARecordTooLongToSendIsLeftOutOnceAndTheRestStillGoes) {
     Testing::LogGuard log;
     robot.AddPlayerName({std::string(200'000, 'W')});
