@@ -150,10 +150,15 @@ void AgroUtils::RemoveObsoleteAgro(ServerEntity& entry, const Contexts& contexts
     if (holder) {
         const AgroDescriptionComponent& description = std::as_const(*holder).agroDescription();
         const int threshold = SliceAt(description, now, description.agroWindowSections);
-        for (auto& window = GetOrAdd<AgroWindowComponent>(entry).agro;
-             !window.empty() && window.front().TimeStamp < threshold; window.pop_front()) {
-            GetOrAdd<AgroSelfComponent>(*holder).amount -= window.front().Argo;
-            entry.agro().amount -= window.front().Argo;
+        // The window is handed out for writing only when its oldest section is due to go.
+        const ServerEntity& held = entry;
+        if (!held.hasAgroWindow() ||
+            (!held.agroWindow().agro.empty() && held.agroWindow().agro.front().TimeStamp < threshold)) {
+            for (auto& window = GetOrAdd<AgroWindowComponent>(entry).agro;
+                 !window.empty() && window.front().TimeStamp < threshold; window.pop_front()) {
+                GetOrAdd<AgroSelfComponent>(*holder).amount -= window.front().Argo;
+                entry.agro().amount -= window.front().Argo;
+            }
         }
     }
     if (!holder || std::as_const(entry).agro().amount == 0) {

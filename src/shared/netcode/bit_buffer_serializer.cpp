@@ -76,6 +76,17 @@ void BitBuffer::CopyReadSince(std::size_t from, std::uint8_t* out) const {
     }
 }
 
+void BitBuffer::AppendFrom(const BitBuffer& other, std::size_t from, std::size_t count) {
+    constexpr std::size_t Piece = 56;
+    if (from > other._writePosition || count > other._writePosition - from) [[unlikely]] {
+        ThrowEndOfStream();
+    }
+    for (std::size_t done = 0; done < count; done += Piece) {
+        const std::size_t length = std::min(Piece, count - done);
+        WriteBits(BitsAt(other._bytes.data(), from + done, length), static_cast<int>(length));
+    }
+}
+
 bool BitBuffer::SkipIfNextOf(const BitBuffer& other, std::size_t from, std::size_t count) {
     constexpr std::size_t Piece = 56;
     if (count > RemainingBits() || from > other._writePosition || count > other._writePosition - from) {

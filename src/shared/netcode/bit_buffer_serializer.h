@@ -34,6 +34,8 @@ public:
     /// The first `count` bits of what another buffer's `Bytes()` gave, which holds no other bit. Quicker when
     /// a word of zeros follows them.
     void Append(std::span<const std::uint8_t> bytes, std::size_t count);
+    /// The `count` bits of another buffer from bit `from` on, which it holds.
+    void AppendFrom(const BitBuffer& other, std::size_t from, std::size_t count);
     /// `count` is at most 8.
     std::uint8_t Read(int count) {
         if (static_cast<std::size_t>(count) > RemainingBits()) {
@@ -157,6 +159,10 @@ public:
     }
     /// Writes again the first `count` bits that another serializer wrote.
     void Append(std::span<const std::uint8_t> bytes, std::size_t count) { _bits.Append(bytes, count); }
+    /// See `BitBuffer::AppendFrom`.
+    void AppendFrom(const BitBuffer& other, std::size_t from, std::size_t count) {
+        _bits.AppendFrom(other, from, count);
+    }
     /// The bytes to send: the data, then a 1 bit if the last byte has room. Valid until the next call.
     /// Throws above `MaxLength`.
     std::span<const std::uint8_t> PrepareByteBuffer();

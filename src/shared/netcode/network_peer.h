@@ -25,7 +25,8 @@ struct NetworkPeerGameBinding {
     Shared::PlayerId PlayerId;
 };
 
-/// The room's end of one client's connection. It sends datagrams that `NetworkMessageFactory::Frame` has made.
+/// The room's end of one client's connection. It sends datagrams that `NetworkMessageFactory::Frame` has made, or the
+/// messages themselves where it takes them.
 class INetworkPeer {
 public:
     virtual ~INetworkPeer() = default;
@@ -42,6 +43,9 @@ public:
     virtual void SendUnreliable(const MessagePtr& message) = 0;
     virtual void SendReliable(const MessagePtr& message) = 0;
     virtual void Disconnect(std::string_view reason) = 0;
+
+    /// Whether the peer takes the messages themselves, as one in the same process does, rather than their datagrams.
+    virtual bool TakesMessages() const { return false; }
 };
 
 /// A peer as a room needs it. The host binds it; the room only accepts messages from peers bound to its own game.

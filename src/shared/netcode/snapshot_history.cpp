@@ -29,12 +29,12 @@ RukActorId OwnerOf(const ServerEntity& entity) {
     return entity.hasActor() ? entity.actor().ActorId : RukActorId();
 }
 
-bool IsEmpty(const ComponentMask& mask) {
+bool Overlap(const ComponentMask& mask, const ComponentMask& other) {
     std::uint64_t any = 0;
     for (int i = 0; i < ComponentMask::WordCount; ++i) {
-        any |= mask.Word(i);
+        any |= mask.Word(i) & other.Word(i);
     }
-    return any == 0;
+    return any != 0;
 }
 
 } // namespace
@@ -46,6 +46,7 @@ void SnapshotHistory::Capture() {
     ++_frame;
     _next = 0;
     _compared = 0;
+    _seen = 0;
     for (ServerEntity& entity : _syncEntities) {
         const ReplicationComponent& sets = std::as_const(entity).replication();
         if (!sets.Public.IsEmpty() || !sets.Private.IsEmpty()) {
@@ -84,8 +85,9 @@ auto SnapshotHistory::FindTracked(std::uint32_t id) -> Tracked& {
 }
 
 // Only the records that the entity noted as written since the last capture can differ from their copies, unless the
-// list of components or the entity itself is new. An entity that noted nothing has not changed at all, as two in three
-// have not in a frame, so that much is told in line.
+// list of components or the entity itself is new. An entity that noted nothing that it sends, nor its owner or lists,
+// has not changed at all, as two in three have not in a frame (and some write only what they keep to themselves, such
+// as the windows of the agro entries), so that much is told in line.
 inline void SnapshotHistory::Track(ServerEntity& entity) {
     if (!entity.hasReplicationId()) [[unlikely]] {
         entity.AddReplicationId({_contexts.server().replicationManager().LastSyncId++});
@@ -94,15 +96,18 @@ inline void SnapshotHistory::Track(ServerEntity& entity) {
     const ServerEntity& live = entity;
     Tracked& tracked = TrackedAt(live.replicationId().Value);
     tracked.seenAt = _frame;
+    ++_seen;
     // Its owner and its lists are components too.
-    if (tracked.entity != &live || !IsEmpty(written)) {
+    if (tracked.entity != &live || Overlap(written, tracked.watched)) {
         TrackChanges(live, tracked, written);
     }
 }
 
 void SnapshotHistory::TrackChanges(const ServerEntity& live, Tracked& tracked, const ComponentMask& written) {
+    tracked.touchedAt = _frame;
     const ServerEntity* const previous = std::exchange(tracked.entity, &live);
     const bool isNew = previous == nullptr;
+    _liveCount += isNew ? 1 : 0;
 
     const RukActorId owner = OwnerOf(live);
     const bool hasNewOwner = std::exchange(tracked.owner, owner) != owner && !isNew;
@@ -166,6 +171,11 @@ void SnapshotHistory::Relist(Tracked& tracked) const {
         tracked.slots.Add(tracked.components[i].slot);
         tracked.bySlot.push_back(static_cast<std::uint16_t>(i));
     }
+    tracked.watched = tracked.slots;
+    for (const int slot :
+         {ServerComponentsLookup::Actor, ServerComponentsLookup::OwnerId, ServerComponentsLookup::Replication}) {
+        tracked.watched.Add(slot);
+    }
     std::ranges::sort(tracked.bySlot, {}, [&](std::uint16_t i) { return tracked.components[i].slot; });
     int rank = 0;
     for (int word = 0; word < ComponentMask::WordCount; ++word) {
@@ -202,19 +212,31 @@ bool SnapshotHistory::RefreshRarely(Published& component, const ServerEntity& en
     return true;
 }
 
+// Every entity seen in a capture is tracked as alive, so as many seen as alive means that none is missing; and the
+// entries of those gone stay until the oldest of them is too old to be any delta's base.
 void SnapshotHistory::ForgetMissing() {
+    if (_seen == _liveCount && _frame - _oldestGone <= HistorySize) {
+        return;
+    }
     bool isAnyForgotten = false;
+    _oldestGone = _frame;
     for (auto& [id, tracked] : _entities) {
         if (tracked.entity && tracked.seenAt != _frame) {
             tracked.entity = nullptr;
             tracked.components.clear();
             tracked.slots = {};
+            tracked.watched = {};
             tracked.changedAt = _frame;
+            --_liveCount;
             if (ClientEntity* uploaded = _contexts.client().GetEntityWithReplicationId(id)) {
                 uploaded->Destroy();
             }
         }
-        isAnyForgotten = isAnyForgotten || _frame - tracked.seenAt > HistorySize;
+        if (_frame - tracked.seenAt > HistorySize) {
+            isAnyForgotten = true;
+        } else if (tracked.entity == nullptr) {
+            _oldestGone = std::min(_oldestGone, tracked.seenAt);
+        }
     }
     if (isAnyForgotten) {
         std::erase_if(_entities, [this](const auto& entry) { return _frame - entry.second.seenAt > HistorySize; });
@@ -243,6 +265,23 @@ std::uint32_t SnapshotHistory::WriteWholeState(RukActorId actorId, IDataWriter& 
 
 std::uint32_t SnapshotHistory::WriteDelta(RukActorId actorId, std::uint32_t baseFrame,
                                           BitBufferSerializer& writer) const {
+    auto last = std::ranges::find(_lastDeltas, actorId, &LastDelta::actorId);
+    if (last == _lastDeltas.end()) {
+        last = _lastDeltas.insert(last, {.actorId = actorId});
+    }
+    const bool mayRepeat = last->frame != 0 && last->baseFrame == baseFrame;
+    const std::vector<Part>& before = last->parts;
+    std::size_t nextBefore = 0;
+    // Parts that lay one after another in the last delta are written again together.
+    std::size_t runFrom = 0;
+    std::size_t runCount = 0;
+    const auto flush = [&] {
+        if (runCount != 0) {
+            writer.AppendFrom(last->bits, runFrom, runCount);
+            runCount = 0;
+        }
+    };
+    _parts.clear();
     std::uint32_t count = 0;
     std::vector<std::uint32_t> removed;
     for (const auto& [id, tracked] : _entities) {
@@ -250,11 +289,36 @@ std::uint32_t SnapshotHistory::WriteDelta(RukActorId actorId, std::uint32_t base
             continue;
         }
         if (tracked.entity && tracked.IsVisibleTo(actorId)) {
-            count += WriteChanges(id, tracked, actorId, baseFrame, writer);
+            const std::size_t from = writer.Bits().BitLength() + runCount;
+            if (mayRepeat && tracked.touchedAt <= last->frame) {
+                for (; nextBefore < before.size() && before[nextBefore].id < id; ++nextBefore) {
+                }
+                if (nextBefore < before.size() && before[nextBefore].id == id) {
+                    const Part& part = before[nextBefore++];
+                    if (runCount == 0 || runFrom + runCount != part.from) {
+                        flush();
+                        runFrom = part.from;
+                    }
+                    runCount += part.count;
+                    _parts.push_back({id, from, part.count});
+                    ++count;
+                    continue;
+                }
+            }
+            flush();
+            if (WriteChanges(id, tracked, actorId, baseFrame, writer)) {
+                _parts.push_back({id, from, writer.Bits().BitLength() - from});
+                ++count;
+            }
         } else if (tracked.IsVisibleTo(actorId) || tracked.ownerChangedAt > baseFrame) {
             removed.push_back(id);
         }
     }
+    flush();
+    last->bits.Load(writer.Bits().Bytes());
+    std::swap(last->parts, _parts);
+    last->baseFrame = baseFrame;
+    last->frame = _frame;
     for (const std::uint32_t id : removed) {
         writer.WriteUInt(id);
         writer.WriteBool(false);

@@ -56,16 +56,35 @@ private:
         const ServerEntity* entity = nullptr; // null once it is gone
         std::vector<Published> components;
         ComponentMask slots;               ///< those of the components
+        ComponentMask watched;             ///< those and the ones that tell its owner and its lists
         std::vector<std::uint16_t> bySlot; ///< the indices of the components, in the order of their slots
         std::array<std::uint16_t, ComponentMask::WordCount> ranks{}; ///< how many slots each word of `slots` follows
         int listedCount = 0;
         bool hasPublic = false;
         RukActorId owner;
         std::uint32_t seenAt = 0;
+        std::uint32_t touchedAt = 0; ///< the last capture that looked at its records, its owner or its lists
         std::uint32_t changedAt = 0;
         std::uint32_t ownerChangedAt = 0;
 
         bool IsVisibleTo(RukActorId actorId) const { return hasPublic || owner == actorId; }
+    };
+
+    /// Where an entity's part of a delta lay in its bits.
+    struct Part {
+        std::uint32_t id = 0;
+        std::size_t from = 0;
+        std::size_t count = 0;
+    };
+
+    /// The last delta written for an actor. One on the same base writes again the part of each entity that no
+    /// capture has looked at since: the same records, in the same encodings, give the same bits.
+    struct LastDelta {
+        RukActorId actorId;
+        std::uint32_t baseFrame = 0;
+        std::uint32_t frame = 0; ///< 0 before the first
+        BitBuffer bits;
+        std::vector<Part> parts; ///< in the order of their ids
     };
 
     Tracked& TrackedAt(std::uint32_t id);
@@ -90,7 +109,12 @@ private:
     std::size_t _next = 0; ///< where the entity after the last one looked up is likely to be
     std::uint32_t _frame = 0;
     std::uint32_t _compared = 0;
+    std::uint32_t _seen = 0;              ///< entities seen by the capture
+    std::uint32_t _liveCount = 0;         ///< entities tracked as alive
+    std::uint32_t _oldestGone = 0;        ///< when the longest gone of those whose entries are kept was last seen
     mutable BitBufferSerializer _encoder; // for the encodings, while a frame is sent
+    mutable std::vector<LastDelta> _lastDeltas;
+    mutable std::vector<Part> _parts; // of the delta being written
 };
 
 } // namespace Qel::Lumo::Shared

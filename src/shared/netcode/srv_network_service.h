@@ -15,7 +15,7 @@ public:
     virtual void SendUnreliable(const MessagePtr& message, std::span<const SrvActor> recipients) = 0;
 };
 
-/// Frames a message once and hands every recipient the same bytes.
+/// Frames a message once and hands every recipient the same bytes; a peer that takes messages gets the message.
 class SrvNetworkService final : public ISrvNetworkService {
 public:
     explicit SrvNetworkService(NetworkMessageMap messageMap) : _messageMap(std::move(messageMap)) {}

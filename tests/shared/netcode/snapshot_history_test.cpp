@@ -125,6 +125,92 @@ TEST_F(SnapshotHistoryTest, AddsReplacesAndRemovalsAreSent) {
               Vector3(1, 2, 3));
 }
 
+// Neither the owner nor the lists travel as records of their own, yet a change to either alone is sent.
+TEST_F(SnapshotHistoryTest, ANewOwnerOrAListedRecordIsSentThoughNoRecordThatTravelsWasWritten) {
+    robot.AddOwnerId({RukActorId(2)});
+    robot.AddPlayerName({"Ann"});
+    ReplicationUtils::AddReplication<PlayerNameComponent>(robot, ReplicationKind::Private);
+    history.Capture();
+    history.Capture();
+    EXPECT_TRUE(Sent().empty());
+
+    robot.ReplaceOwnerId({RukActorId(1)});
+    history.Capture();
+    const auto sent = Sent();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(static_cast<const PlayerNameComponent*>(sent.at(ServerComponentsLookup::PlayerName).get())->name, "Ann");
+
+    robot.AddBot({});
+    history.Capture();
+    EXPECT_TRUE(Sent().empty()); // not listed
+    ReplicationUtils::AddReplication<BotComponent>(robot, ReplicationKind::Public);
+    history.Capture();
+    EXPECT_TRUE(Sent().contains(ServerComponentsLookup::Bot));
+}
+
+// Until an acknowledgement moves the base on, each delta repeats the last one's parts of the entities that did not
+// change since; they must be, to the bit, what writing them again gives.
+TEST_F(SnapshotHistoryTest, ADeltaOnTheBaseOfTheLastIsWhatOneWrittenAfreshWouldBe) {
+    std::vector<ServerEntity*> robots{&robot};
+    for (std::uint32_t i = 0; i < 4; ++i) {
+        ServerEntity& other = *robots.emplace_back(&server.CreateEntity());
+        other.AddHealth({50 + i});
+        ReplicationUtils::AddReplication<HealthComponent>(other, ReplicationKind::Public);
+    }
+    history.Capture();
+    const std::uint32_t base = history.Frame();
+    const auto written = [&](RukActorId actor, std::uint32_t from) {
+        BitBufferSerializer bits;
+        const std::uint32_t count = history.WriteDelta(actor, from, bits);
+        return std::pair(count, std::vector(bits.Bits().Bytes().begin(), bits.Bits().Bytes().end()));
+    };
+    const std::vector<std::function<void()>> changes = {
+        [&] { robots[1]->ReplaceHealth({1}); },
+        [&] { robots[3]->ReplaceHealth({3}); },
+        [] {},
+        [&] { robots[1]->ReplaceHealth({2}); },
+        [&] { robots[0]->RemovePosition(); },
+        [&] { robots[2]->Destroy(); },
+        [&] {
+            ServerEntity& late = server.CreateEntity();
+            late.AddHealth({9});
+            ReplicationUtils::AddReplication<HealthComponent>(late, ReplicationKind::Public);
+        },
+        [&] { robots[4]->ReplaceHealth({4}); },
+    };
+    for (std::size_t step = 0; step < changes.size(); ++step) {
+        SCOPED_TRACE(step);
+        changes[step]();
+        history.Capture();
+        const auto repeating = written(RukActorId(1), base);
+        written(RukActorId(3), 0); // on another base, so that the next is written afresh
+        EXPECT_EQ(repeating, written(RukActorId(3), base));
+    }
+}
+
+TEST_F(SnapshotHistoryTest, AnEntityThatGoesIsSentAsGoneAlsoWhenAnotherComesInTheSameFrame) {
+    const std::uint32_t gone = robot.replicationId().Value;
+    ServerEntity& other = server.CreateEntity();
+    other.AddHealth({5});
+    ReplicationUtils::AddReplication<HealthComponent>(other, ReplicationKind::Public);
+    robot.Destroy();
+    history.Capture();
+
+    BitBufferSerializer whole;
+    EXPECT_EQ(history.WriteWholeState(RukActorId(1), whole), 1u);
+    BitBufferSerializer bits;
+    ASSERT_EQ(history.WriteDelta(RukActorId(1), history.Frame() - 1, bits), 2u);
+    BitBufferSerializer reader(bits.PrepareByteBuffer());
+    EXPECT_NE(reader.ReadUInt(), gone);
+    EXPECT_TRUE(reader.ReadBool());
+    for (int slot = reader.ReadInt(); slot != EntityStream::EndOfComponents; slot = reader.ReadInt()) {
+        EXPECT_TRUE(reader.ReadBool());
+        EntityStream::ReadBody(EntityStream::TypeAt(server.Info(), slot), reader);
+    }
+    EXPECT_EQ(reader.ReadUInt(), gone);
+    EXPECT_FALSE(reader.ReadBool());
+}
+
 TEST_F(SnapshotHistoryTest, ARecordTooLongToSendIsLeftOutOnceAndTheRestStillGoes) {
     Testing::LogGuard log;
     robot.AddPlayerName({std::string(200'000, 'W')});

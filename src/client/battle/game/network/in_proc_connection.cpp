@@ -50,6 +50,8 @@ public:
     void SendUnreliable(const MessagePtr& message) override { SendReliable(message); }
     void SendUnreliable(ByteSpan datagram) override { SendReliable(datagram); }
     void Disconnect(std::string_view) override { isConnected = false; }
+    /// The room makes each message anew and keeps none, and the client only reads them.
+    bool TakesMessages() const override { return true; }
 
     std::atomic<bool> isConnected = false;
     std::vector<MessagePtr> messagesToClient;
