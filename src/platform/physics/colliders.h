@@ -91,6 +91,7 @@ private:
     bool _pairsStale = false;           ///< Its pairs are to be found again before the next touches are.
     btDbvtNode* _triggerLeaf = nullptr; ///< In the world's tree of triggers, while it is one with finite bounds.
     Bounds _pairedBounds;               ///< The bounds that its pairs were found for, while it has that leaf.
+    std::uint32_t _pairedRevision = 0;  ///< The `_shapeRevision` that those bounds are of.
     /// For a trigger, the solids whose volumes in their layers' trees reach into its bounds, oldest first; for a solid,
     /// the triggers that list it here or among their muted pairs, in no order.
     std::vector<Collider*> _paired;

@@ -5,7 +5,6 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 
 #include <BulletCollision/BroadphaseCollision/btDbvt.h>
 #ifdef __SSE2__
@@ -535,19 +534,33 @@ void PhysicsWorld::OnPhase(FramePhase phase) {
     }
     // Hundreds of touches are common (each tile of a zone is a trigger). Both frames' lists are in the order of
     // their triggers' and colliders' ages, so one walk along both tells which touches began and which ended.
+    // A touch that goes on takes its handles from the frame before, as long as they still hold its colliders: most
+    // touches of a frame go on, and a handle's making is a call.
     std::swap(_before, _touches);
-    FindTouches(_touches);
+    FindTouches();
+    _touches.clear();
     _ended.clear();
-    _began.assign(_touches.size(), true);
-    for (std::size_t was = 0, is = 0; was < _before.size();) {
-        if (is == _touches.size() || _before[was].serials < _touches[is].serials) {
+    _began.assign(_pending.size(), true);
+    std::size_t was = 0;
+    for (std::size_t is = 0; is < _pending.size(); ++is) {
+        Collider& trigger = *_pending[is].trigger;
+        Collider& other = *_pending[is].other;
+        const std::pair serials(trigger._serial, other._serial);
+        while (was < _before.size() && _before[was].serials < serials) {
             _ended.push_back(was++);
-        } else if (_touches[is].serials < _before[was].serials) {
-            ++is;
-        } else {
-            _began[is++] = false;
-            ++was;
         }
+        if (was < _before.size() && _before[was].serials == serials) {
+            _began[is] = false;
+            Touch& before = _before[was++];
+            if (before.trigger.Get() == &trigger && before.other.Get() == &other) {
+                _touches.push_back(std::move(before));
+                continue;
+            }
+        }
+        _touches.push_back({&trigger, &other, serials});
+    }
+    while (was < _before.size()) {
+        _ended.push_back(was++);
     }
     for (const std::size_t ended : _ended) {
         Deliver(_before[ended], &ITriggerListener::OnTriggerExit);
@@ -867,6 +880,7 @@ void PhysicsWorld::PairTrigger(Collider& trigger) {
     Unpair(trigger);
     const Bounds& bounds = trigger.WorldBounds();
     trigger._pairedBounds = bounds;
+    trigger._pairedRevision = trigger._shapeRevision;
     trigger._triggerLeaf = _triggerTree->insert(ToVolume(bounds), &trigger);
     trigger._mutedWith = trigger._listenersFound;
     ForEachTree(LayerMask::All, [&](Layer& layer) {
@@ -1023,8 +1037,7 @@ void PhysicsWorld::CheckListeners(Collider& trigger) {
     });
 }
 
-void PhysicsWorld::FindTouches(std::vector<Touch>& touches) {
-    touches.clear();
+void PhysicsWorld::FindTouches() {
     _tests.clear();
     _pending.clear();
     _heardCount = 0;
@@ -1037,7 +1050,7 @@ void PhysicsWorld::FindTouches(std::vector<Touch>& touches) {
     for (Collider* trigger : _triggers) {
         const Bounds& bounds = trigger->WorldBounds();
         const std::vector<Collider*>* others = &trigger->_paired;
-        if (trigger->_triggerLeaf == nullptr || std::memcmp(&bounds, &trigger->_pairedBounds, sizeof(Bounds)) != 0) {
+        if (trigger->_triggerLeaf == nullptr || trigger->_shapeRevision != trigger->_pairedRevision) {
             if (!IsFinite(bounds.center) || !IsFinite(bounds.extents)) {
                 // Searched for alone, as a query would.
                 Unpair(*trigger);
@@ -1082,11 +1095,9 @@ void PhysicsWorld::FindTouches(std::vector<Touch>& touches) {
         }
     }
     RunTests();
-    for (const Pending& pending : _pending) {
-        if (pending.test < 0 || _tests[static_cast<std::size_t>(pending.test)].overlaps) {
-            touches.push_back({pending.trigger, pending.other, {pending.trigger->_serial, pending.other->_serial}});
-        }
-    }
+    std::erase_if(_pending, [&](const Pending& pending) {
+        return pending.test >= 0 && !_tests[static_cast<std::size_t>(pending.test)].overlaps;
+    });
 }
 
 void PhysicsWorld::RunTests() {

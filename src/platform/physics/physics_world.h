@@ -228,7 +228,8 @@ private:
     /// Leaves the hits in `scratch.candidates`, nearest first. Only reads the world once the trees of the query's
     /// layers are up to date.
     void FindHits(const CastQuery& query, Wanted wanted, CastScratch& scratch);
-    void FindTouches(std::vector<Touch>& touches);
+    /// Leaves the frame's touches in `_pending`, in the order of `Touch`.
+    void FindTouches();
     /// Brings each running trigger's pairs up to date: the solids whose volumes in their trees reach into its bounds,
     /// as `CollidersNear` finds them. Only the triggers that moved and the solids whose volumes changed are looked at.
     void UpdatePairs();
@@ -301,7 +302,7 @@ private:
     std::size_t _heardCount = 0;
     std::vector<ShapeTest> _tests;  ///< Of this frame's pairs, in the order of `_pending`.
     std::size_t _lastTestCount = 0; ///< Of the frame before.
-    std::vector<Pending> _pending;  ///< This frame's touches but for their tests.
+    std::vector<Pending> _pending;  ///< This frame's touches but for their tests, and then the touches.
     std::vector<Touch> _touches;
     std::vector<Touch> _before;      ///< Last frame's touches, to tell which are new and which are over.
     std::vector<std::size_t> _ended; ///< Of `_before`.
