@@ -161,7 +161,9 @@ ClientEntity& ReplicateClientStateOnServerSystem::SyncUploadedEntity(EntityRecor
     ReplicationSet& known = kind == ReplicationKind::Private ? sets.Private : sets.Public;
     for (const auto& [type, component] : record.components) {
         entity->ReplaceComponent(type->ClientIndex(), component.get());
-        known.Add(*type);
+        if (!known.Contains(*type)) { // as it mostly is, since the upload before
+            known.Add(*type);
+        }
     }
     for (std::size_t i = known.Shortcuts().size(); i-- > 0;) {
         const ComponentType& type = *known.Shortcuts()[i];
