@@ -244,9 +244,11 @@ private:
         return goesOn;
     }
 
-    /// Of the room that the game hosts, while it hosts one.
+    /// Of the room that the game hosts, while it hosts one. Asked twice a frame, so found through the world's service
+    /// that settles the room rather than by a lookup of the services by type and name.
     double RoomThreadMilliseconds() {
-        auto* connection = _game.Services().TryResolve<InProcConnection>();
+        const RoomSettling* settling = _game.World().Find<RoomSettling>();
+        const std::shared_ptr<InProcConnection> connection = settling != nullptr ? settling->Connection() : nullptr;
         return connection != nullptr ? connection->RoomThreadMilliseconds() : 0;
     }
 

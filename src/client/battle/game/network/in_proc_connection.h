@@ -111,6 +111,8 @@ public:
     explicit RoomSettling(std::weak_ptr<InProcConnection> connection) : _connection(std::move(connection)) {}
 
     void OnPhase(Platform::FramePhase phase) override;
+    /// The connection, while it lives.
+    std::shared_ptr<InProcConnection> Connection() const { return _connection.lock(); }
 
 private:
     std::weak_ptr<InProcConnection> _connection;
