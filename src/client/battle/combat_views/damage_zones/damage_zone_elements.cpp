@@ -12,6 +12,7 @@
 #include "platform/graphics/renderable.h"
 #include "platform/math/scalar.h"
 #include "platform/physics/colliders.h"
+#include "platform/scene/component_casts.h"
 #include "platform/scene/field_copier.h"
 #include "platform/scene/scene_object.h"
 #include "platform/scene/scene_world.h"
@@ -91,6 +92,55 @@ void DamageZoneElement::OnLoaded() {
     }
 }
 
+void DamageZoneElement::OnCopied(const SceneComponent& original) {
+    OnLoaded();
+    // A copy has the original's objects and components in the same places: its effects are found there, rather than
+    // by a walk of every component of the tile, as each tile is laid for the first time.
+    const auto& tile = static_cast<const DamageZoneElement&>(original);
+    ComponentCasts& casts = ComponentCasts::OfThread();
+    const ComponentKind kind = ComponentKind::Of<IDamageZoneElementFXProperty>();
+    const std::vector<PropertyPlace>& places = tile.PropertyPlaces();
+    _properties.clear();
+    _properties.reserve(places.size());
+    for (const PropertyPlace& place : places) {
+        const SceneObject* object = &Object();
+        for (const std::uint32_t child : place.path) {
+            object = object->Children().at(child);
+        }
+        void* property = casts.Cast(*object->Components().at(place.component), kind);
+        if (property == nullptr) {
+            // Not laid out as its original after all: its first `Init` looks for them.
+            _properties.clear();
+            return;
+        }
+        _properties.push_back(static_cast<IDamageZoneElementFXProperty*>(property));
+    }
+    _propertiesFound = true;
+}
+
+const std::vector<DamageZoneElement::PropertyPlace>& DamageZoneElement::PropertyPlaces() const {
+    if (_propertyPlaces) {
+        return *_propertyPlaces;
+    }
+    std::vector<PropertyPlace> places;
+    for (IDamageZoneElementFXProperty* property : Object().FindAllInChildren<IDamageZoneElementFXProperty>()) {
+        const SceneComponent& component = dynamic_cast<const SceneComponent&>(*property);
+        PropertyPlace place;
+        for (const SceneObject* object = &component.Object(); object != &Object(); object = object->Parent()) {
+            const std::vector<SceneObject*>& siblings = object->Parent()->Children();
+            place.path.insert(place.path.begin(),
+                              static_cast<std::uint32_t>(std::ranges::find(siblings, object) - siblings.begin()));
+        }
+        const auto& components = component.Object().Components();
+        place.component = static_cast<std::uint32_t>(
+            std::ranges::find_if(components, [&](const auto& each) { return each.get() == &component; }) -
+            components.begin());
+        places.push_back(std::move(place));
+    }
+    _propertyPlaces = std::make_unique<const std::vector<PropertyPlace>>(std::move(places));
+    return *_propertyPlaces;
+}
+
 void DamageZoneElement::OnDestroyed() {
     OnReturnedToPool();
 }
@@ -112,8 +162,10 @@ void DamageZoneElement::Init(Contexts& contexts, float intensity, int neighborCo
     _trackingElements.clear();
     _told.reset();
     if (!std::exchange(_hasProperties, true)) {
-        for (auto* property : Object().FindAllInChildren<IDamageZoneElementFXProperty>()) {
-            _properties.push_back(property);
+        if (!std::exchange(_propertiesFound, true)) {
+            _properties = Object().FindAllInChildren<IDamageZoneElementFXProperty>();
+        }
+        for (IDamageZoneElementFXProperty* property : _properties) {
             property->OnInit(contexts);
         }
     }
@@ -160,8 +212,13 @@ void DamageZoneElement::AddTrackerElement(IDamageZoneElement& element, bool upda
 
 void DamageZoneElement::RemoveTrackerElement(IDamageZoneElement& element, bool updateTrackingList) {
     const Ref<DamageZoneElement> other(dynamic_cast<DamageZoneElement&>(element));
+    // Only whether any is left counts, not their order: the last takes the place of the one that goes, which moves
+    // none of the others' handles.
     if (const auto found = std::ranges::find(_trackingElements, other); found != _trackingElements.end()) {
-        _trackingElements.erase(found);
+        if (found != _trackingElements.end() - 1) {
+            *found = std::move(_trackingElements.back());
+        }
+        _trackingElements.pop_back();
     }
     if (updateTrackingList) {
         UpdateIntensity();

@@ -73,6 +73,7 @@ class DamageZoneElement final : public SceneComponent, public IDamageZoneElement
 public:
     void Describe(Fields& fields) override;
     void OnLoaded() override;
+    void OnCopied(const SceneComponent& original) override;
     void OnDestroyed() override;
 
     SceneObject& Object() const override { return SceneComponent::Object(); }
@@ -95,7 +96,16 @@ public:
     bool IsShown() const { return _intensityTracking > 0; }
 
 private:
+    /// Where an effect of the tile lies: the children from the tile's object down, and its place among the
+    /// components of the object there.
+    struct PropertyPlace {
+        std::vector<std::uint32_t> path;
+        std::uint32_t component = 0;
+    };
+
     void Recompute();
+    /// Those of its effects, in the order that a walk of its components finds them; worked out once.
+    const std::vector<PropertyPlace>& PropertyPlaces() const;
 
     Ref<Collider> elementCollider;
     bool _colliderFoundHere = false; ///< On its own object, as it loaded.
@@ -105,7 +115,9 @@ private:
     int _maxNeighborCount = 1;
     float _result = 0;
     std::vector<IDamageZoneElementFXProperty*> _properties;
-    bool _hasProperties = false;
+    bool _propertiesFound = false; ///< As the tile was copied, or at its first `Init`.
+    bool _hasProperties = false;   ///< Told `OnInit`.
+    mutable std::unique_ptr<const std::vector<PropertyPlace>> _propertyPlaces; ///< On an original, once copied.
     std::vector<Ref<DamageZoneElement>> _trackingElements;
     std::vector<Ref<DamageZoneElement>> _subscribeOnDisable;
     Contexts* _contexts = nullptr;
