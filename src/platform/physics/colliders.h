@@ -113,6 +113,10 @@ private:
         bool answer = false;
     };
     mutable Heard _heard;
+    /// Every answer of that walk, for the listeners of the zones whose tiles take turns over this collider. Kept from
+    /// walk to walk, so that a walk allocates nothing for them.
+    mutable std::vector<std::pair<const void*, bool>> _answers;
+    mutable std::uint64_t _answersWalk = 0;
     /// Whether a trigger's box overlapped a solid's box when they were last tested, oldest solid first: the answer
     /// holds while the solid's shape keeps its revision, and all of them while the trigger's does.
     struct Tested {

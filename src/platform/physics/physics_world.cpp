@@ -1040,7 +1040,6 @@ void PhysicsWorld::CheckListeners(Collider& trigger) {
 void PhysicsWorld::FindTouches() {
     _tests.clear();
     _pending.clear();
-    _heardCount = 0;
     ++_walks;
     // Busy frames come in stretches: the workers' threads wake while the pairs are walked, and are up for the tests.
     if (_lastTestCount >= SharedTests) {
@@ -1156,38 +1155,17 @@ PhysicsWorld::Kept PhysicsWorld::KeptOverlap(Collider& trigger, const Collider& 
 }
 
 bool PhysicsWorld::Ask(const ITriggerListener& listener, const Collider& other) {
-    if (2 * (_heardCount + 1) > _heard.size()) {
-        // Larger, with this walk's answers alone.
-        std::vector<Hearing> former(std::max<std::size_t>(64, 2 * _heard.size()));
-        std::swap(former, _heard);
-        for (const Hearing& hearing : former) {
-            if (hearing.walk == _walks) {
-                *HeardSlot(*hearing.listener, *hearing.other) = hearing;
-            }
-        }
+    // A collider stands in the tiles of a few zones at most, so its answers are looked along.
+    auto& answers = other._answers;
+    if (std::exchange(other._answersWalk, _walks) != _walks) {
+        answers.clear();
     }
-    Hearing* hearing = HeardSlot(listener, other);
-    if (hearing->walk != _walks) {
-        *hearing = {&listener, &other, _walks, listener.Hears(other)};
-        ++_heardCount;
-    }
-    other._heard = {_walks, &listener, hearing->answer};
-    listener._lastHeard = {_walks, &other, hearing->answer};
-    return hearing->answer;
-}
-
-PhysicsWorld::Hearing* PhysicsWorld::HeardSlot(const ITriggerListener& listener, const Collider& other) {
-    // Addresses end in zeros, which the product moves into the top bits that are kept.
-    const auto key =
-        (reinterpret_cast<std::uintptr_t>(&listener) * 0x9E3779B97F4A7C15U) ^ reinterpret_cast<std::uintptr_t>(&other);
-    const std::size_t mask = _heard.size() - 1;
-    for (std::size_t slot = (key * 0xC2B2AE3D27D4EB4FU) >> (64 - std::countr_zero(_heard.size()));;
-         slot = (slot + 1) & mask) {
-        Hearing& hearing = _heard[slot];
-        if (hearing.walk != _walks || (hearing.listener == &listener && hearing.other == &other)) {
-            return &hearing;
-        }
-    }
+    const auto known = std::ranges::find(answers, &listener, &std::pair<const void*, bool>::first);
+    const bool answer =
+        known != answers.end() ? known->second : answers.emplace_back(&listener, listener.Hears(other)).second;
+    other._heard = {_walks, &listener, answer};
+    listener._lastHeard = {_walks, &other, answer};
+    return answer;
 }
 
 void PhysicsWorld::Deliver(const Touch& touch, void (ITriggerListener::*callback)(Collider&)) {

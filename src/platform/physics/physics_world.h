@@ -162,14 +162,6 @@ private:
         std::pair<std::uint64_t, std::uint64_t> serials;
     };
 
-    /// An answer of `ITriggerListener::Hears`, in a table open to the walk that asked it.
-    struct Hearing {
-        const ITriggerListener* listener = nullptr;
-        const Collider* other = nullptr;
-        std::uint64_t walk = 0;
-        bool answer = false;
-    };
-
     /// The slots of `_above`, as a power of two.
     static constexpr int AboveBits = 9;
 
@@ -273,10 +265,8 @@ private:
         const ITriggerListener::LastHeard& heard = listener._lastHeard;
         return heard.walk == _walks && heard.other == &other ? heard.answer : Ask(listener, other);
     }
-    /// The same, from the answers of this walk or from the listener.
+    /// The same, from the answers that the collider keeps of this walk or from the listener.
     bool Ask(const ITriggerListener& listener, const Collider& other);
-    /// Where the answer for the two lies in `_heard`, or would be put.
-    Hearing* HeardSlot(const ITriggerListener& listener, const Collider& other);
     void Deliver(const Touch& touch, void (ITriggerListener::*callback)(Collider&));
 
     std::vector<Layer> _layers;
@@ -296,10 +286,6 @@ private:
     std::vector<Candidate> _nearest;
     std::vector<Collider*> _near;
     std::vector<std::pair<SceneComponent*, ITriggerListener*>> _told; ///< Those of the touch being told of.
-    /// The answers of this frame, by listener and collider: the tiles of one zone share a listener. Kept from frame to
-    /// frame, a power of two long and never more than half full, so that a frame allocates nothing for them.
-    std::vector<Hearing> _heard;
-    std::size_t _heardCount = 0;
     std::vector<ShapeTest> _tests;  ///< Of this frame's pairs, in the order of `_pending`.
     std::size_t _lastTestCount = 0; ///< Of the frame before.
     std::vector<Pending> _pending;  ///< This frame's touches but for their tests, and then the touches.
