@@ -47,6 +47,7 @@ void Animator::EnterFirstStates() {
     for (const auto& [name, parameter] : _graph->parameters) {
         _declared.push_back(parameter);
         _values.push_back(parameter.initial);
+        _hashes.push_back(AnimatorHash(name));
     }
     for (const AnimatorGraph::Layer& layer : _graph->layers) {
         Enter(_layers.emplace_back(LayerRun{&layer, layer.weight, {}, {}}), layer.states.front(), 0);
@@ -140,13 +141,13 @@ void Animator::OnAnimate() {
 }
 
 double Animator::Value(AnimatorKey parameter) const {
-    const std::optional<std::size_t> index = _graph ? _graph->FindParameter(parameter) : std::nullopt;
-    return index ? _values.at(*index) : 0;
+    const auto found = std::ranges::find(_hashes, parameter.hash);
+    return found != _hashes.end() ? _values[found - _hashes.begin()] : 0;
 }
 
 void Animator::Set(AnimatorKey parameter, double value) {
-    if (const std::optional<std::size_t> index = _graph ? _graph->FindParameter(parameter) : std::nullopt) {
-        _values.at(*index) = value;
+    if (const auto found = std::ranges::find(_hashes, parameter.hash); found != _hashes.end()) {
+        _values[found - _hashes.begin()] = value;
     }
 }
 

@@ -117,6 +117,7 @@ private:
 
     std::vector<AnimatorGraph::Parameter> _declared;
     std::vector<double> _values;
+    std::vector<std::int32_t> _hashes; ///< Of the parameters' names, in the same order, as the graph looks them up.
     std::vector<LayerRun> _layers;
     ClipMixer _mixer;
     bool _bound = false;
