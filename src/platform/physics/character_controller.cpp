@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "platform/physics/physics_world.h"
 #include "platform/scene/scene_world.h"
@@ -251,10 +252,14 @@ bool Encloses(const Bounds& outer, const Bounds& inner) {
     return std::min({room.x, room.y, room.z}) >= 0;
 }
 
-/// Whether a move straight down from `capsule` would go nowhere, among obstacles that hold all that lies within the
-/// sweeps' margin of its box: nothing further off can stop a move at its start or push it out.
-bool StandsFirmAmong(const Shapes::Capsule& capsule, std::span<const Obstacle> near, float slopeLimit,
-                     float stepOffset) {
+/// Straight down and long enough that a slide takes it.
+bool IsStraightDown(Vector3 motion) {
+    return motion.x == 0 && motion.z == 0 && motion.y < -ShortestMove;
+}
+
+/// Of the obstacles, those within the sweeps' margin of the capsule's box: where they hold all that lies there, nothing
+/// else can stop a move straight down at its start or push it out.
+std::span<const Obstacle> Touching(const Shapes::Capsule& capsule, std::span<const Obstacle> near) {
     thread_local std::vector<Obstacle> touching;
     const Bounds bounds = Shapes::BoundsOf(capsule);
     touching.clear();
@@ -263,6 +268,12 @@ bool StandsFirmAmong(const Shapes::Capsule& capsule, std::span<const Obstacle> n
             touching.push_back(obstacle);
         }
     }
+    return touching;
+}
+
+/// Whether a move straight down from `capsule` would go nowhere, among what touches it.
+bool StandsFirmOn(const Shapes::Capsule& capsule, std::span<const Obstacle> touching, float slopeLimit,
+                  float stepOffset) {
     if (touching.empty()) {
         return false;
     }
@@ -291,6 +302,13 @@ Vector3 CharacterController::Move(Vector3 motion) {
     }
     Shapes::Capsule capsule = std::get<Shapes::Capsule>(WorldShape());
     capsule.radius += _skinWidth;
+    // Set down on what it stood firm on before, unchanged, as a robot is that walks or stands on the ground, it goes
+    // nowhere: that is told by a search of only what touches it.
+    if (IsStraightDown(motion) && StandsFirmAsBefore(capsule)) {
+        _grounded = true;
+        _velocity = Vector3::Zero;
+        return Object().Position();
+    }
 
     // Sliding can turn the motion any way, and a push out of an overlap adds to it.
     Bounds reach = Shapes::BoundsOf(capsule);
@@ -332,7 +350,44 @@ bool CharacterController::StandsWhereMoved() const {
     Bounds margin = Shapes::BoundsOf(capsule);
     margin.extents += Vector3::One * (2 * UnreachableGap);
     // What touches it where it ended lies within what the move searched, so the move met it.
-    return Encloses(_lastReach, margin) && StandsFirmAmong(capsule, movesObstacles, _slopeLimit, _stepOffset);
+    if (!Encloses(_lastReach, margin)) {
+        return false;
+    }
+    const std::span<const Obstacle> touching = Touching(capsule, movesObstacles);
+    if (!StandsFirmOn(capsule, touching, _slopeLimit, _stepOffset)) {
+        return false;
+    }
+    _firmCapsule = capsule;
+    _firmSettings = {_slopeLimit, _stepOffset};
+    _firmOn.clear();
+    for (const Obstacle& obstacle : touching) {
+        _firmOn.push_back({obstacle.collider, obstacle.collider->Serial(), obstacle.collider->ShapeRevision()});
+    }
+    return true;
+}
+
+bool CharacterController::StandsFirmAsBefore(const Shapes::Capsule& capsule) const {
+    if (_firmOn.empty() || std::memcmp(&capsule, &_firmCapsule, sizeof(capsule)) != 0 ||
+        _firmSettings != std::pair(_slopeLimit, _stepOffset)) {
+        return false;
+    }
+    Bounds region = Shapes::BoundsOf(capsule);
+    region.extents += Vector3::One * (2 * UnreachableGap);
+    thread_local std::vector<Collider*> near;
+    thread_local std::vector<Obstacle> found;
+    Physics().CollidersNear(region, ~_ignoredLayers, Triggers::Ignore, near);
+    found.clear();
+    for (const Collider* other : near) {
+        if (!other->Object().IsWithin(Object())) {
+            found.push_back({&other->WorldShape(), other->WorldBounds(), other});
+        }
+    }
+    // The same capsule among the same shapes in the same order stands as it stood.
+    const std::span<const Obstacle> touching = Touching(capsule, found);
+    return std::ranges::equal(touching, _firmOn, [](const Obstacle& obstacle, const FirmOn& firm) {
+        return obstacle.collider == firm.collider && obstacle.collider->Serial() == firm.serial &&
+               obstacle.collider->ShapeRevision() == firm.revision;
+    });
 }
 
 Shapes::Shape CharacterController::BuildShape(const Pose& pose) const {

@@ -35,7 +35,16 @@ public:
     void SetIgnoredLayers(LayerMask layers) { _ignoredLayers = layers; }
 
 private:
+    /// A collider that it stood firm on, as it was then.
+    struct FirmOn {
+        const Collider* collider;
+        std::uint64_t serial;
+        std::uint32_t revision;
+    };
+
     Shapes::Shape BuildShape(const Pose& pose) const override;
+    /// Whether `capsule`, its skin counted, is the one last told to stand firm and touches what it touched then.
+    bool StandsFirmAsBefore(const Shapes::Capsule& capsule) const;
 
     float _slopeLimit = 45;
     float _stepOffset = 0.3F;
@@ -48,6 +57,10 @@ private:
     std::uint64_t _lastMove = 0;
     Bounds _lastReach;
     Vector3 _movedTo;
+    /// Where it was last told to stand firm, with what it touched there: nothing else had a say in that.
+    mutable Shapes::Capsule _firmCapsule;
+    mutable std::pair<float, float> _firmSettings;
+    mutable std::vector<FirmOn> _firmOn;
 };
 
 } // namespace Qel::Platform

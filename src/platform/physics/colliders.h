@@ -39,6 +39,15 @@ public:
         return _bounds;
     }
 
+    /// Counts the changes of `WorldShape`: one built again to the same bits keeps it.
+    std::uint32_t ShapeRevision() const {
+        WorldShape();
+        return _shapeRevision;
+    }
+
+    /// Tells the collider from every other that has run in its world, those gone included; 0 before it first runs.
+    std::uint64_t Serial() const { return _serial; }
+
     /// `point` itself when it lies inside.
     Vector3 ClosestPoint(Vector3 point) const;
 

@@ -769,6 +769,17 @@ children: [{0}, {{name: Walker, CharacterController: {{center: [0, 1, 0]}}}}]
         EXPECT_EQ(controller.IsGrounded(), test.stands) << test.name;
         yard.DestroyNow();
     }
+    // What it stood on moves up into it after all: the next move down pushes it out, however firm it stood before.
+    SceneObject& yard = Spawn(Format(R"(
+children: [{0}, {{name: Walker, position: [0, 0.3, 0], CharacterController: {{center: [0, 1, 0]}}}}]
+)",
+                                     Floor));
+    auto& controller = *yard.FindInChildren<CharacterController>();
+    controller.Move(Vector3::Down * 0.6F);
+    ASSERT_TRUE(controller.StandsWhereMoved());
+    yard.Children().front()->SetPosition({0, -0.9F, 0});
+    controller.Move(Vector3::Down * 0.6F);
+    EXPECT_LT(Distance(controller.Object().Position(), {0, 0.15F, 0}), 1e-3F) << controller.Object().Position();
 }
 
 /// What the trees and grids let through must be exactly what a test of every collider finds, also after moves,
