@@ -19,26 +19,55 @@ const void* At(const void* record, std::ptrdiff_t offset) {
     return static_cast<const std::byte*>(record) + offset;
 }
 
-/// Whether two spans of bytes are the same; the usual sizes of ids and counts without a call.
+template <class Word>
+Word Load(const void* bytes) {
+    Word word;
+    std::memcpy(&word, bytes, sizeof(Word));
+    return word;
+}
+
+/// Whether two spans of bytes are the same. Those of up to 16 bytes, as most fields and many records are, are
+/// compared without a call, as two words that overlap where the size is not one of their own.
 bool AreSameBytes(const void* a, const void* b, std::size_t size) {
     const auto same = [&]<class Word>(Word) {
-        Word x;
-        Word y;
-        std::memcpy(&x, a, sizeof(Word));
-        std::memcpy(&y, b, sizeof(Word));
-        return x == y;
+        const std::size_t last = size - sizeof(Word);
+        return Load<Word>(a) == Load<Word>(b) && Load<Word>(At(a, static_cast<std::ptrdiff_t>(last))) ==
+                                                     Load<Word>(At(b, static_cast<std::ptrdiff_t>(last)));
     };
-    switch (size) {
-    case 1:
-        return same(std::uint8_t());
-    case 2:
-        return same(std::uint16_t());
-    case 4:
-        return same(std::uint32_t());
-    case 8:
-        return same(std::uint64_t());
-    default:
+    if (size > 16) {
         return std::memcmp(a, b, size) == 0;
+    }
+    if (size >= 8) {
+        return same(std::uint64_t());
+    }
+    if (size >= 4) {
+        return same(std::uint32_t());
+    }
+    if (size >= 2) {
+        return same(std::uint16_t());
+    }
+    return size == 0 || Load<std::uint8_t>(a) == Load<std::uint8_t>(b);
+}
+
+/// The same for copying: both words are loaded before either is stored, so that the spans may overlap.
+void CopyBytes(void* target, const void* source, std::size_t size) {
+    const auto copy = [&]<class Word>(Word) {
+        const auto last = static_cast<std::ptrdiff_t>(size - sizeof(Word));
+        const Word first = Load<Word>(source);
+        const Word end = Load<Word>(At(source, last));
+        std::memcpy(target, &first, sizeof(Word));
+        std::memcpy(At(target, last), &end, sizeof(Word));
+    };
+    if (size > 16) {
+        std::memmove(target, source, size);
+    } else if (size >= 8) {
+        copy(std::uint64_t());
+    } else if (size >= 4) {
+        copy(std::uint32_t());
+    } else if (size >= 2) {
+        copy(std::uint16_t());
+    } else if (size == 1) {
+        copy(std::uint8_t());
     }
 }
 
@@ -136,7 +165,7 @@ void WireLayout::Write(IDataWriter& writer, const void* record) const {
 void WireLayout::Copy(const void* source, void* target) const {
     for (const CopyStep& step : _copies) {
         if (step.copy == nullptr) {
-            std::memmove(At(target, step.offset), At(source, step.offset), step.size);
+            CopyBytes(At(target, step.offset), At(source, step.offset), step.size);
         } else {
             step.copy(At(source, step.offset), At(target, step.offset));
         }

@@ -1,3 +1,6 @@
+#include <array>
+#include <string>
+
 #include <gtest/gtest.h>
 
 #include "base/document.h"
@@ -175,6 +178,52 @@ TEST(WireLayout, ACopyLeavesAPlainRecordAsItIsOnlyWhereItsCopiedBytesAreTheSame)
         Sample changed = base;
         change(changed);
         EXPECT_EQ(plain.CopyLeavesAsIs(&changed, &base), leavesAsIs);
+    }
+}
+
+/// Fields that lie one after another make one span of bytes, compared and copied as one.
+struct Span {
+    static constexpr std::size_t Longest = 24;
+    static inline std::size_t length = 0; // of the layout being described
+    std::array<std::uint8_t, Longest> bytes{};
+
+    void DescribeWire(WireLayout& wire) {
+        static const std::array<std::string, Longest> names = [] {
+            std::array<std::string, Longest> made;
+            for (std::size_t i = 0; i < Longest; ++i) {
+                made[i] = "b" + std::to_string(i);
+            }
+            return made;
+        }();
+        for (std::size_t i = 0; i < length; ++i) {
+            wire(names[i], bytes[i]);
+        }
+    }
+};
+
+TEST(WireLayout, ASpanOfAnyLengthIsComparedAndCopiedByteForByte) {
+    for (Span::length = 1; Span::length <= Span::Longest; ++Span::length) {
+        SCOPED_TRACE(Span::length);
+        Span prototype;
+        const WireLayout layout(&prototype,
+                                [](void* record, WireLayout& wire) { static_cast<Span*>(record)->DescribeWire(wire); });
+        Span base;
+        for (std::size_t i = 0; i < Span::Longest; ++i) {
+            base.bytes[i] = static_cast<std::uint8_t>(i + 1);
+        }
+        for (std::size_t changed = 0; changed < Span::Longest; ++changed) {
+            Span other = base;
+            other.bytes[changed] ^= 0x5A;
+            EXPECT_EQ(layout.AreEqual(&base, &other), changed >= Span::length) << changed;
+            EXPECT_EQ(layout.CopyLeavesAsIs(&base, &other), changed >= Span::length) << changed;
+
+            Span copy;
+            copy.bytes.fill(0xEE);
+            layout.Copy(&other, &copy);
+            for (std::size_t i = 0; i < Span::Longest; ++i) {
+                EXPECT_EQ(copy.bytes[i], i < Span::length ? other.bytes[i] : 0xEE) << i;
+            }
+        }
     }
 }
 
