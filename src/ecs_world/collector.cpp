@@ -1,7 +1,5 @@
 #include "ecs_world/collector.h"
 
-#include "base/scope_exit.h"
-
 namespace Qel::Lumo::Shared {
 
 CollectorBase::CollectorBase(ContextBase& context) : _context(&context) {
@@ -38,31 +36,19 @@ void CollectorBase::Watch(const MatcherRule& rule, GroupEvent event) {
     _watchesRemovals = _watchesRemovals || event != GroupEvent::Added;
 }
 
-void CollectorBase::Drain(const std::function<bool(Entity&)>& filter,
-                          const std::function<void(std::span<Entity* const>)>& handle) {
-    if (_collected.empty()) {
-        return;
+CollectorBase::Batch::Batch(CollectorBase& collector)
+    : entities(std::exchange(collector._collected, std::move(collector._spareBatch))),
+      selection(std::move(collector._spareSelection)), _collector(collector) {
+    for (const Entity* entity : entities) {
+        _collector._isCollected[entity->StorageId()] = false;
     }
-    // The buffers are moved out and back, so they keep their capacity and a nested call finds its own.
-    std::vector<Entity*> batch = std::exchange(_collected, std::move(_spareBatch));
-    std::vector<Entity*> selection = std::move(_spareSelection);
-    const ScopeExit finish([&] {
-        Release(batch);
-        selection.clear();
-        _spareBatch = std::move(batch);
-        _spareSelection = std::move(selection);
-    });
-    for (const Entity* entity : batch) {
-        _isCollected[entity->StorageId()] = false;
-    }
-    for (Entity* entity : batch) {
-        if ((entity->IsEnabled() || _watchesRemovals) && filter(*entity)) {
-            selection.push_back(entity);
-        }
-    }
-    if (!selection.empty()) {
-        handle(selection);
-    }
+}
+
+CollectorBase::Batch::~Batch() {
+    _collector.Release(entities);
+    selection.clear();
+    _collector._spareBatch = std::move(entities);
+    _collector._spareSelection = std::move(selection);
 }
 
 void CollectorBase::Collect(Entity& entity) {

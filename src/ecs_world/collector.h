@@ -1,7 +1,7 @@
 #pragma once
 
-#include <functional>
 #include <initializer_list>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -27,12 +27,40 @@ protected:
     ~CollectorBase();
 
     void Watch(const MatcherRule& rule, GroupEvent event);
-    /// Empties the collector and hands `handle` what passes `filter`, unless that is nothing.
-    void Drain(const std::function<bool(Entity&)>& filter, const std::function<void(std::span<Entity* const>)>& handle);
+    /// Empties the collector and hands `handle` what passes `filter`, unless that is nothing. Both are called directly,
+    /// since a frame drains some entities through each of them.
+    template <class Filter, class Handle>
+    void DrainInto(Filter& filter, Handle& handle) {
+        Batch batch(*this);
+        for (Entity* entity : batch.entities) {
+            if ((entity->IsEnabled() || _watchesRemovals) && filter(*entity)) {
+                batch.selection.push_back(entity);
+            }
+        }
+        if (!batch.selection.empty()) {
+            handle(std::span<Entity* const>(batch.selection));
+        }
+    }
 
 private:
     friend class ContextBase;
     friend class GroupBase;
+
+    /// The entities of one drain. The buffers are moved out and back, so they keep their capacity and a nested drain
+    /// finds its own; what was collected is released when the batch ends, also when a handler throws.
+    class Batch {
+    public:
+        explicit Batch(CollectorBase& collector);
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+        ~Batch();
+
+        std::vector<Entity*> entities;
+        std::vector<Entity*> selection;
+
+    private:
+        CollectorBase& _collector;
+    };
 
     void Collect(Entity& entity);
     void Release(std::vector<Entity*>& entities);
@@ -69,8 +97,9 @@ public:
         if (Count() == 0) {
             return;
         }
-        CollectorBase::Drain([&](Entity& entity) { return filter(static_cast<E&>(entity)); },
-                             [&](std::span<Entity* const> entities) { handle(EntityBatch<E>(entities)); });
+        auto typedFilter = [&](Entity& entity) { return filter(static_cast<E&>(entity)); };
+        auto typedHandle = [&](std::span<Entity* const> entities) { handle(EntityBatch<E>(entities)); };
+        DrainInto(typedFilter, typedHandle);
     }
     void Drain(auto handle) {
         Drain([](E&) { return true; }, std::move(handle));

@@ -151,7 +151,9 @@ GroupBase& ContextBase::GroupOf(const MatcherRule& rule) {
     GroupBase& group = *_store->groups.emplace(rule, MakeGroup(rule)).first->second;
     for (int slot = 0; slot < std::ssize(_slots); ++slot) {
         if (rule.Mentions(slot)) {
-            _slots[slot].groups.push_back({&group, rule.allOf.Has(slot), rule.noneOf.Has(slot)});
+            MatcherRule alone;
+            alone.allOf.Add(slot);
+            _slots[slot].groups.push_back({&group, rule.allOf.Has(slot), rule.noneOf.Has(slot), rule == alone});
         }
     }
     for (Entity& entity : EntityView<Entity>(_entities)) {
@@ -293,11 +295,14 @@ void ContextBase::UpdateKeys(Entity& entity, int slot) {
 
 void ContextBase::UpdateGroups(Entity& entity, int slot, bool added) {
     const std::size_t firstChange = _changes.size();
+    // Nothing in the loop runs game code, so neither can change before it ends.
+    const bool isEnabled = entity._isEnabled;
+    const ComponentMask& components = entity._components;
     for (const SlotGroup& entry : _slots[slot].groups) {
         GroupBase* group = entry.group;
         // An entity that is being taken apart must not pass through the groups that exclude what it has just lost.
-        const bool belongs =
-            entity._isEnabled && !(added ? entry.isExcluded : entry.isRequired) && group->Matches(entity._components);
+        const bool belongs = isEnabled && !(added ? entry.isExcluded : entry.isRequired) &&
+                             (entry.isAlone ? components.Has(slot) : group->Matches(components));
         if (belongs == group->_members.Contains(entity)) {
             continue;
         }
@@ -368,18 +373,13 @@ Entity& ContextBase::TakeSpare() {
     return entity;
 }
 
-void*& ContextBase::PlaceOf(Entity& entity, int slot) {
-    const auto place = static_cast<unsigned>(slot);
-    Entity::RecordPage*& page = entity._pages[place / Entity::PageSlots];
-    if (page == nullptr) {
-        if (_store->freePages.empty()) {
-            page = _store->pages.emplace_back(std::make_unique<Entity::RecordPage>()).get();
-        } else {
-            page = _store->freePages.back();
-            _store->freePages.pop_back();
-        }
+void ContextBase::LendPage(Entity::RecordPage*& page) {
+    if (_store->freePages.empty()) {
+        page = _store->pages.emplace_back(std::make_unique<Entity::RecordPage>()).get();
+    } else {
+        page = _store->freePages.back();
+        _store->freePages.pop_back();
     }
-    return (*page)[place % Entity::PageSlots];
 }
 
 void ContextBase::AddSpare(Entity& entity) {

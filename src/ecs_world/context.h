@@ -105,6 +105,7 @@ private:
         GroupBase* group;
         bool isRequired; // leaves when the slot goes
         bool isExcluded; // leaves when the slot comes
+        bool isAlone;    // the group's rule is this slot and nothing else, so holding the slot decides
     };
 
     struct Slot {
@@ -152,7 +153,15 @@ private:
     void DestroyEntity(Entity& entity);
     Entity& TakeSpare();
     /// Where the entity keeps the record of a slot, lending it the page.
-    void*& PlaceOf(Entity& entity, int slot);
+    void*& PlaceOf(Entity& entity, int slot) {
+        const auto place = static_cast<unsigned>(slot);
+        Entity::RecordPage*& page = entity._pages[place / Entity::PageSlots];
+        if (page == nullptr) [[unlikely]] {
+            LendPage(page);
+        }
+        return (*page)[place % Entity::PageSlots];
+    }
+    void LendPage(Entity::RecordPage*& page);
     void AddSpare(Entity& entity);
     void Retain(Entity& entity);
     void Release(Entity& entity);

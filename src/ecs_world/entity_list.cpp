@@ -20,20 +20,6 @@ EntityList::Cursor& EntityList::Cursor::operator=(Cursor other) {
     return *this;
 }
 
-void EntityList::Add(Entity& entity) {
-    CloseGapsIfSparse();
-    SetPosition(entity, static_cast<std::uint32_t>(_entries.size()));
-    _entries.push_back(&entity);
-    ++_count;
-}
-
-void EntityList::Remove(const Entity& entity) {
-    _entries[PositionOf(entity)] = nullptr;
-    SetPosition(entity, Absent);
-    --_count;
-    CloseGapsIfSparse();
-}
-
 std::uint32_t EntityList::Search(const Entity& entity) const {
     const auto found = std::ranges::find(_entries, &entity);
     return found != _entries.end() ? static_cast<std::uint32_t>(found - _entries.begin()) : Absent;

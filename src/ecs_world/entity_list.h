@@ -74,10 +74,29 @@ public:
         return nullptr;
     }
 
+    // In line, since groups gain and lose members by the dozen in a frame; only growing and closing gaps are calls.
+
     /// The entity must not be a member.
-    void Add(Entity& entity);
+    [[gnu::always_inline]] void Add(Entity& entity) {
+        CloseGapsIfSparse();
+        const auto position = static_cast<std::uint32_t>(_entries.size());
+        if (_lookup == Lookup::Table && entity.StorageId() < _positions.size()) [[likely]] {
+            _positions[entity.StorageId()] = position;
+        } else {
+            SetPosition(entity, position);
+        }
+        _entries.push_back(&entity);
+        ++_count;
+    }
     /// The entity must be a member.
-    void Remove(const Entity& entity);
+    [[gnu::always_inline]] void Remove(const Entity& entity) {
+        _entries[PositionOf(entity)] = nullptr;
+        if (_lookup == Lookup::Table) {
+            _positions[entity.StorageId()] = Absent; // a member's place is in the table
+        }
+        --_count;
+        CloseGapsIfSparse();
+    }
 
 private:
     static constexpr std::uint32_t Absent = UINT32_MAX;
