@@ -251,6 +251,15 @@ void ContextBase::Overwrite(Entity& entity, int slot, void* record) {
     }
 }
 
+// Here rather than with the entity, so that a replace, some 200 a frame, overwrites without a second call.
+void Entity::ReplaceChecked(int slot, void* record) {
+    if (_components.Has(slot)) {
+        _context->Overwrite(*this, slot, record);
+    } else {
+        _context->Attach(*this, slot, record);
+    }
+}
+
 void ContextBase::OverwriteWatched(Entity& entity, int slot, void* record) {
     CheckKeys(entity, slot, record);
     if (void* held = entity.Held(slot); record != held) {

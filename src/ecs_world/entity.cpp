@@ -41,14 +41,6 @@ void Entity::AddComponent(int slot, void* record) {
     _context->Attach(*this, slot, record);
 }
 
-void Entity::ReplaceChecked(int slot, void* record) {
-    if (_components.Has(slot)) {
-        _context->Overwrite(*this, slot, record);
-    } else {
-        _context->Attach(*this, slot, record);
-    }
-}
-
 void Entity::RemoveComponent(int slot) {
     RequireChangeable("remove", slot);
     if (!_components.Has(slot)) {
