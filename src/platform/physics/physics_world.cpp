@@ -694,8 +694,12 @@ void PhysicsWorld::UpdateTree(Layer& layer) {
     layer.queued.clear();
     if (arrivals >= RebuildThreshold) {
         if (arrivals * MostlyNew >= layer.tree.m_leaves) {
+            // Below this many leaves, a tree is built up from its leaves, pairing the two whose box is smallest each
+            // time, rather than split: casts then pass fewer branches. The search for that pair takes the cube of the
+            // leaves, so a tree that arrives whole, as a map's layer does once as it loads, is built so from more.
             constexpr int BottomUpLeaves = 16;
-            layer.tree.optimizeTopDown(BottomUpLeaves);
+            constexpr int WholeBottomUpLeaves = 128;
+            layer.tree.optimizeTopDown(arrivals == layer.tree.m_leaves ? WholeBottomUpLeaves : BottomUpLeaves);
         } else {
             // Tiles of zones that come in bursts among a thousand others: a rebuild of them all would cost a hundred
             // times their arrival, and a pass of reinsertion for each keeps the tree from wearing down.
