@@ -97,7 +97,7 @@ void GroundMoveBehaviour::Accelerate(ClientEntity& entity, Vector3 direction, fl
 }
 
 void GroundMoveBehaviour::StopAtOtherRobots(ClientEntity& entity) {
-    if (const auto scan = CharacterUtils::RequestScanCharacters(entity, _hitScansService.value())) {
+    if (const auto scan = CharacterUtils::RequestScanCharacters(entity, _hitScansService.value(), Object())) {
         CharacterUtils::TryStopCharacterOnOther(entity, *scan, Object());
     }
 }

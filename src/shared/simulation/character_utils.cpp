@@ -4,7 +4,9 @@
 #include "ecs_world/contexts.h"
 #include "ecs_world/server_context.h"
 #include "platform/physics/character_controller.h"
+#include "platform/physics/physics_world.h"
 #include "platform/scene/scene_object.h"
+#include "platform/scene/scene_world.h"
 #include "shared/foundation/math_utils.h"
 #include "shared/physics/transform_components.h"
 #include "shared/players/player_components.h"
@@ -43,7 +45,8 @@ ClientEntity* CharacterUtils::GetLocalPlayerClientEntity(const Contexts& context
     return id ? contexts.client().FindEntity(*id) : nullptr;
 }
 
-Maybe<HitScanHandle> CharacterUtils::RequestScanCharacters(const ClientEntity& entity, HitScansService& hitScans) {
+Maybe<HitScanHandle> CharacterUtils::RequestScanCharacters(const ClientEntity& entity, HitScansService& hitScans,
+                                                           const SceneObject& ownObject) {
     const Vector3 direction = Vector3Utils::ToLateralNormalized(PhysicsUtils::VelocityOf(entity));
     if (!entity.hasCharacter() || !entity.hasView() || direction == Vector3::Zero) {
         return {};
@@ -51,9 +54,23 @@ Maybe<HitScanHandle> CharacterUtils::RequestScanCharacters(const ClientEntity& e
     const SceneObject& body = entity.view().Controller->Transform();
     const auto& capsule = body.Get<CharacterController>();
     const float radius = capsule.Radius();
-    return hitScans.ScheduleSpherecast(body.Position() + direction * (ScanOffsetDist * radius), ScanRadiusMod * radius,
-                                       body.Up(), std::max(capsule.Height(), radius),
-                                       LayerMask::Of(GameLayers::Character));
+    const Vector3 origin = body.Position() + direction * (ScanOffsetDist * radius);
+    const float scanRadius = ScanRadiusMod * radius;
+    const Vector3 up = body.Up();
+    const float length = std::max(capsule.Height(), radius);
+    const LayerMask layers = LayerMask::Of(GameLayers::Character);
+
+    // Where nothing but the robot's own colliders lies near the way, the scan would stop it at nothing.
+    constexpr float Margin = 0.01F;
+    Bounds way{origin, Vector3::One * scanRadius};
+    way.Encapsulate(Bounds{origin + Normalized(up) * length, Vector3::One * scanRadius});
+    way.extents += Vector3::One * Margin;
+    thread_local std::vector<Collider*> near;
+    body.World().Get<PhysicsWorld>().CollidersNear(way, layers, Triggers::Hit, near);
+    if (std::ranges::all_of(near, [&](const Collider* other) { return &other->Object() == &ownObject; })) {
+        return {};
+    }
+    return hitScans.ScheduleSpherecast(origin, scanRadius, up, length, layers);
 }
 
 void CharacterUtils::TryStopCharacterOnOther(ClientEntity& entity, const HitScanHandle& scan,

@@ -24,8 +24,10 @@ bool IsLocalCharacter(const Contexts& contexts, RukActorId actorId);
 Maybe<RukEntityId> GetLocalPlayerCharacterEntityIdentity(const Contexts& contexts);
 ClientEntity* GetLocalPlayerClientEntity(const Contexts& contexts);
 
-/// Looks for another robot just ahead of a moving one; none for a robot that does not move sideways.
-Maybe<HitScanHandle> RequestScanCharacters(const ClientEntity& entity, HitScansService& hitScans);
+/// Looks for another robot just ahead of a moving one; none for a robot that does not move sideways, nor where no
+/// collider but those of `ownObject` lies near the way.
+Maybe<HitScanHandle> RequestScanCharacters(const ClientEntity& entity, HitScansService& hitScans,
+                                           const SceneObject& ownObject);
 /// Takes away the horizontal velocity if that scan found one, and releases it. Does nothing before it is dispatched.
 void TryStopCharacterOnOther(ClientEntity& entity, const HitScanHandle& scan, const SceneObject& ownObject);
 
