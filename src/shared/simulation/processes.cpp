@@ -36,6 +36,17 @@ bool IsDelayed(Entity& process, float deltaTime) {
     return false;
 }
 
+/// Runs a process's handler, and ends the process when it says so. A function rather than a lambda that captures the
+/// pass's values by reference, so that the pass can keep them in registers.
+template <auto Handle, class Handler>
+void RunHandler(Handler* handler, Contexts& contexts, Entity& process, float deltaTime) {
+    // A scene component that was destroyed takes its process with it.
+    const bool ends = handler == nullptr || (handler->*Handle)(contexts, process, deltaTime) == ProcessState::Terminate;
+    if (ends && process.IsEnabled()) {
+        DestroyCompanion::DestroyImmediately(process);
+    }
+}
+
 } // namespace
 
 template <class E>
@@ -75,23 +86,15 @@ void ProcessExecuteSystem<E>::RunPass() {
         const Process& process = *static_cast<const Process*>(std::as_const(entity).GetComponent(ProcessSlot));
         const auto owner = process.handler.Owner();
         auto* const handler = process.handler.Get();
-        const auto run = [&] {
-            // A scene component that was destroyed takes its process with it.
-            const bool ends =
-                handler == nullptr || (handler->*Handle)(_contexts, entity, deltaTime) == ProcessState::Terminate;
-            if (ends && entity.IsEnabled()) {
-                DestroyCompanion::DestroyImmediately(entity);
-            }
-        };
         if (_deepProfile == nullptr) [[likely]] {
-            run();
+            RunHandler<Handle>(handler, _contexts, entity, deltaTime);
             continue;
         }
         const Symbol name = process.name;
         const Stopwatch timer = Stopwatch::StartNew();
         const ScopeExit report(
             [&] { _deepProfile->TrackPerformance(name, static_cast<float>(timer.Elapsed().TotalMilliseconds())); });
-        run();
+        RunHandler<Handle>(handler, _contexts, entity, deltaTime);
     }
 }
 
