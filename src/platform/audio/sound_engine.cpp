@@ -197,10 +197,13 @@ void SoundEngine::Start(const SoundEvent& event, SoundEmitter& emitter) {
                 .pitch = event.pitch * (1 + _chance.NextFloat(-event.variety, event.variety)),
                 .length = event.recipe.Duration()};
     for (const auto& [group, value] : emitter._switches) {
-        if (const auto known = _table.switches.find(group);
-            known != _table.switches.end() && known->second.contains(value)) {
-            voice.variation.gain *= known->second.at(value).gain;
-            voice.variation.placed &= known->second.at(value).placed || event.alwaysPlaced;
+        const auto known = _table.switches.find(group);
+        if (known == _table.switches.end()) {
+            continue;
+        }
+        if (const auto variation = known->second.find(value); variation != known->second.end()) {
+            voice.variation.gain *= variation->second.gain;
+            voice.variation.placed &= variation->second.placed || event.alwaysPlaced;
         }
     }
     const VoiceMix mix = Hear(voice, _world.Get<Graphics>().ScreenCamera());
