@@ -167,11 +167,12 @@ public:
     /// Throws above `MaxLength`.
     std::span<const std::uint8_t> PrepareByteBuffer();
 
-    std::int32_t ReadInt() override {
+    // In line where the serializer itself is read from, as the slots and ids of every state and upload are.
+    [[gnu::always_inline]] std::int32_t ReadInt() override {
         const std::uint32_t zigzag = ReadVarUInt();
         return static_cast<std::int32_t>((zigzag >> 1) ^ (0U - (zigzag & 1)));
     }
-    std::uint32_t ReadUInt() override { return ReadVarUInt(); }
+    [[gnu::always_inline]] std::uint32_t ReadUInt() override { return ReadVarUInt(); }
     std::uint16_t ReadUShort() override;
     std::uint8_t ReadByte() override { return _bits.Read(8); }
     bool ReadBool() override { return _bits.Read(1) != 0; }

@@ -88,7 +88,7 @@ auto SnapshotHistory::FindTracked(std::uint32_t id) -> Tracked& {
 // list of components or the entity itself is new. An entity that noted nothing that it sends, nor its owner or lists,
 // has not changed at all, as two in three have not in a frame (and some write only what they keep to themselves, such
 // as the windows of the agro entries), so that much is told in line.
-inline void SnapshotHistory::Track(ServerEntity& entity) {
+[[gnu::always_inline]] inline void SnapshotHistory::Track(ServerEntity& entity) {
     if (!entity.hasReplicationId()) [[unlikely]] {
         entity.AddReplicationId({_contexts.server().replicationManager().LastSyncId++});
     }
