@@ -1,6 +1,7 @@
 #include "client/battle/movement_views/tower_view_controller_part.h"
 
 #include "base/fields.h"
+#include "client/battle/movement_views/view_angles.h"
 #include "ecs_world/client_context.h"
 #include "ecs_world/contexts.h"
 #include "ecs_world/server_context.h"
@@ -47,9 +48,14 @@ void TowerViewControllerPart::Execute(Contexts& contexts, ClientEntity& entity, 
 }
 
 void TowerViewControllerPart::SetRotation(Quaternion rotation) {
-    _tower->SetRotation(rotation);
     if (_localRotation) {
-        _tower->SetLocalEulerAngles({0, _tower->LocalEulerAngles().y, 0});
+        // Only the yaw of the local rotation that it would take is kept: it is read off that rotation, which the tower
+        // need not take on the way.
+        const SceneObject* parent = _tower->Parent();
+        const Quaternion local = Normalized(parent != nullptr ? Inverse(parent->Rotation()) * rotation : rotation);
+        _tower->SetLocalEulerAngles({0, YawDegreesOf(local), 0});
+    } else {
+        _tower->SetRotation(rotation);
     }
     _savedRotation = _tower->LocalRotation();
 }

@@ -1,8 +1,12 @@
+#include <bit>
+#include <random>
+
 #include "client/battle/combat_views/effects/trail_sub_views.h"
 #include "client/battle/combat_views/weapons/weapon_mounts.h"
 #include "client/battle/game/battle_hud_service.h"
 #include "client/battle/hud/controls/shooting_joystick.h"
 #include "client/battle/hud/window/visibility_markers.h"
+#include "client/battle/movement_views/view_angles.h"
 #include "client/support/running_battle.h"
 #include "platform/assets/assets.h"
 #include "platform/graphics/material.h"
@@ -69,6 +73,31 @@ children: [{name: Holo, Mesh: {material: Vezavid/Armour}}, {name: Turret, Mesh: 
     };
     EXPECT_FLOAT_EQ(cutoff("Holo"), 0.25F);
     EXPECT_FLOAT_EQ(cutoff("Turret"), 0.75F);
+}
+
+TEST(ViewAngles, ReadTheSameBitsAsTheWholeEulerAngles) {
+    std::vector<Quaternion> rotations{Quaternion::Identity,
+                                      Quaternion{0, 0, 0, -1},
+                                      Quaternion::Euler({90, 30, 0}),
+                                      Quaternion::Euler({-90, 200, 10}),
+                                      Quaternion::Euler({89.999F, 45, 3}),
+                                      Quaternion::Euler({-0.0F, 359.99F, 0}),
+                                      Quaternion::AngleAxis(180, Vector3::Up),
+                                      Quaternion{0.5F, 0.5F, 0.5F, 0.5F} /* not of unit length below */};
+    rotations.push_back({0.7F, 0.1F, -0.2F, 1.9F});
+    std::mt19937 random(7);
+    std::uniform_real_distribution<float> part(-1, 1);
+    for (int i = 0; i < 2000; ++i) {
+        rotations.push_back(Normalized(Quaternion{part(random), part(random), part(random), part(random)}));
+    }
+    for (const Quaternion& rotation : rotations) {
+        const Vector3 whole = rotation.EulerAngles();
+        const PitchAndYaw some = PitchAndYawOf(rotation);
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(some.pitch), std::bit_cast<std::uint32_t>(whole.x)) << rotation;
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(some.yaw), std::bit_cast<std::uint32_t>(whole.y)) << rotation;
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(YawDegreesOf(rotation)), std::bit_cast<std::uint32_t>(whole.y))
+            << rotation;
+    }
 }
 
 TEST(GroupOrientationCompensation, TurnsAMountedGroupThatIsRolledOverByQuarterTurns) {

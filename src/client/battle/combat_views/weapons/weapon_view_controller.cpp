@@ -3,6 +3,7 @@
 #include "base/fields.h"
 #include "client/battle/combat_views/weapons/weapon_mounts.h"
 #include "client/battle/combat_views/weapons/weapon_template_settings.h"
+#include "client/battle/movement_views/view_angles.h"
 #include "ecs_world/client_entity.h"
 #include "shared/foundation/math_utils.h"
 #include "shared/simulation/game_layers.h"
@@ -88,9 +89,10 @@ void WeaponViewController::UpdateTargetFocus(Vector3 point, float deltaTime) {
         return;
     }
     SceneObject& object = Object();
-    const Vector3 wanted = LocalRotationToward(object, point).EulerAngles();
-    const Vector3 allowed{Clamp(MathExt::ClampAngle180(wanted.x), -_limits.top, _limits.bottom),
-                          Clamp(MathExt::ClampAngle180(wanted.y), -_limits.left, _limits.right), 0};
+    // The weapon does not roll: the roll of the wanted rotation is not worked out.
+    const PitchAndYaw wanted = PitchAndYawOf(LocalRotationToward(object, point));
+    const Vector3 allowed{Clamp(MathExt::ClampAngle180(wanted.pitch), -_limits.top, _limits.bottom),
+                          Clamp(MathExt::ClampAngle180(wanted.yaw), -_limits.left, _limits.right), 0};
     // A turn that ends within the frame lands on the allowed angles and needs nothing of the angles it leaves.
     const float turn = Clamp01(_aimSpeedMillis / deltaTime);
     object.SetLocalEulerAngles(turn < 1 ? LerpUnclamped(object.LocalEulerAngles(), allowed, turn) : allowed);
