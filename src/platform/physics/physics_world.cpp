@@ -528,6 +528,28 @@ void PhysicsWorld::WalkNear(Layer& layer, const Bounds& region, const auto& visi
     }
 }
 
+template <void (ITriggerListener::*Callback)(Collider&)>
+[[gnu::always_inline]] inline void PhysicsWorld::Deliver(const Touch& touch) {
+    if (!touch.trigger) {
+        return;
+    }
+    const auto& listeners = ListenersOf(*touch.trigger);
+    if (listeners.size() != 1) {
+        DeliverToAll(touch, Callback);
+        return;
+    }
+    // As a zone's tile has, which hundreds of touches a frame are told of: in line, with no copy of the list, and
+    // guarded as `RunGuarded` guards, which the compiler leaves out of line here.
+    const auto [component, listener] = listeners.front();
+    if (touch.other && component->IsRunning()) {
+        try {
+            (listener->*Callback)(*touch.other);
+        } catch (const std::exception&) {
+            LogSink::WriteException("A trigger listener failed");
+        }
+    }
+}
+
 void PhysicsWorld::OnPhase(FramePhase phase) {
     if (phase != FramePhase::Update) {
         return;
@@ -563,13 +585,13 @@ void PhysicsWorld::OnPhase(FramePhase phase) {
         _ended.push_back(was++);
     }
     for (const std::size_t ended : _ended) {
-        Deliver(_before[ended], &ITriggerListener::OnTriggerExit);
+        Deliver<&ITriggerListener::OnTriggerExit>(_before[ended]);
     }
     for (std::size_t i = 0; i < _touches.size(); ++i) {
         if (_began[i]) {
-            Deliver(_touches[i], &ITriggerListener::OnTriggerEnter);
+            Deliver<&ITriggerListener::OnTriggerEnter>(_touches[i]);
         }
-        Deliver(_touches[i], &ITriggerListener::OnTriggerStay);
+        Deliver<&ITriggerListener::OnTriggerStay>(_touches[i]);
     }
 }
 
@@ -1172,21 +1194,10 @@ bool PhysicsWorld::Ask(const ITriggerListener& listener, const Collider& other) 
     return answer;
 }
 
-void PhysicsWorld::Deliver(const Touch& touch, void (ITriggerListener::*callback)(Collider&)) {
-    if (!touch.trigger) {
-        return;
-    }
+void PhysicsWorld::DeliverToAll(const Touch& touch, void (ITriggerListener::*callback)(Collider&)) {
     // A listener may change what lies above the trigger, or destroy it. Listeners cannot deliver, so one copy serves
     // every call.
     const auto& listeners = ListenersOf(*touch.trigger);
-    if (listeners.size() == 1) {
-        // As a zone's tile has.
-        const auto [component, listener] = listeners.front();
-        if (touch.other && component->IsRunning()) {
-            RunGuarded("A trigger listener failed", [&] { (listener->*callback)(*touch.other); });
-        }
-        return;
-    }
     _told.assign(listeners.begin(), listeners.end());
     for (const auto& [component, listener] : _told) {
         if (touch.other && component->IsRunning()) {

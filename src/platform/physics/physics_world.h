@@ -267,7 +267,10 @@ private:
     }
     /// The same, from the answers that the collider keeps of this walk or from the listener.
     bool Ask(const ITriggerListener& listener, const Collider& other);
-    void Deliver(const Touch& touch, void (ITriggerListener::*callback)(Collider&));
+    template <void (ITriggerListener::*Callback)(Collider&)>
+    void Deliver(const Touch& touch);
+    /// The same for a trigger with other than one listener.
+    void DeliverToAll(const Touch& touch, void (ITriggerListener::*callback)(Collider&));
 
     std::vector<Layer> _layers;
     /// The running triggers with finite bounds, each in the volume of the bounds that its pairs were found for, so
