@@ -60,7 +60,9 @@ void AiServerTransferControlToOnlinePlayerSystem::Execute() {
     }
 }
 
-Maybe<RukActorId> AiServerTransferControlToOnlinePlayerSystem::FindNewBrain(const ServerEntity& entity) {
+// In line in the loop over every bot and brain, which mostly finds that the brain it had is online.
+[[gnu::always_inline]] inline Maybe<RukActorId>
+AiServerTransferControlToOnlinePlayerSystem::FindNewBrain(const ServerEntity& entity) {
     if (!entity.hasAiBrain()) {
         return _resolver.ResolverAiBrain();
     }
