@@ -216,25 +216,38 @@ void SoundEngine::Start(const SoundEvent& event, SoundEmitter& emitter) {
 }
 
 SoundEngine::Voice* SoundEngine::FindRoom(const Voice& newcomer) {
-    const bool crowded = std::ranges::count(_voices, newcomer.event, &Voice::event) >= newcomer.event->limit;
     // What would be missed: a short sound less the further it has played, a loop as much as it can be heard.
-    const auto worth = [&](const Voice& voice) {
-        if (crowded && voice.event != newcomer.event) {
-            return Infinity;
-        }
+    const auto worth = [](const Voice& voice) {
         if (voice.event == nullptr) {
             return -1.0F;
         }
         return voice.event->recipe.loop > 0 ? voice.gain * 4 : voice.gain * InverseLerp(voice.length, 0, voice.played);
     };
-    // The first of the least worth, each worked out once.
+    // The first of the least worth, each worked out once, in one walk that also counts the newcomer's own voices: an
+    // event that has as many as it allows may take only the place of one of them, the others then being worth all.
+    int own = 0;
     Voice* least = &_voices.front();
+    Voice* leastOwn = least;
     float leastWorth = worth(*least);
+    float leastOwnWorth = least->event == newcomer.event ? leastWorth : Infinity;
+    own += least->event == newcomer.event ? 1 : 0;
     for (Voice& voice : std::span(_voices).subspan(1)) {
-        if (const float one = worth(voice); one < leastWorth) {
+        const float one = worth(voice);
+        if (one < leastWorth) {
             least = &voice;
             leastWorth = one;
         }
+        if (voice.event == newcomer.event) {
+            ++own;
+            if (one < leastOwnWorth) {
+                leastOwn = &voice;
+                leastOwnWorth = one;
+            }
+        }
+    }
+    if (own >= newcomer.event->limit) {
+        least = leastOwn;
+        leastWorth = leastOwnWorth;
     }
     return leastWorth <= worth(newcomer) ? least : nullptr;
 }
