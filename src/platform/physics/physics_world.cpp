@@ -339,6 +339,7 @@ struct PhysicsWorld::Layer {
     Grid grid;
     int solids =
         0; ///< Colliders in the tree that are not triggers. Without any, a query that ignores triggers skips it.
+    bool builtWhole = false; ///< Whether the tree was once built up from its leaves as it arrived whole.
 };
 
 PhysicsWorld::PhysicsWorld(SceneWorld& world)
@@ -720,8 +721,11 @@ void PhysicsWorld::UpdateTree(Layer& layer) {
             // time, rather than split: casts then pass fewer branches. The search for that pair takes the cube of the
             // leaves, so a tree that arrives whole, as a map's layer does once as it loads, is built so from more.
             constexpr int BottomUpLeaves = 16;
+            // Only once a layer: a layer of zones' tiles that empties and fills again in play would pay for it in a
+            // frame of the fight.
             constexpr int WholeBottomUpLeaves = 128;
-            layer.tree.optimizeTopDown(arrivals == layer.tree.m_leaves ? WholeBottomUpLeaves : BottomUpLeaves);
+            const bool whole = arrivals == layer.tree.m_leaves && !std::exchange(layer.builtWhole, true);
+            layer.tree.optimizeTopDown(whole ? WholeBottomUpLeaves : BottomUpLeaves);
         } else {
             // Tiles of zones that come in bursts among a thousand others: a rebuild of them all would cost a hundred
             // times their arrival, and a pass of reinsertion for each keeps the tree from wearing down.
