@@ -235,7 +235,7 @@ IViewController& EngineViewService::CreateVfx(Contexts& contexts, ClientEntity& 
     SceneObject& object = Lease(
         effectName, position, direction == Vector3::Zero ? Quaternion::Identity : Quaternion::LookRotation(direction));
     auto& view = object.Get<VfxViewController>();
-    view.InitializeView(HierarchyLocator::CreateFrom(object), contexts, entity);
+    view.InitializeView(view.OwnLocator(), contexts, entity);
     if (owner != nullptr) {
         view.SetVirtualParent(*owner);
     }

@@ -8,6 +8,7 @@
 #include "meta_model/support/shipped_config.h"
 #include "platform/animation/animator.h"
 #include "platform/audio/sound_engine.h"
+#include "platform/graphics/particle_system.h"
 #include "shared/physics/movement_components.h"
 #include "shared/physics/transform_components.h"
 #include "shared/simulation/aim_utils.h"
@@ -309,7 +310,15 @@ TEST_F(FirefightTest, ViewsAreNamedAndUsedAgain) {
     views.DestroyView(first, view);
     views.DestroyView(first, view);
     EXPECT_FALSE(view.IsActive());
+    const std::vector<ParticleSystem*> particles = view.Transform().FindAllInChildren<ParticleSystem>();
+    ASSERT_EQ(particles.size(), 3);
+    for (ParticleSystem* each : particles) {
+        each->Stop();
+    }
     EXPECT_EQ(&views.CreateVfx(contexts, client.CreateEntity(), "Effects/Impact", {}, {}, nullptr), &view);
+    for (ParticleSystem* each : particles) {
+        EXPECT_TRUE(each->IsEmitting()) << "an effect used again plays from the start";
+    }
     EXPECT_NE(&views.CreateVfx(contexts, client.CreateEntity(), "Effects/Impact", {}, {}, nullptr), &view);
 
     EXPECT_THROW(views.CreateView(contexts, client.CreateEntity(), "Effects/Impact"), Exception);

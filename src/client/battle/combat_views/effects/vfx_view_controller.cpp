@@ -39,10 +39,24 @@ void VfxViewController::SetVirtualParent(SceneObject& parent) {
     Entity().ReplaceProcess({ProcessName, *this});
 }
 
+const std::shared_ptr<HierarchyLocator>& VfxViewController::OwnLocator() {
+    if (!_ownLocator) {
+        _ownLocator = HierarchyLocator::CreateFrom(Object());
+    }
+    return _ownLocator;
+}
+
 void VfxViewController::Restart() {
-    for (ParticleSystem* particles : Object().FindAllInChildren<ParticleSystem>(Inactive::Include)) {
-        particles->Clear(WithChildren::No);
-        particles->Play(WithChildren::No);
+    if (!std::exchange(_isParticlesFound, true)) {
+        for (ParticleSystem* particles : Object().FindAllInChildren<ParticleSystem>(Inactive::Include)) {
+            _particles.emplace_back(*particles);
+        }
+    }
+    for (const Ref<ParticleSystem>& particles : _particles) {
+        if (particles) {
+            particles->Clear(WithChildren::No);
+            particles->Play(WithChildren::No);
+        }
     }
 }
 

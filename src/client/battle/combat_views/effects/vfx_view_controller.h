@@ -5,6 +5,7 @@
 #include "client/battle/game/pool_view.h"
 #include "client/battle/game/view_process.h"
 #include "ecs_world/fwd.h"
+#include "platform/graphics/particle_system.h"
 #include "platform/graphics/ribbons.h"
 #include "shared/simulation/identities.h"
 #include "shared/simulation/view_controller.h"
@@ -43,6 +44,9 @@ public:
     SceneObject* VirtualParent() const { return _virtualParent.Get(); }
     void SetVirtualParent(SceneObject& parent);
 
+    /// The nodes of the effect's own subtree, found at its first lease: a pooled effect is leased again as it was.
+    const std::shared_ptr<HierarchyLocator>& OwnLocator();
+
     void Restart() override;
     void PrepareReturnToPool() override { _virtualParent = nullptr; }
     ProcessState Handle(Contexts& contexts, Shared::Entity& process, float deltaTime) override;
@@ -52,6 +56,9 @@ private:
     Ref<SceneObject> _virtualParent;
     Vector3 _virtualPosition;
     Vector3 _virtualDirection;
+    std::shared_ptr<HierarchyLocator> _ownLocator;
+    std::vector<Ref<ParticleSystem>> _particles; ///< found at the first restart
+    bool _isParticlesFound = false;
 };
 
 /// Stretches a beam effect from its weapon to the aim point or the nearest obstacle. It shrinks at once and grows back
