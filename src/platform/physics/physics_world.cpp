@@ -563,7 +563,6 @@ void PhysicsWorld::OnPhase(FramePhase phase) {
     FindTouches();
     _touches.clear();
     _ended.clear();
-    _began.assign(_pending.size(), true);
     std::size_t was = 0;
     for (std::size_t is = 0; is < _pending.size(); ++is) {
         Collider& trigger = *_pending[is].trigger;
@@ -573,14 +572,16 @@ void PhysicsWorld::OnPhase(FramePhase phase) {
             _ended.push_back(was++);
         }
         if (was < _before.size() && _before[was].serials == serials) {
-            _began[is] = false;
             Touch& before = _before[was++];
             if (before.trigger.Get() == &trigger && before.other.Get() == &other) {
                 _touches.push_back(std::move(before));
-                continue;
+                _touches.back().began = false;
+            } else {
+                _touches.push_back({&trigger, &other, serials, false});
             }
+            continue;
         }
-        _touches.push_back({&trigger, &other, serials});
+        _touches.push_back({&trigger, &other, serials, true});
     }
     while (was < _before.size()) {
         _ended.push_back(was++);
@@ -588,11 +589,11 @@ void PhysicsWorld::OnPhase(FramePhase phase) {
     for (const std::size_t ended : _ended) {
         Deliver<&ITriggerListener::OnTriggerExit>(_before[ended]);
     }
-    for (std::size_t i = 0; i < _touches.size(); ++i) {
-        if (_began[i]) {
-            Deliver<&ITriggerListener::OnTriggerEnter>(_touches[i]);
+    for (const Touch& touch : _touches) {
+        if (touch.began) {
+            Deliver<&ITriggerListener::OnTriggerEnter>(touch);
         }
-        Deliver<&ITriggerListener::OnTriggerStay>(_touches[i]);
+        Deliver<&ITriggerListener::OnTriggerStay>(touch);
     }
 }
 
@@ -1067,6 +1068,29 @@ void PhysicsWorld::CheckListeners(Collider& trigger) {
     });
 }
 
+inline PhysicsWorld::Kept PhysicsWorld::KeptOverlap(Collider& trigger, const Collider& other, std::size_t& kept) {
+    // Two boxes whose shapes kept their revisions since they were last tested, as tiles and robots that stand still
+    // do, overlap as they did. The answers go oldest solid first, as the pairs do.
+    std::vector<Collider::Tested>& tested = trigger._tested;
+    if (kept == 0 && trigger._testedRevision != trigger._shapeRevision) {
+        tested.clear();
+        trigger._testedRevision = trigger._shapeRevision;
+    }
+    while (kept < tested.size() && tested[kept].serial < other._serial) {
+        ++kept;
+    }
+    if (kept < tested.size() && tested[kept].serial == other._serial) {
+        Collider::Tested& known = tested[kept];
+        if (known.revision == other._shapeRevision) {
+            return known.overlaps ? Kept::Overlapping : Kept::Apart;
+        }
+        known.revision = other._shapeRevision;
+        return Kept::ToTest;
+    }
+    KeepRoom(trigger, other, kept);
+    return Kept::ToTest;
+}
+
 void PhysicsWorld::FindTouches() {
     _tests.clear();
     _pending.clear();
@@ -1156,32 +1180,14 @@ void PhysicsWorld::RunTests() {
     }
 }
 
-PhysicsWorld::Kept PhysicsWorld::KeptOverlap(Collider& trigger, const Collider& other, std::size_t& kept) {
-    // Two boxes whose shapes kept their revisions since they were last tested, as tiles and robots that stand still
-    // do, overlap as they did. The answers go oldest solid first, as the pairs do.
+void PhysicsWorld::KeepRoom(Collider& trigger, const Collider& other, std::size_t& kept) {
     std::vector<Collider::Tested>& tested = trigger._tested;
-    if (kept == 0 && trigger._testedRevision != trigger._shapeRevision) {
-        tested.clear();
-        trigger._testedRevision = trigger._shapeRevision;
-    }
-    while (kept < tested.size() && tested[kept].serial < other._serial) {
-        ++kept;
-    }
-    if (kept < tested.size() && tested[kept].serial == other._serial) {
-        Collider::Tested& known = tested[kept];
-        if (known.revision == other._shapeRevision) {
-            return known.overlaps ? Kept::Overlapping : Kept::Apart;
-        }
-        known.revision = other._shapeRevision;
-        return Kept::ToTest;
-    }
     if (tested.size() == MostKeptTests) {
         // Most of them are of solids that went away or out of reach.
         tested.clear();
         kept = 0;
     }
     tested.insert(tested.begin() + static_cast<std::ptrdiff_t>(kept), {other._serial, other._shapeRevision, false});
-    return Kept::ToTest;
 }
 
 bool PhysicsWorld::Ask(const ITriggerListener& listener, const Collider& other) {

@@ -160,6 +160,7 @@ private:
         Ref<Collider> trigger;
         Ref<Collider> other;
         std::pair<std::uint64_t, std::uint64_t> serials;
+        bool began = true; ///< In this frame.
     };
 
     /// The slots of `_above`, as a power of two.
@@ -252,7 +253,10 @@ private:
     /// the answer is kept once the test is done. `kept` is where the trigger's kept answers were left for the solid
     /// before.
     enum class Kept { Apart, Overlapping, ToTest };
-    Kept KeptOverlap(Collider& trigger, const Collider& other, std::size_t& kept);
+    inline Kept KeptOverlap(Collider& trigger, const Collider& other, std::size_t& kept);
+    /// Makes room, in order, for the answer of the test that `KeptOverlap` asks for; a trigger that keeps all it may
+    /// forgets them first.
+    void KeepRoom(Collider& trigger, const Collider& other, std::size_t& kept);
     /// Runs the frame's `_tests`, with the world's workers where they are many, and keeps the answers of boxes.
     void RunTests();
     bool Hears(const ITriggerListener& listener, const Collider& other) {
@@ -295,7 +299,6 @@ private:
     std::vector<Touch> _touches;
     std::vector<Touch> _before;      ///< Last frame's touches, to tell which are new and which are over.
     std::vector<std::size_t> _ended; ///< Of `_before`.
-    std::vector<bool> _began;        ///< For each of `_touches`.
     std::uint64_t _lastSerial = 0;
     std::uint64_t _walks = 0;    ///< Of `FindTouches`, which number what colliders remember of them.
     std::uint64_t _pairings = 0; ///< Of `PairSolid`, two numbers each, which mark the triggers that it went through.
