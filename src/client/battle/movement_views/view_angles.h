@@ -47,6 +47,12 @@ inline float YawDegreesOf(const Quaternion& rotation) {
     return ViewAngles::YawOf(basis, std::hypot(basis[2].x, basis[2].z));
 }
 
+/// The pitch of `EulerAngles`, alone.
+inline float PitchDegreesOf(const Quaternion& rotation) {
+    const glm::dmat3 basis = ViewAngles::BasisOf(rotation);
+    return ViewAngles::PositiveDegrees(std::atan2(-basis[2].y, std::hypot(basis[2].x, basis[2].z)));
+}
+
 /// The pitch and yaw of `EulerAngles`, without its roll.
 inline PitchAndYaw PitchAndYawOf(const Quaternion& rotation) {
     const glm::dmat3 basis = ViewAngles::BasisOf(rotation);

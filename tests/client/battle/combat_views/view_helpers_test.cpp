@@ -97,6 +97,8 @@ TEST(ViewAngles, ReadTheSameBitsAsTheWholeEulerAngles) {
         EXPECT_EQ(std::bit_cast<std::uint32_t>(some.yaw), std::bit_cast<std::uint32_t>(whole.y)) << rotation;
         EXPECT_EQ(std::bit_cast<std::uint32_t>(YawDegreesOf(rotation)), std::bit_cast<std::uint32_t>(whole.y))
             << rotation;
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(PitchDegreesOf(rotation)), std::bit_cast<std::uint32_t>(whole.x))
+            << rotation;
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "base/fields.h"
 #include "client/battle/movement_views/lod_level_tracker.h"
+#include "client/battle/movement_views/view_angles.h"
 #include "ecs_world/client_context.h"
 #include "ecs_world/contexts.h"
 #include "ecs_world/input_context.h"
@@ -149,7 +150,12 @@ void WeaponRotationProgress::Describe(Fields& fields) {
 }
 
 void WeaponRotationProgress::CustomUpdate(float) {
-    _progress = _curve.Evaluate(MathExt::ClampAngle360(Dot(Object().LocalEulerAngles(), _axis)) / 360);
+    // About the pitch axis, as the mounts turn, the angle is the pitch alone (which is never -0: the other two add
+    // nothing to it).
+    const Quaternion rotation = Object().LocalRotation();
+    const float angle =
+        Identical(_axis, Vector3::Right) ? PitchDegreesOf(rotation) : Dot(rotation.EulerAngles(), _axis);
+    _progress = _curve.Evaluate(MathExt::ClampAngle360(angle) / 360);
 }
 
 void WeaponSlotByProgress::Describe(Fields& fields) {
