@@ -118,7 +118,6 @@ int Mesh::VertexCount() const {
 
 void Mesh::OnEnabled() {
     Renderable::OnEnabled();
-    WatchPlacement();
     _stale = true;
 }
 
@@ -130,10 +129,12 @@ void Mesh::RefreshForm() const {
 }
 
 void Mesh::Refresh() const {
-    if (!_stale && IsRunning()) {
+    const std::uint32_t placements = Object().Placements();
+    if (!_stale && placements == _placedAt && IsRunning()) {
         return;
     }
     _stale = false;
+    _placedAt = placements;
     if (std::exchange(_formStale, false)) {
         RefreshForm();
     }

@@ -42,7 +42,6 @@ public:
 
 private:
     void OnEnabled() override;
-    void OnPlacementChanged() override { _stale = true; }
     void RefreshForm() const;
     void Refresh() const;
 
@@ -50,6 +49,9 @@ private:
     mutable std::array<PieceShape, 2> _placed; ///< Itself and its mirror image.
     mutable Bounds _bounds;
     mutable bool _stale = true;
+    /// The object's count of placements that `_placed` and `_bounds` were worked out at. A robot's meshes move in most
+    /// frames and are looked at only when drawn, so they do not watch the placement.
+    mutable std::uint32_t _placedAt = 0;
 
     // What follows from the form alone, kept since a robot's meshes move in every frame.
     mutable Bounds _localBounds;

@@ -42,6 +42,15 @@ void SceneComponent::OnLateUpdate() {
     LeavePhase(FramePhase::LateUpdate);
 }
 
+void SceneComponent::SetAsleep(FramePhase phase, bool /*asleep*/) {
+    // Only ever a change: the bit of its slot, where it has one, changes with it.
+    _asleep ^= PhaseBit(phase);
+    const auto index = static_cast<std::size_t>(phase);
+    if (const int slot = _slots[index]; slot >= 0) {
+        _world->_awake[index][static_cast<std::size_t>(slot) / 64] ^= std::uint64_t{1} << (slot % 64);
+    }
+}
+
 void SceneComponent::LeavePhase(FramePhase phase) {
     const auto index = static_cast<std::size_t>(phase);
     World().Delist(*this, index);

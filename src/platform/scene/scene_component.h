@@ -83,8 +83,16 @@ protected:
 
     /// While asleep in a phase it keeps its place in the phase's order but is not called there, until woken or enabled
     /// again. For one that is idle for a while and must come back in its old turn.
-    void SleepIn(FramePhase phase) { _asleep |= PhaseBit(phase); }
-    void WakeIn(FramePhase phase) { _asleep &= ~PhaseBit(phase); }
+    void SleepIn(FramePhase phase) {
+        if ((_asleep & PhaseBit(phase)) == 0) {
+            SetAsleep(phase, true);
+        }
+    }
+    void WakeIn(FramePhase phase) {
+        if ((_asleep & PhaseBit(phase)) != 0) {
+            SetAsleep(phase, false);
+        }
+    }
 
 private:
     friend class SceneObject;
@@ -109,6 +117,7 @@ private:
     /// Logs the exception that is being handled.
     void ReportFailure() const;
     void LeavePhase(FramePhase phase);
+    void SetAsleep(FramePhase phase, bool asleep);
     [[noreturn]] static void ThrowDetached();
 
     static constexpr unsigned PhaseBit(FramePhase phase) { return 1U << static_cast<unsigned>(phase); }

@@ -393,6 +393,7 @@ void SceneObject::UpdateLiveness(std::vector<SceneComponent*>& affected) {
 
 void SceneObject::InvalidateFreshPose() {
     _poseStale = true;
+    ++_placements;
     NotifyPlacementChanged();
     for (SceneObject* child : _children) {
         if (!child->_poseStale) {

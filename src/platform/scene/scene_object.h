@@ -115,6 +115,10 @@ public:
     void SetLocalScale(Vector3 scale);
 
     const Pose& WorldPose() const { return _poseStale ? RefreshWorldPose() : _worldPose; }
+    /// Counts the times the world pose went stale: while it stays, so does the world pose. For what keeps something
+    /// worked out from the pose and looks at it only now and then, which a watcher of the placement would be told of
+    /// in every frame that the object moves.
+    std::uint32_t Placements() const { return _placements; }
     Vector3 Position() const { return WorldPose().position; }
     Quaternion Rotation() const { return WorldPose().rotation; }
     Vector3 EulerAngles() const { return Rotation().EulerAngles(); }
@@ -315,6 +319,7 @@ private:
     /// only where there is one.
     bool _watched = false;
     std::uint32_t _revision = 0;
+    std::uint32_t _placements = 0;
     int _layer = 0;
     mutable Pose _worldPose;
     Pose _localPose;

@@ -1,6 +1,7 @@
 #include "platform/scene/scene_world.h"
 
 #include <algorithm>
+#include <bit>
 
 #include "base/exceptions.h"
 #include "platform/scene/field_copier.h"
@@ -301,17 +302,31 @@ void SceneWorld::RunPhase(FramePhase phase) {
         const auto firstHole = std::ranges::find(components, nullptr);
         const auto moved = static_cast<std::size_t>(firstHole - components.begin());
         components.erase(std::remove(firstHole, components.end(), nullptr), components.end());
-        for (std::size_t slot = moved; slot < components.size(); ++slot) {
-            components[slot]->_slots[index] = static_cast<int>(slot);
+        std::vector<std::uint64_t>& awake = _awake[index];
+        awake.assign((components.size() + 63) / 64, 0);
+        for (std::size_t slot = 0; slot < components.size(); ++slot) {
+            if (slot >= moved) {
+                components[slot]->_slots[index] = static_cast<int>(slot);
+            }
+            if ((components[slot]->_asleep & SceneComponent::PhaseBit(phase)) == 0) {
+                awake[slot / 64] |= std::uint64_t{1} << (slot % 64);
+            }
         }
     }
-    // Those that are enabled on the way wait for the next phase, where they are started first.
+    // Those that are enabled on the way wait for the next phase, where they are started first. A callback may wake or
+    // put to sleep those whose turn is still to come, so each word is read again after each call.
     _walking = index;
-    for (std::size_t slot = 0, count = components.size(); slot < count; ++slot) {
-        SceneComponent* component = components[slot];
-        if (component != nullptr && (component->_asleep & SceneComponent::PhaseBit(phase)) == 0) {
+    const std::size_t count = components.size();
+    for (std::size_t word = 0, words = (count + 63) / 64; word < words; ++word) {
+        const std::uint64_t inList =
+            word + 1 < words || count % 64 == 0 ? ~std::uint64_t{0} : (std::uint64_t{1} << (count % 64)) - 1;
+        std::uint64_t passed = 0;
+        for (std::uint64_t due; (due = _awake[index][word] & inList & ~passed) != 0;) {
+            const int bit = std::countr_zero(due);
+            passed = bit == 63 ? ~std::uint64_t{0} : (std::uint64_t{2} << bit) - 1;
+            const std::size_t slot = word * 64 + static_cast<std::size_t>(bit);
             _walkSlot = slot;
-            component->Invoke(Callbacks[index]);
+            components[slot]->Invoke(Callbacks[index]);
         }
     }
     _walking = ComponentPhaseCount;
@@ -358,12 +373,17 @@ void SceneWorld::Enlist(SceneComponent& component) {
             component._slots[phase] = static_cast<int>(_phases[phase].size());
             _phases[phase].push_back(&component);
         }
+        if (component._slots[phase] >= 0) {
+            MarkAwake(phase, static_cast<std::size_t>(component._slots[phase]), true);
+        }
     }
 }
 
 void SceneWorld::Delist(SceneComponent& component, std::size_t phase) {
     if (component._slots[phase] >= 0) {
-        _phases[phase][std::exchange(component._slots[phase], SceneComponent::NoSlot)] = nullptr;
+        const auto slot = static_cast<std::size_t>(std::exchange(component._slots[phase], SceneComponent::NoSlot));
+        _phases[phase][slot] = nullptr;
+        _awake[phase][slot / 64] &= ~(std::uint64_t{1} << (slot % 64));
         ++_phaseHoles[phase];
     }
 }

@@ -216,6 +216,14 @@ private:
     void StartNewComponents();
     void Enlist(SceneComponent& component);
     void Delist(SceneComponent& component, std::size_t phase);
+    void MarkAwake(std::size_t phase, std::size_t slot, bool awake) {
+        std::vector<std::uint64_t>& words = _awake[phase];
+        if (slot / 64 >= words.size()) {
+            words.resize(slot / 64 + 1);
+        }
+        const std::uint64_t bit = std::uint64_t{1} << (slot % 64);
+        words[slot / 64] = awake ? words[slot / 64] | bit : words[slot / 64] & ~bit;
+    }
     void DestroyDoomed();
     void FreeGarbage();
 
@@ -235,6 +243,9 @@ private:
     /// The running components of each phase, in the order they were enabled. Leaving one nulls its slot.
     std::array<std::vector<SceneComponent*>, ComponentPhaseCount> _phases;
     std::array<std::size_t, ComponentPhaseCount> _phaseHoles{}; ///< How many null slots a list has.
+    /// A bit for each slot of a list, set where its component is awake there. Most of what a phase holds may be asleep
+    /// (particle systems that rest), and the walk passes over those a word at a time.
+    std::array<std::vector<std::uint64_t>, ComponentPhaseCount> _awake;
     /// The frame that each phase's walk last came to its end in, and the phase and slot that a walk is at.
     std::array<std::int64_t, ComponentPhaseCount> _walked{-1, -1, -1, -1};
     std::size_t _walking = ComponentPhaseCount;

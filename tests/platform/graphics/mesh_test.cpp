@@ -59,6 +59,16 @@ TEST_F(Meshes, BoundsHoldTheTaperTheMirrorImageAndTheObjectsPlace) {
     EXPECT_EQ(mesh.WorldBounds(), Bounds::FromMinMax({-7, -2, -1}, {7, 2, 4}));
     mesh.Object().SetPosition({0, 10, 0});
     EXPECT_EQ(mesh.WorldBounds().center.y, 10);
+
+    // Below a parent that moves, once and twice between looks.
+    SceneObject& parent = Show("children:\n  - {position: [0, 1, 0], Mesh: {}}");
+    const Mesh& below = *parent.FindInChildren<Mesh>();
+    EXPECT_EQ(below.WorldBounds().center.y, 1);
+    parent.SetPosition({0, 5, 0});
+    EXPECT_EQ(below.WorldBounds().center.y, 6);
+    parent.SetPosition({0, 7, 0});
+    parent.SetPosition({0, 8, 0});
+    EXPECT_EQ(below.WorldBounds().center.y, 9);
 }
 
 TEST_F(Meshes, AnOwnMaterialChangesOneMeshAndGlobalsFillInTheRest) {

@@ -1,5 +1,6 @@
 #include <cmath>
 #include <random>
+#include <set>
 #include <utility>
 
 #include <gtest/gtest.h>
@@ -295,6 +296,57 @@ TEST_F(Scenes, ManyComponentsLeavingAndComingBackKeepTheOrderTheyCameIn) {
         std::string wanted;
         for (const Stepper* stepper : expected) {
             wanted += stepper->name;
+        }
+        ASSERT_EQ(heard, wanted) << "frame " << frame;
+    }
+}
+
+TEST_F(Scenes, ManySleepersLeavingComingBackAndWakingKeepTheirTurns) {
+    // Over 64, asleep and awake, while holes in the list come and go both fewer and more than it closes up at once: one
+    // that comes back is awake, in a turn behind the others.
+    std::string heard;
+    std::vector<Sleeper*> sleepers;
+    for (int i = 0; i < 150; ++i) {
+        Sleeper& sleeper = world.Create("Sleeper").Add<Sleeper>();
+        sleeper.heard = &heard;
+        sleeper.name = static_cast<char>(i + 1);
+        sleepers.push_back(&sleeper);
+    }
+    std::vector<Sleeper*> turns = sleepers;
+    std::set<Sleeper*> asleep;
+    std::mt19937 chance(11);
+    for (int frame = 0; frame < 200; ++frame) {
+        const int changes = frame % 3 == 0 ? 40 : 3;
+        for (int i = 0; i < changes; ++i) {
+            Sleeper* sleeper = sleepers[chance() % sleepers.size()];
+            switch (chance() % 3) {
+            case 0: {
+                const bool enable = !sleeper->IsEnabled();
+                sleeper->SetEnabled(enable);
+                std::erase(turns, sleeper);
+                if (enable) {
+                    turns.push_back(sleeper);
+                    asleep.erase(sleeper);
+                }
+                break;
+            }
+            case 1:
+                sleeper->Sleep();
+                asleep.insert(sleeper);
+                break;
+            default:
+                sleeper->Wake();
+                asleep.erase(sleeper);
+                break;
+            }
+        }
+        heard.clear();
+        world.Tick(FrameSeconds);
+        std::string wanted;
+        for (Sleeper* sleeper : turns) {
+            if (!asleep.contains(sleeper)) {
+                wanted += sleeper->name;
+            }
         }
         ASSERT_EQ(heard, wanted) << "frame " << frame;
     }
