@@ -105,8 +105,19 @@ const std::vector<PrewarmConfig::Record>& PrewarmConfig::Settings() const {
 /// On an instance that belongs to a pool.
 class EngineViewService::PoolMember final : public SceneComponent {
 public:
+    /// The nodes of the object's own subtree, found at its first lease: a pooled view is leased again as it was.
+    const std::shared_ptr<HierarchyLocator>& Locator() {
+        if (!_locator) {
+            _locator = HierarchyLocator::CreateFrom(Object());
+        }
+        return _locator;
+    }
+
     std::string assetPath;
     bool isIdle = false;
+
+private:
+    std::shared_ptr<HierarchyLocator> _locator;
 };
 
 EngineViewService::EngineViewService(IResourceContextManager& resources, IProcessAggregatorsFactory& processAggregators,
@@ -167,7 +178,8 @@ IViewController& EngineViewService::CreateView(Contexts& contexts, ClientEntity&
     }
     TryAttachWeaponDescription(object, entity, contexts, _gameConfig);
     PrepareMetaDataSlaves(object, entity);
-    view.InitializeView(HierarchyLocator::CreateFrom(object), contexts, entity);
+    auto* member = object.Find<PoolMember>();
+    view.InitializeView(member != nullptr ? member->Locator() : HierarchyLocator::CreateFrom(object), contexts, entity);
     entity.AddView({view});
     AttachToGroup(object, group);
     EmbedParts(object, contexts, entity);
@@ -235,7 +247,7 @@ IViewController& EngineViewService::CreateVfx(Contexts& contexts, ClientEntity& 
     SceneObject& object = Lease(
         effectName, position, direction == Vector3::Zero ? Quaternion::Identity : Quaternion::LookRotation(direction));
     auto& view = object.Get<VfxViewController>();
-    view.InitializeView(view.OwnLocator(), contexts, entity);
+    view.InitializeView(object.Get<PoolMember>().Locator(), contexts, entity);
     if (owner != nullptr) {
         view.SetVirtualParent(*owner);
     }

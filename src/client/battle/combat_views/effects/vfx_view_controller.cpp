@@ -39,13 +39,6 @@ void VfxViewController::SetVirtualParent(SceneObject& parent) {
     Entity().ReplaceProcess({ProcessName, *this});
 }
 
-const std::shared_ptr<HierarchyLocator>& VfxViewController::OwnLocator() {
-    if (!_ownLocator) {
-        _ownLocator = HierarchyLocator::CreateFrom(Object());
-    }
-    return _ownLocator;
-}
-
 void VfxViewController::Restart() {
     if (!std::exchange(_isParticlesFound, true)) {
         for (ParticleSystem* particles : Object().FindAllInChildren<ParticleSystem>(Inactive::Include)) {

@@ -44,9 +44,6 @@ public:
     SceneObject* VirtualParent() const { return _virtualParent.Get(); }
     void SetVirtualParent(SceneObject& parent);
 
-    /// The nodes of the effect's own subtree, found at its first lease: a pooled effect is leased again as it was.
-    const std::shared_ptr<HierarchyLocator>& OwnLocator();
-
     void Restart() override;
     void PrepareReturnToPool() override { _virtualParent = nullptr; }
     ProcessState Handle(Contexts& contexts, Shared::Entity& process, float deltaTime) override;
@@ -56,7 +53,6 @@ private:
     Ref<SceneObject> _virtualParent;
     Vector3 _virtualPosition;
     Vector3 _virtualDirection;
-    std::shared_ptr<HierarchyLocator> _ownLocator;
     std::vector<Ref<ParticleSystem>> _particles; ///< found at the first restart
     bool _isParticlesFound = false;
 };
