@@ -42,7 +42,7 @@ void SceneComponent::OnLateUpdate() {
     LeavePhase(FramePhase::LateUpdate);
 }
 
-void SceneComponent::SetAsleep(FramePhase phase, bool /*asleep*/) {
+void SceneComponent::ToggleAsleep(FramePhase phase) {
     // Only ever a change: the bit of its slot, where it has one, changes with it.
     _asleep ^= PhaseBit(phase);
     const auto index = static_cast<std::size_t>(phase);

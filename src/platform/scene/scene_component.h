@@ -85,12 +85,12 @@ protected:
     /// again. For one that is idle for a while and must come back in its old turn.
     void SleepIn(FramePhase phase) {
         if ((_asleep & PhaseBit(phase)) == 0) {
-            SetAsleep(phase, true);
+            ToggleAsleep(phase);
         }
     }
     void WakeIn(FramePhase phase) {
         if ((_asleep & PhaseBit(phase)) != 0) {
-            SetAsleep(phase, false);
+            ToggleAsleep(phase);
         }
     }
 
@@ -117,7 +117,8 @@ private:
     /// Logs the exception that is being handled.
     void ReportFailure() const;
     void LeavePhase(FramePhase phase);
-    void SetAsleep(FramePhase phase, bool asleep);
+    /// Puts it to sleep in the phase, or wakes it there: only ever called for a change.
+    void ToggleAsleep(FramePhase phase);
     [[noreturn]] static void ThrowDetached();
 
     static constexpr unsigned PhaseBit(FramePhase phase) { return 1U << static_cast<unsigned>(phase); }
