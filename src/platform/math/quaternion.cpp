@@ -8,6 +8,7 @@
 #include <fmt/format.h>
 #include <glm/gtc/quaternion.hpp>
 
+#include "platform/math/euler_angles.h"
 #include "platform/math/matrix.h"
 
 namespace Qel::Platform {
@@ -20,26 +21,11 @@ Quaternion Blend(Quaternion a, float weightA, Quaternion b, float weightB) {
                                  a.z * weightA + b.z * weightB, a.w * weightA + b.w * weightB});
 }
 
-/// Rounding noise just below zero reads as 0, not as 359.9999.
-float PositiveDegrees(double radians) {
-    constexpr double Noise = 1e-4;
-    const double degrees = radians * 180 / std::numbers::pi;
-    return static_cast<float>(degrees < -Noise ? degrees + 360 : std::max(0.0, degrees));
-}
-
 Vector3 ComputeEulerAngles(const Quaternion& rotation) {
-    const glm::dmat3 basis = glm::mat3_cast(glm::normalize(glm::dquat(rotation.w, rotation.x, rotation.y, rotation.z)));
-    const double pitchSine = -basis[2].y;
-    const double pitchCosine = std::hypot(basis[2].x, basis[2].z);
-    const float pitch = PositiveDegrees(std::atan2(pitchSine, pitchCosine));
-
-    // Looking straight up or down, yaw and roll are one freedom: all of it is reported as yaw.
-    constexpr double PoleCosine = 1e-4;
-    if (pitchCosine < PoleCosine) {
-        return {pitch, PositiveDegrees(std::atan2(-basis[0].z, basis[0].x)), 0};
-    }
-    return {pitch, PositiveDegrees(std::atan2(basis[2].x, basis[2].z)),
-            PositiveDegrees(std::atan2(basis[0].y, basis[1].y))};
+    const glm::dmat3 basis = EulerSteps::BasisOf(rotation);
+    const double pitchCosine = EulerSteps::PitchCosineOf(basis);
+    return {EulerSteps::PitchOf(basis, pitchCosine), EulerSteps::YawOf(basis, pitchCosine),
+            EulerSteps::RollOf(basis, pitchCosine)};
 }
 
 } // namespace

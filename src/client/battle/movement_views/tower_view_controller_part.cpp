@@ -1,10 +1,10 @@
 #include "client/battle/movement_views/tower_view_controller_part.h"
 
 #include "base/fields.h"
-#include "client/battle/movement_views/view_angles.h"
 #include "ecs_world/client_context.h"
 #include "ecs_world/contexts.h"
 #include "ecs_world/server_context.h"
+#include "platform/math/euler_angles.h"
 #include "platform/scene/scene_world.h"
 #include "shared/bots/ai_components.h"
 #include "shared/physics/movement_components.h"

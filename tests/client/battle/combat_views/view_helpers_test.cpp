@@ -6,11 +6,11 @@
 #include "client/battle/game/battle_hud_service.h"
 #include "client/battle/hud/controls/shooting_joystick.h"
 #include "client/battle/hud/window/visibility_markers.h"
-#include "client/battle/movement_views/view_angles.h"
 #include "client/support/running_battle.h"
 #include "platform/assets/assets.h"
 #include "platform/graphics/material.h"
 #include "platform/graphics/renderable.h"
+#include "platform/math/euler_angles.h"
 #include "platform/physics/colliders.h"
 #include "platform/support/test_world.h"
 

@@ -2,7 +2,6 @@
 
 #include "base/fields.h"
 #include "client/battle/movement_views/lod_level_tracker.h"
-#include "client/battle/movement_views/view_angles.h"
 #include "ecs_world/client_context.h"
 #include "ecs_world/contexts.h"
 #include "ecs_world/input_context.h"
@@ -11,6 +10,7 @@
 #include "platform/animation/inverse_kinematics.h"
 #include "platform/graphics/lighting.h"
 #include "platform/graphics/renderable.h"
+#include "platform/math/euler_angles.h"
 #include "platform/physics/colliders.h"
 #include "platform/scene/scene_world.h"
 #include "shared/foundation/log.h"
