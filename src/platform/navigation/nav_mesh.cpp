@@ -50,8 +50,9 @@ float Outside(float value, float min, float max) {
 
 /// The polygon nearest to a point as the mesh's own search chooses it: by the square of the distance, or, for a
 /// polygon right under or over the point, of how much further than a climb its height lies; the first of equals
-/// wins. A polygon whose box lies further than the nearest so far cannot win, so its nearest point is not worked out:
-/// a destination is looked for within tens of metres, among a few hundred polygons.
+/// wins. A polygon whose box lies as far as the nearest so far or further cannot win, so its nearest point is not
+/// worked out: a destination is looked for within tens of metres, among a few hundred polygons, and once a polygon
+/// right under a point is found within a climb no other is measured.
 class NearestPolygon final : public dtPolyQuery {
 public:
     NearestPolygon(const dtNavMeshQuery& query, const dtMeshTile* firstTile,
@@ -63,7 +64,7 @@ public:
         const float climb = tile->header->walkableClimb;
         for (int i = 0; i < count; ++i) {
             if (polys[i]->getType() != DT_POLYTYPE_OFFMESH_CONNECTION && tileIndex < _boxes.size() &&
-                LeastSquared(_boxes[tileIndex][static_cast<std::size_t>(polys[i] - tile->polys)], climb) >
+                LeastSquared(_boxes[tileIndex][static_cast<std::size_t>(polys[i] - tile->polys)], climb) >=
                     _nearestSquared) {
                 continue;
             }
