@@ -38,6 +38,11 @@ Vector3 ToVector3(const float* v) {
 /// What a polygon's nearest point, worked out in floats, may lie outside the box of its corners and heights.
 constexpr float BoxSlack = 0.01F;
 
+/// The half width of the box searched first for the polygon nearest to a point, and what a polygon outside it may,
+/// in floats, count for less than it should. Metres.
+constexpr float NearSearch = 2.5F;
+constexpr float NearSearchSlack = 0.05F;
+
 /// How far a value lies outside a range.
 float Outside(float value, float min, float max) {
     return std::max({min - value, value - max, 0.0F});
@@ -45,8 +50,9 @@ float Outside(float value, float min, float max) {
 
 /// The polygon nearest to a point as the mesh's own search chooses it: by the square of the distance, or, for a
 /// polygon right under or over the point, of how much further than a climb its height lies; the first of equals
-/// wins. A polygon whose box lies further than the nearest so far cannot win, so its nearest point is not worked out:
-/// a destination is looked for within tens of metres, among a few hundred polygons.
+/// wins. A polygon whose box lies as far as the nearest so far or further cannot win, so its nearest point is not
+/// worked out: a destination is looked for within tens of metres, among a few hundred polygons, and once a polygon
+/// right under a point is found within a climb no other is measured.
 class NearestPolygon final : public dtPolyQuery {
 public:
     NearestPolygon(const dtNavMeshQuery& query, const dtMeshTile* firstTile,
@@ -58,7 +64,7 @@ public:
         const float climb = tile->header->walkableClimb;
         for (int i = 0; i < count; ++i) {
             if (polys[i]->getType() != DT_POLYTYPE_OFFMESH_CONNECTION && tileIndex < _boxes.size() &&
-                LeastSquared(_boxes[tileIndex][static_cast<std::size_t>(polys[i] - tile->polys)], climb) >
+                LeastSquared(_boxes[tileIndex][static_cast<std::size_t>(polys[i] - tile->polys)], climb) >=
                     _nearestSquared) {
                 continue;
             }
@@ -84,6 +90,8 @@ public:
 
     dtPolyRef NearestRef() const { return _nearestRef; }
     const Floats& Nearest() const { return _nearest; }
+    /// What the nearest counts for: the square of a distance.
+    float NearestSquared() const { return _nearestSquared; }
 
 private:
     /// At most what the search counts for a polygon within the box.
@@ -373,12 +381,27 @@ std::optional<NavMesh::Spot> NavMesh::LocateAnew(Vector3 point, float radius) co
     const dtQueryFilter filter;
     const Floats center = ToFloats(point);
     const dtNavMesh& mesh = *_mesh;
+    const float reach = std::min(radius, WidestSearch);
+    const auto spotOf = [&](const NearestPolygon& search) {
+        const dtPolyRef polygon = search.NearestRef();
+        const Spot spot{polygon, ToVector3(search.Nearest().data())};
+        return polygon != 0 && Distance(spot.point, point) <= radius ? std::optional(spot) : std::nullopt;
+    };
+    // Most points asked about stand on the ground or just above it: a bot, a waypoint. A polygon that lies wholly
+    // outside a small box around the point counts for more than the box's half width less a climb, whether beside the
+    // point or under it, so a nearest found in that box that counts for less is the nearest of the whole search; the
+    // polygons of the small box are those of the wide one that overlap it, in the same order, so equals fall the same.
+    const float climb = mesh.getTile(0)->header->walkableClimb;
+    if (const float beyond = NearSearch - climb - NearSearchSlack; NearSearch < reach && beyond > 0) {
+        NearestPolygon near(*_query, mesh.getTile(0), _boxes, center.data());
+        _query->queryPolygons(center.data(), ToFloats(Vector3::One * NearSearch).data(), &filter, &near);
+        if (near.NearestRef() != 0 && near.NearestSquared() < beyond * beyond) {
+            return spotOf(near);
+        }
+    }
     NearestPolygon search(*_query, mesh.getTile(0), _boxes, center.data());
-    _query->queryPolygons(center.data(), ToFloats(Vector3::One * std::min(radius, WidestSearch)).data(), &filter,
-                          &search);
-    const dtPolyRef polygon = search.NearestRef();
-    const Spot spot{polygon, ToVector3(search.Nearest().data())};
-    return polygon != 0 && Distance(spot.point, point) <= radius ? std::optional(spot) : std::nullopt;
+    _query->queryPolygons(center.data(), ToFloats(Vector3::One * reach).data(), &filter, &search);
+    return spotOf(search);
 }
 
 } // namespace Qel::Platform

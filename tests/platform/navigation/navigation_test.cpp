@@ -227,14 +227,17 @@ TEST(NavMesh, TheNearestGroundIsFoundAmongFurtherPolygons) {
         std::optional<Vector3> nearest;
     };
     const std::vector<Case> cases{
-        {{3, 0.5F, 0}, 30, Vector3{11, 0, 0}},    // the east island's edge, with the west one in the box too
-        {{-8, 0.5F, 0}, 30, Vector3{-16, 0, 0}},  // and the west one's
-        {{0, 9, 15}, 30, Vector3{0, 3, 15}},      // above the deck
-        {{0, -6, 15}, 30, Vector3{0, 3, 15}},     // under it
-        {{-20, 40, 0}, 60, Vector3{-20, 0, 0}},   // high above the west island, the others nearer sideways
-        {{0, 3, 6}, 30, Vector3{0, 3, 11}},       // beside the deck, level with it
-        {{4, 6, -15}, 30, Vector3{4, 1.7F, -15}}, // over the ramp, whose surface rises between its corners
-        {{3, 0.5F, 0}, 5, std::nullopt},          // nothing so near
+        {{3, 0.5F, 0}, 30, Vector3{11, 0, 0}},     // the east island's edge, with the west one in the box too
+        {{-8, 0.5F, 0}, 30, Vector3{-16, 0, 0}},   // and the west one's
+        {{0, 9, 15}, 30, Vector3{0, 3, 15}},       // above the deck
+        {{0, -6, 15}, 30, Vector3{0, 3, 15}},      // under it
+        {{-20, 40, 0}, 60, Vector3{-20, 0, 0}},    // high above the west island, the others nearer sideways
+        {{0, 3, 6}, 30, Vector3{0, 3, 11}},        // beside the deck, level with it
+        {{4, 6, -15}, 30, Vector3{4, 1.7F, -15}},  // over the ramp, whose surface rises between its corners
+        {{3, 0.5F, 0}, 5, std::nullopt},           // nothing so near
+        {{0, 3.4F, 15}, 30, Vector3{0, 3, 15}},    // just above the deck, found in a small box around the point
+        {{11.5F, 0.5F, 3}, 30, Vector3{11, 0, 3}}, // a step off the east island's edge, level with it
+        {{9, 0.5F, 0}, 30, Vector3{11, 0, 0}},     // two metres off, too far to settle in the small box
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.point.x << " " << c.point.y << " " << c.point.z);
