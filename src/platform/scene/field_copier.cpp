@@ -9,18 +9,31 @@ namespace {
 
 constexpr auto OriginalOf = &std::pair<const Referable*, Referable*>::first;
 
+/// The copier of this thread whose twins are sorted by their originals. They are sorted only as a copy writes its first
+/// reference: most copies, such as a zone's tiles, write none, and sorting them cost a tile some 1 K instructions.
+thread_local const FieldCopier* sortedTwins = nullptr;
+
 } // namespace
 
 void FieldCopier::Pair(const SceneObject& original, SceneObject& twin) {
     _twins.emplace_back(&original, &twin);
+    if (sortedTwins == this) {
+        sortedTwins = nullptr;
+    }
 }
 
 void FieldCopier::Pair(SceneComponent& original, SceneComponent& twin) {
     _twins.emplace_back(&original, &twin);
+    if (sortedTwins == this) {
+        sortedTwins = nullptr;
+    }
     _components.emplace_back(&original, &twin);
 }
 
 void FieldCopier::Clear() {
+    if (sortedTwins == this) {
+        sortedTwins = nullptr;
+    }
     _twins.clear();
     _components.clear();
     _stowed.clear();
@@ -28,7 +41,6 @@ void FieldCopier::Clear() {
 }
 
 void FieldCopier::CopyFields() {
-    std::ranges::sort(_twins, {}, OriginalOf);
     const FieldOptions options{.positional = true, .context = this};
 
     // One list serves all components, so that it is allocated once.
@@ -46,12 +58,23 @@ void FieldCopier::CopyFields() {
 }
 
 Referable& FieldCopier::ReadReference(const Document& source, const RefKind&) {
-    return *std::any_cast<Referable*>(Stowed(source));
+    Referable* target = nullptr;
+    std::memcpy(&target, _plain.data() + source.AsInteger(), sizeof target);
+    return *target;
 }
 
 Document FieldCopier::WriteReference(Referable& target) {
+    if (sortedTwins != this) {
+        std::ranges::sort(_twins, {}, OriginalOf);
+        sortedTwins = this;
+    }
     const auto pair = std::ranges::lower_bound(_twins, &target, {}, OriginalOf);
-    return Stow(pair != _twins.end() && pair->first == &target ? pair->second : &target);
+    Referable* const twin = pair != _twins.end() && pair->first == &target ? pair->second : &target;
+    // A reference passes as the bytes of its pointer among the plain values, not as a value stowed apart.
+    const auto* bytes = reinterpret_cast<const std::byte*>(&twin);
+    const auto offset = static_cast<std::int64_t>(_plain.size());
+    _plain.insert(_plain.end(), bytes, bytes + sizeof twin);
+    return offset;
 }
 
 int FieldCopier::ReadLayer(const Document& source) {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/scene/field_copier.h"
 #include "platform/support/test_world.h"
 
 namespace Qel::Platform {
@@ -648,6 +649,48 @@ TEST_F(Scenes, OnlyKeptObjectsSurviveAChangeOfScene) {
     world.ReplaceScenes("Next");
     EXPECT_TRUE(kept);
     EXPECT_THROW(lost->Name(), Exception);
+}
+
+/// Holds values that a copy cannot take as plain bytes, and a reference that a copy turns to its own objects.
+struct Carrier final : SceneComponent {
+    std::vector<std::string> texts;
+    std::string name;
+    Ref<SceneObject> target;
+
+    void Describe(Fields& fields) override {
+        FieldCopier::Plain(fields, texts, [&] { fields("texts", texts); });
+        FieldCopier::Plain(fields, name, [&] { fields("name", name); });
+        fields("target", target);
+    }
+};
+
+TEST_F(Scenes, CopiesTakeValuesThatAreNotPlainBytesExactlyAndReferToTheirOwnObjects) {
+    // Many values and references in one copy, and a copy again after it by the same copier.
+    SceneObject& original = world.Create("Original");
+    original.SetActive(false);
+    const Ref<SceneObject> outside = world.Create("Outside");
+    constexpr int Children = 300;
+    for (int i = 0; i < Children; ++i) {
+        SceneObject& child = world.Create(Format("Child{0}", i), &original);
+        auto& carrier = child.Add<Carrier>();
+        carrier.texts = {std::string(40, static_cast<char>('a' + i % 26)), ToText(i)};
+        carrier.name = Format("a name long enough to need room of its own, number {0}", i);
+        carrier.target = i % 2 == 0 ? &child : outside.Get();
+    }
+    for (int round = 0; round < 2; ++round) {
+        const SceneObject& copy = world.Instantiate(original);
+        EXPECT_EQ(copy.Name(), "Original(Clone)");
+        ASSERT_EQ(copy.Children().size(), static_cast<std::size_t>(Children));
+        for (int i = 0; i < Children; ++i) {
+            const SceneObject& child = *copy.Children()[i];
+            const auto& carrier = child.Get<Carrier>();
+            const auto& source = original.Children()[i]->Get<Carrier>();
+            EXPECT_EQ(child.Name(), Format("Child{0}", i)) << "only the copy's root takes the suffix";
+            EXPECT_EQ(carrier.texts, source.texts);
+            EXPECT_EQ(carrier.name, source.name);
+            EXPECT_EQ(carrier.target.Get(), i % 2 == 0 ? &child : outside.Get());
+        }
+    }
 }
 
 } // namespace
