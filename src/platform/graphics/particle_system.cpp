@@ -4,7 +4,7 @@
 
 #include "platform/graphics/draw_set.h"
 #include "platform/graphics/graphics.h"
-#include "platform/scene/field_copier.h"
+#include "platform/scene/field_copier_originals.h"
 #include "platform/scene/scene_world.h"
 
 namespace Qel::Platform {
@@ -178,30 +178,33 @@ ParticleSystem::~ParticleSystem() {
 
 void ParticleSystem::Describe(Fields& fields) {
     Renderable::Describe(fields);
-    FieldCopier::Plain(fields, _settings, [&] {
-        fields("playOnEnable", _settings.playOnEnable);
-        fields("loop", _settings.loop);
-        fields("delay", _settings.delay);
-        fields("duration", _settings.duration);
-        fields("burst", _settings.burst);
-        fields("rate", _settings.rate);
-        fields("ratePerMetre", _settings.ratePerMetre);
-        fields("maxParticles", _settings.maxParticles);
-        fields("local", _settings.local);
-        fields("lifetime", _settings.lifetime);
-        fields("speed", _settings.speed);
-        fields("size", _settings.size);
-        fields("spread", _settings.spread);
-        fields("volume", _settings.volume);
-        fields("spin", _settings.spin);
-        fields("gravity", _settings.gravity);
-        fields("drag", _settings.drag);
-        fields("form", _settings.form);
-        fields("length", _settings.length);
-        fields("stretch", _settings.stretch);
-        fields("colors", _settings.colors);
-        fields("growth", _settings.growth);
-    });
+    DescribeFromOriginal(
+        fields,
+        [&] {
+            fields("playOnEnable", _settings.playOnEnable);
+            fields("loop", _settings.loop);
+            fields("delay", _settings.delay);
+            fields("duration", _settings.duration);
+            fields("burst", _settings.burst);
+            fields("rate", _settings.rate);
+            fields("ratePerMetre", _settings.ratePerMetre);
+            fields("maxParticles", _settings.maxParticles);
+            fields("local", _settings.local);
+            fields("lifetime", _settings.lifetime);
+            fields("speed", _settings.speed);
+            fields("size", _settings.size);
+            fields("spread", _settings.spread);
+            fields("volume", _settings.volume);
+            fields("spin", _settings.spin);
+            fields("gravity", _settings.gravity);
+            fields("drag", _settings.drag);
+            fields("form", _settings.form);
+            fields("length", _settings.length);
+            fields("stretch", _settings.stretch);
+            fields("colors", _settings.colors);
+            fields("growth", _settings.growth);
+        },
+        _settings);
 }
 
 std::vector<ParticleSystem*> ParticleSystem::Group(WithChildren children) {

@@ -2,17 +2,20 @@
 
 #include "platform/graphics/draw_set.h"
 #include "platform/graphics/graphics.h"
-#include "platform/scene/field_copier.h"
+#include "platform/scene/field_copier_originals.h"
 #include "platform/scene/scene_world.h"
 
 namespace Qel::Platform {
 
 void Renderable::Describe(Fields& fields) {
-    FieldCopier::Plain(fields, _look, [&] {
-        fields("material", _look.materialName);
-        fields("tint", _look.tint);
-        fields("shadow", _look.castsShadow);
-    });
+    DescribeFromOriginal(
+        fields,
+        [&] {
+            fields("material", _look.materialName);
+            fields("tint", _look.tint);
+            fields("shadow", _look.castsShadow);
+        },
+        _look);
 }
 
 void Renderable::OnLoaded() {

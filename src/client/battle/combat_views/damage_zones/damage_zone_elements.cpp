@@ -13,7 +13,7 @@
 #include "platform/math/scalar.h"
 #include "platform/physics/colliders.h"
 #include "platform/scene/component_casts.h"
-#include "platform/scene/field_copier.h"
+#include "platform/scene/field_copier_originals.h"
 #include "platform/scene/scene_object.h"
 #include "platform/scene/scene_world.h"
 
@@ -61,21 +61,6 @@ void ReserveFew(std::vector<Ref<DamageZoneElement>>& tiles) {
     constexpr std::size_t Few = 4;
     if (tiles.capacity() == 0) {
         tiles.reserve(Few);
-    }
-}
-
-/// Values that refer to no object: `describe` lists them, unless this walk is a copy, which takes them in one piece
-/// rather than a field each.
-template <class Describe, class... Values>
-void DescribeTogether(Fields& fields, Describe&& describe, Values&... values) {
-    if (FieldCopier::Of(fields) == nullptr) {
-        describe();
-        return;
-    }
-    std::tuple<Values...> together{values...};
-    FieldCopier::Plain(fields, together, [] {});
-    if (fields.IsReading()) {
-        std::tie(values...) = std::move(together);
     }
 }
 
@@ -440,7 +425,7 @@ void DamageZoneElementFX3DStartSizeParams::Describe(Fields& fields) {
 void DamageZoneElementFX3DStartSize::Describe(Fields& fields) {
     DamageZoneElementFX::Describe(fields);
     // Each tile is a copy of its template, so its lists of plain values are copied whole.
-    FieldCopier::Plain(fields, sizeParams, [&] { fields("sizeParams", sizeParams); });
+    DescribeFromOriginal(fields, [&] { fields("sizeParams", sizeParams); }, sizeParams);
 }
 
 void DamageZoneElementFX3DStartSize::SetIntensity(float intensity) {
@@ -456,7 +441,7 @@ void DamageZoneElementFXColorOverLifeTimeParams::Describe(Fields& fields) {
 
 void DamageZoneElementFXColorOverLifeTime::Describe(Fields& fields) {
     DamageZoneElementFX::Describe(fields);
-    FieldCopier::Plain(fields, colorParams, [&] { fields("colorParams", colorParams); });
+    DescribeFromOriginal(fields, [&] { fields("colorParams", colorParams); }, colorParams);
 }
 
 void DamageZoneElementFXColorOverLifeTime::SetIntensity(float intensity) {
@@ -472,7 +457,7 @@ void DamageZoneElementFXSizeOverLifeTimeParams::Describe(Fields& fields) {
 
 void DamageZoneElementFXSizeOverLifeTime::Describe(Fields& fields) {
     DamageZoneElementFX::Describe(fields);
-    FieldCopier::Plain(fields, sizeParams, [&] { fields("sizeParams", sizeParams); });
+    DescribeFromOriginal(fields, [&] { fields("sizeParams", sizeParams); }, sizeParams);
 }
 
 void DamageZoneElementFXSizeOverLifeTime::SetIntensity(float intensity) {
@@ -489,7 +474,7 @@ void DamageZoneElementFXEmissionBurstParams::Describe(Fields& fields) {
 
 void DamageZoneElementFXEmissionBurst::Describe(Fields& fields) {
     DamageZoneElementFX::Describe(fields);
-    DescribeTogether(
+    DescribeFromOriginal(
         fields,
         [&] {
             fields("burstIndex", burstIndex);
@@ -555,7 +540,7 @@ void DamageZoneElementFXEnableEmission::SetIntensity(float intensity) {
 
 void DamageZoneElementFXEnableFloatMaterial::Describe(Fields& fields) {
     DamageZoneElementFX::Describe(fields);
-    DescribeTogether(
+    DescribeFromOriginal(
         fields,
         [&] {
             fields("propertyName", propertyName);
