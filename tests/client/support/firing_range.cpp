@@ -86,8 +86,9 @@ void FiringRange::AddSystems() {
     _frame.Add<WeaponClipBasedShootingSystem>(contexts, _projectiles);
     _frame.Add<WeaponDynamicStraySystem>(contexts, time);
     _frame.Add<ClientRemoveObsoleteHitsSystem>(contexts, time, 0.25F);
-    _frame.Add<ProjectileClientCheckHitScansSystem>(contexts, _hitScans, _effectControllers);
-    _frame.Add<ProjectileClientScheduleHitScansSystem>(contexts, _hitScans);
+    auto& flights = _frame.Own<ProjectileFlights>(contexts.client());
+    _frame.Add<ProjectileClientCheckHitScansSystem>(contexts, _hitScans, flights, _effectControllers);
+    _frame.Add<ProjectileClientScheduleHitScansSystem>(contexts, _hitScans, flights);
     _frame.Add<ObjectFollowingSystem>(contexts);
     _frame.Add<ClientEffectsAsParticlesPreloaderSystem>(contexts, _effectControllers);
     _frame.Add<ClientUpdateEffectsAsParticleSystem>(contexts, _effects, _effectControllers);

@@ -364,8 +364,9 @@ private:
         _frame.Add<WeaponClipBasedShootingSystem>(_contexts, projectiles);
         _frame.Add<WeaponDynamicStraySystem>(_contexts, _time);
         _frame.Add<ClientRemoveObsoleteHitsSystem>(_contexts, _time, ObsoleteHitSeconds);
-        _frame.Add<ProjectileClientCheckHitScansSystem>(_contexts, _hitScans, controllers);
-        _frame.Add<ProjectileClientScheduleHitScansSystem>(_contexts, _hitScans);
+        auto& flights = _frame.Own<ProjectileFlights>(_contexts.client());
+        _frame.Add<ProjectileClientCheckHitScansSystem>(_contexts, _hitScans, flights, controllers);
+        _frame.Add<ProjectileClientScheduleHitScansSystem>(_contexts, _hitScans, flights);
         _frame.Add<ObjectFollowingSystem>(_contexts);
         _frame.Add<ClientEffectsAsParticlesPreloaderSystem>(_contexts, controllers);
         _frame.Add<ClientUpdateEffectsAsParticleSystem>(_contexts, _effects, controllers);

@@ -69,6 +69,33 @@ bool AreAllies(const ServerContext& server, RukActorId oneId, RukActorId otherId
 
 } // namespace
 
+ProjectileFlights::ProjectileFlights(ClientContext& client) {
+    // Disable is only ever set, on a projectile that is done, so a projectile comes to the group once, as it is made,
+    // and leaves it once.
+    Group<ClientEntity>& projectiles =
+        client.GetGroup(ClientMatcher::AllOf(ClientMatcher::Projectile).NoneOf(ClientMatcher::Disable));
+    for (ClientEntity& projectile : projectiles) {
+        (projectile.hasScheduledHitScan() && !projectile.scheduledHitScan().handle.IsReleased() ? _casting : _stepping)
+            .Add(projectile);
+    }
+    _onAdded = projectiles.OnEntityAdded().Subscribe([this](ClientEntity& projectile) { _stepping.Add(projectile); });
+    _onRemoved = projectiles.OnEntityRemoved().Subscribe([this](ClientEntity& projectile) {
+        (_casting.Contains(projectile) ? _casting : _stepping).Remove(projectile);
+    });
+}
+
+void ProjectileFlights::Cast(ClientEntity& projectile, const HitScanHandle& scan) {
+    // Kept from one cast to the next, so that a handle left waiting is released with the projectile.
+    projectile.ReplaceScheduledHitScan({scan});
+    _stepping.Remove(projectile);
+    _casting.Add(projectile);
+}
+
+void ProjectileFlights::Land(ClientEntity& projectile) {
+    _casting.Remove(projectile);
+    _stepping.Add(projectile);
+}
+
 void ProjectileClientCheckHitScansSystem::MoveTo(ClientEntity& projectile, Vector3 position, bool orientationChanged) {
     projectile.position().value = position;
     if (IViewController* controller = ViewControllerCompanion::FindView(projectile)) {
@@ -82,13 +109,12 @@ void ProjectileClientCheckHitScansSystem::MoveTo(ClientEntity& projectile, Vecto
 }
 
 ProjectileClientScheduleHitScansSystem::ProjectileClientScheduleHitScansSystem(Contexts& contexts,
-                                                                               HitScansService& hitScans)
-    : _contexts(contexts), _hitScans(hitScans),
-      _projectiles(contexts.client().GetGroup(ClientMatcher::AllOf(ClientMatcher::Projectile)
-                                                  .NoneOf(ClientMatcher::ScheduledHitScan, ClientMatcher::Disable))) {}
+                                                                               HitScansService& hitScans,
+                                                                               ProjectileFlights& flights)
+    : _contexts(contexts), _hitScans(hitScans), _flights(flights) {}
 
 void ProjectileClientScheduleHitScansSystem::Execute() {
-    for (ClientEntity& projectile : _projectiles) {
+    for (ClientEntity& projectile : _flights.Stepping()) {
         HandleProjectile(projectile, _contexts.client().systemTime().Delta);
     }
 }
@@ -125,24 +151,21 @@ void ProjectileClientScheduleHitScansSystem::ScheduleHitScan(ClientEntity& proje
     const LayerMask mask = projectile.hitDescription().description->commonMask;
     const Vector3 direction = Normalized(to - from);
     if (const float radius = RadiusOf(projectile); !FloatUtils::AlmostZero(radius, Constants::EpsilonT2)) {
-        projectile.AddScheduledHitScan(
-            {_hitScans.ScheduleSpherecast(from, radius, direction, Distance(from, to), mask)});
+        _flights.Cast(projectile, _hitScans.ScheduleSpherecast(from, radius, direction, Distance(from, to), mask));
         return;
     }
     const float lookAhead =
         projectile.hasEffectCheckDestroyDistance() ? projectile.effectCheckDestroyDistance().distance : 0;
-    projectile.AddScheduledHitScan({_hitScans.ScheduleRaycast(from, direction, Distance(from, to) + lookAhead, mask)});
+    _flights.Cast(projectile, _hitScans.ScheduleRaycast(from, direction, Distance(from, to) + lookAhead, mask));
 }
 
 ProjectileClientCheckHitScansSystem::ProjectileClientCheckHitScansSystem(Contexts& contexts, HitScansService& hitScans,
+                                                                         ProjectileFlights& flights,
                                                                          EffectControllersFactory& effectControllers)
-    : _contexts(contexts), _hitScans(hitScans), _effectControllers(effectControllers),
-      _projectiles(
-          contexts.client().GetGroup(ClientMatcher::AllOf(ClientMatcher::Projectile, ClientMatcher::ScheduledHitScan)
-                                         .NoneOf(ClientMatcher::Disable))) {}
+    : _contexts(contexts), _hitScans(hitScans), _flights(flights), _effectControllers(effectControllers) {}
 
 void ProjectileClientCheckHitScansSystem::Execute() {
-    for (ClientEntity& projectile : _projectiles) {
+    for (ClientEntity& projectile : _flights.Casting()) {
         HandleProjectile(projectile, _contexts.client().systemTime().Delta);
     }
 }
@@ -155,7 +178,7 @@ void ProjectileClientCheckHitScansSystem::HandleProjectile(ClientEntity& project
     }
     const CastHit hit = scan.GetHit();
     scan.Release();
-    projectile.RemoveScheduledHitScan();
+    _flights.Land(projectile);
 
     auto [destination, orientationChanged] = projectile.projectileNextPosition();
     if (hit.collider) {

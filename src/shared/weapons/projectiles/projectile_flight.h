@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/signal.h"
+#include "ecs_world/entity_list.h"
 #include "ecs_world/fwd.h"
 #include "ecs_world/systems.h"
 #include "platform/math/vector.h"
@@ -14,13 +16,38 @@ struct CastHit;
 namespace Qel::Lumo::Shared {
 
 class EffectControllersFactory;
+class HitScanHandle;
 class HitScansService;
 class IProjectileViewController;
+
+/// The client's projectiles in flight, each either about to work out its next step or waiting for the cast along the
+/// step it has worked out. Each kind is walked in the order in which its projectiles came to it, as a group keeps its
+/// members, but a projectile that goes from one to the other in every frame has no component come and go for it.
+class ProjectileFlights {
+public:
+    explicit ProjectileFlights(ClientContext& client);
+    ProjectileFlights(const ProjectileFlights&) = delete;
+    ProjectileFlights& operator=(const ProjectileFlights&) = delete;
+
+    EntityView<ClientEntity> Stepping() const { return EntityView<ClientEntity>(_stepping); }
+    EntityView<ClientEntity> Casting() const { return EntityView<ClientEntity>(_casting); }
+
+    /// From stepping to casting.
+    void Cast(ClientEntity& projectile, const HitScanHandle& scan);
+    /// From casting back to stepping, once the cast is taken.
+    void Land(ClientEntity& projectile);
+
+private:
+    EntityList _stepping{EntityList::Lookup::Table};
+    EntityList _casting{EntityList::Lookup::Table};
+    Subscription _onAdded;
+    Subscription _onRemoved;
+};
 
 /// Works out the next step of each projectile that is not waiting for a cast, and schedules the cast along it.
 class ProjectileClientScheduleHitScansSystem final : public IExecuteSystem {
 public:
-    ProjectileClientScheduleHitScansSystem(Contexts& contexts, HitScansService& hitScans);
+    ProjectileClientScheduleHitScansSystem(Contexts& contexts, HitScansService& hitScans, ProjectileFlights& flights);
     void Execute() override;
 
 private:
@@ -29,13 +56,13 @@ private:
 
     Contexts& _contexts;
     HitScansService& _hitScans;
-    Group<ClientEntity>& _projectiles;
+    ProjectileFlights& _flights;
 };
 
 /// Takes each projectile's step, as far as its hit rules let it, and has what it meets hit.
 class ProjectileClientCheckHitScansSystem final : public IExecuteSystem {
 public:
-    ProjectileClientCheckHitScansSystem(Contexts& contexts, HitScansService& hitScans,
+    ProjectileClientCheckHitScansSystem(Contexts& contexts, HitScansService& hitScans, ProjectileFlights& flights,
                                         EffectControllersFactory& effectControllers);
     void Execute() override;
 
@@ -51,8 +78,8 @@ private:
 
     Contexts& _contexts;
     HitScansService& _hitScans;
+    ProjectileFlights& _flights;
     EffectControllersFactory& _effectControllers;
-    Group<ClientEntity>& _projectiles;
 };
 
 } // namespace Qel::Lumo::Shared
