@@ -1,6 +1,8 @@
 #include "platform/animation/clip_mixer.h"
 
 #include <algorithm>
+#include <bit>
+#include <cmath>
 #include <cstring>
 
 #include "base/exceptions.h"
@@ -55,6 +57,15 @@ void ClipMixer::Bind(SceneObject& root, const std::shared_ptr<const AnimationCli
     }
     std::ranges::stable_sort(binding.channelOfTrack, {}, [](const auto& pair) { return pair.second; });
     binding.knownTurns.resize(binding.channelOfTrack.size());
+    const auto& tracks = binding.channelOfTrack;
+    for (std::size_t begin = 0, end = 0; begin < tracks.size(); begin = end) {
+        Run run{.begin = begin, .channel = tracks[begin].second, .holdsStill = true};
+        for (end = begin; end < tracks.size() && tracks[end].second == run.channel; ++end) {
+            run.holdsStill = run.holdsStill && std::ranges::all_of(tracks[end].first->curves, &ClipMixer::HoldsStill);
+        }
+        run.end = end;
+        binding.runs.push_back(run);
+    }
 }
 
 void ClipMixer::Sample(const AnimationClip& clip, float moment, float weight) {
@@ -63,15 +74,21 @@ void ClipMixer::Sample(const AnimationClip& clip, float moment, float weight) {
         return;
     }
     const auto& tracks = binding->channelOfTrack;
-    const auto known = [&](auto track) -> KnownTurn& { return binding->knownTurns[track - tracks.begin()]; };
-    for (auto track = tracks.begin(); track != tracks.end();) {
-        // Several tracks may key the parts of one property: each builds on the one before.
-        const std::size_t index = track->second;
-        Channel& channel = _channels[index];
-        Vector4 value = ValueOf(*track->first, moment, channel.kind, channel.rest, known(track), &channel.restAngles);
-        for (++track; track != tracks.end() && track->second == index; ++track) {
-            value = ValueOf(*track->first, moment, channel.kind, value, known(track));
+    const bool again = binding->sampled && std::memcmp(&binding->moment, &moment, sizeof(moment)) == 0;
+    const bool fresh = !std::exchange(binding->sampled, true);
+    binding->moment = moment;
+    for (Run& run : binding->runs) {
+        Channel& channel = _channels[run.channel];
+        if (fresh || !(again || run.holdsStill)) {
+            // Several tracks may key the parts of one property: each builds on the one before.
+            const std::size_t first = run.begin;
+            run.value = ValueOf(*tracks[first].first, moment, channel.kind, channel.rest, binding->knownTurns[first],
+                                &channel.restAngles);
+            for (std::size_t track = first + 1; track < run.end; ++track) {
+                run.value = ValueOf(*tracks[track].first, moment, channel.kind, run.value, binding->knownTurns[track]);
+            }
         }
+        const Vector4 value = run.value;
         const Vector4 side = channel.layerWeight > 0 ? channel.layerSum : channel.result;
         channel.layerSum += value * (channel.kind == Kind::Rotation ? weight * Sign(Dot(value, side)) : weight);
         channel.layerWeight += weight;
@@ -99,6 +116,16 @@ void ClipMixer::Apply(Write write) {
             WriteOut(channel, value);
         }
     }
+}
+
+bool ClipMixer::HoldsStill(const Curve& curve) {
+    // A flat key's tangents add nothing but zeros, which leave its value as it is unless that is -0.
+    const std::vector<CurveKey>& keys = curve.Keys();
+    const auto isFirst = [&keys](const CurveKey& key) {
+        return std::bit_cast<std::uint32_t>(key.value) == std::bit_cast<std::uint32_t>(keys.front().value) &&
+               key.inTangent == 0 && key.outTangent == 0;
+    };
+    return keys.size() <= 1 || (!std::signbit(keys.front().value) && std::ranges::all_of(keys, isFirst));
 }
 
 std::optional<ClipMixer::Channel> ClipMixer::Resolve(const SceneObject& root, const ClipTrack& track) {

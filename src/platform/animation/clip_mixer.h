@@ -54,13 +54,30 @@ private:
         bool isSet = false;
     };
 
+    /// The tracks of a clip that key one channel, `begin` to `end` of its `channelOfTrack`, and the value they gave
+    /// last. Their value depends on the moment alone.
+    struct Run {
+        std::size_t begin = 0;
+        std::size_t end = 0;
+        std::size_t channel = 0;
+        bool holdsStill = false; ///< Each of its curves holds one value throughout: so does the run.
+        Vector4 value;
+    };
+
     struct Binding {
         std::shared_ptr<const AnimationClip> clip;
         std::vector<std::pair<const ClipTrack*, std::size_t>> channelOfTrack;
         std::vector<KnownTurn> knownTurns; ///< One for each of those.
+        std::vector<Run> runs;
+        /// The moment that the runs' values are of, once sampled: a clip sampled again at the same moment, as one that
+        /// has stopped at its end or that stands still is, gives the same values.
+        float moment = 0;
+        bool sampled = false;
     };
 
     static std::optional<Channel> Resolve(const SceneObject& root, const ClipTrack& track);
+    /// Whether the curve gives the same bits at any moment.
+    static bool HoldsStill(const Curve& curve);
     /// `baseAngles` are those of a rotation `base`, if known.
     static Vector4 ValueOf(const ClipTrack& track, float moment, Kind kind, Vector4 base, KnownTurn& known,
                            const Vector3* baseAngles = nullptr);

@@ -76,6 +76,35 @@ Animator:
     EXPECT_EQ(animator.CurrentState().nameHash, AnimatorHash("Move"));
 }
 
+TEST_F(Animation, AClipPosesAgainWhatItGaveAtAMomentAndHoldsWhatHoldsStill) {
+    // y holds still throughout; x and the turn stop at the clip's end.
+    SceneObject& arm = Spawn(R"(
+Animator:
+  enabled: false
+  graph:
+    layers:
+      - states:
+          - name: Raise
+            clip:
+              length: 1
+              tracks:
+                - {property: position.x, keys: [[0, 1], [1, 2]]}
+                - {property: position.y, keys: [[0, 3], [0.5, 3], [1, 3]]}
+                - {property: rotation.y, keys: [[0, 0], [1, 90]]}
+)");
+    auto& animator = arm.Get<Animator>();
+    const std::tuple<float, float, float> steps[] = {
+        {0.5F, 1.5F, 45}, {0, 1.5F, 45}, {0.25F, 1.75F, 67.5F}, {1, 2, 90}, {1, 2, 90}};
+    for (const auto& [seconds, x, yaw] : steps) {
+        // Whatever moved the arm since, the animator poses it afresh.
+        arm.SetLocalPose({});
+        animator.Advance(seconds);
+        EXPECT_NEAR(arm.LocalPosition().x, x, Near) << seconds;
+        EXPECT_EQ(arm.LocalPosition().y, 3) << seconds;
+        EXPECT_NEAR(arm.LocalEulerAngles().y, yaw, 0.5F) << seconds;
+    }
+}
+
 TEST_F(Animation, ASequenceRunsInOrderAndEndsExactly) {
     auto& tweens = world.Get<Tweens>();
     SceneObject& box = world.Create("Box");
