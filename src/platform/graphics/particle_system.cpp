@@ -25,6 +25,16 @@ bool SameBits(float a, float b) {
     return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
 }
 
+/// Whether a point of a ball of no size placed by the pose lies on the pose's position to the bit. The ball's point
+/// is zeros, which the finite scale and rotation keep zeros, and adding a zero of either sign changes no number but a
+/// zero: so for a position with no zero and nothing that is not finite, the point is the position.
+bool PlacesNothingAside(const Pose& pose) {
+    const auto ordinary = [](float value) { return value != 0 && std::isfinite(value); };
+    return ordinary(pose.position.x) && ordinary(pose.position.y) && ordinary(pose.position.z) &&
+           std::isfinite(pose.rotation.x) && std::isfinite(pose.rotation.y) && std::isfinite(pose.rotation.z) &&
+           std::isfinite(pose.rotation.w) && IsFinite(pose.scale);
+}
+
 template <class Steps>
 bool SameMove(const Steps& a, const Steps& b) {
     return SameBits(a.seconds, b.seconds) && SameBits(a.kept, b.kept) && SameBits(a.pull.x, b.pull.x) &&
@@ -291,12 +301,23 @@ void ParticleSystem::Emit(int count, const ParticleBirth& birth, Random& chance)
         _spreadCosine = std::cos(_spreadFor * RadiansPerDegree);
     }
     const float spread = _spreadCosine;
+    // Most systems are born at a point, where the place drawn in the ball is the emitter's own; the draws still take
+    // their turn on the chance.
+    const Vector3 volume = _settings.volume;
+    const bool atPoint = volume.x == 0 && volume.y == 0 && volume.z == 0 && PlacesNothingAside(emitter);
     for (int i = 0; i < count; ++i) {
         Particle& particle = _particles.emplace_back();
         _movedTo.push_back(_step);
         _livedTo.push_back(_step);
-        const Vector3 inBall = WithinCone(std::cos(FullTurn / 2 * RadiansPerDegree), chance);
-        particle.position = emitter.TransformPoint(Scale(inBall, _settings.volume) * std::cbrt(draw({0, 1})) / 2);
+        if (atPoint) {
+            chance.NextFloat();
+            chance.NextFloat();
+            chance.NextFloat();
+            particle.position = emitter.position;
+        } else {
+            const Vector3 inBall = WithinCone(std::cos(FullTurn / 2 * RadiansPerDegree), chance);
+            particle.position = emitter.TransformPoint(Scale(inBall, volume) * std::cbrt(draw({0, 1})) / 2);
+        }
         const Vector3 heading = WithinCone(spread, chance);
         // A streak at rest still needs to know which way it points.
         constexpr float Creep = 0.001F;

@@ -87,6 +87,42 @@ TEST_F(Effects, ParticlesThatEndLeaveTheOthersInTheirOrder) {
     }
 }
 
+TEST_F(Effects, ParticlesBornAtAPointDrawAsThoseBornInABall) {
+    // A ball of no size places every particle on its emitter, and each birth still draws its place from the chance,
+    // so that what is drawn after it is the same; emitters with zeros of either sign in their position among them.
+    constexpr const char* Settings = "lifetime: [0.5, 2], speed: [1, 3], size: [0.2, 0.4], spread: 30, spin: 40";
+    const Vector3 places[] = {{3.5F, -2, 7}, {0, 1.25F, -0.0F}, {-0.0F, -0.0F, 4}};
+    for (const Vector3 place : places) {
+        Random& chance = world.Get<Graphics>().Chance();
+        const Random start = chance;
+        std::vector<Particle> born[2];
+        float next[2] = {};
+        for (const int ball : {0, 1}) {
+            chance = start;
+            const std::string volume = ball == 1 ? "[1, 2, 0.5]" : "[0, 0, 0]";
+            auto& system =
+                Show(std::string("ParticleSystem: {playOnEnable: false, volume: ") + volume + ", " + Settings + "}")
+                    .Get<ParticleSystem>();
+            system.Object().SetPositionAndRotation(place, Quaternion::Euler(10, 70, -5));
+            system.Emit(5);
+            born[ball].assign(system.Particles().begin(), system.Particles().end());
+            next[ball] = chance.NextFloat();
+            system.Object().SetActive(false);
+            system.Object().Destroy();
+        }
+        ASSERT_EQ(born[0].size(), 5U);
+        ASSERT_EQ(born[1].size(), 5U);
+        EXPECT_EQ(next[0], next[1]) << place;
+        for (std::size_t i = 0; i < born[0].size(); ++i) {
+            Particle atPoint = born[0][i];
+            EXPECT_TRUE(Identical(atPoint.position, place)) << place << " " << atPoint.position;
+            // But for the place, each was drawn as in the ball.
+            atPoint.position = born[1][i].position;
+            EXPECT_TRUE(SameParticles(std::span(&atPoint, 1), std::span(&born[1][i], 1))) << place << " " << i;
+        }
+    }
+}
+
 TEST_F(Effects, AFinishedSystemComesBackWhenPlayedOrGivenParticles) {
     auto& system =
         Show("ParticleSystem: {burst: 3, duration: 0.2, lifetime: 0.3, speed: [2, 2]}").Get<ParticleSystem>();
