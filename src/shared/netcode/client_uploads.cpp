@@ -123,9 +123,16 @@ void ClientToServerReplicationScope::Send(ReplicationKind kind, std::uint32_t en
     header.channel = static_cast<std::uint8_t>(kind);
     header.currentFrame = _frameSequence.Next();
     header.entitiesCount = entitiesCount;
-    for (NetSyncState& part : StateParts::Cut(header, _serializer, isReliable ? std::nullopt : _connection.Mtu())) {
+    const auto send = [&](NetSyncState part) {
         const MessagePtr message = MakeMessage(std::move(part));
         isReliable ? _connection.SendReliable(message) : _connection.SendUnreliable(message);
+    };
+    if (_connection.TakesMessages()) {
+        send(StateParts::Whole(header, _serializer));
+        return;
+    }
+    for (NetSyncState& part : StateParts::Cut(header, _serializer, isReliable ? std::nullopt : _connection.Mtu())) {
+        send(std::move(part));
     }
 }
 

@@ -75,6 +75,8 @@ public:
     virtual std::string Address() const = 0;
     virtual Maybe<int> Mtu() const = 0;
     virtual Maybe<int> Ping() const = 0;
+    /// Whether the room lies in this process and takes the messages themselves, so that states go to it whole.
+    virtual bool TakesMessages() const { return false; }
     virtual ConnectionState State() const = 0;
     virtual const ConnectionStatistics& Statistics() const = 0;
 

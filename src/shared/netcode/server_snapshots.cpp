@@ -42,7 +42,8 @@ std::uint32_t ServerSendDeltaNetSyncSystem::FindBaseFrame(const ServerEntity& ac
 }
 
 void ServerSendDeltaNetSyncSystem::SendStateToActor(const SrvActor& actor) {
-    const Maybe<int> mtu = actor.TryGetPeer()->Mtu();
+    const INetworkPeer& peer = *actor.TryGetPeer();
+    const Maybe<int> mtu = peer.Mtu();
     if (!mtu) {
         return;
     }
@@ -53,6 +54,10 @@ void ServerSendDeltaNetSyncSystem::SendStateToActor(const SrvActor& actor) {
     header.entitiesCount = header.deltaFrame != 0
                                ? _history.WriteDelta(actor.GetActorId(), header.deltaFrame, _serializer)
                                : _history.WriteWholeState(actor.GetActorId(), _serializer);
+    if (peer.TakesMessages()) {
+        _network.SendUnreliable(MakeMessage(StateParts::Whole(header, _serializer)), {&actor, 1});
+        return;
+    }
     for (NetSyncState& part : StateParts::Cut(header, _serializer, mtu)) {
         _network.SendUnreliable(MakeMessage(std::move(part)), {&actor, 1});
     }

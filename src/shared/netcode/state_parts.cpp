@@ -57,6 +57,16 @@ std::vector<NetSyncState> StateParts::Cut(NetSyncState header, BitBufferSerializ
     return parts;
 }
 
+NetSyncState StateParts::Whole(NetSyncState header, BitBufferSerializer& state) {
+    const ByteSpan payload = state.PrepareByteBuffer();
+    RequireFits(payload);
+    header.flags = NetSyncState::CreateFlags(false);
+    header.partsCount = 1;
+    header.partNumber = 1;
+    header.entitiesStateBytes.assign(payload.begin(), payload.end());
+    return header;
+}
+
 Maybe<NetSyncState> NetSyncStateComposer::Add(const NetSyncState& message) {
     if (message.currentFrame < _lastReceivedFrame || message.partNumber == 0 ||
         message.partNumber > message.partsCount) {

@@ -16,6 +16,9 @@ inline constexpr std::size_t MaxPayload = 65535;
 /// Compresses a long state and cuts it into parts that fit `mtu`; without one it stays whole. Each part is a copy of
 /// `header` with its share of the payload. Throws for a state that the fields of a message cannot describe.
 std::vector<NetSyncState> Cut(NetSyncState header, BitBufferSerializer& state, Maybe<int> mtu);
+/// The state as one message of `header`, as it was written: for a peer in this process, which takes the message itself,
+/// so that nothing is gained by making it smaller. Throws as `Cut` does for a state that is too long.
+NetSyncState Whole(NetSyncState header, BitBufferSerializer& state);
 
 } // namespace StateParts
 

@@ -44,6 +44,24 @@ TEST(StateParts, AStateIsCutToFitAndJoinedInAnyOrder) {
     }
 }
 
+TEST(StateParts, AWholeStateIsOneMessageThatTheComposerTakesAsItIs) {
+    for (const std::size_t length : {0, 300, 60000}) {
+        BitBufferSerializer bits(Noise(length));
+        const NetSyncState whole = StateParts::Whole({.currentFrame = 4, .entitiesCount = 9}, bits);
+        EXPECT_FALSE(whole.IsLzCompressed());
+        EXPECT_EQ(whole.entitiesCount, 9u);
+
+        NetSyncStateComposer composer;
+        EXPECT_FALSE(composer.Add(Cut(Noise(30), 10, 3)[0])) << "an earlier frame waits for its other parts";
+        const Maybe<NetSyncState> joined = composer.Add(whole);
+        ASSERT_TRUE(joined) << length;
+        EXPECT_EQ(joined->entitiesStateBytes, Noise(length));
+        EXPECT_EQ(joined->currentFrame, 4u);
+    }
+    BitBufferSerializer tooLong(Bytes(65536));
+    EXPECT_THROW(StateParts::Whole({}, tooLong), Exception);
+}
+
 TEST(StateParts, WhatTheFieldsCannotDescribeIsRefused) {
     EXPECT_THROW(Cut(Bytes(65536), {}), Exception);
     EXPECT_THROW(Cut(Noise(65535), {}), Exception) << "noise grows when it is compressed";

@@ -30,6 +30,7 @@ public:
     std::string Address() const override { return _connection.Address(); }
     Maybe<int> Mtu() const override { return _connection.Mtu(); }
     Maybe<int> Ping() const override { return _connection.Ping(); }
+    bool TakesMessages() const override { return _connection.TakesMessages(); }
     ConnectionState State() const override { return _connection.State(); }
     const ConnectionStatistics& Statistics() const override { return _connection.Statistics(); }
 

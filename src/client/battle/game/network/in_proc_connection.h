@@ -44,6 +44,7 @@ public:
     std::string Address() const override { return "InProc"; }
     Maybe<int> Mtu() const override { return NetMtu; }
     Maybe<int> Ping() const override { return NetPing; }
+    bool TakesMessages() const override { return true; }
     ConnectionState State() const override;
     const ConnectionStatistics& Statistics() const override { return _statistics; }
 
