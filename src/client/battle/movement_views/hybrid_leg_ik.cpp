@@ -106,7 +106,9 @@ void HybridLegIK::UpdateOnGround(float deltaTime, float allSpeed) {
     const Vector3 foot = _checkTransform->Position();
     const float snap = _animator->GetFloat(_snapKey);
     const bool isComingDown = snap >= std::exchange(_lastSnapValue, snap) && snap >= UnderGroundActivationBorder;
-    const bool groundFound = FindGround(allSpeed);
+    // Only a foot that comes down or lands asks what ground lies under it: one on its way up, or one that stays
+    // planted, goes on as it would without ground.
+    const bool groundFound = (isComingDown || (snap >= SnapActivationBorder && !_planted)) && FindGround(allSpeed);
     const bool isUnderGround = isComingDown && UpdateLegUnderGround(groundFound);
 
     if (!isUnderGround && (snap < SnapActivationBorder || (!_planted && !groundFound))) {

@@ -69,7 +69,7 @@ private:
     bool _planted = false;
     bool _jump = false;
     bool _forceDisableSnap = false;
-    bool _enableOutOfCheck = false;
+    bool _enableOutOfCheck = false; ///< Whether there was ground right under the foot when it last looked.
 };
 
 } // namespace Qel::Lumo::Client
