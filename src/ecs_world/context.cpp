@@ -1,6 +1,7 @@
 #include "ecs_world/context.h"
 
 #include <algorithm>
+#include <bit>
 #include <cctype>
 #include <map>
 #include <memory>
@@ -20,11 +21,21 @@ namespace {
 /// a create within one call still sees it as destroyed.
 constexpr int MinSpareEntities = 64;
 
+/// Slots that a group requires, in one word of the mask.
+struct Need {
+    std::uint64_t bits = 0;
+    int word = 0;
+};
+
 } // namespace
 
 /// The entities, records, groups and indices that a context owns.
 struct ContextBase::Store {
     std::vector<RecordPool> pools; // by slot
+    /// By slot, beside each of the slot's groups: the group's other required slots in the word that has most of them.
+    /// A member holds all that its group requires, so an entity that lacks one of them neither was nor becomes a
+    /// member when the slot comes or goes, and the group need not be looked at.
+    std::vector<std::vector<Need>> needs;
     std::vector<std::unique_ptr<Entity>> entities;
     std::map<MatcherRule, std::unique_ptr<GroupBase>> groups;
     std::vector<std::unique_ptr<EntityIndex>> indices;
@@ -52,6 +63,7 @@ int ContextInfo::FindSlot(std::string_view componentName) const {
 ContextBase::ContextBase(const ContextInfo& info)
     : _info(info), _slots(info.componentTypes.size()), _store(new Store()) {
     _store->pools.reserve(_slots.size());
+    _store->needs.resize(_slots.size());
     for (std::size_t slot = 0; slot < _slots.size(); ++slot) {
         _slots[slot].records = &_store->pools.emplace_back(info.componentTypes[slot]->Operations());
     }
@@ -154,6 +166,17 @@ GroupBase& ContextBase::GroupOf(const MatcherRule& rule) {
             MatcherRule alone;
             alone.allOf.Add(slot);
             _slots[slot].groups.push_back({&group, rule.allOf.Has(slot), rule.noneOf.Has(slot), rule == alone});
+            Need need;
+            for (int word = 0; word < ComponentMask::WordCount; ++word) {
+                std::uint64_t bits = rule.allOf.Word(word);
+                if (word == slot / ComponentMask::WordBits) {
+                    bits &= ~(std::uint64_t{1} << (slot % ComponentMask::WordBits));
+                }
+                if (std::popcount(bits) > std::popcount(need.bits)) {
+                    need = {bits, word};
+                }
+            }
+            _store->needs[slot].push_back(need);
         }
     }
     for (Entity& entity : EntityView<Entity>(_entities)) {
@@ -307,7 +330,11 @@ void ContextBase::UpdateGroups(Entity& entity, int slot, bool added) {
     // Nothing in the loop runs game code, so neither can change before it ends.
     const bool isEnabled = entity._isEnabled;
     const ComponentMask& components = entity._components;
+    const Need* need = _store->needs[slot].data();
     for (const SlotGroup& entry : _slots[slot].groups) {
+        if (const Need other = *need++; (components.Word(other.word) & other.bits) != other.bits) {
+            continue;
+        }
         GroupBase* group = entry.group;
         // An entity that is being taken apart must not pass through the groups that exclude what it has just lost.
         const bool belongs = isEnabled && !(added ? entry.isExcluded : entry.isRequired) &&

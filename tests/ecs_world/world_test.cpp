@@ -228,6 +228,8 @@ TEST_F(WorldTest, GroupsFollowTheirMatchersThroughEveryChange) {
         ServerMatcher::AllOf(a).NoneOf(f),
         ServerMatcher::AnyOf(c, f).NoneOf(b, d),
         ServerMatcher::AllOf(e).AnyOf(a, c).NoneOf(d),
+        ServerMatcher::AllOf(a, c, f),
+        ServerMatcher::AllOf(b, c, e).NoneOf(a),
     };
     std::vector<Group<ServerEntity>*> groups;
     for (const auto& matcher : matchers) {
@@ -242,14 +244,23 @@ TEST_F(WorldTest, GroupsFollowTheirMatchersThroughEveryChange) {
     std::uint32_t seed = 7;
     for (int step = 0; step < 500; ++step) {
         seed = seed * 1664525 + 1013904223;
-        ServerEntity& entity = *entities[(seed >> 8) % entities.size()];
+        ServerEntity*& entity = entities[(seed >> 8) % entities.size()];
+        if (step % 40 == 39) { // one that goes with what it holds, and a new one in its place
+            entity->Destroy();
+            entity = &server.CreateEntity();
+            continue;
+        }
         const int slot = slots[(seed >> 16) % slots.size()];
-        entity.SetFlag(slot, !entity.HasComponent(slot));
+        entity->SetFlag(slot, !entity->HasComponent(slot));
         for (std::size_t i = 0; i < matchers.size(); ++i) {
             for (const ServerEntity* member : entities) {
                 ASSERT_EQ(groups[i]->Contains(*member), matchers[i].Matches(*member))
                     << matchers[i].ToString() << " at step " << step;
             }
+            ASSERT_EQ(groups[i]->Count(),
+                      std::ranges::count_if(entities,
+                                            [&](const ServerEntity* member) { return matchers[i].Matches(*member); }))
+                << matchers[i].ToString() << " at step " << step;
         }
     }
     for (ServerEntity* entity : entities) {
