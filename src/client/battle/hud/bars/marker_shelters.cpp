@@ -68,11 +68,18 @@ bool MarkerShelters::Measure(Part& part) {
     if (rect == nullptr) {
         return false;
     }
-    const Pose& pose = rect->Object().WorldPose();
+    const SceneObject& object = rect->Object();
     const Vector2 size = rect->Size();
     const Vector2 pivot = rect->Pivot();
-    // To the bit, since the corners are worked out from nothing else.
-    if (part.measured && SameBits(part.pose, pose) && SameBits(part.size, size) && SameBits(part.pivot, pivot)) {
+    // To the bit, since the corners are worked out from nothing else. Most of a panel stays where it is, and the
+    // count of its placements tells so without reading the pose, which lies in another line of the object.
+    const bool sameFrame = part.measured && SameBits(part.size, size) && SameBits(part.pivot, pivot);
+    if (sameFrame && part.placements == object.Placements()) {
+        return true;
+    }
+    const Pose& pose = object.WorldPose();
+    if (sameFrame && SameBits(part.pose, pose)) {
+        part.placements = object.Placements();
         return true;
     }
     // The canvas is laid out in pixels, so its world is the screen.
@@ -83,7 +90,14 @@ bool MarkerShelters::Measure(Part& part) {
         min = {std::min(min.x, corner.x), std::min(min.y, corner.y)};
         max = {std::max(max.x, corner.x), std::max(max.y, corner.y)};
     }
-    part = {.rect = part.rect, .pose = pose, .size = size, .pivot = pivot, .min = min, .max = max, .measured = true};
+    part = {.rect = part.rect,
+            .size = size,
+            .pivot = pivot,
+            .placements = object.Placements(),
+            .measured = true,
+            .min = min,
+            .max = max,
+            .pose = pose};
     return true;
 }
 

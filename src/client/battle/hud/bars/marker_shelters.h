@@ -22,14 +22,16 @@ public:
 
 private:
     /// A rectangle with the bounds of its corners, kept with the pose and the size that they were worked out from.
+    /// While its object's count of placements stays, so does the pose, which is then not read again.
     struct Part {
         Ref<RectTransform> rect;
-        Pose pose;
         Vector2 size;
         Vector2 pivot;
+        std::uint32_t placements = 0;
+        bool measured = false;
         Vector2 min;
         Vector2 max;
-        bool measured = false;
+        Pose pose;
     };
     /// An element with the rectangles within it, found again once the structure of some UI has changed or one of
     /// them is gone (as its measuring finds): they are asked for in every frame, and seldom change.
