@@ -128,7 +128,12 @@ TEST_F(ContestZoneHud, AShelterFollowsTheElementsThatComeMoveAndGoWithinIt) {
 TEST(SpreadMarkers, TheNearestKeepsItsPlaceFurtherOnesGoUpAndAShelterSendsThemBelowIt) {
     constexpr MarkerLayout Layout{.footprint = {150, 60}, .below = 20, .gap = 4, .width = 1280};
     const Rect shelter = Rect::FromMinMax({500, 600}, {800, 700});
-    const auto spread = [&](std::vector<Vector3> points) { return SpreadMarkers(points, Layout, {&shelter, 1}); };
+    // One list of places serves every layout, as it does the HUD's from frame to frame.
+    std::vector<Vector3> placed;
+    const auto spread = [&](std::vector<Vector3> points) {
+        SpreadMarkers(points, Layout, {&shelter, 1}, placed);
+        return placed;
+    };
 
     // Apart from the shelter, one on another goes up above it.
     EXPECT_THAT(spread({{100, 100, 10}, {120, 110, 20}}),
@@ -139,14 +144,15 @@ TEST(SpreadMarkers, TheNearestKeepsItsPlaceFurtherOnesGoUpAndAShelterSendsThemBe
     EXPECT_THAT(spread({{650, 560, 10}, {650, 560, 20}}),
                 testing::ElementsAre(Vector3{650, 560, 10}, Vector3{650, 496, 20}));
     // Without shelters a crowd only climbs.
-    EXPECT_THAT(SpreadMarkers(std::vector<Vector3>{{650, 640, 10}, {650, 640, 20}}, Layout, {}),
-                testing::ElementsAre(Vector3{650, 640, 10}, Vector3{650, 704, 20}));
+    SpreadMarkers(std::vector<Vector3>{{650, 640, 10}, {650, 640, 20}}, Layout, {}, placed);
+    EXPECT_THAT(placed, testing::ElementsAre(Vector3{650, 640, 10}, Vector3{650, 704, 20}));
 }
 
 TEST(SpreadMarkers, OneAtASideOfTheScreenIsMovedInWholeAndOneOffTheScreenStaysOff) {
     constexpr MarkerLayout Layout{.footprint = {150, 60}, .below = 20, .gap = 4, .width = 1280};
-    EXPECT_THAT(SpreadMarkers(std::vector<Vector3>{{10, 300, 10}, {1275, 300, 20}, {-200, 300, 30}}, Layout, {}),
-                testing::ElementsAre(Vector3{75, 300, 10}, Vector3{1205, 300, 20}, Vector3{-200, 300, 30}));
+    std::vector<Vector3> placed;
+    SpreadMarkers(std::vector<Vector3>{{10, 300, 10}, {1275, 300, 20}, {-200, 300, 30}}, Layout, {}, placed);
+    EXPECT_THAT(placed, testing::ElementsAre(Vector3{75, 300, 10}, Vector3{1205, 300, 20}, Vector3{-200, 300, 30}));
 }
 
 /// The system over a world written by hand: player 1 of team B, and a zone whose events open for 5 s.

@@ -146,8 +146,9 @@ void GuiControllerComponentPlayersInfo::SpreadApart(Vector2 screen, MarkerShelte
                               .below = MarkerBelow * pixelsPerUnit,
                               .gap = MarkerGap * pixelsPerUnit,
                               .width = screen.x};
-    const std::vector<Vector3> placed =
-        SpreadMarkers(points, layout, shelters ? std::span<const Rect>(shelters->Areas()) : std::span<const Rect>());
+    std::vector<Vector3>& placed = _placed;
+    SpreadMarkers(points, layout, shelters ? std::span<const Rect>(shelters->Areas()) : std::span<const Rect>(),
+                  placed);
     for (std::size_t index = 0; index < shown.size(); ++index) {
         shown[index]->MoveOnScreen(placed[index]);
     }

@@ -123,6 +123,7 @@ private:
     /// What `SpreadApart` works with, kept from frame to frame.
     std::vector<GuiInfoWidget*> _shown;
     std::vector<Vector3> _points;
+    std::vector<Vector3> _placed;
 };
 
 /// The robot that is aimed at, in detail and at a fixed place.

@@ -55,7 +55,7 @@ void MarkerShelters::FindParts(Shelter& shelter, bool again) {
         if (next < known.size()) {
             shelter.parts.push_back(known[next++]);
         } else {
-            shelter.parts.push_back({.rect = rect});
+            shelter.parts.push_back({.rect = rect, .object = &rect->Object()});
         }
     }
     known.clear();
@@ -68,11 +68,18 @@ bool MarkerShelters::Measure(Part& part) {
     if (rect == nullptr) {
         return false;
     }
-    const Pose& pose = rect->Object().WorldPose();
+    const SceneObject& object = *part.object;
     const Vector2 size = rect->Size();
     const Vector2 pivot = rect->Pivot();
-    // To the bit, since the corners are worked out from nothing else.
-    if (part.measured && SameBits(part.pose, pose) && SameBits(part.size, size) && SameBits(part.pivot, pivot)) {
+    // To the bit, since the corners are worked out from nothing else. Most of a panel stays where it is, and the
+    // count of its placements tells so without reading the pose, which lies in another line of the object.
+    const bool sameFrame = part.measured && SameBits(part.size, size) && SameBits(part.pivot, pivot);
+    if (sameFrame && part.placements == object.Placements()) {
+        return true;
+    }
+    const Pose& pose = object.WorldPose();
+    if (sameFrame && SameBits(part.pose, pose)) {
+        part.placements = object.Placements();
         return true;
     }
     // The canvas is laid out in pixels, so its world is the screen.
@@ -83,7 +90,15 @@ bool MarkerShelters::Measure(Part& part) {
         min = {std::min(min.x, corner.x), std::min(min.y, corner.y)};
         max = {std::max(max.x, corner.x), std::max(max.y, corner.y)};
     }
-    part = {.rect = part.rect, .pose = pose, .size = size, .pivot = pivot, .min = min, .max = max, .measured = true};
+    part = {.rect = part.rect,
+            .object = part.object,
+            .size = size,
+            .pivot = pivot,
+            .placements = object.Placements(),
+            .measured = true,
+            .min = min,
+            .max = max,
+            .pose = pose};
     return true;
 }
 
@@ -142,15 +157,15 @@ void MarkerShelter::OnDisabled() {
     World().Get<MarkerShelters>().Remove(Object());
 }
 
-std::vector<Vector3> SpreadMarkers(std::span<const Vector3> points, const MarkerLayout& layout,
-                                   std::span<const Rect> shelters) {
+void SpreadMarkers(std::span<const Vector3> points, const MarkerLayout& layout, std::span<const Rect> shelters,
+                   std::vector<Vector3>& placed) {
     const auto [footprint, below, gap, width] = layout;
     const auto area = [&](Vector3 point) {
         return Rect{point.x - footprint.x / 2, point.y - below, footprint.x, footprint.y};
     };
     // Each step moves a marker clear of one thing; a crowd under a shelter ends well within this.
     constexpr int MostSteps = 64;
-    std::vector<Vector3> placed;
+    placed.clear();
     for (Vector3 point : points) {
         if (point.x >= 0 && point.x <= width) {
             point.x = std::clamp(point.x, footprint.x / 2, std::max(width - footprint.x / 2, footprint.x / 2));
@@ -176,7 +191,6 @@ std::vector<Vector3> SpreadMarkers(std::span<const Vector3> points, const Marker
         }
         placed.push_back(point);
     }
-    return placed;
 }
 
 } // namespace Qel::Lumo::Client

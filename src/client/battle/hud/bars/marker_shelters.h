@@ -22,14 +22,19 @@ public:
 
 private:
     /// A rectangle with the bounds of its corners, kept with the pose and the size that they were worked out from.
+    /// While its object's count of placements stays, so does the pose, which is then not read again. What is looked
+    /// at in every frame comes first; the object is the rectangle's own, kept so as not to read the rectangle's line of
+    /// it.
     struct Part {
         Ref<RectTransform> rect;
-        Pose pose;
+        const SceneObject* object = nullptr;
         Vector2 size;
         Vector2 pivot;
+        std::uint32_t placements = 0;
+        bool measured = false;
         Vector2 min;
         Vector2 max;
-        bool measured = false;
+        Pose pose;
     };
     /// An element with the rectangles within it, found again once the structure of some UI has changed or one of
     /// them is gone (as its measuring finds): they are asked for in every frame, and seldom change.
@@ -68,10 +73,11 @@ struct MarkerLayout {
     float width = 0;
 };
 
-/// Where markers at these screen points go, in the order given, nearest first: one whose point is on the screen is
-/// moved in from its side edges so that it is not cut; the nearest keeps its height, and a further one goes up above
-/// a nearer one that it would cover, or down below a shelter; once below a shelter, it goes on down.
-std::vector<Vector3> SpreadMarkers(std::span<const Vector3> points, const MarkerLayout& layout,
-                                   std::span<const Rect> shelters);
+/// Where markers at these screen points go, in the order given, nearest first, into `placed` (emptied first, kept
+/// by the caller from frame to frame): one whose point is on the screen is moved in from its side edges so that it
+/// is not cut; the nearest keeps its height, and a further one goes up above a nearer one that it would cover, or down
+/// below a shelter; once below a shelter, it goes on down.
+void SpreadMarkers(std::span<const Vector3> points, const MarkerLayout& layout, std::span<const Rect> shelters,
+                   std::vector<Vector3>& placed);
 
 } // namespace Qel::Lumo::Client
