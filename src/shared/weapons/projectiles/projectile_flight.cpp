@@ -86,7 +86,11 @@ ProjectileFlights::ProjectileFlights(ClientContext& client) {
 
 void ProjectileFlights::Cast(ClientEntity& projectile, const HitScanHandle& scan) {
     // Kept from one cast to the next, so that a handle left waiting is released with the projectile.
-    projectile.ReplaceScheduledHitScan({scan});
+    if (projectile.hasScheduledHitScan()) {
+        projectile.scheduledHitScan().handle = scan;
+    } else {
+        projectile.AddScheduledHitScan({scan});
+    }
     _stepping.Remove(projectile);
     _casting.Add(projectile);
 }
@@ -143,7 +147,11 @@ void ProjectileClientScheduleHitScansSystem::HandleProjectile(ClientEntity& proj
         DestroyCompanion::DestroyImmediately(projectile);
         return;
     }
-    projectile.ReplaceProjectileNextPosition({to, step.orientationChanged});
+    if (projectile.hasProjectileNextPosition()) {
+        projectile.projectileNextPosition() = {to, step.orientationChanged};
+    } else {
+        projectile.AddProjectileNextPosition({to, step.orientationChanged});
+    }
     ScheduleHitScan(projectile, from, to);
 }
 
