@@ -103,7 +103,6 @@ void HybridLegIK::UpdateLeg(float deltaTime, bool jump, float allSpeed) {
 void HybridLegIK::UpdateOnGround(float deltaTime, float allSpeed) {
     constexpr float SnapActivationBorder = 0.8F;
     constexpr float UnderGroundActivationBorder = 0.1F;
-    const Vector3 foot = _checkTransform->Position();
     const float snap = _animator->GetFloat(_snapKey);
     const bool isComingDown = snap >= std::exchange(_lastSnapValue, snap) && snap >= UnderGroundActivationBorder;
     // Only a foot that comes down or lands asks what ground lies under it: one on its way up, or one that stays
@@ -114,12 +113,12 @@ void HybridLegIK::UpdateOnGround(float deltaTime, float allSpeed) {
     if (!isUnderGround && (snap < SnapActivationBorder || (!_planted && !groundFound))) {
         EaseWeight(0, StopIKSpeed * deltaTime);
         if (std::exchange(_planted, false)) {
-            stepOffGround.Raise(*_checkTransform, foot);
+            stepOffGround.Raise(*_checkTransform, _checkTransform->Position());
         }
         return;
     }
     if (!_planted) {
-        Land(foot);
+        Land(_checkTransform->Position());
         EaseWeight(1, isUnderGround ? StartIKOnLegUnderGroundSpeed * deltaTime : 0);
     }
     EaseWeight(1, StartIKSpeed * deltaTime);
