@@ -145,10 +145,12 @@ bool HybridLegIK::FindGround(float allSpeed) {
     _enableOutOfCheck = ground.HasValue();
 
     // Over an edge, the foot feels for a hold behind it, before it, and back under the hip.
-    const Vector3 reach = Object().Forward() * 2;
-    for (const Vector3 aside : {-reach, reach, Object().Position() - origin}) {
-        if (const Vector3 way = aside + Vector3::Down; !ground) {
-            ground = ProbeGround(*this, origin, way, Length(way) * FindGroundDistanceMul);
+    if (!ground) {
+        const Vector3 reach = Object().Forward() * 2;
+        for (const Vector3 aside : {-reach, reach, Object().Position() - origin}) {
+            if (const Vector3 way = aside + Vector3::Down; !ground) {
+                ground = ProbeGround(*this, origin, way, Length(way) * FindGroundDistanceMul);
+            }
         }
     }
     if (ground) {

@@ -107,11 +107,13 @@ bool LegMotor::SnapToGround() {
         ProbeGround(*this, origin + Vector3::Up * _raycastDist * _raycastUpKf, Vector3::Down, _raycastDist);
 
     // Over an edge, the foot feels for a hold further out, further in, and back under the hip.
-    const Vector3 outward = Object().Forward();
-    for (const Vector3 way : {outward, -outward * 2 + Vector3::Down / 4,
-                              Vector3Utils::ToLateral(Object().Position() - origin) + Vector3::Down}) {
-        if (!ground) {
-            ground = ProbeGround(*this, origin, way, _raycastDist);
+    if (!ground) {
+        const Vector3 outward = Object().Forward();
+        for (const Vector3 way : {outward, -outward * 2 + Vector3::Down / 4,
+                                  Vector3Utils::ToLateral(Object().Position() - origin) + Vector3::Down}) {
+            if (!ground) {
+                ground = ProbeGround(*this, origin, way, _raycastDist);
+            }
         }
     }
     _target->SetPosition(ground ? ground->point : origin);
