@@ -345,8 +345,12 @@ void ParticleSystem::OnAnimate() {
 }
 
 void ParticleSystem::Rest(float seconds) {
-    // One whose particles turn with it, that emits by the way it travels or whose emitter moves takes each step.
-    if (_settings.local || _settings.ratePerMetre != 0 || !(seconds > 0) || _recount || (_playing && !_still)) {
+    // One whose particles turn with it, that emits by the way it travels or whose emitter moves while it owes
+    // particles over time takes each step. Where its emitter stood a frame before is read only for those, which are
+    // born along the way from there: one that emits nothing over time, but for its bursts, which are born where the
+    // emitter is as they are due, rests as it moves.
+    const bool alongTheWay = _playing && _settings.rate != 0;
+    if (_settings.local || _settings.ratePerMetre != 0 || !(seconds > 0) || _recount || (alongTheWay && !_still)) {
         return;
     }
     // What could be due first: the end of a life, or the count of them all; the start, a turn's end or a particle
@@ -379,7 +383,7 @@ void ParticleSystem::Rest(float seconds) {
     if (_rests == nullptr) {
         _rests = &World().Get<ParticleRests>();
     }
-    if (_playing && !std::exchange(_watching, true)) {
+    if (alongTheWay && !std::exchange(_watching, true)) {
         WatchPlacement();
     }
     const std::int64_t frame = Time().frame;
@@ -389,8 +393,9 @@ void ParticleSystem::Rest(float seconds) {
 }
 
 void ParticleSystem::OnPlacementChanged() {
-    // Its emitter moves: it takes each step again, and those it rested through when it is next called or looked at.
-    if (_listed) {
+    // Its emitter moves: one that owes particles along the way takes each step again, and those it rested through
+    // when it is next called or looked at.
+    if (_listed && _playing && _settings.rate != 0) {
         _rests->Unlist(*this);
         WakeIn(FramePhase::Animate);
     }
@@ -732,9 +737,18 @@ void ParticleSystem::Forget() {
 }
 
 void ParticleSystem::EmitOverTime(float seconds) {
-    const Vector3 position = Object().Position();
-    const Vector3 start = std::exchange(_lastPosition, position).value_or(position);
-    _still = SameBits(start.x, position.x) && SameBits(start.y, position.y) && SameBits(start.z, position.z);
+    // The way from where the emitter stood a frame before is followed only while particles are born along it: one
+    // that is given a rate begins it where its emitter is then, whether or not it rested meanwhile.
+    Vector3 start;
+    Vector3 position;
+    if (_settings.rate != 0 || _settings.ratePerMetre != 0) {
+        position = Object().Position();
+        start = std::exchange(_lastPosition, position).value_or(position);
+        _still = SameBits(start.x, position.x) && SameBits(start.y, position.y) && SameBits(start.z, position.z);
+    } else {
+        _lastPosition.reset();
+        _still = false;
+    }
     _clock += seconds;
     if (_clock < 0) {
         return;

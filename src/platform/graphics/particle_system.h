@@ -237,8 +237,8 @@ private:
     /// The spread that `_spreadCosine` is the cosine of.
     float _spreadFor = std::numeric_limits<float>::quiet_NaN();
     float _spreadCosine = std::numeric_limits<float>::quiet_NaN();
-    std::optional<Vector3> _lastPosition;
-    bool _still = false; ///< The emitter stood where it was at the step before.
+    std::optional<Vector3> _lastPosition; ///< Where the emitter stood at the step before, while it emits over time,
+    bool _still = false;                  ///< and whether it stands there still.
 
     static constexpr std::int64_t NotResting = -1;
     ParticleRests* _rests = nullptr;      ///< The world's, once it has rested.

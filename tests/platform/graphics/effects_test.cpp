@@ -202,12 +202,17 @@ TEST_F(Effects, ParticlesLookedAtNowAndThenAreWhereThoseLookedAtInEveryFrameAre)
 
 TEST_F(Effects, ParticlesThatRestAreWhereThoseThatTakeEveryStepAre) {
     // Frames of changing lengths, mostly alike in a row, and now and then something from outside: a look, emission
-    // off and on, a move of the emitter, a change of the settings, a stop. A system that emits in every frame draws
-    // from the same chance after each, so that one woken late would not draw what it did.
+    // off and on, a move of the emitter and a while of moves, changes of the settings, a stop. A system that emits in
+    // every frame draws from the same chance after each, so that one woken late would not draw what it did.
     const auto step = [](int frame) {
         return frame % 50 < 40 ? 0.0167F : 0.011F + 0.003F * static_cast<float>(frame % 4);
     };
     const auto touch = [](ParticleSystem& system, int frame) {
+        // A while of moving in every frame, through the starts and ends of turns.
+        if (frame >= 300 && frame < 420) {
+            const auto at = static_cast<float>(frame);
+            system.Object().SetPositionAndRotation({0.01F * at, 2, -0.02F * at}, Quaternion::Euler(0, at, 0));
+        }
         switch (frame) {
         case 0:
             system.Object().SetPosition({1000.37F, -517.1F, 333.3F});
@@ -226,6 +231,9 @@ TEST_F(Effects, ParticlesThatRestAreWhereThoseThatTakeEveryStepAre) {
             break;
         case 260:
             system.Settings().burst = 5;
+            break;
+        case 380:
+            system.Settings().rate = 120;
             break;
         case 450:
             system.Stop();
@@ -247,6 +255,7 @@ TEST_F(Effects, ParticlesThatRestAreWhereThoseThatTakeEveryStepAre) {
              "drag: 0.5",
              "rate: 0.7, loop: true, duration: 3, lifetime: [4, 9], speed: [0.1, 0.3]",
              "burst: 6, duration: 0.4, lifetime: [1, 6], speed: [1, 3], gravity: -0.5",
+             "burst: 4, loop: true, duration: 2.5, lifetime: [3, 5], speed: [0.5, 1], drag: 0.2",
          }) {
         Random& chance = world.Get<Graphics>().Chance();
         const Random start = chance;
