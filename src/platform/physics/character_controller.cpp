@@ -316,6 +316,7 @@ Vector3 CharacterController::Move(Vector3 motion) {
     thread_local std::vector<Collider*> near;
     std::vector<Obstacle>& obstacles = movesObstacles;
     Physics().CollidersNear(reach, ~_ignoredLayers, Triggers::Ignore, near);
+    const std::uint64_t changes = Physics().Changes();
     obstacles.clear();
     for (const Collider* other : near) {
         if (!other->Object().IsWithin(Object())) {
@@ -337,6 +338,7 @@ Vector3 CharacterController::Move(Vector3 motion) {
     }
     _lastMove = ++movesMade;
     _lastReach = reach;
+    _lastReachChanges = changes;
     _movedTo = Object().Position();
     return Object().Position();
 }
@@ -361,33 +363,55 @@ bool CharacterController::StandsWhereMoved() const {
     _firmSettings = {_slopeLimit, _stepOffset};
     _firmOn.clear();
     for (const Obstacle& obstacle : touching) {
-        _firmOn.push_back({obstacle.collider, obstacle.collider->Serial(), obstacle.collider->ShapeRevision()});
+        _firmOn.push_back({obstacle.collider, obstacle.collider->Serial(), obstacle.collider->ShapeRevision(),
+                           PhysicsWorld::LayerOf(*obstacle.collider)});
     }
+    _firmLayers = ~_ignoredLayers;
+    // What it touched was found as the move searched.
+    _firmChanges = _lastReachChanges;
     return true;
 }
 
 bool CharacterController::StandsFirmAsBefore(const Shapes::Capsule& capsule) const {
     if (_firmOn.empty() || std::memcmp(&capsule, &_firmCapsule, sizeof(capsule)) != 0 ||
-        _firmSettings != std::pair(_slopeLimit, _stepOffset)) {
+        _firmSettings != std::pair(_slopeLimit, _stepOffset) || _firmLayers != ~_ignoredLayers) {
         return false;
     }
-    Bounds region = Shapes::BoundsOf(capsule);
-    region.extents += Vector3::One * (2 * UnreachableGap);
-    thread_local std::vector<Collider*> near;
-    thread_local std::vector<Obstacle> found;
-    Physics().CollidersNear(region, ~_ignoredLayers, Triggers::Ignore, near);
-    found.clear();
-    for (const Collider* other : near) {
-        if (!other->Object().IsWithin(Object())) {
-            found.push_back({&other->WorldShape(), other->WorldBounds(), other});
+    PhysicsWorld& physics = Physics();
+    // Only the layers whose colliders changed since are searched again: in the others the same colliders lie as they
+    // lay. One taken under another parent is told of its placement too, as its pose is worked out afresh.
+    const LayerMask changed = physics.ChangedSince(_firmLayers, _firmChanges);
+    if (changed != 0) {
+        const Bounds bounds = Shapes::BoundsOf(capsule);
+        Bounds region = bounds;
+        region.extents += Vector3::One * (2 * UnreachableGap);
+        thread_local std::vector<Collider*> near;
+        physics.CollidersNear(region, changed, Triggers::Ignore, near);
+        // The same shapes in the same order touch it in those layers as in the others.
+        auto firm = _firmOn.begin();
+        const auto nextChanged = [&] {
+            while (firm != _firmOn.end() && !changed.Contains(firm->layer)) {
+                ++firm;
+            }
+        };
+        nextChanged();
+        for (const Collider* other : near) {
+            if (other->Object().IsWithin(Object()) || GapBetween(bounds, other->WorldBounds()) > UnreachableGap) {
+                continue;
+            }
+            if (firm == _firmOn.end() || other != firm->collider || other->Serial() != firm->serial ||
+                other->ShapeRevision() != firm->revision) {
+                return false;
+            }
+            ++firm;
+            nextChanged();
+        }
+        if (firm != _firmOn.end()) {
+            return false;
         }
     }
-    // The same capsule among the same shapes in the same order stands as it stood.
-    const std::span<const Obstacle> touching = Touching(capsule, found);
-    return std::ranges::equal(touching, _firmOn, [](const Obstacle& obstacle, const FirmOn& firm) {
-        return obstacle.collider == firm.collider && obstacle.collider->Serial() == firm.serial &&
-               obstacle.collider->ShapeRevision() == firm.revision;
-    });
+    _firmChanges = physics.Changes();
+    return true;
 }
 
 Shapes::Shape CharacterController::BuildShape(const Pose& pose) const {

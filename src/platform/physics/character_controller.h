@@ -40,6 +40,7 @@ private:
         const Collider* collider;
         std::uint64_t serial;
         std::uint32_t revision;
+        int layer; ///< Whose queries found it.
     };
 
     Shapes::Shape BuildShape(const Pose& pose) const override;
@@ -56,11 +57,14 @@ private:
     /// The last full move's count on its thread, while it was the last there, what it searched and where it ended.
     std::uint64_t _lastMove = 0;
     Bounds _lastReach;
+    std::uint64_t _lastReachChanges = 0; ///< The world's `PhysicsWorld::Changes` as it searched.
     Vector3 _movedTo;
     /// Where it was last told to stand firm, with what it touched there: nothing else had a say in that.
     mutable Shapes::Capsule _firmCapsule;
     mutable std::pair<float, float> _firmSettings;
     mutable std::vector<FirmOn> _firmOn;
+    mutable LayerMask _firmLayers;          ///< That it looked among.
+    mutable std::uint64_t _firmChanges = 0; ///< The world's `PhysicsWorld::Changes` when that held last.
 };
 
 } // namespace Qel::Platform

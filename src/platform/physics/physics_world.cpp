@@ -633,10 +633,12 @@ void PhysicsWorld::QueueUpdate(Collider& collider) {
     collider._queued = true;
     _layers[layer].queued.push_back(&collider);
     _usedLayers = _usedLayers | LayerMask::Of(layer);
+    NoteChange(layer);
 }
 
 void PhysicsWorld::Unfile(Collider& collider) {
     Layer& layer = _layers[collider._filedLayer];
+    NoteChange(collider._filedLayer);
     if (std::exchange(collider._queued, false)) {
         std::erase(layer.queued, &collider);
     }
@@ -649,6 +651,7 @@ void PhysicsWorld::Unfile(Collider& collider) {
 }
 
 void PhysicsWorld::Recount(Collider& collider) {
+    NoteChange(collider._filedLayer);
     const bool solid = !collider.IsTrigger();
     if (collider._leaf != nullptr && collider._filedSolid != solid) {
         _layers[collider._filedLayer].solids += solid ? 1 : -1;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <bit>
 #include <memory>
 #include <optional>
 #include <span>
@@ -127,6 +129,26 @@ public:
     /// The same into `found`, which keeps its room from one call to the next.
     void CollidersNear(const Bounds& region, LayerMask layers, Triggers triggers, std::vector<Collider*>& found);
 
+    /// Grows with each change to what the queries of a layer find: a collider that comes to it or leaves it, moves,
+    /// changes its shape or turns trigger or solid.
+    std::uint64_t Changes() const { return _changes; }
+
+    /// Those of `layers` whose colliders changed since `Changes` gave `since`: a query of the others finds what it
+    /// found then.
+    LayerMask ChangedSince(LayerMask layers, std::uint64_t since) const {
+        std::uint32_t changed = 0;
+        for (auto left = static_cast<std::uint32_t>(layers & _usedLayers); left != 0; left &= left - 1) {
+            const int layer = std::countr_zero(left);
+            if (_layerChanged[layer] > since) {
+                changed |= 1U << layer;
+            }
+        }
+        return static_cast<std::int32_t>(changed);
+    }
+
+    /// The layer whose queries find `collider`.
+    static int LayerOf(const Collider& collider) { return collider._filedLayer; }
+
     void OnPhase(FramePhase phase) override;
 
     /// An object and those above it, upwards, with their revisions (`SceneObject::Revision`).
@@ -198,6 +220,7 @@ private:
     void Add(Collider& collider);
     void Remove(Collider& collider);
     void QueueUpdate(Collider& collider);
+    void NoteChange(int layer) { _layerChanged[layer] = ++_changes; }
     void Unfile(Collider& collider);
 
     /// After the collider became a trigger or stopped being one.
@@ -281,9 +304,11 @@ private:
     /// that a solid whose volume changed finds the triggers near it without going through all of them.
     std::unique_ptr<btDbvt> _triggerTree;
     LayerMask _usedLayers;
-    std::vector<Collider*> _triggers; ///< The running ones, oldest first.
-    std::vector<Collider*> _stale;    ///< Whose pairs are to be found again.
-    std::vector<Collider*> _muted;    ///< The solids that triggers muted, in no order.
+    std::uint64_t _changes = 0;
+    std::array<std::uint64_t, LayerCount> _layerChanged{}; ///< The count of `_changes` at each layer's latest.
+    std::vector<Collider*> _triggers;                      ///< The running ones, oldest first.
+    std::vector<Collider*> _stale;                         ///< Whose pairs are to be found again.
+    std::vector<Collider*> _muted;                         ///< The solids that triggers muted, in no order.
     SceneWorld& _world;
     CastScratch _cast;                      ///< Of the casts asked one at a time.
     std::vector<CastScratch> _rangeScratch; ///< Of each range of a batch shared with the workers.

@@ -1,3 +1,5 @@
+#include <functional>
+
 #include <gtest/gtest.h>
 
 #include "base/random.h"
@@ -780,6 +782,53 @@ children: [{0}, {{name: Walker, position: [0, 0.3, 0], CharacterController: {{ce
     yard.Children().front()->SetPosition({0, -0.9F, 0});
     controller.Move(Vector3::Down * 0.6F);
     EXPECT_LT(Distance(controller.Object().Position(), {0, 0.15F, 0}), 1e-3F) << controller.Object().Position();
+    yard.DestroyNow();
+}
+
+/// Whatever changes around a capsule that stood firm after it last moved has its say in the next move down, in any
+/// layer, and so do colliders that its object takes under its own or lets go of where they are.
+TEST_F(Physics, ACapsuleThatStoodFirmSeesWhatChangedAroundIt) {
+    constexpr const char* Yard = R"(
+children:
+  - {name: Floor, position: [0, -1, 0], BoxCollider: {size: [20, 2, 20]}}
+  - name: Walker
+    position: [0, 0.3, 0]
+    CharacterController: {center: [0, 1, 0]}
+    children: [{name: Pad, position: [0, 0.5, 0], BoxCollider: {size: [0.3, 0.3, 0.3]}}]
+)";
+    const struct {
+        const char* name;
+        std::function<void(SceneObject& yard)> change;
+        bool stays;
+    } cases[] = {
+        {"nothing", [](SceneObject&) {}, true},
+        {"a box comes into it on another layer",
+         [&](SceneObject& yard) {
+             SceneObject& box = yard.AddChild("Box");
+             box.SetLayer(3);
+             box.SetPosition({0.45F, 0.5F, 0});
+             box.Add<BoxCollider>();
+         },
+         false},
+        {"its object takes the floor under its own",
+         [](SceneObject& yard) { yard.FindChild("Floor")->SetParent(yard.FindChild("Walker"), Keep::WorldPose); },
+         false},
+        {"its object lets a box of its own go",
+         [](SceneObject& yard) { yard.FindChild("Walker/Pad")->SetParent(&yard, Keep::WorldPose); }, false},
+    };
+    for (const auto& test : cases) {
+        SceneObject& yard = Spawn(Yard);
+        SceneObject& walker = *yard.FindChild("Walker");
+        auto& controller = *walker.Find<CharacterController>();
+        controller.Move(Vector3::Down * 0.6F);
+        ASSERT_TRUE(controller.StandsWhereMoved()) << test.name;
+        controller.Move(Vector3::Down * 0.6F);
+        const Vector3 stood = walker.Position();
+        test.change(yard);
+        controller.Move(Vector3::Down * 0.6F);
+        EXPECT_EQ(Identical(walker.Position(), stood), test.stays) << test.name << " goes to " << walker.Position();
+        yard.DestroyNow();
+    }
 }
 
 /// What the trees and grids let through must be exactly what a test of every collider finds, also after moves,
