@@ -2,6 +2,19 @@
 
 namespace Qel::Lumo::Client {
 
+namespace {
+
+/// Sets the component as `Set` would, by the entry's copy of what it shows.
+template <class T>
+void Show(T& shown, NotifierProperty<T>& property, T value) {
+    if (!IsSameValue(value, shown)) {
+        shown = value;
+        property.Set(value);
+    }
+}
+
+} // namespace
+
 void GuiControllerComponentBeaconsDashboard::SetOwnerBeacon(const std::string& beaconName, std::uint32_t id,
                                                             Union owner) {
     const std::shared_ptr<Entry>* found = _beacons.Find(id);
@@ -10,9 +23,9 @@ void GuiControllerComponentBeaconsDashboard::SetOwnerBeacon(const std::string& b
         found = &_beacons.at(id);
     }
     Entry& beacon = **found;
-    beacon.enemyOwner.Value.Set(owner == Union::Enemy);
-    beacon.unionOwner.Value.Set(owner == Union::Union);
-    beacon.neutralOwner.Value.Set(owner == Union::Neutral);
+    Show(beacon.shown.enemyOwner, beacon.enemyOwner.Value, owner == Union::Enemy);
+    Show(beacon.shown.unionOwner, beacon.unionOwner.Value, owner == Union::Union);
+    Show(beacon.shown.neutralOwner, beacon.neutralOwner.Value, owner == Union::Neutral);
     if (std::exchange(beacon.lastOwner, owner) != owner && owner != Union::Neutral) {
         (owner == Union::Enemy ? beacon.enemyCaptureAnimation : beacon.alliesCaptureAnimation).OnEvent.Dispatch(this);
     }
@@ -63,15 +76,15 @@ void GuiControllerComponentBeaconsDashboard::SetCaptureProgress(std::uint32_t id
     if (captureUnion > Union::Enemy) {
         throw ArgumentOutOfRangeException("captureUnion");
     }
-    const Entry& beacon = *_beacons.at(id);
-    beacon.unionCaptureProgress.Value.Set(captureUnion == Union::Union ? progress : 0);
-    beacon.enemyCaptureProgress.Value.Set(captureUnion == Union::Enemy ? progress : 0);
+    Entry& beacon = *_beacons.at(id);
+    Show(beacon.shown.unionProgress, beacon.unionCaptureProgress.Value, captureUnion == Union::Union ? progress : 0);
+    Show(beacon.shown.enemyProgress, beacon.enemyCaptureProgress.Value, captureUnion == Union::Enemy ? progress : 0);
 }
 
 void GuiControllerComponentBeaconsDashboard::ChangeActiveCaptureProcess(std::uint32_t id, bool active, Union invader) {
-    const Entry& beacon = *_beacons.at(id);
-    beacon.invaderEnemyState.Value.Set(active && invader == Union::Enemy);
-    beacon.invaderUnionState.Value.Set(active && invader == Union::Union);
+    Entry& beacon = *_beacons.at(id);
+    Show(beacon.shown.invaderEnemy, beacon.invaderEnemyState.Value, active && invader == Union::Enemy);
+    Show(beacon.shown.invaderUnion, beacon.invaderUnionState.Value, active && invader == Union::Union);
 }
 
 void GuiControllerComponentBeaconsDashboard::RemoveBeacon(std::uint32_t id) {

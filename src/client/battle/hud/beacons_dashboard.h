@@ -28,6 +28,17 @@ public:
         ModelComponentBool& available;
         ModelComponentBool& disabled;
         Union lastOwner;
+        /// What the owner's flags, the shares of the capture and the invaders' flags show, which only this list sets:
+        /// a frame that changes none of them reads none of their components, which lie apart from the entry.
+        struct Shown {
+            bool enemyOwner = false;
+            bool unionOwner = false;
+            bool neutralOwner = false;
+            bool invaderUnion = false;
+            bool invaderEnemy = false;
+            float unionProgress = 0;
+            float enemyProgress = 0;
+        } shown;
     };
 
     const OrderedMap<std::uint32_t, std::shared_ptr<Entry>>& Beacons() const { return _beacons; }

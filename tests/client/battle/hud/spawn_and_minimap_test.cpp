@@ -75,14 +75,19 @@ TEST_F(Screens, TheSpawnPanelDropsTheChosenRobotAtTheChosenBeacon) {
     RunFor(1);
     EXPECT_EQ(Robot(), nullptr) << "a click during the countdown is dropped";
 
+    const auto shows = [this](const char* side) { return BeaconOn(Panel, "A").FindDescendant(side)->IsActive(); };
     ClickOn(BeaconOn(Panel, "A"));
     EXPECT_TRUE(IsChosen("X")) << "the team does not hold it";
+    EXPECT_FALSE(shows("Ours") || shows("Theirs"));
     GiveBeacon(Team::A);
     ClickOn(BeaconOn(Panel, "A"));
     EXPECT_TRUE(IsChosen("A"));
+    EXPECT_TRUE(shows("Ours") && !shows("Theirs"));
     GiveBeacon(Team::B);
     EXPECT_TRUE(IsChosen("X")) << "a lost beacon gives the choice back";
+    EXPECT_TRUE(shows("Theirs") && !shows("Ours")) << "and shows its owner as it changes";
     GiveBeacon(Team::A);
+    EXPECT_TRUE(shows("Ours") && !shows("Theirs"));
     ClickOn(BeaconOn(Panel, "A"));
 
     const int last = Part(Panel, "Cards").ChildCount() - 1;

@@ -71,15 +71,11 @@ bool MarkerShelters::Measure(Part& part) {
     const SceneObject& object = *part.object;
     const Vector2 size = rect->Size();
     const Vector2 pivot = rect->Pivot();
-    // To the bit, since the corners are worked out from nothing else. Most of a panel stays where it is, and the
-    // count of its placements tells so without reading the pose, which lies in another line of the object.
-    const bool sameFrame = part.measured && SameBits(part.size, size) && SameBits(part.pivot, pivot);
-    if (sameFrame && part.placements == object.Placements()) {
-        return true;
-    }
-    const Pose& pose = object.WorldPose();
-    if (sameFrame && SameBits(part.pose, pose)) {
-        part.placements = object.Placements();
+    // The corners are worked out from nothing else, so the same bits give the same corners. Most of a panel stays
+    // where it is, and the count of its placements tells so without reading the pose, which lies in another line of
+    // the object. (In a minute of the boss map's fight, no count moved with the pose left as it was.)
+    if (part.measured && part.placements == object.Placements() && SameBits(part.size, size) &&
+        SameBits(part.pivot, pivot)) {
         return true;
     }
     // The canvas is laid out in pixels, so its world is the screen.
@@ -97,8 +93,7 @@ bool MarkerShelters::Measure(Part& part) {
             .placements = object.Placements(),
             .measured = true,
             .min = min,
-            .max = max,
-            .pose = pose};
+            .max = max};
     return true;
 }
 

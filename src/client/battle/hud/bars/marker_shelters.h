@@ -21,10 +21,9 @@ public:
     const std::vector<Rect>& Areas();
 
 private:
-    /// A rectangle with the bounds of its corners, kept with the pose and the size that they were worked out from.
-    /// While its object's count of placements stays, so does the pose, which is then not read again. What is looked
-    /// at in every frame comes first; the object is the rectangle's own, kept so as not to read the rectangle's line of
-    /// it.
+    /// A rectangle with the bounds of its corners, kept with the size and pivot that they were worked out from and
+    /// its object's count of placements: while that stays, so does the pose, which is then not read at all. The object
+    /// is the rectangle's own, kept so as not to read the rectangle's line of it.
     struct Part {
         Ref<RectTransform> rect;
         const SceneObject* object = nullptr;
@@ -34,7 +33,6 @@ private:
         bool measured = false;
         Vector2 min;
         Vector2 max;
-        Pose pose;
     };
     /// An element with the rectangles within it, found again once the structure of some UI has changed or one of
     /// them is gone (as its measuring finds): they are asked for in every frame, and seldom change.
@@ -49,7 +47,8 @@ private:
     static bool IsSeen(const SceneObject& element);
     /// Keeps the parts found while the structure of the UI stays, unless asked `again`.
     static void FindParts(Shelter& shelter, bool again);
-    /// Works out the part's bounds again only if its pose, size or pivot changed in the least; false if it is gone.
+    /// Works out the part's bounds again only if its pose may have changed, or its size or pivot in the least; false
+    /// if it is gone.
     static bool Measure(Part& part);
     /// The bounds of all the shelter's parts; false if one of them is gone.
     static bool Bound(Shelter& shelter, Vector2& min, Vector2& max);
