@@ -95,8 +95,14 @@ private:
     bool _filedSolid = false;  ///< Whether its layer counts it among its solids.
     std::uint64_t _serial = 0; ///< Orders colliders where nothing else does, so that runs repeat exactly.
     btDbvtNode* _leaf = nullptr;
-    bool _added = false;                ///< To the world's running colliders.
-    bool _listedTrigger = false;        ///< Among the world's running triggers.
+    bool _added = false;         ///< To the world's running colliders.
+    bool _listedTrigger = false; ///< Among the world's running triggers.
+    /// Where a running trigger is listed: among those that each walk of the touches goes through, among those that
+    /// rest until something may have come near or changed above them, or among those woken for the next walk.
+    enum class Rest : std::uint8_t { Awake, Asleep, Woken };
+    Rest _rest = Rest::Awake;
+    std::uint32_t _restSlot = 0;        ///< Of `PhysicsWorld::_above`, among whose sleepers it rests.
+    std::uint32_t _restPlace = 0;       ///< Among them.
     bool _pairsStale = false;           ///< Its pairs are to be found again before the next touches are.
     btDbvtNode* _triggerLeaf = nullptr; ///< In the world's tree of triggers, while it is one with finite bounds.
     Bounds _pairedBounds;               ///< The bounds that its pairs were found for, while it has that leaf.

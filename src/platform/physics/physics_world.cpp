@@ -605,6 +605,7 @@ void PhysicsWorld::Add(Collider& collider) {
     if (collider.IsTrigger()) {
         _triggers.insert(TriggerPlace(collider), &collider);
         collider._listedTrigger = true;
+        collider._rest = Collider::Rest::Awake;
     }
     MarkStale(collider);
 }
@@ -614,7 +615,7 @@ void PhysicsWorld::Remove(Collider& collider) {
     Unfile(collider);
     Unpair(collider);
     if (std::exchange(collider._listedTrigger, false)) {
-        _triggers.erase(TriggerPlace(collider));
+        Unlist(collider);
     }
     if (std::exchange(collider._pairsStale, false)) {
         std::erase(_stale, &collider);
@@ -661,9 +662,10 @@ void PhysicsWorld::Recount(Collider& collider) {
         // Its pairs were those of the other kind.
         Unpair(collider);
         if (solid) {
-            _triggers.erase(TriggerPlace(collider));
+            Unlist(collider);
         } else {
             _triggers.insert(TriggerPlace(collider), &collider);
+            collider._rest = Collider::Rest::Awake;
         }
         collider._listedTrigger = !solid;
         MarkStale(collider);
@@ -678,6 +680,111 @@ void PhysicsWorld::MarkStale(Collider& collider) {
 
 std::vector<Collider*>::iterator PhysicsWorld::TriggerPlace(const Collider& collider) {
     return std::ranges::lower_bound(_triggers, collider._serial, {}, &Collider::_serial);
+}
+
+void PhysicsWorld::Unlist(Collider& trigger) {
+    switch (trigger._rest) {
+    case Collider::Rest::Awake:
+        _triggers.erase(TriggerPlace(trigger));
+        break;
+    case Collider::Rest::Asleep:
+        if (trigger._restSlot != NoSleeper) {
+            std::vector<Sleeper>& sleepers = _above[trigger._restSlot].sleepers;
+            Sleeper& place = sleepers[trigger._restPlace];
+            place = sleepers.back();
+            place.trigger->_restPlace = trigger._restPlace;
+            sleepers.pop_back();
+        }
+        break;
+    case Collider::Rest::Woken:
+        std::erase(_woken, &trigger);
+        break;
+    }
+    trigger._rest = Collider::Rest::Awake;
+}
+
+void PhysicsWorld::LetRest(Collider& trigger) {
+    trigger._rest = Collider::Rest::Asleep;
+    if (trigger._muted.empty()) {
+        // Nothing at all lies near it: only a solid that comes near can matter.
+        trigger._restSlot = NoSleeper;
+        return;
+    }
+    // Its muted pairs were decided with the listeners that `ListenersOf` found, and its lineage held then.
+    const SceneObject& object = trigger.Object();
+    const SceneObject& parent = *object.Parent();
+    const std::uint32_t slot = AboveSlot(parent);
+    Above& above = _above[slot];
+    trigger._restSlot = slot;
+    trigger._restPlace = static_cast<std::uint32_t>(above.sleepers.size());
+    above.sleepers.push_back({&trigger, &object, &parent, trigger._aboveVersion, object.Revision()});
+    if (!std::exchange(above.resting, true)) {
+        _restingSlots.push_back(slot);
+    }
+}
+
+void PhysicsWorld::Wake(Collider& trigger) {
+    if (trigger._rest != Collider::Rest::Asleep) {
+        return;
+    }
+    Unlist(trigger);
+    trigger._rest = Collider::Rest::Woken;
+    _woken.push_back(&trigger);
+}
+
+void PhysicsWorld::CheckSleepers() {
+    const std::uint64_t revisions = _world.Revisions();
+    if (std::exchange(_sleepersChecked, revisions) != revisions) {
+        for (std::size_t slot = 0; slot < _restingSlots.size();) {
+            Above& above = _above[_restingSlots[slot]];
+            std::vector<Sleeper>& sleepers = above.sleepers;
+            if (sleepers.empty()) {
+                above.resting = false;
+                _restingSlots[slot] = _restingSlots.back();
+                _restingSlots.pop_back();
+                continue;
+            }
+            ++slot;
+            // The tiles of a zone share the check of its lineage; another object that took the slot over wakes them.
+            const SceneObject* parent = nullptr;
+            std::uint64_t version = 0;
+            for (std::size_t i = 0, count = sleepers.size(); i < count;) {
+                const Sleeper& sleeper = sleepers[i];
+                if (sleeper.object->Revision() == sleeper.revision) {
+                    if (sleeper.parent != parent) {
+                        parent = sleeper.parent;
+                        version = AboveVersion(*parent, revisions);
+                    }
+                    if (version == sleeper.aboveVersion) {
+                        ++i;
+                        continue;
+                    }
+                }
+                // The last one takes its place.
+                Wake(*sleeper.trigger);
+                --count;
+            }
+        }
+    }
+    if (_woken.empty()) {
+        return;
+    }
+    // Merged in from the back, oldest first as the walk goes.
+    std::ranges::sort(_woken, {}, &Collider::_serial);
+    std::size_t awake = _triggers.size();
+    std::size_t woken = _woken.size();
+    _triggers.resize(awake + woken);
+    for (std::size_t place = _triggers.size(); woken > 0;) {
+        Collider* next = _woken[woken - 1];
+        if (awake > 0 && _triggers[awake - 1]->_serial > next->_serial) {
+            _triggers[--place] = _triggers[--awake];
+        } else {
+            next->_rest = Collider::Rest::Awake;
+            _triggers[--place] = next;
+            --woken;
+        }
+    }
+    _woken.clear();
 }
 
 void PhysicsWorld::UpdateTree(Layer& layer) {
@@ -706,8 +813,12 @@ void PhysicsWorld::UpdateTree(Layer& layer) {
             ++arrivals;
         }
         // A solid's pairs change with its volume in the tree; a trigger's are looked at as the touches are found.
-        if (changed && !collider->IsTrigger()) {
-            MarkStale(*collider);
+        if (!collider->IsTrigger()) {
+            if (changed) {
+                MarkStale(*collider);
+            }
+        } else if (collider->_listedTrigger) {
+            Wake(*collider);
         }
         if (grid.IsBuilt()) {
             if (const std::array<int, 4> cells = grid.CellsOf(collider->_leaf->volume); cells != collider->_cells) {
@@ -903,6 +1014,7 @@ void PhysicsWorld::AddPair(Collider& trigger, Collider& solid, bool muted) {
     pairs.insert(std::ranges::upper_bound(pairs, solid._serial, {}, &Collider::_serial), &solid);
     solid._paired.push_back(&trigger);
     solid._mutedBy += muted ? 1 : 0;
+    Wake(trigger);
     if (muted && !solid._listedMuted) {
         solid._listedMuted = true;
         TakeLineage(solid._mutedPath, solid.Object());
@@ -1035,10 +1147,14 @@ inline const std::vector<std::pair<SceneComponent*, ITriggerListener*>>& Physics
     return trigger._listeners;
 }
 
-inline std::uint64_t PhysicsWorld::AboveVersion(const SceneObject& parent, std::uint64_t revisions) {
+inline std::uint32_t PhysicsWorld::AboveSlot(const SceneObject& parent) {
     // Addresses end in zeros, which the product moves into the top bits that are kept.
-    const auto key = reinterpret_cast<std::uintptr_t>(&parent) * 0x9E3779B97F4A7C15U;
-    Above& above = _above[key >> (64 - AboveBits)];
+    return static_cast<std::uint32_t>((reinterpret_cast<std::uintptr_t>(&parent) * 0x9E3779B97F4A7C15U) >>
+                                      (64 - AboveBits));
+}
+
+inline std::uint64_t PhysicsWorld::AboveVersion(const SceneObject& parent, std::uint64_t revisions) {
+    Above& above = _above[AboveSlot(parent)];
     return above.object == &parent && above.checked == revisions ? above.version : CheckAbove(above, parent);
 }
 
@@ -1094,6 +1210,59 @@ inline PhysicsWorld::Kept PhysicsWorld::KeptOverlap(Collider& trigger, const Col
     return Kept::ToTest;
 }
 
+inline bool PhysicsWorld::FindTouchesOf(Collider& trigger) {
+    const Bounds& bounds = trigger.WorldBounds();
+    const std::vector<Collider*>* others = &trigger._paired;
+    if (trigger._triggerLeaf == nullptr || trigger._shapeRevision != trigger._pairedRevision) {
+        if (!IsFinite(bounds.center) || !IsFinite(bounds.extents)) {
+            // Searched for alone, as a query would.
+            Unpair(trigger);
+            CollidersNear(bounds, LayerMask::All, Triggers::Ignore, _near);
+            others = &_near;
+        } else {
+            // It moved, or is new: the solids that moved found it where it was.
+            PairTrigger(trigger);
+        }
+    }
+    if (others->empty() && trigger._muted.empty()) {
+        return others == &trigger._paired;
+    }
+    const auto& listeners = ListenersOf(trigger);
+    if (trigger._listenersFound != trigger._mutedWith && !trigger._muted.empty()) {
+        // Its listeners changed since they refused its muted pairs for good.
+        PairTrigger(trigger);
+    }
+    if (others->empty()) {
+        // Its lineage is checked from its parent's while it rests.
+        return others == &trigger._paired && (trigger._muted.empty() || trigger.Object().Parent() != nullptr);
+    }
+    if (listeners.empty()) {
+        return false;
+    }
+    std::size_t kept = 0;
+    for (Collider* other : *others) {
+        if (FarApart(bounds, other->WorldBounds())) {
+            continue;
+        }
+        const bool heard =
+            std::ranges::any_of(listeners, [&](const auto& listener) { return Hears(*listener.second, *other); });
+        if (!heard) {
+            continue;
+        }
+        // Both shapes are current: their bounds were asked for.
+        const bool boxes =
+            std::holds_alternative<Shapes::Box>(trigger._shape) && std::holds_alternative<Shapes::Box>(other->_shape);
+        const Kept known = boxes ? KeptOverlap(trigger, *other, kept) : Kept::ToTest;
+        if (known == Kept::ToTest) {
+            _pending.push_back({&trigger, other, std::ssize(_tests)});
+            _tests.push_back({&trigger, other, boxes});
+        } else if (known == Kept::Overlapping) {
+            _pending.push_back({&trigger, other, -1});
+        }
+    }
+    return false;
+}
+
 void PhysicsWorld::FindTouches() {
     _tests.clear();
     _pending.clear();
@@ -1103,53 +1272,18 @@ void PhysicsWorld::FindTouches() {
         _world.Get<Workers>().WakeAhead();
     }
     UpdatePairs();
-    for (Collider* trigger : _triggers) {
-        const Bounds& bounds = trigger->WorldBounds();
-        const std::vector<Collider*>* others = &trigger->_paired;
-        if (trigger->_triggerLeaf == nullptr || trigger->_shapeRevision != trigger->_pairedRevision) {
-            if (!IsFinite(bounds.center) || !IsFinite(bounds.extents)) {
-                // Searched for alone, as a query would.
-                Unpair(*trigger);
-                CollidersNear(bounds, LayerMask::All, Triggers::Ignore, _near);
-                others = &_near;
-            } else {
-                // It moved, or is new: the solids that moved found it where it was.
-                PairTrigger(*trigger);
-            }
-        }
-        if (others->empty() && trigger->_muted.empty()) {
-            continue;
-        }
-        const auto& listeners = ListenersOf(*trigger);
-        if (trigger->_listenersFound != trigger->_mutedWith && !trigger->_muted.empty()) {
-            // Its listeners changed since they refused its muted pairs for good.
-            PairTrigger(*trigger);
-        }
-        if (others->empty() || listeners.empty()) {
-            continue;
-        }
-        std::size_t kept = 0;
-        for (Collider* other : *others) {
-            if (FarApart(bounds, other->WorldBounds())) {
-                continue;
-            }
-            const bool heard =
-                std::ranges::any_of(listeners, [&](const auto& listener) { return Hears(*listener.second, *other); });
-            if (!heard) {
-                continue;
-            }
-            // Both shapes are current: their bounds were asked for.
-            const bool boxes = std::holds_alternative<Shapes::Box>(trigger->_shape) &&
-                               std::holds_alternative<Shapes::Box>(other->_shape);
-            const Kept known = boxes ? KeptOverlap(*trigger, *other, kept) : Kept::ToTest;
-            if (known == Kept::ToTest) {
-                _pending.push_back({trigger, other, std::ssize(_tests)});
-                _tests.push_back({trigger, other, boxes});
-            } else if (known == Kept::Overlapping) {
-                _pending.push_back({trigger, other, -1});
-            }
+    CheckSleepers();
+    // Those that rest from now on leave the list in place; nothing that the walk does wakes another.
+    std::size_t awake = 0;
+    for (std::size_t i = 0; i < _triggers.size(); ++i) {
+        Collider& trigger = *_triggers[i];
+        if (FindTouchesOf(trigger)) {
+            LetRest(trigger);
+        } else {
+            _triggers[awake++] = &trigger;
         }
     }
+    _triggers.resize(awake);
     RunTests();
     std::erase_if(_pending, [&](const Pending& pending) {
         return pending.test >= 0 && !_tests[static_cast<std::size_t>(pending.test)].overlaps;

@@ -185,6 +185,19 @@ private:
         bool began = true; ///< In this frame.
     };
 
+    /// A trigger with no solid near it but those that each of its listeners refuses for good, as most tiles of the
+    /// zones on a map's ground are: it is not walked until a solid comes near it, it is placed again, or (where it
+    /// has muted pairs) its object or the lineage of its parent changes, which this notes as `ListenersOf` found them.
+    struct Sleeper {
+        Collider* trigger;
+        const SceneObject* object;
+        const SceneObject* parent;
+        std::uint64_t aboveVersion; ///< Of the parent's lineage.
+        std::uint32_t revision;     ///< Of the object.
+    };
+    /// The `Collider::_restSlot` of one that rests with nothing near it, and is in no slot's `Above::sleepers`.
+    static constexpr std::uint32_t NoSleeper = ~std::uint32_t{0};
+
     /// The slots of `_above`, as a power of two.
     static constexpr int AboveBits = 9;
 
@@ -197,6 +210,10 @@ private:
         Lineage lineage;
         std::uint64_t checked = 0; ///< The world's `SceneWorld::Revisions` when `lineage` last held.
         std::uint64_t version = 0; ///< New whenever `lineage` is found again; a trigger notes the one it found.
+        /// The triggers that rest with muted pairs under the objects of this slot, in no order: they are checked
+        /// together, mostly with one look at the slot.
+        std::vector<Sleeper> sleepers;
+        bool resting = false; ///< Whether the slot is among `_restingSlots`.
     };
 
     struct Layer;
@@ -246,6 +263,16 @@ private:
     void FindHits(const CastQuery& query, Wanted wanted, CastScratch& scratch);
     /// Leaves the frame's touches in `_pending`, in the order of `Touch`.
     void FindTouches();
+    /// Adds the trigger's touches to `_pending`, and tells whether it may rest (see `Sleeper`).
+    inline bool FindTouchesOf(Collider& trigger);
+    /// Lets the trigger rest after a walk found nothing near it but what it mutes.
+    void LetRest(Collider& trigger);
+    /// Has a resting trigger walked again from the next walk on, or from this one's if it has not begun.
+    void Wake(Collider& trigger);
+    /// Wakes the resting triggers whose objects or parents' lineages changed.
+    void CheckSleepers();
+    /// Takes a running trigger out of whichever list it is in.
+    void Unlist(Collider& trigger);
     /// Brings each running trigger's pairs up to date: the solids whose volumes in their trees reach into its bounds,
     /// as `CollidersNear` finds them. Only the triggers that moved and the solids whose volumes changed are looked at.
     void UpdatePairs();
@@ -264,6 +291,8 @@ private:
     void CheckListeners(Collider& trigger);
     /// The `Above::version` of the parent's lineage, which holds for the world's `revisions` now.
     inline std::uint64_t AboveVersion(const SceneObject& parent, std::uint64_t revisions);
+    /// Of `_above`, where the parent's lineage is kept.
+    static inline std::uint32_t AboveSlot(const SceneObject& parent);
     std::uint64_t CheckAbove(Above& above, const SceneObject& parent);
     /// Whether the solid is to be one of the trigger's muted pairs: static, and refused for good by each of the
     /// trigger's listeners, which are those that its muted pairs were decided with.
@@ -306,7 +335,10 @@ private:
     LayerMask _usedLayers;
     std::uint64_t _changes = 0;
     std::array<std::uint64_t, LayerCount> _layerChanged{}; ///< The count of `_changes` at each layer's latest.
-    std::vector<Collider*> _triggers;                      ///< The running ones, oldest first.
+    std::vector<Collider*> _triggers;                      ///< The running ones that the touches walk, oldest first.
+    std::vector<std::uint32_t> _restingSlots;              ///< Of `_above`, those that may have `Above::sleepers`.
+    std::vector<Collider*> _woken;                         ///< The running ones that rested, to be walked again.
+    std::uint64_t _sleepersChecked = ~std::uint64_t{0};    ///< The world's `SceneWorld::Revisions` they held for.
     std::vector<Collider*> _stale;                         ///< Whose pairs are to be found again.
     std::vector<Collider*> _muted;                         ///< The solids that triggers muted, in no order.
     SceneWorld& _world;

@@ -225,7 +225,24 @@ TEST_F(Physics, ATriggerLeavesOutWhatItsListenersRefuseForGood) {
     zone.Children().front()->SetPosition({4, 1, 4});
     Spawn("{position: [-3, 1, -3], BoxCollider: {isTrigger: true, size: [2, 1, 2]}}").SetParent(&zone);
     Pass(FrameSeconds);
-    const int asked = deaf.groundAsked;
+    int asked = deaf.groundAsked;
+    Pass(FrameSeconds * 2);
+    EXPECT_EQ(deaf.groundAsked, asked);
+    // Such a tile still hears a robot that comes into it, and a listener on the tile itself that hears the ground.
+    robot.SetPosition({-3, 1.5F, -3});
+    Pass(FrameSeconds);
+    EXPECT_EQ(deaf.heard, "in Robot in Ground out Ground out Robot in Robot ");
+    robot.SetPosition({4, 1.5F, 4});
+    SceneObject& third = Spawn("{position: [3, 1, -3], BoxCollider: {isTrigger: true, size: [2, 1, 2]}}");
+    third.SetParent(&zone);
+    Pass(FrameSeconds * 2);
+    Zone& own = third.Add<Zone>();
+    own.refuses = false;
+    Pass(FrameSeconds);
+    EXPECT_EQ(own.groundAsked, 1);
+    EXPECT_EQ(deaf.heard, "in Robot in Ground out Ground out Robot in Robot out Robot in Robot ");
+    third.DestroyNow();
+    asked = deaf.groundAsked;
     Pass(FrameSeconds * 2);
     EXPECT_EQ(deaf.groundAsked, asked);
     // Another listener that refuses nothing for good has the ground asked of again, once a frame.
@@ -234,7 +251,7 @@ TEST_F(Physics, ATriggerLeavesOutWhatItsListenersRefuseForGood) {
     Pass(FrameSeconds * 2);
     EXPECT_EQ(deaf.groundAsked, asked + 2);
     EXPECT_EQ(hearing.groundAsked, 2);
-    EXPECT_EQ(deaf.heard, "in Robot in Ground out Ground ");
+    EXPECT_EQ(deaf.heard, "in Robot in Ground out Ground out Robot in Robot out Robot in Robot ");
     // A ground that is not static is asked of, where the tiles are.
     hearing.Destroy();
     Pass(FrameSeconds);
