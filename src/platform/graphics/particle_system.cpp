@@ -354,11 +354,16 @@ void ParticleSystem::Rest(float seconds) {
         return;
     }
     // What could be due first: the end of a life, or the count of them all; the start, a turn's end or a particle
-    // owed, less what adding up the steps of the longest rest in floats may lose, and more.
+    // owed, less what adding up the steps of the longest rest in floats may lose, and more. While it plays, which it
+    // does until a turn's end, it is alive whatever lives, and what it emits waits for the end of its rest: the lives
+    // that end meanwhile are counted down in their own steps as it takes those, before anything can look at them, and
+    // leave no more particles in its lists at a birth than they would have left.
     double horizon = std::numeric_limits<double>::infinity();
     std::int64_t frames = ParticleRests::Longest;
     if (!_particles.empty()) {
-        horizon = _endsBy - _lived;
+        if (!_playing) {
+            horizon = _endsBy - _lived;
+        }
         frames = std::min<std::int64_t>(frames, _countBy - _step);
     }
     double margin = 1e-3;
@@ -437,31 +442,39 @@ std::int64_t ParticleSystem::TakeQuietSteps(float seconds, std::int64_t count) {
         return 0;
     }
     const bool moving = !_particles.empty();
-    // All at once where the last is quiet: the sums of the steps and what the rate owes only grow, so the steps before
-    // it are quiet too. That is each time but where a rest was cut short by a margin too small.
+    // All at once up to the first step in which a life may end or all are counted, which a playing system's rest
+    // leaves to its steps, where the last is quiet: the sums of the steps and what the rate owes only grow, so the
+    // steps before it are quiet too. That is each time but where a rest was cut short by a margin too small.
     {
+        const std::int64_t upTo =
+            moving ? std::clamp<std::int64_t>(static_cast<std::int64_t>(_countBy) - 1 - _step, 0, count) : count;
         double lived = _lived;
         float clock = _clock;
         float owed = _owed;
         const float more = _settings.rate * seconds + 0.0F;
-        for (std::int64_t taken = 0; taken < count; ++taken) {
-            lived += seconds;
+        std::int64_t taken = 0;
+        for (; taken < upTo; ++taken) {
+            const double livedNext = lived + seconds;
+            if (moving && !(livedNext < _endsBy)) {
+                break;
+            }
+            lived = livedNext;
             clock += seconds;
             owed += more;
         }
         const bool quiet =
             !_playing || (_clock < 0 && clock < 0) ||
             (_clock >= 0 && !_burstDue && clock < _settings.duration && (!_emissionEnabled || (owed >= 0 && owed < 1)));
-        if (quiet && (!moving || (lived < _endsBy && _step + count < _countBy))) {
+        if (quiet) {
             if (moving) {
-                _step += static_cast<std::uint32_t>(count);
+                _step += static_cast<std::uint32_t>(taken);
                 _lived = lived;
             }
             if (_playing) {
                 _owed = _clock >= 0 && _emissionEnabled ? owed : _owed;
                 _clock = clock;
             }
-            return count;
+            return taken;
         }
     }
     // One by one, until one in which a life may end or all are counted, or the start, a burst, a turn's end or a

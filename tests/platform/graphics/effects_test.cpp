@@ -262,11 +262,13 @@ TEST_F(Effects, ParticlesThatRestAreWhereThoseThatTakeEveryStepAre) {
         auto& stepByStep = Show(std::string("ParticleSystem: {") + settings + "}").Get<ParticleSystem>();
         auto& busy = Show(Busy).Get<ParticleSystem>();
         std::vector<std::vector<Particle>> seen;
+        std::vector<bool> alive;
         for (int frame = 0; frame < Frames; ++frame) {
             touch(stepByStep, frame);
             stepByStep.Advance(step(frame));
             busy.Advance(step(frame));
             seen.emplace_back(stepByStep.Particles().begin(), stepByStep.Particles().end());
+            alive.push_back(stepByStep.IsAlive());
         }
         drop(stepByStep);
         drop(busy);
@@ -277,6 +279,7 @@ TEST_F(Effects, ParticlesThatRestAreWhereThoseThatTakeEveryStepAre) {
         for (int frame = 0; frame < Frames; ++frame) {
             touch(resting, frame);
             world.Tick(step(frame));
+            ASSERT_EQ(resting.IsAlive(), alive[frame]) << settings << " at frame " << frame;
             if (frame % 97 == 40 || frame == Frames - 1) {
                 ASSERT_TRUE(SameParticles(std::as_const(resting).Particles(), seen[frame]))
                     << settings << " at frame " << frame;
