@@ -46,7 +46,7 @@ void ControllerCommonHpBar::SetEnergyShieldBarData(const HpBarUiData& data, bool
     SetHealthBarData({.Health = data.Health,
                       .HealthProgress = data.HealthProgress,
                       .DeferredDamageProgress = data.DeferredDamageProgress});
-    _disable.Value.Set(isDisabled || data.Health == 0);
+    _disable.Show(isDisabled || data.Health == 0);
 }
 
 ControllerHpBarWithShield::ControllerHpBarWithShield(ModelsComponentContainer& carrier) {
@@ -61,7 +61,7 @@ void ControllerHpBarWithShield::SetData(const HpBarUiData& health, const HpBarUi
                       .DeferredDamageProgress = shield.DeferredDamageProgress,
                       .TotalSegments = shield.TotalSegments});
     _shieldText.Show(shield.Health);
-    _shieldAvailable.Value.Set(shield.Health > 0);
+    _shieldAvailable.Show(shield.Health > 0);
 }
 
 void ControllerHpBarWithShield::Reset() {

@@ -4,6 +4,7 @@
 
 #include "client/battle/hud/bars/hp_bar_ui_data.h"
 #include "client/battle/hud/number_text.h"
+#include "client/battle/hud/shown_value.h"
 #include "client/gui/binding/model_components.h"
 #include "platform/ui/sprite.h"
 #include "shared/foundation/resources.h"
@@ -27,7 +28,7 @@ public:
     /// Each also shows the bar. The number counts extra health in, and then has a colour of its own.
     void SetHealthBarData(const HpBarUiData& data);
     void SetEnergyShieldBarData(const HpBarUiData& data, bool isDisabled);
-    void ChangeActive(bool isActive) { _isActive.Value.Set(isActive); }
+    void ChangeActive(bool isActive) { _isActive.Show(isActive); }
     void Reset() { _bar.ResetView(); }
     void Renew() { _bar.RenewView(); }
 
@@ -35,10 +36,10 @@ private:
     std::shared_ptr<const HpBarSettings> _settings;
     SharedModels _model = std::make_shared<ModelsComponentContainer>();
     ModelComponentSegmentedHpBar& _bar;
-    ModelComponentBool& _isActive;
+    ShownValue<ModelComponentBool> _isActive;
     NumberText _hpText{*_model, "hpText"};
     ModelComponentColor& _hpTextColor = _model->Color("hpTextColor");
-    ModelComponentBool& _disable = _model->Bool("disable");
+    ShownValue<ModelComponentBool> _disable{_model->Bool("disable")};
 };
 
 /// Health and a passive shield together, in one nested view.
@@ -48,7 +49,7 @@ public:
 
     /// Also shows the bar.
     void SetData(const HpBarUiData& health, const HpBarUiData& shield);
-    void ChangeActive(bool isActive) { _isActive.Value.Set(isActive); }
+    void ChangeActive(bool isActive) { _isActive.Show(isActive); }
     void Reset();
     void Renew();
 
@@ -56,8 +57,8 @@ private:
     SharedModels _model = std::make_shared<ModelsComponentContainer>();
     ModelComponentSegmentedHpBar& _hpBar = _model->Registry<ModelComponentSegmentedHpBar>("hpBar");
     ModelComponentSegmentedHpBar& _shieldBar = _model->Registry<ModelComponentSegmentedHpBar>("shieldBar");
-    ModelComponentBool& _isActive = _model->Bool("barIsActive");
-    ModelComponentBool& _shieldAvailable = _model->Bool("shieldAvailable");
+    ShownValue<ModelComponentBool> _isActive{_model->Bool("barIsActive")};
+    ShownValue<ModelComponentBool> _shieldAvailable{_model->Bool("shieldAvailable")};
     NumberText _hpText{*_model, "hpText"};
     NumberText _shieldText{*_model, "shieldText"};
 };

@@ -63,10 +63,10 @@ void GuiInfoWidget::Sync(const HpBarSubject& subject) {
     _bars.StatusEffect.Sync(subject.contexts, id);
     if (_union != Union::Union) {
         const bool isFocused = observer.isAimPointFocused() && HudQueries::AimsAt(observer, id);
-        _inRange.Value.Set(HudQueries::IsInRange(subject.contexts, observer, subject.client));
-        _focused.Value.Set(isFocused);
-        _focusedAndVisible.Value.Set(isFocused && observer.hasVisibilityTracker() &&
-                                     VisibilityTrackerComponentExtensions::IsVisible(observer.visibilityTracker(), id));
+        _inRange.Show(HudQueries::IsInRange(subject.contexts, observer, subject.client));
+        _focused.Show(isFocused);
+        _focusedAndVisible.Show(isFocused && observer.hasVisibilityTracker() &&
+                                VisibilityTrackerComponentExtensions::IsVisible(observer.visibilityTracker(), id));
     }
     SyncDetails(subject);
 }
@@ -79,7 +79,7 @@ GuiPlayerInfoWidget::GuiPlayerInfoWidget(const ClientEntity& entity, const std::
 
 void GuiPlayerInfoWidget::SyncDetails(const HpBarSubject& subject) {
     _distance.Show(RoundToInt(Distance(subject.observer->position().value, subject.client.position().value)));
-    _iconAndFocused.Value.Set(_hasIcon && IsFocused());
+    _iconAndFocused.Show(_hasIcon && IsFocused());
     HpBarProcessors::ShowAll(Bars(), subject);
 }
 

@@ -2,6 +2,7 @@
 
 #include "client/battle/hud/bars/hp_bar_processors.h"
 #include "client/battle/hud/bars/marker_shelters.h"
+#include "client/battle/hud/shown_value.h"
 #include "shared/bots/visibility_components.h"
 #include "shared/simulation/team.h"
 
@@ -46,7 +47,7 @@ protected:
     GuiInfoWidget(Union relation, IResourceContextManager& resources);
 
     HpBars& Bars() { return _bars; }
-    bool IsFocused() const { return _focused.Value.Value(); }
+    bool IsFocused() const { return _focused.Shown(); }
 
 private:
     virtual void SyncDetails(const HpBarSubject& subject) = 0;
@@ -56,9 +57,9 @@ private:
     HpBars _bars;
     ModelComponentVector3& _screenPosition = _model->Registry<ModelComponentVector3>("screenPosition");
     Vector3 _screenPoint = HidePosition;
-    ModelComponentBool& _inRange = _model->Bool("inRange");
-    ModelComponentBool& _focused = _model->Bool("focused");
-    ModelComponentBool& _focusedAndVisible = _model->Bool("focusedAndVisible");
+    ShownValue<ModelComponentBool> _inRange{_model->Bool("inRange")};
+    ShownValue<ModelComponentBool> _focused{_model->Bool("focused")};
+    ShownValue<ModelComponentBool> _focusedAndVisible{_model->Bool("focusedAndVisible")};
 };
 
 /// Over a robot or a turret: also its name, its distance and its icons.
@@ -71,7 +72,7 @@ private:
     void SyncDetails(const HpBarSubject& subject) override;
 
     NumberText _distance{*ComponentContainer(), "distance"};
-    ModelComponentBool& _iconAndFocused = ComponentContainer()->Bool("iconAndFocused");
+    ShownValue<ModelComponentBool> _iconAndFocused{ComponentContainer()->Bool("iconAndFocused")};
     bool _hasIcon;
 };
 
