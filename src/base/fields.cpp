@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 
+#include "base/exceptions.h"
+
 namespace Qel::inline Base {
 namespace {
 
@@ -35,6 +37,35 @@ void Transfer(const Fields& fields, T& value, Read read) {
 }
 
 } // namespace
+
+void FieldTape::Grow(std::size_t size) {
+    const std::size_t capacity = std::max({_size + size, 2 * _capacity, std::size_t{256}});
+    auto bytes = std::make_unique_for_overwrite<std::byte[]>(capacity);
+    if (_size > 0) {
+        std::memcpy(bytes.get(), _bytes.get(), _size);
+    }
+    _bytes = std::move(bytes);
+    _capacity = capacity;
+}
+
+void FieldTape::FailOverrun() {
+    throw InvalidOperationException("a copy took more of its fields than its original gave");
+}
+
+void Fields::CopyText(std::string& text) {
+    FieldTape& tape = *_options.tape;
+    if (IsWriting()) {
+        const std::size_t size = text.size();
+        tape.Put(&size, sizeof size);
+        if (size > 0) {
+            tape.Put(text.data(), size);
+        }
+    } else if (IsReading()) {
+        std::size_t size = 0;
+        std::memcpy(&size, tape.Take(sizeof size), sizeof size);
+        text.assign(size > 0 ? reinterpret_cast<const char*>(tape.Take(size)) : "", size);
+    }
+}
 
 void Fields::BeginRecord() {
     _position = 0;

@@ -2,6 +2,7 @@
 
 #include <concepts>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <string>
@@ -22,6 +23,48 @@ struct FieldContext {
     virtual ~FieldContext() = default;
 };
 
+/// The values of a copy in the order that its fields are described: the walk of the original puts them, and the walk
+/// of its twin, right after, takes them in the same order. Plain values and texts pass as their bytes, with no document
+/// made for each field, which cost a field some 300 instructions.
+class FieldTape {
+public:
+    FieldTape() = default;
+    FieldTape(const FieldTape&) = delete;
+    FieldTape& operator=(const FieldTape&) = delete;
+
+    /// `size` is never 0.
+    void Put(const void* bytes, std::size_t size) {
+        if (size > _capacity - _size) {
+            Grow(size);
+        }
+        std::memcpy(_bytes.get() + _size, bytes, size);
+        _size += size;
+    }
+
+    /// The next `size` bytes that were put; throws past the last.
+    const std::byte* Take(std::size_t size) {
+        if (size > _size - _read) {
+            FailOverrun();
+        }
+        return _bytes.get() + std::exchange(_read, _read + size);
+    }
+
+    /// Whether everything put has been taken.
+    bool IsTaken() const { return _read == _size; }
+
+    /// Forgets what was put, but keeps the room that it took.
+    void Clear() { _size = _read = 0; }
+
+private:
+    void Grow(std::size_t size);
+    [[noreturn]] static void FailOverrun();
+
+    std::unique_ptr<std::byte[]> _bytes;
+    std::size_t _capacity = 0;
+    std::size_t _size = 0;
+    std::size_t _read = 0;
+};
+
 /// How records map to documents.
 struct FieldOptions {
     /// A record is the list of its fields in order, not a map of their names.
@@ -37,6 +80,10 @@ struct FieldOptions {
     bool strict = false;
 
     FieldContext* context = nullptr;
+
+    /// Set for a copy, whose reader walks the same fields as its writer right after it: fields that can be taken as
+    /// bytes pass through it rather than through the document.
+    FieldTape* tape = nullptr;
 };
 
 inline constexpr FieldOptions JsonFields{.camelCase = true, .omitDefaults = true};
@@ -50,6 +97,10 @@ inline constexpr FieldOptions ContentFields{.strict = true};
 /// A field may be a number, text, enumeration, date, time span, bytes, `Document`, optional, `shared_ptr`, list,
 /// set, map, or another record. Any other type supplies `void DescribeValue(Fields&, T&)` beside itself, which reads
 /// `Source()`, sets `Target()`, or hands over to `Value`. A field that the source lacks keeps its value.
+///
+/// In a copy (`FieldOptions::tape`), numbers, enumerations, times and texts pass through the tape. So does a type that
+/// says it can beside its `DescribeValue`: `constexpr bool FieldCopiedAsBytes(const T*) { return true; }` for one whose
+/// copy is its bytes, or `void CopyThroughTape(Fields&, T&)`, which puts it when writing and takes it when reading.
 class Fields {
 public:
     /// Visits every field, neither reading nor writing: only `DescribeValue` functions do anything.
@@ -69,19 +120,54 @@ public:
         return dynamic_cast<T*>(_options.context);
     }
 
+    /// The tape of a copy's walk, else null.
+    FieldTape* Tape() const { return _options.tape; }
+
     /// One field of the record being described.
     template <class T>
     void operator()(std::string_view name, T& value) {
+        if constexpr (Taped<T>) {
+            if (_options.tape != nullptr) {
+                CopyTaped(value);
+                return;
+            }
+        }
         Field(name, &value, IsDefault(value), &Visit<T>);
     }
 
     /// The same, but reading fails when the source lacks it.
     template <class T>
     void Required(std::string_view name, T& value) {
+        if constexpr (Taped<T>) {
+            if (_options.tape != nullptr) {
+                CopyTaped(value);
+                return;
+            }
+        }
         if (!Field(name, &value, false, &Visit<T>)) {
             FailMissing(name);
         }
     }
+
+    template <class T>
+    static constexpr bool IsOptional =
+        IsMaybe<T> || requires(T value) { value.has_value(); } || requires(T value) { value.use_count(); };
+
+    /// Whether a copy takes a `T` as its bytes.
+    template <class T>
+    static constexpr bool CopiedAsBytes = [] {
+        if constexpr (requires { FieldCopiedAsBytes(static_cast<const T*>(nullptr)); }) {
+            return std::is_trivially_copyable_v<T>;
+        } else if constexpr (requires(Fields& fields, T& value) { DescribeValue(fields, value); }) {
+            return false;
+        } else if constexpr (IsOptional<T> && !requires(T value) { value.use_count(); }) {
+            // An optional plain value, present or not, is plain itself.
+            return std::is_trivially_copyable_v<T> && CopiedAsBytes<std::remove_cvref_t<decltype(*std::declval<T>())>>;
+        } else {
+            return std::is_arithmetic_v<T> || std::is_enum_v<T> || std::same_as<T, TimeSpan> ||
+                   std::same_as<T, DateTime>;
+        }
+    }();
 
     /// Describes the current node as a whole.
     template <class T>
@@ -102,9 +188,110 @@ private:
         fields.Value(*static_cast<T*>(value));
     }
 
+    /// How a copy's tape takes a field of a type, if it does.
+    enum class TapeWay { None, Own, Bytes, Text, List, Map };
+
     template <class T>
-    static constexpr bool IsOptional =
-        IsMaybe<T> || requires(T value) { value.has_value(); } || requires(T value) { value.use_count(); };
+    static constexpr TapeWay TapeWayOf() {
+        if constexpr (requires(Fields& fields, T& value) { CopyThroughTape(fields, value); }) {
+            return TapeWay::Own;
+        } else if constexpr (CopiedAsBytes<T>) {
+            return TapeWay::Bytes;
+        } else if constexpr (std::same_as<T, std::string>) {
+            return TapeWay::Text;
+        } else if constexpr (requires(Fields& fields, T& value) { DescribeValue(fields, value); }) {
+            return TapeWay::None;
+        } else if constexpr (requires { typename T::value_type; } && !requires { typename T::key_type; }) {
+            // A list whose elements the tape takes, each in turn.
+            using Element = typename T::value_type;
+            return std::same_as<T, std::vector<Element>> && !std::same_as<Element, bool> && Taped<Element>
+                       ? TapeWay::List
+                       : TapeWay::None;
+        } else if constexpr (requires { typename T::mapped_type; }) {
+            // A map whose keys and values the tape takes, in the map's order, without texts made of its keys.
+            return Taped<typename T::key_type> && Taped<typename T::mapped_type> ? TapeWay::Map : TapeWay::None;
+        } else {
+            return TapeWay::None;
+        }
+    }
+
+    template <class T>
+    static constexpr bool Taped = TapeWayOf<T>() != TapeWay::None;
+
+    template <class T>
+    void CopyTaped(T& value) {
+        constexpr TapeWay Way = TapeWayOf<T>();
+        if constexpr (Way == TapeWay::Own) {
+            CopyThroughTape(*this, value);
+        } else if constexpr (Way == TapeWay::Bytes) {
+            if (IsWriting()) {
+                _options.tape->Put(&value, sizeof value);
+            } else if (IsReading()) {
+                std::memcpy(&value, _options.tape->Take(sizeof value), sizeof value);
+            }
+        } else if constexpr (Way == TapeWay::Text) {
+            CopyText(value);
+        } else if constexpr (Way == TapeWay::List) {
+            CopyList(value);
+        } else {
+            CopyMap(value);
+        }
+    }
+    void CopyText(std::string& text);
+
+    /// A count of elements that follow on the tape.
+    std::size_t CopyCount(std::size_t count) {
+        if (IsWriting()) {
+            _options.tape->Put(&count, sizeof count);
+        } else if (IsReading()) {
+            std::memcpy(&count, _options.tape->Take(sizeof count), sizeof count);
+        }
+        return count;
+    }
+
+    template <class T>
+    void CopyList(std::vector<T>& list) {
+        if (!IsWriting() && !IsReading()) {
+            return;
+        }
+        const std::size_t size = CopyCount(list.size());
+        if (IsReading()) {
+            list.clear();
+            list.resize(size);
+        }
+        if constexpr (TapeWayOf<T>() == TapeWay::Bytes) {
+            if (size > 0 && IsWriting()) {
+                _options.tape->Put(list.data(), size * sizeof(T));
+            } else if (size > 0) {
+                std::memcpy(static_cast<void*>(list.data()), _options.tape->Take(size * sizeof(T)), size * sizeof(T));
+            }
+        } else {
+            for (T& element : list) {
+                CopyTaped(element);
+            }
+        }
+    }
+
+    template <class T>
+    void CopyMap(T& map) {
+        if (IsWriting()) {
+            CopyCount(map.size());
+            for (auto& [key, value] : map) {
+                CopyTaped(const_cast<typename T::key_type&>(key));
+                CopyTaped(value);
+            }
+        } else if (IsReading()) {
+            const std::size_t size = CopyCount(0);
+            map.clear();
+            for (std::size_t i = 0; i < size; ++i) {
+                typename T::key_type key{};
+                typename T::mapped_type value{};
+                CopyTaped(key);
+                CopyTaped(value);
+                map.insert_or_assign(std::move(key), std::move(value));
+            }
+        }
+    }
 
     template <class T>
     static bool IsDefault(const T& value) {

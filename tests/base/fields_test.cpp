@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "base/exceptions.h"
 #include "base/fields.h"
 #include "base/ordered_map.h"
 
@@ -56,6 +57,42 @@ TEST(Fields, JsonLeavesOutPlainDefaultsButKeepsPresentOptionals) {
     EXPECT_EQ(json, R"({"name":"Скаут","speed":0.1,"level":0,"slots":[{"number":1,"side":5},{}],)"
                     R"("perks":{"7":"b","2":"a"},"built":"1969-02-03T00:00:00.5Z","rent":"1.01:00:00"})");
     EXPECT_EQ(FromJson<Robot>(json), Scout());
+}
+
+/// Fields that a copy's tape takes whole, beside a record's that it does not.
+struct Crate {
+    Robot robot;
+    std::vector<int> counts;
+    std::vector<std::string> labels;
+    Maybe<Side> side;
+    Maybe<double> weight;
+
+    void Describe(Fields& fields) {
+        fields("Robot", robot);
+        fields("Counts", counts);
+        fields("Labels", labels);
+        fields("Side", side);
+        fields("Weight", weight);
+    }
+    bool operator==(const Crate&) const = default;
+};
+
+TEST(Fields, ACopyThroughATapeGivesEveryValueBackAndTakesNoMoreThanWasPut) {
+    FieldTape tape;
+    const FieldOptions options{.positional = true, .tape = &tape};
+    for (const Crate& crate : {Crate{Scout(), {3, -1, 70000}, {"", "a"}, Side::Right, {}}, Crate{}}) {
+        tape.Clear();
+        Document values;
+        Fields::Writer(values, options).Value(const_cast<Crate&>(crate));
+        // Only records make documents, the robot and its slots; texts, lists and maps of them pass on the tape.
+        ASSERT_EQ(values.AsList().size(), 1U);
+        EXPECT_EQ(values.AsList()[0].AsList().size(), 1U);
+        Crate copy{Robot{"other", 5, 9, {{4}}, {{1, "c"}}, {}, {}}, {8}, {"x"}, Side::Left, 2.5};
+        Fields::Reader(values, options).Value(copy);
+        EXPECT_EQ(copy, crate);
+        EXPECT_TRUE(tape.IsTaken());
+        EXPECT_THROW(Fields::Reader(values, options).Value(copy), InvalidOperationException);
+    }
 }
 
 TEST(Fields, MessagePackIsPositionalAndToleratesOtherLengths) {

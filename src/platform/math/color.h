@@ -81,6 +81,9 @@ public:
 
 /// "#RRGGBB", "#RRGGBBAA", [r, g, b], [r, g, b, a], a name of the palette, or [one of the texts, alpha].
 void DescribeValue(Fields& fields, Color& color);
+constexpr bool FieldCopiedAsBytes(const Color*) {
+    return true;
+}
 
 /// A list of [time, colour], or one colour.
 void DescribeValue(Fields& fields, Gradient& gradient);

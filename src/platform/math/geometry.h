@@ -83,5 +83,8 @@ struct Rect {
 
 /// [x, y, width, height].
 void DescribeValue(Fields& fields, Rect& rect);
+constexpr bool FieldCopiedAsBytes(const Rect*) {
+    return true;
+}
 
 } // namespace Qel::Platform

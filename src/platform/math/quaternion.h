@@ -92,5 +92,8 @@ std::ostream& operator<<(std::ostream& out, Quaternion rotation);
 
 /// [x, y, z, w], or three Euler angles.
 void DescribeValue(Fields& fields, Quaternion& rotation);
+constexpr bool FieldCopiedAsBytes(const Quaternion*) {
+    return true;
+}
 
 } // namespace Qel::Platform

@@ -265,4 +265,15 @@ void DescribeValue(Fields& fields, Vector2& v);
 void DescribeValue(Fields& fields, Vector3& v);
 void DescribeValue(Fields& fields, Vector4& v);
 
+/// A copy takes them as their bytes.
+constexpr bool FieldCopiedAsBytes(const Vector2*) {
+    return true;
+}
+constexpr bool FieldCopiedAsBytes(const Vector3*) {
+    return true;
+}
+constexpr bool FieldCopiedAsBytes(const Vector4*) {
+    return true;
+}
+
 } // namespace Qel::Platform

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/exceptions.h"
 #include "platform/scene/scene_object.h"
 
 namespace Qel::Platform {
@@ -14,6 +15,11 @@ constexpr auto OriginalOf = &std::pair<const Referable*, Referable*>::first;
 thread_local const FieldCopier* sortedTwins = nullptr;
 
 } // namespace
+
+FieldCopier::~FieldCopier() {
+    // A copier made later at the same address must not count as sorted.
+    Clear();
+}
 
 void FieldCopier::Pair(const SceneObject& original, SceneObject& twin) {
     _twins.emplace_back(&original, &twin);
@@ -38,19 +44,25 @@ void FieldCopier::Clear() {
     _components.clear();
     _stowed.clear();
     _plain.clear();
+    _tape.Clear();
 }
 
 void FieldCopier::CopyFields() {
-    const FieldOptions options{.positional = true, .context = this};
+    const FieldOptions options{.positional = true, .context = this, .tape = &_tape};
 
     // One list serves all components, so that it is allocated once.
     Document values;
     for (const auto& [original, twin] : _components) {
         values.EditList().clear();
+        _tape.Clear();
         Fields writer = Fields::Writer(values, options);
         original->Describe(writer);
         Fields reader = Fields::Reader(values, options);
         twin->Describe(reader);
+        if (!_tape.IsTaken()) {
+            throw InvalidOperationException(
+                Format("a copy of {0} took fewer of its fields than its original gave", ReadableName(typeid(*twin))));
+        }
     }
     for (const auto& [original, twin] : _components) {
         twin->OnCopied(*original);
@@ -63,13 +75,17 @@ Referable& FieldCopier::ReadReference(const Document& source, const RefKind&) {
     return *target;
 }
 
-Document FieldCopier::WriteReference(Referable& target) {
+Referable& FieldCopier::TwinOf(Referable& original) {
     if (sortedTwins != this) {
         std::ranges::sort(_twins, {}, OriginalOf);
         sortedTwins = this;
     }
-    const auto pair = std::ranges::lower_bound(_twins, &target, {}, OriginalOf);
-    Referable* const twin = pair != _twins.end() && pair->first == &target ? pair->second : &target;
+    const auto pair = std::ranges::lower_bound(_twins, &original, {}, OriginalOf);
+    return pair != _twins.end() && pair->first == &original ? *pair->second : original;
+}
+
+Document FieldCopier::WriteReference(Referable& target) {
+    Referable* const twin = &TwinOf(target);
     // A reference passes as the bytes of its pointer among the plain values, not as a value stowed apart.
     const auto* bytes = reinterpret_cast<const std::byte*>(&twin);
     const auto offset = static_cast<std::int64_t>(_plain.size());

@@ -19,6 +19,11 @@ class SceneObject;
 /// Copies the described fields of components to their twins, turning references to originals into references to twins.
 class FieldCopier final : public SceneFieldContext {
 public:
+    FieldCopier() = default;
+    FieldCopier(const FieldCopier&) = delete;
+    FieldCopier& operator=(const FieldCopier&) = delete;
+    ~FieldCopier() override;
+
     void Pair(const SceneObject& original, SceneObject& twin);
     void Pair(SceneComponent& original, SceneComponent& twin);
     void CopyFields();
@@ -40,14 +45,7 @@ public:
             return false;
         }
         if constexpr (std::is_trivially_copyable_v<T>) {
-            // Vectors, rotations and colours are most of what is copied: they pass as bytes, not one by one.
-            if (fields.IsWriting()) {
-                const auto* bytes = reinterpret_cast<const std::byte*>(&value);
-                fields.Target() = static_cast<std::int64_t>(copier->_plain.size());
-                copier->_plain.insert(copier->_plain.end(), bytes, bytes + sizeof(T));
-            } else if (fields.IsReading()) {
-                std::memcpy(&value, copier->_plain.data() + fields.Source().AsInteger(), sizeof(T));
-            }
+            CopyBytes(fields, value);
         } else if (fields.IsWriting()) {
             fields.Target() = copier->Stow(value);
         } else if (fields.IsReading()) {
@@ -64,9 +62,18 @@ public:
             describe();
             return;
         }
+        if constexpr (std::is_trivially_copyable_v<T>) {
+            if (fields.Tape() != nullptr) {
+                CopyBytes(fields, group);
+                return;
+            }
+        }
         Whole<T> whole{group};
         fields("", whole);
     }
+
+    /// The twin of `original` in this copy, or `original` itself if the copy has none of it.
+    Referable& TwinOf(Referable& original);
 
     /// Forgets the last copy, but keeps the room that it took.
     void Clear();
@@ -76,6 +83,27 @@ public:
     int ReadLayer(const Document& source) override;
 
 private:
+    /// Through the tape, or as an offset into the plain bytes where a walk has none.
+    template <class T>
+    static void CopyBytes(Fields& fields, T& value) {
+        if (FieldTape* tape = fields.Tape()) {
+            if (fields.IsWriting()) {
+                tape->Put(&value, sizeof value);
+            } else if (fields.IsReading()) {
+                std::memcpy(&value, tape->Take(sizeof value), sizeof value);
+            }
+            return;
+        }
+        auto& plain = Of(fields)->_plain;
+        if (fields.IsWriting()) {
+            const auto* bytes = reinterpret_cast<const std::byte*>(&value);
+            fields.Target() = static_cast<std::int64_t>(plain.size());
+            plain.insert(plain.end(), bytes, bytes + sizeof(T));
+        } else if (fields.IsReading()) {
+            std::memcpy(&value, plain.data() + fields.Source().AsInteger(), sizeof(T));
+        }
+    }
+
     template <class T>
     struct Whole {
         T& value;
@@ -89,6 +117,7 @@ private:
     std::vector<std::pair<SceneComponent*, SceneComponent*>> _components;
     std::vector<std::any> _stowed;
     std::vector<std::byte> _plain;
+    FieldTape _tape;
 };
 
 } // namespace Qel::Platform

@@ -28,5 +28,8 @@ inline constexpr LayerMask LayerMask::All{-1};
 
 /// The bits, "all", a layer's name, or a list of layers by name or number.
 void DescribeValue(Fields& fields, LayerMask& mask);
+constexpr bool FieldCopiedAsBytes(const LayerMask*) {
+    return true;
+}
 
 } // namespace Qel::Platform

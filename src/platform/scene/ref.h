@@ -52,6 +52,9 @@ public:
 /// Returns what a reference to `target` points to once it is described.
 Referable* DescribeReference(Fields& fields, Referable* target, const RefKind& kind);
 
+/// The same for a copy, whose reference passes through its tape (`FieldOptions::tape`) as the twin's address.
+Referable* CopyReference(Fields& fields, Referable* target);
+
 /// A class's name as the source has it, for messages only.
 std::string ReadableName(const std::type_info& type);
 
@@ -66,6 +69,16 @@ void DescribeValue(Fields& fields, Handle<T>& reference) {
                                  [](const Referable& one) { return dynamic_cast<const T*>(&one) != nullptr; }};
     auto* current = const_cast<Referable*>(dynamic_cast<const Referable*>(reference.Get()));
     if (Referable* target = Platform::DescribeReference(fields, current, kind); fields.IsReading()) {
+        reference = dynamic_cast<T*>(target);
+    }
+}
+
+template <class T>
+void CopyThroughTape(Fields& fields, Handle<T>& reference) {
+    using Platform::Referable;
+    auto* current =
+        fields.IsWriting() ? const_cast<Referable*>(dynamic_cast<const Referable*>(reference.Get())) : nullptr;
+    if (Referable* target = Platform::CopyReference(fields, current); fields.IsReading()) {
         reference = dynamic_cast<T*>(target);
     }
 }

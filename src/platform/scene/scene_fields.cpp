@@ -1,4 +1,5 @@
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 
 #include <cxxabi.h>
@@ -34,6 +35,20 @@ Referable* DescribeReference(Fields& fields, Referable* target, const RefKind& k
     }
     if (auto* context = FindContext(fields); context != nullptr && target != nullptr && fields.IsWriting()) {
         fields.Target() = context->WriteReference(*target);
+    }
+    return target;
+}
+
+Referable* CopyReference(Fields& fields, Referable* target) {
+    FieldTape& tape = *fields.Tape();
+    if (fields.IsWriting()) {
+        FieldCopier* copier = FieldCopier::Of(fields);
+        Referable* twin = target != nullptr && copier != nullptr ? &copier->TwinOf(*target) : target;
+        tape.Put(&twin, sizeof twin);
+        return target;
+    }
+    if (fields.IsReading()) {
+        std::memcpy(&target, tape.Take(sizeof target), sizeof target);
     }
     return target;
 }

@@ -40,5 +40,8 @@ struct Insets {
 };
 
 void DescribeValue(Fields& fields, Insets& insets);
+constexpr bool FieldCopiedAsBytes(const Insets*) {
+    return true;
+}
 
 } // namespace Qel::Platform

@@ -21,4 +21,9 @@ inline void DescribeValue(Fields& fields, Sprite& sprite) {
     fields.Value(sprite.name);
 }
 
+/// A copy takes the name as a text of its own.
+inline void CopyThroughTape(Fields& fields, Sprite& sprite) {
+    fields("name", sprite.name);
+}
+
 } // namespace Qel::Platform

@@ -1,4 +1,5 @@
 #include <cmath>
+#include <map>
 #include <random>
 #include <set>
 #include <utility>
@@ -691,6 +692,139 @@ TEST_F(Scenes, CopiesTakeValuesThatAreNotPlainBytesExactlyAndReferToTheirOwnObje
             EXPECT_EQ(carrier.target.Get(), i % 2 == 0 ? &child : outside.Get());
         }
     }
+}
+
+/// A part of a kit: a record nested in a component, with a reference of its own.
+struct KitPart {
+    std::string label;
+    Vector3 offset;
+    Ref<SceneObject> at;
+
+    void Describe(Fields& fields) {
+        fields("label", label);
+        fields("offset", offset);
+        fields("at", at);
+    }
+};
+
+enum class KitMode { Idle, Busy = 7 };
+
+/// Every kind of field that a copy takes: texts, lists, optionals, nested records, maps and references.
+struct Kit final : SceneComponent {
+    std::string name;
+    KitMode mode = KitMode::Idle;
+    std::vector<float> weights;
+    std::vector<std::string> tags;
+    Maybe<Color> tint;
+    Maybe<int> none;
+    Quaternion turn;
+    LayerMask mask;
+    KitPart main;
+    std::vector<KitPart> parts;
+    std::map<std::string, int> counts;
+    Ref<SceneObject> self;
+    Ref<SceneObject> outside;
+    Ref<SceneObject> nothing;
+    Ref<Kit> sibling;
+
+    void Describe(Fields& fields) override {
+        fields("name", name);
+        fields("mode", mode);
+        fields("weights", weights);
+        fields("tags", tags);
+        fields("tint", tint);
+        fields("none", none);
+        fields("turn", turn);
+        fields("mask", mask);
+        fields("main", main);
+        fields("parts", parts);
+        fields("counts", counts);
+        fields("self", self);
+        fields("outside", outside);
+        fields("nothing", nothing);
+        fields("sibling", sibling);
+    }
+};
+
+TEST_F(Scenes, ACopyTakesEveryKindOfFieldExactlyAndPointsItsReferencesAtItsOwnObjects) {
+    SceneObject& original = world.Create("Kits");
+    original.SetActive(false);
+    const Ref<SceneObject> outside = world.Create("Outside");
+    constexpr int Kits = 3;
+    for (int i = 0; i < Kits; ++i) {
+        world.Create(Format("Kit{0}", i), &original).Add<Kit>();
+    }
+    const auto objectAt = [](const SceneObject& root, int i) { return root.Children()[static_cast<std::size_t>(i)]; };
+    for (int i = 0; i < Kits; ++i) {
+        SceneObject& object = *objectAt(original, i);
+        auto& kit = object.Get<Kit>();
+        kit.name = i == 0 ? "" : Format("kit number {0}, named at length so that it needs room of its own", i);
+        kit.mode = i % 2 == 0 ? KitMode::Busy : KitMode::Idle;
+        kit.weights = std::vector<float>(static_cast<std::size_t>(i * 3), 0.25F * static_cast<float>(i));
+        kit.tags = {"", Format("tag{0}", i)};
+        kit.tint = i == 1 ? Maybe<Color>() : Maybe<Color>(Color{0.1F, 0.2F, 0.3F, 0.5F * static_cast<float>(i)});
+        kit.turn = Quaternion::Euler({10.0F * static_cast<float>(i), 20, 30});
+        kit.mask = LayerMask{1 << i};
+        kit.main = {Format("main{0}", i), {1, 2, static_cast<float>(i)}, objectAt(original, (i + 1) % Kits)};
+        kit.parts = {{"near", {0, 1, 0}, &object}, {"far", {}, outside}, {"none", {}, nullptr}};
+        kit.counts = {{"a", i}, {"b", -i}};
+        kit.self = &object;
+        kit.outside = outside;
+        kit.sibling = &objectAt(original, (i + Kits - 1) % Kits)->Get<Kit>();
+    }
+    for (int round = 0; round < 2; ++round) {
+        const SceneObject& copy = world.Instantiate(original);
+        for (int i = 0; i < Kits; ++i) {
+            const auto& source = objectAt(original, i)->Get<Kit>();
+            const auto& kit = objectAt(copy, i)->Get<Kit>();
+            EXPECT_EQ(kit.name, source.name);
+            EXPECT_EQ(kit.mode, source.mode);
+            EXPECT_EQ(kit.weights, source.weights);
+            EXPECT_EQ(kit.tags, source.tags);
+            EXPECT_EQ(kit.tint, source.tint);
+            EXPECT_FALSE(kit.none);
+            EXPECT_EQ(kit.turn, source.turn);
+            EXPECT_EQ(kit.mask.bits, source.mask.bits);
+            EXPECT_EQ(kit.main.label, source.main.label);
+            EXPECT_EQ(kit.main.offset, source.main.offset);
+            EXPECT_EQ(kit.main.at.Get(), objectAt(copy, (i + 1) % Kits));
+            ASSERT_EQ(kit.parts.size(), 3U);
+            EXPECT_EQ(kit.parts[0].label, "near");
+            EXPECT_EQ(kit.parts[0].offset, (Vector3{0, 1, 0}));
+            EXPECT_EQ(kit.parts[0].at.Get(), objectAt(copy, i));
+            EXPECT_EQ(kit.parts[1].at.Get(), outside.Get());
+            EXPECT_EQ(kit.parts[2].at.Get(), nullptr);
+            EXPECT_EQ(kit.counts, source.counts);
+            EXPECT_EQ(kit.self.Get(), objectAt(copy, i));
+            EXPECT_EQ(kit.outside.Get(), outside.Get());
+            EXPECT_EQ(kit.nothing.Get(), nullptr);
+            EXPECT_EQ(kit.sibling.Get(), &objectAt(copy, (i + Kits - 1) % Kits)->Get<Kit>());
+        }
+    }
+}
+
+/// Describes a field only as it is written, which a copy cannot follow.
+struct OneSided final : SceneComponent {
+    int kept = 0;
+
+    void Describe(Fields& fields) override {
+        if (fields.IsWriting()) {
+            fields("kept", kept);
+        }
+    }
+};
+
+TEST_F(Scenes, ACopyWhoseTwinTakesFewerFieldsThanItsOriginalGaveFails) {
+    SceneObject& original = world.Create("OneSided");
+    original.SetActive(false);
+    original.Add<OneSided>();
+    EXPECT_THROW(world.Instantiate(original), InvalidOperationException);
+    // The copier is fit to copy again.
+    SceneObject& fine = world.Create("Fine");
+    fine.SetActive(false);
+    fine.Add<Kit>().self = &fine;
+    const SceneObject& copy = world.Instantiate(fine);
+    EXPECT_EQ(copy.Get<Kit>().self.Get(), &copy);
 }
 
 } // namespace
