@@ -236,11 +236,15 @@ struct PhysicsWorld::Grid {
     /// A query that would look in more cells than this walks the tree.
     static constexpr int MostCells = 16;
 
+    /// A cell's side at least. A layer wider than `MostColumns` cells of it gets wider cells, so that all of it lies
+    /// in the grid: past an edge everything would pile up in the cells on that edge.
     static constexpr float CellSize = 8;
     static constexpr int MostColumns = 64;
 
     float left = 0;
     float back = 0;
+    float width = CellSize; ///< of a cell, along x
+    float depth = CellSize; ///< along z
     int columns = 0;
     int rows = 0;
     std::vector<std::vector<Filed>> cells;
@@ -327,8 +331,8 @@ private:
     static int Clamp(float cell, int count) {
         return cell >= 0 ? static_cast<int>(std::min(cell, static_cast<float>(count - 1))) : 0;
     }
-    int Column(float x) const { return Clamp((x - left) / CellSize, columns); }
-    int Row(float z) const { return Clamp((z - back) / CellSize, rows); }
+    int Column(float x) const { return Clamp((x - left) / width, columns); }
+    int Row(float z) const { return Clamp((z - back) / depth, rows); }
 };
 
 /// Each layer has a tree of its own, brought up to date only when it is asked. So a probe for the ground neither wades
@@ -857,11 +861,17 @@ void PhysicsWorld::BuildGrid(Layer& layer) {
     const btDbvtVolume& all = layer.tree.m_root->volume;
     grid.left = all.Mins().x();
     grid.back = all.Mins().z();
-    const auto count = [](float from, float to) {
-        return std::clamp(static_cast<int>(std::ceil((to - from) / Grid::CellSize)), 1, Grid::MostColumns);
+    // The map's far scenery can stretch a layer to many times its playing area.
+    const auto side = [](float from, float to) {
+        return std::max(Grid::CellSize, (to - from) / static_cast<float>(Grid::MostColumns));
     };
-    grid.columns = count(grid.left, all.Maxs().x());
-    grid.rows = count(grid.back, all.Maxs().z());
+    const auto count = [](float from, float to, float size) {
+        return std::clamp(static_cast<int>(std::ceil((to - from) / size)), 1, Grid::MostColumns);
+    };
+    grid.width = side(grid.left, all.Maxs().x());
+    grid.depth = side(grid.back, all.Maxs().z());
+    grid.columns = count(grid.left, all.Maxs().x(), grid.width);
+    grid.rows = count(grid.back, all.Maxs().z(), grid.depth);
     grid.cells.assign(static_cast<std::size_t>(grid.columns * grid.rows), {});
     std::vector<const btDbvtNode*> nodes{layer.tree.m_root};
     while (!nodes.empty()) {

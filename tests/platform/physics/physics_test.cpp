@@ -902,6 +902,13 @@ TEST_F(Physics, QueriesFindWhatATestOfEveryColliderFinds) {
         object.Add<Recorder>();
         colliders.push_back(collider);
     };
+    // Scenery far off stretches layer 0 to many times the space where the rest lies, and its grid's cells with it.
+    SceneObject& scenery = world.Create("Scenery");
+    scenery.SetPosition({600, 0, -900});
+    auto& hill = scenery.Add<BoxCollider>();
+    hill.SetSize({200, 100, 200});
+    scenery.Add<Recorder>();
+    colliders.push_back(&hill);
     for (int i = 0; i < 160; ++i) {
         add();
     }
