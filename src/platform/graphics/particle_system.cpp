@@ -453,14 +453,21 @@ std::int64_t ParticleSystem::TakeQuietSteps(float seconds, std::int64_t count) {
         float owed = _owed;
         const float more = _settings.rate * seconds + 0.0F;
         std::int64_t taken = 0;
-        for (; taken < upTo; ++taken) {
-            const double livedNext = lived + seconds;
-            if (moving && !(livedNext < _endsBy)) {
-                break;
+        if (moving) {
+            for (const double endsBy = _endsBy; taken < upTo; ++taken) {
+                const double livedNext = lived + seconds;
+                if (!(livedNext < endsBy)) {
+                    break;
+                }
+                lived = livedNext;
+                clock += seconds;
+                owed += more;
             }
-            lived = livedNext;
-            clock += seconds;
-            owed += more;
+        } else {
+            for (; taken < upTo; ++taken) {
+                clock += seconds;
+                owed += more;
+            }
         }
         const bool quiet =
             !_playing || (_clock < 0 && clock < 0) ||
