@@ -396,7 +396,14 @@ void SceneObject::InvalidateFreshPose() {
     ++_placements;
     NotifyPlacementChanged();
     for (SceneObject* child : _children) {
-        if (!child->_poseStale) {
+        if (child->_poseStale) {
+            continue;
+        }
+        // Most of those below a moved object are leaves that tell nobody: marked here, without a call.
+        if (child->_children.empty() && !child->_watched) {
+            child->_poseStale = true;
+            ++child->_placements;
+        } else {
             child->InvalidateFreshPose();
         }
     }
