@@ -130,6 +130,7 @@ public:
 
 private:
     friend class ContextBase;
+    friend class EntityList;
 
     [[noreturn]] void ThrowAbsent(const char* action, int slot) const;
     [[noreturn]] void ThrowNoSlot(const ComponentType& type) const;

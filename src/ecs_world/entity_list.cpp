@@ -35,7 +35,26 @@ void EntityList::SetPosition(const Entity& entity, std::uint32_t position) {
     _positions[entity.StorageId()] = position;
 }
 
+void EntityList::KeepRecordsOf(int slot) {
+    _kept.clear();
+    for (const Entity* entry : _entries) {
+        _kept.push_back(entry != nullptr ? entry->Held(slot) : nullptr);
+    }
+    _keptSlot = slot;
+}
+
 void EntityList::CloseGaps() {
+    if (_keptSlot != NoSlot) {
+        std::size_t kept = 0;
+        for (std::size_t position = 0; position < _entries.size(); ++position) {
+            if (_entries[position] != nullptr) {
+                _entries[kept] = _entries[position];
+                _kept[kept++] = _kept[position];
+            }
+        }
+        _entries.resize(kept);
+        _kept.resize(kept);
+    }
     std::erase(_entries, nullptr);
     for (std::uint32_t position = 0; position < _entries.size(); ++position) {
         SetPosition(*_entries[position], position);

@@ -36,6 +36,11 @@ public:
 
         bool AtEnd() const { return _position == _end; }
         Entity& Current() const { return *_current; }
+        /// The record that the list keeps beside the current member (see `KeepRecordsOf`), or null once that member
+        /// has left the list.
+        void* CurrentRecord() const {
+            return _list->_entries[_position] != nullptr ? _list->_kept[_position] : nullptr;
+        }
         void Advance() {
             ++_position;
             SkipGaps();
@@ -62,6 +67,11 @@ public:
     bool IsEmpty() const { return _count == 0; }
     bool IsBeingWalked() const { return _cursors != 0; }
     bool Contains(const Entity& entity) const { return PositionOf(entity) != Absent; }
+    /// Keeps beside each member, from now on, its record of a slot that every member holds as long as it is one, for
+    /// walks that read it without going through the entity. A record stays at one address while it is held.
+    void KeepRecordsOf(int slot);
+    /// The slot whose records the list keeps, or `NoSlot`.
+    int KeptSlot() const { return _keptSlot; }
     /// The oldest member, or null.
     Entity* First() const {
         if (_count != 0) {
@@ -86,6 +96,9 @@ public:
             SetPosition(entity, position);
         }
         _entries.push_back(&entity);
+        if (_keptSlot != NoSlot) [[unlikely]] {
+            _kept.push_back(entity.Held(_keptSlot));
+        }
         ++_count;
     }
     /// The entity must be a member.
@@ -117,7 +130,9 @@ private:
     void CloseGaps();
 
     std::vector<Entity*> _entries; // null where a member has left
+    std::vector<void*> _kept;      // beside the entries, when the list keeps records
     std::vector<std::uint32_t> _positions;
+    int _keptSlot = NoSlot;
     int _count = 0;
     mutable int _cursors = 0;
     Lookup _lookup;

@@ -13,6 +13,18 @@ void GroupBase::ThrowNotSingle() const {
                        "Only one entity may have a unique component.");
 }
 
+void GroupBase::KeepRecordsOf(int slot) {
+    if (_members.KeptSlot() == slot) {
+        return;
+    }
+    if (_members.KeptSlot() != NoSlot || slot < 0 || slot >= ComponentMask::Capacity || !_rule.allOf.Has(slot)) {
+        throw EcsException(Format("A group of {0} cannot keep the records of slot {1}!",
+                                  _rule.ToString(_context.Info().componentNames), slot),
+                           "A group keeps the records of one slot that its rule requires.");
+    }
+    _members.KeepRecordsOf(slot);
+}
+
 void GroupBase::AddCollector(CollectorBase& collector, GroupEvent event) {
     if (!IsObserved()) {
         NoteObserved();

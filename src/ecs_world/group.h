@@ -17,6 +17,9 @@ public:
     virtual ~GroupBase() = default;
 
     const MatcherRule& Rule() const { return _rule; }
+    /// Keeps beside each member its record of a slot that the rule requires, for walks that read it through
+    /// `EntityList::Cursor::CurrentRecord`. A group keeps the records of one slot at most; throws for another.
+    void KeepRecordsOf(int slot);
 
 protected:
     const EntityList& Members() const { return _members; }
@@ -72,6 +75,8 @@ public:
 
     /// The only member, or null. Throws when there are several.
     E* GetSingleEntity() const { return static_cast<E*>(FindSingle()); }
+    /// A walk of the members, as `for` takes them, that also gives the records kept beside them.
+    EntityList::Cursor Walk() const { return EntityList::Cursor(Members()); }
 
     /// Replacing a matched component of a member raises `OnEntityRemoved`, then `OnEntityAdded`.
     Signal<E&>& OnEntityAdded() { return Listen(_onAdded); }

@@ -209,6 +209,64 @@ TEST_F(WorldTest, AGroupKeepsItsOrderAndCanBeWalkedWhileItChanges) {
     EXPECT_EQ(Healths(group), (Values{3, 4}));
 }
 
+TEST_F(WorldTest, AGroupKeepsTheRecordsOfARequiredSlotThroughItsChanges) {
+    auto& group = server.GetGroup(ServerMatcher::AllOf(ServerMatcher::Health).NoneOf(ServerMatcher::Immortal));
+    std::vector<ServerEntity*> entities;
+    for (std::uint32_t i = 0; i < 3; ++i) {
+        entities.push_back(&WithHealth(i));
+    }
+    group.KeepRecordsOf(ServerComponentsLookup::Health);
+    // A walk gives each member's own record, in the order of the group.
+    const auto kept = [&] {
+        Values healths;
+        for (EntityList::Cursor walk = group.Walk(); !walk.AtEnd(); walk.Advance()) {
+            const auto& member = static_cast<const ServerEntity&>(walk.Current());
+            EXPECT_EQ(walk.CurrentRecord(), &member.health());
+            healths.push_back(static_cast<const HealthComponent*>(walk.CurrentRecord())->value);
+        }
+        EXPECT_EQ(healths, Healths(group));
+        return healths;
+    };
+    EXPECT_EQ(kept(), (Values{0, 1, 2}));
+
+    for (std::uint32_t i = 3; i < 40; ++i) { // enough comings and goings for the list to close its gaps
+        ServerEntity& entity = WithHealth(i);
+        entities.push_back(&entity);
+        if (i % 3 == 0) {
+            entity.isImmortal(true);
+        }
+        if (ServerEntity& older = *entities[i / 2]; i % 4 == 0 && older.IsEnabled() && older.hasHealth()) {
+            older.RemoveHealth();
+        }
+        if (ServerEntity& older = *entities[i / 4]; i % 5 == 0 && older.IsEnabled()) {
+            older.isImmortal(false);
+        }
+        if (i % 7 == 0 && entities[i - 5]->IsEnabled()) {
+            entities[i - 5]->Destroy();
+        }
+        kept();
+    }
+    const int members = group.Count();
+    EXPECT_GE(members, 10);
+
+    Values seen;
+    for (EntityList::Cursor walk = group.Walk(); !walk.AtEnd(); walk.Advance()) {
+        auto& member = static_cast<ServerEntity&>(walk.Current());
+        seen.push_back(member.health().value);
+        member.RemoveHealth();
+        EXPECT_EQ(walk.CurrentRecord(), nullptr) << "a member that left has no record";
+    }
+    EXPECT_EQ(std::ssize(seen), members);
+    EXPECT_TRUE(group.IsEmpty());
+
+    group.KeepRecordsOf(ServerComponentsLookup::Health);
+    EXPECT_THROW(group.KeepRecordsOf(ServerComponentsLookup::Immortal), Exception);
+    EXPECT_THROW(server.GetGroup(ServerMatcher::AnyOf(ServerMatcher::Health, ServerMatcher::MaxHealth))
+                     .KeepRecordsOf(ServerComponentsLookup::Health),
+                 Exception)
+        << "not every member need hold it";
+}
+
 TEST_F(WorldTest, GroupsFollowTheirMatchersThroughEveryChange) {
     // Flags from the whole table, so that the rules span several words of a mask.
     std::vector<int> flags;

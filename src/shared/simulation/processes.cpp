@@ -53,7 +53,10 @@ template <class E>
 ProcessExecuteSystem<E>::ProcessExecuteSystem(Contexts& contexts, const ITimeService& time, ProcessPass pass,
                                               IPerformanceService* deepProfile)
     : _contexts(contexts), _processes(contexts.Of<E>().GetGroup(ProcessesOf<E>(pass))), _time(time), _pass(pass),
-      _deepProfile(deepProfile) {}
+      _deepProfile(deepProfile) {
+    const std::array slots{E::Lookup::ProcessBefore, E::Lookup::Process, E::Lookup::ProcessAfter};
+    _processes.KeepRecordsOf(slots.at(static_cast<std::size_t>(pass)));
+}
 
 template <class E>
 void ProcessExecuteSystem<E>::Execute() {
@@ -77,13 +80,17 @@ void ProcessExecuteSystem<E>::RunPass() {
     static_assert(ProcessSlot >= 0 && ProcessSlot < ComponentMask::Capacity && DelaySlot >= 0 &&
                   DelaySlot < ComponentMask::Capacity);
     const float deltaTime = _time.TimeSinceLastFrameSeconds();
-    for (E& entity : _processes) {
+    // The group keeps each process's record beside it, so that the walk reaches it without the entity's pages.
+    for (EntityList::Cursor walk = _processes.Walk(); !walk.AtEnd(); walk.Advance()) {
+        E& entity = static_cast<E&>(walk.Current());
         if (IsDelayed<Delay, DelaySlot>(entity, deltaTime)) {
             continue;
         }
         // A handler may take its own process away, so what the call needs is taken first, and an object that the
         // process shares is kept alive until it returns. Reading the record notes no write.
-        const Process& process = *static_cast<const Process*>(std::as_const(entity).GetComponent(ProcessSlot));
+        const void* record = walk.CurrentRecord();
+        const Process& process =
+            *static_cast<const Process*>(record != nullptr ? record : std::as_const(entity).GetComponent(ProcessSlot));
         const auto owner = process.handler.Owner();
         auto* const handler = process.handler.Get();
         if (_deepProfile == nullptr) [[likely]] {
