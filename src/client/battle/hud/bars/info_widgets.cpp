@@ -96,9 +96,13 @@ void GuiHealingStationInfoWidget::SyncDetails(const HpBarSubject& subject) {
 void GuiControllerComponentPlayersInfo::UpdateEntities(const Contexts& contexts, const ClientEntity& myCharacter,
                                                        const Group<ClientEntity>& marked, Maybe<Team> myTeam) {
     for (const ClientEntity& entity : marked) {
+        // The other list's entities are passed over before their twins are looked up.
+        if (&entity == &myCharacter || entity.visibilityMarker().visibilityMarkerType != _markerType) {
+            continue;
+        }
         const RukEntityId id = entity.entityIdentity().value;
         const ServerEntity* twin = contexts.server().FindEntity(id);
-        if (!twin || &entity == &myCharacter || entity.visibilityMarker().visibilityMarkerType != _markerType) {
+        if (!twin) {
             continue;
         }
         const HpBarSubject subject{contexts, entity, *twin, &myCharacter};
