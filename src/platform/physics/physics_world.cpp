@@ -1157,18 +1157,37 @@ inline const std::vector<std::pair<SceneComponent*, ITriggerListener*>>& Physics
     return trigger._listeners;
 }
 
-inline std::uint32_t PhysicsWorld::AboveSlot(const SceneObject& parent) {
+inline std::uint32_t PhysicsWorld::FirstAboveSlot(const SceneObject& parent) {
     // Addresses end in zeros, which the product moves into the top bits that are kept.
     return static_cast<std::uint32_t>((reinterpret_cast<std::uintptr_t>(&parent) * 0x9E3779B97F4A7C15U) >>
                                       (64 - AboveBits));
 }
 
-inline std::uint64_t PhysicsWorld::AboveVersion(const SceneObject& parent, std::uint64_t revisions) {
-    Above& above = _above[AboveSlot(parent)];
-    return above.object == &parent && above.checked == revisions ? above.version : CheckAbove(above, parent);
+std::uint32_t PhysicsWorld::AboveSlot(const SceneObject& parent) const {
+    // Each object has two slots, so that two that share one do not take it from each other in every frame, each
+    // finding its lineage anew and waking the triggers below it.
+    const std::uint32_t first = FirstAboveSlot(parent);
+    if (_above[first].object == &parent) {
+        return first;
+    }
+    const std::uint32_t second = (first + 1) & ((1U << AboveBits) - 1);
+    if (_above[second].object == &parent) {
+        return second;
+    }
+    // The one checked least lately is taken over, an empty one first.
+    return _above[first].checked <= _above[second].checked ? first : second;
 }
 
-std::uint64_t PhysicsWorld::CheckAbove(Above& above, const SceneObject& parent) {
+inline std::uint64_t PhysicsWorld::AboveVersion(const SceneObject& parent, std::uint64_t revisions) {
+    const Above& above = _above[FirstAboveSlot(parent)];
+    return above.object == &parent && above.checked == revisions ? above.version : CheckAbove(parent);
+}
+
+std::uint64_t PhysicsWorld::CheckAbove(const SceneObject& parent) {
+    Above& above = _above[AboveSlot(parent)];
+    if (above.object == &parent && above.checked == _world.Revisions()) {
+        return above.version;
+    }
     if (above.object != &parent || !IsLineageOf(above.lineage, parent)) {
         above.object = &parent;
         TakeLineage(above.lineage, parent);

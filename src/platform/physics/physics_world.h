@@ -291,9 +291,11 @@ private:
     void CheckListeners(Collider& trigger);
     /// The `Above::version` of the parent's lineage, which holds for the world's `revisions` now.
     inline std::uint64_t AboveVersion(const SceneObject& parent, std::uint64_t revisions);
-    /// Of `_above`, where the parent's lineage is kept.
-    static inline std::uint32_t AboveSlot(const SceneObject& parent);
-    std::uint64_t CheckAbove(Above& above, const SceneObject& parent);
+    /// Of `_above`, where the parent's lineage is kept, or is to be.
+    std::uint32_t AboveSlot(const SceneObject& parent) const;
+    /// The first of the two slots where it may be.
+    static inline std::uint32_t FirstAboveSlot(const SceneObject& parent);
+    std::uint64_t CheckAbove(const SceneObject& parent);
     /// Whether the solid is to be one of the trigger's muted pairs: static, and refused for good by each of the
     /// trigger's listeners, which are those that its muted pairs were decided with.
     bool Refused(Collider& trigger, const Collider& solid);
