@@ -114,7 +114,7 @@ Contact ToWorld(const Box& box, const Contact& local) {
 }
 
 Bounds BoundsOfPart(const Capsule& capsule) {
-    return {(capsule.start + capsule.end) / 2, Abs(capsule.end - capsule.start) / 2 + Vector3::One * capsule.radius};
+    return BoundsOf(capsule);
 }
 
 Bounds BoundsOfPart(const Triangle& triangle) {

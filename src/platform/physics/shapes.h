@@ -54,6 +54,11 @@ struct Contact {
 
 Bounds BoundsOf(const Shape& shape);
 
+/// The same of a capsule, with no shape made around it: the moves ask it at every step.
+inline Bounds BoundsOf(const Capsule& capsule) {
+    return {(capsule.start + capsule.end) / 2, Abs(capsule.end - capsule.start) / 2 + Vector3::One * capsule.radius};
+}
+
 /// The same kind of shape with the same bits, which every test answers alike for.
 bool Identical(const Shape& a, const Shape& b);
 Contact Nearest(const Shape& shape, const Capsule& probe);
