@@ -1,5 +1,7 @@
 #include "shared/players/client_lifecycle_systems.h"
 
+#include <algorithm>
+
 #include "ecs_world/client_context.h"
 #include "ecs_world/contexts.h"
 #include "ecs_world/server_context.h"
@@ -82,15 +84,50 @@ ClientDestroySystem::ClientDestroySystem(Contexts& contexts, IViewService& viewS
                                          IAiBehaviourFactory& aiBehaviourFactory)
     : _client(contexts.client()),
       _candidates(_client.GetGroup(ClientMatcher::AnyOf(ClientMatcher::Destroy, ClientMatcher::DistanceLifecycle))),
-      _viewService(viewService), _aiBehaviourFactory(aiBehaviourFactory) {}
+      _delayed(_client.GetGroup(ClientMatcher::Destroy)),
+      _travelling(_client.GetGroup(ClientMatcher::DistanceLifecycle)), _viewService(viewService),
+      _aiBehaviourFactory(aiBehaviourFactory) {
+    _delayed.KeepRecordsOf(ClientComponentsLookup::Destroy);
+    _travelling.KeepRecordsOf(ClientComponentsLookup::DistanceLifecycle);
+}
 
 void ClientDestroySystem::Execute() {
-    // All are judged before any goes, so that a child's schedule does not start in this frame.
+    // All are judged before any goes, so that a child's schedule does not start in this frame. As
+    // `DestroyCompanion::CountDown`, by the entity's own slots; nothing here runs game code.
     const float delta = _client.systemTime().Delta;
+    _due.clear();
+    for (EntityList::Cursor walk = _delayed.Walk(); !walk.AtEnd(); walk.Advance()) {
+        if ((static_cast<DestroyComponent*>(walk.CurrentRecord())->delay -= delta) <= 0) {
+            _due.push_back(&walk.Current());
+        }
+    }
+    for (EntityList::Cursor walk = _travelling.Walk(); !walk.AtEnd(); walk.Advance()) {
+        if (TrackDistanceComponentCompanion::IsMaxDistanceReached(
+                *static_cast<const DistanceLifecycleComponent*>(walk.CurrentRecord())) &&
+            std::ranges::find(_due, &walk.Current()) == _due.end()) {
+            _due.push_back(&walk.Current());
+        }
+    }
+    // They go in the order of the candidates, which a walk of theirs tells without reading the entities.
     _targets.clear();
-    for (ClientEntity& entity : _candidates) {
-        if (IsDue(entity, delta)) {
-            _targets.emplace_back(entity);
+    if (_due.size() == 1) {
+        _targets.emplace_back(static_cast<ClientEntity&>(*_due.front()));
+    } else if (!_due.empty()) {
+        // A bit of a word for each due entity's address, so that most candidates are passed over at a glance.
+        const auto bit = [](const Entity* entity) {
+            return std::uint64_t{1} << (reinterpret_cast<std::uintptr_t>(entity) * 0x9E3779B97F4A7C15U >> 58);
+        };
+        std::uint64_t seen = 0;
+        for (const Entity* due : _due) {
+            seen |= bit(due);
+        }
+        for (ClientEntity& entity : _candidates) {
+            if ((seen & bit(&entity)) != 0 && std::ranges::find(_due, &entity) != _due.end()) {
+                _targets.emplace_back(entity);
+                if (_targets.size() == _due.size()) {
+                    break;
+                }
+            }
         }
     }
     for (const Handle<ClientEntity>& target : _targets) {
@@ -101,15 +138,6 @@ void ClientDestroySystem::Execute() {
         }
     }
     _targets.clear();
-}
-
-bool ClientDestroySystem::IsDue(ClientEntity& entity, float delta) {
-    // As `DestroyCompanion::CountDown`, by the entity's own slots.
-    if (entity.hasDestroy() && (entity.destroy().delay -= delta) <= 0) {
-        return true;
-    }
-    return entity.hasDistanceLifecycle() &&
-           TrackDistanceComponentCompanion::IsMaxDistanceReached(entity.distanceLifecycle());
 }
 
 } // namespace Qel::Lumo::Shared

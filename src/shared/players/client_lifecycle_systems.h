@@ -53,13 +53,14 @@ public:
     void Execute() override;
 
 private:
-    /// Counts down the entity's delay, if it has one.
-    static bool IsDue(ClientEntity& entity, float delta);
-
     ClientContext& _client;
-    Group<ClientEntity>& _candidates;
+    Group<ClientEntity>& _candidates; ///< in the order in which they go
+    /// Each keeps its slot's records, so that counting down and looking at the distances reads no entity.
+    Group<ClientEntity>& _delayed;
+    Group<ClientEntity>& _travelling;
     IViewService& _viewService;
     IAiBehaviourFactory& _aiBehaviourFactory;
+    std::vector<Entity*> _due;                  ///< of this frame
     std::vector<Handle<ClientEntity>> _targets; ///< of this frame
 };
 

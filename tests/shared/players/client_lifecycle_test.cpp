@@ -62,5 +62,35 @@ TEST(ClientDestroy, AnEntityGoesWithItsViewWhenItsTimeOrRangeIsUpAndItsChildAFra
     EXPECT_FALSE(child);
 }
 
+TEST(ClientDestroy, ThoseDueInOneFrameGoInTheOrderInWhichTheyCameToWait) {
+    Contexts contexts;
+    ClientContext& client = contexts.client();
+    client.SetSystemTime({.Delta = 0.1F});
+    testing::StrictMock<MockViews> views;
+    testing::StrictMock<MockControllers> controllers;
+    ClientDestroySystem system(contexts, views, controllers);
+    std::vector<ClientEntity*> entities;
+    std::vector<std::ptrdiff_t> gone;
+    const Subscription watch = client.OnEntityWillBeDestroyed.Subscribe(
+        [&](ClientEntity& entity) { gone.push_back(std::ranges::find(entities, &entity) - entities.begin()); });
+
+    for (int i = 0; i < 6; ++i) {
+        entities.push_back(&client.CreateEntity());
+    }
+    entities[0]->AddDistanceLifecycle({0, 100}); // waits first, and is due by its delay, which comes last
+    entities[1]->AddDestroy({0.05F});
+    entities[2]->AddDestroy({5});
+    entities[3]->AddDistanceLifecycle({100, 100});
+    entities[4]->AddDestroy({0.01F});
+    entities[4]->AddDistanceLifecycle({100, 100}); // due both ways
+    entities[5]->AddDistanceLifecycle({100, 100});
+    entities[0]->AddDestroy({0.01F});
+
+    system.Execute();
+    EXPECT_EQ(gone, (std::vector<std::ptrdiff_t>{0, 1, 3, 4, 5}));
+    EXPECT_TRUE(entities[2]->IsEnabled());
+    EXPECT_FLOAT_EQ(entities[2]->destroy().delay, 4.9F);
+}
+
 } // namespace
 } // namespace Qel::Lumo::Shared
