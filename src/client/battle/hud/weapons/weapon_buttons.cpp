@@ -55,13 +55,13 @@ void GuiControllerComponentWeaponsContainer::CreateItem(std::uint32_t id, Sprite
 void GuiControllerComponentWeaponsContainer::UpdateWeapon(std::uint32_t id, const WeaponButtonState& state) {
     WeaponButton& button = _buttons.at(id);
     button.ammo.Show(state.ammo);
-    button.ammoProgress.Value.Set(state.ammoProgress);
-    if (button.isReloading.Value.Value() && !state.isReloading) {
+    button.ammoProgress.Show(state.ammoProgress);
+    if (button.isReloading.Shown() && !state.isReloading) {
         TriggerAnimation(id);
         _soundService->SendUISoundEvent(UISoundEventTypes::WeaponRecharged);
     }
-    button.isReloading.Value.Set(state.isReloading);
-    button.enabled.Value.Set(state.enabled);
+    button.isReloading.Show(state.isReloading);
+    button.enabled.Show(state.enabled);
     if (state.isReloading) {
         button.reloadTime.Show(state.reloadTime);
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "client/battle/hud/number_text.h"
+#include "client/battle/hud/shown_value.h"
 #include "client/gui/binding/controller_component.h"
 #include "ecs_world/fwd.h"
 
@@ -43,9 +44,9 @@ private:
         SharedModels model = std::make_shared<ModelsComponentContainer>();
         NumberText ammo{*model, "ammo"};
         NumberText reloadTime{*model, "reloadTime"};
-        ModelComponentFloat& ammoProgress = model->Float("ammoProgress");
-        ModelComponentBool& isReloading = model->Bool("state");
-        ModelComponentBool& enabled = model->Bool("enabled");
+        ShownValue<ModelComponentFloat> ammoProgress{model->Float("ammoProgress")};
+        ShownValue<ModelComponentBool> isReloading{model->Bool("state")};
+        ShownValue<ModelComponentBool> enabled{model->Bool("enabled")};
         ModelComponentEvent<>& animation = model->Registry<ModelComponentEvent<>>("animation");
         bool wasClicked = false;
     };
