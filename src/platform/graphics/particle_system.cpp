@@ -345,12 +345,14 @@ void ParticleSystem::OnAnimate() {
 }
 
 void ParticleSystem::Rest(float seconds) {
-    // One whose particles turn with it, that emits by the way it travels or whose emitter moves while it owes
-    // particles over time takes each step. Where its emitter stood a frame before is read only for those, which are
-    // born along the way from there: one that emits nothing over time, but for its bursts, which are born where the
-    // emitter is as they are due, rests as it moves.
+    // One whose particles turn with it and fall, that emits by the way it travels or whose emitter moves while it
+    // owes particles over time takes each step. Where its emitter stood a frame before is read only for those, which
+    // are born along the way from there: one that emits nothing over time, but for its bursts, which are born where
+    // the emitter is as they are due, rests as it moves. Particles that turn with it but do not fall take nothing of
+    // its pose in their steps, and are born in its own space.
     const bool alongTheWay = _playing && _settings.rate != 0;
-    if (_settings.local || _settings.ratePerMetre != 0 || !(seconds > 0) || _recount || (alongTheWay && !_still)) {
+    if ((_settings.local && _settings.gravity != 0) || _settings.ratePerMetre != 0 || !(seconds > 0) || _recount ||
+        (alongTheWay && !_still)) {
         return;
     }
     // What could be due first: the end of a life, or the count of them all; the start, a turn's end or a particle
@@ -579,14 +581,17 @@ void ParticleSystem::Step(float seconds) {
 
 void ParticleSystem::Move(float seconds) {
     // The step is mostly the same from frame to frame, and so is the pull of a system that does not turn its
-    // particles with it.
-    bool changed = _settings.local;
-    if (_settings.local) {
+    // particles with it, or that has no gravity to pull them, whichever way it turns.
+    const bool turning = _settings.local && _settings.gravity != 0;
+    bool changed = turning;
+    if (turning) {
         _pull = Inverse(Space().rotation) * Vector3::Down * _settings.gravity * seconds;
+        _pulledBy = std::numeric_limits<float>::quiet_NaN();
     } else if (_settings.gravity != _pulledBy || seconds != _pulledFor) {
         _pulledBy = _settings.gravity;
         _pulledFor = seconds;
-        _pull = Inverse(Space().rotation) * Vector3::Down * _settings.gravity * seconds;
+        _pull =
+            _settings.local ? Vector3::Zero : Inverse(Space().rotation) * Vector3::Down * _settings.gravity * seconds;
         changed = true;
     }
     if (const float fade = -_settings.drag * seconds; fade != _keptFor) {

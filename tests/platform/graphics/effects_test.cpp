@@ -211,7 +211,7 @@ TEST_F(Effects, ParticlesThatRestAreWhereThoseThatTakeEveryStepAre) {
         // A while of moving in every frame, through the starts and ends of turns.
         if (frame >= 300 && frame < 420) {
             const auto at = static_cast<float>(frame);
-            system.Object().SetPositionAndRotation({0.01F * at, 2, -0.02F * at}, Quaternion::Euler(0, at, 0));
+            system.Object().SetPositionAndRotation({0.01F * at, 2, -0.02F * at}, Quaternion::Euler(0.3F * at, at, 0));
         }
         switch (frame) {
         case 0:
@@ -256,6 +256,7 @@ TEST_F(Effects, ParticlesThatRestAreWhereThoseThatTakeEveryStepAre) {
              "rate: 0.7, loop: true, duration: 3, lifetime: [4, 9], speed: [0.1, 0.3]",
              "burst: 6, duration: 0.4, lifetime: [1, 6], speed: [1, 3], gravity: -0.5",
              "burst: 4, loop: true, duration: 2.5, lifetime: [3, 5], speed: [0.5, 1], drag: 0.2",
+             "burst: 3, loop: true, duration: 0.5, local: true, lifetime: [0.2, 0.9], speed: [2, 6], spread: 7",
          }) {
         Random& chance = world.Get<Graphics>().Chance();
         const Random start = chance;
