@@ -5,6 +5,7 @@
 #include <cstring>
 #include <limits>
 #include <span>
+#include <utility>
 
 #include <DetourCommon.h>
 #include <DetourNavMesh.h>
@@ -320,6 +321,13 @@ NavMesh::NavMesh(std::span<const Shapes::Shape* const> solids, const NavMeshSett
         _query = std::make_unique<dtNavMeshQuery>();
         Require(dtStatusSucceed(_query->init(_mesh.get(), MostSearchNodes)), "queries");
         _boxes = BoxesOf(*_mesh);
+        _climbWithinReach = true;
+        for (int i = 0; i < _mesh->getMaxTiles(); ++i) {
+            const dtMeshTile* tile = std::as_const(*_mesh).getTile(i);
+            if (tile->header != nullptr && !(tile->header->walkableClimb < _footReach)) {
+                _climbWithinReach = false;
+            }
+        }
     }
 }
 
@@ -328,6 +336,39 @@ NavMesh::~NavMesh() = default;
 std::optional<Vector3> NavMesh::NearestPoint(Vector3 point, float radius) const {
     const std::optional<Spot> spot = Locate(point, radius);
     return spot ? std::optional(spot->point) : std::nullopt;
+}
+
+// A bot asks in every tick whether it still stands on the mesh, each time from a point a few centimetres on, which the
+// kept answers of `Locate` never hold. A polygon right under the point within a climb counts for nothing in the search,
+// so the search finds one that counts for nothing as well (the first such), which lies right under the point within
+// a climb too, so within a foot's reach: the answer is yes, whichever polygon it is. The polygon the walker was over
+// last time is that one in most ticks. It lies among those that the search looks at, since its box holds its surface.
+bool NavMesh::Supports(Vector3 position, unsigned& underfoot) const {
+    if (underfoot != 0 && _climbWithinReach && IsFinite(position) && StandsOver(underfoot, position)) {
+        return true;
+    }
+    const std::optional<Spot> spot = Locate(position, _footReach);
+    underfoot = spot ? spot->polygon : 0;
+    return spot.has_value();
+}
+
+bool NavMesh::StandsOver(unsigned polygon, Vector3 point) const {
+    const dtMeshTile* tile = nullptr;
+    const dtPoly* poly = nullptr;
+    if (!dtStatusSucceed(_mesh->getTileAndPolyByRef(polygon, &tile, &poly)) ||
+        poly->getType() == DT_POLYTYPE_OFFMESH_CONNECTION) {
+        return false;
+    }
+    // As the search measures it.
+    const Floats center = ToFloats(point);
+    Floats closest{};
+    bool isOver = false;
+    if (!dtStatusSucceed(_query->closestPointOnPoly(polygon, center.data(), closest.data(), &isOver)) || !isOver) {
+        return false;
+    }
+    float diff[3];
+    dtVsub(diff, center.data(), closest.data());
+    return !(dtAbs(diff[1]) - tile->header->walkableClimb > 0);
 }
 
 NavPath NavMesh::FindPath(Vector3 from, Vector3 to) const {

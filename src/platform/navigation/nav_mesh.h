@@ -48,6 +48,9 @@ public:
 
     /// Whether a walker at `position` stands on the mesh, or so close to it that a path can start there.
     bool Supports(Vector3 position) const { return NearestPoint(position, _footReach).has_value(); }
+    /// The same answer for a walker that asks as it goes: `underfoot` keeps the polygon that it was found near last
+    /// time (0 at first), and while the walker stands right over that one within a climb no search is needed.
+    bool Supports(Vector3 position, unsigned& underfoot) const;
 
     NavPath FindPath(Vector3 from, Vector3 to) const;
 
@@ -65,6 +68,7 @@ private:
 
     std::optional<Spot> Locate(Vector3 point, float radius) const;
     std::optional<Spot> LocateAnew(Vector3 point, float radius) const;
+    bool StandsOver(unsigned polygon, Vector3 point) const;
 
     /// The same points are located again and again: a bot's destination each time it plans anew, its position both
     /// when it checks that it stands on the mesh and when it plans from there. Which makes the search of the polygons
@@ -82,6 +86,8 @@ private:
     std::unique_ptr<dtNavMeshQuery> _query;
     std::vector<std::vector<Box>> _boxes;
     float _footReach;
+    /// Whether a polygon right under a point within a climb always lies within a foot's reach of it.
+    bool _climbWithinReach = false;
 };
 
 } // namespace Qel::Platform

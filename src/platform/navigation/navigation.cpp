@@ -46,6 +46,17 @@ bool Navigation::Supports(Vector3 position) const {
     return Mesh() != nullptr && Mesh()->Supports(position);
 }
 
+bool Navigation::Supports(Vector3 position, Underfoot& underfoot) const {
+    const NavMesh* mesh = Mesh();
+    if (mesh == nullptr) {
+        return false;
+    }
+    if (underfoot.mesh != mesh) {
+        underfoot = {mesh, 0};
+    }
+    return mesh->Supports(position, underfoot.polygon);
+}
+
 NavPath Navigation::FindPath(Vector3 from, Vector3 to) const {
     return Mesh() != nullptr ? Mesh()->FindPath(from, to) : NavPath{};
 }
@@ -64,7 +75,7 @@ void PathAgent::SetPosition(Vector3 position) {
 }
 
 bool PathAgent::IsOnMesh() const {
-    return IsRunning() && World().Get<Navigation>().Supports(Position());
+    return IsRunning() && World().Get<Navigation>().Supports(Position(), _underfoot);
 }
 
 bool PathAgent::SetDestination(Vector3 destination) {

@@ -26,12 +26,20 @@ private:
     std::unique_ptr<NavMesh> _mesh;
 };
 
+/// The polygon of a mesh that a walker was found on last.
+struct Underfoot {
+    const NavMesh* mesh = nullptr;
+    unsigned polygon = 0;
+};
+
 /// A world's navigation queries, answered by the surface that was enabled last. Without one they find nothing.
 class Navigation {
 public:
     /// The nearest point of the mesh, if it lies within `radius`.
     std::optional<Vector3> NearestPoint(Vector3 point, float radius) const;
     bool Supports(Vector3 position) const;
+    /// The same, keeping what makes the next answer cheap in `underfoot`, which starts empty.
+    bool Supports(Vector3 position, Underfoot& underfoot) const;
     NavPath FindPath(Vector3 from, Vector3 to) const;
 
 private:
@@ -84,6 +92,7 @@ private:
     std::optional<Vector3> _destination;
     std::optional<Vector3> _plannedFrom;
     NavPath _path;
+    mutable Underfoot _underfoot;
 };
 
 } // namespace Qel::Platform

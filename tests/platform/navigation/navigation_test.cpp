@@ -208,6 +208,50 @@ TEST(NavMesh, AnswersDoNotDependOnWhatWasAskedBefore) {
     }
 }
 
+// A walker keeps the polygon it stood on for its next question, and must hear what any other would at each point: as it
+// walks on, over edges, up a ramp, off the mesh, under a deck, and as it rises above the ground it stood on.
+TEST(NavMesh, AWalkerThatKeepsWhatItStoodOnIsAnsweredAsAnyOther) {
+    const Shapes::Shape west = Shapes::Box{{-20, -0.5F, 0}, Quaternion::Identity, {5, 0.5F, 5}};
+    const Shapes::Shape middle = Shapes::Box{{-4, -0.5F, 0}, Quaternion::Identity, {10, 0.5F, 5}};
+    const Shapes::Shape deck = Shapes::Box{{0, 2, 15}, Quaternion::Identity, {5, 1, 5}};
+    const Shapes::Shape ramp = Shapes::Box{{12, 0.5F, 0}, Quaternion::Euler(0, 0, 10), {6, 0.5F, 3}};
+    const std::vector<const Shapes::Shape*> solids{&west, &middle, &deck, &ramp};
+    NavMeshSettings settings;
+    settings.agentRadius = 0.5F;
+    settings.agentHeight = 1.5F;
+    settings.maxClimb = 0.6F;
+    const NavMesh walked(solids, settings);
+    const NavMesh fresh(solids, settings);
+
+    struct Leg {
+        Vector3 from;
+        Vector3 to;
+    };
+    const std::vector<Leg> legs{
+        {{-24, 0.1F, 0}, {18, 0.1F, 0}}, // across the west island, a gap, the middle and up the ramp
+        {{-4, 0.2F, -9}, {-4, 0.2F, 9}}, // off the middle's side, across it and off the other
+        {{0, 3.2F, 8}, {0, 3.2F, 22}},   // onto the deck from beyond its edge and off again
+        {{0, 0.3F, 12}, {0, 0.3F, 18}},  // under the deck, below its floor
+        {{-6, 0, 2}, {-6, 4, 2}},        // rising from the middle's floor
+        {{1, 3.1F, 15}, {1, 7, 15}},     // and from the deck's
+        {{14, 2.5F, 1}, {8, -1.5F, -1}}, // through the ramp and below it
+    };
+    constexpr int Steps = 60;
+    for (const Leg& leg : legs) {
+        unsigned underfoot = 0;
+        for (int i = 0; i <= Steps; ++i) {
+            const Vector3 point = Lerp(leg.from, leg.to, static_cast<float>(i) / Steps);
+            SCOPED_TRACE(testing::Message() << point.x << " " << point.y << " " << point.z);
+            ASSERT_EQ(walked.Supports(point, underfoot), fresh.Supports(point));
+        }
+    }
+    // What a walker kept may also be no polygon at all.
+    for (const unsigned kept : {1U, 12345U, 0xFFFFFFFFU}) {
+        unsigned underfoot = kept;
+        EXPECT_EQ(walked.Supports({30, 0, 30}, underfoot), fresh.Supports({30, 0, 30})) << kept;
+    }
+}
+
 // The search passes over polygons whose boxes lie further than the nearest found so far: the nearest must still win
 // wherever it lies among them, and a polygon under or over the point counts by height alone.
 TEST(NavMesh, TheNearestGroundIsFoundAmongFurtherPolygons) {
