@@ -397,6 +397,7 @@ NavPath NavMesh::FindPath(Vector3 from, Vector3 to, std::size_t mostCorners) con
     _query->findStraightPath(startPoint.data(), endPoint.data(), corridor.data(), polygonCount, corners.data(), nullptr,
                              nullptr, &cornerCount, cornersWanted);
     NavPath path{reached == end->polygon ? PathStatus::Complete : PathStatus::Partial, {}};
+    path.corners.reserve(static_cast<std::size_t>(cornerCount));
     for (int i = 0; i < cornerCount; ++i) {
         path.corners.push_back(ToVector3(&corners[3 * i]));
     }
