@@ -371,7 +371,7 @@ bool NavMesh::StandsOver(unsigned polygon, Vector3 point) const {
     return !(dtAbs(diff[1]) - tile->header->walkableClimb > 0);
 }
 
-NavPath NavMesh::FindPath(Vector3 from, Vector3 to) const {
+NavPath NavMesh::FindPath(Vector3 from, Vector3 to, std::size_t mostCorners) const {
     const std::optional<Spot> start = Locate(from, _footReach);
     const std::optional<Spot> end = Locate(to, DestinationReach);
     if (!start || !end) {
@@ -392,9 +392,12 @@ NavPath NavMesh::FindPath(Vector3 from, Vector3 to) const {
 
     std::array<float, 3 * MostPathPolygons> corners;
     int cornerCount = 0;
+    // The straight path is pulled from the start on, and a full buffer ends it there.
+    const int cornersWanted = static_cast<int>(std::clamp<std::size_t>(mostCorners, 2, MostPathPolygons));
     _query->findStraightPath(startPoint.data(), endPoint.data(), corridor.data(), polygonCount, corners.data(), nullptr,
-                             nullptr, &cornerCount, MostPathPolygons);
+                             nullptr, &cornerCount, cornersWanted);
     NavPath path{reached == end->polygon ? PathStatus::Complete : PathStatus::Partial, {}};
+    path.corners.reserve(static_cast<std::size_t>(cornerCount));
     for (int i = 0; i < cornerCount; ++i) {
         path.corners.push_back(ToVector3(&corners[3 * i]));
     }

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <span>
@@ -37,6 +38,9 @@ struct NavPath {
     float Length() const;
 };
 
+/// As many corners as a path has.
+constexpr std::size_t WholePath = std::numeric_limits<std::size_t>::max();
+
 /// The ground that a walker can stand on among some solids, and the ways across it.
 class NavMesh {
 public:
@@ -52,7 +56,8 @@ public:
     /// time (0 at first), and while the walker stands right over that one within a climb no search is needed.
     bool Supports(Vector3 position, unsigned& underfoot) const;
 
-    NavPath FindPath(Vector3 from, Vector3 to) const;
+    /// A path cut at `mostCorners` corners, the start among them, has the whole path's first corners to the bit.
+    NavPath FindPath(Vector3 from, Vector3 to, std::size_t mostCorners = WholePath) const;
 
     /// Around a polygon's corners and the heights of its surface, so around every point of it. Metres.
     struct Box {

@@ -57,8 +57,8 @@ bool Navigation::Supports(Vector3 position, Underfoot& underfoot) const {
     return mesh->Supports(position, underfoot.polygon);
 }
 
-NavPath Navigation::FindPath(Vector3 from, Vector3 to) const {
-    return Mesh() != nullptr ? Mesh()->FindPath(from, to) : NavPath{};
+NavPath Navigation::FindPath(Vector3 from, Vector3 to, std::size_t mostCorners) const {
+    return Mesh() != nullptr ? Mesh()->FindPath(from, to, mostCorners) : NavPath{};
 }
 
 const NavMesh* Navigation::Mesh() const {
@@ -78,7 +78,7 @@ bool PathAgent::IsOnMesh() const {
     return IsRunning() && World().Get<Navigation>().Supports(Position(), _underfoot);
 }
 
-bool PathAgent::SetDestination(Vector3 destination) {
+bool PathAgent::SetDestination(Vector3 destination, std::size_t corners) {
     // The same destination from the same place has the same path, which bots ask for while they wait.
     const bool planned = IsRunning() && _destination && Identical(*_destination, destination) && _plannedFrom &&
                          Identical(*_plannedFrom, Position());
@@ -88,7 +88,7 @@ bool PathAgent::SetDestination(Vector3 destination) {
             _destination = destination;
         }
     }
-    return Status() != PathStatus::Invalid;
+    return Path(corners).status != PathStatus::Invalid;
 }
 
 void PathAgent::ClearDestination() {
@@ -97,10 +97,12 @@ void PathAgent::ClearDestination() {
     _path = {};
 }
 
-const NavPath& PathAgent::Path() {
-    if (_destination && _plannedFrom != Position()) {
+const NavPath& PathAgent::Path(std::size_t corners) {
+    const bool wasCut = corners > _pathCorners && _path.corners.size() >= _pathCorners;
+    if (_destination && (_plannedFrom != Position() || wasCut)) {
         _plannedFrom = Position();
-        _path = World().Get<Navigation>().FindPath(Position(), *_destination);
+        _pathCorners = corners;
+        _path = World().Get<Navigation>().FindPath(Position(), *_destination, corners);
     }
     return _path;
 }

@@ -40,7 +40,7 @@ public:
     bool Supports(Vector3 position) const;
     /// The same, keeping what makes the next answer cheap in `underfoot`, which starts empty.
     bool Supports(Vector3 position, Underfoot& underfoot) const;
-    NavPath FindPath(Vector3 from, Vector3 to) const;
+    NavPath FindPath(Vector3 from, Vector3 to, std::size_t mostCorners = WholePath) const;
 
 private:
     friend class NavigationSurface;
@@ -72,12 +72,14 @@ public:
 
     bool IsOnMesh() const;
 
-    /// Returns whether there is a path, which can be read at once.
-    bool SetDestination(Vector3 destination);
+    /// Returns whether there is a path, which can be read at once. A user that reads only the first `corners`
+    /// corners of the path may say so, and the path is then pulled no further.
+    bool SetDestination(Vector3 destination, std::size_t corners = WholePath);
     void ClearDestination();
 
-    /// From the current position: planned anew when the agent has moved.
-    const NavPath& Path();
+    /// From the current position: planned anew when the agent has moved, or when more corners are wanted than the
+    /// path was cut at.
+    const NavPath& Path(std::size_t corners = WholePath);
     PathStatus Status() { return Path().status; }
     const std::vector<Vector3>& Corners() { return Path().corners; }
 
@@ -92,6 +94,7 @@ private:
     std::optional<Vector3> _destination;
     std::optional<Vector3> _plannedFrom;
     NavPath _path;
+    std::size_t _pathCorners = WholePath; ///< At most, as it was planned.
     mutable Underfoot _underfoot;
 };
 

@@ -131,7 +131,7 @@ class AiMove final : public AiEcsActionBase {
             return Vector3::Zero;
         }
         if (_pathAgent->IsOnMesh()) {
-            _pathAgent->SetDestination(destination);
+            _pathAgent->SetDestination(destination, AiSteering::CornersRead);
         }
         _pathAgent->walker.velocity = Bot().hasVelocity() ? Bot().velocity().value : Vector3::Zero;
         const Maybe<Vector3> corner = AiSteering::NextCorner(*_pathAgent);

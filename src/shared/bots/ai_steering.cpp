@@ -38,10 +38,11 @@ bool AiSteering::IsReady(PathAgent& agent, const ClientEntity& bot) {
 }
 
 Maybe<Vector3> AiSteering::NextCorner(PathAgent& agent) {
-    if (agent.Status() == PathStatus::Invalid || agent.Corners().size() < 2) {
+    const NavPath& path = agent.Path(CornersRead);
+    if (path.status == PathStatus::Invalid || path.corners.size() < 2) {
         return {};
     }
-    return agent.Corners()[1];
+    return path.corners[1];
 }
 
 Vector2 AiSteering::GetInputDirection(const ClientEntity& bot, Vector3 direction) {

@@ -13,6 +13,8 @@ namespace AiSteering {
 PathAgent& SetUpAgent(SceneObject& robot, float stoppingDistance, float radiusFactor);
 /// Enables the agent once the robot has landed, and tells whether it is enabled.
 bool IsReady(PathAgent& agent, const ClientEntity& bot);
+/// What a bot walking a path reads of it: the start and the corner that it walks to.
+constexpr std::size_t CornersRead = 2;
 /// None without a usable path.
 Maybe<Vector3> NextCorner(PathAgent& agent);
 /// The input that moves the bot along a direction of the world. Input is read in the frame of the sight.

@@ -163,6 +163,33 @@ TEST_F(Courtyard, AnAgentAskedTheSameWayAgainPlansFromWhereItNowIs) {
     EXPECT_GT(Distance(agent.Corners().front(), first.front()), 10);
 }
 
+// A walker that reads only the first corners of its path gets them as the whole path has them, and one that reads
+// the whole path after that gets it whole.
+TEST_F(Courtyard, APathCutAfterItsFirstCornersHasTheWholePathsCornersAndGrowsWhenAskedForAll) {
+    const Navigation& navigation = world.Get<Navigation>();
+    const Vector3 goal{0, 2.25F, 17};
+    for (const Vector3 from : {Vector3{0, 0, -20}, Vector3{25, 0, -20}, Vector3{-20, 0, 5}, Vector3{0, 0, 17}}) {
+        SCOPED_TRACE(testing::Message() << from.x << " " << from.z);
+        const NavPath whole = navigation.FindPath(from, goal);
+        for (const std::size_t most : {std::size_t{2}, std::size_t{3}}) {
+            const NavPath cut = navigation.FindPath(from, goal, most);
+            EXPECT_EQ(cut.status, whole.status);
+            ASSERT_EQ(cut.corners.size(), std::min(most, whole.corners.size()));
+            for (std::size_t i = 0; i < cut.corners.size(); ++i) {
+                EXPECT_TRUE(Identical(cut.corners[i], whole.corners[i])) << i;
+            }
+        }
+    }
+
+    auto& agent = world.FindObject("Walker")->Get<PathAgent>();
+    const NavPath whole = navigation.FindPath(agent.Position(), goal);
+    ASSERT_GT(whole.corners.size(), 2);
+    ASSERT_TRUE(agent.SetDestination(goal, 2));
+    EXPECT_EQ(agent.Path(2).corners.size(), 2);
+    ASSERT_EQ(agent.Corners().size(), whole.corners.size());
+    EXPECT_FLOAT_EQ(agent.RemainingDistance(), whole.Length());
+}
+
 TEST(NavMesh, AnswersDoNotDependOnWhatWasAskedBefore) {
     const Shapes::Shape floor = Shapes::Box{{0, -0.5F, 0}, Quaternion::Identity, {30, 0.5F, 30}};
     const Shapes::Shape block = Shapes::Box{{5, 2, 0}, Quaternion::Identity, {3, 2, 6}};
