@@ -2,9 +2,18 @@
 
 namespace Qel::Lumo::Shared {
 
+Routine Routine::Repeating(std::function<void()> step) {
+    Routine routine;
+    if (step) {
+        routine._repeated = std::make_unique<Repeated>(std::move(step));
+    }
+    return routine;
+}
+
 Routine& Routine::operator=(Routine&& other) noexcept {
     Routine taken(std::move(other));
     std::swap(_handle, taken._handle);
+    std::swap(_repeated, taken._repeated);
     return *this;
 }
 
@@ -15,6 +24,9 @@ Routine::~Routine() {
 }
 
 bool Routine::Update(float deltaTime) {
+    if (_repeated) {
+        return UpdateRepeated();
+    }
     if (!_handle || _handle.done() || _handle.promise()._failed) {
         return true;
     }
@@ -37,6 +49,19 @@ bool Routine::Update(float deltaTime) {
         promise._failed = true;
         throw;
     }
+}
+
+bool Routine::UpdateRepeated() {
+    if (_repeated->failed) {
+        return true;
+    }
+    try {
+        _repeated->step();
+    } catch (...) {
+        _repeated->failed = true;
+        throw;
+    }
+    return false;
 }
 
 std::suspend_always Routine::promise_type::yield_value(RoutineSystemWaitForSeconds wait) {

@@ -3,6 +3,8 @@
 #include <coroutine>
 #include <cstddef>
 #include <exception>
+#include <functional>
+#include <memory>
 #include <utility>
 
 #include "base/date_time.h"
@@ -44,11 +46,16 @@ public:
     class promise_type;
 
     Routine() = default;
-    Routine(Routine&& other) noexcept : _handle(std::exchange(other._handle, {})) {}
+    Routine(Routine&& other) noexcept
+        : _handle(std::exchange(other._handle, {})), _repeated(std::move(other._repeated)) {}
     Routine& operator=(Routine&& other) noexcept;
     ~Routine();
 
-    explicit operator bool() const { return static_cast<bool>(_handle); }
+    /// Runs `step` in every update, from the first, and never ends by itself. It keeps no coroutine frame, and an
+    /// update of it reads only the step.
+    static Routine Repeating(std::function<void()> step);
+
+    explicit operator bool() const { return _handle || _repeated; }
 
     /// Lets `deltaTime` pass and, once the wait is over, runs one step. True when the routine has ended. An exception
     /// of the routine, or of one nested in it, ends it and passes to the caller.
@@ -57,9 +64,17 @@ public:
 private:
     using Handle = std::coroutine_handle<promise_type>;
 
+    struct Repeated {
+        std::function<void()> step;
+        bool failed = false;
+    };
+
     explicit Routine(Handle handle) : _handle(handle) {}
 
+    bool UpdateRepeated();
+
     Handle _handle;
+    std::unique_ptr<Repeated> _repeated;
 };
 
 class Routine::promise_type {

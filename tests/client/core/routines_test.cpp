@@ -89,6 +89,34 @@ TEST_F(Routines, OneThatThrowsStopsAlone) {
     EXPECT_EQ(log.TakeErrors("broken"), 1);
 }
 
+TEST_F(Routines, ARepeatingStepRunsAsAFrameLoopWould) {
+    for (const bool asLoop : {true, false}) {
+        heard.clear();
+        const auto step = [this, calls = 0]() mutable {
+            heard += ToText(++calls);
+            if (calls == 3) {
+                throw Exception("broken");
+            }
+        };
+        const auto made = [&] { return asLoop ? EachFrame(step) : Routine::Repeating(step); };
+        const auto alone = owner->Register(made());
+        const auto nested = owner->Register(Then(made(), Note("never")));
+        EXPECT_EQ(heard, "");
+        Tick(4);
+        EXPECT_EQ(heard, "112233") << asLoop;
+        EXPECT_TRUE(alone->IsCompleted());
+        EXPECT_TRUE(nested->IsCompleted());
+        EXPECT_EQ(log.TakeErrors("broken"), 2);
+    }
+    const auto captured = std::make_shared<int>();
+    const auto kept = owner->Register(Routine::Repeating([captured] {}));
+    Tick();
+    owner->UnInit();
+    Tick();
+    EXPECT_EQ(captured.use_count(), 1);
+    EXPECT_FALSE(Routine::Repeating({}));
+}
+
 TEST_F(Routines, MayStopOrDestroyTheirOwnAggregator) {
     for (const auto start : {&IProcessAggregator::Register, &IProcessAggregator::RegisterAnimation}) {
         for (const Action<>& end : {Action<>([&] { owner->UnInit(); }), Action<>([&] { owner.reset(); })}) {

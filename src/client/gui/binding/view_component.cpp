@@ -5,16 +5,6 @@
 #include "client/gui/core/gui_view.h"
 
 namespace Qel::Lumo::Client {
-namespace {
-
-Routine Repeat(std::function<void()> step) {
-    for (;;) {
-        step();
-        co_yield NextFrame;
-    }
-}
-
-} // namespace
 
 void IGuiViewComponent::Init(std::shared_ptr<ModelComponentBase> model, IProcessAggregator* processAggregator) {
     if (!model || !Accepts(*model)) {
@@ -82,7 +72,7 @@ void IGuiViewComponent::Restart(RoutineHandle& running, Routine routine) {
 }
 
 void IGuiViewComponent::EveryFrame(std::function<void()> step) {
-    Run(Repeat(std::move(step)));
+    Run(Routine::Repeating(std::move(step)));
 }
 
 GUIWidget& IGuiViewComponent::HostView(const Ref<GUIWidget>& factory) const {
