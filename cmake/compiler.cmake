@@ -2,11 +2,32 @@
 
 separate_arguments(LUMO_PRESET_FLAGS UNIX_COMMAND "${LUMO_FLAGS}")
 separate_arguments(LUMO_PRESET_LINK_FLAGS UNIX_COMMAND "${LUMO_LINK_FLAGS}")
+
+# `release` lays out and inlines the code by where whole matches and the lobby spent their time in a build that counted
+# it (tools/train-profile takes that profile again). A function changed since the profile was taken is built as if it
+# had none, so an old profile costs speed, never correctness. The profile's digest names the file that the flags read,
+# so that a new profile builds everything again.
+option(LUMO_USE_PROFILE "Lay out and inline the code by the kept profile of the game's time" OFF)
+set(LUMO_PROFILE_FLAGS)
+if(LUMO_USE_PROFILE)
+    set(archive ${PROJECT_SOURCE_DIR}/cmake/lumo-profile.tar.xz)
+    file(SHA256 ${archive} digest)
+    string(SUBSTRING ${digest} 0 16 digest)
+    set(profile ${PROJECT_BINARY_DIR}/profile/${digest}.profdata)
+    if(NOT EXISTS ${profile})
+        file(ARCHIVE_EXTRACT INPUT ${archive} DESTINATION ${PROJECT_BINARY_DIR}/profile/unpacked)
+        file(RENAME ${PROJECT_BINARY_DIR}/profile/unpacked/lumo.profdata ${profile})
+        file(REMOVE_RECURSE ${PROJECT_BINARY_DIR}/profile/unpacked)
+    endif()
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${archive})
+    set(LUMO_PROFILE_FLAGS -fprofile-instr-use=${profile} -Wno-profile-instr-out-of-date -Wno-profile-instr-unprofiled)
+endif()
+
 set(LUMO_COMPILE_FLAGS
     -std=c++20 -pthread -fPIE -ffp-contract=off
     -Wall -Wextra -Werror -Wno-missing-field-initializers
     -Wno-deprecated-declarations # the standard library of Debian 12 trips it in its own std::stable_sort
-    ${LUMO_PRESET_FLAGS})
+    ${LUMO_PRESET_FLAGS} ${LUMO_PROFILE_FLAGS})
 add_compile_options(${LUMO_COMPILE_FLAGS})
 
 # mold finds symbols in any order of archives, which lets the folders of one layer use each other. Each segment starts
