@@ -652,6 +652,22 @@ TEST_F(Scenes, OnlyKeptObjectsSurviveAChangeOfScene) {
     EXPECT_THROW(lost->Name(), Exception);
 }
 
+/// An object left inactive to be copied, with `count` children named `prefix` and their number, and an object outside
+/// it.
+struct Copied {
+    SceneObject& original;
+    Ref<SceneObject> outside;
+};
+
+Copied CopySource(SceneWorld& world, const std::string& name, const std::string& prefix, int count) {
+    SceneObject& original = world.Create(name);
+    original.SetActive(false);
+    for (int i = 0; i < count; ++i) {
+        world.Create(Format("{0}{1}", prefix, i), &original);
+    }
+    return {original, world.Create("Outside")};
+}
+
 /// Holds values that a copy cannot take as plain bytes, and a reference that a copy turns to its own objects.
 struct Carrier final : SceneComponent {
     std::vector<std::string> texts;
@@ -667,12 +683,10 @@ struct Carrier final : SceneComponent {
 
 TEST_F(Scenes, CopiesTakeValuesThatAreNotPlainBytesExactlyAndReferToTheirOwnObjects) {
     // Many values and references in one copy, and a copy again after it by the same copier.
-    SceneObject& original = world.Create("Original");
-    original.SetActive(false);
-    const Ref<SceneObject> outside = world.Create("Outside");
     constexpr int Children = 300;
+    const auto [original, outside] = CopySource(world, "Original", "Child", Children);
     for (int i = 0; i < Children; ++i) {
-        SceneObject& child = world.Create(Format("Child{0}", i), &original);
+        SceneObject& child = *original.Children()[static_cast<std::size_t>(i)];
         auto& carrier = child.Add<Carrier>();
         carrier.texts = {std::string(40, static_cast<char>('a' + i % 26)), ToText(i)};
         carrier.name = Format("a name long enough to need room of its own, number {0}", i);
@@ -747,12 +761,10 @@ struct Kit final : SceneComponent {
 };
 
 TEST_F(Scenes, ACopyTakesEveryKindOfFieldExactlyAndPointsItsReferencesAtItsOwnObjects) {
-    SceneObject& original = world.Create("Kits");
-    original.SetActive(false);
-    const Ref<SceneObject> outside = world.Create("Outside");
     constexpr int Kits = 3;
-    for (int i = 0; i < Kits; ++i) {
-        world.Create(Format("Kit{0}", i), &original).Add<Kit>();
+    const auto [original, outside] = CopySource(world, "Kits", "Kit", Kits);
+    for (const auto& kit : original.Children()) {
+        kit->Add<Kit>();
     }
     const auto objectAt = [](const SceneObject& root, int i) { return root.Children()[static_cast<std::size_t>(i)]; };
     for (int i = 0; i < Kits; ++i) {

@@ -31,15 +31,19 @@ struct MockControllers : IAiBehaviourFactory {
 
 struct PlainView final : ViewControllerBase {};
 
-TEST(ClientDestroy, AnEntityGoesWithItsViewWhenItsTimeOrRangeIsUpAndItsChildAFrameLater) {
-    Qel::Testing::TestWorld scene;
+/// A client's entities, at a tenth of a second a frame, and the system that destroys them.
+struct ClientDestroy : testing::Test {
+    ClientDestroy() { client.SetSystemTime({.Delta = 0.1F}); }
+
+    Qel::Testing::TestWorld scene; ///< where the views lie; made first, it outlives the entities
     Contexts contexts;
     ClientContext& client = contexts.client();
-    client.SetSystemTime({.Delta = 0.1F});
     testing::StrictMock<MockViews> views;
     testing::StrictMock<MockControllers> controllers;
-    ClientDestroySystem system(contexts, views, controllers);
+    ClientDestroySystem system{contexts, views, controllers};
+};
 
+TEST_F(ClientDestroy, AnEntityGoesWithItsViewWhenItsTimeOrRangeIsUpAndItsChildAFrameLater) {
     const Handle<ClientEntity> parent = client.CreateEntity();
     parent->AddEntityIdentity({RukEntityId(1)});
     parent->AddView({scene.world.Create("View").Add<PlainView>()});
@@ -62,13 +66,7 @@ TEST(ClientDestroy, AnEntityGoesWithItsViewWhenItsTimeOrRangeIsUpAndItsChildAFra
     EXPECT_FALSE(child);
 }
 
-TEST(ClientDestroy, ThoseDueInOneFrameGoInTheOrderInWhichTheyCameToWait) {
-    Contexts contexts;
-    ClientContext& client = contexts.client();
-    client.SetSystemTime({.Delta = 0.1F});
-    testing::StrictMock<MockViews> views;
-    testing::StrictMock<MockControllers> controllers;
-    ClientDestroySystem system(contexts, views, controllers);
+TEST_F(ClientDestroy, ThoseDueInOneFrameGoInTheOrderInWhichTheyCameToWait) {
     std::vector<ClientEntity*> entities;
     std::vector<std::ptrdiff_t> gone;
     const Subscription watch = client.OnEntityWillBeDestroyed.Subscribe(
