@@ -2,9 +2,9 @@
 
 #include "base/files.h"
 #include "client/app/application.h"
+#include "client/app/lobby_container.h"
 #include "client/app/states/lobby_state.h"
-#include "client/lobby/flow/lobby_container.h"
-#include "client/meta/attention_marker_service.h"
+#include "client/lobby/guidance/attention_marker_service.h"
 #include "client/meta/player_facade.h"
 #include "meta_model/commands/cheat_commands.h"
 #include "meta_model/economy/lumo_player.h"

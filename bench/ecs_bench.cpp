@@ -4,10 +4,10 @@
 #include "ecs_world/client_context.h"
 #include "ecs_world/contexts.h"
 #include "shared/damage/health_components.h"
+#include "shared/entities/core_components.h"
 #include "shared/physics/transform_components.h"
 #include "shared/players/lifecycle_components.h"
-#include "shared/simulation/core_components.h"
-#include "shared/simulation/time_components.h"
+#include "shared/services/time_components.h"
 #include "shared/weapons/projectile_components.h"
 
 namespace Qel::Lumo::Shared {

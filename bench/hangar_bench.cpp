@@ -4,10 +4,10 @@
 
 #include "allocations.h"
 #include "client/app/application.h"
+#include "client/app/lobby_container.h"
 #include "client/app/states/lobby_state.h"
 #include "client/core/settings/game_quality.h"
 #include "client/lobby/flow/faction_view_service.h"
-#include "client/lobby/flow/lobby_container.h"
 #include "client/lobby/flow/lobby_fsm.h"
 #include "client/lobby/hangar/hangar_view_controller.h"
 #include "client/meta/player_facade.h"

@@ -20,11 +20,11 @@
 #include "platform/assets/assets.h"
 #include "platform/input/input.h"
 #include "platform/ui/ui_system.h"
-#include "shared/simulation/character_utils.h"
-#include "shared/simulation/core_components.h"
-#include "shared/simulation/game_room_info.h"
-#include "shared/simulation/time_service.h"
-#include "shared/simulation/view_components.h"
+#include "shared/entities/core_components.h"
+#include "shared/matchmaking/game_room_info.h"
+#include "shared/motion/character_utils.h"
+#include "shared/services/time_service.h"
+#include "shared/views/view_components.h"
 
 namespace Qel::Lumo::Client {
 namespace {

@@ -6,7 +6,7 @@
 #include "client/analytics/battle_performance.h"
 #include "ecs_world/contexts.h"
 #include "ecs_world/server_context.h"
-#include "shared/simulation/core_components.h"
+#include "shared/entities/core_components.h"
 
 namespace Qel::Lumo::Client {
 namespace {

@@ -1,9 +1,9 @@
 #include <benchmark/benchmark.h>
 
 #include "client/app/application.h"
+#include "client/app/lobby_container.h"
 #include "client/app/states/lobby_state.h"
 #include "client/lobby/flow/account_progression_state.h"
-#include "client/lobby/flow/lobby_container.h"
 #include "client/lobby/flow/lobby_fsm.h"
 #include "client/lobby/main/progression_screen.h"
 #include "client/meta/player_facade.h"

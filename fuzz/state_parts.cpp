@@ -2,8 +2,8 @@
 #include "shared/netcode/state_parts.h"
 
 #include "base/exceptions.h"
-#include "shared/netcode/mem_stream_serializer.h"
 #include "shared/netcode/network_message.h"
+#include "shared/wire/mem_stream_serializer.h"
 
 using namespace Qel::Lumo::Shared;
 

@@ -4,12 +4,12 @@
 #include "ecs_world/contexts.h"
 #include "ecs_world/network_context.h"
 #include "ecs_world/server_context.h"
+#include "shared/entities/core_components.h"
 #include "shared/netcode/entity_stream.h"
 #include "shared/netcode/network_components.h"
 #include "shared/netcode/replication_components.h"
-#include "shared/netcode/server_uploads.h"
 #include "shared/players/player_components.h"
-#include "shared/simulation/core_components.h"
+#include "shared/simulation/server_uploads.h"
 
 using namespace Qel::Lumo::Shared;
 

@@ -9,15 +9,15 @@
 #include "platform/input/input.h"
 #include "platform/navigation/navigation.h"
 #include "platform/scene/scene_world.h"
+#include "shared/entities/core_components.h"
+#include "shared/input/input_components.h"
 #include "shared/physics/transform_components.h"
 #include "shared/players/drop_team_components.h"
 #include "shared/players/player_components.h"
 #include "shared/rules/beacon_components.h"
-#include "shared/simulation/core_components.h"
-#include "shared/simulation/game_utils.h"
-#include "shared/simulation/input_components.h"
-#include "shared/simulation/sight.h"
-#include "shared/simulation/team_utils.h"
+#include "shared/targeting/sight.h"
+#include "shared/teams/game_utils.h"
+#include "shared/teams/team_utils.h"
 
 namespace Qel::Lumo {
 namespace {

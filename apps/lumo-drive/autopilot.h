@@ -6,8 +6,8 @@
 #include "base/maybe.h"
 #include "ecs_world/fwd.h"
 #include "platform/math/vector.h"
+#include "shared/input/input_events.h"
 #include "shared/namespaces.h"
-#include "shared/simulation/input_events.h"
 
 namespace Qel::Platform {
 class Input;

@@ -26,8 +26,8 @@
 #include "platform/services/preferences.h"
 #include "platform/window/display.h"
 #include "shared/foundation/log.h"
+#include "shared/matchmaking/game_room_info.h"
 #include "shared/rules/game_results.h"
-#include "shared/simulation/game_room_info.h"
 
 namespace Qel::Lumo {
 namespace {

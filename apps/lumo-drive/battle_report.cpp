@@ -8,13 +8,13 @@
 #include "shared/abilities/ability_components.h"
 #include "shared/abilities/activation_components.h"
 #include "shared/damage/hit_components.h"
+#include "shared/entities/core_components.h"
 #include "shared/physics/transform_components.h"
 #include "shared/players/player_components.h"
 #include "shared/rules/beacon_components.h"
 #include "shared/rules/game_components.h"
 #include "shared/rules/statistic_components.h"
-#include "shared/simulation/ai_companion.h"
-#include "shared/simulation/core_components.h"
+#include "shared/teams/ai_companion.h"
 #include "shared/weapons/weapon_components.h"
 
 namespace Qel::Lumo {

@@ -11,9 +11,9 @@
 #include "base/signal.h"
 #include "ecs_world/fwd.h"
 #include "platform/math/vector.h"
+#include "shared/foundation/identities.h"
+#include "shared/foundation/team.h"
 #include "shared/namespaces.h"
-#include "shared/simulation/identities.h"
-#include "shared/simulation/team.h"
 
 namespace Qel::inline Base {
 class Fields;

@@ -27,8 +27,8 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/window/display.h"
 #include "screen_watch.h"
+#include "shared/input/input_events.h"
 #include "shared/rules/game_results.h"
-#include "shared/simulation/input_events.h"
 #include "tutorial_follower.h"
 
 namespace Qel::Lumo {

@@ -1,10 +1,10 @@
 #include "screen_watch.h"
 
-#include "client/battle/camera_render/camera_manager.h"
 #include "client/gui/core/gui_setup.h"
 #include "client/gui/core/gui_view.h"
 #include "client/gui/registry/gui_map.h"
 #include "client/lobby/hangar/meta_view_components.h"
+#include "client/scene/camera_manager.h"
 #include "platform/graphics/camera.h"
 #include "platform/physics/colliders.h"
 #include "platform/ui/controls/control.h"

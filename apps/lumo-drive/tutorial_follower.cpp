@@ -3,8 +3,8 @@
 #include <array>
 #include <string_view>
 
-#include "client/battle/camera_render/camera_manager.h"
 #include "client/lobby/hangar/meta_view_components.h"
+#include "client/scene/camera_manager.h"
 #include "platform/graphics/camera.h"
 #include "platform/physics/colliders.h"
 #include "platform/scene/scene_world.h"

@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "ecs_world/component_type.h"
-#include "shared/netcode/wire_layout.h"
+#include "shared/wire/wire_layout.h"
 
 // For generated code only: turns a row of the component table and its complete record into a ComponentType.
 

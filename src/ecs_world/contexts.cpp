@@ -15,8 +15,8 @@
 #include "ecs_world/network_context.h"
 #include "ecs_world/server_context.h"
 #include "ecs_world/service_locator_context.h"
-#include "shared/netcode/replication_utils.h"
-#include "shared/netcode/wire_layout.h"
+#include "shared/entities/replication_utils.h"
+#include "shared/wire/wire_layout.h"
 
 namespace Qel::Lumo::Shared {
 namespace {

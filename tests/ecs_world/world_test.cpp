@@ -15,7 +15,7 @@
 #include "ecs_world/server_context.h"
 #include "ecs_world/sparse_group.h"
 #include "shared/damage/health_components.h"
-#include "shared/simulation/core_components.h"
+#include "shared/entities/core_components.h"
 #include "support/throws.h"
 
 namespace Qel::Lumo::Shared {

@@ -7,7 +7,7 @@
 #include "meta_model/economy/lumo_player.h"
 #include "shared/matchmaking/describe_player.h"
 #include "shared/matchmaking/game_data.h"
-#include "shared/simulation/game_room_info.h"
+#include "shared/matchmaking/game_room_info.h"
 
 namespace Qel::Lumo::Backend {
 namespace {

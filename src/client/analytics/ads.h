@@ -10,7 +10,7 @@
 #include "platform/services/retry.h"
 #include "shared/foundation/routine.h"
 #include "shared/namespaces.h"
-#include "shared/simulation/sound_service.h"
+#include "shared/services/sound_service.h"
 
 namespace Qel::Lumo::Client {
 

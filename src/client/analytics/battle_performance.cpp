@@ -6,9 +6,9 @@
 #include "base/numbers.h"
 #include "ecs_world/contexts.h"
 #include "ecs_world/server_context.h"
+#include "shared/entities/core_components.h"
 #include "shared/foundation/ensure.h"
 #include "shared/foundation/log.h"
-#include "shared/simulation/core_components.h"
 
 namespace Qel::Lumo::Client {
 namespace {

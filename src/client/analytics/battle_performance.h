@@ -10,10 +10,10 @@
 #include "platform/services/frame_timings.h"
 #include "shared/foundation/analytics_client.h"
 #include "shared/foundation/ids.h"
+#include "shared/matchmaking/game_settings.h"
+#include "shared/services/performance_service.h"
+#include "shared/services/time_service.h"
 #include "shared/simulation/client_execution_pipeline.h"
-#include "shared/simulation/game_settings.h"
-#include "shared/simulation/performance_service.h"
-#include "shared/simulation/time_service.h"
 
 namespace Qel::Lumo::Client {
 

@@ -1,9 +1,10 @@
 #pragma once
 
 #include "client/analytics/global_properties.h"
+#include "client/meta/analytics_events_forwarder.h"
 #include "client/meta/player_manager.h"
 #include "client/meta/player_storage.h"
-#include "shared/simulation/game_settings.h"
+#include "shared/matchmaking/game_settings.h"
 
 namespace Qel::Lumo::Meta::Model {
 struct PlayerAnalyticsEvent;
@@ -20,13 +21,13 @@ struct PlayerMetaAnalyticsEventsForwarderDataHolder {
 
 /// Sends on the analytics events that the meta rules left in the player's state, each once, and has the server drop
 /// them.
-class PlayerMetaAnalyticsEventsForwarder {
+class PlayerMetaAnalyticsEventsForwarder final : public IAnalyticsEventsForwarder {
 public:
     PlayerMetaAnalyticsEventsForwarder(GameEnvironmentKind environmentKind, Preferences& preferences,
                                        IAnalyticsClient& analyticsClient);
 
     /// Gives the player as it is afterwards. An event that analytics refuses is logged and passed over.
-    Task<SharedPlayer> PushAnalyticsUpdates(SharedPlayer player, LumoPlayerManager& playerManager);
+    Task<SharedPlayer> PushAnalyticsUpdates(SharedPlayer player, LumoPlayerManager& playerManager) override;
 
 private:
     void SendEvent(const Model::PlayerAnalyticsEvent& event);

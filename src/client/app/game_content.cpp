@@ -13,8 +13,8 @@
 #include "client/battle/movement_views/movement_content.h"
 #include "client/core/core_content.h"
 #include "client/gui/gui_content.h"
-#include "client/lobby/flow/item_view_descriptions.h"
 #include "client/lobby/flow/lobby_content.h"
+#include "client/screens/item_view_descriptions.h"
 #include "platform/content/platform_content.h"
 #include "shared/simulation/shared_content.h"
 

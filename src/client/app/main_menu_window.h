@@ -3,7 +3,7 @@
 #include "base/signal.h"
 #include "client/core/events/game_event.h"
 #include "client/gui/registry/window_manager.h"
-#include "shared/simulation/game_room_info.h"
+#include "shared/matchmaking/game_room_info.h"
 
 namespace Qel::Platform {
 class Button;

@@ -12,7 +12,7 @@
 #include "platform/input/screen.h"
 #include "platform/scene/scene_world.h"
 #include "shared/foundation/math_utils.h"
-#include "shared/simulation/game_room_info.h"
+#include "shared/matchmaking/game_room_info.h"
 
 namespace Qel::Lumo::Client {
 namespace {

@@ -4,7 +4,7 @@
 
 #include "meta_engine/gateway_client/client/config_api.h"
 #include "meta_model/namespaces.h"
-#include "shared/simulation/game_settings.h"
+#include "shared/matchmaking/game_settings.h"
 
 namespace Qel::Lumo::Client {
 

@@ -1,9 +1,9 @@
 #include "client/meta/player_manager_high_level.h"
 
-#include "client/analytics/meta_events_forwarder.h"
 #include "client/core/application_callbacks.h"
 #include "client/gui/core/gui_manager_companion.h"
 #include "client/gui/dialogs/dialog_routines.h"
+#include "client/meta/player_manager.h"
 #include "meta_model/economy/lumo_player.h"
 #include "shared/foundation/log.h"
 #include "shared/foundation/lumo_exception.h"
@@ -37,7 +37,7 @@ Routine WaitOneFrame() {
 
 PlayerManagerHighLevel::PlayerManagerHighLevel(LumoPlayerManager& playerManager, IGuiManager& guiManager,
                                                IProcessAggregatorsFactory& aggregators,
-                                               PlayerMetaAnalyticsEventsForwarder& forwarder,
+                                               IAnalyticsEventsForwarder& forwarder,
                                                const IDateTimeProvider& dateTimeProvider,
                                                const ApplicationCallbacks& callbacks)
     : _playerManager(playerManager), _guiManager(guiManager), _forwarder(forwarder),

@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "client/meta/analytics_events_forwarder.h"
 #include "client/meta/player_facade.h"
 #include "shared/foundation/processes.h"
 
@@ -10,12 +11,11 @@ namespace Qel::Lumo::Client {
 class ApplicationCallbacks;
 class GuiControllerEmpty;
 class IGuiManager;
-class PlayerMetaAnalyticsEventsForwarder;
 
 class PlayerManagerHighLevel final : public IPlayerManagerHighLevel {
 public:
     PlayerManagerHighLevel(LumoPlayerManager& playerManager, IGuiManager& guiManager,
-                           IProcessAggregatorsFactory& aggregators, PlayerMetaAnalyticsEventsForwarder& forwarder,
+                           IProcessAggregatorsFactory& aggregators, IAnalyticsEventsForwarder& forwarder,
                            const IDateTimeProvider& dateTimeProvider, const ApplicationCallbacks& callbacks);
 
     bool IsReady() const override { return _playerState != nullptr; }
@@ -48,7 +48,7 @@ private:
 
     LumoPlayerManager& _playerManager;
     IGuiManager& _guiManager;
-    PlayerMetaAnalyticsEventsForwarder& _forwarder;
+    IAnalyticsEventsForwarder& _forwarder;
     const IDateTimeProvider& _dateTimeProvider;
     const ApplicationCallbacks& _callbacks;
 

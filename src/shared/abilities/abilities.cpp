@@ -3,10 +3,10 @@
 #include "ecs_world/client_context.h"
 #include "shared/abilities/ability_components.h"
 #include "shared/abilities/cooldown_components.h"
+#include "shared/entities/log_utils.h"
+#include "shared/entities/replication_utils.h"
 #include "shared/foundation/log.h"
-#include "shared/netcode/replication_utils.h"
 #include "shared/players/player_components.h"
-#include "shared/simulation/log_utils.h"
 
 namespace Qel::Lumo::Shared {
 namespace {

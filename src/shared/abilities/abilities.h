@@ -3,7 +3,7 @@
 #include "base/maybe.h"
 #include "ecs_world/fwd.h"
 #include "meta_model/items/abilities/ability_kind.h"
-#include "shared/simulation/ability_id.h"
+#include "shared/loadout/ability_id.h"
 
 namespace Qel::Lumo::Shared {
 

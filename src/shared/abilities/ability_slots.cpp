@@ -4,8 +4,8 @@
 #include "base/overloaded.h"
 #include "platform/scene/scene_object.h"
 #include "shared/abilities/cooldown_components.h"
+#include "shared/entities/entity_utils.h"
 #include "shared/foundation/lumo_exception.h"
-#include "shared/simulation/entity_utils.h"
 
 namespace Qel::Lumo::Shared {
 

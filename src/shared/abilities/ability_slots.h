@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "shared/foundation/hierarchy.h"
-#include "shared/simulation/ability_description.h"
+#include "shared/loadout/ability_description.h"
+#include "shared/views/hierarchy.h"
 
 namespace Qel::Lumo::Shared {
 

@@ -4,8 +4,8 @@
 
 #include "base/enum_names.h"
 #include "shared/foundation/any_ref.h"
-#include "shared/netcode/wire_fwd.h"
-#include "shared/simulation/identities.h"
+#include "shared/foundation/identities.h"
+#include "shared/wire/wire_fwd.h"
 
 namespace Qel::Lumo::Shared {
 

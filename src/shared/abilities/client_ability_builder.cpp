@@ -7,15 +7,15 @@
 #include "shared/abilities/abilities.h"
 #include "shared/abilities/abilities_registry.h"
 #include "shared/abilities/ability_components.h"
-#include "shared/abilities/ability_factory.h"
 #include "shared/abilities/cooldown_components.h"
+#include "shared/entities/core_components.h"
+#include "shared/entities/replication_utils.h"
+#include "shared/entities/twins.h"
 #include "shared/foundation/log.h"
+#include "shared/loadout/ability_factory.h"
+#include "shared/motion/character_utils.h"
 #include "shared/netcode/interpolation_manager.h"
-#include "shared/netcode/replication_utils.h"
-#include "shared/simulation/character_utils.h"
-#include "shared/simulation/core_components.h"
-#include "shared/simulation/twins.h"
-#include "shared/simulation/view_systems.h"
+#include "shared/views/view_systems.h"
 
 namespace Qel::Lumo::Shared {
 namespace {

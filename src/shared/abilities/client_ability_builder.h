@@ -3,7 +3,7 @@
 #include <span>
 
 #include "ecs_world/fwd.h"
-#include "shared/simulation/ability_description.h"
+#include "shared/loadout/ability_description.h"
 
 namespace Qel::Lumo::Shared {
 

@@ -2,7 +2,7 @@
 
 #include "base/format.h"
 #include "base/overloaded.h"
-#include "shared/netcode/wire_layout.h"
+#include "shared/wire/wire_layout.h"
 
 namespace Qel::Lumo::Shared {
 

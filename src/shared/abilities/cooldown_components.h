@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "shared/netcode/wire_fwd.h"
-#include "shared/simulation/cooldown_description.h"
+#include "shared/loadout/cooldown_description.h"
+#include "shared/wire/wire_fwd.h"
 
 namespace Qel::Lumo::Shared {
 

@@ -1,7 +1,7 @@
 #include "shared/abilities/drop_item_components.h"
 
-#include "shared/netcode/wire_encodings.h"
-#include "shared/netcode/wire_layout.h"
+#include "shared/wire/wire_encodings.h"
+#include "shared/wire/wire_layout.h"
 
 namespace Qel::Lumo::Shared {
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "meta_model/items/abilities/drop_item_abilities.h"
-#include "shared/abilities/ability_factory.h"
 #include "shared/abilities/drop_items.h"
+#include "shared/loadout/ability_factory.h"
 
 namespace Qel::Lumo::Shared {
 

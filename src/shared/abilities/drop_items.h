@@ -10,9 +10,9 @@
 #include "platform/assets/asset_fields.h"
 #include "platform/physics/physics_world.h"
 #include "shared/abilities/drop_item_components.h"
-#include "shared/netcode/bit_buffer_serializer.h"
-#include "shared/simulation/ability_description.h"
-#include "shared/simulation/identities.h"
+#include "shared/foundation/identities.h"
+#include "shared/loadout/ability_description.h"
+#include "shared/wire/bit_buffer_serializer.h"
 
 namespace Qel::Platform {
 class Navigation;

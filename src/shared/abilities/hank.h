@@ -1,9 +1,9 @@
 #pragma once
 
 #include "meta_model/items/abilities/combat_abilities.h"
-#include "shared/abilities/ability_factory.h"
-#include "shared/simulation/ability_description.h"
-#include "shared/simulation/move_behaviour.h"
+#include "shared/loadout/ability_description.h"
+#include "shared/loadout/ability_factory.h"
+#include "shared/motion/move_behaviour.h"
 
 namespace Qel::Lumo::Shared {
 

@@ -2,9 +2,9 @@
 
 #include "base/ordered_map.h"
 #include "meta_model/items/abilities/drop_item_abilities.h"
-#include "shared/abilities/ability_factory.h"
 #include "shared/abilities/drop_items.h"
 #include "shared/foundation/log.h"
+#include "shared/loadout/ability_factory.h"
 
 namespace Qel::Lumo::Shared {
 

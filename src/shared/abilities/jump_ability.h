@@ -2,8 +2,8 @@
 
 #include "base/enum_names.h"
 #include "meta_model/items/abilities/movement_abilities.h"
-#include "shared/abilities/ability_factory.h"
-#include "shared/simulation/ability_description.h"
+#include "shared/loadout/ability_description.h"
+#include "shared/loadout/ability_factory.h"
 
 namespace Qel::Lumo::Shared {
 

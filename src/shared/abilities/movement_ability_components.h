@@ -4,9 +4,9 @@
 #include <string>
 
 #include "platform/math/vector.h"
-#include "shared/netcode/wire_fwd.h"
+#include "shared/foundation/identities.h"
 #include "shared/physics/movement_components.h"
-#include "shared/simulation/identities.h"
+#include "shared/wire/wire_fwd.h"
 
 namespace Qel::Lumo::Shared {
 

@@ -6,8 +6,8 @@
 #include "meta_model/items/attributes.h"
 #include "shared/abilities/passive_attributes.h"
 #include "shared/damage/health_components.h"
-#include "shared/simulation/entity_utils.h"
-#include "shared/simulation/time_systems.h"
+#include "shared/entities/entity_utils.h"
+#include "shared/services/time_systems.h"
 
 namespace Qel::Lumo::Shared {
 

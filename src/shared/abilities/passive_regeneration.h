@@ -2,7 +2,7 @@
 
 #include "shared/abilities/perk_components.h"
 #include "shared/abilities/template_abilities.h"
-#include "shared/simulation/ability_description.h"
+#include "shared/loadout/ability_description.h"
 
 namespace Qel::Lumo::Shared {
 

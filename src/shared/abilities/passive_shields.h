@@ -1,8 +1,8 @@
 #pragma once
 
 #include "shared/abilities/shield_components.h"
-#include "shared/simulation/ability_description.h"
-#include "shared/simulation/identities.h"
+#include "shared/foundation/identities.h"
+#include "shared/loadout/ability_description.h"
 
 namespace Qel::Lumo::Shared {
 

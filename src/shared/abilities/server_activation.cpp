@@ -6,14 +6,14 @@
 #include "shared/abilities/abilities.h"
 #include "shared/abilities/ability_components.h"
 #include "shared/abilities/drop_item_components.h"
+#include "shared/entities/core_components.h"
+#include "shared/entities/entity_utils.h"
+#include "shared/entities/event_processing.h"
 #include "shared/foundation/log.h"
+#include "shared/loadout/cooldown.h"
 #include "shared/netcode/replication_components.h"
-#include "shared/simulation/ai_companion.h"
-#include "shared/simulation/cooldown.h"
-#include "shared/simulation/core_components.h"
-#include "shared/simulation/entity_utils.h"
-#include "shared/simulation/event_processing.h"
-#include "shared/simulation/time_service.h"
+#include "shared/services/time_service.h"
+#include "shared/teams/ai_companion.h"
 
 namespace Qel::Lumo::Shared {
 namespace {

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "platform/math/vector.h"
-#include "shared/netcode/wire_fwd.h"
-#include "shared/simulation/identities.h"
+#include "shared/foundation/identities.h"
+#include "shared/wire/wire_fwd.h"
 
 namespace Qel::Lumo::Shared {
 

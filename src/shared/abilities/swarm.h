@@ -1,7 +1,7 @@
 #pragma once
 
-#include "shared/abilities/ability_factory.h"
-#include "shared/simulation/ability_description.h"
+#include "shared/loadout/ability_description.h"
+#include "shared/loadout/ability_factory.h"
 
 namespace Qel::Lumo::Shared {
 

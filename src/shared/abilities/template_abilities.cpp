@@ -6,9 +6,9 @@
 #include "ecs_world/server_context.h"
 #include "shared/abilities/abilities.h"
 #include "shared/abilities/ability_components.h"
+#include "shared/entities/core_components.h"
+#include "shared/entities/entity_utils.h"
 #include "shared/players/player_components.h"
-#include "shared/simulation/core_components.h"
-#include "shared/simulation/entity_utils.h"
 
 namespace Qel::Lumo::Shared {
 namespace {

@@ -2,10 +2,10 @@
 
 #include "meta_model/items/abilities/movement_abilities.h"
 #include "platform/math/curve.h"
-#include "shared/abilities/ability_factory.h"
-#include "shared/simulation/ability_description.h"
+#include "shared/loadout/ability_description.h"
+#include "shared/loadout/ability_factory.h"
+#include "shared/motion/move_behaviour.h"
 #include "shared/simulation/meta_load.h"
-#include "shared/simulation/move_behaviour.h"
 
 namespace Qel::Lumo::Shared {
 

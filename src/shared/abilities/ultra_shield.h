@@ -1,8 +1,8 @@
 #pragma once
 
 #include "meta_model/items/abilities/combat_abilities.h"
-#include "shared/abilities/ability_factory.h"
-#include "shared/simulation/ability_description.h"
+#include "shared/loadout/ability_description.h"
+#include "shared/loadout/ability_factory.h"
 #include "shared/simulation/meta_load.h"
 
 namespace Qel::Lumo::Shared {

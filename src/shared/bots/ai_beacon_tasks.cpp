@@ -2,7 +2,7 @@
 #include "shared/netcode/replication_components.h"
 #include "shared/physics/transform_components.h"
 #include "shared/rules/beacon_components.h"
-#include "shared/simulation/team_utils.h"
+#include "shared/teams/team_utils.h"
 
 namespace Qel::Lumo::Shared {
 namespace {

@@ -5,8 +5,8 @@
 #include "ecs_world/server_context.h"
 #include "platform/behaviour/behaviour_tree.h"
 #include "shared/damage/boss_components.h"
+#include "shared/entities/core_components.h"
 #include "shared/players/lifecycle_components.h"
-#include "shared/simulation/core_components.h"
 
 namespace Qel::Lumo::Shared {
 

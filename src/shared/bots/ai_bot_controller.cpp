@@ -7,13 +7,13 @@
 #include "shared/bots/ai_components.h"
 #include "shared/bots/ai_steering.h"
 #include "shared/bots/target_resolvers.h"
+#include "shared/entities/core_components.h"
+#include "shared/input/input_utils.h"
 #include "shared/physics/transform_components.h"
-#include "shared/simulation/ai_companion.h"
-#include "shared/simulation/aim_utils.h"
-#include "shared/simulation/core_components.h"
-#include "shared/simulation/input_utils.h"
-#include "shared/simulation/view_components.h"
-#include "shared/simulation/view_controller.h"
+#include "shared/targeting/aim_utils.h"
+#include "shared/teams/ai_companion.h"
+#include "shared/views/view_components.h"
+#include "shared/views/view_controller.h"
 
 namespace Qel::Lumo::Shared {
 namespace {

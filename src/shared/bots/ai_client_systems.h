@@ -4,8 +4,8 @@
 #include "ecs_world/fwd.h"
 #include "ecs_world/systems.h"
 #include "platform/scene/scene_object.h"
+#include "shared/foundation/identities.h"
 #include "shared/namespaces.h"
-#include "shared/simulation/identities.h"
 
 namespace Qel::Lumo::Shared {
 

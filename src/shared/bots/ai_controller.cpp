@@ -5,9 +5,9 @@
 #include "ecs_world/server_context.h"
 #include "meta_model/config/lumo_game_config.h"
 #include "platform/scene/scene_world.h"
+#include "shared/entities/core_components.h"
 #include "shared/foundation/resources.h"
 #include "shared/players/player_components.h"
-#include "shared/simulation/core_components.h"
 
 namespace Qel::Lumo::Shared {
 

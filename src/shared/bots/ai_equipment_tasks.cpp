@@ -2,8 +2,8 @@
 #include "base/text.h"
 #include "shared/abilities/ability_components.h"
 #include "shared/bots/ai_task.h"
+#include "shared/input/input_utils.h"
 #include "shared/players/player_components.h"
-#include "shared/simulation/input_utils.h"
 #include "shared/weapons/weapon_components.h"
 
 namespace Qel::Lumo::Shared {

@@ -3,11 +3,11 @@
 #include "ecs_world/service_locator_context.h"
 #include "shared/bots/ai_steering.h"
 #include "shared/bots/ai_task.h"
-#include "shared/foundation/hierarchy.h"
+#include "shared/input/input_utils.h"
 #include "shared/physics/transform_components.h"
-#include "shared/simulation/input_utils.h"
-#include "shared/simulation/view_components.h"
-#include "shared/simulation/view_controller.h"
+#include "shared/views/hierarchy.h"
+#include "shared/views/view_components.h"
+#include "shared/views/view_controller.h"
 
 namespace Qel::Lumo::Shared {
 namespace {

@@ -11,8 +11,8 @@
 #include "shared/netcode/gameplay_messages.h"
 #include "shared/netcode/rpc.h"
 #include "shared/physics/animatable_objects.h"
-#include "shared/simulation/view_components.h"
-#include "shared/simulation/view_controller.h"
+#include "shared/views/view_components.h"
+#include "shared/views/view_controller.h"
 
 namespace Qel::Lumo::Shared {
 

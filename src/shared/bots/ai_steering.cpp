@@ -5,9 +5,9 @@
 #include "platform/scene/scene_object.h"
 #include "shared/bots/ai_components.h"
 #include "shared/bots/ai_controller.h"
-#include "shared/simulation/move_behaviour.h"
-#include "shared/simulation/view_components.h"
-#include "shared/simulation/view_controller.h"
+#include "shared/motion/move_behaviour.h"
+#include "shared/views/view_components.h"
+#include "shared/views/view_controller.h"
 
 namespace Qel::Lumo::Shared {
 

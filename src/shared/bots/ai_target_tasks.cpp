@@ -4,12 +4,12 @@
 #include "shared/bots/ai_list_tasks.h"
 #include "shared/bots/target_resolvers.h"
 #include "shared/damage/health_components.h"
+#include "shared/entities/entity_utils.h"
 #include "shared/foundation/log.h"
 #include "shared/physics/transform_components.h"
-#include "shared/simulation/aim_utils.h"
-#include "shared/simulation/entity_utils.h"
-#include "shared/simulation/team_utils.h"
-#include "shared/simulation/view_controller.h"
+#include "shared/targeting/aim_utils.h"
+#include "shared/teams/team_utils.h"
+#include "shared/views/view_controller.h"
 #include "shared/weapons/aim_components.h"
 
 namespace Qel::Lumo::Shared {

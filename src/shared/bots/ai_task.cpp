@@ -2,7 +2,7 @@
 
 #include "base/text.h"
 #include "shared/foundation/log.h"
-#include "shared/simulation/time_components.h"
+#include "shared/services/time_components.h"
 
 namespace Qel::Lumo::Shared {
 namespace {

@@ -7,7 +7,7 @@
 #include "platform/behaviour/behaviour_tree.h"
 #include "platform/scene/scene_object.h"
 #include "shared/bots/ai_controller.h"
-#include "shared/simulation/core_components.h"
+#include "shared/entities/core_components.h"
 
 namespace Qel::Lumo::Shared {
 

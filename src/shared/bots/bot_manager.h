@@ -3,8 +3,8 @@
 #include <string>
 
 #include "platform/math/vector.h"
+#include "shared/foundation/team.h"
 #include "shared/namespaces.h"
-#include "shared/simulation/team.h"
 
 namespace Qel::Lumo::Shared {
 

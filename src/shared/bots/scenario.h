@@ -13,8 +13,8 @@
 #include "platform/scene/scene_component.h"
 #include "shared/bots/ai_controller.h"
 #include "shared/foundation/faction_type.h"
+#include "shared/foundation/identities.h"
 #include "shared/namespaces.h"
-#include "shared/simulation/identities.h"
 
 namespace Qel::Lumo::Shared {
 

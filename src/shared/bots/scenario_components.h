@@ -4,7 +4,7 @@
 #include <string>
 
 #include "shared/foundation/any_ref.h"
-#include "shared/simulation/identities.h"
+#include "shared/foundation/identities.h"
 
 namespace Qel::Lumo::Shared {
 

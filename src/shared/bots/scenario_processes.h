@@ -3,7 +3,7 @@
 #include <string>
 
 #include "shared/bots/scenario.h"
-#include "shared/simulation/visibility.h"
+#include "shared/targeting/visibility.h"
 
 namespace Qel::Platform {
 class ContentTypes;

@@ -8,14 +8,14 @@
 #include "shared/bots/ai_components.h"
 #include "shared/bots/scenario.h"
 #include "shared/bots/scenario_components.h"
+#include "shared/entities/core_components.h"
 #include "shared/foundation/drop_team_name.h"
+#include "shared/input/input_components.h"
 #include "shared/netcode/join_messages.h"
 #include "shared/netcode/rpc.h"
 #include "shared/players/player_components.h"
-#include "shared/simulation/core_components.h"
-#include "shared/simulation/input_components.h"
-#include "shared/simulation/time_service.h"
-#include "shared/simulation/view_components.h"
+#include "shared/services/time_service.h"
+#include "shared/views/view_components.h"
 
 namespace Qel::Lumo::Shared {
 namespace {

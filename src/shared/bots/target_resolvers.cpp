@@ -5,12 +5,12 @@
 #include "ecs_world/server_context.h"
 #include "platform/scene/scene_object.h"
 #include "shared/damage/agro_components.h"
+#include "shared/entities/core_components.h"
 #include "shared/physics/transform_components.h"
-#include "shared/simulation/aim_interfaces.h"
-#include "shared/simulation/aim_utils.h"
-#include "shared/simulation/core_components.h"
-#include "shared/simulation/team_utils.h"
-#include "shared/simulation/visibility.h"
+#include "shared/targeting/aim_interfaces.h"
+#include "shared/targeting/aim_utils.h"
+#include "shared/targeting/visibility.h"
+#include "shared/teams/team_utils.h"
 #include "shared/weapons/aim_components.h"
 
 namespace Qel::Lumo::Shared {

@@ -4,9 +4,9 @@
 #include "base/maybe.h"
 #include "ecs_world/fwd.h"
 #include "platform/math/vector.h"
+#include "shared/foundation/identities.h"
 #include "shared/namespaces.h"
-#include "shared/simulation/identities.h"
-#include "shared/simulation/visibility.h"
+#include "shared/targeting/visibility.h"
 
 namespace Qel::Lumo::Shared {
 

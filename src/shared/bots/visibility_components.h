@@ -9,8 +9,8 @@
 #include "base/handle.h"
 #include "platform/math/vector.h"
 #include "shared/foundation/any_ref.h"
-#include "shared/simulation/hit_scan_handle.h"
-#include "shared/simulation/identities.h"
+#include "shared/foundation/identities.h"
+#include "shared/targeting/hit_scan_handle.h"
 
 namespace Qel::Platform {
 class SceneObject;

@@ -10,14 +10,14 @@
 #include "platform/scene/scene_object.h"
 #include "shared/damage/agro_components.h"
 #include "shared/damage/damage_components.h"
-#include "shared/netcode/replication_utils.h"
+#include "shared/entities/core_components.h"
+#include "shared/entities/entity_utils.h"
+#include "shared/entities/replication_utils.h"
 #include "shared/physics/transform_components.h"
+#include "shared/services/time_service.h"
 #include "shared/simulation/client_game_builder.h"
-#include "shared/simulation/core_components.h"
-#include "shared/simulation/entity_utils.h"
 #include "shared/simulation/meta_load.h"
 #include "shared/simulation/server_game_pipeline.h"
-#include "shared/simulation/time_service.h"
 
 namespace Qel::Lumo::Shared {
 namespace {

@@ -2,8 +2,8 @@
 
 #include "ecs_world/fwd.h"
 #include "platform/scene/scene_component.h"
+#include "shared/foundation/identities.h"
 #include "shared/namespaces.h"
-#include "shared/simulation/identities.h"
 
 namespace Qel::Lumo::Shared {
 

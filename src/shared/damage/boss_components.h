@@ -7,9 +7,9 @@
 #include "base/enum_names.h"
 #include "base/handle.h"
 #include "platform/math/vector.h"
-#include "shared/netcode/wire_fwd.h"
-#include "shared/simulation/identities.h"
-#include "shared/simulation/team.h"
+#include "shared/foundation/identities.h"
+#include "shared/foundation/team.h"
+#include "shared/wire/wire_fwd.h"
 
 namespace Qel::Lumo::Shared {
 

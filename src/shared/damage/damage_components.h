@@ -4,11 +4,11 @@
 #include <string>
 
 #include "platform/math/vector.h"
+#include "shared/combat/damage_source_info.h"
+#include "shared/combat/damage_types.h"
 #include "shared/foundation/any_ref.h"
-#include "shared/netcode/wire_fwd.h"
-#include "shared/simulation/damage_source_info.h"
-#include "shared/simulation/damage_types.h"
-#include "shared/simulation/identities.h"
+#include "shared/foundation/identities.h"
+#include "shared/wire/wire_fwd.h"
 
 namespace Qel::Lumo::Shared {
 

@@ -6,9 +6,9 @@
 
 #include "base/enum_names.h"
 #include "base/ordered_map.h"
-#include "shared/netcode/wire_fwd.h"
-#include "shared/simulation/damage_types.h"
-#include "shared/simulation/identities.h"
+#include "shared/combat/damage_types.h"
+#include "shared/foundation/identities.h"
+#include "shared/wire/wire_fwd.h"
 
 namespace Qel::Lumo::Shared {
 

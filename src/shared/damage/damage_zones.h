@@ -9,9 +9,9 @@
 #include "ecs_world/systems.h"
 #include "platform/math/vector.h"
 #include "shared/damage/damage_zone_components.h"
+#include "shared/foundation/team.h"
+#include "shared/loadout/meta_id.h"
 #include "shared/netcode/gameplay_messages.h"
-#include "shared/simulation/meta_id.h"
-#include "shared/simulation/team.h"
 
 namespace Qel::Lumo::Meta::Model {
 struct LumoGameConfig;

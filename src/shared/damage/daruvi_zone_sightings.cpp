@@ -8,11 +8,11 @@
 #include "shared/abilities/combat_ability_components.h"
 #include "shared/damage/damage_zone_components.h"
 #include "shared/damage/damage_zones.h"
+#include "shared/entities/core_components.h"
+#include "shared/motion/physics_utils.h"
 #include "shared/physics/transform_components.h"
-#include "shared/simulation/aim_interfaces.h"
-#include "shared/simulation/core_components.h"
-#include "shared/simulation/physics_utils.h"
-#include "shared/simulation/view_components.h"
+#include "shared/targeting/aim_interfaces.h"
+#include "shared/views/view_components.h"
 #include "shared/weapons/aim_components.h"
 
 namespace Qel::Lumo::Shared {

@@ -2,13 +2,13 @@
 
 #include "ecs_world/contexts.h"
 #include "ecs_world/server_context.h"
+#include "shared/combat/damage_utils.h"
 #include "shared/damage/damage_components.h"
 #include "shared/damage/health_info_aggregates.h"
-#include "shared/simulation/core_components.h"
-#include "shared/simulation/damage_utils.h"
-#include "shared/simulation/destroy_companion.h"
-#include "shared/simulation/game_utils.h"
-#include "shared/simulation/time_service.h"
+#include "shared/entities/core_components.h"
+#include "shared/entities/destroy_companion.h"
+#include "shared/services/time_service.h"
+#include "shared/teams/game_utils.h"
 
 namespace Qel::Lumo::Shared {
 namespace {

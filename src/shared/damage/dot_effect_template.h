@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/scene/scene_component.h"
-#include "shared/simulation/damage_types.h"
+#include "shared/combat/damage_types.h"
 
 namespace Qel::Lumo::Shared {
 

@@ -3,7 +3,7 @@
 #include "ecs_world/fwd.h"
 #include "ecs_world/reactive_system.h"
 #include "ecs_world/server_entity.h"
-#include "shared/simulation/damage_types.h"
+#include "shared/combat/damage_types.h"
 
 namespace Qel::Lumo::Meta::Model {
 struct LumoGameConfig;

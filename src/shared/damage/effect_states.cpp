@@ -11,13 +11,13 @@
 #include "shared/abilities/perk_components.h"
 #include "shared/abilities/process_components.h"
 #include "shared/damage/damage_components.h"
+#include "shared/entities/core_components.h"
+#include "shared/entities/log_utils.h"
+#include "shared/entities/replication_utils.h"
 #include "shared/foundation/log.h"
 #include "shared/netcode/interpolation_manager.h"
 #include "shared/netcode/replication_components.h"
-#include "shared/netcode/replication_utils.h"
 #include "shared/players/lifecycle_components.h"
-#include "shared/simulation/core_components.h"
-#include "shared/simulation/log_utils.h"
 
 namespace Qel::Lumo::Shared {
 namespace {

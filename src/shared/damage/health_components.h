@@ -2,9 +2,9 @@
 
 #include <cstdint>
 
-#include "shared/netcode/wire_fwd.h"
-#include "shared/simulation/damage_types.h"
-#include "shared/simulation/identities.h"
+#include "shared/combat/damage_types.h"
+#include "shared/foundation/identities.h"
+#include "shared/wire/wire_fwd.h"
 
 namespace Qel::Lumo::Shared {
 

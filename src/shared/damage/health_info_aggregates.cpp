@@ -2,9 +2,9 @@
 
 #include "ecs_world/server_context.h"
 #include "shared/damage/health_components.h"
-#include "shared/netcode/replication_utils.h"
-#include "shared/simulation/destroy_companion.h"
-#include "shared/simulation/entity_utils.h"
+#include "shared/entities/destroy_companion.h"
+#include "shared/entities/entity_utils.h"
+#include "shared/entities/replication_utils.h"
 
 namespace Qel::Lumo::Shared {
 

@@ -2,7 +2,7 @@
 
 #include "base/maybe.h"
 #include "ecs_world/fwd.h"
-#include "shared/simulation/damage_types.h"
+#include "shared/combat/damage_types.h"
 
 namespace Qel::Lumo::Shared {
 

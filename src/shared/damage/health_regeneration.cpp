@@ -7,14 +7,14 @@
 #include "shared/abilities/perk_components.h"
 #include "shared/damage/damage_components.h"
 #include "shared/damage/health_components.h"
+#include "shared/entities/core_components.h"
+#include "shared/entities/destroy_companion.h"
+#include "shared/entities/entity_utils.h"
+#include "shared/entities/event_processing.h"
 #include "shared/foundation/log.h"
-#include "shared/simulation/core_components.h"
-#include "shared/simulation/destroy_companion.h"
-#include "shared/simulation/entity_utils.h"
-#include "shared/simulation/event_processing.h"
-#include "shared/simulation/mobility_perk.h"
-#include "shared/simulation/time_components.h"
-#include "shared/simulation/time_systems.h"
+#include "shared/loadout/mobility_perk.h"
+#include "shared/services/time_components.h"
+#include "shared/services/time_systems.h"
 
 namespace Qel::Lumo::Shared {
 namespace {

@@ -1,7 +1,7 @@
 #include "shared/damage/hit_components.h"
 
 #include "shared/foundation/lumo_exception.h"
-#include "shared/netcode/wire_layout.h"
+#include "shared/wire/wire_layout.h"
 
 namespace Qel::Lumo::Shared {
 

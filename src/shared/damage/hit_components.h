@@ -11,8 +11,8 @@
 #include "ecs_world/fwd.h"
 #include "platform/math/vector.h"
 #include "shared/foundation/any_ref.h"
-#include "shared/netcode/wire_fwd.h"
-#include "shared/simulation/identities.h"
+#include "shared/foundation/identities.h"
+#include "shared/wire/wire_fwd.h"
 
 namespace Qel::Platform {
 class SceneObject;

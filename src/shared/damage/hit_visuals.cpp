@@ -6,15 +6,15 @@
 #include "platform/scene/scene_object.h"
 #include "shared/damage/damage_components.h"
 #include "shared/damage/hit_components.h"
+#include "shared/entities/core_components.h"
+#include "shared/entities/destroy_companion.h"
 #include "shared/physics/transform_components.h"
-#include "shared/simulation/core_components.h"
-#include "shared/simulation/destroy_companion.h"
-#include "shared/simulation/view_components.h"
-#include "shared/simulation/view_controller.h"
-#include "shared/simulation/view_variants.h"
+#include "shared/views/view_components.h"
+#include "shared/views/view_controller.h"
+#include "shared/views/view_variants.h"
+#include "shared/views/weapon_views.h"
 #include "shared/weapons/effect_components.h"
 #include "shared/weapons/effects/projectile_effects_manager.h"
-#include "shared/weapons/weapon_views.h"
 
 namespace Qel::Lumo::Shared {
 

@@ -6,8 +6,8 @@
 #include "ecs_world/fwd.h"
 #include "ecs_world/reactive_system.h"
 #include "ecs_world/server_entity.h"
-#include "shared/simulation/identities.h"
-#include "shared/simulation/view_service.h"
+#include "shared/foundation/identities.h"
+#include "shared/views/view_service.h"
 
 // These only ask for effects; the views show them.
 

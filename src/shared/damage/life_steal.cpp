@@ -12,16 +12,16 @@
 #include "shared/abilities/ability_components.h"
 #include "shared/abilities/activation_components.h"
 #include "shared/abilities/perk_components.h"
+#include "shared/combat/damage_utils.h"
 #include "shared/damage/damage_components.h"
 #include "shared/damage/health_components.h"
 #include "shared/damage/health_info_aggregates.h"
-#include "shared/netcode/replication_utils.h"
+#include "shared/entities/core_components.h"
+#include "shared/entities/entity_utils.h"
+#include "shared/entities/replication_utils.h"
 #include "shared/players/player_components.h"
-#include "shared/simulation/core_components.h"
-#include "shared/simulation/damage_utils.h"
-#include "shared/simulation/entity_utils.h"
-#include "shared/simulation/game_utils.h"
 #include "shared/simulation/server_game_pipeline.h"
+#include "shared/teams/game_utils.h"
 
 namespace Qel::Lumo::Shared {
 namespace {

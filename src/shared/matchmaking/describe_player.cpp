@@ -2,7 +2,7 @@
 
 #include "meta_model/economy/lumo_player.h"
 #include "shared/foundation/drop_team_name.h"
-#include "shared/simulation/game_room_info.h"
+#include "shared/matchmaking/game_room_info.h"
 
 namespace Qel::Lumo::Shared {
 

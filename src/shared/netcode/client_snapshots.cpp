@@ -3,9 +3,9 @@
 #include "ecs_world/client_context.h"
 #include "ecs_world/contexts.h"
 #include "ecs_world/server_context.h"
+#include "shared/entities/core_components.h"
+#include "shared/entities/entity_utils.h"
 #include "shared/netcode/replication_components.h"
-#include "shared/simulation/core_components.h"
-#include "shared/simulation/entity_utils.h"
 
 namespace Qel::Lumo::Shared {
 

@@ -4,15 +4,15 @@
 #include "ecs_world/contexts.h"
 #include "ecs_world/meta_context.h"
 #include "ecs_world/server_context.h"
+#include "shared/entities/core_components.h"
+#include "shared/entities/entity_utils.h"
 #include "shared/foundation/log.h"
 #include "shared/foundation/lumo_exception.h"
 #include "shared/netcode/network_peer.h"
 #include "shared/netcode/replication_components.h"
 #include "shared/netcode/state_parts.h"
-#include "shared/simulation/core_components.h"
-#include "shared/simulation/entity_utils.h"
-#include "shared/simulation/shooting_manager.h"
-#include "shared/simulation/time_service.h"
+#include "shared/services/time_service.h"
+#include "shared/targeting/shooting_manager.h"
 
 namespace Qel::Lumo::Shared {
 namespace {

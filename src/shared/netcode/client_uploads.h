@@ -2,10 +2,10 @@
 
 #include "ecs_world/systems.h"
 #include "shared/bots/ai_client_systems.h"
-#include "shared/netcode/bit_buffer_serializer.h"
 #include "shared/netcode/entity_stream.h"
 #include "shared/netcode/net_sync_state.h"
 #include "shared/netcode/rpc.h"
+#include "shared/wire/bit_buffer_serializer.h"
 
 namespace Qel::Lumo::Shared {
 

@@ -3,9 +3,9 @@
 #include "ecs_world/client_context.h"
 #include "ecs_world/server_context.h"
 #include "shared/foundation/lumo_exception.h"
-#include "shared/netcode/data_stream.h"
 #include "shared/netcode/replication_components.h"
 #include "shared/netcode/replication_scheme.h"
+#include "shared/wire/data_stream.h"
 
 namespace Qel::Lumo::Shared {
 

@@ -3,8 +3,8 @@
 #include "ecs_world/component_type.h"
 #include "ecs_world/context.h"
 #include "ecs_world/fwd.h"
-#include "shared/netcode/replication_kind.h"
-#include "shared/netcode/wire_fwd.h"
+#include "shared/wire/replication_kind.h"
+#include "shared/wire/wire_fwd.h"
 
 namespace Qel::Lumo::Shared {
 

@@ -6,7 +6,7 @@
 
 #include "platform/math/vector.h"
 #include "shared/namespaces.h"
-#include "shared/netcode/wire_fwd.h"
+#include "shared/wire/wire_fwd.h"
 
 namespace Qel::Lumo::Shared {
 

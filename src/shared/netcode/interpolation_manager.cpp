@@ -1,9 +1,9 @@
 #include "shared/netcode/interpolation_manager.h"
 
 #include "ecs_world/client_entity.h"
+#include "shared/entities/entity_utils.h"
 #include "shared/netcode/replication_components.h"
 #include "shared/netcode/replication_scheme.h"
-#include "shared/simulation/entity_utils.h"
 
 namespace Qel::Lumo::Shared {
 

@@ -5,7 +5,7 @@
 #include "base/maybe.h"
 #include "ecs_world/component_type.h"
 #include "ecs_world/fwd.h"
-#include "shared/simulation/identities.h"
+#include "shared/foundation/identities.h"
 
 namespace Qel::Lumo::Shared {
 

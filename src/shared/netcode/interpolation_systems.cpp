@@ -4,12 +4,12 @@
 #include "ecs_world/contexts.h"
 #include "ecs_world/server_context.h"
 #include "shared/bots/ai_components.h"
+#include "shared/entities/core_components.h"
+#include "shared/entities/entity_utils.h"
 #include "shared/foundation/log.h"
 #include "shared/netcode/entity_stream.h"
 #include "shared/netcode/interpolation_manager.h"
-#include "shared/simulation/core_components.h"
-#include "shared/simulation/entity_utils.h"
-#include "shared/simulation/time_service.h"
+#include "shared/services/time_service.h"
 
 namespace Qel::Lumo::Shared {
 namespace {

@@ -4,8 +4,8 @@
 #include "ecs_world/component_type.h"
 #include "ecs_world/fwd.h"
 #include "ecs_world/systems.h"
+#include "shared/foundation/identities.h"
 #include "shared/netcode/replication_components.h"
-#include "shared/simulation/identities.h"
 
 namespace Qel::Lumo::Shared {
 

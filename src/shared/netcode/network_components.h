@@ -3,8 +3,8 @@
 #include <memory>
 
 #include "base/date_time.h"
+#include "shared/foundation/identities.h"
 #include "shared/foundation/ids.h"
-#include "shared/simulation/identities.h"
 
 namespace Qel::Lumo::Shared {
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "base/maybe.h"
-#include "shared/netcode/data_stream.h"
+#include "shared/wire/data_stream.h"
 
 namespace Qel::Lumo::Shared {
 

@@ -6,8 +6,8 @@
 #include "shared/foundation/lumo_exception.h"
 #include "shared/netcode/cheat_messages.h"
 #include "shared/netcode/gameplay_messages.h"
-#include "shared/netcode/mem_stream_serializer.h"
 #include "shared/netcode/net_sync_state.h"
+#include "shared/wire/mem_stream_serializer.h"
 
 namespace Qel::Lumo::Shared {
 namespace {

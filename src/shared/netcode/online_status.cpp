@@ -3,12 +3,12 @@
 #include "ecs_world/contexts.h"
 #include "ecs_world/server_context.h"
 #include "shared/bots/ai_components.h"
+#include "shared/entities/core_components.h"
+#include "shared/entities/entity_utils.h"
 #include "shared/foundation/log.h"
 #include "shared/netcode/network_peer.h"
-#include "shared/simulation/core_components.h"
-#include "shared/simulation/entity_utils.h"
-#include "shared/simulation/srv_actor.h"
-#include "shared/simulation/time_service.h"
+#include "shared/netcode/srv_actor.h"
+#include "shared/services/time_service.h"
 
 namespace Qel::Lumo::Shared {
 namespace {

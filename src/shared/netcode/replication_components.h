@@ -4,9 +4,9 @@
 #include <memory>
 
 #include "base/ordered_map.h"
-#include "shared/netcode/replication_kind.h"
 #include "shared/netcode/replication_set.h"
-#include "shared/netcode/wire_fwd.h"
+#include "shared/wire/replication_kind.h"
+#include "shared/wire/wire_fwd.h"
 
 namespace Qel::Lumo::Shared {
 

@@ -6,10 +6,10 @@
 #include "shared/netcode/network_peer.h"
 #include "shared/netcode/online_status.h"
 #include "shared/netcode/replication_components.h"
+#include "shared/netcode/srv_actor.h"
 #include "shared/netcode/srv_network_service.h"
 #include "shared/netcode/state_parts.h"
-#include "shared/simulation/srv_actor.h"
-#include "shared/simulation/time_service.h"
+#include "shared/services/time_service.h"
 
 namespace Qel::Lumo::Shared {
 

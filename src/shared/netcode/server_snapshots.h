@@ -1,9 +1,9 @@
 #pragma once
 
 #include "ecs_world/systems.h"
-#include "shared/netcode/bit_buffer_serializer.h"
 #include "shared/netcode/entity_stream.h"
 #include "shared/netcode/snapshot_history.h"
+#include "shared/wire/bit_buffer_serializer.h"
 
 namespace Qel::Lumo::Shared {
 

@@ -5,13 +5,13 @@
 #include "ecs_world/client_context.h"
 #include "ecs_world/contexts.h"
 #include "ecs_world/server_context.h"
+#include "shared/entities/destroy_companion.h"
+#include "shared/entities/log_utils.h"
 #include "shared/foundation/log.h"
-#include "shared/netcode/bit_buffer_serializer.h"
 #include "shared/netcode/entity_stream.h"
 #include "shared/netcode/replication_components.h"
-#include "shared/netcode/wire_layout.h"
-#include "shared/simulation/destroy_companion.h"
-#include "shared/simulation/log_utils.h"
+#include "shared/wire/bit_buffer_serializer.h"
+#include "shared/wire/wire_layout.h"
 
 namespace Qel::Lumo::Shared {
 namespace {

@@ -7,10 +7,10 @@
 
 #include "ecs_world/component_type.h"
 #include "ecs_world/fwd.h"
-#include "shared/netcode/bit_buffer_serializer.h"
 #include "shared/netcode/network_message.h"
 #include "shared/netcode/state_parts.h"
-#include "shared/netcode/wire_fwd.h"
+#include "shared/wire/bit_buffer_serializer.h"
+#include "shared/wire/wire_fwd.h"
 
 namespace Qel::Lumo::Shared {
 

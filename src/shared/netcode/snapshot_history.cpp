@@ -6,13 +6,13 @@
 #include "ecs_world/client_context.h"
 #include "ecs_world/contexts.h"
 #include "ecs_world/server_context.h"
+#include "shared/entities/core_components.h"
 #include "shared/foundation/log.h"
-#include "shared/netcode/data_stream.h"
 #include "shared/netcode/entity_stream.h"
 #include "shared/netcode/replication_components.h"
 #include "shared/netcode/state_parts.h"
-#include "shared/netcode/wire_layout.h"
-#include "shared/simulation/core_components.h"
+#include "shared/wire/data_stream.h"
+#include "shared/wire/wire_layout.h"
 
 namespace Qel::Lumo::Shared {
 namespace {

@@ -7,9 +7,9 @@
 #include "ecs_world/component_type.h"
 #include "ecs_world/fwd.h"
 #include "ecs_world/matcher.h"
-#include "shared/netcode/bit_buffer_serializer.h"
-#include "shared/netcode/wire_fwd.h"
-#include "shared/simulation/identities.h"
+#include "shared/foundation/identities.h"
+#include "shared/wire/bit_buffer_serializer.h"
+#include "shared/wire/wire_fwd.h"
 
 namespace Qel::Lumo::Shared {
 

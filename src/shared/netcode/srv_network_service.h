@@ -3,7 +3,7 @@
 #include <span>
 
 #include "shared/netcode/network_message_map.h"
-#include "shared/simulation/srv_actor.h"
+#include "shared/netcode/srv_actor.h"
 
 namespace Qel::Lumo::Shared {
 

@@ -3,7 +3,7 @@
 #include "base/lz4.h"
 #include "shared/foundation/log.h"
 #include "shared/foundation/lumo_exception.h"
-#include "shared/netcode/bit_buffer_serializer.h"
+#include "shared/wire/bit_buffer_serializer.h"
 
 namespace Qel::Lumo::Shared {
 namespace {

@@ -3,10 +3,10 @@
 #include "ecs_world/client_context.h"
 #include "ecs_world/contexts.h"
 #include "ecs_world/network_context.h"
+#include "shared/entities/core_components.h"
 #include "shared/foundation/log.h"
 #include "shared/foundation/lumo_exception.h"
 #include "shared/netcode/network_components.h"
-#include "shared/simulation/core_components.h"
 
 namespace Qel::Lumo::Shared {
 namespace {

@@ -6,10 +6,10 @@
 #include "base/date_time.h"
 #include "ecs_world/fwd.h"
 #include "ecs_world/systems.h"
+#include "shared/foundation/identities.h"
 #include "shared/foundation/ids.h"
 #include "shared/netcode/network_message.h"
-#include "shared/simulation/identities.h"
-#include "shared/simulation/time_service.h"
+#include "shared/services/time_service.h"
 
 namespace Qel::Lumo::Shared {
 

@@ -7,11 +7,11 @@
 #include "ecs_world/server_context.h"
 #include "platform/animation/animator.h"
 #include "platform/scene/scene_object.h"
+#include "shared/entities/twins.h"
 #include "shared/foundation/log.h"
 #include "shared/physics/environment_components.h"
-#include "shared/simulation/time_service.h"
-#include "shared/simulation/twins.h"
-#include "shared/simulation/view_components.h"
+#include "shared/services/time_service.h"
+#include "shared/views/view_components.h"
 
 namespace Qel::Lumo::Shared {
 namespace {

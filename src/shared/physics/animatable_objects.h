@@ -2,7 +2,7 @@
 
 #include "ecs_world/systems.h"
 #include "shared/simulation/meta_load.h"
-#include "shared/simulation/view_controller.h"
+#include "shared/views/view_controller.h"
 
 namespace Qel::Platform {
 class Animator;

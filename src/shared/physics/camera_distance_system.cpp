@@ -4,10 +4,10 @@
 #include "ecs_world/contexts.h"
 #include "platform/graphics/camera.h"
 #include "platform/scene/scene_object.h"
+#include "shared/camera/camera.h"
+#include "shared/camera/camera_components.h"
 #include "shared/physics/transform_components.h"
-#include "shared/simulation/camera.h"
-#include "shared/simulation/camera_components.h"
-#include "shared/simulation/time_service.h"
+#include "shared/services/time_service.h"
 
 namespace Qel::Lumo::Shared {
 

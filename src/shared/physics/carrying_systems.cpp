@@ -3,14 +3,14 @@
 #include "ecs_world/client_context.h"
 #include "ecs_world/contexts.h"
 #include "platform/scene/scene_object.h"
+#include "shared/entities/core_components.h"
 #include "shared/foundation/log.h"
 #include "shared/foundation/math_utils.h"
+#include "shared/motion/physics_utils.h"
 #include "shared/physics/dynamic_environment.h"
 #include "shared/physics/environment_components.h"
 #include "shared/physics/local_move_systems.h"
 #include "shared/physics/transform_components.h"
-#include "shared/simulation/core_components.h"
-#include "shared/simulation/physics_utils.h"
 #include "shared/weapons/effect_components.h"
 
 namespace Qel::Lumo::Shared {

@@ -3,15 +3,15 @@
 #include "ecs_world/client_context.h"
 #include "ecs_world/contexts.h"
 #include "ecs_world/server_context.h"
+#include "shared/entities/core_components.h"
+#include "shared/entities/log_utils.h"
+#include "shared/entities/twins.h"
 #include "shared/foundation/log.h"
 #include "shared/physics/local_move_systems.h"
 #include "shared/physics/transform_components.h"
-#include "shared/simulation/ai_companion.h"
-#include "shared/simulation/core_components.h"
-#include "shared/simulation/log_utils.h"
-#include "shared/simulation/physics_view.h"
-#include "shared/simulation/twins.h"
-#include "shared/simulation/view_controller.h"
+#include "shared/teams/ai_companion.h"
+#include "shared/views/physics_view.h"
+#include "shared/views/view_controller.h"
 
 namespace Qel::Lumo::Shared {
 namespace {

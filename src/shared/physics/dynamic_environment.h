@@ -2,7 +2,7 @@
 
 #include "platform/physics/colliders.h"
 #include "shared/simulation/processes.h"
-#include "shared/simulation/view_controller.h"
+#include "shared/views/view_controller.h"
 
 namespace Qel::Platform {
 class Animator;

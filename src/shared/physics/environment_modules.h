@@ -1,8 +1,8 @@
 #pragma once
 
 #include "ecs_world/fwd.h"
+#include "shared/foundation/identities.h"
 #include "shared/namespaces.h"
-#include "shared/simulation/identities.h"
 
 namespace Qel::Platform {
 class SceneWorld;

@@ -1,9 +1,9 @@
 #include "shared/physics/ground_check_utils.h"
 
 #include "ecs_world/client_entity.h"
+#include "shared/motion/physics_utils.h"
 #include "shared/physics/transform_components.h"
-#include "shared/simulation/game_layers.h"
-#include "shared/simulation/physics_utils.h"
+#include "shared/views/game_layers.h"
 
 namespace Qel::Lumo::Shared {
 

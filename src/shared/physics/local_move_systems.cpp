@@ -2,15 +2,15 @@
 
 #include "ecs_world/client_context.h"
 #include "ecs_world/contexts.h"
+#include "shared/entities/entity_utils.h"
 #include "shared/foundation/math_utils.h"
+#include "shared/input/input_components.h"
+#include "shared/motion/physics_utils.h"
+#include "shared/netcode/connection_quality.h"
 #include "shared/physics/environment_components.h"
 #include "shared/physics/transform_components.h"
-#include "shared/simulation/connection_quality.h"
-#include "shared/simulation/entity_utils.h"
-#include "shared/simulation/input_components.h"
-#include "shared/simulation/physics_utils.h"
-#include "shared/simulation/time_service.h"
-#include "shared/simulation/view_controller.h"
+#include "shared/services/time_service.h"
+#include "shared/views/view_controller.h"
 
 namespace Qel::Lumo::Shared {
 namespace {

@@ -4,12 +4,12 @@
 #include "ecs_world/client_entity.h"
 #include "meta_model/items/attributes.h"
 #include "platform/scene/scene_world.h"
+#include "shared/input/input_components.h"
+#include "shared/loadout/character_attributes.h"
+#include "shared/motion/character_utils.h"
+#include "shared/motion/physics_utils.h"
 #include "shared/physics/ground_check_utils.h"
 #include "shared/physics/transform_components.h"
-#include "shared/simulation/character_attributes.h"
-#include "shared/simulation/character_utils.h"
-#include "shared/simulation/input_components.h"
-#include "shared/simulation/physics_utils.h"
 
 namespace Qel::Lumo::Shared {
 

@@ -2,10 +2,10 @@
 
 #include <optional>
 
+#include "shared/motion/move_behaviour.h"
 #include "shared/physics/speed_settings.h"
-#include "shared/simulation/hit_scans_service.h"
-#include "shared/simulation/move_behaviour.h"
-#include "shared/simulation/view_controller.h"
+#include "shared/targeting/hit_scans_service.h"
+#include "shared/views/view_controller.h"
 
 namespace Qel::Lumo::Shared {
 

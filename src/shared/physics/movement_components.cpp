@@ -1,6 +1,6 @@
 #include "shared/physics/movement_components.h"
 
-#include "shared/netcode/wire_layout.h"
+#include "shared/wire/wire_layout.h"
 
 namespace Qel::Lumo::Shared {
 

@@ -11,9 +11,9 @@
 #include "platform/math/vector.h"
 #include "platform/physics/physics_world.h"
 #include "shared/foundation/any_ref.h"
-#include "shared/netcode/wire_fwd.h"
-#include "shared/simulation/hit_scan_handle.h"
-#include "shared/simulation/identities.h"
+#include "shared/foundation/identities.h"
+#include "shared/targeting/hit_scan_handle.h"
+#include "shared/wire/wire_fwd.h"
 
 namespace Qel::Platform {
 class SceneObject;

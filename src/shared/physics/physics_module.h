@@ -7,7 +7,7 @@
 #include "ecs_world/systems.h"
 #include "platform/scene/scene_component.h"
 #include "shared/namespaces.h"
-#include "shared/simulation/time_service.h"
+#include "shared/services/time_service.h"
 
 namespace Qel::Lumo::Shared {
 

@@ -3,16 +3,16 @@
 #include "ecs_world/client_context.h"
 #include "ecs_world/contexts.h"
 #include "platform/scene/scene_object.h"
+#include "shared/entities/core_components.h"
+#include "shared/entities/entity_utils.h"
 #include "shared/foundation/log.h"
+#include "shared/motion/physics_utils.h"
 #include "shared/netcode/interpolation_manager.h"
 #include "shared/netcode/replication_components.h"
 #include "shared/physics/environment_components.h"
 #include "shared/physics/transform_components.h"
-#include "shared/simulation/core_components.h"
-#include "shared/simulation/entity_utils.h"
-#include "shared/simulation/physics_utils.h"
-#include "shared/simulation/time_service.h"
-#include "shared/simulation/view_controller.h"
+#include "shared/services/time_service.h"
+#include "shared/views/view_controller.h"
 
 namespace Qel::Lumo::Shared {
 namespace {

@@ -5,10 +5,10 @@
 #include "platform/scene/scene_world.h"
 #include "shared/foundation/lumo_exception.h"
 #include "shared/foundation/math_utils.h"
+#include "shared/motion/physics_utils.h"
 #include "shared/physics/transform_components.h"
-#include "shared/simulation/game_layers.h"
-#include "shared/simulation/physics_utils.h"
-#include "shared/simulation/sight.h"
+#include "shared/targeting/sight.h"
+#include "shared/views/game_layers.h"
 
 namespace Qel::Lumo::Shared {
 

@@ -3,7 +3,7 @@
 #include "platform/math/quaternion.h"
 #include "platform/math/vector.h"
 #include "shared/namespaces.h"
-#include "shared/netcode/wire_fwd.h"
+#include "shared/wire/wire_fwd.h"
 
 namespace Qel::Lumo::Shared {
 

@@ -4,15 +4,15 @@
 #include "ecs_world/client_context.h"
 #include "ecs_world/contexts.h"
 #include "platform/scene/scene_world.h"
+#include "shared/entities/entity_utils.h"
 #include "shared/foundation/log.h"
 #include "shared/foundation/math_utils.h"
+#include "shared/motion/physics_utils.h"
 #include "shared/physics/environment_components.h"
 #include "shared/physics/local_move_systems.h"
 #include "shared/physics/movement_components.h"
 #include "shared/physics/transform_components.h"
 #include "shared/simulation/client_game_builder.h"
-#include "shared/simulation/entity_utils.h"
-#include "shared/simulation/physics_utils.h"
 
 namespace Qel::Lumo::Shared {
 namespace {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/physics/colliders.h"
-#include "shared/simulation/view_controller.h"
+#include "shared/views/view_controller.h"
 
 namespace Qel::Lumo::Shared {
 

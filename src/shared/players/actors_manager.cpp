@@ -3,12 +3,12 @@
 #include "ecs_world/contexts.h"
 #include "ecs_world/server_context.h"
 #include "shared/damage/damage_zone_components.h"
+#include "shared/entities/core_components.h"
+#include "shared/entities/replication_utils.h"
 #include "shared/netcode/network_components.h"
-#include "shared/netcode/replication_utils.h"
 #include "shared/players/player_components.h"
 #include "shared/rules/statistic_components.h"
-#include "shared/simulation/core_components.h"
-#include "shared/simulation/time_service.h"
+#include "shared/services/time_service.h"
 
 namespace Qel::Lumo::Shared {
 

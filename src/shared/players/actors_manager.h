@@ -3,8 +3,8 @@
 #include <string>
 
 #include "base/maybe.h"
-#include "shared/simulation/srv_actor.h"
-#include "shared/simulation/team.h"
+#include "shared/foundation/team.h"
+#include "shared/netcode/srv_actor.h"
 
 namespace Qel::Lumo::Shared {
 

@@ -8,15 +8,15 @@
 #include "meta_model/config/lumo_game_config.h"
 #include "shared/bots/ai_components.h"
 #include "shared/damage/health_components.h"
+#include "shared/entities/core_components.h"
+#include "shared/entities/replication_utils.h"
 #include "shared/foundation/log.h"
-#include "shared/netcode/replication_utils.h"
+#include "shared/loadout/cooldown.h"
+#include "shared/loadout/weapon_spawn_request.h"
 #include "shared/physics/transform_components.h"
 #include "shared/players/actors_manager.h"
 #include "shared/rules/beacon_components.h"
 #include "shared/simulation/ai_brains.h"
-#include "shared/simulation/cooldown.h"
-#include "shared/simulation/core_components.h"
-#include "shared/simulation/weapon_spawn_request.h"
 
 namespace Qel::Lumo::Shared {
 namespace {

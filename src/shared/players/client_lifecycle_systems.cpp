@@ -5,15 +5,15 @@
 #include "ecs_world/client_context.h"
 #include "ecs_world/contexts.h"
 #include "ecs_world/server_context.h"
+#include "shared/entities/core_components.h"
+#include "shared/entities/destroy_companion.h"
+#include "shared/entities/log_utils.h"
+#include "shared/entities/twins.h"
 #include "shared/foundation/log.h"
 #include "shared/players/lifecycle_components.h"
 #include "shared/rules/client_match_systems.h"
-#include "shared/simulation/core_components.h"
-#include "shared/simulation/destroy_companion.h"
-#include "shared/simulation/log_utils.h"
-#include "shared/simulation/time_components.h"
-#include "shared/simulation/twins.h"
-#include "shared/simulation/view_controller.h"
+#include "shared/services/time_components.h"
+#include "shared/views/view_controller.h"
 
 namespace Qel::Lumo::Shared {
 namespace {

@@ -3,7 +3,7 @@
 #include "ecs_world/fwd.h"
 #include "ecs_world/systems.h"
 #include "shared/abilities/client_ability_builder.h"
-#include "shared/simulation/identities.h"
+#include "shared/foundation/identities.h"
 
 namespace Qel::Lumo::Shared {
 

@@ -7,7 +7,7 @@
 #include "meta_model/items/perk_levels.h"
 #include "meta_model/items/slot_number.h"
 #include "shared/namespaces.h"
-#include "shared/netcode/wire_fwd.h"
+#include "shared/wire/wire_fwd.h"
 
 namespace Qel::Lumo::Shared {
 

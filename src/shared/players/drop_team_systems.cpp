@@ -2,12 +2,12 @@
 
 #include "ecs_world/contexts.h"
 #include "ecs_world/server_context.h"
+#include "shared/entities/core_components.h"
 #include "shared/foundation/log.h"
+#include "shared/loadout/cooldown.h"
+#include "shared/netcode/srv_actor.h"
 #include "shared/players/drop_team_components.h"
 #include "shared/rules/statistic_components.h"
-#include "shared/simulation/cooldown.h"
-#include "shared/simulation/core_components.h"
-#include "shared/simulation/srv_actor.h"
 
 namespace Qel::Lumo::Shared {
 namespace {

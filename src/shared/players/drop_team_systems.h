@@ -5,7 +5,7 @@
 #include "ecs_world/fwd.h"
 #include "ecs_world/reactive_system.h"
 #include "ecs_world/server_entity.h"
-#include "shared/simulation/identities.h"
+#include "shared/foundation/identities.h"
 
 namespace Qel::Lumo::Shared {
 

@@ -3,9 +3,9 @@
 #include <cstdint>
 
 #include "base/maybe.h"
-#include "shared/netcode/wire_fwd.h"
-#include "shared/simulation/damage_source_info.h"
-#include "shared/simulation/identities.h"
+#include "shared/combat/damage_source_info.h"
+#include "shared/foundation/identities.h"
+#include "shared/wire/wire_fwd.h"
 
 namespace Qel::Lumo::Shared {
 

@@ -4,9 +4,9 @@
 #include <string>
 
 #include "base/handle.h"
+#include "shared/loadout/meta_id.h"
 #include "shared/namespaces.h"
-#include "shared/netcode/wire_fwd.h"
-#include "shared/simulation/meta_id.h"
+#include "shared/wire/wire_fwd.h"
 
 namespace Qel::Platform {
 class SceneObject;

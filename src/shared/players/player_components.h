@@ -6,8 +6,8 @@
 #include "base/maybe.h"
 #include "meta_engine/model/keys.h"
 #include "meta_model/items/perk_levels.h"
-#include "shared/netcode/wire_fwd.h"
-#include "shared/simulation/identities.h"
+#include "shared/foundation/identities.h"
+#include "shared/wire/wire_fwd.h"
 
 namespace Qel::Lumo::Shared {
 

@@ -5,12 +5,12 @@
 #include "ecs_world/events_context.h"
 #include "ecs_world/server_context.h"
 #include "platform/input/input.h"
+#include "shared/camera/camera.h"
+#include "shared/camera/camera_components.h"
+#include "shared/entities/core_components.h"
+#include "shared/motion/character_utils.h"
 #include "shared/players/player_components.h"
 #include "shared/rules/game_components.h"
-#include "shared/simulation/camera.h"
-#include "shared/simulation/camera_components.h"
-#include "shared/simulation/character_utils.h"
-#include "shared/simulation/core_components.h"
 
 namespace Qel::Lumo::Shared {
 namespace {

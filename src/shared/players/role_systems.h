@@ -2,8 +2,8 @@
 
 #include "ecs_world/fwd.h"
 #include "ecs_world/systems.h"
+#include "shared/foundation/identities.h"
 #include "shared/namespaces.h"
-#include "shared/simulation/identities.h"
 #include "shared/simulation/system_slot.h"
 
 namespace Qel::Platform {

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "shared/entities/event_processing.h"
 #include "shared/netcode/join_messages.h"
 #include "shared/netcode/message_handlers.h"
+#include "shared/netcode/srv_actor.h"
 #include "shared/rules/game_components.h"
-#include "shared/simulation/event_processing.h"
 #include "shared/simulation/game_modes.h"
-#include "shared/simulation/srv_actor.h"
 
 namespace Qel::Lumo::Shared {
 

@@ -4,14 +4,14 @@
 #include "ecs_world/contexts.h"
 #include "ecs_world/server_context.h"
 #include "platform/services/metrics.h"
+#include "shared/entities/core_components.h"
+#include "shared/entities/destroy_companion.h"
+#include "shared/entities/event_processing.h"
+#include "shared/entities/twins.h"
 #include "shared/netcode/replication_components.h"
 #include "shared/players/lifecycle_components.h"
 #include "shared/players/player_components.h"
-#include "shared/simulation/core_components.h"
-#include "shared/simulation/destroy_companion.h"
-#include "shared/simulation/event_processing.h"
-#include "shared/simulation/time_service.h"
-#include "shared/simulation/twins.h"
+#include "shared/services/time_service.h"
 
 namespace Qel::Lumo::Shared {
 

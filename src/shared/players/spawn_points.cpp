@@ -4,12 +4,12 @@
 #include "ecs_world/meta_context.h"
 #include "ecs_world/server_context.h"
 #include "platform/scene/scene_object.h"
+#include "shared/entities/core_components.h"
 #include "shared/physics/transform_components.h"
 #include "shared/players/meta_components.h"
 #include "shared/players/player_components.h"
-#include "shared/simulation/core_components.h"
 #include "shared/simulation/meta_load.h"
-#include "shared/simulation/team_utils.h"
+#include "shared/teams/team_utils.h"
 
 namespace Qel::Lumo::Shared {
 namespace {

@@ -8,8 +8,8 @@
 #include "ecs_world/reactive_system.h"
 #include "platform/math/vector.h"
 #include "platform/scene/scene_component.h"
-#include "shared/simulation/srv_actor.h"
-#include "shared/simulation/team.h"
+#include "shared/foundation/team.h"
+#include "shared/netcode/srv_actor.h"
 
 namespace Qel::Lumo::Shared {
 

@@ -7,11 +7,11 @@
 #include "shared/abilities/ability_components.h"
 #include "shared/abilities/cooldown_components.h"
 #include "shared/damage/health_components.h"
-#include "shared/netcode/replication_utils.h"
+#include "shared/entities/core_components.h"
+#include "shared/entities/entity_utils.h"
+#include "shared/entities/replication_utils.h"
+#include "shared/loadout/faction_ability_utils.h"
 #include "shared/players/meta_components.h"
-#include "shared/simulation/core_components.h"
-#include "shared/simulation/entity_utils.h"
-#include "shared/simulation/faction_ability_utils.h"
 
 namespace Qel::Lumo::Shared {
 namespace {

@@ -2,10 +2,10 @@
 
 #include "ecs_world/fwd.h"
 #include "meta_model/items/abilities/ability_kind.h"
+#include "shared/loadout/ability_id.h"
+#include "shared/loadout/cooldown_description.h"
+#include "shared/netcode/srv_actor.h"
 #include "shared/players/player_components.h"
-#include "shared/simulation/ability_id.h"
-#include "shared/simulation/cooldown_description.h"
-#include "shared/simulation/srv_actor.h"
 
 namespace Qel::Lumo::Meta::Model {
 struct LumoGameConfig;

@@ -3,8 +3,8 @@
 #include <cstdint>
 
 #include "base/maybe.h"
-#include "shared/netcode/wire_fwd.h"
-#include "shared/simulation/team.h"
+#include "shared/foundation/team.h"
+#include "shared/wire/wire_fwd.h"
 
 namespace Qel::Lumo::Shared {
 

@@ -2,8 +2,8 @@
 
 #include "ecs_world/fwd.h"
 #include "ecs_world/systems.h"
-#include "shared/simulation/identities.h"
-#include "shared/simulation/team.h"
+#include "shared/foundation/identities.h"
+#include "shared/foundation/team.h"
 
 namespace Qel::Lumo::Shared {
 

@@ -8,14 +8,14 @@
 #include "ecs_world/server_context.h"
 #include "platform/physics/physics_world.h"
 #include "platform/scene/scene_world.h"
+#include "shared/entities/core_components.h"
 #include "shared/netcode/replication_components.h"
 #include "shared/physics/transform_components.h"
 #include "shared/rules/beacon_components.h"
 #include "shared/simulation/client_game_builder.h"
-#include "shared/simulation/core_components.h"
-#include "shared/simulation/game_layers.h"
-#include "shared/simulation/team_utils.h"
-#include "shared/simulation/view_controller.h"
+#include "shared/teams/team_utils.h"
+#include "shared/views/game_layers.h"
+#include "shared/views/view_controller.h"
 
 namespace Qel::Lumo::Shared {
 namespace {

@@ -2,14 +2,14 @@
 
 #include "ecs_world/contexts.h"
 #include "ecs_world/server_context.h"
+#include "shared/combat/kill_utils.h"
 #include "shared/damage/health_components.h"
 #include "shared/foundation/log.h"
 #include "shared/netcode/cheat_messages.h"
 #include "shared/netcode/message_handlers.h"
-#include "shared/simulation/game_utils.h"
-#include "shared/simulation/kill_utils.h"
+#include "shared/netcode/srv_actor.h"
 #include "shared/simulation/server_execution_pipeline.h"
-#include "shared/simulation/srv_actor.h"
+#include "shared/teams/game_utils.h"
 
 namespace Qel::Lumo::Shared {
 namespace {

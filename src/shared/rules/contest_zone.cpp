@@ -8,10 +8,11 @@
 #include "ecs_world/meta_context.h"
 #include "ecs_world/server_context.h"
 #include "shared/damage/damage_zone_components.h"
+#include "shared/entities/core_components.h"
+#include "shared/entities/replication_utils.h"
 #include "shared/foundation/log.h"
 #include "shared/netcode/cheat_messages.h"
 #include "shared/netcode/message_handlers.h"
-#include "shared/netcode/replication_utils.h"
 #include "shared/physics/environment_components.h"
 #include "shared/physics/transform_components.h"
 #include "shared/players/lifecycle_components.h"
@@ -19,11 +20,10 @@
 #include "shared/players/player_components.h"
 #include "shared/rules/beacon_components.h"
 #include "shared/rules/zone_components.h"
-#include "shared/simulation/core_components.h"
-#include "shared/simulation/team_utils.h"
-#include "shared/simulation/time_components.h"
-#include "shared/simulation/time_service.h"
-#include "shared/simulation/view_components.h"
+#include "shared/services/time_components.h"
+#include "shared/services/time_service.h"
+#include "shared/teams/team_utils.h"
+#include "shared/views/view_components.h"
 
 namespace Qel::Lumo::Shared {
 namespace {

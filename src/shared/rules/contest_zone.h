@@ -5,10 +5,10 @@
 
 #include "ecs_world/fwd.h"
 #include "ecs_world/systems.h"
+#include "shared/foundation/identities.h"
+#include "shared/foundation/team.h"
 #include "shared/rules/contest_zone_settings.h"
-#include "shared/simulation/identities.h"
 #include "shared/simulation/server_game_pipeline.h"
-#include "shared/simulation/team.h"
 
 namespace Qel::Lumo::Shared {
 

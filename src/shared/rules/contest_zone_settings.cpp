@@ -2,7 +2,7 @@
 
 #include "base/fields.h"
 #include "shared/foundation/engine_json_converters.h"
-#include "shared/netcode/data_stream.h"
+#include "shared/wire/data_stream.h"
 
 namespace Qel::Lumo::Shared {
 

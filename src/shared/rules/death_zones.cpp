@@ -7,6 +7,8 @@
 #include "ecs_world/reactive_system.h"
 #include "ecs_world/server_context.h"
 #include "shared/bots/ai_components.h"
+#include "shared/combat/kill_utils.h"
+#include "shared/entities/core_components.h"
 #include "shared/foundation/log.h"
 #include "shared/netcode/gameplay_messages.h"
 #include "shared/netcode/message_handlers.h"
@@ -14,10 +16,8 @@
 #include "shared/players/meta_components.h"
 #include "shared/players/player_components.h"
 #include "shared/rules/zone_components.h"
-#include "shared/simulation/ai_companion.h"
-#include "shared/simulation/core_components.h"
-#include "shared/simulation/kill_utils.h"
 #include "shared/simulation/server_game_pipeline.h"
+#include "shared/teams/ai_companion.h"
 
 namespace Qel::Lumo::Shared {
 namespace {

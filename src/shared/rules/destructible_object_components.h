@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "shared/netcode/wire_fwd.h"
+#include "shared/wire/wire_fwd.h"
 
 namespace Qel::Lumo::Shared {
 

@@ -5,8 +5,8 @@
 #include "ecs_world/fwd.h"
 #include "platform/assets/asset_fields.h"
 #include "platform/math/vector.h"
-#include "shared/simulation/identities.h"
-#include "shared/simulation/view_controller.h"
+#include "shared/foundation/identities.h"
+#include "shared/views/view_controller.h"
 
 namespace Qel::Platform {
 class SceneWorld;

@@ -4,15 +4,15 @@
 #include "ecs_world/reactive_system.h"
 #include "ecs_world/server_context.h"
 #include "shared/damage/health_components.h"
+#include "shared/entities/core_components.h"
+#include "shared/entities/log_utils.h"
 #include "shared/foundation/log.h"
 #include "shared/netcode/network_components.h"
 #include "shared/players/player_components.h"
 #include "shared/rules/dpm_ttl_statistics.h"
 #include "shared/rules/statistic_components.h"
-#include "shared/simulation/core_components.h"
-#include "shared/simulation/log_utils.h"
+#include "shared/services/time_service.h"
 #include "shared/simulation/server_game_pipeline.h"
-#include "shared/simulation/time_service.h"
 #include "shared/weapons/weapon_components.h"
 
 namespace Qel::Lumo::Shared {

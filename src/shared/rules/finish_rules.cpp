@@ -1,15 +1,15 @@
 #include "shared/rules/finish_rules.h"
 
 #include "ecs_world/server_context.h"
+#include "shared/entities/core_components.h"
 #include "shared/foundation/log.h"
 #include "shared/players/lifecycle_components.h"
 #include "shared/rules/beacons.h"
 #include "shared/rules/statistic_components.h"
-#include "shared/simulation/core_components.h"
-#include "shared/simulation/game_utils.h"
-#include "shared/simulation/team_utils.h"
-#include "shared/simulation/time_components.h"
-#include "shared/simulation/time_service.h"
+#include "shared/services/time_components.h"
+#include "shared/services/time_service.h"
+#include "shared/teams/game_utils.h"
+#include "shared/teams/team_utils.h"
 
 namespace Qel::Lumo::Shared {
 namespace {

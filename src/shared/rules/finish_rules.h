@@ -3,8 +3,8 @@
 #include "base/maybe.h"
 #include "ecs_world/fwd.h"
 #include "ecs_world/systems.h"
-#include "shared/simulation/event_processing.h"
-#include "shared/simulation/team.h"
+#include "shared/entities/event_processing.h"
+#include "shared/foundation/team.h"
 
 namespace Qel::Lumo::Shared {
 

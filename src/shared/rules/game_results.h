@@ -3,9 +3,9 @@
 #include "base/enum_names.h"
 #include "base/ordered_map.h"
 #include "meta_engine/model/keys.h"
+#include "shared/foundation/identities.h"
+#include "shared/foundation/team.h"
 #include "shared/namespaces.h"
-#include "shared/simulation/identities.h"
-#include "shared/simulation/team.h"
 
 namespace Qel::Lumo::Meta::Model {
 struct GameResultScoresSettings;

@@ -7,6 +7,7 @@
 #include "ecs_world/server_context.h"
 #include "platform/scene/scene_object.h"
 #include "shared/damage/boss_components.h"
+#include "shared/entities/core_components.h"
 #include "shared/foundation/log.h"
 #include "shared/netcode/gameplay_messages.h"
 #include "shared/netcode/srv_network_service.h"
@@ -15,7 +16,6 @@
 #include "shared/rules/beacons.h"
 #include "shared/rules/game_components.h"
 #include "shared/simulation/client_game_builder.h"
-#include "shared/simulation/core_components.h"
 #include "shared/simulation/server_game_pipeline.h"
 
 namespace Qel::Lumo::Shared {

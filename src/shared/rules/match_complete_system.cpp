@@ -4,11 +4,11 @@
 #include "ecs_world/client_context.h"
 #include "ecs_world/contexts.h"
 #include "ecs_world/server_context.h"
+#include "shared/entities/core_components.h"
 #include "shared/foundation/log.h"
 #include "shared/netcode/replication_components.h"
+#include "shared/netcode/srv_actor.h"
 #include "shared/rules/game_components.h"
-#include "shared/simulation/core_components.h"
-#include "shared/simulation/srv_actor.h"
 
 namespace Qel::Lumo::Shared {
 namespace {

@@ -1,8 +1,8 @@
 #include "shared/rules/statistic_components.h"
 
 #include "ecs_world/server_entity.h"
-#include "shared/netcode/wire_layout.h"
 #include "shared/players/player_components.h"
+#include "shared/wire/wire_layout.h"
 
 namespace Qel::Lumo::Shared {
 

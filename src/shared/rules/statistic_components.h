@@ -5,9 +5,9 @@
 #include "base/ordered_map.h"
 #include "ecs_world/fwd.h"
 #include "meta_engine/model/keys.h"
-#include "shared/netcode/wire_fwd.h"
-#include "shared/simulation/damage_source_info.h"
-#include "shared/simulation/identities.h"
+#include "shared/combat/damage_source_info.h"
+#include "shared/foundation/identities.h"
+#include "shared/wire/wire_fwd.h"
 
 namespace Qel::Lumo::Shared {
 

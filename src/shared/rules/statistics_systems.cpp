@@ -6,13 +6,13 @@
 #include "shared/abilities/activation_components.h"
 #include "shared/damage/damage_components.h"
 #include "shared/damage/health_components.h"
+#include "shared/entities/core_components.h"
+#include "shared/entities/entity_utils.h"
 #include "shared/players/lifecycle_components.h"
 #include "shared/players/player_components.h"
 #include "shared/rules/statistic_components.h"
-#include "shared/simulation/core_components.h"
-#include "shared/simulation/entity_utils.h"
-#include "shared/simulation/game_utils.h"
-#include "shared/simulation/time_service.h"
+#include "shared/services/time_service.h"
+#include "shared/teams/game_utils.h"
 
 namespace Qel::Lumo::Shared {
 namespace {

@@ -6,10 +6,10 @@
 #include "ecs_world/fwd.h"
 #include "ecs_world/systems.h"
 #include "meta_model/items/vezavid_boss.h"
-#include "shared/simulation/identities.h"
+#include "shared/foundation/identities.h"
+#include "shared/foundation/team.h"
+#include "shared/netcode/srv_actor.h"
 #include "shared/simulation/server_game_pipeline.h"
-#include "shared/simulation/srv_actor.h"
-#include "shared/simulation/team.h"
 
 namespace Qel::Lumo::Meta::Model {
 struct LumoGameConfig;

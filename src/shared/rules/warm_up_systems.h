@@ -2,7 +2,7 @@
 
 #include "ecs_world/reactive_system.h"
 #include "ecs_world/server_entity.h"
-#include "shared/simulation/event_processing.h"
+#include "shared/entities/event_processing.h"
 #include "shared/simulation/game_server_settings.h"
 
 namespace Qel::Lumo::Shared {

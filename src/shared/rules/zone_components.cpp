@@ -1,7 +1,7 @@
 #include "shared/rules/zone_components.h"
 
-#include "shared/netcode/wire_layout.h"
-#include "shared/simulation/team_utils.h"
+#include "shared/teams/team_utils.h"
+#include "shared/wire/wire_layout.h"
 
 namespace Qel::Lumo::Shared {
 

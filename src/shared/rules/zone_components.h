@@ -4,10 +4,10 @@
 
 #include "base/ordered_map.h"
 #include "platform/math/vector.h"
+#include "shared/foundation/team.h"
 #include "shared/namespaces.h"
-#include "shared/netcode/wire_fwd.h"
 #include "shared/rules/contest_zone_settings.h"
-#include "shared/simulation/team.h"
+#include "shared/wire/wire_fwd.h"
 
 namespace Qel::Lumo::Shared {
 

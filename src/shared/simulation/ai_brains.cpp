@@ -3,9 +3,9 @@
 #include "ecs_world/contexts.h"
 #include "ecs_world/server_context.h"
 #include "shared/bots/ai_components.h"
+#include "shared/entities/core_components.h"
+#include "shared/entities/log_utils.h"
 #include "shared/foundation/log.h"
-#include "shared/simulation/core_components.h"
-#include "shared/simulation/log_utils.h"
 
 namespace Qel::Lumo::Shared {
 namespace {

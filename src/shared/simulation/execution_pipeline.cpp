@@ -3,8 +3,8 @@
 #include <typeinfo>
 
 #include "base/type_name.h"
+#include "shared/entities/event_processing.h"
 #include "shared/foundation/log.h"
-#include "shared/simulation/event_processing.h"
 
 namespace Qel::Lumo::Shared {
 namespace {

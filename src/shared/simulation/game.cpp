@@ -6,11 +6,11 @@
 #include "ecs_world/contexts.h"
 #include "ecs_world/meta_context.h"
 #include "shared/damage/damage_zone_components.h"
+#include "shared/entities/core_components.h"
 #include "shared/netcode/replication_components.h"
+#include "shared/services/time_components.h"
+#include "shared/services/time_service.h"
 #include "shared/simulation/client_execution_pipeline.h"
-#include "shared/simulation/core_components.h"
-#include "shared/simulation/time_components.h"
-#include "shared/simulation/time_service.h"
 
 namespace Qel::Lumo::Shared {
 

@@ -7,8 +7,8 @@
 #include "base/date_time.h"
 #include "ecs_world/fwd.h"
 #include "meta_model/config/game_mode.h"
+#include "shared/foundation/identities.h"
 #include "shared/foundation/ids.h"
-#include "shared/simulation/identities.h"
 
 namespace Qel::Lumo::Shared {
 

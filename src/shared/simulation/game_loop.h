@@ -4,8 +4,8 @@
 #include <memory>
 
 #include "base/clock.h"
+#include "shared/services/time_service.h"
 #include "shared/simulation/server_execution_pipeline.h"
-#include "shared/simulation/time_service.h"
 
 namespace Qel::Lumo::Shared {
 

@@ -4,10 +4,10 @@
 
 #include "shared/matchmaking/matched_players_collection.h"
 #include "shared/netcode/srv_network_service.h"
+#include "shared/services/time_service.h"
 #include "shared/simulation/game_modes.h"
 #include "shared/simulation/game_server_state_manager.h"
 #include "shared/simulation/room.h"
-#include "shared/simulation/time_service.h"
 
 namespace Qel::Lumo::Shared {
 

@@ -5,9 +5,9 @@
 #include "platform/scene/scene_world.h"
 #include "shared/foundation/resource_paths.h"
 #include "shared/foundation/resources.h"
+#include "shared/loadout/character_description.h"
 #include "shared/players/meta_components.h"
 #include "shared/players/player_components.h"
-#include "shared/simulation/character_description.h"
 
 namespace Qel::Lumo::Shared {
 namespace {

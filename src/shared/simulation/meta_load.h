@@ -5,9 +5,9 @@
 #include "ecs_world/fwd.h"
 #include "ecs_world/systems.h"
 #include "shared/foundation/resource_handles.h"
+#include "shared/loadout/meta_id.h"
 #include "shared/simulation/client_execution_pipeline.h"
 #include "shared/simulation/client_game_builder.h"
-#include "shared/simulation/meta_id.h"
 
 namespace Qel::Lumo::Shared {
 

@@ -7,9 +7,9 @@
 #include "ecs_world/client_context.h"
 #include "ecs_world/contexts.h"
 #include "ecs_world/server_context.h"
-#include "shared/simulation/destroy_companion.h"
-#include "shared/simulation/performance_service.h"
-#include "shared/simulation/time_service.h"
+#include "shared/entities/destroy_companion.h"
+#include "shared/services/performance_service.h"
+#include "shared/services/time_service.h"
 
 namespace Qel::Lumo::Shared {
 namespace {

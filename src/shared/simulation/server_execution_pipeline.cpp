@@ -6,10 +6,10 @@
 #include "ecs_world/contexts.h"
 #include "ecs_world/server_context.h"
 #include "platform/services/metrics.h"
+#include "shared/entities/core_components.h"
 #include "shared/foundation/log.h"
 #include "shared/namespaces.h"
 #include "shared/rules/game_components.h"
-#include "shared/simulation/core_components.h"
 
 namespace Qel::Lumo::Shared {
 namespace {

@@ -5,10 +5,10 @@
 #include "ecs_world/meta_context.h"
 #include "ecs_world/server_context.h"
 #include "meta_model/config/lumo_game_config.h"
+#include "shared/entities/core_components.h"
 #include "shared/foundation/log.h"
 #include "shared/players/meta_components.h"
 #include "shared/players/player_components.h"
-#include "shared/simulation/core_components.h"
 
 namespace Qel::Lumo::Shared {
 namespace {

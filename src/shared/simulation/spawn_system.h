@@ -6,8 +6,8 @@
 #include "base/signal.h"
 #include "ecs_world/reactive_system.h"
 #include "ecs_world/server_entity.h"
+#include "shared/foundation/identities.h"
 #include "shared/namespaces.h"
-#include "shared/simulation/identities.h"
 #include "shared/simulation/server_game_pipeline.h"
 
 namespace Qel::Lumo::Meta::Model {

@@ -7,8 +7,8 @@
 #include "platform/math/geometry.h"
 #include "platform/math/vector.h"
 #include "shared/foundation/hierarchy_id.h"
-#include "shared/netcode/wire_fwd.h"
-#include "shared/simulation/identities.h"
+#include "shared/foundation/identities.h"
+#include "shared/wire/wire_fwd.h"
 
 namespace Qel::Lumo::Shared {
 

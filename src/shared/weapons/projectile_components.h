@@ -9,8 +9,8 @@
 #include "base/ordered_map.h"
 #include "platform/math/vector.h"
 #include "shared/foundation/any_ref.h"
-#include "shared/simulation/hit_scan_handle.h"
-#include "shared/simulation/identities.h"
+#include "shared/foundation/identities.h"
+#include "shared/targeting/hit_scan_handle.h"
 #include "shared/weapons/weapon_values.h"
 
 namespace Qel::Platform {

@@ -2,7 +2,7 @@
 
 #include "ecs_world/fwd.h"
 #include "meta_model/items/slot_number.h"
-#include "shared/simulation/event_processing.h"
+#include "shared/entities/event_processing.h"
 #include "shared/simulation/server_game_pipeline.h"
 #include "shared/weapons/weapon_components.h"
 

@@ -5,7 +5,7 @@
 #include "base/maybe.h"
 #include "ecs_world/fwd.h"
 #include "ecs_world/systems.h"
-#include "shared/simulation/identities.h"
+#include "shared/foundation/identities.h"
 
 namespace Qel::Lumo::Shared {
 

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "shared/simulation/weapon_attributes.h"
+#include "shared/loadout/weapon_attributes.h"
 #include "shared/weapons/weapon_values.h"
 
 namespace Qel::Lumo::Shared {

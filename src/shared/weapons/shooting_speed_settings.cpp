@@ -2,7 +2,7 @@
 
 #include "base/text.h"
 #include "meta_model/config/bundle_companion.h"
-#include "shared/simulation/game_layers.h"
+#include "shared/views/game_layers.h"
 #include "shared/weapons/settings_choice.h"
 
 namespace Qel::Lumo::Shared {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shared/simulation/weapon_attributes.h"
+#include "shared/loadout/weapon_attributes.h"
 #include "shared/weapons/weapon_values.h"
 
 namespace Qel::Lumo::Shared {

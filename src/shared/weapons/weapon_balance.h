@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "ecs_world/fwd.h"
-#include "shared/simulation/identities.h"
+#include "shared/foundation/identities.h"
 #include "shared/weapons/balance_components.h"
 #include "shared/weapons/shooting_defaults.h"
 

@@ -15,9 +15,9 @@
 #include "meta_model/items/perk_levels.h"
 #include "platform/math/vector.h"
 #include "shared/foundation/any_ref.h"
-#include "shared/netcode/wire_fwd.h"
-#include "shared/simulation/identities.h"
+#include "shared/foundation/identities.h"
 #include "shared/weapons/aim_components.h"
+#include "shared/wire/wire_fwd.h"
 
 namespace Qel::Lumo::Shared {
 

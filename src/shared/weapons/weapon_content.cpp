@@ -1,9 +1,9 @@
 #include "shared/weapons/weapon_content.h"
 
+#include "shared/views/weapon_slot.h"
 #include "shared/weapons/effects/particle_effect.h"
 #include "shared/weapons/projectiles/projectile_settings.h"
 #include "shared/weapons/weapon_meta_data.h"
-#include "shared/weapons/weapon_slot.h"
 
 namespace Qel::Lumo::Shared {
 

@@ -8,9 +8,9 @@
 #include "shared/foundation/resource_paths.h"
 #include "shared/foundation/resources.h"
 #include "shared/players/meta_components.h"
+#include "shared/views/weapon_views.h"
 #include "shared/weapons/weapon_balance.h"
 #include "shared/weapons/weapon_components.h"
-#include "shared/weapons/weapon_views.h"
 
 namespace Qel::Lumo::Shared {
 namespace {

@@ -3,7 +3,7 @@
 #include "ecs_world/client_context.h"
 #include "ecs_world/contexts.h"
 #include "platform/math/scalar.h"
-#include "shared/simulation/time_service.h"
+#include "shared/services/time_service.h"
 #include "shared/weapons/balance_components.h"
 
 namespace Qel::Lumo::Shared {

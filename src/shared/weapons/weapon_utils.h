@@ -5,8 +5,8 @@
 #include "base/maybe.h"
 #include "ecs_world/fwd.h"
 #include "platform/math/vector.h"
+#include "shared/foundation/identities.h"
 #include "shared/namespaces.h"
-#include "shared/simulation/identities.h"
 
 namespace Qel::Lumo::Shared {
 

@@ -6,8 +6,8 @@
 #include "base/maybe.h"
 #include "platform/math/curve.h"
 #include "platform/math/vector.h"
-#include "shared/simulation/area_damage.h"
-#include "shared/simulation/identities.h"
+#include "shared/combat/area_damage.h"
+#include "shared/foundation/identities.h"
 
 namespace Qel::Lumo::Shared {
 

@@ -7,7 +7,7 @@
 #include "ecs_world/contexts.h"
 #include "meta_engine/gateway_client/ping/udp_ping_client.h"
 #include "platform/support/test_socket.h"
-#include "shared/simulation/srv_actor.h"
+#include "shared/netcode/srv_actor.h"
 #include "support/log_guard.h"
 
 namespace Qel::Lumo::Backend {

@@ -5,7 +5,7 @@
 #include "client/support/running_game.h"
 #include "ecs_world/contexts.h"
 #include "ecs_world/server_context.h"
-#include "shared/simulation/core_components.h"
+#include "shared/entities/core_components.h"
 #include "support/log_guard.h"
 
 namespace Qel::Lumo::Client {

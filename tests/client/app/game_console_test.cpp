@@ -3,12 +3,12 @@
 #include "client/support/running_battle.h"
 #include "platform/services/console_commands.h"
 #include "shared/damage/health_components.h"
+#include "shared/entities/core_components.h"
+#include "shared/netcode/srv_actor.h"
 #include "shared/players/player_components.h"
 #include "shared/rules/game_components.h"
 #include "shared/rules/zone_components.h"
-#include "shared/simulation/core_components.h"
 #include "shared/simulation/room.h"
-#include "shared/simulation/srv_actor.h"
 
 namespace Qel::Lumo::Client {
 namespace {

@@ -6,7 +6,7 @@
 #include "platform/ui/controls/input_field.h"
 #include "platform/ui/controls/slider.h"
 #include "platform/ui/label.h"
-#include "shared/simulation/game_room_info.h"
+#include "shared/matchmaking/game_room_info.h"
 
 namespace Qel::Lumo::Client {
 namespace {

@@ -1,7 +1,7 @@
-#include "client/lobby/guidance/meta_tutorial.h"
 #include "client/lobby/hangar/tokens_info.h"
 #include "client/meta/match_making_service.h"
 #include "client/meta/player_queries.h"
+#include "client/screens/meta_tutorial.h"
 #include "client/support/running_game.h"
 #include "meta_model/economy/lumo_player.h"
 #include "meta_model/economy/price.h"

@@ -2,7 +2,7 @@
 
 #include "client/analytics/meta_events_forwarder.h"
 #include "client/gui/registry/gui_map.h"
-#include "client/meta/attention_marker_service.h"
+#include "client/lobby/guidance/attention_marker_service.h"
 #include "client/meta/player_queries.h"
 #include "client/meta/wallet_cache.h"
 #include "client/support/running_game.h"

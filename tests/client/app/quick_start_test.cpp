@@ -1,8 +1,8 @@
 #include "client/app/quick_start.h"
 #include "client/support/running_game.h"
 #include "platform/input/screen.h"
+#include "shared/matchmaking/game_room_info.h"
 #include "shared/netcode/network_peer.h"
-#include "shared/simulation/game_room_info.h"
 #include "support/throws.h"
 
 namespace Qel::Lumo::Client {

@@ -28,10 +28,10 @@
 #include "platform/services/mobile_services.h"
 #include "platform/services/preferences.h"
 #include "platform/services/url_opener.h"
+#include "shared/matchmaking/game_room_info.h"
 #include "shared/rules/game_components.h"
-#include "shared/simulation/game_room_info.h"
-#include "shared/simulation/game_utils.h"
 #include "shared/simulation/room.h"
+#include "shared/teams/game_utils.h"
 #include "support/throws.h"
 
 namespace Qel::Lumo::Client {

@@ -1,7 +1,7 @@
 #include <gmock/gmock.h>
 
-#include "client/lobby/main/subscription_calendar_extensions.h"
 #include "client/meta/player_queries.h"
+#include "client/meta/subscription_calendar_extensions.h"
 #include "client/support/offline_player.h"
 #include "meta_model/commands/cheat_commands.h"
 #include "meta_model/economy/lumo_player.h"

@@ -1,7 +1,7 @@
 #include <gmock/gmock.h>
 
 #include "client/lobby/flow/forgotten_quest_rewards.h"
-#include "client/lobby/flow/reward_screens_queue.h"
+#include "client/screens/reward_screens_queue.h"
 #include "client/support/offline_player.h"
 #include "client/support/runtime.h"
 #include "meta_model/commands/cheat_commands.h"

@@ -1,6 +1,6 @@
 #include "client/gui/binding/model_components.h"
 #include "client/lobby/flow/lobby_content.h"
-#include "client/lobby/guidance/content_highlight_controller.h"
+#include "client/screens/content_highlight_controller.h"
 #include "client/support/gui_stage.h"
 
 namespace Qel::Lumo::Client {

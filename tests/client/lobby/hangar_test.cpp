@@ -1,5 +1,5 @@
+#include "client/app/lobby_container.h"
 #include "client/app/states/lobby_state.h"
-#include "client/battle/camera_render/camera_manager.h"
 #include "client/battle/combat_views/sounds/sound_map.h"
 #include "client/core/settings/view_settings.h"
 #include "client/gui/binding/componented_view.h"
@@ -8,12 +8,12 @@
 #include "client/gui/registry/gui_map.h"
 #include "client/lobby/flow/faction_view_service.h"
 #include "client/lobby/flow/hangar_model.h"
-#include "client/lobby/flow/lobby_container.h"
 #include "client/lobby/flow/lobby_fsm.h"
 #include "client/lobby/hangar/hangar_view_controller.h"
 #include "client/lobby/hangar/meta_character_view.h"
 #include "client/lobby/shops/currency_shop_view_service.h"
 #include "client/meta/player_queries.h"
+#include "client/scene/camera_manager.h"
 #include "client/support/running_battle.h"
 #include "meta_model/commands/cheat_commands.h"
 #include "meta_model/commands/hangar_commands.h"
@@ -24,7 +24,7 @@
 #include "platform/support/ui_driver.h"
 #include "platform/ui/label.h"
 #include "platform/ui/rect_transform.h"
-#include "shared/simulation/game_layers.h"
+#include "shared/views/game_layers.h"
 
 namespace Qel::Lumo::Client {
 namespace {

@@ -1,6 +1,6 @@
 #include <gmock/gmock.h>
 
-#include "client/lobby/guidance/content_highlight_controller.h"
+#include "client/screens/content_highlight_controller.h"
 #include "support/throws.h"
 
 namespace Qel::Lumo::Client {

@@ -1,8 +1,8 @@
 #include <gmock/gmock.h>
 
-#include "client/lobby/main/quest_queries.h"
 #include "client/meta/player_providers.h"
 #include "client/meta/player_storage.h"
+#include "client/screens/quest_queries.h"
 #include "client/support/offline_player.h"
 #include "meta_model/commands/cheat_commands.h"
 #include "meta_model/economy/lumo_player.h"

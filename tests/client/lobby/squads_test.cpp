@@ -1,11 +1,11 @@
 #include "base/clock.h"
+#include "client/app/lobby_container.h"
 #include "client/app/states/lobby_state.h"
 #include "client/gui/binding/componented_view.h"
 #include "client/gui/binding/model_components.h"
 #include "client/gui/core/gui_manager_companion.h"
 #include "client/gui/registry/gui_map.h"
 #include "client/gui/registry/player_icon_provider.h"
-#include "client/lobby/flow/lobby_container.h"
 #include "client/lobby/flow/lobby_fsm.h"
 #include "client/lobby/main/squad_debug_dialog.h"
 #include "client/lobby/main/squad_dialogs.h"
@@ -20,8 +20,8 @@
 #include "platform/ui/label.h"
 #include "platform/ui/text/rich_text.h"
 #include "platform/ui/theme.h"
+#include "shared/matchmaking/game_room_info.h"
 #include "shared/matchmaking/squads/squad_member_data_key.h"
-#include "shared/simulation/game_room_info.h"
 
 namespace Qel::Lumo::Client {
 namespace {

@@ -13,10 +13,10 @@
 #include "meta_engine/support/test_rules.h"
 #include "platform/support/udp_relay.h"
 #include "shared/damage/hit_components.h"
-#include "shared/netcode/bit_buffer_serializer.h"
 #include "shared/netcode/entity_stream.h"
 #include "shared/netcode/join_messages.h"
 #include "shared/netcode/state_parts.h"
+#include "shared/wire/bit_buffer_serializer.h"
 #include "support/throws.h"
 
 namespace Qel::Lumo::Client {

@@ -6,11 +6,11 @@
 #include "platform/input/screen.h"
 #include "platform/support/virtual_desktop.h"
 #include "platform/window/display.h"
+#include "shared/entities/core_components.h"
+#include "shared/motion/character_utils.h"
 #include "shared/physics/transform_components.h"
-#include "shared/simulation/character_utils.h"
-#include "shared/simulation/core_components.h"
-#include "shared/simulation/game_utils.h"
-#include "shared/simulation/sight.h"
+#include "shared/targeting/sight.h"
+#include "shared/teams/game_utils.h"
 #include "shared/weapons/weapon_components.h"
 
 namespace Qel::Lumo::Client {

@@ -1,6 +1,6 @@
 #include "client/app/finish_game_service.h"
-#include "client/battle/camera_render/camera_manager.h"
 #include "client/lobby/hangar/meta_view_components.h"
+#include "client/scene/camera_manager.h"
 #include "client/support/battle_screens.h"
 #include "ecs_world/server_context.h"
 #include "meta_model/economy/lumo_player.h"
@@ -12,9 +12,9 @@
 #include "platform/ui/controls/control.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_system.h"
+#include "shared/entities/core_components.h"
 #include "shared/players/player_components.h"
 #include "shared/rules/game_results.h"
-#include "shared/simulation/core_components.h"
 
 namespace Qel::Lumo::Client {
 namespace {

@@ -5,8 +5,8 @@
 #include "ecs_world/server_context.h"
 #include "platform/input/input.h"
 #include "shared/abilities/abilities.h"
-#include "shared/simulation/core_components.h"
-#include "shared/simulation/damage_utils.h"
+#include "shared/combat/damage_utils.h"
+#include "shared/entities/core_components.h"
 #include "shared/simulation/room.h"
 
 namespace Qel::Lumo::Client {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "client/support/duel.h"
-#include "shared/simulation/damage_types.h"
+#include "shared/combat/damage_types.h"
 
 namespace Qel::Lumo::Client {
 

@@ -6,8 +6,8 @@
 #include "meta_model/economy/lumo_player.h"
 #include "platform/ui/label.h"
 #include "shared/rules/game_components.h"
+#include "shared/services/time_components.h"
 #include "shared/simulation/room.h"
-#include "shared/simulation/time_components.h"
 
 namespace Qel::Lumo::Client {
 

@@ -2,7 +2,7 @@
 
 #include "client/gui/registry/gui_map.h"
 #include "client/support/running_battle.h"
-#include "shared/simulation/team.h"
+#include "shared/foundation/team.h"
 
 namespace Qel::Lumo::Client {
 

@@ -9,7 +9,7 @@
 #include "platform/assets/assets.h"
 #include "platform/support/content_sandbox.h"
 #include "platform/support/ui_driver.h"
-#include "shared/simulation/sound_service.h"
+#include "shared/services/sound_service.h"
 #include "support/log_guard.h"
 
 namespace Qel::Lumo::Client {

@@ -1,15 +1,15 @@
 #include "client/support/road.h"
 
+#include "client/app/lobby_container.h"
 #include "client/app/states/lobby_state.h"
 #include "client/core/localization/localization_manager.h"
-#include "client/lobby/flow/lobby_container.h"
-#include "client/lobby/flow/reward_screens_queue.h"
 #include "client/meta/match_making_service.h"
+#include "client/screens/reward_screens_queue.h"
 #include "meta_model/economy/lumo_player.h"
 #include "platform/ui/controls/control.h"
 #include "platform/ui/label.h"
 #include "shared/foundation/faction_type.h"
-#include "shared/simulation/game_room_info.h"
+#include "shared/matchmaking/game_room_info.h"
 
 namespace Qel::Lumo::Client {
 

@@ -5,6 +5,8 @@
 #include "ecs_world/server_context.h"
 #include "meta_model/support/shipped_config.h"
 #include "shared/bots/ai_components.h"
+#include "shared/entities/core_components.h"
+#include "shared/input/input_components.h"
 #include "shared/physics/carrying_systems.h"
 #include "shared/physics/dynamic_environment.h"
 #include "shared/physics/environment_components.h"
@@ -14,10 +16,8 @@
 #include "shared/physics/travolator_zone.h"
 #include "shared/players/player_components.h"
 #include "shared/simulation/client_game_builder.h"
-#include "shared/simulation/core_components.h"
-#include "shared/simulation/input_components.h"
 #include "shared/simulation/processes.h"
-#include "shared/simulation/view_components.h"
+#include "shared/views/view_components.h"
 
 namespace Qel::Testing {
 

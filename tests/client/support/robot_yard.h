@@ -8,9 +8,9 @@
 #include "platform/assets/assets.h"
 #include "platform/scene/scene_world.h"
 #include "platform/support/content_sandbox.h"
-#include "shared/simulation/connection_quality.h"
-#include "shared/simulation/time_service.h"
-#include "shared/simulation/view_controller.h"
+#include "shared/netcode/connection_quality.h"
+#include "shared/services/time_service.h"
+#include "shared/views/view_controller.h"
 #include "support/log_guard.h"
 
 namespace Qel::Testing {

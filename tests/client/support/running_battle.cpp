@@ -7,15 +7,15 @@
 #include "client/meta/match_making_service.h"
 #include "meta_model/economy/lumo_player.h"
 #include "platform/graphics/camera.h"
+#include "shared/camera/camera.h"
+#include "shared/combat/kill_utils.h"
+#include "shared/entities/core_components.h"
 #include "shared/netcode/cheat_messages.h"
 #include "shared/netcode/gameplay_messages.h"
 #include "shared/players/player_components.h"
 #include "shared/rules/game_results.h"
-#include "shared/simulation/camera.h"
-#include "shared/simulation/core_components.h"
-#include "shared/simulation/game_utils.h"
-#include "shared/simulation/kill_utils.h"
 #include "shared/simulation/room.h"
+#include "shared/teams/game_utils.h"
 
 namespace Qel::Lumo::Client {
 

@@ -6,7 +6,7 @@
 #include "ecs_world/server_context.h"
 #include "platform/input/input.h"
 #include "platform/support/content_sandbox.h"
-#include "shared/simulation/game_room_info.h"
+#include "shared/matchmaking/game_room_info.h"
 
 namespace Qel::Lumo::Shared {
 class Room;

@@ -5,12 +5,12 @@
 #include "shared/abilities/drop_item_components.h"
 #include "shared/abilities/server_activation.h"
 #include "shared/bots/ai_components.h"
+#include "shared/entities/entity_utils.h"
+#include "shared/input/input_components.h"
+#include "shared/loadout/ability_description.h"
+#include "shared/loadout/cooldown.h"
 #include "shared/netcode/replication_components.h"
-#include "shared/simulation/ability_description.h"
 #include "shared/simulation/client_execution_pipeline.h"
-#include "shared/simulation/cooldown.h"
-#include "shared/simulation/entity_utils.h"
-#include "shared/simulation/input_components.h"
 #include "shared/support/test_room.h"
 
 namespace Qel::Lumo::Shared {

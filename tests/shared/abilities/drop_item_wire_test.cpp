@@ -1,7 +1,7 @@
 #include "base/exceptions.h"
 #include "ecs_world/component_type.h"
 #include "shared/abilities/drop_item_components.h"
-#include "shared/netcode/bit_buffer_serializer.h"
+#include "shared/wire/bit_buffer_serializer.h"
 
 namespace Qel::Lumo::Shared {
 namespace {

@@ -5,15 +5,15 @@
 #include "platform/physics/physics_world.h"
 #include "platform/support/test_world.h"
 #include "shared/bots/visibility_systems.h"
+#include "shared/entities/core_components.h"
 #include "shared/players/lifecycle_components.h"
 #include "shared/players/player_components.h"
+#include "shared/services/time_service.h"
 #include "shared/simulation/client_execution_pipeline.h"
-#include "shared/simulation/core_components.h"
-#include "shared/simulation/hit_scans_service.h"
-#include "shared/simulation/time_service.h"
-#include "shared/simulation/view_components.h"
-#include "shared/simulation/view_controller.h"
-#include "shared/simulation/visibility.h"
+#include "shared/targeting/hit_scans_service.h"
+#include "shared/targeting/visibility.h"
+#include "shared/views/view_components.h"
+#include "shared/views/view_controller.h"
 
 namespace Qel::Lumo::Shared {
 namespace {

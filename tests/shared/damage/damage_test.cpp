@@ -2,6 +2,7 @@
 
 #include "meta_model/support/shipped_config.h"
 #include "shared/bots/ai_components.h"
+#include "shared/combat/damage_utils.h"
 #include "shared/damage/deferred_damage_system.h"
 #include "shared/damage/dot_effects.h"
 #include "shared/damage/effect_states.h"
@@ -9,10 +10,9 @@
 #include "shared/netcode/replication_components.h"
 #include "shared/players/lifecycle_components.h"
 #include "shared/players/meta_components.h"
-#include "shared/simulation/damage_utils.h"
-#include "shared/simulation/shooting_manager.h"
-#include "shared/simulation/time_systems.h"
+#include "shared/services/time_systems.h"
 #include "shared/support/combat_world.h"
+#include "shared/targeting/shooting_manager.h"
 
 namespace Qel::Lumo::Shared {
 namespace {

@@ -6,11 +6,11 @@
 #include "ecs_world/meta_context.h"
 #include "shared/damage/damage_zones.h"
 #include "shared/damage/health_components.h"
-#include "shared/netcode/mem_stream_serializer.h"
+#include "shared/entities/core_components.h"
 #include "shared/players/meta_components.h"
-#include "shared/simulation/core_components.h"
 #include "shared/support/test_room.h"
 #include "shared/weapons/weapon_components.h"
+#include "shared/wire/mem_stream_serializer.h"
 
 namespace Qel::Lumo::Shared {
 namespace {

@@ -4,9 +4,9 @@
 #include "shared/damage/agro_components.h"
 #include "shared/damage/damage_components.h"
 #include "shared/damage/health_components.h"
+#include "shared/entities/event_processing.h"
 #include "shared/physics/transform_components.h"
-#include "shared/simulation/event_processing.h"
-#include "shared/simulation/time_systems.h"
+#include "shared/services/time_systems.h"
 #include "shared/support/test_room.h"
 
 namespace Qel::Lumo::Shared {

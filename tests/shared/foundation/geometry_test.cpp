@@ -1,9 +1,9 @@
 #include "platform/support/test_world.h"
 #include "shared/foundation/engine_json_converters.h"
-#include "shared/foundation/hierarchy.h"
 #include "shared/foundation/job_raycasts.h"
 #include "shared/foundation/math_utils.h"
-#include "shared/simulation/view_controller.h"
+#include "shared/views/hierarchy.h"
+#include "shared/views/view_controller.h"
 
 namespace Qel::Lumo::Shared {
 namespace {

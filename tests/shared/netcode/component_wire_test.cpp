@@ -11,15 +11,15 @@
 #include "shared/abilities/cooldown_components.h"
 #include "shared/damage/health_components.h"
 #include "shared/damage/hit_components.h"
-#include "shared/netcode/bit_buffer_serializer.h"
+#include "shared/entities/core_components.h"
+#include "shared/entities/replication_utils.h"
 #include "shared/netcode/replication_components.h"
 #include "shared/netcode/replication_scheme.h"
-#include "shared/netcode/replication_utils.h"
-#include "shared/netcode/wire_layout.h"
 #include "shared/physics/transform_components.h"
 #include "shared/rules/game_components.h"
 #include "shared/rules/zone_components.h"
-#include "shared/simulation/core_components.h"
+#include "shared/wire/bit_buffer_serializer.h"
+#include "shared/wire/wire_layout.h"
 
 namespace Qel::Lumo::Shared {
 namespace {

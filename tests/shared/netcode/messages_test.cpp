@@ -1,6 +1,7 @@
 #include "ecs_world/client_context.h"
 #include "ecs_world/contexts.h"
 #include "ecs_world/network_context.h"
+#include "shared/entities/core_components.h"
 #include "shared/foundation/lumo_exception.h"
 #include "shared/netcode/cheat_messages.h"
 #include "shared/netcode/gameplay_messages.h"
@@ -9,8 +10,7 @@
 #include "shared/netcode/network_components.h"
 #include "shared/netcode/network_message_map.h"
 #include "shared/netcode/system_events.h"
-#include "shared/simulation/core_components.h"
-#include "shared/simulation/time_service.h"
+#include "shared/services/time_service.h"
 #include "support/log_guard.h"
 
 namespace Qel::Lumo::Shared {

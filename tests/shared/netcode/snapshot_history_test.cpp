@@ -7,14 +7,14 @@
 #include "ecs_world/contexts.h"
 #include "ecs_world/server_context.h"
 #include "shared/damage/health_components.h"
-#include "shared/netcode/bit_buffer_serializer.h"
+#include "shared/entities/core_components.h"
+#include "shared/entities/replication_utils.h"
 #include "shared/netcode/entity_stream.h"
 #include "shared/netcode/replication_components.h"
-#include "shared/netcode/replication_utils.h"
 #include "shared/netcode/snapshot_history.h"
 #include "shared/physics/transform_components.h"
 #include "shared/players/player_components.h"
-#include "shared/simulation/core_components.h"
+#include "shared/wire/bit_buffer_serializer.h"
 #include "support/log_guard.h"
 
 namespace Qel::Lumo::Shared {

@@ -3,8 +3,8 @@
 #include "base/exceptions.h"
 #include "base/lz4.h"
 #include "base/random.h"
-#include "shared/netcode/bit_buffer_serializer.h"
 #include "shared/netcode/state_parts.h"
+#include "shared/wire/bit_buffer_serializer.h"
 #include "support/log_guard.h"
 
 namespace Qel::Lumo::Shared {

@@ -4,6 +4,9 @@
 #include "ecs_world/server_context.h"
 #include "platform/support/test_world.h"
 #include "shared/bots/ai_components.h"
+#include "shared/entities/core_components.h"
+#include "shared/motion/move_behaviour.h"
+#include "shared/netcode/connection_quality.h"
 #include "shared/netcode/interpolation_manager.h"
 #include "shared/netcode/join_messages.h"
 #include "shared/netcode/network_components.h"
@@ -14,12 +17,9 @@
 #include "shared/physics/transform_components.h"
 #include "shared/simulation/client_execution_pipeline.h"
 #include "shared/simulation/client_game_builder.h"
-#include "shared/simulation/connection_quality.h"
-#include "shared/simulation/core_components.h"
-#include "shared/simulation/move_behaviour.h"
-#include "shared/simulation/physics_view.h"
-#include "shared/simulation/view_components.h"
-#include "shared/simulation/view_controller.h"
+#include "shared/views/physics_view.h"
+#include "shared/views/view_components.h"
+#include "shared/views/view_controller.h"
 
 namespace Qel::Lumo::Shared {
 namespace {

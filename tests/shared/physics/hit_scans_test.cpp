@@ -2,8 +2,8 @@
 #include "platform/physics/colliders.h"
 #include "platform/physics/physics_world.h"
 #include "platform/support/test_world.h"
-#include "shared/simulation/hit_scans_service.h"
-#include "shared/simulation/physics_utils.h"
+#include "shared/motion/physics_utils.h"
+#include "shared/targeting/hit_scans_service.h"
 
 namespace Qel::Lumo::Shared {
 namespace {

@@ -1,10 +1,10 @@
 #include "shared/bots/ai_components.h"
+#include "shared/motion/move_behaviour.h"
+#include "shared/motion/speed_factors.h"
 #include "shared/netcode/gameplay_messages.h"
 #include "shared/physics/environment_components.h"
-#include "shared/simulation/move_behaviour.h"
-#include "shared/simulation/speed_factors.h"
-#include "shared/simulation/view_components.h"
 #include "shared/support/test_room.h"
+#include "shared/views/view_components.h"
 
 namespace Qel::Lumo::Shared {
 namespace {

@@ -2,14 +2,14 @@
 #include "ecs_world/contexts.h"
 #include "platform/support/test_world.h"
 #include "shared/bots/ai_controller.h"
+#include "shared/entities/core_components.h"
+#include "shared/entities/destroy_companion.h"
 #include "shared/players/client_lifecycle_systems.h"
 #include "shared/players/lifecycle_components.h"
-#include "shared/simulation/core_components.h"
-#include "shared/simulation/destroy_companion.h"
-#include "shared/simulation/time_components.h"
-#include "shared/simulation/view_components.h"
-#include "shared/simulation/view_controller.h"
-#include "shared/simulation/view_service.h"
+#include "shared/services/time_components.h"
+#include "shared/views/view_components.h"
+#include "shared/views/view_controller.h"
+#include "shared/views/view_service.h"
 
 namespace Qel::Lumo::Shared {
 namespace {

@@ -2,13 +2,13 @@
 #include "ecs_world/contexts.h"
 #include "ecs_world/events_context.h"
 #include "ecs_world/server_context.h"
+#include "shared/entities/core_components.h"
+#include "shared/entities/event_processing.h"
 #include "shared/players/drop_team_components.h"
 #include "shared/players/player_components.h"
 #include "shared/players/role_systems.h"
 #include "shared/rules/game_components.h"
 #include "shared/simulation/client_execution_pipeline.h"
-#include "shared/simulation/core_components.h"
-#include "shared/simulation/event_processing.h"
 #include "support/log_guard.h"
 
 namespace Qel::Lumo::Shared {

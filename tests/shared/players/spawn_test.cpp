@@ -1,15 +1,15 @@
 #include "meta_model/config/lumo_game_config.h"
 #include "platform/services/metrics.h"
 #include "shared/bots/ai_components.h"
+#include "shared/combat/kill_utils.h"
 #include "shared/damage/health_components.h"
+#include "shared/entities/destroy_companion.h"
+#include "shared/loadout/cooldown.h"
 #include "shared/netcode/cheat_messages.h"
 #include "shared/netcode/gameplay_messages.h"
 #include "shared/physics/transform_components.h"
 #include "shared/players/lifecycle_components.h"
 #include "shared/players/meta_components.h"
-#include "shared/simulation/cooldown.h"
-#include "shared/simulation/destroy_companion.h"
-#include "shared/simulation/kill_utils.h"
 #include "shared/support/test_room.h"
 
 namespace Qel::Lumo::Shared {

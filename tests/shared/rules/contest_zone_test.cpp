@@ -3,6 +3,7 @@
 #include "ecs_world/client_context.h"
 #include "ecs_world/meta_context.h"
 #include "shared/damage/damage_zones.h"
+#include "shared/entities/core_components.h"
 #include "shared/netcode/cheat_messages.h"
 #include "shared/physics/environment_components.h"
 #include "shared/physics/transform_components.h"
@@ -11,10 +12,9 @@
 #include "shared/rules/beacon_components.h"
 #include "shared/rules/contest_zone.h"
 #include "shared/rules/zone_components.h"
-#include "shared/simulation/core_components.h"
-#include "shared/simulation/time_components.h"
-#include "shared/simulation/view_components.h"
+#include "shared/services/time_components.h"
 #include "shared/support/test_room.h"
+#include "shared/views/view_components.h"
 
 namespace Qel::Lumo::Shared {
 namespace {

@@ -2,16 +2,16 @@
 
 #include "ecs_world/client_context.h"
 #include "ecs_world/meta_context.h"
+#include "shared/combat/kill_utils.h"
 #include "shared/damage/boss_components.h"
 #include "shared/damage/health_components.h"
+#include "shared/entities/core_components.h"
 #include "shared/netcode/gameplay_messages.h"
 #include "shared/physics/transform_components.h"
 #include "shared/players/lifecycle_components.h"
 #include "shared/players/meta_components.h"
 #include "shared/rules/beacon_components.h"
 #include "shared/rules/game_components.h"
-#include "shared/simulation/core_components.h"
-#include "shared/simulation/kill_utils.h"
 #include "shared/support/test_room.h"
 
 namespace Qel::Lumo::Shared {

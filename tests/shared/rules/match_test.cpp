@@ -4,6 +4,8 @@
 #include "meta_model/commands/player_commands.h"
 #include "meta_model/config/lumo_game_config.h"
 #include "shared/bots/ai_components.h"
+#include "shared/combat/damage_utils.h"
+#include "shared/combat/kill_utils.h"
 #include "shared/damage/health_components.h"
 #include "shared/netcode/cheat_messages.h"
 #include "shared/netcode/gameplay_messages.h"
@@ -17,11 +19,9 @@
 #include "shared/rules/dpm_ttl_statistics.h"
 #include "shared/rules/statistic_components.h"
 #include "shared/rules/zone_components.h"
-#include "shared/simulation/damage_utils.h"
-#include "shared/simulation/game_utils.h"
-#include "shared/simulation/kill_utils.h"
-#include "shared/simulation/time_components.h"
+#include "shared/services/time_components.h"
 #include "shared/support/test_room.h"
+#include "shared/teams/game_utils.h"
 #include "shared/weapons/weapon_components.h"
 
 namespace Qel::Lumo::Shared {

@@ -2,7 +2,7 @@
 
 #include "ecs_world/client_context.h"
 #include "ecs_world/contexts.h"
-#include "shared/simulation/hit_scan_handle.h"
+#include "shared/targeting/hit_scan_handle.h"
 #include "shared/weapons/projectile_components.h"
 #include "shared/weapons/projectiles/projectile_flight.h"
 

@@ -5,9 +5,9 @@
 #include "ecs_world/fwd.h"
 #include "platform/services/di_container.h"
 #include "shared/foundation/processes.h"
+#include "shared/foundation/team.h"
 #include "shared/netcode/network_peer.h"
 #include "shared/rules/game_results.h"
-#include "shared/simulation/team.h"
 
 namespace Qel::Lumo::Shared {
 class IBotManager;

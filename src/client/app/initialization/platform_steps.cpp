@@ -14,7 +14,7 @@
 #include "meta_model/economy/lumo_player.h"
 #include "platform/services/retry.h"
 #include "platform/services/url_opener.h"
-#include "shared/simulation/sound_service.h"
+#include "shared/services/sound_service.h"
 
 namespace Qel::Lumo::Client {
 namespace {

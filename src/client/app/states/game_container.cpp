@@ -4,7 +4,6 @@
 #include "client/app/console/game_console.h"
 #include "client/app/launch_options.h"
 #include "client/app/states/fight_templates.h"
-#include "client/battle/camera_render/camera_manager.h"
 #include "client/battle/game/battle_hud_service.h"
 #include "client/battle/game/battle_settings.h"
 #include "client/battle/game/client_bots.h"
@@ -20,8 +19,9 @@
 #include "client/core/settings/player_settings.h"
 #include "client/core/utils/platform_helper.h"
 #include "client/gui/core/gui_manager.h"
-#include "client/lobby/guidance/meta_tutorial.h"
 #include "client/meta/player_facade.h"
+#include "client/scene/camera_manager.h"
+#include "client/screens/meta_tutorial.h"
 #include "ecs_world/client_context.h"
 #include "ecs_world/contexts.h"
 #include "meta_model/economy/lumo_player.h"
@@ -30,11 +30,11 @@
 #include "shared/foundation/log.h"
 #include "shared/foundation/lumo_exception.h"
 #include "shared/foundation/resources.h"
+#include "shared/matchmaking/game_room_info.h"
 #include "shared/rules/client_match_systems.h"
-#include "shared/simulation/game_room_info.h"
+#include "shared/services/service_components.h"
+#include "shared/services/sound_service.h"
 #include "shared/simulation/game_server_client.h"
-#include "shared/simulation/service_components.h"
-#include "shared/simulation/sound_service.h"
 
 namespace Qel::Lumo::Client {
 namespace {

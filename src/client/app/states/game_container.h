@@ -3,8 +3,8 @@
 #include "client/app/containers.h"
 #include "client/app/finish_game_service.h"
 #include "ecs_world/fwd.h"
+#include "shared/input/input_events.h"
 #include "shared/netcode/network_peer.h"
-#include "shared/simulation/input_events.h"
 
 namespace Qel::Lumo::Client {
 

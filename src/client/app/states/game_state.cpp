@@ -13,8 +13,8 @@
 #include "platform/assets/assets.h"
 #include "platform/render/renderer.h"
 #include "shared/bots/scenario.h"
-#include "shared/simulation/game_room_info.h"
-#include "shared/simulation/sound_service.h"
+#include "shared/matchmaking/game_room_info.h"
+#include "shared/services/sound_service.h"
 
 namespace Qel::Lumo::Client {
 namespace {

@@ -5,17 +5,17 @@
 #include "client/app/states/lobby_state.h"
 #include "client/app/states/working_states.h"
 #include "client/battle/game/simulation_maps.h"
-#include "client/battle/hud/waiting_players_screen.h"
 #include "client/core/settings/game_settings.h"
 #include "client/core/settings/player_settings.h"
 #include "client/gui/core/gui_manager_companion.h"
 #include "client/lobby/flow/lobby_fsm.h"
-#include "client/lobby/main/league_division_widget.h"
 #include "client/meta/geo_regions.h"
 #include "client/meta/player_providers.h"
+#include "client/screens/league_division_widget.h"
+#include "client/screens/waiting_players_screen.h"
 #include "meta_model/economy/lumo_player.h"
 #include "shared/foundation/log.h"
-#include "shared/simulation/game_room_info.h"
+#include "shared/matchmaking/game_room_info.h"
 
 namespace Qel::Lumo::Client {
 namespace {

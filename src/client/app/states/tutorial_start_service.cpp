@@ -6,7 +6,7 @@
 #include "client/meta/player_facade.h"
 #include "meta_model/config/lumo_game_config.h"
 #include "meta_model/economy/lumo_player.h"
-#include "shared/simulation/game_room_info.h"
+#include "shared/matchmaking/game_room_info.h"
 
 namespace Qel::Lumo::Client {
 

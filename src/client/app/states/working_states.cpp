@@ -14,8 +14,8 @@
 #include "client/meta/player_facade.h"
 #include "meta_model/economy/lumo_player.h"
 #include "platform/services/application_lifetime.h"
-#include "shared/simulation/game_room_info.h"
-#include "shared/simulation/sound_service.h"
+#include "shared/matchmaking/game_room_info.h"
+#include "shared/services/sound_service.h"
 
 namespace Qel::Lumo::Client {
 

@@ -5,16 +5,16 @@
 #include "ecs_world/contexts.h"
 #include "ecs_world/events_context.h"
 #include "ecs_world/server_context.h"
+#include "shared/camera/camera.h"
+#include "shared/camera/camera_components.h"
+#include "shared/entities/core_components.h"
+#include "shared/entities/twins.h"
 #include "shared/foundation/log.h"
+#include "shared/motion/character_utils.h"
 #include "shared/physics/transform_components.h"
 #include "shared/players/lifecycle_components.h"
 #include "shared/players/player_components.h"
-#include "shared/simulation/camera.h"
-#include "shared/simulation/camera_components.h"
-#include "shared/simulation/character_utils.h"
-#include "shared/simulation/core_components.h"
-#include "shared/simulation/time_components.h"
-#include "shared/simulation/twins.h"
+#include "shared/services/time_components.h"
 
 namespace Qel::Lumo::Client {
 namespace {

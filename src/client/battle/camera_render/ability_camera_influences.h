@@ -1,9 +1,9 @@
 #pragma once
 
-#include "client/battle/camera_render/camera_influences.h"
+#include "client/scene/camera_influences.h"
 #include "ecs_world/fwd.h"
 #include "ecs_world/systems.h"
-#include "shared/simulation/view_controller.h"
+#include "shared/views/view_controller.h"
 
 // A robot's template says which camera influences its ability starts, and what ends them. A client entity tracks each.
 

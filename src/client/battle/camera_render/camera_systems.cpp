@@ -2,9 +2,9 @@
 
 #include "base/fields.h"
 #include "base/numbers.h"
-#include "client/battle/camera_render/camera_influences.h"
-#include "client/battle/camera_render/camera_manager.h"
 #include "client/core/settings/player_settings.h"
+#include "client/scene/camera_influences.h"
+#include "client/scene/camera_manager.h"
 #include "ecs_world/client_context.h"
 #include "ecs_world/contexts.h"
 #include "ecs_world/events_context.h"
@@ -14,11 +14,11 @@
 #include "platform/scene/scene_world.h"
 #include "shared/bots/ai_components.h"
 #include "shared/bots/scenario_components.h"
-#include "shared/simulation/camera.h"
-#include "shared/simulation/core_components.h"
-#include "shared/simulation/time_service.h"
+#include "shared/camera/camera.h"
+#include "shared/entities/core_components.h"
+#include "shared/services/time_service.h"
+#include "shared/views/weapon_views.h"
 #include "shared/weapons/weapon_components.h"
-#include "shared/weapons/weapon_views.h"
 
 namespace Qel::Lumo::Client {
 namespace {

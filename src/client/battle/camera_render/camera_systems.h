@@ -4,8 +4,8 @@
 #include "ecs_world/fwd.h"
 #include "ecs_world/reactive_system.h"
 #include "platform/assets/content_types.h"
+#include "shared/input/input_events.h"
 #include "shared/namespaces.h"
-#include "shared/simulation/input_events.h"
 
 namespace Qel::Lumo::Shared {
 class ITimeService;

@@ -2,7 +2,7 @@
 
 #include "base/fields.h"
 #include "base/scope_exit.h"
-#include "client/battle/camera_render/outline.h"
+#include "client/scene/outline.h"
 #include "platform/graphics/camera.h"
 #include "platform/graphics/graphics.h"
 #include "platform/graphics/lighting.h"

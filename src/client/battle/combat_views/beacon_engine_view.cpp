@@ -6,8 +6,8 @@
 #include "ecs_world/meta_context.h"
 #include "ecs_world/server_context.h"
 #include "platform/scene/scene_world.h"
+#include "shared/entities/core_components.h"
 #include "shared/rules/beacon_components.h"
-#include "shared/simulation/core_components.h"
 
 namespace Qel::Lumo::Client {
 namespace {

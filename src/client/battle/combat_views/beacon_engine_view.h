@@ -1,8 +1,8 @@
 #pragma once
 
 #include "platform/graphics/particle_system.h"
+#include "shared/foundation/team.h"
 #include "shared/physics/dynamic_environment.h"
-#include "shared/simulation/team.h"
 
 namespace Qel::Lumo::Client {
 

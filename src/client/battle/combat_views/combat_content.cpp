@@ -28,10 +28,10 @@
 #include "client/battle/combat_views/weapons/projectile_descriptions.h"
 #include "client/battle/combat_views/weapons/shot_effects.h"
 #include "client/battle/combat_views/weapons/weapon_animations.h"
-#include "client/battle/combat_views/weapons/weapon_mounts.h"
 #include "client/battle/combat_views/weapons/weapon_template_settings.h"
 #include "client/battle/combat_views/weapons/weapon_view_controller.h"
 #include "client/battle/game/engine_view_service.h"
+#include "client/scene/weapon_mounts.h"
 
 namespace Qel::Lumo::Client {
 

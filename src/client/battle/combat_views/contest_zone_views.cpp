@@ -12,13 +12,13 @@
 #include "platform/scene/scene_object.h"
 #include "shared/damage/damage_zone_components.h"
 #include "shared/damage/damage_zones.h"
+#include "shared/entities/core_components.h"
 #include "shared/physics/animatable_objects.h"
 #include "shared/players/lifecycle_components.h"
 #include "shared/rules/zone_components.h"
-#include "shared/simulation/core_components.h"
-#include "shared/simulation/team_utils.h"
-#include "shared/simulation/time_components.h"
-#include "shared/simulation/view_controller.h"
+#include "shared/services/time_components.h"
+#include "shared/teams/team_utils.h"
+#include "shared/views/view_controller.h"
 
 namespace Qel::Lumo::Client {
 namespace {

@@ -7,14 +7,14 @@
 #include "platform/physics/physics_world.h"
 #include "platform/scene/ref.h"
 #include "platform/scene/scene_component.h"
-#include "shared/foundation/hierarchy.h"
+#include "shared/combat/damage_types.h"
 #include "shared/foundation/hierarchy_id.h"
+#include "shared/foundation/identities.h"
 #include "shared/rules/contest_zone_settings.h"
-#include "shared/simulation/damage_types.h"
-#include "shared/simulation/identities.h"
 #include "shared/simulation/meta_load.h"
 #include "shared/simulation/processes.h"
-#include "shared/simulation/view_systems.h"
+#include "shared/views/hierarchy.h"
+#include "shared/views/view_systems.h"
 
 namespace Qel::Platform {
 class Animator;

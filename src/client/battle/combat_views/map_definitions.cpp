@@ -4,12 +4,12 @@
 #include "client/battle/combat_views/beacon_engine_view.h"
 #include "ecs_world/meta_context.h"
 #include "platform/scene/scene_object.h"
+#include "shared/entities/core_components.h"
 #include "shared/foundation/log.h"
 #include "shared/foundation/lumo_exception.h"
 #include "shared/foundation/math_utils.h"
 #include "shared/physics/transform_components.h"
 #include "shared/rules/beacon_components.h"
-#include "shared/simulation/core_components.h"
 
 namespace Qel::Lumo::Client {
 namespace {

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "shared/foundation/team.h"
 #include "shared/players/spawn_points.h"
 #include "shared/rules/zone_components.h"
 #include "shared/simulation/meta_load.h"
-#include "shared/simulation/team.h"
 
 namespace Qel::Lumo::Client {
 

@@ -2,7 +2,7 @@
 
 #include "platform/scene/scene_component.h"
 #include "shared/namespaces.h"
-#include "shared/simulation/aim_interfaces.h"
+#include "shared/targeting/aim_interfaces.h"
 
 namespace Qel::Lumo::Shared {
 class IVisibilityMarkerUI;

@@ -3,7 +3,7 @@
 #include "platform/assets/content_types.h"
 #include "platform/scene/scene_component.h"
 #include "shared/namespaces.h"
-#include "shared/simulation/aim_interfaces.h"
+#include "shared/targeting/aim_interfaces.h"
 
 namespace Qel::Lumo::Client {
 

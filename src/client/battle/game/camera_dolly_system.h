@@ -4,8 +4,8 @@
 #include "base/maybe.h"
 #include "ecs_world/fwd.h"
 #include "ecs_world/systems.h"
+#include "shared/foundation/identities.h"
 #include "shared/namespaces.h"
-#include "shared/simulation/identities.h"
 
 namespace Qel::Lumo::Shared {
 class ITimeService;

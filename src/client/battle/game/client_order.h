@@ -1,7 +1,7 @@
 #pragma once
 
 #include "client/battle/game/battle_services.h"
-#include "shared/simulation/identities.h"
+#include "shared/foundation/identities.h"
 
 namespace Qel::Lumo::Shared {
 class ClientExecutionPipeline;

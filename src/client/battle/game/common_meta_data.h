@@ -3,8 +3,8 @@
 #include <memory>
 
 #include "ecs_world/fwd.h"
+#include "shared/loadout/meta_id.h"
 #include "shared/namespaces.h"
-#include "shared/simulation/meta_id.h"
 
 namespace Qel::Lumo::Client {
 

@@ -4,10 +4,10 @@
 #include "ecs_world/client_context.h"
 #include "ecs_world/contexts.h"
 #include "ecs_world/server_context.h"
+#include "shared/foundation/identities.h"
 #include "shared/netcode/network_peer.h"
 #include "shared/netcode/replication_components.h"
-#include "shared/simulation/identities.h"
-#include "shared/simulation/performance_service.h"
+#include "shared/services/performance_service.h"
 
 namespace Qel::Lumo::Client {
 namespace {

@@ -5,7 +5,7 @@
 #include "ecs_world/systems.h"
 #include "platform/assets/content_types.h"
 #include "shared/namespaces.h"
-#include "shared/simulation/connection_quality.h"
+#include "shared/netcode/connection_quality.h"
 
 namespace Qel::Lumo::Shared {
 class IClientToServerConnection;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shared/simulation/view_controller.h"
+#include "shared/views/view_controller.h"
 
 namespace Qel::Lumo::Client {
 

@@ -9,6 +9,8 @@
 #include "ecs_world/client_context.h"
 #include "ecs_world/contexts.h"
 #include "platform/scene/scene_world.h"
+#include "shared/entities/core_components.h"
+#include "shared/entities/log_utils.h"
 #include "shared/foundation/log.h"
 #include "shared/foundation/lumo_exception.h"
 #include "shared/foundation/processes.h"
@@ -16,10 +18,8 @@
 #include "shared/foundation/resources.h"
 #include "shared/physics/transform_components.h"
 #include "shared/players/player_components.h"
-#include "shared/simulation/core_components.h"
-#include "shared/simulation/log_utils.h"
-#include "shared/simulation/physics_view.h"
-#include "shared/simulation/view_components.h"
+#include "shared/views/physics_view.h"
+#include "shared/views/view_components.h"
 
 namespace Qel::Lumo::Client {
 namespace {

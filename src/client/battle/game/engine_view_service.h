@@ -8,7 +8,7 @@
 #include "platform/assets/asset_fields.h"
 #include "shared/foundation/pools.h"
 #include "shared/foundation/resource_handles.h"
-#include "shared/simulation/view_service.h"
+#include "shared/views/view_service.h"
 
 namespace Qel::Lumo::Shared {
 class IProcessAggregator;

@@ -2,7 +2,7 @@
 
 #include "base/maybe.h"
 #include "shared/namespaces.h"
-#include "shared/simulation/sound_service.h"
+#include "shared/services/sound_service.h"
 
 namespace Qel::Platform {
 class SceneWorld;

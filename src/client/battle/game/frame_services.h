@@ -2,8 +2,8 @@
 
 #include "platform/input/screen.h"
 #include "shared/namespaces.h"
+#include "shared/services/screen_service.h"
 #include "shared/simulation/game.h"
-#include "shared/simulation/screen_service.h"
 
 namespace Qel::Lumo::Client {
 

@@ -10,13 +10,13 @@
 #include "platform/services/di_container.h"
 #include "shared/foundation/analytics_client.h"
 #include "shared/foundation/log.h"
+#include "shared/matchmaking/game_room_info.h"
+#include "shared/matchmaking/game_settings.h"
 #include "shared/rules/game_results.h"
+#include "shared/services/service_components.h"
+#include "shared/services/sound_service.h"
 #include "shared/simulation/client_execution_pipeline.h"
-#include "shared/simulation/game_room_info.h"
-#include "shared/simulation/game_settings.h"
-#include "shared/simulation/service_components.h"
-#include "shared/simulation/sound_service.h"
-#include "shared/simulation/view_service.h"
+#include "shared/views/view_service.h"
 
 namespace Qel::Lumo::Client {
 namespace {

@@ -4,8 +4,8 @@
 #include "client/battle/game/frame_services.h"
 #include "client/battle/game/network/network_events_provider.h"
 #include "shared/foundation/time_provider.h"
-#include "shared/simulation/performance_service.h"
-#include "shared/simulation/time_service.h"
+#include "shared/services/performance_service.h"
+#include "shared/services/time_service.h"
 
 namespace Qel::Lumo::Client {
 

@@ -7,9 +7,9 @@
 #include "ecs_world/input_context.h"
 #include "platform/input/input.h"
 #include "platform/scene/scene_world.h"
+#include "shared/entities/core_components.h"
+#include "shared/input/input_utils.h"
 #include "shared/players/player_components.h"
-#include "shared/simulation/core_components.h"
-#include "shared/simulation/input_utils.h"
 
 namespace Qel::Lumo::Client {
 namespace {

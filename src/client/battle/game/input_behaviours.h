@@ -4,8 +4,8 @@
 #include "client/battle/game/input_manager.h"
 #include "platform/input/key_code.h"
 #include "platform/math/vector.h"
-#include "shared/simulation/identities.h"
-#include "shared/simulation/input_components.h"
+#include "shared/foundation/identities.h"
+#include "shared/input/input_components.h"
 
 namespace Qel::Platform {
 class Input;

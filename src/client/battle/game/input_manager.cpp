@@ -3,8 +3,8 @@
 #include "ecs_world/contexts.h"
 #include "ecs_world/input_context.h"
 #include "shared/foundation/lumo_exception.h"
-#include "shared/simulation/connection_quality.h"
-#include "shared/simulation/input_components.h"
+#include "shared/input/input_components.h"
+#include "shared/netcode/connection_quality.h"
 
 namespace Qel::Lumo::Client {
 

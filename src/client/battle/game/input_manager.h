@@ -5,8 +5,8 @@
 
 #include "ecs_world/fwd.h"
 #include "ecs_world/systems.h"
+#include "shared/input/input_events.h"
 #include "shared/namespaces.h"
-#include "shared/simulation/input_events.h"
 
 namespace Qel::Lumo::Shared {
 class IGameConnectionQualityService;

@@ -6,13 +6,13 @@
 #include "ecs_world/contexts.h"
 #include "platform/assets/assets.h"
 #include "shared/damage/health_components.h"
-#include "shared/netcode/replication_utils.h"
+#include "shared/entities/core_components.h"
+#include "shared/entities/replication_utils.h"
 #include "shared/physics/transform_components.h"
 #include "shared/rules/game_components.h"
-#include "shared/simulation/core_components.h"
-#include "shared/simulation/game_layers.h"
 #include "shared/simulation/game_modes.h"
-#include "shared/simulation/view_components.h"
+#include "shared/views/game_layers.h"
+#include "shared/views/view_components.h"
 
 namespace Qel::Lumo::Client {
 

@@ -15,12 +15,12 @@
 #include "shared/damage/damage_components.h"
 #include "shared/damage/dot_effect_template.h"
 #include "shared/damage/hermit_dot.h"
+#include "shared/entities/replication_utils.h"
 #include "shared/foundation/resource_paths.h"
 #include "shared/foundation/resources.h"
-#include "shared/netcode/replication_utils.h"
+#include "shared/loadout/character_description.h"
 #include "shared/players/meta_components.h"
 #include "shared/players/player_components.h"
-#include "shared/simulation/character_description.h"
 #include "shared/weapons/weapon_meta_data.h"
 
 namespace Qel::Lumo::Client {

@@ -9,8 +9,8 @@
 #include "ecs_world/fwd.h"
 #include "ecs_world/systems.h"
 #include "platform/services/metrics.h"
+#include "shared/foundation/identities.h"
 #include "shared/foundation/ids.h"
-#include "shared/simulation/identities.h"
 
 namespace Qel::Lumo::Shared {
 class ContextBase;

@@ -1,16 +1,16 @@
 #include "client/battle/game/spectator_mode.h"
 
-#include "client/battle/camera_render/camera_target.h"
 #include "client/gui/binding/button.h"
 #include "client/gui/core/gui_manager_companion.h"
+#include "client/scene/camera_target.h"
 #include "ecs_world/client_context.h"
 #include "ecs_world/contexts.h"
 #include "ecs_world/server_context.h"
-#include "shared/simulation/camera.h"
-#include "shared/simulation/camera_components.h"
-#include "shared/simulation/core_components.h"
-#include "shared/simulation/team_utils.h"
-#include "shared/simulation/twins.h"
+#include "shared/camera/camera.h"
+#include "shared/camera/camera_components.h"
+#include "shared/entities/core_components.h"
+#include "shared/entities/twins.h"
+#include "shared/teams/team_utils.h"
 
 namespace Qel::Lumo::Client {
 

@@ -7,13 +7,13 @@
 #include "ecs_world/server_context.h"
 #include "platform/input/input.h"
 #include "shared/damage/boss_components.h"
+#include "shared/entities/core_components.h"
+#include "shared/entities/event_processing.h"
+#include "shared/input/input_components.h"
 #include "shared/netcode/cheat_messages.h"
 #include "shared/netcode/network_peer.h"
 #include "shared/players/lifecycle_components.h"
-#include "shared/simulation/core_components.h"
-#include "shared/simulation/event_processing.h"
-#include "shared/simulation/game_utils.h"
-#include "shared/simulation/input_components.h"
+#include "shared/teams/game_utils.h"
 
 namespace Qel::Lumo::Client {
 

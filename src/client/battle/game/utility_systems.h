@@ -2,10 +2,10 @@
 
 #include <unordered_set>
 
+#include "shared/foundation/identities.h"
 #include "shared/netcode/gameplay_messages.h"
 #include "shared/netcode/message_handlers.h"
 #include "shared/simulation/client_execution_pipeline.h"
-#include "shared/simulation/identities.h"
 
 namespace Qel::Platform {
 class Input;

@@ -6,13 +6,13 @@
 #include "platform/behaviour/behaviour_tree.h"
 #include "platform/scene/scene_object.h"
 #include "shared/bots/target_resolvers.h"
+#include "shared/entities/core_components.h"
 #include "shared/foundation/log.h"
-#include "shared/simulation/ai_companion.h"
-#include "shared/simulation/aim_utils.h"
-#include "shared/simulation/core_components.h"
-#include "shared/simulation/input_components.h"
-#include "shared/simulation/view_components.h"
-#include "shared/simulation/view_controller.h"
+#include "shared/input/input_components.h"
+#include "shared/targeting/aim_utils.h"
+#include "shared/teams/ai_companion.h"
+#include "shared/views/view_components.h"
+#include "shared/views/view_controller.h"
 
 namespace Qel::Lumo::Client {
 namespace {

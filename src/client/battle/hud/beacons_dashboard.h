@@ -2,7 +2,7 @@
 
 #include "client/gui/binding/controller_component.h"
 #include "client/gui/binding/model_components.h"
-#include "shared/simulation/team.h"
+#include "shared/foundation/team.h"
 
 namespace Qel::Lumo::Client {
 

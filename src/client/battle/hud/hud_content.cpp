@@ -4,7 +4,6 @@
 #include "client/battle/hud/bars/depth_fade.h"
 #include "client/battle/hud/bars/marker_shelters.h"
 #include "client/battle/hud/common/hit_directions.h"
-#include "client/battle/hud/common/outline_target_system.h"
 #include "client/battle/hud/controls/shooting_joystick.h"
 #include "client/battle/hud/messages/game_messages_screen.h"
 #include "client/battle/hud/score/match_info_panels.h"
@@ -14,6 +13,7 @@
 #include "client/battle/hud/window/battle_hud_window.h"
 #include "client/battle/hud/window/hud_widgets.h"
 #include "client/battle/hud/window/visibility_markers.h"
+#include "client/scene/outline_target_system.h"
 
 namespace Qel::Lumo::Client {
 

@@ -1,9 +1,9 @@
 #include "client/battle/hud/hud_warm_up.h"
 
 #include "base/text.h"
-#include "client/battle/hud/hud_queries.h"
 #include "client/gui/core/gui_manager.h"
 #include "client/gui/registry/gui_map.h"
+#include "client/scene/hud_queries.h"
 #include "meta_model/config/lumo_game_config.h"
 #include "shared/players/bot_systems.h"
 #include "shared/simulation/game_modes.h"

@@ -4,9 +4,9 @@
 #include <utility>
 #include <vector>
 
-#include "client/battle/hud/hud_system.h"
 #include "client/core/resources/template_warm_up.h"
 #include "client/gui/core/dialog_options.h"
+#include "client/scene/hud_system.h"
 #include "meta_model/config/game_mode.h"
 
 namespace Qel::Lumo::Meta::Model {

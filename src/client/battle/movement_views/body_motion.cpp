@@ -5,11 +5,11 @@
 #include "ecs_world/client_context.h"
 #include "ecs_world/contexts.h"
 #include "platform/scene/scene_world.h"
+#include "shared/entities/entity_utils.h"
 #include "shared/foundation/ensure.h"
 #include "shared/foundation/math_utils.h"
+#include "shared/motion/physics_utils.h"
 #include "shared/physics/movement_components.h"
-#include "shared/simulation/entity_utils.h"
-#include "shared/simulation/physics_utils.h"
 
 namespace Qel::Lumo::Client {
 namespace {

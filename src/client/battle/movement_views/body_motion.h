@@ -1,9 +1,9 @@
 #pragma once
 
-#include "client/battle/game/sub_views.h"
-#include "client/battle/movement_views/carried_part.h"
-#include "client/battle/movement_views/lod_level_tracker.h"
-#include "shared/simulation/move_behaviour.h"
+#include "client/scene/carried_part.h"
+#include "client/scene/lod_level_tracker.h"
+#include "client/scene/sub_views.h"
+#include "shared/motion/move_behaviour.h"
 
 namespace Qel::Lumo::Client {
 

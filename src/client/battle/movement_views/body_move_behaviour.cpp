@@ -6,12 +6,12 @@
 #include "ecs_world/server_context.h"
 #include "meta_model/items/attributes.h"
 #include "platform/scene/scene_world.h"
+#include "shared/entities/core_components.h"
 #include "shared/foundation/math_utils.h"
+#include "shared/loadout/character_attributes.h"
+#include "shared/motion/physics_utils.h"
 #include "shared/physics/movement_components.h"
-#include "shared/simulation/character_attributes.h"
-#include "shared/simulation/core_components.h"
-#include "shared/simulation/physics_utils.h"
-#include "shared/simulation/sight.h"
+#include "shared/targeting/sight.h"
 
 namespace Qel::Lumo::Client {
 

@@ -1,13 +1,13 @@
 #include "client/battle/movement_views/camera_effects.h"
 
 #include "base/fields.h"
-#include "client/battle/camera_render/camera_influences.h"
+#include "client/scene/camera_influences.h"
 #include "ecs_world/client_context.h"
 #include "ecs_world/contexts.h"
 #include "ecs_world/events_context.h"
 #include "platform/scene/scene_world.h"
-#include "shared/simulation/camera.h"
-#include "shared/simulation/character_utils.h"
+#include "shared/camera/camera.h"
+#include "shared/motion/character_utils.h"
 
 namespace Qel::Lumo::Client {
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "client/battle/camera_render/camera_target.h"
 #include "client/battle/movement_views/animation_components.h"
 #include "client/battle/movement_views/mech_animator.h"
+#include "client/scene/camera_target.h"
 
 namespace Qel::Lumo::Client {
 

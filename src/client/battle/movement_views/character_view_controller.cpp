@@ -10,7 +10,7 @@
 #include "shared/foundation/ensure.h"
 #include "shared/physics/movement_components.h"
 #include "shared/physics/transform_components.h"
-#include "shared/simulation/visibility.h"
+#include "shared/targeting/visibility.h"
 
 namespace Qel::Lumo::Client {
 namespace {

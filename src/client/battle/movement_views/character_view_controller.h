@@ -2,9 +2,9 @@
 
 #include "shared/bots/visibility_components.h"
 #include "shared/foundation/resource_handles.h"
-#include "shared/simulation/character_description.h"
-#include "shared/simulation/physics_view.h"
-#include "shared/simulation/view_controller.h"
+#include "shared/loadout/character_description.h"
+#include "shared/views/physics_view.h"
+#include "shared/views/view_controller.h"
 
 namespace Qel::Platform {
 class CharacterController;

@@ -2,8 +2,8 @@
 
 #include "platform/physics/character_controller.h"
 #include "shared/physics/move_behaviour_parts.h"
-#include "shared/simulation/physics_view.h"
-#include "shared/simulation/view_controller.h"
+#include "shared/views/physics_view.h"
+#include "shared/views/view_controller.h"
 
 namespace Qel::Lumo::Client {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "client/battle/movement_views/carried_part.h"
-#include "client/battle/movement_views/correctors.h"
+#include "client/scene/carried_part.h"
+#include "client/scene/correctors.h"
 
 namespace Qel::Lumo::Client {
 

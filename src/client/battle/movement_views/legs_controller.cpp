@@ -5,8 +5,8 @@
 #include "ecs_world/contexts.h"
 #include "platform/scene/scene_world.h"
 #include "shared/foundation/math_utils.h"
+#include "shared/motion/physics_utils.h"
 #include "shared/physics/movement_components.h"
-#include "shared/simulation/physics_utils.h"
 
 namespace Qel::Lumo::Client {
 

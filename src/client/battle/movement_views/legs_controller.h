@@ -1,8 +1,8 @@
 #pragma once
 
-#include "client/battle/movement_views/carried_part.h"
-#include "client/battle/movement_views/correctors.h"
-#include "client/battle/movement_views/lod_level_tracker.h"
+#include "client/scene/carried_part.h"
+#include "client/scene/correctors.h"
+#include "client/scene/lod_level_tracker.h"
 
 namespace Qel::Lumo::Client {
 

@@ -5,11 +5,11 @@
 #include "ecs_world/contexts.h"
 #include "platform/graphics/graphics.h"
 #include "platform/scene/scene_world.h"
+#include "shared/entities/entity_utils.h"
 #include "shared/foundation/lumo_exception.h"
-#include "shared/simulation/character_utils.h"
-#include "shared/simulation/entity_utils.h"
-#include "shared/simulation/team_utils.h"
-#include "shared/simulation/view_components.h"
+#include "shared/motion/character_utils.h"
+#include "shared/teams/team_utils.h"
+#include "shared/views/view_components.h"
 #include "shared/weapons/aim_components.h"
 
 namespace Qel::Lumo::Client {

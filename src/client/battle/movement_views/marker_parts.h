@@ -1,12 +1,12 @@
 #pragma once
 
-#include "client/battle/camera_render/camera_target.h"
+#include "client/scene/camera_target.h"
 #include "platform/assets/asset_fields.h"
 #include "platform/graphics/renderable.h"
 #include "shared/foundation/faction_type.h"
-#include "shared/simulation/aim_interfaces.h"
-#include "shared/simulation/view_controller.h"
-#include "shared/simulation/visibility.h"
+#include "shared/targeting/aim_interfaces.h"
+#include "shared/targeting/visibility.h"
+#include "shared/views/view_controller.h"
 
 namespace Qel::Lumo::Client {
 

@@ -5,16 +5,16 @@
 #include "ecs_world/contexts.h"
 #include "ecs_world/service_locator_context.h"
 #include "platform/scene/scene_world.h"
+#include "shared/entities/core_components.h"
+#include "shared/entities/entity_utils.h"
 #include "shared/foundation/log.h"
 #include "shared/foundation/math_utils.h"
+#include "shared/motion/physics_utils.h"
 #include "shared/netcode/interpolation_manager.h"
 #include "shared/netcode/replication_components.h"
 #include "shared/physics/movement_components.h"
 #include "shared/physics/transform_components.h"
 #include "shared/players/lifecycle_components.h"
-#include "shared/simulation/core_components.h"
-#include "shared/simulation/entity_utils.h"
-#include "shared/simulation/physics_utils.h"
 
 namespace Qel::Lumo::Client {
 namespace {

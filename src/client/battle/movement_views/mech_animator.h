@@ -1,7 +1,7 @@
 #pragma once
 
 #include "client/battle/movement_views/hybrid_leg_ik.h"
-#include "shared/simulation/move_behaviour.h"
+#include "shared/motion/move_behaviour.h"
 
 namespace Qel::Lumo::Client {
 

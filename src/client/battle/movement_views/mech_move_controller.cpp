@@ -6,9 +6,9 @@
 #include "platform/scene/scene_world.h"
 #include "shared/foundation/log.h"
 #include "shared/foundation/math_utils.h"
+#include "shared/motion/physics_utils.h"
 #include "shared/physics/movement_components.h"
 #include "shared/physics/transform_components.h"
-#include "shared/simulation/physics_utils.h"
 
 namespace Qel::Lumo::Client {
 namespace {

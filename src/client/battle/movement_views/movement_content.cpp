@@ -8,13 +8,13 @@
 #include "client/battle/movement_views/legs_controller.h"
 #include "client/battle/movement_views/marker_parts.h"
 #include "client/battle/movement_views/mech_move_controller.h"
-#include "client/battle/movement_views/meta_weapon_slot_component.h"
 #include "client/battle/movement_views/tower_view_controller_part.h"
 #include "client/battle/movement_views/vehicles/turning_suspensions.h"
 #include "client/battle/movement_views/vehicles/vehicle_ground_orientation.h"
 #include "client/battle/movement_views/vehicles/vehicle_move_behaviour.h"
 #include "client/battle/movement_views/vehicles/vehicle_view_controller.h"
 #include "client/battle/movement_views/vehicles/vertical_suspensions.h"
+#include "client/scene/meta_weapon_slot_component.h"
 
 namespace Qel::Lumo::Client {
 

@@ -7,11 +7,11 @@
 #include "platform/math/euler_angles.h"
 #include "platform/scene/scene_world.h"
 #include "shared/bots/ai_components.h"
+#include "shared/entities/core_components.h"
+#include "shared/entities/twins.h"
 #include "shared/physics/movement_components.h"
 #include "shared/physics/transform_components.h"
-#include "shared/simulation/core_components.h"
-#include "shared/simulation/sight.h"
-#include "shared/simulation/twins.h"
+#include "shared/targeting/sight.h"
 
 namespace Qel::Lumo::Client {
 namespace {

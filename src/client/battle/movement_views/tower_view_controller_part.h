@@ -1,7 +1,7 @@
 #pragma once
 
-#include "shared/simulation/physics_view.h"
-#include "shared/simulation/view_controller.h"
+#include "shared/views/physics_view.h"
+#include "shared/views/view_controller.h"
 
 namespace Qel::Lumo::Client {
 

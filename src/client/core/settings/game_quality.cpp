@@ -6,7 +6,7 @@
 #include "platform/graphics/camera.h"
 #include "platform/services/preferences.h"
 #include "shared/foundation/log.h"
-#include "shared/simulation/view_variants.h"
+#include "shared/views/view_variants.h"
 
 namespace Qel::Lumo::Client {
 namespace {

@@ -6,7 +6,7 @@
 #include "client/core/localization/system_language.h"
 #include "client/core/locked_content.h"
 #include "platform/assets/content_types.h"
-#include "shared/simulation/game_settings.h"
+#include "shared/matchmaking/game_settings.h"
 
 namespace Qel::Lumo::Client {
 

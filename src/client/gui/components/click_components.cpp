@@ -7,7 +7,7 @@
 #include "platform/input/input.h"
 #include "platform/scene/scene_world.h"
 #include "platform/ui/controls/control.h"
-#include "shared/simulation/sound_service.h"
+#include "shared/services/sound_service.h"
 
 namespace Qel::Lumo::Client {
 namespace {

@@ -2,7 +2,7 @@
 
 #include "client/gui/binding/view_model.h"
 #include "client/gui/core/gui_manager.h"
-#include "shared/simulation/sound_service.h"
+#include "shared/services/sound_service.h"
 
 namespace Qel::Lumo::Client {
 

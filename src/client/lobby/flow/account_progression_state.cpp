@@ -2,12 +2,12 @@
 
 #include "client/gui/core/gui_manager_companion.h"
 #include "client/gui/registry/gui_map.h"
-#include "client/lobby/guidance/content_highlight_controller.h"
 #include "client/lobby/hangar/hangar_navigation_widget.h"
-#include "client/lobby/main/currencies.h"
 #include "client/lobby/main/progression_screen.h"
 #include "client/lobby/shops/shop_opener_info.h"
 #include "client/meta/player_facade.h"
+#include "client/screens/content_highlight_controller.h"
+#include "client/screens/currencies.h"
 
 namespace Qel::Lumo::Client {
 

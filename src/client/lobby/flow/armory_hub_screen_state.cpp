@@ -4,11 +4,11 @@
 #include "client/gui/registry/gui_map.h"
 #include "client/lobby/flow/armory_selection_service.h"
 #include "client/lobby/flow/faction_view_service.h"
-#include "client/lobby/guidance/content_highlight_controller.h"
 #include "client/lobby/hangar/armory_hub.h"
 #include "client/lobby/hangar/hangar_navigation_widget.h"
-#include "client/lobby/main/currencies.h"
 #include "client/lobby/shops/shop_opener_info.h"
+#include "client/screens/content_highlight_controller.h"
+#include "client/screens/currencies.h"
 
 namespace Qel::Lumo::Client {
 

@@ -5,7 +5,7 @@
 #include "client/core/events/subscribe_aggregator.h"
 #include "shared/foundation/analytics_client.h"
 #include "shared/foundation/processes.h"
-#include "shared/simulation/game_settings.h"
+#include "shared/matchmaking/game_settings.h"
 
 namespace Qel::Lumo::Meta::Model {
 class LumoPlayer;

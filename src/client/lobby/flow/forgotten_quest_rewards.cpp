@@ -1,9 +1,9 @@
 #include "client/lobby/flow/forgotten_quest_rewards.h"
 
 #include "base/text.h"
-#include "client/lobby/flow/reward_screens_queue.h"
 #include "client/meta/player_facade.h"
 #include "client/meta/wallet_cache.h"
+#include "client/screens/reward_screens_queue.h"
 #include "meta_model/commands/reward_commands.h"
 #include "meta_model/economy/lumo_player.h"
 #include "shared/foundation/log.h"

@@ -5,8 +5,8 @@
 #include "client/core/settings/view_settings.h"
 #include "client/lobby/flow/armory_shop_screen_state.h"
 #include "client/lobby/flow/lobby_screen_state.h"
-#include "client/lobby/main/lobby_menu_tab.h"
 #include "client/meta/player_facade.h"
+#include "client/screens/lobby_menu_tab.h"
 #include "meta_model/items/descriptions.h"
 #include "shared/foundation/resource_handles.h"
 

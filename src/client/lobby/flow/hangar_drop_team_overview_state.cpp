@@ -1,7 +1,6 @@
 #include "client/lobby/flow/hangar_drop_team_overview_state.h"
 
 #include "base/exceptions.h"
-#include "client/battle/camera_render/camera_manager.h"
 #include "client/core/events/meta_tutorial_events.h"
 #include "client/gui/core/gui_manager_companion.h"
 #include "client/gui/registry/gui_map.h"
@@ -13,7 +12,6 @@
 #include "client/lobby/flow/hangar_overview_selected_character_state.h"
 #include "client/lobby/flow/non_assigned_slot_utils.h"
 #include "client/lobby/flow/view_client_squad_service.h"
-#include "client/lobby/guidance/content_highlight_controller.h"
 #include "client/lobby/hangar/buy_auxiliary_item_dialog.h"
 #include "client/lobby/hangar/hangar_screen.h"
 #include "client/lobby/main/lobby_menu.h"
@@ -22,13 +20,15 @@
 #include "client/lobby/shops/currency_shop_view_service.h"
 #include "client/lobby/shops/offers_widget.h"
 #include "client/meta/player_queries.h"
+#include "client/scene/camera_manager.h"
+#include "client/screens/content_highlight_controller.h"
 #include "meta_model/commands/hangar_commands.h"
 #include "meta_model/economy/lumo_player.h"
 #include "shared/foundation/log.h"
 #include "shared/foundation/lumo_exception.h"
 #include "shared/matchmaking/squads/i_squad_manager.h"
-#include "shared/simulation/game_layers.h"
-#include "shared/simulation/sound_service.h"
+#include "shared/services/sound_service.h"
+#include "shared/views/game_layers.h"
 
 namespace Qel::Lumo::Client {
 namespace {

@@ -2,10 +2,10 @@
 
 #include "client/gui/core/gui_manager_companion.h"
 #include "client/gui/registry/gui_map.h"
-#include "client/lobby/main/currencies.h"
 #include "client/lobby/shops/hangar_rebuild.h"
 #include "client/lobby/shops/shop_opener_info.h"
 #include "client/meta/player_queries.h"
+#include "client/screens/currencies.h"
 #include "meta_model/economy/lumo_player.h"
 
 namespace Qel::Lumo::Client {

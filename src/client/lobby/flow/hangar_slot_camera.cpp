@@ -1,7 +1,7 @@
 #include "client/lobby/flow/hangar_slot_camera.h"
 
-#include "client/battle/camera_render/camera_manager.h"
 #include "client/lobby/flow/hangar_model.h"
+#include "client/scene/camera_manager.h"
 
 namespace Qel::Lumo::Client {
 

@@ -1,6 +1,5 @@
 #include "client/lobby/flow/hangar_state.h"
 
-#include "client/battle/camera_render/camera_manager.h"
 #include "client/lobby/flow/faction_view_service.h"
 #include "client/lobby/flow/hangar_armory_state.h"
 #include "client/lobby/flow/hangar_change_character_state.h"
@@ -11,9 +10,10 @@
 #include "client/lobby/flow/main_screen_state.h"
 #include "client/lobby/flow/upgrade_item_states.h"
 #include "client/lobby/hangar/hangar_view_controller.h"
-#include "client/lobby/main/currencies.h"
 #include "client/lobby/shops/shop_opener_info.h"
 #include "client/meta/player_queries.h"
+#include "client/scene/camera_manager.h"
+#include "client/screens/currencies.h"
 #include "meta_model/economy/lumo_player.h"
 
 namespace Qel::Lumo::Client {

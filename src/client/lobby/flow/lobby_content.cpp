@@ -9,7 +9,7 @@
 #include "client/lobby/guidance/narrator.h"
 #include "client/lobby/hangar/meta_view_components.h"
 #include "client/lobby/hangar/shop_scene.h"
-#include "client/lobby/main/reward_view_descriptions.h"
+#include "client/screens/reward_view_descriptions.h"
 
 namespace Qel::Lumo::Client {
 

@@ -4,7 +4,7 @@
 
 #include "base/maybe.h"
 #include "client/core/state_machine.h"
-#include "client/lobby/flow/lobby_state_ids.h"
+#include "client/screens/lobby_state_ids.h"
 
 namespace Qel::Lumo::Client {
 

@@ -2,8 +2,8 @@
 
 #include "client/core/events/subscribe_aggregator.h"
 #include "client/lobby/flow/lobby_screen_state.h"
-#include "client/lobby/main/quest_tab.h"
 #include "client/meta/player_facade.h"
+#include "client/screens/quest_tab.h"
 #include "meta_model/liveops/quests/activity_reward.h"
 #include "meta_model/liveops/quests/player_quest.h"
 

@@ -7,15 +7,15 @@
 #include "client/gui/dialogs/application_dialogs.h"
 #include "client/gui/registry/gui_map.h"
 #include "client/lobby/flow/change_nickname_controller.h"
-#include "client/lobby/guidance/content_highlight_controller.h"
 #include "client/lobby/hangar/hangar_navigation_widget.h"
 #include "client/lobby/main/settings_screen.h"
 #include "client/meta/player_queries.h"
+#include "client/screens/content_highlight_controller.h"
 #include "meta_model/config/lumo_game_config.h"
 #include "meta_model/economy/lumo_player.h"
 #include "platform/input/screen.h"
 #include "platform/services/url_opener.h"
-#include "shared/simulation/sound_service.h"
+#include "shared/services/sound_service.h"
 
 namespace Qel::Lumo::Client {
 namespace {

@@ -2,11 +2,11 @@
 
 #include "client/gui/core/gui_manager_companion.h"
 #include "client/gui/registry/gui_map.h"
-#include "client/lobby/guidance/content_highlight_controller.h"
-#include "client/lobby/main/currencies.h"
 #include "client/lobby/main/lobby_menu.h"
 #include "client/lobby/main/main_screen.h"
 #include "client/lobby/shops/shop_hub.h"
+#include "client/screens/content_highlight_controller.h"
+#include "client/screens/currencies.h"
 
 namespace Qel::Lumo::Client {
 

@@ -11,7 +11,7 @@
 #include "client/lobby/main/squad_widget.h"
 #include "client/meta/player_facade.h"
 #include "client/meta/player_providers.h"
-#include "shared/simulation/sound_service.h"
+#include "shared/services/sound_service.h"
 
 namespace Qel::Lumo::Client {
 

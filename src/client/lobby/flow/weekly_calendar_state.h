@@ -2,8 +2,8 @@
 
 #include "client/core/events/subscribe_aggregator.h"
 #include "client/lobby/flow/lobby_screen_state.h"
-#include "client/lobby/main/reward_screen.h"
 #include "client/meta/player_facade.h"
+#include "client/screens/reward_screen.h"
 #include "meta_model/liveops/weekly_calendar.h"
 
 namespace Qel::Lumo::Client {

@@ -10,7 +10,7 @@
 #include "client/gui/components/gui_view_tab.h"
 #include "client/gui/core/gui_view.h"
 #include "client/lobby/guidance/attention_marker_id_tracker.h"
-#include "client/meta/attention_marker_service.h"
+#include "client/lobby/guidance/attention_marker_service.h"
 #include "meta_model/liveops/quests/player_quest.h"
 #include "platform/assets/asset_fields.h"
 #include "platform/assets/content_types.h"

@@ -6,7 +6,7 @@
 
 #include "client/gui/binding/view_component.h"
 #include "client/gui/core/gui_view.h"
-#include "client/lobby/guidance/content_highlight_controller.h"
+#include "client/screens/content_highlight_controller.h"
 
 namespace Qel::Lumo::Client {
 

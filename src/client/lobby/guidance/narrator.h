@@ -9,7 +9,7 @@
 #include "client/gui/binding/view_component.h"
 #include "client/gui/core/gui_controller.h"
 #include "client/gui/core/gui_view.h"
-#include "client/lobby/guidance/meta_tutorial.h"
+#include "client/screens/meta_tutorial.h"
 
 namespace Qel::Platform {
 class RectTransform;

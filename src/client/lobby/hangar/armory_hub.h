@@ -4,7 +4,7 @@
 
 #include "client/gui/binding/view_model.h"
 #include "client/gui/core/gui_controller.h"
-#include "client/lobby/hangar/armory_tab.h"
+#include "client/screens/armory_tab.h"
 #include "meta_model/items/descriptions.h"
 
 namespace Qel::Lumo::Client {

@@ -1,11 +1,11 @@
 #include "client/lobby/hangar/armory_shop.h"
 
-#include "client/battle/hud/window/ability_descriptions_widget.h"
 #include "client/core/localization/localization_extensions.h"
 #include "client/core/utils/client_utils.h"
 #include "client/gui/binding/tabs.h"
 #include "client/lobby/hangar/hangar_item_details.h"
 #include "client/lobby/hangar/hangar_navigation_widget.h"
+#include "client/screens/ability_descriptions_widget.h"
 
 namespace Qel::Lumo::Client {
 

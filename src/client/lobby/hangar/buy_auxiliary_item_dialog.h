@@ -1,6 +1,6 @@
 #pragma once
 
-#include "client/lobby/main/currencies.h"
+#include "client/screens/currencies.h"
 
 namespace Qel::Lumo::Client {
 

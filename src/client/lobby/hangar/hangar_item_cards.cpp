@@ -2,15 +2,15 @@
 
 #include <algorithm>
 
-#include "client/battle/movement_views/meta_weapon_slot_component.h"
 #include "client/core/localization/localization_extensions.h"
 #include "client/gui/core/resources_aggregator.h"
 #include "client/gui/registry/gui_map.h"
-#include "client/lobby/flow/item_view_descriptions.h"
 #include "client/lobby/hangar/hangar_item_details.h"
 #include "client/lobby/hangar/hangar_view_controller.h"
 #include "client/lobby/hangar/meta_view_components.h"
 #include "client/meta/player_queries.h"
+#include "client/scene/meta_weapon_slot_component.h"
+#include "client/screens/item_view_descriptions.h"
 #include "meta_model/economy/rentable_item.h"
 
 namespace Qel::Lumo::Client {

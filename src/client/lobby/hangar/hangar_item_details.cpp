@@ -4,8 +4,8 @@
 #include "client/core/localization/localization_extensions.h"
 #include "client/core/utils/client_utils.h"
 #include "client/gui/core/resources_aggregator.h"
-#include "client/lobby/flow/item_view_descriptions.h"
 #include "client/meta/player_queries.h"
+#include "client/screens/item_view_descriptions.h"
 #include "meta_model/economy/rentable_item.h"
 
 namespace Qel::Lumo::Client {

@@ -3,17 +3,17 @@
 #include <algorithm>
 
 #include "base/format.h"
-#include "client/battle/camera_render/camera_manager.h"
-#include "client/battle/hud/common/outline_target_system.h"
 #include "client/core/settings/game_settings.h"
 #include "client/lobby/flow/hangar_model.h"
 #include "client/lobby/hangar/meta_character_view.h"
+#include "client/scene/camera_manager.h"
+#include "client/scene/outline_target_system.h"
 #include "meta_model/economy/lumo_player.h"
 #include "platform/graphics/camera.h"
 #include "platform/input/input.h"
 #include "platform/scene/scene_world.h"
 #include "shared/foundation/lumo_exception.h"
-#include "shared/simulation/game_layers.h"
+#include "shared/views/game_layers.h"
 
 namespace Qel::Lumo::Client {
 namespace {

@@ -1,11 +1,11 @@
 #include "client/lobby/hangar/meta_character_view.h"
 
 #include "base/format.h"
-#include "client/battle/combat_views/weapons/weapon_mounts.h"
-#include "client/battle/movement_views/meta_weapon_slot_component.h"
 #include "client/core/state_machine.h"
 #include "client/lobby/hangar/meta_view_components.h"
 #include "client/meta/player_facade.h"
+#include "client/scene/meta_weapon_slot_component.h"
+#include "client/scene/weapon_mounts.h"
 #include "meta_model/economy/lumo_player.h"
 #include "platform/animation/animator.h"
 #include "platform/animation/clip_player.h"

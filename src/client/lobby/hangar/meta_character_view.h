@@ -8,8 +8,8 @@
 #include "meta_model/items/descriptions.h"
 #include "meta_model/items/slot_number.h"
 #include "platform/scene/scene_component.h"
-#include "shared/foundation/hierarchy.h"
 #include "shared/foundation/resources.h"
+#include "shared/views/hierarchy.h"
 
 namespace Qel::Lumo::Client {
 

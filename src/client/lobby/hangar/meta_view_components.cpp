@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "base/format.h"
-#include "client/battle/movement_views/meta_weapon_slot_component.h"
+#include "client/scene/meta_weapon_slot_component.h"
 #include "platform/scene/scene_object.h"
 #include "shared/foundation/lumo_exception.h"
 

@@ -1,6 +1,6 @@
 #include "client/lobby/hangar/shop_scene.h"
 
-#include "client/battle/combat_views/weapons/weapon_mounts.h"
+#include "client/scene/weapon_mounts.h"
 #include "platform/scene/scene_world.h"
 #include "shared/foundation/log.h"
 

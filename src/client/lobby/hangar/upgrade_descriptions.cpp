@@ -4,7 +4,7 @@
 
 #include "base/exceptions.h"
 #include "base/format.h"
-#include "client/lobby/flow/item_view_descriptions.h"
+#include "client/screens/item_view_descriptions.h"
 #include "meta_model/items/owned_items.h"
 #include "meta_model/items/upgrades.h"
 #include "shared/foundation/log.h"

@@ -3,10 +3,10 @@
 #include "client/core/localization/localization_extensions.h"
 #include "client/gui/binding/button.h"
 #include "client/gui/core/resources_aggregator.h"
-#include "client/lobby/main/reward_screen.h"
-#include "client/lobby/main/reward_view_descriptions.h"
-#include "client/lobby/main/subscription_calendar_extensions.h"
 #include "client/meta/player_queries.h"
+#include "client/meta/subscription_calendar_extensions.h"
+#include "client/screens/reward_screen.h"
+#include "client/screens/reward_view_descriptions.h"
 #include "meta_model/economy/lumo_player.h"
 
 namespace Qel::Lumo::Client {

@@ -5,9 +5,9 @@
 #include "base/exceptions.h"
 #include "client/core/utils/client_utils.h"
 #include "client/gui/core/resources_aggregator.h"
-#include "client/lobby/main/quest_queries.h"
-#include "client/lobby/main/reward_view_descriptions.h"
 #include "client/meta/player_queries.h"
+#include "client/screens/quest_queries.h"
+#include "client/screens/reward_view_descriptions.h"
 
 namespace Qel::Lumo::Client {
 

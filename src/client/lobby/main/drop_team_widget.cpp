@@ -4,7 +4,7 @@
 
 #include "client/core/localization/localization_extensions.h"
 #include "client/gui/core/resources_aggregator.h"
-#include "client/lobby/flow/item_view_descriptions.h"
+#include "client/screens/item_view_descriptions.h"
 
 namespace Qel::Lumo::Client {
 namespace {

@@ -5,7 +5,7 @@
 #include "client/core/locked_content.h"
 #include "client/gui/core/gui_manager_companion.h"
 #include "client/gui/registry/gui_map.h"
-#include "client/lobby/guidance/content_highlight_controller.h"
+#include "client/screens/content_highlight_controller.h"
 
 namespace Qel::Lumo::Client {
 

@@ -4,7 +4,7 @@
 
 #include "client/core/utils/lifetime_hooks.h"
 #include "client/gui/binding/tabs.h"
-#include "client/lobby/main/lobby_menu_tab.h"
+#include "client/screens/lobby_menu_tab.h"
 
 namespace Qel::Lumo::Client {
 

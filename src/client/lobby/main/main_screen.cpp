@@ -5,12 +5,12 @@
 #include "client/gui/registry/gui_map.h"
 #include "client/gui/registry/player_icon_provider.h"
 #include "client/lobby/flow/change_nickname_controller.h"
-#include "client/lobby/main/currencies.h"
 #include "client/lobby/main/drop_team_widget.h"
 #include "client/lobby/main/progression_short_widget.h"
 #include "client/lobby/main/quests_widget.h"
 #include "client/lobby/main/weekly_calendar_widget.h"
 #include "client/meta/player_queries.h"
+#include "client/screens/currencies.h"
 
 namespace Qel::Lumo::Client {
 

@@ -4,10 +4,10 @@
 #include "client/core/localization/localization_extensions.h"
 #include "client/gui/binding/button.h"
 #include "client/gui/core/resources_aggregator.h"
-#include "client/lobby/guidance/content_highlight_controller.h"
 #include "client/lobby/main/cumulative_reward_widget.h"
 #include "client/meta/player_facade.h"
 #include "client/meta/player_queries.h"
+#include "client/screens/content_highlight_controller.h"
 #include "meta_model/economy/lumo_player.h"
 
 namespace Qel::Lumo::Client {

@@ -5,8 +5,8 @@
 #include "client/core/settings/view_settings.h"
 #include "client/gui/binding/tabs.h"
 #include "client/gui/core/gui_controller.h"
-#include "client/lobby/main/quest_content_part.h"
-#include "client/lobby/main/quest_tab.h"
+#include "client/screens/quest_content_part.h"
+#include "client/screens/quest_tab.h"
 #include "meta_model/liveops/events.h"
 #include "shared/foundation/resource_handles.h"
 

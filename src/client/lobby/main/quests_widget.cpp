@@ -1,7 +1,7 @@
 #include "client/lobby/main/quests_widget.h"
 
-#include "client/lobby/guidance/content_highlight_controller.h"
-#include "client/lobby/main/quest_content_part.h"
+#include "client/screens/content_highlight_controller.h"
+#include "client/screens/quest_content_part.h"
 
 namespace Qel::Lumo::Client {
 

@@ -12,7 +12,7 @@
 #include "meta_engine/server/commands.h"
 #include "shared/foundation/analytics_client.h"
 #include "shared/foundation/processes.h"
-#include "shared/simulation/game_settings.h"
+#include "shared/matchmaking/game_settings.h"
 
 namespace Qel::Lumo::Client {
 

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "client/core/utils/lifetime_hooks.h"
-#include "client/lobby/main/currencies.h"
 #include "client/lobby/shops/currency_shop.h"
 #include "client/lobby/shops/purchase_confirmation_pop_up.h"
-#include "shared/simulation/sound_service.h"
+#include "client/screens/currencies.h"
+#include "shared/services/sound_service.h"
 
 namespace Qel::Lumo::Client {
 

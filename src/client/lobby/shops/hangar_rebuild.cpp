@@ -3,7 +3,7 @@
 #include "client/gui/binding/button.h"
 #include "client/gui/binding/controller_component.h"
 #include "client/gui/core/resources_aggregator.h"
-#include "client/lobby/flow/item_view_descriptions.h"
+#include "client/screens/item_view_descriptions.h"
 
 namespace Qel::Lumo::Client {
 

@@ -11,7 +11,7 @@
 #include "client/gui/core/gui_controller.h"
 #include "meta_model/economy/shops/loot_box_shop.h"
 #include "meta_model/economy/wallet.h"
-#include "shared/simulation/sound_service.h"
+#include "shared/services/sound_service.h"
 
 namespace Qel::Lumo::Client {
 

@@ -2,8 +2,8 @@
 
 #include "client/analytics/ads.h"
 #include "client/core/utils/lifetime_hooks.h"
-#include "client/lobby/main/currencies.h"
 #include "client/lobby/shops/loot_boxes_shop.h"
+#include "client/screens/currencies.h"
 
 namespace Qel::Lumo::Client {
 

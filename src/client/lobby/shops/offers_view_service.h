@@ -1,8 +1,8 @@
 #pragma once
 
 #include "client/core/utils/lifetime_hooks.h"
-#include "client/lobby/main/currencies.h"
 #include "client/lobby/shops/offers.h"
+#include "client/screens/currencies.h"
 
 namespace Qel::Lumo::Client {
 

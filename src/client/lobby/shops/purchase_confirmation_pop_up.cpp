@@ -3,7 +3,7 @@
 #include "client/core/localization/localization_manager.h"
 #include "client/gui/binding/button.h"
 #include "client/gui/binding/controller_component.h"
-#include "client/lobby/main/currencies.h"
+#include "client/screens/currencies.h"
 
 namespace Qel::Lumo::Client {
 

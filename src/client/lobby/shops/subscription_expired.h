@@ -2,8 +2,8 @@
 
 #include "client/core/utils/lifetime_hooks.h"
 #include "client/gui/binding/controller_with_analytics.h"
-#include "client/lobby/flow/lobby_state_ids.h"
 #include "client/meta/player_facade.h"
+#include "client/screens/lobby_state_ids.h"
 #include "meta_model/economy/shops/subscriptions.h"
 
 namespace Qel::Lumo::Client {

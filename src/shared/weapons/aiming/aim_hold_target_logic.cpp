@@ -4,10 +4,10 @@
 
 #include "ecs_world/client_context.h"
 #include "shared/bots/visibility_components.h"
-#include "shared/simulation/aim_utils.h"
-#include "shared/simulation/game_layers.h"
-#include "shared/simulation/input_components.h"
-#include "shared/simulation/visibility.h"
+#include "shared/input/input_components.h"
+#include "shared/targeting/aim_utils.h"
+#include "shared/targeting/visibility.h"
+#include "shared/views/game_layers.h"
 
 namespace Qel::Lumo::Shared {
 namespace {

@@ -3,8 +3,8 @@
 #include <span>
 
 #include "ecs_world/fwd.h"
-#include "shared/simulation/aim_interfaces.h"
-#include "shared/simulation/identities.h"
+#include "shared/foundation/identities.h"
+#include "shared/targeting/aim_interfaces.h"
 
 namespace Qel::Lumo::Shared {
 

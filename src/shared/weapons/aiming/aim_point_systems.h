@@ -3,8 +3,8 @@
 #include "ecs_world/client_entity.h"
 #include "ecs_world/fwd.h"
 #include "ecs_world/reactive_system.h"
-#include "shared/simulation/aim_interfaces.h"
-#include "shared/simulation/identities.h"
+#include "shared/foundation/identities.h"
+#include "shared/targeting/aim_interfaces.h"
 
 namespace Qel::Platform {
 class Camera;

@@ -4,7 +4,7 @@
 
 #include "ecs_world/fwd.h"
 #include "ecs_world/systems.h"
-#include "shared/simulation/team.h"
+#include "shared/foundation/team.h"
 #include "shared/weapons/aiming/aim_hold_target_logic.h"
 
 namespace Qel::Lumo::Shared {

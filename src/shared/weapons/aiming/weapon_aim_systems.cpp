@@ -2,15 +2,15 @@
 
 #include "ecs_world/client_context.h"
 #include "ecs_world/contexts.h"
+#include "shared/entities/core_components.h"
+#include "shared/entities/log_utils.h"
 #include "shared/foundation/log.h"
-#include "shared/simulation/core_components.h"
-#include "shared/simulation/log_utils.h"
-#include "shared/simulation/time_service.h"
-#include "shared/simulation/view_controller.h"
+#include "shared/services/time_service.h"
+#include "shared/views/view_controller.h"
+#include "shared/views/weapon_views.h"
 #include "shared/weapons/balance_components.h"
 #include "shared/weapons/weapon_components.h"
 #include "shared/weapons/weapon_utils.h"
-#include "shared/weapons/weapon_views.h"
 
 namespace Qel::Lumo::Shared {
 namespace {

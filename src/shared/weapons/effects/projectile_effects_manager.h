@@ -5,7 +5,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "shared/simulation/identities.h"
+#include "shared/foundation/identities.h"
 
 namespace Qel::Lumo::Shared {
 

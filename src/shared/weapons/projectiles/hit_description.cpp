@@ -2,7 +2,7 @@
 
 #include "base/fields.h"
 #include "platform/scene/scene_object.h"
-#include "shared/simulation/game_layers.h"
+#include "shared/views/game_layers.h"
 
 namespace Qel::Lumo::Shared {
 

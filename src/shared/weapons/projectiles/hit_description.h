@@ -6,7 +6,7 @@
 #include "platform/scene/layers.h"
 #include "platform/scene/scene_component.h"
 #include "shared/namespaces.h"
-#include "shared/simulation/team_obstacles.h"
+#include "shared/teams/team_obstacles.h"
 
 namespace Qel::Lumo::Shared {
 

@@ -1,13 +1,13 @@
 #include "shared/weapons/projectiles/projectile_model.h"
 
 #include "ecs_world/client_entity.h"
+#include "shared/entities/entity_utils.h"
 #include "shared/foundation/math_utils.h"
+#include "shared/motion/physics_utils.h"
 #include "shared/physics/movement_components.h"
 #include "shared/physics/transform_components.h"
-#include "shared/simulation/entity_utils.h"
-#include "shared/simulation/game_layers.h"
-#include "shared/simulation/physics_utils.h"
-#include "shared/simulation/random_service.h"
+#include "shared/services/random_service.h"
+#include "shared/views/game_layers.h"
 #include "shared/weapons/projectile_components.h"
 
 namespace Qel::Lumo::Shared {

@@ -6,7 +6,7 @@
 
 #include "shared/foundation/any_ref.h"
 #include "shared/foundation/resource_paths.h"
-#include "shared/simulation/view_variants.h"
+#include "shared/views/view_variants.h"
 #include "shared/weapons/projectiles/hit_description.h"
 #include "shared/weapons/projectiles/trajectory_settings.h"
 #include "shared/weapons/shooting_defaults.h"

@@ -6,9 +6,9 @@
 #include "ecs_world/contexts.h"
 #include "platform/scene/scene_object.h"
 #include "shared/bots/visibility_components.h"
+#include "shared/entities/core_components.h"
 #include "shared/physics/transform_components.h"
-#include "shared/simulation/core_components.h"
-#include "shared/simulation/visibility.h"
+#include "shared/targeting/visibility.h"
 #include "shared/weapons/weapon_components.h"
 
 namespace Qel::Lumo::Shared {

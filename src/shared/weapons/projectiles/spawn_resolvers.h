@@ -5,8 +5,8 @@
 #include "base/maybe.h"
 #include "ecs_world/fwd.h"
 #include "shared/foundation/any_ref.h"
+#include "shared/views/projectile_spawn_points.h"
 #include "shared/weapons/aim_components.h"
-#include "shared/weapons/projectiles/spawn_points.h"
 
 namespace Qel::Lumo::Shared {
 

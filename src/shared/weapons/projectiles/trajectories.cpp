@@ -7,12 +7,12 @@
 #include "platform/math/scalar.h"
 #include "platform/scene/scene_object.h"
 #include "shared/foundation/math_utils.h"
+#include "shared/motion/physics_utils.h"
 #include "shared/physics/movement_components.h"
 #include "shared/physics/transform_components.h"
-#include "shared/simulation/aim_interfaces.h"
-#include "shared/simulation/game_layers.h"
-#include "shared/simulation/physics_utils.h"
-#include "shared/simulation/time_components.h"
+#include "shared/services/time_components.h"
+#include "shared/targeting/aim_interfaces.h"
+#include "shared/views/game_layers.h"
 #include "shared/weapons/aim_components.h"
 
 namespace Qel::Lumo::Shared {

@@ -6,8 +6,8 @@
 #include "ecs_world/fwd.h"
 #include "platform/math/vector.h"
 #include "shared/foundation/any_ref.h"
-#include "shared/simulation/identities.h"
-#include "shared/simulation/parabolic_trajectory.h"
+#include "shared/foundation/identities.h"
+#include "shared/targeting/parabolic_trajectory.h"
 #include "shared/weapons/projectiles/trajectory_settings.h"
 #include "shared/weapons/weapon_values.h"
 

@@ -7,9 +7,9 @@
 #include "platform/math/scalar.h"
 #include "shared/foundation/lumo_exception.h"
 #include "shared/foundation/math_utils.h"
+#include "shared/motion/physics_utils.h"
 #include "shared/physics/transform_components.h"
-#include "shared/simulation/aim_utils.h"
-#include "shared/simulation/physics_utils.h"
+#include "shared/targeting/aim_utils.h"
 #include "shared/weapons/projectile_components.h"
 
 namespace Qel::Lumo::Shared {

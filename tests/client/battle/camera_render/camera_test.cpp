@@ -1,7 +1,7 @@
-#include "client/battle/camera_render/camera_influences.h"
-#include "client/battle/camera_render/camera_manager.h"
 #include "client/battle/camera_render/camera_systems.h"
 #include "client/battle/camera_render/rig_lighting.h"
+#include "client/scene/camera_influences.h"
+#include "client/scene/camera_manager.h"
 #include "client/support/robot_yard.h"
 #include "ecs_world/events_context.h"
 #include "ecs_world/input_context.h"
@@ -9,9 +9,9 @@
 #include "platform/graphics/graphics.h"
 #include "platform/input/input.h"
 #include "shared/bots/ai_components.h"
+#include "shared/camera/camera.h"
+#include "shared/input/input_components.h"
 #include "shared/physics/transform_components.h"
-#include "shared/simulation/camera.h"
-#include "shared/simulation/input_components.h"
 
 namespace Qel::Lumo::Client {
 namespace {

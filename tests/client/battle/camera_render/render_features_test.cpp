@@ -2,11 +2,11 @@
 
 #include "client/battle/camera_render/auto_exposure.h"
 #include "client/battle/camera_render/camera_content.h"
-#include "client/battle/camera_render/outline.h"
 #include "client/battle/camera_render/scene_benchmark.h"
 #include "client/battle/camera_render/shader_prewarm.h"
 #include "client/core/core_content.h"
 #include "client/core/resources/resources_context_manager.h"
+#include "client/scene/outline.h"
 #include "client/support/runtime.h"
 #include "platform/graphics/camera.h"
 #include "platform/graphics/graphics.h"

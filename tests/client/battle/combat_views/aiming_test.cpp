@@ -5,7 +5,7 @@
 #include "shared/bots/ai_components.h"
 #include "shared/physics/transform_components.h"
 #include "shared/players/lifecycle_components.h"
-#include "shared/simulation/view_components.h"
+#include "shared/views/view_components.h"
 #include "shared/weapons/aim_components.h"
 #include "shared/weapons/aiming/aim_resolve_target_system.h"
 

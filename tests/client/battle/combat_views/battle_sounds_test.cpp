@@ -3,10 +3,10 @@
 #include "client/support/duel.h"
 #include "platform/audio/sound_engine.h"
 #include "platform/audio/sound_recorder.h"
-#include "shared/simulation/core_components.h"
+#include "shared/entities/core_components.h"
+#include "shared/services/sound_service.h"
+#include "shared/services/time_components.h"
 #include "shared/simulation/room.h"
-#include "shared/simulation/sound_service.h"
-#include "shared/simulation/time_components.h"
 
 namespace Qel::Lumo::Client {
 namespace {

@@ -2,13 +2,13 @@
 #include "ecs_world/meta_context.h"
 #include "shared/bots/ai_components.h"
 #include "shared/damage/damage_zone_components.h"
+#include "shared/entities/core_components.h"
 #include "shared/physics/transform_components.h"
 #include "shared/rules/zone_components.h"
-#include "shared/simulation/core_components.h"
+#include "shared/services/time_components.h"
 #include "shared/simulation/room.h"
-#include "shared/simulation/time_components.h"
-#include "shared/simulation/view_components.h"
-#include "shared/simulation/view_controller.h"
+#include "shared/views/view_components.h"
+#include "shared/views/view_controller.h"
 
 namespace Qel::Lumo::Client {
 namespace {

@@ -8,10 +8,10 @@
 #include "shared/abilities/process_components.h"
 #include "shared/damage/damage_zone_components.h"
 #include "shared/damage/health_components.h"
+#include "shared/entities/core_components.h"
 #include "shared/physics/transform_components.h"
-#include "shared/simulation/core_components.h"
-#include "shared/simulation/view_components.h"
-#include "shared/simulation/view_controller.h"
+#include "shared/views/view_components.h"
+#include "shared/views/view_controller.h"
 
 namespace Qel::Lumo::Client {
 namespace {

@@ -9,9 +9,9 @@
 #include "shared/abilities/combat_ability_components.h"
 #include "shared/abilities/daruvi.h"
 #include "shared/damage/health_components.h"
+#include "shared/entities/core_components.h"
 #include "shared/physics/movement_components.h"
 #include "shared/rules/game_components.h"
-#include "shared/simulation/core_components.h"
 #include "shared/simulation/room.h"
 
 namespace Qel::Lumo::Client {

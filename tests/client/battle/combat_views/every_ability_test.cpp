@@ -7,11 +7,11 @@
 #include "platform/input/input.h"
 #include "shared/abilities/abilities.h"
 #include "shared/abilities/activation_components.h"
-#include "shared/simulation/camera.h"
-#include "shared/simulation/core_components.h"
+#include "shared/camera/camera.h"
+#include "shared/entities/core_components.h"
 #include "shared/simulation/room.h"
-#include "shared/simulation/view_components.h"
-#include "shared/simulation/view_controller.h"
+#include "shared/views/view_components.h"
+#include "shared/views/view_controller.h"
 
 namespace Qel::Lumo::Client {
 namespace {

@@ -1,19 +1,19 @@
 #include <gtest/gtest.h>
 
 #include "client/battle/combat_views/sounds/sound_tracker.h"
-#include "client/battle/combat_views/weapons/weapon_mounts.h"
 #include "client/battle/movement_views/camera_effects.h"
+#include "client/scene/weapon_mounts.h"
 #include "client/support/firing_range.h"
 #include "meta_model/config/lumo_game_config.h"
 #include "meta_model/support/shipped_config.h"
 #include "platform/animation/animator.h"
 #include "platform/audio/sound_engine.h"
 #include "platform/graphics/particle_system.h"
+#include "shared/entities/twins.h"
 #include "shared/physics/movement_components.h"
 #include "shared/physics/transform_components.h"
-#include "shared/simulation/aim_utils.h"
-#include "shared/simulation/twins.h"
-#include "shared/simulation/view_components.h"
+#include "shared/targeting/aim_utils.h"
+#include "shared/views/view_components.h"
 #include "shared/weapons/balance_components.h"
 
 namespace Qel::Lumo::Client {

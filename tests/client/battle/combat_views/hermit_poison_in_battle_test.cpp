@@ -5,12 +5,12 @@
 #include "ecs_world/meta_context.h"
 #include "ecs_world/server_context.h"
 #include "shared/abilities/perk_components.h"
+#include "shared/combat/damage_utils.h"
 #include "shared/damage/health_components.h"
-#include "shared/netcode/bit_buffer_serializer.h"
-#include "shared/simulation/core_components.h"
-#include "shared/simulation/damage_utils.h"
+#include "shared/entities/core_components.h"
 #include "shared/simulation/room.h"
 #include "shared/weapons/weapon_components.h"
+#include "shared/wire/bit_buffer_serializer.h"
 
 namespace Qel::Lumo::Client {
 namespace {

@@ -11,11 +11,11 @@
 #include "shared/abilities/activation_components.h"
 #include "shared/abilities/combat_ability_components.h"
 #include "shared/bots/visibility_components.h"
-#include "shared/simulation/core_components.h"
-#include "shared/simulation/damage_utils.h"
+#include "shared/combat/damage_utils.h"
+#include "shared/entities/core_components.h"
 #include "shared/simulation/room.h"
-#include "shared/simulation/view_components.h"
-#include "shared/simulation/view_controller.h"
+#include "shared/views/view_components.h"
+#include "shared/views/view_controller.h"
 #include "shared/weapons/weapon_components.h"
 
 namespace Qel::Lumo::Client {

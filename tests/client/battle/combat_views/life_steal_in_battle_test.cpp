@@ -3,10 +3,10 @@
 #include "ecs_world/contexts.h"
 #include "ecs_world/server_context.h"
 #include "shared/abilities/perk_components.h"
+#include "shared/combat/damage_utils.h"
 #include "shared/damage/health_components.h"
 #include "shared/damage/health_info_aggregates.h"
-#include "shared/simulation/core_components.h"
-#include "shared/simulation/damage_utils.h"
+#include "shared/entities/core_components.h"
 #include "shared/simulation/room.h"
 #include "shared/weapons/weapon_components.h"
 

@@ -8,10 +8,10 @@
 #include "shared/abilities/combat_ability_components.h"
 #include "shared/abilities/cooldown_components.h"
 #include "shared/bots/visibility_components.h"
+#include "shared/combat/kill_utils.h"
 #include "shared/damage/health_components.h"
+#include "shared/entities/core_components.h"
 #include "shared/physics/transform_components.h"
-#include "shared/simulation/core_components.h"
-#include "shared/simulation/kill_utils.h"
 #include "shared/simulation/room.h"
 #include "shared/weapons/weapon_components.h"
 

@@ -6,11 +6,11 @@
 #include "shared/abilities/abilities.h"
 #include "shared/abilities/activation_components.h"
 #include "shared/abilities/movement_ability_components.h"
+#include "shared/combat/damage_utils.h"
 #include "shared/damage/health_components.h"
+#include "shared/entities/core_components.h"
 #include "shared/physics/movement_components.h"
 #include "shared/physics/transform_components.h"
-#include "shared/simulation/core_components.h"
-#include "shared/simulation/damage_utils.h"
 #include "shared/simulation/room.h"
 
 namespace Qel::Lumo::Client {

@@ -2,10 +2,10 @@
 #include <random>
 
 #include "client/battle/combat_views/effects/trail_sub_views.h"
-#include "client/battle/combat_views/weapons/weapon_mounts.h"
 #include "client/battle/game/battle_hud_service.h"
 #include "client/battle/hud/controls/shooting_joystick.h"
 #include "client/battle/hud/window/visibility_markers.h"
+#include "client/scene/weapon_mounts.h"
 #include "client/support/running_battle.h"
 #include "platform/assets/assets.h"
 #include "platform/graphics/material.h"

@@ -6,11 +6,11 @@
 #include "ecs_world/client_context.h"
 #include "ecs_world/contexts.h"
 #include "ecs_world/server_context.h"
+#include "shared/entities/core_components.h"
+#include "shared/matchmaking/game_settings.h"
 #include "shared/rules/game_components.h"
-#include "shared/simulation/core_components.h"
-#include "shared/simulation/game_settings.h"
-#include "shared/simulation/game_utils.h"
 #include "shared/simulation/room.h"
+#include "shared/teams/game_utils.h"
 
 namespace Qel::Lumo::Client {
 namespace {

@@ -5,10 +5,10 @@
 #include "ecs_world/client_context.h"
 #include "ecs_world/contexts.h"
 #include "ecs_world/server_context.h"
+#include "shared/entities/core_components.h"
 #include "shared/netcode/cheat_messages.h"
 #include "shared/netcode/replication_components.h"
 #include "shared/netcode/shadow_server_state.h"
-#include "shared/simulation/core_components.h"
 
 namespace Qel::Lumo::Client {
 namespace {

@@ -5,11 +5,11 @@
 #include "client/support/running_game.h"
 #include "ecs_world/contexts.h"
 #include "meta_model/economy/lumo_player.h"
+#include "shared/matchmaking/game_room_info.h"
 #include "shared/netcode/join_messages.h"
-#include "shared/simulation/game_room_info.h"
+#include "shared/netcode/srv_actor.h"
 #include "shared/simulation/game_server_client.h"
 #include "shared/simulation/room.h"
-#include "shared/simulation/srv_actor.h"
 
 namespace Qel::Lumo::Client {
 namespace {

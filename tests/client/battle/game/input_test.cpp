@@ -11,8 +11,8 @@
 #include "platform/input/input.h"
 #include "platform/input/screen.h"
 #include "platform/services/preferences.h"
+#include "shared/entities/core_components.h"
 #include "shared/players/player_components.h"
-#include "shared/simulation/core_components.h"
 #include "shared/weapons/weapon_components.h"
 
 namespace Qel::Lumo::Client {

@@ -12,15 +12,15 @@
 #include "ecs_world/server_context.h"
 #include "platform/input/input.h"
 #include "platform/scene/debug_lines.h"
+#include "shared/entities/core_components.h"
 #include "shared/netcode/cheat_messages.h"
 #include "shared/netcode/network_components.h"
 #include "shared/physics/transform_components.h"
 #include "shared/players/drop_team_member.h"
 #include "shared/players/lifecycle_components.h"
 #include "shared/players/player_components.h"
-#include "shared/simulation/core_components.h"
-#include "shared/simulation/debug_drawing.h"
-#include "shared/simulation/time_service.h"
+#include "shared/services/time_service.h"
+#include "shared/views/debug_drawing.h"
 
 namespace Qel::Lumo::Client {
 namespace {

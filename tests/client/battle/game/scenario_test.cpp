@@ -5,9 +5,9 @@
 #include "shared/bots/ai_components.h"
 #include "shared/bots/scenario.h"
 #include "shared/bots/scenario_components.h"
+#include "shared/entities/core_components.h"
 #include "shared/physics/transform_components.h"
 #include "shared/players/player_components.h"
-#include "shared/simulation/core_components.h"
 
 namespace Qel::Lumo::Client {
 namespace {

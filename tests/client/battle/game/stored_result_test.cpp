@@ -1,11 +1,11 @@
 #include "client/support/running_battle.h"
 #include "meta_model/economy/lumo_player.h"
+#include "shared/entities/core_components.h"
+#include "shared/entities/entity_utils.h"
 #include "shared/players/drop_team_components.h"
 #include "shared/rules/game_components.h"
-#include "shared/simulation/core_components.h"
-#include "shared/simulation/entity_utils.h"
-#include "shared/simulation/game_utils.h"
 #include "shared/simulation/room.h"
+#include "shared/teams/game_utils.h"
 
 namespace Qel::Lumo::Client {
 namespace {

@@ -17,13 +17,13 @@
 #include "platform/input/screen.h"
 #include "platform/services/preferences.h"
 #include "shared/bots/scenario_components.h"
+#include "shared/entities/core_components.h"
+#include "shared/matchmaking/game_room_info.h"
+#include "shared/matchmaking/game_settings.h"
 #include "shared/physics/transform_components.h"
 #include "shared/players/player_components.h"
 #include "shared/rules/game_components.h"
 #include "shared/rules/game_results.h"
-#include "shared/simulation/core_components.h"
-#include "shared/simulation/game_room_info.h"
-#include "shared/simulation/game_settings.h"
 
 namespace Qel::Lumo::Client {
 namespace {

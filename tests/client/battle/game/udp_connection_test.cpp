@@ -1,10 +1,10 @@
 
 #include "client/battle/game/network/udp_connection.h"
 #include "platform/support/test_socket.h"
-#include "shared/netcode/bit_buffer_serializer.h"
 #include "shared/netcode/entity_stream.h"
 #include "shared/netcode/gameplay_messages.h"
 #include "shared/netcode/state_parts.h"
+#include "shared/wire/bit_buffer_serializer.h"
 #include "support/log_guard.h"
 
 namespace Qel::Lumo::Client {

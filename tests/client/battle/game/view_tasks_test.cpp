@@ -3,10 +3,10 @@
 #include "client/support/firing_range.h"
 #include "platform/behaviour/behaviour_tree.h"
 #include "shared/bots/visibility_components.h"
-#include "shared/simulation/input_components.h"
-#include "shared/simulation/twins.h"
-#include "shared/simulation/view_components.h"
-#include "shared/simulation/visibility.h"
+#include "shared/entities/twins.h"
+#include "shared/input/input_components.h"
+#include "shared/targeting/visibility.h"
+#include "shared/views/view_components.h"
 #include "shared/weapons/aim_components.h"
 
 namespace Qel::Lumo::Client {

@@ -11,10 +11,10 @@
 #include "platform/animation/animator.h"
 #include "platform/ui/label.h"
 #include "platform/ui/rect_transform.h"
+#include "shared/entities/core_components.h"
 #include "shared/rules/zone_components.h"
-#include "shared/simulation/core_components.h"
-#include "shared/simulation/sound_service.h"
-#include "shared/simulation/time_components.h"
+#include "shared/services/sound_service.h"
+#include "shared/services/time_components.h"
 
 namespace Qel::Lumo::Client {
 namespace {

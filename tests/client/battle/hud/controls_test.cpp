@@ -13,9 +13,9 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
 #include "shared/bots/scenario_components.h"
+#include "shared/netcode/connection_quality.h"
 #include "shared/physics/transform_components.h"
 #include "shared/rules/zone_components.h"
-#include "shared/simulation/connection_quality.h"
 
 namespace Qel::Lumo::Client {
 namespace {

@@ -1,4 +1,4 @@
-#include "client/battle/hud/hud_queries.h"
+#include "client/scene/hud_queries.h"
 #include "client/support/battle_screens.h"
 #include "client/support/gui_stage.h"
 #include "platform/input/screen.h"
@@ -6,8 +6,8 @@
 #include "platform/ui/label.h"
 #include "platform/window/display.h"
 #include "shared/physics/transform_components.h"
-#include "shared/simulation/team_utils.h"
-#include "shared/simulation/view_controller.h"
+#include "shared/teams/team_utils.h"
+#include "shared/views/view_controller.h"
 #include "shared/weapons/aim_components.h"
 
 namespace Qel::Lumo::Client {

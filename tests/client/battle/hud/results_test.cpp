@@ -2,15 +2,15 @@
 #include "client/battle/hud/results/match_statistics.h"
 #include "client/battle/hud/results/results_screen.h"
 #include "client/gui/core/gui_manager_companion.h"
-#include "client/lobby/main/league_division_widget.h"
+#include "client/screens/league_division_widget.h"
 #include "client/support/battle_screens.h"
 #include "meta_model/economy/lumo_player.h"
 #include "platform/ui/canvas.h"
+#include "shared/entities/core_components.h"
+#include "shared/matchmaking/game_room_info.h"
 #include "shared/players/player_components.h"
 #include "shared/rules/game_components.h"
 #include "shared/rules/statistic_components.h"
-#include "shared/simulation/core_components.h"
-#include "shared/simulation/game_room_info.h"
 
 namespace Qel::Lumo::Client {
 namespace {

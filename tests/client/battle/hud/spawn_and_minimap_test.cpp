@@ -7,15 +7,15 @@
 #include "platform/ui/image.h"
 #include "platform/ui/label.h"
 #include "platform/ui/rect_transform.h"
+#include "shared/camera/camera_components.h"
+#include "shared/entities/core_components.h"
 #include "shared/physics/transform_components.h"
 #include "shared/players/drop_team_components.h"
 #include "shared/players/player_components.h"
 #include "shared/rules/beacon_components.h"
 #include "shared/rules/game_results.h"
-#include "shared/simulation/camera_components.h"
-#include "shared/simulation/core_components.h"
 #include "shared/simulation/room.h"
-#include "shared/simulation/team_utils.h"
+#include "shared/teams/team_utils.h"
 
 namespace Qel::Lumo::Client {
 namespace {

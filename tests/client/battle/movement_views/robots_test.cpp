@@ -3,8 +3,8 @@
 #include "client/battle/movement_views/vehicles/wheels.h"
 #include "client/support/robot_yard.h"
 #include "shared/bots/ai_components.h"
+#include "shared/motion/physics_utils.h"
 #include "shared/physics/transform_components.h"
-#include "shared/simulation/physics_utils.h"
 
 namespace Qel::Lumo::Client {
 namespace {

@@ -7,9 +7,9 @@
 #include "platform/scene/scene_object.h"
 #include "shared/damage/health_components.h"
 #include "shared/damage/hit_components.h"
+#include "shared/entities/core_components.h"
+#include "shared/entities/twins.h"
 #include "shared/players/player_components.h"
-#include "shared/simulation/core_components.h"
-#include "shared/simulation/twins.h"
 
 namespace Qel::Lumo::Client {
 namespace {

@@ -3,7 +3,7 @@
 #include "client/battle/combat_views/abilities/energy_shield_controller.h"
 #include "platform/physics/colliders.h"
 #include "shared/damage/hit_visuals.h"
-#include "shared/simulation/view_controller.h"
+#include "shared/views/view_controller.h"
 
 namespace Qel::Lumo::Client {
 

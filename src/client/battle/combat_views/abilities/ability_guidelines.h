@@ -1,11 +1,11 @@
 #pragma once
 
-#include "client/battle/game/view_process.h"
+#include "client/scene/view_process.h"
 #include "ecs_world/fwd.h"
 #include "ecs_world/systems.h"
-#include "shared/simulation/ability_description.h"
+#include "shared/loadout/ability_description.h"
 #include "shared/simulation/processes.h"
-#include "shared/simulation/view_controller.h"
+#include "shared/views/view_controller.h"
 
 namespace Qel::Lumo::Shared {
 class ITimeService;

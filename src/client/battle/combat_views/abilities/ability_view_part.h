@@ -1,9 +1,9 @@
 #pragma once
 
-#include "client/battle/game/view_process.h"
+#include "client/scene/view_process.h"
 #include "platform/graphics/particle_system.h"
 #include "shared/simulation/processes.h"
-#include "shared/simulation/view_controller.h"
+#include "shared/views/view_controller.h"
 
 namespace Qel::Lumo::Client {
 

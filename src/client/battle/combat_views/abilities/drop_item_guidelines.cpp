@@ -9,12 +9,12 @@
 #include "platform/scene/scene_object.h"
 #include "platform/scene/scene_world.h"
 #include "shared/abilities/drop_items.h"
+#include "shared/camera/camera.h"
+#include "shared/entities/entity_utils.h"
+#include "shared/entities/twins.h"
+#include "shared/motion/character_utils.h"
 #include "shared/physics/transform_components.h"
-#include "shared/simulation/camera.h"
-#include "shared/simulation/character_utils.h"
-#include "shared/simulation/entity_utils.h"
-#include "shared/simulation/game_layers.h"
-#include "shared/simulation/twins.h"
+#include "shared/views/game_layers.h"
 
 namespace Qel::Lumo::Client {
 namespace {

@@ -4,8 +4,8 @@
 
 #include "platform/graphics/mesh.h"
 #include "platform/physics/physics_world.h"
+#include "shared/loadout/ability_description.h"
 #include "shared/namespaces.h"
-#include "shared/simulation/ability_description.h"
 
 namespace Qel::Lumo::Client {
 

@@ -9,13 +9,13 @@
 #include "shared/abilities/drop_item_components.h"
 #include "shared/damage/health_components.h"
 #include "shared/damage/hit_components.h"
+#include "shared/entities/core_components.h"
+#include "shared/entities/entity_utils.h"
+#include "shared/entities/twins.h"
 #include "shared/foundation/log.h"
 #include "shared/physics/movement_components.h"
 #include "shared/physics/transform_components.h"
-#include "shared/simulation/core_components.h"
-#include "shared/simulation/entity_utils.h"
-#include "shared/simulation/game_layers.h"
-#include "shared/simulation/twins.h"
+#include "shared/views/game_layers.h"
 #include "shared/weapons/projectiles/hit_description.h"
 
 namespace Qel::Lumo::Client {

@@ -6,8 +6,8 @@
 #include "shared/bots/ai_controller.h"
 #include "shared/bots/ai_task.h"
 #include "shared/damage/hit_visuals.h"
-#include "shared/simulation/physics_view.h"
-#include "shared/simulation/view_controller.h"
+#include "shared/views/physics_view.h"
+#include "shared/views/view_controller.h"
 
 namespace Qel::Lumo::Client {
 

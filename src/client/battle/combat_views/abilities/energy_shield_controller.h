@@ -1,7 +1,7 @@
 #pragma once
 
 #include "base/enum_names.h"
-#include "client/battle/game/view_process.h"
+#include "client/scene/view_process.h"
 #include "platform/graphics/particle_system.h"
 #include "platform/math/curve.h"
 #include "shared/simulation/processes.h"

@@ -5,15 +5,15 @@
 
 #include "client/battle/combat_views/effects/bezier_line_renderer_effect.h"
 #include "client/battle/combat_views/sounds/sound_tracker.h"
-#include "client/battle/game/view_process.h"
+#include "client/scene/view_process.h"
 #include "platform/assets/asset_fields.h"
 #include "platform/graphics/mesh.h"
+#include "shared/foundation/identities.h"
 #include "shared/foundation/pools.h"
+#include "shared/foundation/team.h"
 #include "shared/simulation/client_execution_pipeline.h"
-#include "shared/simulation/identities.h"
-#include "shared/simulation/physics_view.h"
-#include "shared/simulation/team.h"
-#include "shared/simulation/view_controller.h"
+#include "shared/views/physics_view.h"
+#include "shared/views/view_controller.h"
 
 namespace Qel::Lumo::Client {
 

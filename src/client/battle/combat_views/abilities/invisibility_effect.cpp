@@ -12,8 +12,8 @@
 #include "platform/scene/scene_object.h"
 #include "platform/scene/scene_world.h"
 #include "shared/bots/visibility_components.h"
-#include "shared/simulation/team_utils.h"
-#include "shared/simulation/twins.h"
+#include "shared/entities/twins.h"
+#include "shared/teams/team_utils.h"
 
 namespace Qel::Lumo::Client {
 namespace {

@@ -5,8 +5,8 @@
 #include "platform/scene/scene_object.h"
 #include "shared/abilities/jump_ability.h"
 #include "shared/foundation/math_utils.h"
+#include "shared/motion/physics_utils.h"
 #include "shared/physics/transform_components.h"
-#include "shared/simulation/physics_utils.h"
 
 namespace Qel::Lumo::Client {
 using PhysicsUtils::VelocityOf;

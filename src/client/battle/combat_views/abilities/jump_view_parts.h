@@ -2,7 +2,7 @@
 
 #include "client/battle/combat_views/abilities/ability_view_part.h"
 #include "platform/animation/animator.h"
-#include "shared/simulation/move_behaviour.h"
+#include "shared/motion/move_behaviour.h"
 
 namespace Qel::Lumo::Client {
 

@@ -6,9 +6,9 @@
 #include "ecs_world/server_context.h"
 #include "platform/scene/scene_object.h"
 #include "shared/abilities/cooldown_components.h"
-#include "shared/simulation/cooldown.h"
-#include "shared/simulation/core_components.h"
-#include "shared/simulation/twins.h"
+#include "shared/entities/core_components.h"
+#include "shared/entities/twins.h"
+#include "shared/loadout/cooldown.h"
 #include "shared/weapons/weapon_utils.h"
 
 namespace Qel::Lumo::Client {

@@ -8,8 +8,8 @@
 #include "platform/graphics/mesh.h"
 #include "platform/graphics/ribbons.h"
 #include "platform/physics/physics_world.h"
+#include "shared/loadout/ability_description.h"
 #include "shared/namespaces.h"
-#include "shared/simulation/ability_description.h"
 
 namespace Qel::Lumo::Shared {
 class IViewController;

@@ -12,9 +12,12 @@
 #include "shared/bots/ai_components.h"
 #include "shared/bots/ai_controller.h"
 #include "shared/bots/visibility_components.h"
+#include "shared/combat/area_damage.h"
 #include "shared/damage/boss_components.h"
 #include "shared/damage/damage_components.h"
 #include "shared/damage/health_components.h"
+#include "shared/entities/core_components.h"
+#include "shared/entities/destroy_companion.h"
 #include "shared/foundation/resources.h"
 #include "shared/physics/animatable_objects.h"
 #include "shared/physics/environment_components.h"
@@ -22,12 +25,9 @@
 #include "shared/players/lifecycle_components.h"
 #include "shared/players/meta_components.h"
 #include "shared/rules/turret_boss.h"
-#include "shared/simulation/area_damage.h"
-#include "shared/simulation/core_components.h"
-#include "shared/simulation/destroy_companion.h"
-#include "shared/simulation/time_components.h"
-#include "shared/simulation/time_service.h"
-#include "shared/simulation/view_components.h"
+#include "shared/services/time_components.h"
+#include "shared/services/time_service.h"
+#include "shared/views/view_components.h"
 
 namespace Qel::Lumo::Client {
 namespace {

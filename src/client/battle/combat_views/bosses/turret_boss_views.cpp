@@ -11,9 +11,9 @@
 #include "platform/scene/scene_object.h"
 #include "shared/damage/boss_components.h"
 #include "shared/damage/health_components.h"
+#include "shared/entities/core_components.h"
+#include "shared/entities/twins.h"
 #include "shared/physics/transform_components.h"
-#include "shared/simulation/core_components.h"
-#include "shared/simulation/twins.h"
 #include "shared/weapons/aim_components.h"
 
 namespace Qel::Lumo::Client {

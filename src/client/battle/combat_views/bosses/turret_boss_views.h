@@ -11,10 +11,10 @@
 #include "shared/damage/boss_components.h"
 #include "shared/damage/boss_settings.h"
 #include "shared/damage/warning_zone.h"
-#include "shared/simulation/physics_view.h"
 #include "shared/simulation/processes.h"
-#include "shared/simulation/view_controller.h"
-#include "shared/simulation/view_systems.h"
+#include "shared/views/physics_view.h"
+#include "shared/views/view_controller.h"
+#include "shared/views/view_systems.h"
 #include "shared/weapons/weapon_meta_data.h"
 
 namespace Qel::Lumo::Client {

@@ -11,10 +11,10 @@
 #include "platform/scene/ref.h"
 #include "platform/scene/scene_component.h"
 #include "shared/damage/damage_zones.h"
-#include "shared/simulation/identities.h"
+#include "shared/foundation/identities.h"
 #include "shared/simulation/meta_load.h"
 #include "shared/simulation/processes.h"
-#include "shared/simulation/view_controller.h"
+#include "shared/views/view_controller.h"
 
 namespace Qel::Lumo::Shared {
 struct ProjectileSettings;

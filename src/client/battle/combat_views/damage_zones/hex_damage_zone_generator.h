@@ -7,7 +7,7 @@
 #include "platform/math/curve.h"
 #include "platform/math/vector.h"
 #include "platform/scene/ref.h"
-#include "shared/simulation/view_controller.h"
+#include "shared/views/view_controller.h"
 
 namespace Qel::Lumo::Client {
 

@@ -5,13 +5,13 @@
 #include "ecs_world/contexts.h"
 #include "ecs_world/events_context.h"
 #include "ecs_world/server_context.h"
+#include "shared/camera/camera.h"
+#include "shared/camera/camera_components.h"
 #include "shared/damage/hit_components.h"
+#include "shared/entities/core_components.h"
+#include "shared/entities/entity_utils.h"
 #include "shared/physics/transform_components.h"
 #include "shared/players/player_components.h"
-#include "shared/simulation/camera.h"
-#include "shared/simulation/camera_components.h"
-#include "shared/simulation/core_components.h"
-#include "shared/simulation/entity_utils.h"
 #include "shared/weapons/weapon_components.h"
 
 namespace Qel::Lumo::Client {

@@ -2,9 +2,9 @@
 
 #include <vector>
 
-#include "client/battle/camera_render/camera_influences.h"
 #include "client/battle/combat_views/effects/hit_actions.h"
-#include "shared/weapons/weapon_views.h"
+#include "client/scene/camera_influences.h"
+#include "shared/views/weapon_views.h"
 
 namespace Qel::Lumo::Client {
 

@@ -6,7 +6,7 @@
 #include "platform/scene/scene_object.h"
 #include "shared/damage/damage_components.h"
 #include "shared/damage/hit_components.h"
-#include "shared/simulation/entity_utils.h"
+#include "shared/entities/entity_utils.h"
 
 namespace Qel::Lumo::Client {
 namespace {

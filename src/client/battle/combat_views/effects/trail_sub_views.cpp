@@ -8,8 +8,8 @@
 #include "platform/graphics/material.h"
 #include "platform/graphics/ribbons.h"
 #include "platform/scene/scene_object.h"
-#include "shared/simulation/destroy_companion.h"
-#include "shared/simulation/view_components.h"
+#include "shared/entities/destroy_companion.h"
+#include "shared/views/view_components.h"
 
 namespace Qel::Lumo::Client {
 namespace {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "base/enum_names.h"
-#include "client/battle/game/sub_views.h"
+#include "client/scene/sub_views.h"
 #include "platform/math/curve.h"
 
 namespace Qel::Platform {

@@ -7,13 +7,13 @@
 #include "ecs_world/contexts.h"
 #include "platform/graphics/camera.h"
 #include "platform/scene/scene_object.h"
+#include "shared/camera/camera.h"
+#include "shared/camera/camera_components.h"
+#include "shared/entities/destroy_companion.h"
 #include "shared/foundation/log.h"
 #include "shared/physics/transform_components.h"
-#include "shared/simulation/camera.h"
-#include "shared/simulation/camera_components.h"
-#include "shared/simulation/destroy_companion.h"
-#include "shared/simulation/view_components.h"
-#include "shared/simulation/view_service.h"
+#include "shared/views/view_components.h"
+#include "shared/views/view_service.h"
 
 namespace Qel::Lumo::Client {
 namespace {

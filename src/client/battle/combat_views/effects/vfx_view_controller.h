@@ -3,12 +3,12 @@
 #include <vector>
 
 #include "client/battle/game/pool_view.h"
-#include "client/battle/game/view_process.h"
+#include "client/scene/view_process.h"
 #include "ecs_world/fwd.h"
 #include "platform/graphics/particle_system.h"
 #include "platform/graphics/ribbons.h"
-#include "shared/simulation/identities.h"
-#include "shared/simulation/view_controller.h"
+#include "shared/foundation/identities.h"
+#include "shared/views/view_controller.h"
 
 namespace Qel::Platform {
 class ParticleSystem;

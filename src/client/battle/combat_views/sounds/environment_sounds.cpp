@@ -7,10 +7,10 @@
 #include "ecs_world/server_context.h"
 #include "platform/graphics/camera.h"
 #include "platform/scene/scene_object.h"
+#include "shared/camera/camera.h"
+#include "shared/camera/camera_components.h"
+#include "shared/entities/core_components.h"
 #include "shared/rules/beacon_components.h"
-#include "shared/simulation/camera.h"
-#include "shared/simulation/camera_components.h"
-#include "shared/simulation/core_components.h"
 
 namespace Qel::Lumo::Client {
 

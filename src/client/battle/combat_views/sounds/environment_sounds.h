@@ -2,8 +2,8 @@
 
 #include "client/battle/combat_views/sounds/sound_tracker.h"
 #include "ecs_world/fwd.h"
+#include "shared/foundation/team.h"
 #include "shared/physics/dynamic_environment.h"
-#include "shared/simulation/team.h"
 
 namespace Qel::Lumo::Client {
 

@@ -6,11 +6,11 @@
 #include "ecs_world/contexts.h"
 #include "platform/scene/scene_world.h"
 #include "shared/damage/hit_components.h"
+#include "shared/entities/core_components.h"
 #include "shared/physics/transform_components.h"
-#include "shared/simulation/core_components.h"
-#include "shared/simulation/service_components.h"
-#include "shared/simulation/sound_service.h"
-#include "shared/simulation/time_service.h"
+#include "shared/services/service_components.h"
+#include "shared/services/sound_service.h"
+#include "shared/services/time_service.h"
 
 namespace Qel::Lumo::Client {
 namespace {

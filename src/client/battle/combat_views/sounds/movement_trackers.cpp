@@ -6,11 +6,11 @@
 #include "platform/scene/scene_object.h"
 #include "shared/foundation/log.h"
 #include "shared/foundation/math_utils.h"
-#include "shared/simulation/game_layers.h"
-#include "shared/simulation/move_behaviour.h"
-#include "shared/simulation/physics_utils.h"
-#include "shared/simulation/service_components.h"
-#include "shared/simulation/sound_service.h"
+#include "shared/motion/move_behaviour.h"
+#include "shared/motion/physics_utils.h"
+#include "shared/services/service_components.h"
+#include "shared/services/sound_service.h"
+#include "shared/views/game_layers.h"
 
 namespace Qel::Lumo::Client {
 namespace {

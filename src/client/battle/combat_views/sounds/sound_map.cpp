@@ -4,14 +4,14 @@
 #include "ecs_world/client_context.h"
 #include "ecs_world/contexts.h"
 #include "platform/scene/scene_object.h"
+#include "shared/entities/core_components.h"
+#include "shared/entities/destroy_companion.h"
+#include "shared/entities/entity_utils.h"
 #include "shared/players/lifecycle_components.h"
-#include "shared/simulation/core_components.h"
-#include "shared/simulation/destroy_companion.h"
-#include "shared/simulation/entity_utils.h"
-#include "shared/simulation/service_components.h"
-#include "shared/simulation/sound_service.h"
-#include "shared/simulation/time_components.h"
-#include "shared/simulation/time_service.h"
+#include "shared/services/service_components.h"
+#include "shared/services/sound_service.h"
+#include "shared/services/time_components.h"
+#include "shared/services/time_service.h"
 
 namespace Qel::Lumo::Client {
 namespace {

@@ -5,8 +5,8 @@
 
 #include "ecs_world/fwd.h"
 #include "ecs_world/systems.h"
-#include "shared/simulation/sound_events.h"
-#include "shared/simulation/view_controller.h"
+#include "shared/services/sound_events.h"
+#include "shared/views/view_controller.h"
 
 namespace Qel::Lumo::Shared {
 class ISoundService;

@@ -6,8 +6,8 @@
 #include "ecs_world/server_entity.h"
 #include "platform/scene/scene_object.h"
 #include "shared/damage/health_components.h"
-#include "shared/simulation/twins.h"
-#include "shared/simulation/view_components.h"
+#include "shared/entities/twins.h"
+#include "shared/views/view_components.h"
 
 namespace Qel::Lumo::Client {
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "client/battle/combat_views/sounds/sound_map.h"
-#include "client/battle/game/sub_views.h"
+#include "client/scene/sub_views.h"
 #include "ecs_world/fwd.h"
 
 namespace Qel::Lumo::Client {

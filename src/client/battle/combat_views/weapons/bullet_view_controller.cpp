@@ -5,12 +5,12 @@
 #include "ecs_world/contexts.h"
 #include "platform/graphics/particle_system.h"
 #include "platform/scene/scene_object.h"
+#include "shared/entities/entity_utils.h"
 #include "shared/foundation/math_utils.h"
+#include "shared/motion/physics_utils.h"
 #include "shared/physics/transform_components.h"
-#include "shared/simulation/entity_utils.h"
-#include "shared/simulation/game_layers.h"
-#include "shared/simulation/physics_utils.h"
-#include "shared/simulation/time_service.h"
+#include "shared/services/time_service.h"
+#include "shared/views/game_layers.h"
 #include "shared/weapons/projectile_components.h"
 
 namespace Qel::Lumo::Client {

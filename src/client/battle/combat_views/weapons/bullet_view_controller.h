@@ -4,9 +4,9 @@
 #include "client/battle/game/pool_view.h"
 #include "ecs_world/fwd.h"
 #include "ecs_world/systems.h"
-#include "shared/simulation/view_controller.h"
-#include "shared/simulation/visibility.h"
-#include "shared/weapons/weapon_views.h"
+#include "shared/targeting/visibility.h"
+#include "shared/views/view_controller.h"
+#include "shared/views/weapon_views.h"
 
 namespace Qel::Platform {
 class ParticleSystem;

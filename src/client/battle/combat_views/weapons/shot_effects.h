@@ -2,7 +2,7 @@
 
 #include "client/battle/combat_views/weapons/weapon_part.h"
 #include "ecs_world/fwd.h"
-#include "shared/simulation/view_variants.h"
+#include "shared/views/view_variants.h"
 
 namespace Qel::Lumo::Client {
 

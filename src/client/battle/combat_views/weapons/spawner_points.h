@@ -3,7 +3,7 @@
 #include <string_view>
 #include <vector>
 
-#include "shared/weapons/projectiles/spawn_points.h"
+#include "shared/views/projectile_spawn_points.h"
 
 namespace Qel::Lumo::Client {
 

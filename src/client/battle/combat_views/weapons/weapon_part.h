@@ -2,9 +2,9 @@
 
 #include <string_view>
 
-#include "client/battle/game/view_process.h"
+#include "client/scene/view_process.h"
 #include "ecs_world/fwd.h"
-#include "shared/simulation/view_controller.h"
+#include "shared/views/view_controller.h"
 
 namespace Qel::Lumo::Client {
 

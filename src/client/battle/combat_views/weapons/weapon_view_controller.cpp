@@ -1,12 +1,12 @@
 #include "client/battle/combat_views/weapons/weapon_view_controller.h"
 
 #include "base/fields.h"
-#include "client/battle/combat_views/weapons/weapon_mounts.h"
 #include "client/battle/combat_views/weapons/weapon_template_settings.h"
+#include "client/scene/weapon_mounts.h"
 #include "ecs_world/client_entity.h"
 #include "platform/math/euler_angles.h"
 #include "shared/foundation/math_utils.h"
-#include "shared/simulation/game_layers.h"
+#include "shared/views/game_layers.h"
 #include "shared/weapons/projectiles/projectiles_factory.h"
 
 namespace Qel::Lumo::Client {

@@ -2,10 +2,10 @@
 
 #include "client/battle/combat_views/weapons/spawner_points.h"
 #include "ecs_world/fwd.h"
-#include "shared/simulation/view_controller.h"
+#include "shared/views/view_controller.h"
+#include "shared/views/weapon_views.h"
 #include "shared/weapons/projectiles/projectile_settings.h"
 #include "shared/weapons/weapon_balance.h"
-#include "shared/weapons/weapon_views.h"
 
 namespace Qel::Lumo::Client {
 

@@ -10,7 +10,7 @@
 #include "shared/matchmaking/bot_generator.h"
 #include "shared/matchmaking/bot_name_generator.h"
 #include "shared/matchmaking/describe_player.h"
-#include "shared/simulation/game_room_info.h"
+#include "shared/matchmaking/game_room_info.h"
 #include "shared/simulation/game_server_client.h"
 #include "shared/simulation/hosted_room.h"
 

@@ -2,10 +2,10 @@
 
 #include "base/fields.h"
 #include "client/battle/hud/bars/hp_bar_ui_data.h"
-#include "client/battle/hud/hud_queries.h"
 #include "client/gui/components/segmented_hp_bar.h"
 #include "client/gui/core/gui_manager_companion.h"
 #include "client/gui/registry/gui_map.h"
+#include "client/scene/hud_queries.h"
 #include "ecs_world/client_context.h"
 #include "ecs_world/contexts.h"
 #include "ecs_world/server_context.h"
@@ -14,8 +14,8 @@
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "shared/damage/boss_components.h"
+#include "shared/entities/core_components.h"
 #include "shared/players/player_components.h"
-#include "shared/simulation/core_components.h"
 
 namespace Qel::Lumo::Client {
 

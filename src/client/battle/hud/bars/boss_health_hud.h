@@ -5,17 +5,17 @@
 #include <string>
 #include <vector>
 
-#include "client/battle/hud/hud_system.h"
 #include "client/core/observables/notifier_list.h"
 #include "client/gui/binding/model_components.h"
 #include "client/gui/binding/view_component.h"
 #include "client/gui/binding/view_model.h"
 #include "client/gui/core/gui_controller.h"
+#include "client/scene/hud_system.h"
 #include "ecs_world/fwd.h"
 #include "platform/math/color.h"
 #include "platform/scene/ref.h"
-#include "shared/simulation/identities.h"
-#include "shared/simulation/team.h"
+#include "shared/foundation/identities.h"
+#include "shared/foundation/team.h"
 
 namespace Qel::Platform {
 class Image;

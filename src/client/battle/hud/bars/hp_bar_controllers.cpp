@@ -1,7 +1,7 @@
 #include "client/battle/hud/bars/hp_bar_controllers.h"
 
 #include "client/core/settings/view_settings.h"
-#include "client/lobby/flow/item_view_descriptions.h"
+#include "client/screens/item_view_descriptions.h"
 #include "ecs_world/client_context.h"
 #include "ecs_world/contexts.h"
 #include "shared/damage/damage_components.h"

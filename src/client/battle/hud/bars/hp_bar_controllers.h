@@ -7,8 +7,8 @@
 #include "client/battle/hud/shown_value.h"
 #include "client/gui/binding/model_components.h"
 #include "platform/ui/sprite.h"
+#include "shared/combat/damage_types.h"
 #include "shared/foundation/resources.h"
-#include "shared/simulation/damage_types.h"
 
 namespace Qel::Lumo::Client {
 

@@ -1,11 +1,11 @@
 #include "client/battle/hud/bars/hp_bar_processors.h"
 
-#include "client/battle/hud/hud_queries.h"
+#include "client/scene/hud_queries.h"
 #include "ecs_world/client_context.h"
 #include "ecs_world/contexts.h"
 #include "ecs_world/server_context.h"
 #include "shared/abilities/shield_components.h"
-#include "shared/simulation/core_components.h"
+#include "shared/entities/core_components.h"
 
 namespace Qel::Lumo::Client {
 namespace {

@@ -2,11 +2,11 @@
 
 #include "ecs_world/contexts.h"
 #include "ecs_world/server_context.h"
+#include "shared/combat/damage_utils.h"
 #include "shared/damage/damage_components.h"
 #include "shared/damage/health_components.h"
 #include "shared/damage/health_info_aggregates.h"
-#include "shared/simulation/core_components.h"
-#include "shared/simulation/damage_utils.h"
+#include "shared/entities/core_components.h"
 
 namespace Qel::Lumo::Client {
 

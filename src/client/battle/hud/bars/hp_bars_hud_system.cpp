@@ -1,13 +1,13 @@
 #include "client/battle/hud/bars/hp_bars_hud_system.h"
 
 #include "client/battle/hud/bars/hp_bar_processors.h"
-#include "client/battle/hud/hud_queries.h"
 #include "client/gui/core/gui_manager_companion.h"
+#include "client/scene/hud_queries.h"
 #include "ecs_world/client_context.h"
 #include "ecs_world/contexts.h"
 #include "ecs_world/server_context.h"
-#include "shared/simulation/core_components.h"
-#include "shared/simulation/game_utils.h"
+#include "shared/entities/core_components.h"
+#include "shared/teams/game_utils.h"
 
 namespace Qel::Lumo::Client {
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "client/battle/hud/bars/hp_bar_controllers.h"
-#include "client/battle/hud/hud_system.h"
 #include "client/gui/core/gui_controller.h"
+#include "client/scene/hud_system.h"
 
 namespace Qel::Lumo::Client {
 

@@ -4,7 +4,7 @@
 #include "client/battle/hud/bars/marker_shelters.h"
 #include "client/battle/hud/shown_value.h"
 #include "shared/bots/visibility_components.h"
-#include "shared/simulation/team.h"
+#include "shared/foundation/team.h"
 
 namespace Qel::Lumo::Client {
 

@@ -2,8 +2,8 @@
 
 #include "platform/animation/animator.h"
 #include "platform/ui/rect_transform.h"
-#include "shared/simulation/aim_interfaces.h"
-#include "shared/simulation/sound_service.h"
+#include "shared/services/sound_service.h"
+#include "shared/targeting/aim_interfaces.h"
 
 namespace Qel::Lumo::Client {
 

@@ -3,7 +3,7 @@
 #include "client/battle/hud/bars/info_widgets.h"
 #include "client/battle/hud/common/aim_frame.h"
 #include "client/battle/hud/common/hit_directions.h"
-#include "shared/simulation/sound_service.h"
+#include "shared/services/sound_service.h"
 
 namespace Qel::Lumo::Client {
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "client/battle/hud/bars/hp_bar_controllers.h"
-#include "client/battle/hud/hud_system.h"
+#include "client/scene/hud_system.h"
 
 namespace Qel::Lumo::Shared {
 class IAimSettings;

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "base/clock.h"
-#include "client/battle/hud/hud_system.h"
 #include "client/core/events/subscribe_aggregator.h"
+#include "client/scene/hud_system.h"
 #include "ecs_world/fwd.h"
-#include "shared/simulation/identities.h"
+#include "shared/foundation/identities.h"
 
 namespace Qel::Platform {
 class Assets;

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "client/battle/game/input_behaviours.h"
-#include "client/battle/hud/hud_system.h"
 #include "client/gui/binding/model_components.h"
 #include "client/gui/core/gui_controller.h"
+#include "client/scene/hud_system.h"
 #include "platform/scene/scene_world.h"
 
 namespace Qel::Platform {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "client/battle/hud/hud_system.h"
+#include "client/scene/hud_system.h"
 #include "ecs_world/fwd.h"
 #include "meta_model/config/game_mode.h"
 

@@ -1,12 +1,12 @@
 #include "client/battle/hud/minimap/minimap_hud_system.h"
 
-#include "client/battle/hud/hud_queries.h"
 #include "client/battle/hud/minimap/minimap_screen.h"
 #include "client/gui/core/gui_manager_companion.h"
+#include "client/scene/hud_queries.h"
 #include "ecs_world/contexts.h"
 #include "ecs_world/server_context.h"
 #include "platform/input/input.h"
-#include "shared/simulation/core_components.h"
+#include "shared/entities/core_components.h"
 
 namespace Qel::Lumo::Client {
 namespace {

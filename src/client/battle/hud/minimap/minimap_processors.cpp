@@ -7,15 +7,15 @@
 #include "ecs_world/server_context.h"
 #include "platform/graphics/camera.h"
 #include "platform/scene/scene_object.h"
-#include "shared/foundation/hierarchy.h"
+#include "shared/camera/camera.h"
+#include "shared/camera/camera_components.h"
+#include "shared/entities/core_components.h"
 #include "shared/foundation/log.h"
 #include "shared/physics/transform_components.h"
 #include "shared/players/player_components.h"
 #include "shared/rules/beacon_components.h"
 #include "shared/rules/zone_components.h"
-#include "shared/simulation/camera.h"
-#include "shared/simulation/camera_components.h"
-#include "shared/simulation/core_components.h"
+#include "shared/views/hierarchy.h"
 
 namespace Qel::Lumo::Client {
 namespace {

@@ -4,7 +4,7 @@
 #include "ecs_world/server_context.h"
 #include "platform/ui/rect_transform.h"
 #include "shared/rules/zone_components.h"
-#include "shared/simulation/team_utils.h"
+#include "shared/teams/team_utils.h"
 
 namespace Qel::Lumo::Client {
 namespace {

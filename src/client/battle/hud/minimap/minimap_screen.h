@@ -4,7 +4,7 @@
 #include "client/battle/hud/minimap/minimap_manager.h"
 #include "client/gui/binding/animator_model.h"
 #include "ecs_world/fwd.h"
-#include "shared/simulation/identities.h"
+#include "shared/foundation/identities.h"
 
 namespace Qel::Lumo::Client {
 

@@ -3,7 +3,7 @@
 #include "client/gui/binding/view_model.h"
 #include "client/gui/core/gui_controller.h"
 #include "shared/rules/game_results.h"
-#include "shared/simulation/sound_service.h"
+#include "shared/services/sound_service.h"
 
 namespace Qel::Lumo::Client {
 

@@ -9,10 +9,10 @@
 #include "client/core/routines/wait_for_game_event.h"
 #include "client/gui/core/gui_manager_companion.h"
 #include "client/gui/registry/window_manager.h"
-#include "client/lobby/guidance/meta_tutorial.h"
-#include "client/lobby/main/quest_content_part.h"
-#include "client/lobby/main/quest_queries.h"
 #include "client/meta/player_queries.h"
+#include "client/screens/meta_tutorial.h"
+#include "client/screens/quest_content_part.h"
+#include "client/screens/quest_queries.h"
 #include "ecs_world/client_context.h"
 #include "ecs_world/contexts.h"
 #include "ecs_world/server_context.h"
@@ -20,9 +20,9 @@
 #include "meta_model/economy/lumo_player.h"
 #include "platform/scene/scene_world.h"
 #include "platform/services/application_lifetime.h"
+#include "shared/entities/core_components.h"
+#include "shared/matchmaking/game_room_info.h"
 #include "shared/rules/game_result_transaction.h"
-#include "shared/simulation/core_components.h"
-#include "shared/simulation/game_room_info.h"
 
 namespace Qel::Lumo::Client {
 namespace {

@@ -2,9 +2,9 @@
 
 #include "client/battle/hud/results/results_screen.h"
 #include "client/core/events/subscribe_aggregator.h"
-#include "client/lobby/flow/reward_screens_queue.h"
 #include "client/meta/changed_quests_tracker.h"
 #include "client/meta/wallet_cache.h"
+#include "client/screens/reward_screens_queue.h"
 #include "ecs_world/fwd.h"
 #include "shared/foundation/processes.h"
 #include "shared/rules/game_results.h"

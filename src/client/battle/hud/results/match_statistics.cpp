@@ -3,12 +3,12 @@
 #include "ecs_world/client_context.h"
 #include "ecs_world/contexts.h"
 #include "ecs_world/server_context.h"
+#include "shared/entities/core_components.h"
 #include "shared/foundation/drop_team_name.h"
 #include "shared/foundation/log.h"
-#include "shared/simulation/core_components.h"
-#include "shared/simulation/game_utils.h"
-#include "shared/simulation/team_utils.h"
-#include "shared/simulation/time_components.h"
+#include "shared/services/time_components.h"
+#include "shared/teams/game_utils.h"
+#include "shared/teams/team_utils.h"
 
 namespace Qel::Lumo::Client {
 namespace {

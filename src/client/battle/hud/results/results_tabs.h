@@ -7,7 +7,7 @@
 #include "meta_model/economy/rewards_container.h"
 #include "meta_model/liveops/leagues.h"
 #include "shared/foundation/faction_type.h"
-#include "shared/simulation/sound_service.h"
+#include "shared/services/sound_service.h"
 
 namespace Qel::Lumo::Client {
 

@@ -4,18 +4,18 @@
 
 #include "base/exceptions.h"
 #include "base/format.h"
-#include "client/battle/hud/hud_queries.h"
 #include "client/gui/core/gui_manager_companion.h"
 #include "client/gui/registry/gui_map.h"
+#include "client/scene/hud_queries.h"
 #include "ecs_world/contexts.h"
 #include "ecs_world/meta_context.h"
 #include "ecs_world/server_context.h"
 #include "platform/animation/tweens.h"
 #include "platform/scene/scene_world.h"
 #include "shared/rules/zone_components.h"
-#include "shared/simulation/sound_service.h"
-#include "shared/simulation/team_utils.h"
-#include "shared/simulation/time_components.h"
+#include "shared/services/sound_service.h"
+#include "shared/services/time_components.h"
+#include "shared/teams/team_utils.h"
 
 namespace Qel::Lumo::Client {
 namespace {

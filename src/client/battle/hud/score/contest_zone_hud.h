@@ -2,12 +2,12 @@
 
 #include <memory>
 
-#include "client/battle/hud/hud_system.h"
 #include "client/core/events/subscribe_aggregator.h"
 #include "client/core/observables/notifier_property.h"
 #include "client/gui/binding/animator_model.h"
 #include "client/gui/binding/view_model.h"
 #include "client/gui/core/gui_controller.h"
+#include "client/scene/hud_system.h"
 #include "ecs_world/fwd.h"
 #include "platform/scene/ref.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "client/battle/hud/hud_system.h"
+#include "client/scene/hud_system.h"
 #include "ecs_world/fwd.h"
-#include "shared/simulation/team.h"
+#include "shared/foundation/team.h"
 
 namespace Qel::Lumo::Client {
 

@@ -4,14 +4,14 @@
 #include "client/core/settings/game_settings.h"
 #include "client/gui/core/gui_manager_companion.h"
 #include "client/gui/core/resources_aggregator.h"
-#include "client/lobby/flow/item_view_descriptions.h"
 #include "client/meta/player_facade.h"
+#include "client/screens/item_view_descriptions.h"
 #include "ecs_world/input_context.h"
 #include "meta_model/economy/lumo_player.h"
 #include "platform/scene/scene_world.h"
+#include "shared/input/input_components.h"
+#include "shared/matchmaking/game_room_info.h"
 #include "shared/players/drop_team_components.h"
-#include "shared/simulation/game_room_info.h"
-#include "shared/simulation/input_components.h"
 
 namespace Qel::Lumo::Client {
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "client/battle/hud/minimap/minimap_screen.h"
+#include "shared/input/input_events.h"
 #include "shared/players/drop_team_member.h"
-#include "shared/simulation/input_events.h"
 
 namespace Qel::Lumo::Client {
 

@@ -8,7 +8,10 @@
 #include "ecs_world/input_context.h"
 #include "ecs_world/network_context.h"
 #include "ecs_world/server_context.h"
+#include "shared/entities/core_components.h"
 #include "shared/foundation/log.h"
+#include "shared/input/input_components.h"
+#include "shared/loadout/cooldown.h"
 #include "shared/netcode/gameplay_messages.h"
 #include "shared/netcode/join_messages.h"
 #include "shared/netcode/network_components.h"
@@ -17,10 +20,7 @@
 #include "shared/players/player_components.h"
 #include "shared/rules/game_components.h"
 #include "shared/rules/game_results.h"
-#include "shared/simulation/cooldown.h"
-#include "shared/simulation/core_components.h"
-#include "shared/simulation/input_components.h"
-#include "shared/simulation/time_service.h"
+#include "shared/services/time_service.h"
 
 namespace Qel::Lumo::Client {
 namespace {

@@ -3,7 +3,7 @@
 #include "ecs_world/fwd.h"
 #include "platform/behaviour/behaviour_tree.h"
 #include "shared/namespaces.h"
-#include "shared/simulation/view_systems.h"
+#include "shared/views/view_systems.h"
 
 namespace Qel::Platform {
 class ContentTypes;

@@ -8,8 +8,8 @@
 #include "ecs_world/contexts.h"
 #include "ecs_world/service_locator_context.h"
 #include "shared/bots/scenario_components.h"
-#include "shared/simulation/character_utils.h"
-#include "shared/simulation/entity_utils.h"
+#include "shared/entities/entity_utils.h"
+#include "shared/motion/character_utils.h"
 
 namespace Qel::Lumo::Client {
 

@@ -11,10 +11,10 @@
 #include "ecs_world/server_context.h"
 #include "ecs_world/service_locator_context.h"
 #include "shared/bots/scenario_components.h"
+#include "shared/entities/core_components.h"
 #include "shared/foundation/analytics_client.h"
 #include "shared/rules/game_components.h"
-#include "shared/simulation/core_components.h"
-#include "shared/simulation/game_utils.h"
+#include "shared/teams/game_utils.h"
 
 namespace Qel::Lumo::Client {
 

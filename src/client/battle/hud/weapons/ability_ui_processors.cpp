@@ -7,7 +7,7 @@
 #include "shared/abilities/activation_components.h"
 #include "shared/abilities/cooldown_components.h"
 #include "shared/damage/health_components.h"
-#include "shared/simulation/sound_service.h"
+#include "shared/services/sound_service.h"
 
 namespace Qel::Lumo::Client {
 namespace {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "client/battle/hud/number_text.h"
-#include "shared/simulation/ability_description.h"
+#include "shared/loadout/ability_description.h"
 
 namespace Qel::Lumo::Client {
 

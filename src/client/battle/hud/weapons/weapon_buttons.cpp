@@ -4,7 +4,7 @@
 #include "ecs_world/client_context.h"
 #include "shared/abilities/ability_components.h"
 #include "shared/players/player_components.h"
-#include "shared/simulation/sound_service.h"
+#include "shared/services/sound_service.h"
 #include "shared/weapons/balance_components.h"
 #include "shared/weapons/weapon_components.h"
 

@@ -7,9 +7,9 @@
 #include "ecs_world/contexts.h"
 #include "ecs_world/server_context.h"
 #include "shared/abilities/ability_components.h"
+#include "shared/entities/core_components.h"
 #include "shared/foundation/log.h"
-#include "shared/simulation/character_utils.h"
-#include "shared/simulation/core_components.h"
+#include "shared/motion/character_utils.h"
 #include "shared/weapons/weapon_components.h"
 
 namespace Qel::Lumo::Client {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "client/battle/hud/hud_system.h"
 #include "client/battle/hud/weapons/weapon_group_panel.h"
+#include "client/scene/hud_system.h"
 
 namespace Qel::Lumo::Client {
 

@@ -4,8 +4,8 @@
 #include "client/core/utils/platform_helper.h"
 #include "ecs_world/client_context.h"
 #include "shared/abilities/ability_components.h"
-#include "shared/simulation/ability_description.h"
-#include "shared/simulation/core_components.h"
+#include "shared/entities/core_components.h"
+#include "shared/loadout/ability_description.h"
 
 namespace Qel::Lumo::Client {
 

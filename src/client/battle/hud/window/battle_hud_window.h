@@ -4,7 +4,7 @@
 #include "client/gui/registry/window_manager.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/rect_transform.h"
-#include "shared/simulation/aim_interfaces.h"
+#include "shared/targeting/aim_interfaces.h"
 
 namespace Qel::Lumo::Client {
 

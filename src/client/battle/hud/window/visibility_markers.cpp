@@ -4,7 +4,7 @@
 #include "platform/assets/assets.h"
 #include "platform/scene/scene_world.h"
 #include "platform/ui/rect_transform.h"
-#include "shared/simulation/team.h"
+#include "shared/foundation/team.h"
 
 namespace Qel::Lumo::Client {
 

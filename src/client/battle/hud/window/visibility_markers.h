@@ -3,7 +3,7 @@
 #include "platform/assets/asset_fields.h"
 #include "platform/scene/scene_component.h"
 #include "platform/ui/label.h"
-#include "shared/simulation/visibility.h"
+#include "shared/targeting/visibility.h"
 
 namespace Qel::Lumo::Client {
 

@@ -1,13 +1,13 @@
 #include "client/battle/movement_views/vehicles/vehicle_ground_orientation.h"
 
 #include "base/fields.h"
-#include "client/battle/movement_views/carried_part.h"
+#include "client/scene/carried_part.h"
 #include "ecs_world/client_context.h"
 #include "ecs_world/contexts.h"
 #include "platform/scene/scene_world.h"
 #include "shared/foundation/math_utils.h"
+#include "shared/motion/physics_utils.h"
 #include "shared/physics/movement_components.h"
-#include "shared/simulation/physics_utils.h"
 
 namespace Qel::Lumo::Client {
 namespace {

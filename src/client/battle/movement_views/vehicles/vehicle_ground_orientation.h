@@ -1,8 +1,8 @@
 #pragma once
 
-#include "client/battle/game/view_process.h"
+#include "client/scene/view_process.h"
 #include "platform/math/quaternion.h"
-#include "shared/simulation/view_controller.h"
+#include "shared/views/view_controller.h"
 
 namespace Qel::Lumo::Client {
 

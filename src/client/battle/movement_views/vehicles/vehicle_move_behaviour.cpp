@@ -4,8 +4,8 @@
 #include "meta_model/items/attributes.h"
 #include "platform/scene/scene_world.h"
 #include "shared/foundation/math_utils.h"
-#include "shared/simulation/character_attributes.h"
-#include "shared/simulation/physics_utils.h"
+#include "shared/loadout/character_attributes.h"
+#include "shared/motion/physics_utils.h"
 
 namespace Qel::Lumo::Client {
 

@@ -2,7 +2,7 @@
 
 #include "base/fields.h"
 #include "client/battle/movement_views/body_move_behaviour.h"
-#include "client/battle/movement_views/carried_part.h"
+#include "client/scene/carried_part.h"
 #include "ecs_world/client_context.h"
 #include "ecs_world/contexts.h"
 #include "platform/scene/scene_world.h"

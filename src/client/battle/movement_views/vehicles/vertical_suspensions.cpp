@@ -4,7 +4,7 @@
 #include "platform/scene/scene_world.h"
 #include "shared/foundation/ensure.h"
 #include "shared/foundation/log.h"
-#include "shared/simulation/game_layers.h"
+#include "shared/views/game_layers.h"
 
 namespace Qel::Lumo::Client {
 namespace {

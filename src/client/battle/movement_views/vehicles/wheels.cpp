@@ -6,7 +6,7 @@
 #include "platform/scene/scene_world.h"
 #include "shared/foundation/ensure.h"
 #include "shared/foundation/math_utils.h"
-#include "shared/simulation/physics_utils.h"
+#include "shared/motion/physics_utils.h"
 
 namespace Qel::Lumo::Client {
 namespace {

@@ -1,0 +1,119 @@
+#include "shared/loadout/faction_ability_utils.h"
+
+#include "ecs_world/server_context.h"
+#include "ecs_world/server_entity.h"
+#include "meta_model/config/lumo_game_config.h"
+#include "meta_model/items/attributes.h"
+#include "shared/abilities/perk_components.h"
+#include "shared/abilities/shield_components.h"
+#include "shared/entities/core_components.h"
+#include "shared/foundation/log.h"
+#include "shared/foundation/math_utils.h"
+#include "shared/foundation/maybe_extensions.h"
+#include "shared/players/player_components.h"
+
+namespace Qel::Lumo::Shared {
+namespace {
+
+const Logger Log("Qel.Lumo.Shared.CoreGameplay.Ecs.Features.Abilities.FactionAbilityUtils");
+
+namespace Attributes = Model::MetaPredefinedAttributes;
+namespace Values = Model::UpgradableItemDescriptionTraitLogic;
+
+template <class Perk>
+ServerEntity* FindUpwards(const ServerContext& server, RukEntityId id) {
+    ServerEntity* entity = server.FindEntity(id);
+    while (entity != nullptr && !entity->Has<Perk>()) {
+        entity = entity->hasParent() ? server.FindEntity(entity->parent().Value) : nullptr;
+    }
+    return entity;
+}
+
+/// The perks of one faction at one robot's level.
+class FactionPerks {
+public:
+    FactionPerks(ServerEntity& entity, const Model::FactionAbilityDescription& description)
+        : _entity(entity), _character(entity.character()), _description(description) {}
+
+    void Attach(const std::string& behaviour) const {
+        const std::string name = Text::ToLower(behaviour);
+        if (name == "repair") {
+            AttachRepairPerk();
+        } else if (name == "evacuation") {
+            AttachEvacuationPerk();
+        } else if (name == "mobility") {
+            AttachMobilityPerk();
+        } else if (name != "annihilation" && name != "support") {
+            Log.Error("Unknown faction ability behaviour (character_id={0},character_level={1},behaviour={2})",
+                      _character.id, _character.level, behaviour);
+        }
+    }
+
+private:
+    Maybe<float> Require(const Engine::BundleKey& attribute) const {
+        constexpr float ZeroTolerance = 0.01F;
+        const float value =
+            MapAsFloat(Values::GetActualValue(_description, _character.level, _character.perksLevels, attribute))
+                .GetOrElse(0);
+        if (FloatUtils::AlmostZero(value, ZeroTolerance)) {
+            Log.Error("{0} attribute not configured or zero (character_id={1},character_level={2})", attribute,
+                      _character.id, _character.level);
+            return {};
+        }
+        return value;
+    }
+
+    /// A perk that is a factor for a time.
+    template <class Record>
+    bool AttachBoost(const Engine::BundleKey& factorAttribute) const {
+        const Maybe<float> factor = Require(factorAttribute);
+        const Maybe<float> duration = factor ? Require(Attributes::FactionAbility.Duration) : std::nullopt;
+        if (duration) {
+            _entity.Replace(Record{*factor, *duration});
+        }
+        return duration.HasValue();
+    }
+
+    void AttachRepairPerk() const { AttachBoost<RepairPerkDescriptionComponent>(Attributes::FactionAbility.Regen); }
+    bool AttachEvacuationPerk() const {
+        return AttachBoost<MobilityPerkDescriptionComponent>(Attributes::FactionAbility.Speed);
+    }
+
+    void AttachMobilityPerk() const {
+        if (const Maybe<float> barrier =
+                AttachEvacuationPerk() ? Require(Attributes::FactionAbility.ReactivationBarrier) : std::nullopt) {
+            _entity.ReplaceSelfEnergyShieldFactionPerkTriggerDescription({*barrier});
+        }
+    }
+
+    ServerEntity& _entity;
+    const CharacterComponent& _character;
+    const Model::FactionAbilityDescription& _description;
+};
+
+} // namespace
+
+ServerEntity* GetEntityWithSupportPerkDescription(const ServerContext& serverContext, RukEntityId id) {
+    return FindUpwards<SupportPerkDescriptionComponent>(serverContext, id);
+}
+
+ServerEntity* GetEntityWithAnnihilationPerkDescription(const ServerContext& serverContext, RukEntityId id) {
+    return FindUpwards<AnnihilationPerkDescriptionComponent>(serverContext, id);
+}
+
+void FactionAbilityUtils::AttachFactionAbility(ServerEntity& character, const Model::LumoGameConfig& gameConfig) {
+    const CharacterComponent& progress = character.character();
+    const Maybe<Model::Faction>& faction = gameConfig.Characters.at(progress.id)->Faction;
+    const Model::FactionAbilityDescription* description =
+        faction ? gameConfig.FactionAbilities.Find(*faction) : nullptr;
+    if (description == nullptr) {
+        return;
+    }
+    const FactionPerks perks(character, *description);
+    for (const Engine::BundleValue& behaviour : Values::GetActualValues(
+             *description, progress.level, progress.perksLevels, Attributes::FactionAbility.Behaviour)) {
+        perks.Attach(behaviour.AsString());
+    }
+}
+
+} // namespace Qel::Lumo::Shared
