@@ -62,3 +62,24 @@ if report=$("$check_tree" order --root "$order"); then
     exit 1
 fi
 grep -q "layer-exceptions: 21 exceptions, more than the [0-9]* allowed" <<<"$report"
+
+# The battle and the lobby stand side by side, and the folders of the ground include only those under them.
+sides=$(mktemp -d)
+trap 'rm -rf "$root" "$order" "$sides"' EXIT
+mkdir -p "$sides"/src/shared/{teams,wire} "$sides"/src/client/{battle,lobby,scene} "$sides/tools"
+touch "$sides"/src/shared/{teams/team_utils.h,wire/wire_layout.h} "$sides"/src/client/{battle/hud.h,lobby/hangar.h,scene/camera.h}
+printf '#include "shared/wire/wire_layout.h"\n' >"$sides/src/shared/teams/team_utils.cpp"
+printf '#include "client/scene/camera.h"\n' >"$sides/src/client/battle/hud.cpp"
+printf '#include "client/scene/camera.h"\n' >"$sides/src/client/lobby/hangar.cpp"
+"$check_tree" order --root "$sides"
+
+echo '#include "shared/teams/team_utils.h"' >"$sides/src/shared/wire/wire_layout.cpp"
+echo '#include "client/lobby/hangar.h"' >>"$sides/src/client/battle/hud.cpp"
+echo '#include "client/battle/hud.h"' >>"$sides/src/client/lobby/hangar.cpp"
+if report=$("$check_tree" order --root "$sides"); then
+    exit 1
+fi
+grep -q 'wire_layout.cpp:1: shared/wire may not include shared/teams, which stands above it' <<<"$report"
+grep -q 'hud.cpp:2: client/battle may not include client/lobby' <<<"$report"
+grep -q 'hangar.cpp:2: client/lobby may not include client/battle' <<<"$report"
+[[ $(wc -l <<<"$report") == 3 ]]
