@@ -1,7 +1,9 @@
 // What hostile clients sent the built host as commands, each as it was found: over its real sockets, into its real
 // SQLite, while an honest player goes on.
+#include "backend/storage/sqlite_repositories.h"
 #include "backend/support/host_process.h"
 #include "backend/support/hostile_peers.h"
+#include "backend/support/store_damage.h"
 #include "meta_engine/gateway_client/protocol/msg_pack_serializer.h"
 #include "meta_engine/gateway_client/transport/gateway_transport.h"
 #include "meta_engine/support/test_rules.h"
@@ -127,6 +129,26 @@ TEST_F(HostileCommands, ANameNeedsAVisibleCharacter) {
         EXPECT_EQ(Refusal(ann, ChangePlayerNameCommand{{}, name}), refusal) << name;
     }
     EXPECT_EQ(ann.Player().Name(), "\u3000Ann");
+}
+
+TEST(HostileStores, TheHostSaysAtStartWhatItCannotRead) {
+    const LogGuard log;
+    const TemporaryFolder folder;
+    const std::filesystem::path file = StoreFileIn(folder.Path());
+    const std::pair<std::function<void()>, std::string> damages[] = {
+        {[&] { RunSql(file, "UPDATE transactions SET record = randomblob(300) WHERE id = 'init'"); },
+         " is damaged: it has rows that can't be read: transactions "},
+        {[&] { std::filesystem::resize_file(file, 0); }, " is damaged: it is empty"},
+    };
+    for (const auto& [damage, said] : damages) {
+        {
+            const HostProcess host(folder.Path());
+            TcpPlayer(host.GatewayPort(), "ann").Plays();
+        }
+        damage();
+        EXPECT_THAT(ThrownMessage([&] { HostProcess{folder.Path()}; }), testing::HasSubstr(file.string() + said));
+        SetAsideDamagedStore(folder.Path());
+    }
 }
 
 } // namespace
