@@ -1,7 +1,7 @@
 #include "backend/handlers/handlers.h"
 #include "backend/handlers/hangar.h"
-#include "meta_model/config/meta_setup.h"
 #include "meta_model/commands/player_commands.h"
+#include "meta_model/config/meta_setup.h"
 #include "meta_model/economy/analytics_events.h"
 
 namespace Qel::Lumo::Backend {
@@ -152,7 +152,8 @@ void AddPlayerHandlers(Handlers& handlers, std::shared_ptr<const TutorialSteps> 
     handlers.AddFromGameServer(TrackPlayerJoinedToGame);
     handlers.AddFromGameServer(SaveGameResult);
     handlers.AddBound<TutorialStepMarkAsCompletedCommand>(
-        [steps = std::move(tutorialSteps)](Context&, LumoPlayer& player, const TutorialStepMarkAsCompletedCommand& command) {
+        [steps = std::move(tutorialSteps)](Context&, LumoPlayer& player,
+                                           const TutorialStepMarkAsCompletedCommand& command) {
             MarkTutorialSteps(*steps, player, command);
         });
     handlers.Add(RateUsInc);

@@ -33,8 +33,8 @@ void Collect(const Document& node, TreeSteps& steps) {
     }
     if (const Document* step = node.Find("stepName"); step != nullptr && step->IsText()) {
         steps.named.push_back(step->AsText());
-        if (const Document* type = node.Find("type"); type != nullptr && type->IsText() &&
-                                                      type->AsText() == CompletingAction) {
+        if (const Document* type = node.Find("type");
+            type != nullptr && type->IsText() && type->AsText() == CompletingAction) {
             steps.completed.push_back(step->AsText());
         }
     }

@@ -11,10 +11,9 @@
 #include <system_error>
 #include <vector>
 
-#include <unistd.h>
-
 #include <SQLiteCpp/SQLiteCpp.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include "meta_engine/gateway_client/protocol/msg_pack_serializer.h"
 #include "meta_engine/model/wire/converters.h"
@@ -151,9 +150,8 @@ private:
             }
         }
         if (damaged.empty()) {
-            CheckRecords<TransactionDto>("transactions", "player_id || ' ' || version", damaged, [](const auto& dto) {
-                DtoToModelConverter::CreateTransaction(dto);
-            });
+            CheckRecords<TransactionDto>("transactions", "player_id || ' ' || version", damaged,
+                                         [](const auto& dto) { DtoToModelConverter::CreateTransaction(dto); });
             CheckRecords<PlayerSnapshotDto>("snapshots", "player_id", damaged, [](const auto& dto) {
                 DtoToModelConverter::CreateVersionedPlayerSnapshot(dto);
             });
@@ -161,7 +159,8 @@ private:
             CheckRecords<Document>("configs", "version", damaged, [](const auto&) {});
         }
         if (!damaged.empty()) {
-            std::vector<std::string> named(damaged.begin(), damaged.begin() + std::min(damaged.size(), NamedDamagedRows));
+            std::vector<std::string> named(damaged.begin(),
+                                           damaged.begin() + std::min(damaged.size(), NamedDamagedRows));
             if (damaged.size() > named.size()) {
                 named.push_back(Format("{0} more", damaged.size() - named.size()));
             }

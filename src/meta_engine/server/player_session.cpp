@@ -231,14 +231,14 @@ void PlayerSession::RequireStorable(const Transaction& transaction, const Versio
     const std::size_t transactionLength =
         serializer.SerializeToByteArray(ModelToDtoConverter::CreateTransactionDto(transaction)).size();
     if (transactionLength > limit) {
-        throw InvalidOperationException(Format("The changes are too long to be saved (length={0},max_length={1})",
-                                         transactionLength, limit));
+        throw InvalidOperationException(
+            Format("The changes are too long to be saved (length={0},max_length={1})", transactionLength, limit));
     }
     const std::size_t snapshotLength =
         serializer.SerializeToByteArray(ModelToDtoConverter::CreatePlayerSnapshotDto(next)).size();
     if (snapshotLength > limit) {
-        throw InvalidOperationException(Format("The player would be too long to be saved (length={0},max_length={1})",
-                                         snapshotLength, limit));
+        throw InvalidOperationException(
+            Format("The player would be too long to be saved (length={0},max_length={1})", snapshotLength, limit));
     }
 }
 

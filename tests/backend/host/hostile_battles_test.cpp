@@ -28,8 +28,8 @@ struct ShortBattles : TemporaryFolder {
     ShortBattles() {
         std::filesystem::copy(Files::ContentFolder(), Path(), std::filesystem::copy_options::recursive);
         const std::filesystem::path settings = Path() / "Tables/settings.yaml";
-        Files::WriteAtomically(settings, std::regex_replace(Files::ReadText(settings),
-                                                            std::regex(R"((TDM.Duration,) +\w+)"), "$1 20s"));
+        Files::WriteAtomically(
+            settings, std::regex_replace(Files::ReadText(settings), std::regex(R"((TDM.Duration,) +\w+)"), "$1 20s"));
     }
 };
 
@@ -49,7 +49,9 @@ struct HostileBattles : testing::Test {
         host.Service();
     }
 
-    [[nodiscard]] bool RunUntil(const std::function<bool()>& condition) { return RepeatUntil([this] { Step(); }, condition); }
+    [[nodiscard]] bool RunUntil(const std::function<bool()>& condition) {
+        return RepeatUntil([this] { Step(); }, condition);
+    }
 
     JoinRequest Request(const std::string& player, std::string game = "arena") const {
         JoinRequest request{.GameId = std::move(game),
@@ -86,8 +88,8 @@ struct HostileBattles : testing::Test {
     std::string ExecuteAsClient(const std::string& player, const Engine::AnyCommand& command,
                                 const std::string& transactionId) {
         Engine::GatewayPeer peer{Engine::PlayerId(player)};
-        const auto request =
-            Engine::MakeCommandRequest(command, Engine::TransactionId(transactionId), Engine::MsgPackSerializer::Instance());
+        const auto request = Engine::MakeCommandRequest(command, Engine::TransactionId(transactionId),
+                                                        Engine::MsgPackSerializer::Instance());
         try {
             meta.Server().Router().Get(Engine::RpcCode::PlayerExecuteCommand).Answer(peer, std::any(request));
             return {};

@@ -93,7 +93,8 @@ TEST_F(HostileCommands, NoBoxForAnAdvertisementThatWasNeverShown) {
     TcpPlayer mallory(host.GatewayPort(), "mallory");
     int boxes = 0;
     for (int i = 0; i < 10; ++i) {
-        const Model::BuyLootBoxShopSlotCommand watched{.SlotId = "free", .Amount = 1, .VideoAdTrackId = Format("ad{0}", i)};
+        const Model::BuyLootBoxShopSlotCommand watched{
+            .SlotId = "free", .Amount = 1, .VideoAdTrackId = Format("ad{0}", i)};
         EXPECT_EQ(Refusal(mallory, watched), "No video advertisement was watched");
         boxes += Refusal(mallory, Model::BuyLootBoxShopSlotCommand{.SlotId = "free", .Amount = 1}).empty();
         ann.Plays();
@@ -110,8 +111,8 @@ TEST_F(HostileCommands, ACommandIsJsonOrMessagePack) {
         request.CommandSerializationKind = static_cast<SerializationFormat>(kind);
         EXPECT_EQ(mallory.Refusal(request), Format("A command is JSON or MessagePack, not of kind {0}", kind));
     }
-    for (const ISerializer* serializer : std::initializer_list<const ISerializer*>{
-             &JsonSerializer::Instance(), &MsgPackSerializer::Instance()}) {
+    for (const ISerializer* serializer :
+         std::initializer_list<const ISerializer*>{&JsonSerializer::Instance(), &MsgPackSerializer::Instance()}) {
         EXPECT_EQ(mallory.Refusal(MakeCommandRequest(command, {}, *serializer)), "");
     }
     ann.Plays();

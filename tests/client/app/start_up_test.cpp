@@ -178,7 +178,9 @@ TEST_F(StartUp, ADamagedSaveIsSetAsideByNameAndANewPlayerStarts) {
         [&] { std::fstream(file, std::ios::in | std::ios::out | std::ios::binary).write("not a database", 14); },
         // A sound file whose rows are not.
         [&] { Testing::RunSql(file, "UPDATE transactions SET record = randomblob(300)"); },
-        [&] { Testing::RunSql(file, "DROP TABLE names; CREATE TABLE names (player_id TEXT, name TEXT, nickname TEXT)"); },
+        [&] {
+            Testing::RunSql(file, "DROP TABLE names; CREATE TABLE names (player_id TEXT, name TEXT, nickname TEXT)");
+        },
         [&] { std::filesystem::resize_file(file, 0); },
     };
     for (std::size_t i = 0; i < std::size(damages); ++i) {

@@ -29,8 +29,9 @@ std::size_t LengthOf(const Versioned<PlayerSnapshot>& player) {
 struct BoundedSaves : testing::Test {
     BoundedSaves() {
         repositories.GameConfigs->Publish({TestConfig()}, "test");
-        rules->Commands.RegisterCommand<NoteCommand>(
-            [](Context& context, const NoteCommand& command) { context.Player.Items().New().Set("note", command.Text); });
+        rules->Commands.RegisterCommand<NoteCommand>([](Context& context, const NoteCommand& command) {
+            context.Player.Items().New().Set("note", command.Text);
+        });
     }
 
     LogGuard log;
@@ -46,9 +47,8 @@ TEST_F(BoundedSaves, AnOperationThatWouldMakeTheSaveTooLongFailsAndThePlayerStay
     MetaServer server(rules, repositories, {.SavePlayerSnapshotStep = 1, .MaxRecordLength = limit});
     PlayerSession& session = server.Session(id);
     const auto note = [&](OperationSource source, std::size_t length) {
-        return ThrownMessage([&] {
-            session.ExecuteCommand(source, TransactionId("grows"), NoteCommand{{}, std::string(length, 'n')});
-        });
+        return ThrownMessage(
+            [&] { session.ExecuteCommand(source, TransactionId("grows"), NoteCommand{{}, std::string(length, 'n')}); });
     };
 
     // Each of these fits, but the player grows with every one.
@@ -69,7 +69,8 @@ TEST_F(BoundedSaves, AnOperationThatWouldMakeTheSaveTooLongFailsAndThePlayerStay
 
     EXPECT_FALSE(session.FindTransaction(TransactionId("grows")));
     EXPECT_EQ(Dump(session.GetPlayer(OperationSource::GameClient).Value), Dump(before.Value));
-    const Versioned<PlayerSnapshot> restored = MetaServer(rules, repositories).Session(id).GetPlayer(OperationSource::GameClient);
+    const Versioned<PlayerSnapshot> restored =
+        MetaServer(rules, repositories).Session(id).GetPlayer(OperationSource::GameClient);
     EXPECT_EQ(restored.Version, before.Version);
     EXPECT_LE(LengthOf(restored), limit);
 }
