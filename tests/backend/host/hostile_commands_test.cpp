@@ -1,5 +1,7 @@
 // What hostile clients sent the built host as commands, each as it was found: over its real sockets, into its real
 // SQLite, while an honest player goes on.
+#include <thread>
+
 #include "backend/storage/sqlite_repositories.h"
 #include "backend/support/host_process.h"
 #include "backend/support/hostile_peers.h"
@@ -10,6 +12,7 @@
 #include "meta_model/commands/player_commands.h"
 #include "meta_model/commands/reward_commands.h"
 #include "meta_model/economy/tutorial.h"
+#include "platform/support/test_socket.h"
 #include "support/log_guard.h"
 #include "support/throws.h"
 
@@ -44,33 +47,43 @@ struct HostileCommands : testing::Test {
         return ThrownMessage([&] { Await(player.manager.ExecuteCommand(command, std::move(transactionId))); });
     }
 
+    /// Until the host holds no more than a tenth above what it held at the start.
+    [[nodiscard]] bool MemoryComesBack() const {
+        return !MemoryIsMeasurable() || RepeatUntil([] { std::this_thread::sleep_for(std::chrono::milliseconds(10)); },
+                                                    [&] { return host.ResidentMemory() <= baseline + baseline / 10; });
+    }
+
     LogGuard log;
     TemporaryFolder folder;
     HostProcess host{folder.Path()};
     TcpPlayer ann{host.GatewayPort(), "ann"};
+    const std::size_t baseline = (ann.Plays(), host.ResidentMemory());
 };
 
 TEST_F(HostileCommands, ASaveCannotGrowPastLoading) {
-    TcpPlayer mallory(host.GatewayPort(), "mallory");
+    auto mallory = std::make_unique<TcpPlayer>(host.GatewayPort(), "mallory");
     const Model::TutorialStepMarkAsCompletedCommand long_{{}, {std::string(900 * Sizes::KB, 's')}};
     for (int i = 0; i < 100; ++i) {
-        ASSERT_EQ(Refusal(mallory, long_), "There is no such tutorial step");
+        ASSERT_EQ(Refusal(*mallory, long_), "There is no such tutorial step");
         ann.Plays();
     }
-    EXPECT_EQ(Refusal(mallory, Model::TutorialStepMarkAsCompletedCommand{{}, {"meta_s1_welcome", "made_up"}}),
+    EXPECT_EQ(Refusal(*mallory, Model::TutorialStepMarkAsCompletedCommand{{}, {"meta_s1_welcome", "made_up"}}),
               "There is no such tutorial step");
-    EXPECT_EQ(Refusal(mallory, Model::RateUsIncCommand{}, TransactionId(std::string(900 * Sizes::KB, 't'))),
+    EXPECT_EQ(Refusal(*mallory, Model::RateUsIncCommand{}, TransactionId(std::string(900 * Sizes::KB, 't'))),
               "A transaction id is 1 to 64 printed ASCII characters");
-    EXPECT_EQ(Refusal(mallory, Model::RateUsIncCommand{}, TransactionId("new\nline")),
+    EXPECT_EQ(Refusal(*mallory, Model::RateUsIncCommand{}, TransactionId("new\nline")),
               "A transaction id is 1 to 64 printed ASCII characters");
 
     // Mallory stays as before, and can be loaded and looked at.
-    const Model::LumoPlayer player = mallory.Player();
+    const Model::LumoPlayer player = mallory->Player();
     EXPECT_FALSE(player.Tutorial.IsStepFinished("meta_s1_welcome"));
-    const auto profiles = Await(ann.client.OtherPlayers.GetPlayers({mallory.id}));
+    const auto profiles = Await(ann.client.OtherPlayers.GetPlayers({mallory->id}));
     EXPECT_EQ(profiles.size(), 1U);
-    EXPECT_EQ(Refusal(mallory, Model::TutorialStepMarkAsCompletedCommand{{}, {"meta_s1_welcome"}}), "");
-    EXPECT_TRUE(mallory.Player().Tutorial.IsStepFinished("meta_s1_welcome"));
+    EXPECT_EQ(Refusal(*mallory, Model::TutorialStepMarkAsCompletedCommand{{}, {"meta_s1_welcome"}}), "");
+    EXPECT_TRUE(mallory->Player().Tutorial.IsStepFinished("meta_s1_welcome"));
+    mallory.reset();
+    EXPECT_TRUE(MemoryComesBack()) << host.ResidentMemory() << " bytes, from " << baseline;
+    ann.Plays();
 }
 
 TEST_F(HostileCommands, TheMetaTutorialEndsOnlyAfterItsSteps) {
