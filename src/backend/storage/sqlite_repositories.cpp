@@ -156,7 +156,9 @@ private:
                 DtoToModelConverter::CreateVersionedPlayerSnapshot(dto);
             });
             CheckRecords<Document>("settings", "name", damaged, [](const auto&) {});
+            CheckRecords<Document>("setting_versions", "name || ' ' || version", damaged, [](const auto&) {});
             CheckRecords<Document>("configs", "version", damaged, [](const auto&) {});
+            CheckRecords<Document>("config_parts", "version || ' ' || name", damaged, [](const auto&) {});
         }
         if (!damaged.empty()) {
             std::vector<std::string> named(damaged.begin(),
