@@ -468,6 +468,9 @@ void CreatePrivateFile(const std::filesystem::path& file) {
 /// must take SQLite's side files too, or the file itself.
 std::string WhyNotWritable(const std::filesystem::path& file) {
     const std::filesystem::path folder = file.parent_path();
+    if (std::error_code absent; !std::filesystem::is_directory(folder, absent)) {
+        return std::filesystem::exists(folder, absent) ? Format("{0} is not a folder", folder.string()) : std::string();
+    }
     for (const auto& [path, mode] : {std::pair(folder, W_OK | X_OK), std::pair(file, R_OK | W_OK)}) {
         if (::access(path.c_str(), mode) != 0) {
             return Format("{0} can't be written: {1}", path.string(), std::generic_category().message(errno));
