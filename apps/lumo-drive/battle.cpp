@@ -150,6 +150,9 @@ private:
         ApplicationOptions game;
         game.dataFolder = dataFolder;
         game.contentFolder = options.contentFolder;
+        if (options.online.playerId) {
+            game.playerId = *options.online.playerId;
+        }
         game.acceptsTerms = true;
         game.goesToBattle = true;
         // The battle asked for: the tutorial's map is played as a new player meets it.

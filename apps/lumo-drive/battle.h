@@ -15,6 +15,8 @@ struct OnlineOptions {
     std::string room;
     /// Ends the warm-up as soon as this many players are in the room.
     std::optional<int> startWith;
+    /// The identity to log in with, as the game's "--playerId" takes it; a new player without one.
+    std::optional<std::string> playerId;
 };
 
 struct BattleOptions {

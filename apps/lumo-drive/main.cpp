@@ -72,6 +72,8 @@ CLI::App* AddBattleCommand(CLI::App& app, BattleOptions& options) {
     connect->needs(battle->add_option("--room", online.room, "The room to make or join")->needs(connect));
     battle->add_option("--start-with", online.startWith, "End the warm-up once this many players are there")
         ->needs(connect);
+    battle->add_option("--player-id", online.playerId, "Log in with this identity, in place of a new player's")
+        ->needs(connect);
     return battle;
 }
 

@@ -78,9 +78,10 @@ constexpr Hook Hooks[] = {
 
 } // namespace
 
-void RegisterGameRules(CommandsExecutor& commands, HooksExecutor& hooks) {
+void RegisterGameRules(CommandsExecutor& commands, HooksExecutor& hooks,
+                       std::shared_ptr<const TutorialSteps> tutorialSteps) {
     Handlers handlers(commands);
-    AddPlayerHandlers(handlers);
+    AddPlayerHandlers(handlers, std::move(tutorialSteps));
     AddHangarHandlers(handlers);
     AddRewardHandlers(handlers);
     AddCheatHandlers(handlers);

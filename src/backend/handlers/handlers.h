@@ -1,5 +1,6 @@
 #pragma once
 
+#include "backend/handlers/tutorial_steps.h"
 #include "meta_engine/server/executors.h"
 #include "meta_model/economy/lumo_player.h"
 #include "meta_model/economy/rewards_granter.h"
@@ -38,22 +39,28 @@ public:
 
     template <class TCommand>
     void Add(Handler<TCommand> handler) {
-        Register(handler, Sender::Player);
+        Register<TCommand>(handler, Sender::Player);
+    }
+
+    /// For a handler that needs more than the player, such as what the content says.
+    template <class TCommand>
+    void AddBound(std::function<void(Engine::Context&, Model::LumoPlayer&, const TCommand&)> handler) {
+        Register<TCommand>(std::move(handler), Sender::Player);
     }
 
     template <class TCommand>
     void AddFromGameServer(Handler<TCommand> handler) {
-        Register(handler, Sender::GameServer);
+        Register<TCommand>(handler, Sender::GameServer);
     }
 
     template <class TCommand>
     void AddPrivileged(Handler<TCommand> handler) {
-        Register(handler, Sender::Developer);
+        Register<TCommand>(handler, Sender::Developer);
     }
 
 private:
     template <class TCommand>
-    void Register(Handler<TCommand> handler, Sender sender) {
+    void Register(std::function<void(Engine::Context&, Model::LumoPlayer&, const TCommand&)> handler, Sender sender) {
         _commands.RegisterCommand<TCommand>([handler, sender](Engine::Context& context, const TCommand& command) {
             RequireSender(sender, context.OperationSource);
             AsRefusal([&] { handler(context, Model::PlayerUtils::From(context), command); });
@@ -65,7 +72,7 @@ private:
     Engine::CommandsExecutor& _commands;
 };
 
-void AddPlayerHandlers(Handlers& handlers);
+void AddPlayerHandlers(Handlers& handlers, std::shared_ptr<const TutorialSteps> tutorialSteps);
 void AddHangarHandlers(Handlers& handlers);
 void AddRewardHandlers(Handlers& handlers);
 void AddCheatHandlers(Handlers& handlers);

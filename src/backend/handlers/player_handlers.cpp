@@ -1,6 +1,7 @@
 #include "backend/handlers/handlers.h"
 #include "backend/handlers/hangar.h"
 #include "meta_model/commands/player_commands.h"
+#include "meta_model/config/meta_setup.h"
 #include "meta_model/economy/analytics_events.h"
 
 namespace Qel::Lumo::Backend {
@@ -106,9 +107,16 @@ void SaveGameResult(Context& context, LumoPlayer& player, const SaveGameResultCo
     }
 }
 
-void MarkTutorialSteps(Context&, LumoPlayer& player, const TutorialStepMarkAsCompletedCommand& command) {
+void MarkTutorialSteps(const TutorialSteps& known, LumoPlayer& player,
+                       const TutorialStepMarkAsCompletedCommand& command) {
     // The battle tutorial tells of its end itself, once: tracked here as well, it would reach the sinks twice.
-    for (const std::string& step : command.steps) {
+    for (const std::string& step : OrderedSet<std::string>(command.steps.begin(), command.steps.end())) {
+        Require(known.Known.contains(step), "There is no such tutorial step");
+        if (step == TutorialProgressManager::TutorialFinishedFlag && !MetaSetup::AllowCheats) {
+            // Only its last step ends the tour, and it has steps that a player must go through.
+            const auto isLeft = [&](const std::string& each) { return !player.Tutorial.IsStepFinished(each); };
+            Require(std::ranges::none_of(known.MetaTutorial, isLeft), "The meta tutorial has steps left");
+        }
         player.Tutorial.MarkTutorialStepAsCompleted(step);
     }
 }
@@ -139,11 +147,15 @@ void Unban(Context&, LumoPlayer& player, const UnbanCommand&) {
 
 } // namespace
 
-void AddPlayerHandlers(Handlers& handlers) {
+void AddPlayerHandlers(Handlers& handlers, std::shared_ptr<const TutorialSteps> tutorialSteps) {
     handlers.Add(InitializePlayer);
     handlers.AddFromGameServer(TrackPlayerJoinedToGame);
     handlers.AddFromGameServer(SaveGameResult);
-    handlers.Add(MarkTutorialSteps);
+    handlers.AddBound<TutorialStepMarkAsCompletedCommand>(
+        [steps = std::move(tutorialSteps)](Context&, LumoPlayer& player,
+                                           const TutorialStepMarkAsCompletedCommand& command) {
+            MarkTutorialSteps(*steps, player, command);
+        });
     handlers.Add(RateUsInc);
     handlers.Add(RateUsComplete);
     handlers.Add(ConfirmCompensation);

@@ -28,9 +28,10 @@ void BuyLootBox(Context&, LumoPlayer& player, const BuyLootBoxShopSlotCommand& c
     const PlayerLootBoxShopSlot& slot = player.LootBoxShop.GetSlot(command.SlotId);
     const int maxAmount = slot.Description().MaxAmountPerOnePurchase;
     Require(command.Amount >= 1 && command.Amount <= maxAmount, "Amount should be in range [1,{0}]", maxAmount);
+    // The boxes of a slot that are for an advertisement need one that was watched, and the game shows none.
+    Require(!command.VideoAdTrackId, "No video advertisement was watched");
     if (const auto limit = slot.DailyLimit(player.Now)) {
-        const int boxesForAd = command.VideoAdTrackId ? 1 : 0;
-        Require(command.Amount <= limit->AvailableFreeCount + boxesForAd, "There are no more available purchases left");
+        Require(command.Amount <= limit->AvailableFreeCount, "There are no more available purchases left");
     }
     DefaultRewardsGranter granter(player, RewardGrantReason::LootBoxShop(slot.Id()),
                                   RewardSource::LootBoxShop(slot.Description()));

@@ -52,10 +52,14 @@ void BattleHost::Run(const std::stop_token& stop) {
 }
 
 void BattleHost::Service() {
+    BattleRooms::Attendance present;
     for (auto& [connection, client] : _clients) {
         ServiceClient(client);
+        if (const Maybe<NetworkPeerGameBinding> binding = client.peer->Binding(); binding && client.peer->Connected()) {
+            present.emplace(binding->GameId.Value, binding->PlayerId.Value);
+        }
     }
-    _rooms.Service();
+    _rooms.Service(present);
     std::erase_if(_clients, [](const auto& entry) { return !entry.second.peer->Connected(); });
 }
 

@@ -20,8 +20,6 @@ constexpr char GameIdSeparator = '#';
 constexpr std::size_t MaxNameLength = 64;
 /// A room that has heard from nobody for this long is given up.
 constexpr TimeSpan RoomTimeToLive = TimeSpan::FromMinutes(2);
-/// The most that the first player can ask for, of waiting for others and of staying open to them.
-constexpr int MaxWaitSeconds = 600;
 
 template <class... TArguments>
 void RefuseUnless(bool condition, std::string_view reason, const TArguments&... arguments) {
@@ -31,12 +29,21 @@ void RefuseUnless(bool condition, std::string_view reason, const TArguments&... 
 }
 
 TimeSpan RequestedWait(int seconds) {
-    return TimeSpan::FromSeconds(std::clamp(seconds, 0, MaxWaitSeconds));
+    return TimeSpan::FromSeconds(std::clamp(seconds, 0, BattleRooms::MaxWaitSeconds));
 }
 
 std::string_view NameOf(const Room& room) {
     const std::string_view id = room.GameId().Value;
     return id.substr(0, id.find(GameIdSeparator));
+}
+
+/// Not blank, and with no control character, which a log or a screen would take as one.
+bool IsRoomName(std::string_view name) {
+    const auto isControl = [](char32_t codePoint) {
+        return codePoint < 0x20 || (codePoint >= 0x7f && codePoint < 0xa0);
+    };
+    return !Text::IsBlank(name) && name.size() <= MaxNameLength && Text::IsValidUtf8(name) &&
+           std::ranges::none_of(Text::ToCodePoints(name), isControl);
 }
 
 bool IsOver(const Room& room) {
@@ -54,8 +61,8 @@ bool Offers(const Model::LumoGameConfig& config, const std::string& mapName, Mod
 
 Room* BattleRooms::Find(const GameId& gameId) {
     const auto found =
-        std::ranges::find_if(_rooms, [&](HostedRoom& hosted) { return hosted.Get().GameId() == gameId; });
-    return found != _rooms.end() ? &found->Get() : nullptr;
+        std::ranges::find_if(_rooms, [&](Hosted& hosted) { return hosted.room.Get().GameId() == gameId; });
+    return found != _rooms.end() ? &found->room.Get() : nullptr;
 }
 
 Room& BattleRooms::Admit(const JoinRequest& request, MatchedPlayerData player) {
@@ -67,11 +74,12 @@ Room& BattleRooms::Admit(const JoinRequest& request, MatchedPlayerData player) {
     if (matchedTeam) {
         member.MatchedPlayerData.SetPlayerTeam(*matchedTeam);
     }
-    HostedRoom* hosted = FindRequested(request.GameId);
-    if (hosted == nullptr) {
+    Hosted* found = FindRequested(request.GameId);
+    if (found == nullptr) {
         return Create(request, member).Get();
     }
 
+    HostedRoom* hosted = &found->room;
     Room& room = hosted->Get();
     RefuseUnless(room.GameMode() == request.GameMode && room.GameMap() == request.GameMap, "the room plays {0} on {1}",
                  room.GameMode(), room.GameMap());
@@ -87,25 +95,39 @@ Room& BattleRooms::Admit(const JoinRequest& request, MatchedPlayerData player) {
     return room;
 }
 
-void BattleRooms::Service() {
-    std::erase_if(_rooms, [](HostedRoom& hosted) {
-        Room& room = hosted.Get();
-        try {
-            room.Service();
-            if (room.IsAlive()) {
-                return false;
-            }
-        } catch (...) {
-            Log.Error(std::current_exception(), "Unexpected error on servicing a room (game_id={0})", room.GameId());
-        }
-        Log.Info("Room stopped (game_id={0})", room.GameId());
-        return true;
-    });
+void BattleRooms::Service(const Attendance& present) {
+    std::erase_if(_rooms, [&](Hosted& hosted) { return !ServiceRoom(hosted, present); });
 }
 
-HostedRoom* BattleRooms::FindRequested(const std::string& gameId) {
-    const auto found = std::ranges::find_if(_rooms, [&](HostedRoom& hosted) {
-        const Room& room = hosted.Get();
+bool BattleRooms::ServiceRoom(Hosted& hosted, const Attendance& present) {
+    Room& room = hosted.room.Get();
+    const std::string& gameId = room.GameId().Value;
+    hosted.isCreatorPresent = present.contains({gameId, hosted.creator});
+    const auto firstPresent = present.lower_bound({gameId, std::string()});
+    if (firstPresent != present.end() && firstPresent->first == gameId) {
+        hosted.unattended.Reset();
+    } else if (!hosted.unattended.IsRunning()) {
+        hosted.unattended.Start();
+    }
+    try {
+        room.Service();
+        if (hosted.unattended.Elapsed() >= UnattendedLifetime) {
+            Log.Info("Room stopped: nobody is in it (game_id={0})", room.GameId());
+            return false;
+        }
+        if (room.IsAlive()) {
+            return true;
+        }
+    } catch (...) {
+        Log.Error(std::current_exception(), "Unexpected error on servicing a room (game_id={0})", room.GameId());
+    }
+    Log.Info("Room stopped (game_id={0})", room.GameId());
+    return false;
+}
+
+BattleRooms::Hosted* BattleRooms::FindRequested(const std::string& gameId) {
+    const auto found = std::ranges::find_if(_rooms, [&](Hosted& hosted) {
+        const Room& room = hosted.room.Get();
         return room.GameId().Value == gameId || (NameOf(room) == gameId && !IsOver(room));
     });
     return found != _rooms.end() ? &*found : nullptr;
@@ -116,9 +138,13 @@ HostedRoom& BattleRooms::Create(const JoinRequest& request, const MatchedPlayer&
     const std::string& name = request.GameId;
     const Maybe<Model::GameMode> mode = Model::GameMode::TryParse(request.GameMode);
     RefuseUnless(name.find(GameIdSeparator) == std::string::npos, "there is no such game");
-    RefuseUnless(!Text::IsBlank(name) && name.size() <= MaxNameLength, "a room's name has 1 to {0} bytes",
-                 MaxNameLength);
+    RefuseUnless(IsRoomName(name), "a room's name has 1 to {0} bytes of printed characters", MaxNameLength);
     RefuseUnless(mode && Offers(config, request.GameMap, *mode), "no map of that name has that mode");
+    const auto isOwnRunning = [&](Hosted& hosted) {
+        return hosted.creator == request.PlayerId && hosted.isCreatorPresent && !IsOver(hosted.room.Get());
+    };
+    RefuseUnless(static_cast<std::size_t>(std::ranges::count_if(_rooms, isOwnRunning)) < MaxRoomsPerPlayer,
+                 "the player is in a room of their own already");
     RefuseUnless(_rooms.size() < MaxRooms, "the host is full");
 
     const RoomOptions options{.gameId = GameId(name + GameIdSeparator + Guid::NewGuid().ToString("N")),
@@ -134,7 +160,8 @@ HostedRoom& BattleRooms::Create(const JoinRequest& request, const MatchedPlayer&
                                                    RequestedWait(request.WaitPlayersTime)),
                                       .GameDuration = HostedRoom::GameDuration(*mode, config),
                                       .StartGameAutomatically = true};
-    HostedRoom& hosted = _rooms.emplace_back(options, std::span(&firstPlayer, 1), _metaServer, settings);
+    HostedRoom& hosted =
+        _rooms.emplace_back(request.PlayerId, options, std::span(&firstPlayer, 1), _metaServer, settings).room;
     hosted.Get().StartRoomTimer();
     Log.Info("Room created (game_id={0},mode={1},map={2})", options.gameId, *mode, options.gameMap);
     return hosted;

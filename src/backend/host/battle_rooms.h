@@ -1,7 +1,9 @@
 #pragma once
 
 #include <list>
+#include <set>
 #include <string>
+#include <utility>
 
 #include "backend/host/matchmaker.h"
 #include "meta_model/config/lumo_game_config.h"
@@ -21,6 +23,16 @@ class BattleRooms {
 public:
     /// About what its one thread can run.
     static constexpr std::size_t MaxRooms = 40;
+    /// That a player has started and is still in, until their battles are over. Accounts cost nothing, so rooms end
+    /// soon after their last peer has gone, and their first player can make them wait only so long.
+    static constexpr std::size_t MaxRoomsPerPlayer = 1;
+    /// The most that the first player can ask for, of waiting for others and of staying open to them.
+    static constexpr int MaxWaitSeconds = 60;
+    /// How long a room stays with no peer in it.
+    static constexpr TimeSpan UnattendedLifetime = TimeSpan::FromSeconds(10);
+
+    /// The players that have a peer in each room, by game id.
+    using Attendance = std::set<std::pair<std::string, std::string>>;
 
     /// `teams` places the players of the matchmaker's games; the others are shared out between the two teams.
     BattleRooms(Model::VersionedGameConfig config, Shared::IGameServerClient& metaServer,
@@ -35,17 +47,32 @@ public:
     /// `JoinRefusedException`, and then nothing has changed.
     Shared::Room& Admit(const Shared::JoinRequest& request, Shared::MatchedPlayerData player);
 
-    /// Runs one frame of every room, and stops those that are no longer alive.
-    void Service();
+    /// Runs one frame of every room, and stops those that are no longer alive or have had nobody in them for
+    /// `UnattendedLifetime`. `present` tells who is in which room.
+    void Service(const Attendance& present = {});
 
 private:
-    Shared::HostedRoom* FindRequested(const std::string& gameId);
+    struct Hosted {
+        template <class... TArguments>
+        explicit Hosted(std::string creator, TArguments&&... arguments)
+            : room(std::forward<TArguments>(arguments)...), creator(std::move(creator)) {}
+
+        Shared::HostedRoom room;
+        std::string creator;
+        bool isCreatorPresent = true;
+        /// Runs while nobody is in the room.
+        Stopwatch unattended;
+    };
+
+    Hosted* FindRequested(const std::string& gameId);
     Shared::HostedRoom& Create(const Shared::JoinRequest& request, const Shared::MatchedPlayer& firstPlayer);
+    /// Whether the room is to go on.
+    bool ServiceRoom(Hosted& hosted, const Attendance& present);
 
     const Model::VersionedGameConfig _config;
     Shared::IGameServerClient& _metaServer;
     const MatchedTeams* _teams;
-    std::list<Shared::HostedRoom> _rooms;
+    std::list<Hosted> _rooms;
 };
 
 } // namespace Qel::Lumo::Backend

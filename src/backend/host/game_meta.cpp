@@ -11,7 +11,8 @@ using namespace Engine;
 
 GameMeta LoadGameMeta(const std::filesystem::path& contentFolder) {
     const auto rules = std::make_shared<MetaRules>();
-    RegisterGameRules(rules->Commands, rules->Hooks);
+    RegisterGameRules(rules->Commands, rules->Hooks,
+                      std::make_shared<const TutorialSteps>(TutorialSteps::ReadFrom(contentFolder)));
     rules->Commands.AddDefaultHandlers();
     rules->ScriptEngines = std::make_shared<LuaScriptEngineFactory>();
     return {rules, CompileTables(contentFolder / "Tables")};

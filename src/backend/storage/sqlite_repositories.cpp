@@ -8,10 +8,12 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include <SQLiteCpp/SQLiteCpp.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include "meta_engine/gateway_client/protocol/msg_pack_serializer.h"
 #include "meta_engine/model/wire/converters.h"
@@ -49,6 +51,27 @@ constexpr const char* Schema = R"(
         kind INTEGER NOT NULL, hash BLOB NOT NULL, player_id TEXT NOT NULL, PRIMARY KEY (kind, hash));
     CREATE INDEX IF NOT EXISTS auth_factors_by_player ON auth_factors (player_id);
 )";
+
+/// The columns of each table, as `Schema` makes them. A file whose tables have others was written by something else.
+struct TableColumns {
+    const char* table;
+    std::vector<std::string> columns;
+};
+
+const TableColumns Tables[] = {
+    {"transactions", {"player_id", "version", "id", "created_at", "record"}},
+    {"snapshots", {"player_id", "version", "record"}},
+    {"names", {"player_id", "name"}},
+    {"configs", {"version", "created_at", "author", "record"}},
+    {"config_parts", {"version", "name", "source", "data", "record"}},
+    {"config_actions", {"version", "name", "action", "source"}},
+    {"settings", {"name", "record"}},
+    {"setting_versions", {"name", "version", "created_at", "author", "record"}},
+    {"auth_factors", {"kind", "hash", "player_id"}},
+};
+
+/// Of the rows that can't be read, so many are named.
+constexpr std::size_t NamedDamagedRows = 10;
 
 /// One statement with its parameters bound. It holds the connection for as long as it lives.
 class Query {
@@ -97,6 +120,7 @@ public:
             throw SQLite::Exception(verdict, SQLITE_CORRUPT);
         }
         _connection.exec(Schema);
+        RequireReadableRows();
     }
 
     Query Select(const char* sql, const auto&... parameters) { return {_connection, _mutex, sql, parameters...}; }
@@ -112,6 +136,54 @@ public:
     }
 
 private:
+    /// Every record that a player, a configuration or a login may need is read once, so that a damaged one shows at
+    /// start, and not when its player comes. Throws `DamagedStoreException` that names them.
+    void RequireReadableRows() {
+        std::vector<std::string> damaged;
+        for (const auto& [table, columns] : Tables) {
+            std::vector<std::string> found;
+            for (Query column = Select(Format("PRAGMA table_info({0})", table).c_str()); column.Next();) {
+                found.push_back(column.String(1));
+            }
+            if (found != columns) {
+                damaged.push_back(Format("table {0} has the columns ({1})", table, Join(", ", found)));
+            }
+        }
+        if (damaged.empty()) {
+            CheckRecords<TransactionDto>("transactions", "player_id || ' ' || version", damaged,
+                                         [](const auto& dto) { DtoToModelConverter::CreateTransaction(dto); });
+            CheckRecords<PlayerSnapshotDto>("snapshots", "player_id", damaged, [](const auto& dto) {
+                DtoToModelConverter::CreateVersionedPlayerSnapshot(dto);
+            });
+            CheckRecords<Document>("settings", "name", damaged, [](const auto&) {});
+            CheckRecords<Document>("setting_versions", "name || ' ' || version", damaged, [](const auto&) {});
+            CheckRecords<Document>("configs", "version", damaged, [](const auto&) {});
+            CheckRecords<Document>("config_parts", "version || ' ' || name", damaged, [](const auto&) {});
+        }
+        if (!damaged.empty()) {
+            std::vector<std::string> named(damaged.begin(),
+                                           damaged.begin() + std::min(damaged.size(), NamedDamagedRows));
+            if (damaged.size() > named.size()) {
+                named.push_back(Format("{0} more", damaged.size() - named.size()));
+            }
+            throw DamagedStoreException(Format("{0} is damaged: it has rows that can't be read: {1}",
+                                               _connection.getFilename(), Join("; ", named)));
+        }
+    }
+
+    /// Adds the rows of `table` whose record does not read as a `TRecord` that `check` takes.
+    template <class TRecord>
+    void CheckRecords(const char* table, const char* key, std::vector<std::string>& damaged,
+                      const std::function<void(const TRecord&)>& check) {
+        for (Query row = Select(Format("SELECT {0}, record FROM {1}", key, table).c_str()); row.Next();) {
+            try {
+                check(row.Record<TRecord>(1));
+            } catch (const std::exception& error) {
+                damaged.push_back(Format("{0} {1}: {2}", table, row.String(0), error.what()));
+            }
+        }
+    }
+
     std::recursive_mutex _mutex;
     SQLite::Database _connection;
 };
@@ -376,13 +448,35 @@ private:
     Bytes _salt;
 };
 
-/// The file holds the keys of session tokens, so only its owner may read it. SQLite's side files follow suit.
+/// The file holds the keys of session tokens, so only its owner may read it. SQLite's side files follow suit. A file
+/// that is there but empty was cut short: SQLite would take it for a new one, and the players would be gone unsaid.
 void CreatePrivateFile(const std::filesystem::path& file) {
-    if (!std::filesystem::exists(file)) {
-        std::filesystem::create_directories(file.parent_path());
-        std::ofstream(file, std::ios::app).close();
-        std::filesystem::permissions(file, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    if (std::filesystem::exists(file)) {
+        if (std::filesystem::is_regular_file(file) && std::filesystem::file_size(file) == 0) {
+            throw DamagedStoreException(Format("{0} is damaged: it is empty", file.string()));
+        }
+        return;
     }
+    std::filesystem::create_directories(file.parent_path());
+    if (!std::ofstream(file, std::ios::app)) {
+        throw std::system_error(errno, std::generic_category(), "the file can't be made");
+    }
+    std::filesystem::permissions(file, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+}
+
+/// Why SQLite can't open or write the file, which it says only as "unable to open database file": the folder, which
+/// must take SQLite's side files too, or the file itself.
+std::string WhyNotWritable(const std::filesystem::path& file) {
+    const std::filesystem::path folder = file.parent_path();
+    if (std::error_code absent; !std::filesystem::is_directory(folder, absent)) {
+        return std::filesystem::exists(folder, absent) ? Format("{0} is not a folder", folder.string()) : std::string();
+    }
+    for (const auto& [path, mode] : {std::pair(folder, W_OK | X_OK), std::pair(file, R_OK | W_OK)}) {
+        if (::access(path.c_str(), mode) != 0) {
+            return Format("{0} can't be written: {1}", path.string(), std::generic_category().message(errno));
+        }
+    }
+    return {};
 }
 
 } // namespace
@@ -414,13 +508,17 @@ MetaRepositories OpenSqliteRepositories(const std::filesystem::path& folder) {
         return {std::make_shared<SqlitePlayersRepository>(database),
                 std::make_shared<SqliteGameConfigRepository>(database), settings,
                 std::make_shared<SqliteAuthRepository>(database, *settings)};
+    } catch (const DamagedStoreException&) {
+        throw;
     } catch (const SQLite::Exception& error) {
         if (const int code = error.getErrorCode() & 0xff; code == SQLITE_CORRUPT || code == SQLITE_NOTADB) {
             throw DamagedStoreException(Format("{0} is damaged: {1}", file.string(), error.what()));
         }
-        throw IOException(Format("Can't open {0}: {1}", file.string(), error.what()));
+        const std::string cause = WhyNotWritable(file);
+        throw IOException(Format("Can't open {0}: {1}", file.string(), cause.empty() ? error.what() : cause));
     } catch (const std::exception& error) {
-        throw IOException(Format("Can't open {0}: {1}", file.string(), error.what()));
+        const std::string cause = WhyNotWritable(file);
+        throw IOException(Format("Can't open {0}: {1}", file.string(), cause.empty() ? error.what() : cause));
     }
 }
 

@@ -16,13 +16,17 @@ AnyCommand ReadCommand(const CommandsExecutor& commands, const ExecuteCommandRpc
         // It hands out what a new player starts with, so only the session may run it.
         throw MetaEngineException("Player is already initialized");
     }
-    const ISerializer& serializer = SerializerFor(request.CommandSerializationKind);
+    const SerializationFormat format = request.CommandSerializationKind;
+    if (format != SerializationFormat::Json && format != SerializationFormat::MessagePack) {
+        throw ArgumentException(Format("A command is JSON or MessagePack, not of kind {0}", static_cast<int>(format)));
+    }
+    const ISerializer& serializer = SerializerFor(format);
     return type.Read(serializer.Decode(request.CommandBytes), serializer.Options());
 }
 
 TransactionId TransactionIdOf(const ExecuteCommandRpc::Request& request) {
     const bool isGiven = request.TransactionId && !Text::IsBlank(*request.TransactionId);
-    return isGiven ? TransactionId(*request.TransactionId) : TransactionId::Generate();
+    return isGiven ? TransactionIds::OfClient(*request.TransactionId) : TransactionId::Generate();
 }
 
 } // namespace

@@ -18,6 +18,19 @@ bool IsUnprinted(char32_t codePoint) {
            (codePoint >= 0xfff9 && codePoint <= 0xfffb) || (codePoint >= 0xe0000 && codePoint <= 0xe007f);
 }
 
+/// U+FDD0 to U+FDEF, and the last two of every plane: no font draws them.
+bool IsNoncharacter(char32_t codePoint) {
+    return (codePoint >= 0xfdd0 && codePoint <= 0xfdef) || (codePoint & 0xfffe) == 0xfffe;
+}
+
+/// The spaces, and the fillers that draw as one.
+bool IsBlankCharacter(char32_t codePoint) {
+    static constexpr char32_t Blanks[] = {0x20,   0xa0,   0x1680, 0x115f, 0x1160, 0x180e, 0x2028,
+                                          0x2029, 0x202f, 0x205f, 0x2800, 0x3000, 0x3164, 0xffa0};
+    return (codePoint >= 0x09 && codePoint <= 0x0d) || (codePoint >= 0x2000 && codePoint <= 0x200a) ||
+           std::ranges::find(Blanks, codePoint) != std::end(Blanks);
+}
+
 } // namespace
 
 std::string DefaultPlayerNameGenerator::GeneratePlayerName() {
@@ -44,6 +57,12 @@ std::string PlayerNames::Checked(std::string_view name) {
     }
     if (std::ranges::any_of(codePoints, IsUnprinted)) {
         throw ArgumentException("A name can't hold control characters");
+    }
+    if (std::ranges::any_of(codePoints, IsNoncharacter)) {
+        throw ArgumentException("A name can't hold characters that are not drawn");
+    }
+    if (std::ranges::all_of(codePoints, IsBlankCharacter)) {
+        throw ArgumentException("A name can't be blank");
     }
     return std::string(trimmed);
 }

@@ -30,9 +30,9 @@ namespace PlayerNames {
 /// In code points, as the name field takes them.
 constexpr std::size_t MaxLength = 20;
 
-/// The name without its surrounding white space. Throws `ArgumentException` for one that is blank, longer than
-/// `MaxLength`, not UTF-8, or holds a character that is not printed: controls, NUL, and the marks that turn the
-/// direction of the text.
+/// The name without its surrounding white space. Throws `ArgumentException` for one that is blank (of spaces of any
+/// kind only), longer than `MaxLength`, not UTF-8, or holds a character that is not printed: controls, NUL, the marks
+/// that turn the direction of the text, and the noncharacters.
 std::string Checked(std::string_view name);
 
 } // namespace PlayerNames

@@ -1,13 +1,27 @@
 #include "meta_engine/server/player_session.h"
 
+#include <algorithm>
 #include <string>
 
+#include "base/exceptions.h"
 #include "meta_engine/commons/time.h"
+#include "meta_engine/gateway_client/protocol/msg_pack_serializer.h"
+#include "meta_engine/model/wire/converters.h"
 
 namespace Qel::Meta::Engine {
 namespace {
 
 constexpr std::string_view InitializePlayerTransactionId = "init";
+/// What begins every id of a battle server, and no id of a client.
+constexpr std::string_view GameServerSpace = "battle/";
+
+bool IsPrintedAscii(char character) {
+    return character >= ' ' && character <= '~';
+}
+
+TransactionId StoredIdOf(OperationSource source, const TransactionId& transactionId) {
+    return source == OperationSource::GameServer ? TransactionIds::OfGameServer(transactionId) : transactionId;
+}
 
 CommandResult ResultOf(const Transaction& transaction) {
     return {transaction.CreatedAt, transaction.GameConfigVersion, transaction.PlayerVersion, transaction.Events};
@@ -27,6 +41,20 @@ Versioned<PlayerSnapshot> Replay(const PlayerId& playerId, const PersistedPlayer
 }
 
 } // namespace
+
+TransactionId TransactionIds::OfClient(std::string_view id) {
+    if (id.empty() || id.size() > MaxClientLength || !std::ranges::all_of(id, IsPrintedAscii)) {
+        throw ArgumentException(Format("A transaction id is 1 to {0} printed ASCII characters", MaxClientLength));
+    }
+    if (id.starts_with(GameServerSpace)) {
+        throw ArgumentException(Format("A transaction id that begins with '{0}' is a battle's", GameServerSpace));
+    }
+    return TransactionId(std::string(id));
+}
+
+TransactionId TransactionIds::OfGameServer(const TransactionId& id) {
+    return TransactionId(std::string(GameServerSpace) + id.Value());
+}
 
 PlayerSession::PlayerSession(Engine::PlayerId playerId, const PlayerSessionServices& services)
     : _playerId(std::move(playerId)), _services(services),
@@ -50,13 +78,14 @@ Versioned<PlayerSnapshot> PlayerSession::GetPlayer(OperationSource operationSour
 
 CommandResult PlayerSession::ExecuteCommand(OperationSource operationSource, const TransactionId& transactionId,
                                             const AnyCommand& command) {
-    if (Maybe<CommandResult> stored = FindTransaction(transactionId)) {
+    const TransactionId storedId = StoredIdOf(operationSource, transactionId);
+    if (Maybe<CommandResult> stored = FindStored(storedId)) {
         return *std::move(stored);
     }
     if (LoadPlayer()) {
         throw MetaEngineException("An attempt to execute a command before the player was created");
     }
-    return RunUnitOfWork(operationSource, transactionId, command.Type().Name(), [&](Context& context) {
+    return RunUnitOfWork(operationSource, storedId, command.Type().Name(), [&](Context& context) {
         _services.Rules.Hooks.Execute(HookStage::BeforeOperation, context);
         _services.Rules.Commands.Execute(context, command);
     });
@@ -71,7 +100,14 @@ CommandResult PlayerSession::GetTransaction(const TransactionId& transactionId) 
 }
 
 Maybe<CommandResult> PlayerSession::FindTransaction(const TransactionId& transactionId) const {
-    return _services.Players->FindTransaction(_playerId, transactionId).Map(ResultOf);
+    if (Maybe<CommandResult> own = FindStored(transactionId)) {
+        return own;
+    }
+    return FindStored(TransactionIds::OfGameServer(transactionId));
+}
+
+Maybe<CommandResult> PlayerSession::FindStored(const TransactionId& storedId) const {
+    return _services.Players->FindTransaction(_playerId, storedId).Map(ResultOf);
 }
 
 PlayerPublicProfile PlayerSession::GetPlayerPublicProfile() {
@@ -174,6 +210,7 @@ CommandResult PlayerSession::SaveChanges(const Context& context, std::string_vie
 
     const Versioned<PlayerSnapshot> next = _lastSnapshot->NextWith(player.CreateSnapshot());
     transaction.PlayerVersion = next.Version;
+    RequireStorable(transaction, next);
     const bool isRenamed = _lastSnapshot->Value.NameOpt() != next.Value.NameOpt();
     _services.Players->SaveTransaction(_playerId, transaction, isRenamed ? next.Value.NameOpt() : std::nullopt);
 
@@ -186,6 +223,23 @@ CommandResult PlayerSession::SaveChanges(const Context& context, std::string_vie
     _lastSnapshot = next;
     player.Registry().Reset();
     return ResultOf(transaction);
+}
+
+void PlayerSession::RequireStorable(const Transaction& transaction, const Versioned<PlayerSnapshot>& next) const {
+    const MsgPackSerializer& serializer = MsgPackSerializer::Instance();
+    const std::size_t limit = _services.Options.MaxRecordLength;
+    const std::size_t transactionLength =
+        serializer.SerializeToByteArray(ModelToDtoConverter::CreateTransactionDto(transaction)).size();
+    if (transactionLength > limit) {
+        throw InvalidOperationException(
+            Format("The changes are too long to be saved (length={0},max_length={1})", transactionLength, limit));
+    }
+    const std::size_t snapshotLength =
+        serializer.SerializeToByteArray(ModelToDtoConverter::CreatePlayerSnapshotDto(next)).size();
+    if (snapshotLength > limit) {
+        throw InvalidOperationException(
+            Format("The player would be too long to be saved (length={0},max_length={1})", snapshotLength, limit));
+    }
 }
 
 void PlayerSession::Rollback(bool restoreFromDb) {

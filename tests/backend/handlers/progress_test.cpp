@@ -308,16 +308,17 @@ TEST(LootBoxes, SevenBoxesOpenNineAndTheReplayEqualsTheGrant) {
     EXPECT_THAT(game.Refusal(BuyLootBoxShopSlotCommand{.SlotId = "gold", .Amount = 11}), HasSubstr("in range"));
 }
 
-TEST(LootBoxes, ALimitedSlotWantsAnAdvertisementAndThenADay) {
+// The game shows no advertisement, so the boxes meant for one are never given.
+TEST(LootBoxes, ALimitedSlotGivesItsFreeBoxesAndThenWaitsADay) {
     MetaGame game(
         R"({id: loot_box_shop, rows: [{slotId: free, rarity: Tier1, reward: box_free, maxAmountPerOnePurchase: 1,
                       limit/count: 1, limit/adCount: 1}]})");
     const BuyLootBoxShopSlotCommand plain{.SlotId = "free"};
     const BuyLootBoxShopSlotCommand watched{.SlotId = "free", .VideoAdTrackId = "ad"};
+    EXPECT_EQ(game.Refusal(watched), "No video advertisement was watched");
     EXPECT_EQ(game.Refusal(plain), "");
-    EXPECT_NE(game.Refusal(plain), "");
-    EXPECT_EQ(game.Refusal(watched), "");
-    EXPECT_NE(game.Refusal(watched), "");
+    EXPECT_EQ(game.Refusal(plain), "There are no more available purchases left");
+    EXPECT_EQ(game.Refusal(watched), "No video advertisement was watched");
     game.Clock.Advance(TimeSpan::FromHours(25));
     EXPECT_EQ(game.Refusal(plain), "");
 }

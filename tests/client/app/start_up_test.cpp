@@ -4,6 +4,7 @@
 
 #include <gmock/gmock.h>
 
+#include "backend/support/store_damage.h"
 #include "base/files.h"
 #include "client/app/console/console_contexts.h"
 #include "client/app/console/console_overlay.h"
@@ -175,6 +176,12 @@ TEST_F(StartUp, ADamagedSaveIsSetAsideByNameAndANewPlayerStarts) {
     const std::function<void()> damages[] = {
         [&] { std::filesystem::resize_file(file, std::filesystem::file_size(file) / 3); },
         [&] { std::fstream(file, std::ios::in | std::ios::out | std::ios::binary).write("not a database", 14); },
+        // A sound file whose rows are not.
+        [&] { Testing::RunSql(file, "UPDATE transactions SET record = randomblob(300)"); },
+        [&] {
+            Testing::RunSql(file, "DROP TABLE names; CREATE TABLE names (player_id TEXT, name TEXT, nickname TEXT)");
+        },
+        [&] { std::filesystem::resize_file(file, 0); },
     };
     for (std::size_t i = 0; i < std::size(damages); ++i) {
         Start();
@@ -183,7 +190,7 @@ TEST_F(StartUp, ADamagedSaveIsSetAsideByNameAndANewPlayerStarts) {
         damages[i]();
         Launch();
         ASSERT_TRUE(RunUntil([this] { return View(GuiMap::PopUpDialog) != nullptr; }));
-        const std::string aside = file.string() + (i == 0 ? ".damaged" : ".damaged-2");
+        const std::string aside = file.string() + (i == 0 ? ".damaged" : Format(".damaged-{0}", i + 1));
         EXPECT_THAT(TextsOf(*View(GuiMap::PopUpDialog)), HasSubstr(Format("{0} could not be read", file.string())));
         EXPECT_THAT(TextsOf(*View(GuiMap::PopUpDialog)), HasSubstr(Format("set aside as {0}", aside)));
         EXPECT_TRUE(std::filesystem::exists(aside));

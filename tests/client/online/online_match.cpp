@@ -11,11 +11,34 @@
 
 namespace Qel::Lumo::Client {
 
-DrivenClient::DrivenClient(const std::filesystem::path& content, int gatewayPort, int battlePort)
-    : ChildProcess("lumo-drive",
-                   {"--content", content, "battle", "--mode=tdm", "--map=Suburb_TDM", "--autopilot", "--verbose",
-                    "--room=arena", "--start-with=2", Format("--connect=127.0.0.1:{0}", battlePort),
-                    Format("--gateway=127.0.0.1:{0}", gatewayPort), "--report", Path() / "report.json"}) {}
+namespace {
+
+std::vector<std::string> DrivenArguments(const std::filesystem::path& content, int gatewayPort, int battlePort,
+                                         const std::filesystem::path& report, const std::string& playerId) {
+    std::vector<std::string> arguments{"--content",
+                                       content,
+                                       "battle",
+                                       "--mode=tdm",
+                                       "--map=Suburb_TDM",
+                                       "--autopilot",
+                                       "--verbose",
+                                       "--room=arena",
+                                       "--start-with=2",
+                                       Format("--connect=127.0.0.1:{0}", battlePort),
+                                       Format("--gateway=127.0.0.1:{0}", gatewayPort),
+                                       "--report",
+                                       report};
+    if (!playerId.empty()) {
+        arguments.push_back("--player-id=" + playerId);
+    }
+    return arguments;
+}
+
+} // namespace
+
+DrivenClient::DrivenClient(const std::filesystem::path& content, int gatewayPort, int battlePort,
+                           const std::string& playerId)
+    : ChildProcess("lumo-drive", DrivenArguments(content, gatewayPort, battlePort, Path() / "report.json", playerId)) {}
 
 void DrivenClient::Refresh() {
     if (const std::filesystem::path file = Path() / "report.json"; exists(file)) {
@@ -73,6 +96,7 @@ void MessageTap::Pump() {
             if (const auto* part = message->As<NetSyncState>()) {
                 _hostFrame = part->currentFrame;
             }
+            watch(*message);
         }
     }
 }

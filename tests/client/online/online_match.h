@@ -14,7 +14,9 @@ namespace Qel::Lumo::Client {
 /// `lumo-drive battle`, played by its autopilot on a host.
 class DrivenClient : TemporaryFolder, public Testing::ChildProcess {
 public:
-    DrivenClient(const std::filesystem::path& content, int gatewayPort, int battlePort);
+    /// As a new player, unless an identity to log in with is given.
+    DrivenClient(const std::filesystem::path& content, int gatewayPort, int battlePort,
+                 const std::string& playerId = {});
 
     /// Reads the figures that it rewrites every second.
     void Refresh();
@@ -48,6 +50,8 @@ public:
 
     /// Gives what is passed on in place of a message; null for nothing.
     std::function<MessagePtr(MessagePtr)> rewrite = std::identity();
+    /// Sees each message that the host sends the client, after its greeting.
+    std::function<void(const INetworkMessage&)> watch = [](const INetworkMessage&) {};
 
 private:
     const NetworkMessageMap _map = RukMessageMapResolver::CollectFrom();
@@ -76,8 +80,8 @@ protected:
 
     void StartHost() { host.emplace(_folder.Path() / "host", 0, _content); }
     /// `battlePort` is the host's, or that of something before it.
-    DrivenClient& StartClient(int battlePort) {
-        return _clients.emplace_back(_content, host->GatewayPort(), battlePort);
+    DrivenClient& StartClient(int battlePort, const std::string& playerId = {}) {
+        return _clients.emplace_back(_content, host->GatewayPort(), battlePort, playerId);
     }
 
     [[nodiscard]] bool WaitUntil(const std::function<bool()>& condition);
