@@ -2,6 +2,7 @@
 #include <random>
 
 #include "client/battle/combat_views/effects/trail_sub_views.h"
+#include "client/battle/combat_views/weapons/shot_effects.h"
 #include "client/battle/game/battle_hud_service.h"
 #include "client/battle/hud/controls/shooting_joystick.h"
 #include "client/battle/hud/window/visibility_markers.h"
@@ -13,6 +14,9 @@
 #include "platform/math/euler_angles.h"
 #include "platform/physics/colliders.h"
 #include "platform/support/test_world.h"
+#include "shared/simulation/view_components.h"
+#include "shared/weapons/balance_components.h"
+#include "shared/weapons/weapon_components.h"
 
 namespace Qel::Lumo::Client {
 namespace {
@@ -73,6 +77,61 @@ children: [{name: Holo, Mesh: {material: Vezavid/Armour}}, {name: Turret, Mesh: 
     };
     EXPECT_FLOAT_EQ(cutoff("Holo"), 0.25F);
     EXPECT_FLOAT_EQ(cutoff("Turret"), 0.75F);
+}
+
+// Each step sets the weapon's state for a frame; the effect is asked for once a start, and again only after an end.
+TEST_F(ViewHelpers, AStartOfFireEffectPlaysOnceAStartAndAgainOnlyAfterItsEnd) {
+    struct Case {
+        const char* name;
+        WeaponBalanceComponent balance;
+        std::function<void(ClientEntity&, bool)> start;
+    };
+    const std::vector<Case> cases{
+        {"before the shot",
+         {.delayBeforeShot = 0.5F},
+         [](ClientEntity& weapon, bool on) { on ? weapon.ReplaceShotDelay({0.5F}) : weapon.RemoveShotDelay(); }},
+        {"single shot", {}, [](ClientEntity& weapon, bool on) { weapon.isShoot(on); }},
+        // A burst's component stays through the frames in which it owes no shot, as a remote weapon's does.
+        {"burst",
+         {.burst = WeaponBurstModeDescription{3, 0.1F}},
+         [](ClientEntity& weapon, bool on) { weapon.ReplaceWeaponBurstSize({on ? 2U : 0U, 1}); }},
+    };
+    SceneObject& view = Show(R"(WeaponPlayFXOnStartShooting: {chargingVariantView: Effects/Weapons/RailCharge,
+  fxParent: "@", timer: 0.2})");
+    auto& part = view.Get<WeaponPlayFXOnStartShooting>();
+    ClientContext& client = Ecs().client();
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.name);
+        ClientEntity& weapon = client.CreateEntity();
+        weapon.AddWeaponClip({10});
+        weapon.AddWeaponBalance(each.balance);
+        part.EmbedToEntity(Ecs(), weapon);
+        int requests = 0;
+        const auto frame = [&](float seconds) {
+            part.Handle(Ecs(), weapon, seconds);
+            for (ClientEntity& request : client.GetGroup(ClientMatcher::VfxRequest)) {
+                requests += request.vfxRequest().effectName == "Effects/Weapons/RailCharge" ? 1 : 0;
+                request.Destroy();
+            }
+        };
+        frame(FrameSeconds);
+        each.start(weapon, true);
+        frame(FrameSeconds);
+        frame(0.5F);
+        EXPECT_EQ(requests, 1) << "one effect for as long as the start holds";
+        each.start(weapon, false);
+        frame(FrameSeconds);
+        each.start(weapon, true);
+        frame(FrameSeconds);
+        EXPECT_EQ(requests, 2) << "a new start after an end plays again";
+        each.start(weapon, false);
+        frame(FrameSeconds);
+        each.start(weapon, true);
+        frame(FrameSeconds);
+        EXPECT_EQ(requests, 2) << "but not within the timer";
+        part.DetachFromEntity(weapon);
+        weapon.Destroy();
+    }
 }
 
 TEST(ViewAngles, ReadTheSameBitsAsTheWholeEulerAngles) {
