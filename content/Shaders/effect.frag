@@ -79,8 +79,9 @@ vec4 Shade(vec3 toEye) {
     int shield = int(vDetail.x + 0.5) - 1;
     if (shield >= 0) {
         float hit = Hits(shield);
-        color.a += hit * (0.6 + 0.4 * wire) * vColor.a;
-        color.rgb += vEmission.rgb * hit * 0.8;
+        // White-hot where it was struck, in the shield's own colour round that.
+        color.a += hit * (0.7 + 0.3 * wire) * vColor.a;
+        color.rgb += (vEmission.rgb * 0.8 + vec3(0.5)) * hit;
     }
 #elif defined(STYLE_COLUMN)
     float facing = abs(dot(normalize(vNormal), toEye));

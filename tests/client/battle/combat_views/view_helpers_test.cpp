@@ -1,6 +1,7 @@
 #include <bit>
 #include <random>
 
+#include "client/battle/combat_views/abilities/turret_ability_preview.h"
 #include "client/battle/combat_views/effects/trail_sub_views.h"
 #include "client/battle/combat_views/weapons/shot_effects.h"
 #include "client/battle/game/battle_hud_service.h"
@@ -9,6 +10,7 @@
 #include "client/scene/weapon_mounts.h"
 #include "client/support/running_battle.h"
 #include "platform/assets/assets.h"
+#include "platform/graphics/graphics.h"
 #include "platform/graphics/material.h"
 #include "platform/graphics/renderable.h"
 #include "platform/math/euler_angles.h"
@@ -67,16 +69,31 @@ children: [{name: Knob, Rect: [20, 20]}, {name: Area, Rect: [60, 60]}])");
     }
 }
 
-TEST_F(ViewHelpers, ATurretPreviewDissolvesItsHologramAsTheTurretAppears) {
-    const SceneObject& view = Show(R"(TurretAbilityPreview: {holoRenderer: "@Holo", turretRenderer: "@Turret"}
-ClipPlayer: {autoPlay: Blend, clips: [{name: Blend, tracks: [{property: holoToTurretPos, keys: [[0, 0], [0.1, 0.25]]}]}]}
-children: [{name: Holo, Mesh: {material: Vezavid/Armour}}, {name: Turret, Mesh: {material: Vezavid/Armour}}])");
+TEST_F(ViewHelpers, ATurretPreviewDissolvesItsHologramAsTheTurretAppearsAndGivesTheirMaterialsBack) {
+    SceneObject& view = Show(R"(TurretAbilityPreview: {HoloRenderer: "@Holo", TurretRenderer: "@Turret"}
+ClipPlayer: {autoPlay: Blend, clips: [{name: Blend, tracks: [{property: HoloToTurretPos, keys: [[0, 0], [0.1, 0.25]]}]}]}
+children:
+  - {name: Holo, Mesh: {material: Effects/Hologram}, children: [{name: Cap, Mesh: {material: Effects/Hologram}}]}
+  - {name: Turret, components: [Mesh: {material: Vezavid/Armour}, Mesh: {material: Vezavid/Accent}]}
+  - {name: Beside, Mesh: {material: Vezavid/Armour}})");
     RunFor(0.3F);
-    const auto cutoff = [&](std::string_view name) {
-        return view.FindDescendant(name)->Get<Renderable>().SharedMaterial()->GetFloat("_Cutoff");
-    };
-    EXPECT_FLOAT_EQ(cutoff("Holo"), 0.25F);
-    EXPECT_FLOAT_EQ(cutoff("Turret"), 0.75F);
+    const auto pieces = [&](std::string_view name) { return view.FindDescendant(name)->FindAll<Renderable>(); };
+    const auto cutoff = [](const Renderable* piece) { return piece->SharedMaterial()->GetFloat("_Cutoff"); };
+    for (const char* holo : {"Holo", "Cap"}) {
+        EXPECT_FLOAT_EQ(cutoff(pieces(holo).at(0)), 0.25F) << holo;
+    }
+    EXPECT_EQ(pieces("Holo").at(0)->SharedMaterial(), pieces("Cap").at(0)->SharedMaterial()) << "one copy a material";
+    for (const Renderable* turret : pieces("Turret")) {
+        EXPECT_FLOAT_EQ(cutoff(turret), 0.75F);
+    }
+    EXPECT_FLOAT_EQ(cutoff(pieces("Beside").at(0)), 0) << "what shares a material but is no side is left alone";
+
+    view.Get<TurretAbilityPreview>().Destroy();
+    RunFor(FrameSeconds);
+    Graphics& graphics = World().Get<Graphics>();
+    EXPECT_EQ(pieces("Cap").at(0)->SharedMaterial(), graphics.FindMaterial("Effects/Hologram"));
+    EXPECT_EQ(pieces("Turret").at(1)->SharedMaterial(), graphics.FindMaterial("Vezavid/Accent"));
+    EXPECT_FLOAT_EQ(cutoff(pieces("Turret").at(0)), 0);
 }
 
 // Each step sets the weapon's state for a frame; the effect is asked for once a start, and again only after an end.
