@@ -153,8 +153,14 @@ TEST_F(CombatPictures, TheTurretsGuideBlendsItsHologramIntoTheTurret) {
     const auto cutoff = [&](std::string_view side) {
         return model.FindDescendant(side)->Get<Renderable>().SharedMaterial()->GetFloat(MaterialProperty::Cutoff);
     };
-    ASSERT_TRUE(RunUntil([&] { return model.IsActiveInHierarchy() && cutoff("Hologram") > 0.5F; }, 3));
+    // Caught as the turret comes through its hologram.
+    ASSERT_TRUE(RunUntil(
+        [&] { return model.IsActiveInHierarchy() && cutoff("Hologram") > 0.65F && cutoff("Hologram") < 0.8F; }, 3));
     EXPECT_NEAR(cutoff("Hologram") + cutoff("Turret"), 1, 1e-4) << "the one appears as the other dissolves";
+    // The robot stands between its camera and where it aims, so the picture is taken from a little higher.
+    SceneObject& eye = Eye();
+    eye.SetPosition(eye.Position() + Vector3::Up * 5);
+    eye.LookAt(model.Position() + Vector3::Up * 3.5F);
     Photograph("turret_guide");
     Hold(KeyCode::Space, false);
     RunFor(0.5F);
