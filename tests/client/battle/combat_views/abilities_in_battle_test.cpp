@@ -6,8 +6,6 @@
 #include "ecs_world/server_context.h"
 #include "platform/animation/animator.h"
 #include "platform/graphics/camera.h"
-#include "platform/graphics/material.h"
-#include "platform/graphics/renderable.h"
 #include "platform/input/input.h"
 #include "shared/abilities/abilities.h"
 #include "shared/abilities/ability_components.h"
@@ -30,21 +28,6 @@
 
 namespace Qel::Lumo::Client {
 namespace {
-
-/// Whether a shield's material shows a spot of a hit on or near the shield.
-bool ShowsAHit(const Renderable& shield) {
-    const Material& material = *shield.SharedMaterial();
-    const auto positions = material.GetVectorArray(MaterialProperty::ControlParticlePosition);
-    const auto sizes = material.GetFloatArray(MaterialProperty::ControlParticleSize);
-    const Bounds bounds = shield.WorldBounds();
-    for (std::size_t i = 0; i < std::min(positions.size(), sizes.size()); ++i) {
-        const Vector3 at{positions[i].x, positions[i].y, positions[i].z};
-        if (sizes[i] > 0.5F && Distance(at, bounds.center) < Length(bounds.extents) + 1) {
-            return true;
-        }
-    }
-    return false;
-}
 
 /// The whole game in a battle, with the player's finger on the ability key.
 class AbilitiesInBattle : public RunningBattle {
@@ -187,8 +170,6 @@ TEST_F(AbilitiesInBattle, TheEnergyShieldTakesEnemyFireUntilItIsEmpty) {
     ASSERT_TRUE(RunUntil(moveBeforeAnEnemy));
 
     const auto& projector = Part("Projector").Get<Animator>();
-    const Renderable& bubble = Part("Bubble").Get<Renderable>();
-    EXPECT_TRUE(RunUntil([&] { return ShowsAHit(bubble); }, 30)) << "the bubble glows where it is hit";
     ASSERT_TRUE(RunUntil([&] { return InRoom(ability).health().value < InRoom(ability).maxHealth().value / 2; }, 60));
     EXPECT_TRUE(InRoom(ability).isActive());
     ASSERT_TRUE(RunUntil([&] { return !InRoom(ability).isActive(); }, 60));

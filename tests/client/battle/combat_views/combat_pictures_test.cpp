@@ -4,6 +4,7 @@
 #include "base/format.h"
 #include "base/text.h"
 #include "client/battle/combat_views/abilities/turret_ability_preview.h"
+#include "client/support/duel.h"
 #include "client/support/gui_stage.h"
 #include "client/support/running_battle.h"
 #include "ecs_world/client_context.h"
@@ -16,41 +17,51 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/window/display.h"
 #include "shared/abilities/abilities.h"
+#include "shared/abilities/ability_components.h"
+#include "shared/abilities/drop_item_components.h"
 #include "shared/bots/visibility_components.h"
+#include "shared/camera/camera.h"
+#include "shared/camera/camera_components.h"
 #include "shared/damage/boss_components.h"
 #include "shared/damage/health_components.h"
+#include "shared/entities/core_components.h"
 #include "shared/physics/transform_components.h"
 #include "shared/players/lifecycle_components.h"
-#include "shared/simulation/camera.h"
-#include "shared/simulation/camera_components.h"
-#include "shared/simulation/core_components.h"
 #include "shared/simulation/room.h"
-#include "shared/simulation/team_utils.h"
-#include "shared/simulation/view_components.h"
-#include "shared/simulation/view_controller.h"
-#include "shared/simulation/visibility.h"
+#include "shared/targeting/visibility.h"
+#include "shared/teams/team_utils.h"
+#include "shared/views/view_components.h"
+#include "shared/views/view_controller.h"
 
 namespace Qel::Lumo::Client {
 namespace {
 
-/// What the combat views show, in a battle drawn in a hidden window: the tests read what is shown, and with
-/// LUMO_PICTURES set to a folder each is also photographed there, at LUMO_PICTURE_SIZE ("1280x720" unless told).
-/// The window costs nothing until a picture is taken, as a test's frames are not drawn.
-class CombatPictures : public RunningBattle {
-protected:
-    CombatPictures() {
+/// A hidden window for a test's battle, at LUMO_PICTURE_SIZE ("1280x720" unless told). It costs nothing until a
+/// picture is taken, as a test's frames are not drawn; with LUMO_PICTURES set to a folder, pictures are saved there.
+class PictureWindow {
+public:
+    explicit PictureWindow(ApplicationOptions& options) {
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
         const char* size = std::getenv("LUMO_PICTURE_SIZE");
         std::sscanf(size != nullptr ? size : "1280x720", "%dx%d", &_size.width, &_size.height);
         options.window = WindowOptions{"Lumo", _size.width, _size.height, true};
     }
 
-    void Photograph(const std::string& name) {
+    void Photograph(Application& game, const std::string& name) const {
         if (const auto folder = PictureFolder()) {
-            game->GetDisplay()->Photograph().SavePng(*folder /
-                                                     Format("{0}_{1}x{2}.png", name, _size.width, _size.height));
+            game.GetDisplay()->Photograph().SavePng(*folder /
+                                                    Format("{0}_{1}x{2}.png", name, _size.width, _size.height));
         }
     }
+
+private:
+    PictureSize _size{1280, 720};
+};
+
+/// What the combat views show, in a battle drawn in a hidden window: the tests read what is shown, and photograph it.
+class CombatPictures : public RunningBattle {
+protected:
+    void Photograph(const std::string& name) { _window.Photograph(*game, name); }
 
     ServerContext& RoomState() { return HostedRoom().World().server(); }
     SceneObject& Part(std::string_view name) {
@@ -84,7 +95,8 @@ protected:
 
     void Hold(KeyCode key, bool isDown = true) { Devices().FeedKey(key, isDown); }
 
-    PictureSize _size{1280, 720};
+private:
+    PictureWindow _window{options};
 };
 
 /// Whether a shield's material shows a spot of a hit on or near the shield.
@@ -139,6 +151,53 @@ TEST_F(CombatPictures, AShieldGlowsWhereEnemyFireStrikesIt) {
     }
     ASSERT_TRUE(RunUntil([&] { return FaceAnEnemy(22) && ShowsAHit(bubble); }, 30));
     Photograph("shield_hits");
+}
+
+/// The player's own wall shield, which its own shots strike.
+class WallPictures : public Duel {
+protected:
+    void Photograph(const std::string& name) { _window.Photograph(*game, name); }
+
+private:
+    PictureWindow _window{options};
+};
+
+TEST_F(WallPictures, AWallShieldGlowsWhereShotsStrikeIt) {
+    Edit("Tables/Abilities/wallspawner_wall.yaml", [](auto) {
+        return std::string(R"(id: wallspawner_wall
+tags: [WallShield]
+rows: [{level: 1, cd_seconds: 30, charge_count: 1, delay: 0, hit_points: 50000, spawn_delay: 0, asset_name: WallShield,
+        life_time: 30, forward_distance: 20, min_forward_distance: 5, is_ally_obstacle: true,
+        can_shoot_through_ally: false}]
+---
+{id: wallspawner_wall_perks, rows: [{branch: 1, level: 1}]})");
+    });
+    Drop("WallSpawner", "Weapon1: Empyreals_AutoCannon, Weapon2: Empyreals_AutoCannon");
+    ClientEntity& ability = *CharacterAbilityIndexCompanion::GetAbility(*Robot(), Ecs().client(), 1);
+    if (Robot()->hasAbilityGuideline()) {
+        Robot()->RemoveAbilityGuideline();
+    }
+    ability.ReplaceDropItemSpawnPosition({Stand + Vector3{0, 0, 14}, Vector3::Back});
+    Devices().FeedKey(KeyCode::Space, true);
+    RunFor(FrameSeconds);
+    Devices().FeedKey(KeyCode::Space, false);
+    ClientEntity* wall = nullptr;
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            for (ClientEntity& item : Ecs().client().GetGroup(ClientMatcher::View)) {
+                if (item.view().Controller->Transform().Name().starts_with("WallShield")) {
+                    wall = &item;
+                }
+            }
+            return wall != nullptr;
+        },
+        2));
+    RunFor(0.5F);
+    const Renderable& face = wall->view().Controller->Transform().FindDescendant("Wall")->Get<Renderable>();
+    HoldTrigger();
+    EXPECT_TRUE(RunUntil([&] { return ShowsAHit(face); }, 3)) << "the wall glows where it is struck";
+    Photograph("wall_shield_hits");
+    HoldTrigger(false);
 }
 
 TEST_F(CombatPictures, TheTurretsGuideBlendsItsHologramIntoTheTurret) {

@@ -5,8 +5,6 @@
 #include "ecs_world/client_context.h"
 #include "ecs_world/contexts.h"
 #include "ecs_world/server_context.h"
-#include "platform/graphics/material.h"
-#include "platform/graphics/renderable.h"
 #include "platform/physics/colliders.h"
 #include "platform/physics/physics_world.h"
 #include "platform/scene/scene_object.h"
@@ -184,19 +182,6 @@ protected:
     Ref<ClientEntity> ability;
 };
 
-/// Whether a shield's material shows a spot of a hit within a few metres of a point.
-bool ShowsAHitAt(const Renderable& shield, Vector3 point) {
-    const Material& material = *shield.SharedMaterial();
-    const auto positions = material.GetVectorArray(MaterialProperty::ControlParticlePosition);
-    const auto sizes = material.GetFloatArray(MaterialProperty::ControlParticleSize);
-    for (std::size_t i = 0; i < std::min(positions.size(), sizes.size()); ++i) {
-        if (sizes[i] > 0.5F && Distance({positions[i].x, positions[i].y, positions[i].z}, point) < 6) {
-            return true;
-        }
-    }
-    return false;
-}
-
 std::string WallTable(int charges, float delay, float spawnDelay, bool isAllyObstacle, bool canShootThrough) {
     return Format(R"(id: wallspawner_wall
 tags: [WallShield]
@@ -245,17 +230,11 @@ TEST_P(WallObstacle, StopsTheEnemysShotsAndLetsItsOwnTeamsPassIfAllowed) {
     EXPECT_FALSE(ProjectileUtils::IsSkipObject(collision, false)) << "an enemy's shot is stopped";
     EXPECT_EQ(ProjectileUtils::IsSkipObject(collision, true), canShootThrough);
 
-    const Renderable& face = copy.view().Controller->Transform().FindDescendant("Wall")->Get<Renderable>();
-    bool showedAHit = false;
     HoldTrigger();
-    for (float shooting = 0; shooting < 2; shooting += FrameSeconds) {
-        RunFor(FrameSeconds);
-        showedAHit |= ShowsAHitAt(face, wall.position().value);
-    }
+    RunFor(2);
     HoldTrigger(false);
     EXPECT_EQ(Loss(dummy) > 0, canShootThrough) << "the own team's shots pass the wall";
     EXPECT_EQ(Loss(wall) > 0, !canShootThrough);
-    EXPECT_EQ(showedAHit, !canShootThrough) << "the wall glows where it is hit";
 }
 
 INSTANTIATE_TEST_SUITE_P(ShootThrough, WallObstacle, ::testing::Bool());

@@ -16,7 +16,7 @@
 #include "platform/math/euler_angles.h"
 #include "platform/physics/colliders.h"
 #include "platform/support/test_world.h"
-#include "shared/simulation/view_components.h"
+#include "shared/views/view_components.h"
 #include "shared/weapons/balance_components.h"
 #include "shared/weapons/weapon_components.h"
 

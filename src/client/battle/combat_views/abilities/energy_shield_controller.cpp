@@ -5,6 +5,7 @@
 #include "base/exceptions.h"
 #include "base/fields.h"
 #include "platform/graphics/graphics.h"
+#include "platform/render/renderer.h"
 #include "platform/scene/scene_object.h"
 #include "platform/scene/scene_world.h"
 
@@ -93,6 +94,7 @@ void EnergyShieldController::Describe(Fields& fields) {
 
 void EnergyShieldController::Init(bool isEnemy, Contexts* contexts) {
     _isEnemy = isEnemy;
+    _isDrawn = World().Find<Renderer>() != nullptr;
     _shaderProperties.ComputeIds();
     RestoreMaterials();
     for (ParameterAnimationCurve* curve :
@@ -151,7 +153,10 @@ void EnergyShieldController::Execute(float deltaTime) {
         }
     }
     if (isVisible) {
-        ReadControlParticles();
+        // The spots are only drawn: a battle without a window has no use for them.
+        if (_isDrawn) {
+            ReadControlParticles();
+        }
         UpdateMaterials();
     } else if (_destroyWhenAnimationEnds) {
         Object().Destroy();
@@ -183,9 +188,11 @@ void EnergyShieldController::ReadControlParticles() {
 void EnergyShieldController::UpdateMaterials() {
     const float scale = _controlParticleSystem->Object().WorldScale().x;
     for (const std::shared_ptr<Material>& material : _uniqueMaterials) {
-        material->SetVectorArray(_shaderProperties.controlParticlePositionID, _controlParticlesPositions);
-        material->SetFloatArray(_shaderProperties.controlParticleSizeID, _controlParticlesSizes);
-        material->SetFloat(_shaderProperties.psLossyScaleID, scale);
+        if (_isDrawn) {
+            material->SetVectorArray(_shaderProperties.controlParticlePositionID, _controlParticlesPositions);
+            material->SetFloatArray(_shaderProperties.controlParticleSizeID, _controlParticlesSizes);
+            material->SetFloat(_shaderProperties.psLossyScaleID, scale);
+        }
         material->SetFloat(_shaderProperties.curvePropertyID, GetActiveCurveOutputValue());
     }
 }

@@ -124,6 +124,7 @@ private:
     std::array<Vector4, MaxShieldSpots> _controlParticlesPositions{};
     std::array<float, MaxShieldSpots> _controlParticlesSizes{};
     bool _isEnemy = false;
+    bool _isDrawn = false; ///< A renderer draws the world, which the spots are for.
     bool _destroyWhenAnimationEnds = false;
     ViewProcess _process;
 };

@@ -3,19 +3,19 @@
 #include <algorithm>
 
 #include "client/battle/game/battle_hud_service.h"
-#include "client/battle/hud/hud_queries.h"
 #include "client/battle/hud/window/visibility_markers.h"
+#include "client/scene/hud_queries.h"
 #include "ecs_world/client_context.h"
 #include "ecs_world/contexts.h"
 #include "ecs_world/server_context.h"
 #include "platform/graphics/camera.h"
 #include "platform/scene/scene_object.h"
 #include "shared/bots/visibility_components.h"
+#include "shared/camera/camera.h"
+#include "shared/camera/camera_components.h"
+#include "shared/entities/core_components.h"
 #include "shared/players/lifecycle_components.h"
-#include "shared/simulation/camera.h"
-#include "shared/simulation/camera_components.h"
-#include "shared/simulation/core_components.h"
-#include "shared/simulation/visibility.h"
+#include "shared/targeting/visibility.h"
 
 namespace Qel::Lumo::Client {
 

@@ -6,8 +6,8 @@
 #include "ecs_world/systems.h"
 #include "platform/scene/ref.h"
 #include "shared/foundation/any_ref.h"
+#include "shared/foundation/identities.h"
 #include "shared/namespaces.h"
-#include "shared/simulation/identities.h"
 
 namespace Qel::Lumo::Shared {
 class IVisibilityMarkerUI;
