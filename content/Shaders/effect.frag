@@ -5,6 +5,33 @@
 uniform sampler2D picture;
 #endif
 
+#ifdef STYLE_SHIELD
+// The spots where shields were hit; the layout matches DrawSet::ShieldSpots. A piece names its shield's in vDetail.x.
+const int SpotsPerShield = 10;
+const int SpottedShields = 32;
+layout(std140) uniform ShieldSpots {
+    vec4 spots[SpottedShields * (SpotsPerShield + 1)];  // position, radius in metres; then the scale of the spots
+};
+
+// How much a hit lights the shield here: a bright rim where its ripple has come to, and a glow within that fades
+// towards the rim. A spot that has shrunk to almost nothing is gone.
+float Hits(int shield) {
+    int first = shield * (SpotsPerShield + 1);
+    float scale = max(spots[first + SpotsPerShield].x, 1e-3);
+    float rim = 0.3 * scale;
+    float lit = 0.0;
+    for (int i = 0; i < SpotsPerShield; ++i) {
+        vec4 spot = spots[first + i];
+        float reach = spot.w;
+        float away = distance(vWorld, spot.xyz);
+        float edge = Saturate(1.0 - abs(away - reach) / rim);
+        float inside = Saturate(1.0 - away / max(reach, 1e-3));
+        lit = max(lit, (edge * edge * 0.9 + inside * inside * 0.3) * step(0.2 * scale, reach));
+    }
+    return lit;
+}
+#endif
+
 vec4 Shade(vec3 toEye) {
     vec4 color = vec4(vColor.rgb + vEmission.rgb, vColor.a);
     vec2 centred = vUv * 2.0 - 1.0;
@@ -49,6 +76,13 @@ vec4 Shade(vec3 toEye) {
     float wire = Line(0.5 - max(cell.x, dot(cell, vec2(0.5, 0.866))), 0.03, fwidth(at.y) + fwidth(at.x) * 0.5 + 1e-4);
     float sweep = 0.5 + 0.5 * sin(vWorld.y * 1.3 - eye.w * 2.5);
     color.a *= Saturate(0.07 + grazing * grazing * grazing + wire * (0.08 + 0.3 * sweep * sweep));
+    int shield = int(vDetail.x + 0.5) - 1;
+    if (shield >= 0) {
+        float hit = Hits(shield);
+        // White-hot where it was struck, in the shield's own colour round that.
+        color.a += hit * (0.7 + 0.3 * wire) * vColor.a;
+        color.rgb += (vEmission.rgb * 0.8 + vec3(0.5)) * hit;
+    }
 #elif defined(STYLE_COLUMN)
     float facing = abs(dot(normalize(vNormal), toEye));
     float fade = Saturate(1.0 - vUv.y);

@@ -20,6 +20,8 @@ void DrawSet::Begin(const Viewpoint& view, Purpose purpose, const MaterialValues
     _sorted.clear();
     _solid.clear();
     _seeThrough.clear();
+    _spotted.clear();
+    _shieldSpots.clear();
 }
 
 bool DrawSet::Enter(const Bounds& bounds) {
@@ -51,6 +53,32 @@ void DrawSet::Add(Primitive primitive, const Material& material, const Piece& pi
                                                              : Queue::Blended;
     _entries.push_back({queue, key, _distance, _added.size()});
     _added.push_back(piece);
+    if (key.style == Style::Shield) {
+        _added.back().look.detail.x = SpotsOf(material);
+    }
+}
+
+float DrawSet::SpotsOf(const Material& material) {
+    using namespace MaterialProperty;
+    const std::span<const Vector4> positions = material.GetVectorArray(ControlParticlePosition);
+    if (positions.empty()) {
+        return 0;
+    }
+    const auto known = std::ranges::find(_spotted, &material);
+    if (known != _spotted.end()) {
+        return static_cast<float>(known - _spotted.begin() + 1);
+    }
+    if (_spotted.size() == MaxSpottedShields) {
+        return 0;
+    }
+    const std::span<const float> sizes = material.GetFloatArray(ControlParticleSize);
+    for (std::size_t i = 0; i < MaxShieldSpots; ++i) {
+        const Vector4 at = i < positions.size() ? positions[i] : Vector4{};
+        _shieldSpots.push_back({at.x, at.y, at.z, i < sizes.size() && i < positions.size() ? sizes[i] : 0});
+    }
+    _shieldSpots.push_back({material.Has(PSLossyScale) ? material.GetFloat(PSLossyScale) : 1});
+    _spotted.push_back(&material);
+    return static_cast<float>(_spotted.size());
 }
 
 bool DrawSet::IsCoarseEnough(Primitive primitive, const PieceShape& shape) const {

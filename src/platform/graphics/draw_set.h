@@ -1,6 +1,7 @@
 #pragma once
 
 #include <compare>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -63,6 +64,13 @@ public:
     /// for each kind, far to near; then the other see-through pieces far to near, and lights last.
     void Finish();
 
+    /// The spots of the shields in the set, as the shield shader reads them: for each, `MaxShieldSpots` positions
+    /// with their radii in w, then the scale of the system that placed them in x. A shield's pieces name theirs by
+    /// its number plus one in `detail.x`; one beyond `MaxSpottedShields` shows none.
+    std::span<const Vector4> ShieldSpots() const { return _shieldSpots; }
+    static constexpr std::size_t MaxSpottedShields = 32;
+    static constexpr std::size_t ShieldSpotsStride = MaxShieldSpots + 1;
+
     const std::vector<Piece>& Pieces() const { return _sorted; }
     const std::vector<PieceBatch>& Solid() const { return _solid; }
     const std::vector<PieceBatch>& SeeThrough() const { return _seeThrough; }
@@ -81,6 +89,8 @@ private:
     };
 
     bool IsCoarseEnough(Primitive primitive, const PieceShape& shape) const;
+    /// The number plus one of the material's spots in `_shieldSpots`; 0 if it has none, or there is no room left.
+    float SpotsOf(const Material& material);
 
     Viewpoint _view;
     Frustum _frustum;
@@ -93,6 +103,8 @@ private:
     std::vector<Entry> _entries;
     std::vector<std::string_view> _textures; ///< Those of the entries, in order.
     std::vector<Piece> _added;
+    std::vector<const Material*> _spotted; ///< Whose spots `_shieldSpots` holds, in order.
+    std::vector<Vector4> _shieldSpots;
     std::vector<Piece> _sorted;
     std::vector<PieceBatch> _solid;
     std::vector<PieceBatch> _seeThrough;

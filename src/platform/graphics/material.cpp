@@ -80,6 +80,43 @@ void MaterialValues::SetKeyword(const std::string& keyword, bool on) {
     }
 }
 
+namespace {
+
+template <class T>
+std::span<const T> FindArray(const std::vector<std::pair<PropertyId, std::vector<T>>>& arrays, PropertyId id) {
+    const auto found = std::ranges::find(arrays, id, &std::pair<PropertyId, std::vector<T>>::first);
+    return found != arrays.end() ? std::span<const T>(found->second) : std::span<const T>();
+}
+
+template <class T>
+void StoreArray(std::vector<std::pair<PropertyId, std::vector<T>>>& arrays, PropertyId id, std::span<const T> values) {
+    auto found = std::ranges::find(arrays, id, &std::pair<PropertyId, std::vector<T>>::first);
+    if (found == arrays.end()) {
+        found = arrays.insert(arrays.end(), {id, {}});
+    }
+    found->second.assign(values.begin(), values.end());
+}
+
+} // namespace
+
+std::span<const Vector4> MaterialValues::GetVectorArray(PropertyId id) const {
+    return FindArray(_vectorArrays, id);
+}
+
+std::span<const float> MaterialValues::GetFloatArray(PropertyId id) const {
+    return FindArray(_floatArrays, id);
+}
+
+void MaterialValues::SetVectorArray(PropertyId id, std::span<const Vector4> values) {
+    StoreArray(_vectorArrays, id, values);
+    ++_revision;
+}
+
+void MaterialValues::SetFloatArray(PropertyId id, std::span<const float> values) {
+    StoreArray(_floatArrays, id, values);
+    ++_revision;
+}
+
 const Vector4* MaterialValues::Find(PropertyId id) const {
     const auto found = std::ranges::find(_values, id, &std::pair<PropertyId, Vector4>::first);
     return found != _values.end() ? &found->second : nullptr;
@@ -138,6 +175,9 @@ PieceLook Material::Bake(const MaterialValues& globals) const {
     } else if (_style == Style::Beam) {
         look.finish = {number(Wobble), number(WobbleSpeed)};
         look.detail = look.color;
+    } else if (_style == Style::Shield) {
+        // Which spots it shows is the drawing's to say.
+        look.detail = {};
     }
     return look;
 }

@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -81,7 +82,15 @@ inline constexpr PropertyId Thickness = "_Thickness"; ///< This and the next thr
 inline constexpr PropertyId InsideFill = "_InsideFill";
 inline constexpr PropertyId OutlineWidth = "_OutlineWidth";
 inline constexpr PropertyId CentralCircleSize = "_CentralCircleSize";
+/// A shield's spots where it was hit: up to `MaxShieldSpots` world positions (w unused) and their radii in metres,
+/// and the scale of the system that placed them.
+inline constexpr PropertyId ControlParticlePosition = "_ControlParticlePosition";
+inline constexpr PropertyId ControlParticleSize = "_ControlParticleSize";
+inline constexpr PropertyId PSLossyScale = "_PSLossyScale";
 } // namespace MaterialProperty
+
+/// The most spots that a shield shows.
+inline constexpr std::size_t MaxShieldSpots = 10;
 
 /// Named numbers, colours and switches. A value that was never set reads as its usual default, or zero.
 class MaterialValues {
@@ -98,6 +107,13 @@ public:
     bool HasKeyword(const std::string& keyword) const { return _keywords.contains(keyword); }
     void SetKeyword(const std::string& keyword, bool on);
 
+    /// Lists of values, as a shader reads arrays; empty when never set. Setting one of the same length again keeps
+    /// its memory.
+    std::span<const Vector4> GetVectorArray(PropertyId id) const;
+    std::span<const float> GetFloatArray(PropertyId id) const;
+    void SetVectorArray(PropertyId id, std::span<const Vector4> values);
+    void SetFloatArray(PropertyId id, std::span<const float> values);
+
     /// Grows with each change.
     std::uint64_t Revision() const { return _revision; }
 
@@ -105,6 +121,8 @@ private:
     const Vector4* Find(PropertyId id) const;
 
     std::vector<std::pair<PropertyId, Vector4>> _values;
+    std::vector<std::pair<PropertyId, std::vector<Vector4>>> _vectorArrays;
+    std::vector<std::pair<PropertyId, std::vector<float>>> _floatArrays;
     std::set<std::string> _keywords;
     std::uint64_t _revision = 0;
 };

@@ -810,6 +810,10 @@ void ParticleSystem::EmitDue(float seconds, Vector3 start, Vector3 position) {
     }
 }
 
+float ParticleSystem::CurrentSize(const Particle& particle) const {
+    return particle.size * _settings.growth.Evaluate(Age(particle));
+}
+
 Bounds ParticleSystem::WorldBounds() const {
     TakeRestedFrames();
     Settle();

@@ -119,6 +119,9 @@ public:
         return Live();
     }
 
+    /// A particle's size now, as drawn, in the system's space.
+    float CurrentSize(const Particle& particle) const;
+
     /// What `OnAnimate` does with the frame's time.
     void Advance(float seconds) {
         Stir();

@@ -45,6 +45,16 @@ void CheckLinked(GLuint program, const std::string& label, const std::string& co
     }
 }
 
+/// The binding point of each uniform block that a stage may declare, as the renderer binds their buffers.
+void BindBlocks(GLuint program) {
+    constexpr std::array<std::pair<const char*, GLuint>, 2> Blocks{{{"Frame", 0}, {"ShieldSpots", 1}}};
+    for (const auto& [block, binding] : Blocks) {
+        if (const GLuint index = glGetUniformBlockIndex(program, block); index != GL_INVALID_INDEX) {
+            glUniformBlockBinding(program, index, binding);
+        }
+    }
+}
+
 bool IsNamePart(char c) {
     return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_';
 }
@@ -76,6 +86,7 @@ ShaderStage::ShaderStage(const std::string& label, unsigned kind, const std::str
     const std::string complaints = AttachStage(_name, kind, source);
     glLinkProgram(_name);
     CheckLinked(_name, label, complaints);
+    BindBlocks(_name);
 }
 
 ShaderStage::~ShaderStage() {
@@ -93,6 +104,7 @@ Shader::Shader(const std::string& label, const std::string& vertexSource, const 
         AttachStage(_name, GL_VERTEX_SHADER, vertexSource) + AttachStage(_name, GL_FRAGMENT_SHADER, fragmentSource);
     glLinkProgram(_name);
     CheckLinked(_name, label, complaints);
+    BindBlocks(_name);
 }
 
 Shader::Shader(const std::string& label, const ShaderStage& vertex, const std::string& fragmentSource)

@@ -189,7 +189,8 @@ void AddDebugLine(DrawSet& set, const DebugLines::Line& line) {
 
 ViewPainter::ViewPainter(ShaderLibrary& shaders, const MaterialValues& globals, TextureFinder findTexture)
     : _shaders(shaders), _globals(globals), _findTexture(std::move(findTexture)), _pieces(shaders),
-      _frameUniforms(GL_UNIFORM_BUFFER) {
+      _frameUniforms(GL_UNIFORM_BUFFER), _shieldSpots(GL_UNIFORM_BUFFER),
+      _shieldSpotsBlock(DrawSet::MaxSpottedShields * DrawSet::ShieldSpotsStride) {
     GLint depthSamples = 1;
     glGetIntegerv(GL_MAX_COLOR_TEXTURE_SAMPLES, &_maxSamples);
     glGetIntegerv(GL_MAX_DEPTH_TEXTURE_SAMPLES, &depthSamples);
@@ -275,6 +276,7 @@ std::uint64_t ViewPainter::PictureContents(Kept& kept, PixelSize size) const {
     MixBatches(hash, _set.Solid(), true);
     MixBatches(hash, _set.SeeThrough(), true);
     hash.Mix(std::as_bytes(std::span(_set.Pieces())));
+    hash.Mix(std::as_bytes(_set.ShieldSpots()));
     return hash.Value();
 }
 
@@ -348,8 +350,18 @@ void ViewPainter::PaintScene(PixelSize size, Kept& kept) {
         glEndQuery(GL_ANY_SAMPLES_PASSED);
         kept.skyAsked = true;
     }
+    LoadShieldSpots();
     PaintBatches(_set.SeeThrough(), {.blending = Blending::Premultiplied, .testDepth = true});
     resolve();
+}
+
+void ViewPainter::LoadShieldSpots() {
+    const std::span<const Vector4> spots = _set.ShieldSpots();
+    std::ranges::copy(spots, _shieldSpotsBlock.begin());
+    std::fill(_shieldSpotsBlock.begin() + static_cast<std::ptrdiff_t>(spots.size()), _shieldSpotsBlock.end(),
+              Vector4{});
+    _shieldSpots.Upload<Vector4>(_shieldSpotsBlock);
+    glBindBufferBase(GL_UNIFORM_BUFFER, 1, _shieldSpots.Name());
 }
 
 void ViewPainter::PaintBatches(const std::vector<PieceBatch>& batches, const DrawState& state) {

@@ -80,6 +80,8 @@ private:
     const RenderTarget& Finished(Kept& kept, PixelSize size);
     void PaintScene(PixelSize size, Kept& kept);
     void PaintBatches(const std::vector<PieceBatch>& batches, const DrawState& state);
+    /// Hands the shaders the spots of the shields in the set.
+    void LoadShieldSpots();
     void PaintSky();
     void PaintOcclusion(const RenderTarget& canvas);
     const RenderTarget& PaintBloom();
@@ -103,6 +105,8 @@ private:
     PiecePainter _pieces;
     RenderTargetPool _targets;
     GpuBuffer _frameUniforms;
+    GpuBuffer _shieldSpots;
+    std::vector<Vector4> _shieldSpotsBlock; ///< As long as the shaders' block, whatever the set holds.
     VertexLayout _noVertices;
     DrawSet _set;
     int _maxSamples = 1;

@@ -119,6 +119,41 @@ TEST_F(Pictures, EveryStyleShowsUntilItHasDissolved) {
     }
 }
 
+// Two shields side by side, the left one hit at two spots: each spot lights its own shield there, most of all at its
+// rim, and one that has shrunk to almost nothing no longer does.
+TEST_F(Pictures, AShieldGlowsWhereItsSpotsSayItWasHit) {
+    Mesh& left =
+        Show("{position: [-4, 1, 0], Mesh: {shape: quad, size: [7, 1, 14], material: Effects/Shield}}").Get<Mesh>();
+    Show("{position: [4, 1, 0], Mesh: {shape: quad, size: [7, 1, 14], material: Effects/Shield}}");
+    world.Get<Graphics>().CurrentAtmosphere().fogEnabled = false;
+    const auto brightness = [&](float x, float z) {
+        const Color color = At(x, z);
+        return color.r + color.g + color.b;
+    };
+    const std::array<Vector2, 5> places{{{-4, 4}, {-2.5F, 4}, {-4, -4}, {-4, 0}, {4, 4}}};
+    Shoot();
+    std::array<float, places.size()> unhit{};
+    std::ranges::transform(places, unhit.begin(), [&](Vector2 at) { return brightness(at.x, at.y); });
+
+    const std::shared_ptr<Material>& material = left.OwnMaterial();
+    std::array<Vector4, MaxShieldSpots> positions{};
+    std::array<float, MaxShieldSpots> sizes{};
+    positions[0] = {-4, 1, 4, 0};
+    sizes[0] = 1.5F;
+    positions[1] = {-4, 1, -4, 0};
+    sizes[1] = 0.05F;
+    material->SetVectorArray(MaterialProperty::ControlParticlePosition, positions);
+    material->SetFloatArray(MaterialProperty::ControlParticleSize, sizes);
+    material->SetFloat(MaterialProperty::PSLossyScale, 1);
+    Shoot();
+    const auto gain = [&](std::size_t place) { return brightness(places[place].x, places[place].y) - unhit[place]; };
+    EXPECT_GT(gain(0), 0.3F) << "a hit lights the shield";
+    EXPECT_GT(gain(1), gain(0) + 0.1F) << "most of all at its rim";
+    EXPECT_NEAR(gain(2), 0, 0.02F) << "a spot that has shrunk away shows nothing";
+    EXPECT_NEAR(gain(3), 0, 0.02F) << "nor does the shield away from its spots";
+    EXPECT_NEAR(gain(4), 0, 0.02F) << "the other shield was not hit";
+}
+
 // Each has a program of its own but ribs, which are stripes of another kind.
 TEST_F(Pictures, RibsRunAlongAFaceStripesAcrossItAndAPlainSurfaceHasNone) {
     Show(R"(children:

@@ -39,6 +39,7 @@
 #include "client/battle/hud/tutorial/tutorial_hud_controller.h"
 #include "client/battle/hud/tutorial/tutorial_systems.h"
 #include "client/battle/hud/weapons/weapon_group_hud_system.h"
+#include "client/battle/hud/window/visibility_marker_system.h"
 #include "client/core/settings/player_settings.h"
 #include "client/core/utils/platform_helper.h"
 #include "client/gui/core/gui_manager.h"
@@ -54,6 +55,7 @@
 #include "meta_model/economy/lumo_player.h"
 #include "platform/input/input.h"
 #include "platform/physics/physics_world.h"
+#include "platform/render/renderer.h"
 #include "platform/scene/debug_lines.h"
 #include "platform/services/di_container.h"
 #include "shared/abilities/abilities_registry.h"
@@ -423,6 +425,9 @@ private:
         _frame.Add<ShootHandleWeaponSystem>(_contexts);
         _frame.Add<WatchImpulseCameraSystem>(_contexts);
         _frame.Add<CommonHudSystem>(_contexts, _player, _gui, _resources, _time, _aimSettings);
+        if (_world.Find<Renderer>() != nullptr) {
+            _frame.Add<VisibilityViewMarkerSystem>(_contexts, _player, _services.hud);
+        }
         if (!_isTutorial) {
             _frame.Add<BattleControlPanelHudSystem>(_contexts, _player, _gui, _services.finishGame, _time, _analytics,
                                                     _world.Get<Input>());

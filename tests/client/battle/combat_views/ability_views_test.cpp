@@ -3,6 +3,9 @@
 #include "client/support/robot_yard.h"
 #include "ecs_world/client_context.h"
 #include "platform/animation/animator.h"
+#include "platform/graphics/graphics.h"
+#include "platform/graphics/material.h"
+#include "platform/graphics/renderable.h"
 #include "shared/physics/movement_components.h"
 #include "shared/physics/transform_components.h"
 
@@ -27,6 +30,32 @@ TEST_F(AbilityViews, AnEnemysShieldHasItsOwnLookAndGoesOnceItsLastCurveHasRunOut
     Run(0.5F);
     EXPECT_FALSE(view);
     EXPECT_EQ(contexts.client().GetGroup(ClientMatcher::Process).Count(), 0);
+}
+
+// Its curves write to copies of the materials; a shield that is disabled shows them no longer, and one enabled again
+// takes copies anew.
+TEST_F(AbilityViews, AShieldDrawsWithCopiesOfItsMaterialsAndGivesThemBackWhenDisabled) {
+    for (const bool isEnemy : {false, true}) {
+        SCOPED_TRACE(isEnemy ? "enemy" : "ally");
+        const Ref<SceneObject> view = assets.Instantiate("Abilities/EnergyShield");
+        auto& shield = view->Get<EnergyShieldController>();
+        const Renderable& bubble = *view->FindChild("Bubble")->Find<Renderable>();
+        const std::shared_ptr<Material>& kept =
+            world.Get<Graphics>().FindMaterial(isEnemy ? "Abilities/EnemyShield" : "Abilities/AllyShield");
+        shield.Init(isEnemy, &contexts);
+        shield.ChangeCurveMode(CurveToUse::Destruct);
+        Run(0.2F);
+        EXPECT_NE(bubble.SharedMaterial(), kept);
+        EXPECT_GT(bubble.SharedMaterial()->GetFloat(MaterialProperty::Cutoff), 0);
+
+        view->SetActive(false);
+        EXPECT_EQ(bubble.SharedMaterial(), kept);
+        EXPECT_EQ(kept->GetFloat(MaterialProperty::Cutoff), 0) << "the shared material never took the curve's values";
+        view->SetActive(true);
+        EXPECT_NE(bubble.SharedMaterial(), kept);
+        view->Destroy();
+        Run(FrameSeconds);
+    }
 }
 
 TEST_F(AbilityViews, ABeamReachesItsTargetFollowsItAndCollapses) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "client/battle/combat_views/effects/vfx_view_controller.h"
 #include "client/battle/combat_views/sounds/sound_tracker.h"
 #include "client/battle/movement_views/camera_effects.h"
 #include "client/scene/weapon_mounts.h"
@@ -336,6 +337,27 @@ TEST_F(FirefightTest, AnEffectWhoseOwnerIsGoneShowsWhereItWasAsked) {
     ASSERT_EQ(Count(ClientMatcher::Vfx), 1);
     for (const ClientEntity& effect : client.GetGroup(ClientMatcher::Vfx)) {
         EXPECT_EQ(effect.view().Controller->Transform().Position(), Vector3(1, 5, 10));
+    }
+}
+
+TEST_F(FirefightTest, AnEffectFollowsAMovingOwnerAndEndsWithItButIgnoresAStaticOne) {
+    for (const bool isStatic : {false, true}) {
+        SCOPED_TRACE(isStatic ? "static" : "moving");
+        SceneObject& owner = world.Create("Owner");
+        owner.SetStatic(isStatic);
+        owner.SetPosition({0, 5, 10});
+        client.CreateEntity().AddVfxRequest({"Effects/Weapons/PlasmaHit", {1, 5, 10}, Vector3::Up, owner});
+        Pass(2 * FrameSeconds);
+        ASSERT_EQ(Count(ClientMatcher::Vfx), 1);
+        const ClientEntity& effect = *client.GetGroup(ClientMatcher::Vfx).begin();
+        const auto& view = dynamic_cast<const VfxViewController&>(*effect.view().Controller);
+        EXPECT_EQ(view.VirtualParent(), isStatic ? nullptr : &owner);
+
+        owner.Destroy();
+        world.Tick(0);
+        Pass(FrameSeconds);
+        EXPECT_EQ(Count(ClientMatcher::Vfx), isStatic ? 1 : 0) << "only an effect that follows ends with its owner";
+        Pass(2);
     }
 }
 

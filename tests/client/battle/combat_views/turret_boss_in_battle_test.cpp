@@ -84,6 +84,8 @@ TEST_F(TurretBossInBattle, WakesTargetsFiresAndDiesInAnExplosionWhileItsBarShows
         3));
     ServerEntity& robot = *HostedRoom().World().server().FindEntity(Robot()->entityIdentity().value);
     EXPECT_TRUE(RunUntil([&] { return robot.isTargetedByBoss(); }, 5)) << "it aims at the robot on its deck";
+    const SceneObject& sights = *ViewControllerCompanion::FindView(*Robot())->Transform().FindDescendant("BossSights");
+    EXPECT_TRUE(RunUntil([&] { return sights.IsActiveInHierarchy(); }, 1)) << "and the robot shows that it does";
     auto guns = Ecs().client().GetEntitiesWithParent(mirror.entityIdentity().value);
     ASSERT_EQ(guns.Count(), 2) << "both of its guns are mounted";
     ClientEntity& gun = *guns.begin();

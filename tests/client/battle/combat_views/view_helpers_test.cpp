@@ -1,18 +1,24 @@
 #include <bit>
 #include <random>
 
+#include "client/battle/combat_views/abilities/turret_ability_preview.h"
 #include "client/battle/combat_views/effects/trail_sub_views.h"
+#include "client/battle/combat_views/weapons/shot_effects.h"
 #include "client/battle/game/battle_hud_service.h"
 #include "client/battle/hud/controls/shooting_joystick.h"
 #include "client/battle/hud/window/visibility_markers.h"
 #include "client/scene/weapon_mounts.h"
 #include "client/support/running_battle.h"
 #include "platform/assets/assets.h"
+#include "platform/graphics/graphics.h"
 #include "platform/graphics/material.h"
 #include "platform/graphics/renderable.h"
 #include "platform/math/euler_angles.h"
 #include "platform/physics/colliders.h"
 #include "platform/support/test_world.h"
+#include "shared/views/view_components.h"
+#include "shared/weapons/balance_components.h"
+#include "shared/weapons/weapon_components.h"
 
 namespace Qel::Lumo::Client {
 namespace {
@@ -63,16 +69,86 @@ children: [{name: Knob, Rect: [20, 20]}, {name: Area, Rect: [60, 60]}])");
     }
 }
 
-TEST_F(ViewHelpers, ATurretPreviewDissolvesItsHologramAsTheTurretAppears) {
-    const SceneObject& view = Show(R"(TurretAbilityPreview: {holoRenderer: "@Holo", turretRenderer: "@Turret"}
-ClipPlayer: {autoPlay: Blend, clips: [{name: Blend, tracks: [{property: holoToTurretPos, keys: [[0, 0], [0.1, 0.25]]}]}]}
-children: [{name: Holo, Mesh: {material: Vezavid/Armour}}, {name: Turret, Mesh: {material: Vezavid/Armour}}])");
+TEST_F(ViewHelpers, ATurretPreviewDissolvesItsHologramAsTheTurretAppearsAndGivesTheirMaterialsBack) {
+    SceneObject& view = Show(R"(TurretAbilityPreview: {HoloRenderer: "@Holo", TurretRenderer: "@Turret"}
+ClipPlayer: {autoPlay: Blend, clips: [{name: Blend, tracks: [{property: HoloToTurretPos, keys: [[0, 0], [0.1, 0.25]]}]}]}
+children:
+  - {name: Holo, Mesh: {material: Effects/Hologram}, children: [{name: Cap, Mesh: {material: Effects/Hologram}}]}
+  - {name: Turret, components: [Mesh: {material: Vezavid/Armour}, Mesh: {material: Vezavid/Accent}]}
+  - {name: Beside, Mesh: {material: Vezavid/Armour}})");
     RunFor(0.3F);
-    const auto cutoff = [&](std::string_view name) {
-        return view.FindDescendant(name)->Get<Renderable>().SharedMaterial()->GetFloat("_Cutoff");
+    const auto pieces = [&](std::string_view name) { return view.FindDescendant(name)->FindAll<Renderable>(); };
+    const auto cutoff = [](const Renderable* piece) { return piece->SharedMaterial()->GetFloat("_Cutoff"); };
+    for (const char* holo : {"Holo", "Cap"}) {
+        EXPECT_FLOAT_EQ(cutoff(pieces(holo).at(0)), 0.25F) << holo;
+    }
+    EXPECT_EQ(pieces("Holo").at(0)->SharedMaterial(), pieces("Cap").at(0)->SharedMaterial()) << "one copy a material";
+    for (const Renderable* turret : pieces("Turret")) {
+        EXPECT_FLOAT_EQ(cutoff(turret), 0.75F);
+    }
+    EXPECT_FLOAT_EQ(cutoff(pieces("Beside").at(0)), 0) << "what shares a material but is no side is left alone";
+
+    view.Get<TurretAbilityPreview>().Destroy();
+    RunFor(FrameSeconds);
+    Graphics& graphics = World().Get<Graphics>();
+    EXPECT_EQ(pieces("Cap").at(0)->SharedMaterial(), graphics.FindMaterial("Effects/Hologram"));
+    EXPECT_EQ(pieces("Turret").at(1)->SharedMaterial(), graphics.FindMaterial("Vezavid/Accent"));
+    EXPECT_FLOAT_EQ(cutoff(pieces("Turret").at(0)), 0);
+}
+
+// Each step sets the weapon's state for a frame; the effect is asked for once a start, and again only after an end.
+TEST_F(ViewHelpers, AStartOfFireEffectPlaysOnceAStartAndAgainOnlyAfterItsEnd) {
+    struct Case {
+        const char* name;
+        WeaponBalanceComponent balance;
+        std::function<void(ClientEntity&, bool)> start;
     };
-    EXPECT_FLOAT_EQ(cutoff("Holo"), 0.25F);
-    EXPECT_FLOAT_EQ(cutoff("Turret"), 0.75F);
+    const std::vector<Case> cases{
+        {"before the shot",
+         {.delayBeforeShot = 0.5F},
+         [](ClientEntity& weapon, bool on) { on ? weapon.ReplaceShotDelay({0.5F}) : weapon.RemoveShotDelay(); }},
+        {"single shot", {}, [](ClientEntity& weapon, bool on) { weapon.isShoot(on); }},
+        // A burst's component stays through the frames in which it owes no shot, as a remote weapon's does.
+        {"burst",
+         {.burst = WeaponBurstModeDescription{3, 0.1F}},
+         [](ClientEntity& weapon, bool on) { weapon.ReplaceWeaponBurstSize({on ? 2U : 0U, 1}); }},
+    };
+    SceneObject& view = Show(R"(WeaponPlayFXOnStartShooting: {chargingVariantView: Effects/Weapons/RailCharge,
+  fxParent: "@", timer: 0.2})");
+    auto& part = view.Get<WeaponPlayFXOnStartShooting>();
+    ClientContext& client = Ecs().client();
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.name);
+        ClientEntity& weapon = client.CreateEntity();
+        weapon.AddWeaponClip({10});
+        weapon.AddWeaponBalance(each.balance);
+        part.EmbedToEntity(Ecs(), weapon);
+        int requests = 0;
+        const auto frame = [&](float seconds) {
+            part.Handle(Ecs(), weapon, seconds);
+            for (ClientEntity& request : client.GetGroup(ClientMatcher::VfxRequest)) {
+                requests += request.vfxRequest().effectName == "Effects/Weapons/RailCharge" ? 1 : 0;
+                request.Destroy();
+            }
+        };
+        frame(FrameSeconds);
+        each.start(weapon, true);
+        frame(FrameSeconds);
+        frame(0.5F);
+        EXPECT_EQ(requests, 1) << "one effect for as long as the start holds";
+        each.start(weapon, false);
+        frame(FrameSeconds);
+        each.start(weapon, true);
+        frame(FrameSeconds);
+        EXPECT_EQ(requests, 2) << "a new start after an end plays again";
+        each.start(weapon, false);
+        frame(FrameSeconds);
+        each.start(weapon, true);
+        frame(FrameSeconds);
+        EXPECT_EQ(requests, 2) << "but not within the timer";
+        part.DetachFromEntity(weapon);
+        weapon.Destroy();
+    }
 }
 
 TEST(ViewAngles, ReadTheSameBitsAsTheWholeEulerAngles) {

@@ -334,14 +334,18 @@ void SpitfireAbilityGuideline::CheckAndInitView(const Model::LumoGameConfig& gam
     }
     _trajectoryViewTemplate->SetVisible(false);
     _radiusGuideline->Object().SetActive(false);
+    _radius = GetFullRadius(zone, zoneRadius);
+    _speed = projectile->Speed();
+    _isInitialized = true;
+}
+
+float SpitfireAbilityGuideline::GetFullRadius(const HexagonDamageZoneDescription& zone, float zoneRadius) const {
     const auto* generator = World().Get<Assets>().Template("DamageZones/" + zone.asset).Find<HexDamageZoneGenerator>();
     if (generator == nullptr) {
         throw InvalidOperationException(
             "this method is not implemented for any different case other than ClientDamageZoneViewController");
     }
-    _radius = generator->NeighborRadius() * zoneRadius;
-    _speed = projectile->Speed();
-    _isInitialized = true;
+    return generator->NeighborRadius() * zoneRadius;
 }
 
 void SpitfireAbilityGuideline::Show(const GuidelineEnvironment& environment) {

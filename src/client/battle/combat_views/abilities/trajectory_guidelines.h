@@ -126,6 +126,7 @@ private:
     bool _isActive = false;
 };
 
+class HexagonDamageZoneDescription;
 class WeaponViewController;
 
 /// Shows where a weapon's lobbed shell will come down, and the whole field of hexagons that it leaves there.
@@ -163,6 +164,8 @@ private:
     void OnCreated() override;
     void OnDestroyed() override;
     void BuildTrajectory();
+    /// The reach of the whole field of hexagons about its centre; throws for a zone that no hexagon field draws.
+    float GetFullRadius(const HexagonDamageZoneDescription& zone, float zoneRadius) const;
 
     Ref<ViewParabolicTrajectoryGuideline> _trajectoryViewTemplate;
     Ref<WeaponViewController> _weaponViewController;

@@ -7,9 +7,12 @@
 #include "shared/damage/damage_components.h"
 #include "shared/damage/hit_components.h"
 #include "shared/entities/entity_utils.h"
+#include "shared/foundation/log.h"
 
 namespace Qel::Lumo::Client {
 namespace {
+
+const Logger Log("Qel.Lumo.Client.CoreGameplay.Features.Explosions.DeathExplosionViewControllerPart");
 
 Vector3 OffsetOf(const Ref<SceneObject>& point, const SceneObject& root) {
     return point ? point->Position() - root.Position() : Vector3::Zero;
@@ -46,13 +49,26 @@ void DeathExplosionViewControllerPart::Describe(Fields& fields) {
     fields("offsetTransform", _offsetTransform);
 }
 
+void DeathExplosionViewControllerPart::OnLoaded() {
+    if (_timer <= 0) {
+        _timer = DefaultTimer;
+    }
+}
+
 void DeathExplosionViewControllerPart::EmbedToEntity(Contexts&, ClientEntity& entity) {
-    const std::string& path = _explosionTemplate.path;
-    entity.ReplaceDeathExplosion({path.substr(path.find('/') + 1), _timer, OffsetOf(_offsetTransform, Object())});
+    try {
+        const std::string& path = _explosionTemplate.path;
+        entity.ReplaceDeathExplosion({path.substr(path.find('/') + 1), _timer, OffsetOf(_offsetTransform, Object())});
+        _embedded = true;
+    } catch (const std::exception& error) {
+        Log.Error("Error on embed DeathExplosionViewControllerPart: {0}", error.what());
+    }
 }
 
 void DeathExplosionViewControllerPart::DetachFromEntity(ClientEntity& entity) {
-    EntityUtils::SafeRemoveComponent<DeathExplosionComponent>(entity);
+    if (std::exchange(_embedded, false)) {
+        EntityUtils::SafeRemoveComponent<DeathExplosionComponent>(entity);
+    }
 }
 
 void AoeHitBoundsViewControllerPart::Describe(Fields& fields) {

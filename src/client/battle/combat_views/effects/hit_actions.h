@@ -35,16 +35,21 @@ private:
 };
 
 /// Names the template under "Explosions/" that is shown when the view's entity dies.
+/// It never fails its entity: what goes wrong is logged, and the part stays out.
 class DeathExplosionViewControllerPart final : public SceneComponent, public IViewControllerPart {
 public:
+    static constexpr float DefaultTimer = 5; ///< seconds; also in place of a timer of 0 or less
+
     void Describe(Fields& fields) override;
+    void OnLoaded() override;
     void EmbedToEntity(Contexts& contexts, ClientEntity& entity) override;
     void DetachFromEntity(ClientEntity& entity) override;
 
 private:
     AssetPath _explosionTemplate;
-    float _timer = 5; ///< seconds that it stays
+    float _timer = DefaultTimer; ///< seconds that it stays
     Ref<SceneObject> _offsetTransform;
+    bool _embedded = false;
 };
 
 /// The ellipse on which explosions look for the view's entity.

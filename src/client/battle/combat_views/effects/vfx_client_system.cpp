@@ -20,7 +20,10 @@ namespace {
 
 const Logger Log("Qel.Lumo.Shared.CoreGameplay.Ecs.Features.VisualEffects.VfxClientSystem");
 
-}
+/// For a template whose view is not an effect's.
+constexpr VfxLimits DefaultVfxSettings{};
+
+} // namespace
 
 VfxClientSystem::VfxClientSystem(Contexts& contexts, IViewService& viewService)
     : _contexts(contexts), _viewService(viewService), _requests(contexts.client().GetGroup(ClientMatcher::VfxRequest)),
@@ -128,6 +131,7 @@ VfxClientSystem::Kind& VfxClientSystem::KindOf(const std::string& effectName) {
         kind.virtualViews.assign(virtualViews.begin(), virtualViews.end());
     } else {
         Log.Warn("Created visual effect is not a IVfxView (vfx_name={0})", effectName);
+        kind.limits = DefaultVfxSettings;
     }
     _viewService.DestroyView(entity, probe);
     return _kinds[effectName] = std::move(kind);

@@ -32,6 +32,10 @@ void VfxViewController::Describe(Fields& fields) {
 }
 
 void VfxViewController::SetVirtualParent(SceneObject& parent) {
+    // What never moves has nothing for the effect to follow, and the effect need not run a process for it.
+    if (parent.IsStatic()) {
+        return;
+    }
     _virtualParent = parent;
     _virtualPosition = parent.InverseTransformPoint(Object().Position());
     _virtualDirection = parent.InverseTransformDirection(Object().Forward());

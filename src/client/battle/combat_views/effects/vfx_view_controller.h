@@ -42,6 +42,7 @@ public:
     const VfxLimits& Limits() const { return _limits; }
     /// Null for an effect that stands free.
     SceneObject* VirtualParent() const { return _virtualParent.Get(); }
+    /// The effect follows the parent from now on; a parent marked static is ignored.
     void SetVirtualParent(SceneObject& parent);
 
     void Restart() override;
