@@ -111,7 +111,8 @@ void MarkTutorialSteps(const TutorialSteps& known, LumoPlayer& player,
                        const TutorialStepMarkAsCompletedCommand& command) {
     // The battle tutorial tells of its end itself, once: tracked here as well, it would reach the sinks twice.
     for (const std::string& step : OrderedSet<std::string>(command.steps.begin(), command.steps.end())) {
-        Require(known.Known.contains(step), "There is no such tutorial step");
+        // Where cheats are allowed (the game hosting itself) the developer console marks steps that no content names.
+        Require(MetaSetup::AllowCheats || known.Known.contains(step), "There is no such tutorial step");
         if (step == TutorialProgressManager::TutorialFinishedFlag && !MetaSetup::AllowCheats) {
             // Only its last step ends the tour, and it has steps that a player must go through.
             const auto isLeft = [&](const std::string& each) { return !player.Tutorial.IsStepFinished(each); };

@@ -132,8 +132,9 @@ TEST_F(LootBoxes, SevenBoxesAtBuyThreeGetOneChargeSevenAndOpenNine) {
     EXPECT_FALSE(Shop().Screen()->HasDialogs());
 }
 
-// The day's two free boxes open for nothing; the third asks for a video, and only a watched one pays: an answer
-// still pending, a refusal or no video leave it unbought and the shop usable.
+// The day's two free boxes open for nothing; the third asks for a video. An answer still pending, a refusal or no
+// video leave it unbought and the shop usable, and so does a video that the phone says was watched: the server has no
+// advertiser to ask, so it sells no box for one.
 TEST_F(LootBoxes, AfterTheFreeBoxesOnlyAWatchedVideoPaysForOne) {
     Begin();
     for (int box = 0; box < 2; ++box) {
@@ -161,9 +162,15 @@ TEST_F(LootBoxes, AfterTheFreeBoxesOnlyAWatchedVideoPaysForOne) {
 
     ads->answer = RewardAnswerTypes::Complete;
     Buy("free");
-    ClaimRewards();
+    ASSERT_TRUE(RunUntil([&] { return View(GuiMap::PopUpDialog) != nullptr; }));
+    EXPECT_EQ(log.TakeErrors("No video advertisement was watched"), 1);
+    Click(GuiMap::PopUpDialog, "Action");
+    RunFor(0.5F);
     EXPECT_EQ(ads->shown, 4);
-    EXPECT_EQ(PlayerShop().GetSlot("free").PurchasesCount(), bought + 1);
+    EXPECT_EQ(PlayerShop().GetSlot("free").PurchasesCount(), bought);
+    EXPECT_EQ(View(GuiMap::RewardsScreens::Rewards), nullptr);
+    EXPECT_FALSE(Shop().IsPurchasing());
+    EXPECT_FALSE(Shop().Screen()->IsInputBlocked());
     EXPECT_THAT(analytics->Values("video_ad", "state"), testing::Contains("completed"));
 }
 
@@ -171,15 +178,15 @@ TEST_F(LootBoxes, AfterTheFreeBoxesOnlyAWatchedVideoPaysForOne) {
 TEST_F(LootBoxes, ARefusedPurchaseOpensNoChestAndLeavesTheShopUsable) {
     Begin();
     const auto& limit = *PlayerShop().GetSlot("free").Description().DailyLimit;
-    for (int box = 0; box < limit.FreeCount + limit.AdCount; ++box) {
+    for (int box = 0; box < limit.FreeCount; ++box) {
         Buy("free");
         ClaimRewards();
     }
     const int bought = PlayerShop().GetSlot("free").PurchasesCount();
-    // The card's button no longer takes clicks; a click that reaches the shop anyway is refused by the server.
+    // The next box asks for a video, and the server, which has no advertiser to ask, refuses to sell it.
     Buy("free");
     ASSERT_TRUE(RunUntil([&] { return View(GuiMap::PopUpDialog) != nullptr; }));
-    EXPECT_EQ(log.TakeErrors("no more available purchases"), 1);
+    EXPECT_EQ(log.TakeErrors("No video advertisement was watched"), 1);
     Click(GuiMap::PopUpDialog, "Action");
     RunFor(0.5F);
     EXPECT_EQ(PlayerShop().GetSlot("free").PurchasesCount(), bought);
