@@ -81,6 +81,23 @@ protected:
     }
 };
 
+// Entering the lobby, a player with a day to claim meets the calendars first; leaving them claims it and opens the main
+// screen.
+TEST_F(Calendars, TheLobbyOpensOnTheCalendarsWhileADayWaitsAndGoesOnToTheMainScreen) {
+    const TemporaryFolder folder;
+    StartTwoDaysOn(folder);
+    ASSERT_TRUE(RunToLobbyState("WeeklyCalendarState"));
+    ASSERT_TRUE(RunUntil([&] { return View(GuiMap::WeeklyCalendarScreen) != nullptr; }));
+    EXPECT_EQ(Facade().PlayerState().WeeklyCalendar()->ClaimedStreak(), 1);
+    RunFor(0.3F);
+
+    Click(GuiMap::WeeklyCalendarScreen, "Back");
+    EXPECT_FALSE(ClaimAllShown().empty());
+    ASSERT_TRUE(RunUntil([&] { return game->LobbyStateName() == "MainScreenState"; }));
+    EXPECT_EQ(View(GuiMap::WeeklyCalendarScreen), nullptr);
+    EXPECT_EQ(Facade().PlayerState().WeeklyCalendar()->ClaimedStreak(), 3);
+}
+
 // One press claims every reached day of every calendar, a command each, and what the screens showed is what the
 // wallet gained. Claim stays on the calendar; Back leaves it, once the screens are closed. A claim that the server
 // refuses shows nothing, and the calendar is claimed later as it stood.
