@@ -240,5 +240,32 @@ TEST_F(Calendars, TheRefreshAtTheTurnOfTheDayWaitsForACommandOnItsWay) {
     EXPECT_NE(View(GuiMap::WeeklyCalendarScreen), nullptr);
 }
 
+// The main screen loads the player anew each time the calendars' day turns, for as long as it is open. The clock
+// stands still, three seconds before the turn, so that each load finds the turn three seconds away again.
+TEST_F(Calendars, TheMainScreenLoadsThePlayerAtEachTurnOfTheCalendarsDay) {
+    ManualClock& clock = StopTheClock();
+    const std::shared_ptr<CommandGate>& gate = GateCommands();
+    Start();
+    ASSERT_TRUE(RunToLobbyState("MainScreenState"));
+    Service<ITutorialLockedContentManager>().Unlock(LockableContent::WeeklyCalendar);
+    const Maybe<TimeSpan> untilUpdate = SubscriptionCalendarExtensions::GetTimeSpanToUpdateCalendars(Facade());
+    ASSERT_TRUE(untilUpdate.HasValue());
+    clock.Advance(*untilUpdate - TimeSpan::FromSeconds(3));
+    Service<LobbyFsm>().ToState(LobbyStateId::MainScreenState);
+    RunFor(1);
+    const int loads = gate->PlayerLoads();
+
+    RunFor(1.5F);
+    EXPECT_EQ(gate->PlayerLoads(), loads) << "the day has not turned yet";
+    RunFor(1);
+    EXPECT_EQ(gate->PlayerLoads(), loads + 1);
+    RunFor(3.5F);
+    EXPECT_EQ(gate->PlayerLoads(), loads + 2);
+
+    Service<LobbyFsm>().ToState(LobbyStateId::ScreenSettingsState);
+    RunFor(4);
+    EXPECT_EQ(gate->PlayerLoads(), loads + 2) << "only while the main screen is open";
+}
+
 } // namespace
 } // namespace Qel::Lumo::Client
