@@ -241,7 +241,8 @@ TEST_F(Calendars, TheRefreshAtTheTurnOfTheDayWaitsForACommandOnItsWay) {
 }
 
 // The main screen loads the player anew each time the calendars' day turns, for as long as it is open. The clock
-// stands still, three seconds before the turn, so that each load finds the turn three seconds away again.
+// stands still, three seconds before the turn, so that each load finds the turn three seconds away again, until a
+// command on its way moves it past.
 TEST_F(Calendars, TheMainScreenLoadsThePlayerAtEachTurnOfTheCalendarsDay) {
     ManualClock& clock = StopTheClock();
     const std::shared_ptr<CommandGate>& gate = GateCommands();
@@ -261,10 +262,15 @@ TEST_F(Calendars, TheMainScreenLoadsThePlayerAtEachTurnOfTheCalendarsDay) {
     EXPECT_EQ(gate->PlayerLoads(), loads + 1);
     RunFor(3.5F);
     EXPECT_EQ(gate->PlayerLoads(), loads + 2);
+    // The turn that comes while a command is on its way waits for the command's answer, rather than be refused beside
+    // it.
+    RunWhileACommandIsOnItsWay(*gate, 4);
+    RunFor(0.5F);
+    EXPECT_EQ(gate->PlayerLoads(), loads + 3);
 
     Service<LobbyFsm>().ToState(LobbyStateId::ScreenSettingsState);
     RunFor(4);
-    EXPECT_EQ(gate->PlayerLoads(), loads + 2) << "only while the main screen is open";
+    EXPECT_EQ(gate->PlayerLoads(), loads + 3) << "only while the main screen is open";
 }
 
 } // namespace

@@ -120,6 +120,8 @@ Routine MainScreenState::CalendarUpdateProcess() {
                SubscriptionCalendarExtensions::GetTimeSpanToUpdateCalendars(_playerManager)) {
         // A moment past the turn of the day, so that the server has turned it too.
         co_yield RoutineSystemWaitForSeconds(untilUpdate->TotalSeconds() + 0.25);
+        // A command on its way (the player's, say) goes first: the facade runs one request at a time.
+        co_yield PlayerManagerExtensions::WaitForTurn(_playerManager);
         co_yield WaitWithRoutine(_playerManager.Get(true));
     }
     _calendarUpdateProcess = nullptr;
