@@ -183,6 +183,21 @@ TEST_F(Quests, AMainQuestToCollectOpensTheQuestsOnItsGroupsTab) {
     EXPECT_TRUE(std::ranges::find(collectable, *state.Screen()->CurrentTab()) != collectable.end());
 }
 
+// A tab asked for that the screen does not list (a player without the daily quests is asked for the daily tab, say)
+// opens the tab that the screen opens when asked for none.
+TEST_F(Quests, ATabThatIsNotListedOpensTheOneOfNoChoice) {
+    StartAtMainScreen();
+    const auto shownTab = [this](const Maybe<QuestTab>& asked) {
+        Service<LobbyFsm>().ToState(LobbyStateId::QuestScreenState, asked);
+        EXPECT_TRUE(RunUntil([&] { return View(GuiMap::QuestsScreen) != nullptr; }));
+        RunFor(0.3F);
+        return dynamic_cast<QuestScreenState&>(*Service<LobbyFsm>().Current()).Screen()->CurrentTab();
+    };
+    const Maybe<QuestTab> unasked = shownTab({});
+    ASSERT_TRUE(unasked.HasValue());
+    EXPECT_EQ(shownTab(QuestTab::EventTab("no_such_event")), unasked);
+}
+
 // Two claimed daily quests reach the first step of the daily track. Its claim shows the step's reward once the server
 // has granted it, and nothing of it when the server refuses.
 TEST_F(Quests, AnActivityRewardIsShownOnlyWhenItsClaimSucceeds) {
