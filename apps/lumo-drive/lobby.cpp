@@ -298,6 +298,7 @@ private:
         JournalShown();
         FollowBattle();
         CountLobbyState();
+        FollowLobbyPath();
         if (_gateway && _game.IsWorking()) {
             // A start-up that a refusal ends is no lobby to walk through.
             _gateway->StartRefusing();
@@ -383,6 +384,27 @@ private:
             ++_lobbyEntries;
         }
         _lobbyState = std::move(state);
+    }
+
+    /// Hears every entry of a lobby state, also of one that passes on in the frame that entered it, which no frame
+    /// sees. Each stay in the lobby has its own machine, between stays there is none.
+    void FollowLobbyPath() {
+        const LobbyState* lobby = _game.Lobby();
+        LobbyFsm* machine = lobby != nullptr ? lobby->Fsm() : nullptr;
+        if (machine == _followedMachine) {
+            return;
+        }
+        _followedMachine = machine;
+        _pathSubscriptions.Unsubscribe();
+        if (machine == nullptr) {
+            return;
+        }
+        if (const IState* current = machine->Current()) {
+            _report.lobbyPath.push_back(ShortNameOf(typeid(*current)));
+        }
+        _pathSubscriptions.ListenEvent(machine->OnIntentEnterState, [this](const GameEventSimpleArg<IState*>& state) {
+            _report.lobbyPath.push_back(ShortNameOf(typeid(*state.Value)));
+        });
     }
 
     /// What may be clicked: what the tutorial points at, or anything but the ways into battle until the next battle is
@@ -567,6 +589,8 @@ private:
     int _battleBegunAt = -ClicksBetweenBattles;
     bool _hasQuit = false;
     std::string _lobbyState;
+    const LobbyFsm* _followedMachine = nullptr;
+    SubscribeAggregator _pathSubscriptions;
     int _lobbyEntries = 0;
     int _countedEntries = 0;
     /// By the lobby state and the screens shown, at each entry.
@@ -601,6 +625,7 @@ void WalletReport::Describe(Fields& fields) {
 void LobbyReport::Describe(Fields& fields) {
     fields("screens", screens);
     fields("lobby_states", lobbyStates);
+    fields("lobby_path", lobbyPath);
     fields("commands", commands);
     fields("clicks", clicks);
     fields("battles", battles);

@@ -48,6 +48,7 @@ struct WalletReport {
 struct LobbyReport {
     std::map<std::string, int> screens;     ///< Each path opened, with how often.
     std::map<std::string, int> lobbyStates; ///< Each screen state of the lobby entered, with how often.
+    std::vector<std::string> lobbyPath;     ///< The screen states of the lobby in the order entered.
     std::map<std::string, CommandOutcomes> commands;
     int clicks = 0;
     int battles = 0; ///< Played to their results.

@@ -51,10 +51,17 @@ void Files::WriteAtomically(const Fs::path& path, ByteSpan bytes) {
     std::error_code reportedByOpen;
     Fs::create_directories(path.parent_path(), reportedByOpen);
     const std::string draft = path.string() + ".tmp";
-    const File file(std::fopen(draft.c_str(), "wbe"), std::fclose);
+    File file(std::fopen(draft.c_str(), "wbe"), std::fclose);
     const bool written = file && (bytes.empty() || std::fwrite(bytes.data(), bytes.size(), 1, file.get()) == 1);
     if (!written || std::fflush(file.get()) != 0 || fsync(fileno(file.get())) != 0 ||
         std::rename(draft.c_str(), path.c_str()) != 0) {
+        // The draft goes too, so that no half-written file is left beside the old one; the reason is the first error's.
+        const int reason = errno;
+        if (file) {
+            file.reset();
+            std::remove(draft.c_str());
+        }
+        errno = reason;
         Fail("write", path);
     }
 }

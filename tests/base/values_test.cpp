@@ -166,13 +166,20 @@ TEST(Lz4, EachBlockDecodesOnItsOwn) {
     EXPECT_EQ(Lz4::DecompressAtMost(Lz4::Compress(Bytes()), 10), Bytes());
 }
 
-TEST(Files, AFailedWriteLeavesTheOldFile) {
+TEST(Files, AFailedWriteLeavesTheOldFileAndNoDraft) {
     const TemporaryFolder folder;
     const auto path = folder.Path() / "saves/player";
     Files::WriteAtomically(path, "old");
     std::filesystem::create_directory(path.string() + ".tmp");
     EXPECT_THROW(Files::WriteAtomically(path, "new"), IOException);
     EXPECT_EQ(Files::ReadText(path), "old");
+
+    // Written whole but not moved into place: a folder that is not empty holds the name.
+    const auto taken = folder.Path() / "saves/taken";
+    std::filesystem::create_directories(taken / "inside");
+    EXPECT_THROW(Files::WriteAtomically(taken, "new"), IOException);
+    EXPECT_FALSE(std::filesystem::exists(taken.string() + ".tmp"));
+    EXPECT_TRUE(std::filesystem::is_directory(taken / "inside"));
 }
 
 } // namespace

@@ -41,6 +41,8 @@ walk --player veteran --seed 3 --shot "UI/MainScreen/GuiMainScreen_Mobile:$work/
     --shot "UI/Armory/GuiArmoryShopScreen:$work/armory.png"
 expect_a_clean_walk
 expect "'UI/GDRPDialog/GuiGdprDialog' not in r['screens'] and w['before']['soft'] > 100000"
+# With nothing to claim the weekly calendars let the player through to the main screen at once.
+expect "r['lobby_path'][:3] == ['MigrationsState', 'WeeklyCalendarState', 'MainScreenState']"
 ! cmp -s "$work/main.png" "$work/armory.png"
 # A walk begins a battle at most once in hundreds of clicks (this seed's walk played 3 in its first 200 clicks when it
 # could click its way into battle at any time), and clicks its way elsewhere.

@@ -298,6 +298,18 @@ class SqliteGameConfigRepository final : public IGameConfigRepository {
 public:
     explicit SqliteGameConfigRepository(std::shared_ptr<Database> database) : _database(std::move(database)) {}
 
+    std::vector<GameConfigHistoryEntry> GetHistory() override {
+        std::vector<GameConfigHistoryEntry> history;
+        for (Query row =
+                 _database->Select("SELECT version, created_at, author, length(record) FROM configs ORDER BY version");
+             row.Next();) {
+            const Version version(row.Int(0));
+            history.push_back(
+                {row.Time(1), version, row.String(2), FindConfig(version)->Blueprints.Count(), row.Int(3)});
+        }
+        return history;
+    }
+
 private:
     Maybe<Version> CurrentVersion() override {
         Query row = _database->Select("SELECT version FROM configs ORDER BY version DESC LIMIT 1");

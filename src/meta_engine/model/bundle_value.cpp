@@ -205,7 +205,9 @@ bool BundleValue::operator==(const BundleValue& other) const {
         } else if constexpr (std::is_same_v<T, std::int64_t>) {
             return other.TryGetAsLong() == Maybe<T>(held);
         } else if constexpr (std::is_same_v<T, double>) {
-            return this == &other || other.TryGetAsDouble() == Maybe<T>(held);
+            // Not through `Maybe`, whose equality holds NaN equal to NaN: here NaN equals only its own instance.
+            const Maybe<double> read = other.TryGetAsDouble();
+            return this == &other || (read && *read == held);
         } else if constexpr (std::is_same_v<T, Bundle>) {
             return other.If<T>() && held.Equals(*other.If<T>());
         } else {

@@ -86,6 +86,19 @@ TEST_P(Repositories, TheConfigurationsVersionRisesWithItsContentAndOldOnesStay) 
     EXPECT_EQ(history.Entries[0].Parts.at(0).Source, std::string("items.yaml"));
     EXPECT_EQ(history.Entries[0].Parts.at(1).Action, GameConfigPartActionType::Deleted);
     EXPECT_EQ(history.Entries[1].Parts.at(0).Action, GameConfigPartActionType::Updated);
+
+    if (!GetParam()) {
+        EXPECT_THROW(configs.GetHistory(), NotImplementedException);
+        return;
+    }
+    const std::vector<GameConfigHistoryEntry> summaries = configs.GetHistory();
+    ASSERT_EQ(summaries.size(), 3U);
+    EXPECT_EQ(summaries[2].Version, Version(3));
+    EXPECT_EQ(summaries[2].Author, "Bob");
+    EXPECT_EQ(summaries[1].BlueprintsCount, 4);
+    EXPECT_EQ(summaries[2].BlueprintsCount, 3);
+    EXPECT_GT(summaries[1].Size, summaries[0].Size);
+    EXPECT_LE(summaries[0].CreatedAt, summaries[2].CreatedAt);
 }
 
 TEST_P(Repositories, SettingsAreUpdatedFromTheirLastVersionOnly) {

@@ -17,7 +17,10 @@ using testing::ElementsAre;
 
 class PlayerFacade : public RunningGame {
 protected:
-    void SetUp() override { Start(); }
+    void SetUp() override {
+        Start();
+        ASSERT_TRUE(RunToLobbyState("MainScreenState"));
+    }
 
     Model::GrantCurrencyCheatCommand Grant(int amount) const { return {{}, ToText(money), amount}; }
 

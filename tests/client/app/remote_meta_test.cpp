@@ -87,7 +87,7 @@ protected:
 
     void StartRelease() {
         LaunchRelease();
-        ASSERT_TRUE(RunToLobby()) << game->StateName();
+        ASSERT_TRUE(RunToLobbyState("MainScreenState")) << game->StateName();
     }
 
     Task<SharedPlayer> BuyWeapon() {

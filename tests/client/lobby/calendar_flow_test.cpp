@@ -81,6 +81,23 @@ protected:
     }
 };
 
+// Entering the lobby, a player with a day to claim meets the calendars first; leaving them claims it and opens the main
+// screen.
+TEST_F(Calendars, TheLobbyOpensOnTheCalendarsWhileADayWaitsAndGoesOnToTheMainScreen) {
+    const TemporaryFolder folder;
+    StartTwoDaysOn(folder);
+    ASSERT_TRUE(RunToLobbyState("WeeklyCalendarState"));
+    ASSERT_TRUE(RunUntil([&] { return View(GuiMap::WeeklyCalendarScreen) != nullptr; }));
+    EXPECT_EQ(Facade().PlayerState().WeeklyCalendar()->ClaimedStreak(), 1);
+    RunFor(0.3F);
+
+    Click(GuiMap::WeeklyCalendarScreen, "Back");
+    EXPECT_FALSE(ClaimAllShown().empty());
+    ASSERT_TRUE(RunUntil([&] { return game->LobbyStateName() == "MainScreenState"; }));
+    EXPECT_EQ(View(GuiMap::WeeklyCalendarScreen), nullptr);
+    EXPECT_EQ(Facade().PlayerState().WeeklyCalendar()->ClaimedStreak(), 3);
+}
+
 // One press claims every reached day of every calendar, a command each, and what the screens showed is what the
 // wallet gained. Claim stays on the calendar; Back leaves it, once the screens are closed. A claim that the server
 // refuses shows nothing, and the calendar is claimed later as it stood.
@@ -221,6 +238,39 @@ TEST_F(Calendars, TheRefreshAtTheTurnOfTheDayWaitsForACommandOnItsWay) {
     RunFor(1);
     EXPECT_EQ(game->LobbyStateName(), "WeeklyCalendarState");
     EXPECT_NE(View(GuiMap::WeeklyCalendarScreen), nullptr);
+}
+
+// The main screen loads the player anew each time the calendars' day turns, for as long as it is open. The clock
+// stands still, three seconds before the turn, so that each load finds the turn three seconds away again, until a
+// command on its way moves it past.
+TEST_F(Calendars, TheMainScreenLoadsThePlayerAtEachTurnOfTheCalendarsDay) {
+    ManualClock& clock = StopTheClock();
+    const std::shared_ptr<CommandGate>& gate = GateCommands();
+    Start();
+    ASSERT_TRUE(RunToLobbyState("MainScreenState"));
+    Service<ITutorialLockedContentManager>().Unlock(LockableContent::WeeklyCalendar);
+    const Maybe<TimeSpan> untilUpdate = SubscriptionCalendarExtensions::GetTimeSpanToUpdateCalendars(Facade());
+    ASSERT_TRUE(untilUpdate.HasValue());
+    clock.Advance(*untilUpdate - TimeSpan::FromSeconds(3));
+    Service<LobbyFsm>().ToState(LobbyStateId::MainScreenState);
+    RunFor(1);
+    const int loads = gate->PlayerLoads();
+
+    RunFor(1.5F);
+    EXPECT_EQ(gate->PlayerLoads(), loads) << "the day has not turned yet";
+    RunFor(1);
+    EXPECT_EQ(gate->PlayerLoads(), loads + 1);
+    RunFor(3.5F);
+    EXPECT_EQ(gate->PlayerLoads(), loads + 2);
+    // The turn that comes while a command is on its way waits for the command's answer, rather than be refused beside
+    // it.
+    RunWhileACommandIsOnItsWay(*gate, 4);
+    RunFor(0.5F);
+    EXPECT_EQ(gate->PlayerLoads(), loads + 3);
+
+    Service<LobbyFsm>().ToState(LobbyStateId::ScreenSettingsState);
+    RunFor(4);
+    EXPECT_EQ(gate->PlayerLoads(), loads + 3) << "only while the main screen is open";
 }
 
 } // namespace

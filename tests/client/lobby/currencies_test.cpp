@@ -14,6 +14,7 @@ using Currencies = RunningGame;
 
 TEST_F(Currencies, TheWidgetOpensOnceAndShowsTheWalletOrASnapshotOfIt) {
     Start();
+    ASSERT_TRUE(RunToLobbyState("MainScreenState"));
     auto& service = Service<CurrenciesViewService>();
     std::vector<Engine::Currency> asked;
     service.OnAddCurrenciesClicked.AddSubscription(
@@ -42,6 +43,7 @@ TEST_F(Currencies, TheWidgetOpensOnceAndShowsTheWalletOrASnapshotOfIt) {
 
 TEST_F(Currencies, APriceThatCannotBePaidLeadsToItsCurrency) {
     Start();
+    ASSERT_TRUE(RunToLobbyState("MainScreenState"));
     Service<IResourceContextManager>().DownloadContext(ResourcesContextsMap::Lobby);
     RunFor(0.1F);
     const auto dialog = GuiManagerCompanion::CreateLobbyScreen<GuiControllerBuyAuxiliaryItemDialog>(

@@ -91,7 +91,7 @@ protected:
 TEST_F(ForgottenRewards, AReturningPlayerSeesWhatWasClaimedForThemOnce) {
     LeaveDailyRewardsBehind();
     Launch();
-    ASSERT_TRUE(RunToLobby());
+    ASSERT_TRUE(RunToLobbyState("MainScreenState"));
     const SharedPlayer before = Facade().SharedPlayerState();
     Model::RewardThings claimedForThePlayer;
     for (const Model::QuestDescription& quest : before->QuestsManager.GetUnclaimedQuests()) {

@@ -41,7 +41,7 @@ std::string FifthSlotOpen(std::string table) {
     return table.replace(at, fifth.size(), "  - {}\n---");
 }
 
-TEST(HangarItemParams, ValuesAreCutHalvesToEvenAndWholeOnesGrouped) {
+TEST(HangarItemParams, ValuesAreCutHalvesToEvenAndWrittenWithoutGroups) {
     const struct {
         int decimalPlaces;
         Engine::BundleValue value;
@@ -51,7 +51,8 @@ TEST(HangarItemParams, ValuesAreCutHalvesToEvenAndWholeOnesGrouped) {
         {0, 3.5, "4"},
         {1, 1.25, "1.2"},
         {2, std::int32_t{7}, "7"},
-        {0, std::int32_t{20000}, "20 000"},
+        {0, std::int32_t{1250000}, "1250000"},
+        {0, std::int64_t{-20000}, "-20000"},
         {1, 12.5, "12.5"},
         {0, "fast", "fast"},
     };

@@ -14,6 +14,7 @@
 #include "client/lobby/shops/currency_shop_view_service.h"
 #include "client/meta/player_queries.h"
 #include "client/scene/camera_manager.h"
+#include "client/support/pictured_game.h"
 #include "client/support/running_battle.h"
 #include "meta_model/commands/cheat_commands.h"
 #include "meta_model/commands/hangar_commands.h"
@@ -293,6 +294,30 @@ TEST_F(Hangar, AFactionTokenIsSpentBeforeTheHangarOpensAndTheCurrentFactionStays
     EXPECT_EQ(Facade().Wallet().Get(Model::AuxiliaryCurrencies::FactionUnlockToken), 0);
     EXPECT_EQ(LobbyDi().Resolve<FactionViewService>().CurrentFaction().Value(), before);
     ASSERT_TRUE(RunUntil([this] { return View(GuiMap::HangarScreen) != nullptr; }));
+}
+
+class PicturedHangar : public PicturedGame {};
+
+// The dialog about an empty weapon slot leads to the robot that lacks the weapon, not to the drop team.
+TEST_F(PicturedHangar, TheSlotsButtonOfAnEmptyWeaponSlotOpensThatRobotsOverview) {
+    Start();
+    ASSERT_TRUE(RunToLobbyState("MainScreenState"));
+    const Model::Faction faction = Facade().PlayerState().CurrentFaction();
+    const Engine::ItemId second = *Facade().PlayerState().DropTeams.GetSlot(faction, 1).TryGetEquipment();
+    Await(Facade().ExecuteCommand(Model::UnEquipWeaponCommand::Create(second, SlotNumber::ValueOf(1))));
+    DiContainer& lobby = game->Lobby()->Container()->Container();
+    lobby.Resolve<LobbyFsm>().ToState(LobbyStateId::HangarState);
+    Click(GuiMap::HangarScreen, "Battle/Button");
+    ASSERT_TRUE(RunUntil([this] { return View(GuiMap::NotAllSlotAssignedDialog) != nullptr; }));
+
+    Click(GuiMap::NotAllSlotAssignedDialog, "ToSlots");
+    ASSERT_TRUE(RunUntil([this] { return View(GuiMap::HangarOverviewSelectedCharacterScreen) != nullptr; }));
+    const HangarModel& hangar = lobby.Resolve<HangarModel>();
+    EXPECT_EQ(hangar.SelectedCharacterSlot, Maybe<SlotNumber>(SlotNumber::ValueOf(2)));
+    EXPECT_EQ(hangar.SelectedCharacterId, Maybe<Engine::ItemId>(second));
+    EXPECT_EQ(View(GuiMap::NotAllSlotAssignedDialog), nullptr);
+    EXPECT_EQ(game->LobbyStateName(), "HangarState");
+    Photograph("robot_overview_from_empty_weapon");
 }
 
 } // namespace

@@ -9,6 +9,8 @@
 #include "client/screens/content_highlight_controller.h"
 #include "client/screens/meta_tutorial.h"
 #include "client/support/pictured_game.h"
+#include "meta_model/commands/cheat_commands.h"
+#include "meta_model/commands/reward_commands.h"
 #include "meta_model/economy/lumo_player.h"
 #include "platform/behaviour/behaviour_tree.h"
 #include "platform/ui/rect_transform.h"
@@ -120,6 +122,40 @@ TEST_F(MetaTutorial, WithNoQuestToClaimTheQuestsScreenLetsTheNarratorBeAnswered)
     ClickContinue();
     EXPECT_TRUE(RunUntil(
         [this] { return std::ranges::count(analytics->Values("tutorial_meta", "step"), "meta_s4_quests") == 1; }));
+}
+
+/// How many objects of that name are lit in `root`.
+int CountLit(const SceneObject& root, std::string_view name) {
+    int lit = root.Name() == name && root.IsActive() ? 1 : 0;
+    for (const SceneObject* child : root.Children()) {
+        lit += CountLit(*child, name);
+    }
+    return lit;
+}
+
+// The quest that the tour asks to claim is lit among the quests, and only until it is claimed.
+TEST_F(MetaTutorial, TheQuestToClaimIsLitUntilItIsClaimed) {
+    StartWithTutorial();
+    for (const char* step : {"meta_s1_welcome", "meta_s2_hangar", "meta_s3_upgrade"}) {
+        Service<IMetaTutorialController>().MarkStepCompleted(step);
+    }
+    Await(Facade().ExecuteCommand(Model::CompleteQuestCheatCommand{{}, "main_first_battle"}));
+    Await(Facade().ExecuteCommand(
+        Model::ClaimQuestRewardCommand{.QuestIds = std::vector<std::string>{"main_first_battle"}}));
+    Await(Facade().ExecuteCommand(Model::CompleteQuestCheatCommand{{}, "main_upgrade_robot"}));
+    RunFor(1);
+    StartWithTutorial();
+    ASSERT_TRUE(RunToLobbyState("MainScreenState"));
+    Service<LobbyFsm>().ToState(LobbyStateId::QuestScreenState);
+    ASSERT_TRUE(RunUntil([this] { return View(GuiMap::QuestsScreen) != nullptr; }));
+    ASSERT_TRUE(RunUntil([this] { return CountLit(*View(GuiMap::QuestsScreen), "Spotlight") > 0; }));
+    EXPECT_EQ(CountLit(*View(GuiMap::QuestsScreen), "Spotlight"), 1) << "the card of that quest alone";
+    Photograph("lit_quest");
+
+    Await(Facade().ExecuteCommand(
+        Model::ClaimQuestRewardCommand{.QuestIds = std::vector<std::string>{"main_upgrade_robot"}}));
+    EXPECT_TRUE(RunUntil([this] { return !Service<IContentHighlightController>().HasHighlightFor("quest"); }));
+    EXPECT_EQ(CountLit(*View(GuiMap::QuestsScreen), "Spotlight"), 0);
 }
 
 TEST_F(MetaTutorial, StepsAreMarkedOnceAndAllCountOnceTheTutorialIsCompleted) {

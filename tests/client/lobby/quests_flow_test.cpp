@@ -135,6 +135,69 @@ TEST_F(Quests, AClaimShowsItsRewardOnlyWhenTheServerGrantsIt) {
     }
 }
 
+// A main quest to collect opens the quests on its group's tab. With the new player's chain of main quests claimed and
+// every other quest done, the main screen's quest is one of another tab than the first.
+TEST_F(Quests, AMainQuestToCollectOpensTheQuestsOnItsGroupsTab) {
+    StartAtMainScreen();
+    const auto firstOfMainChain = [this]() -> Maybe<Model::PlayerQuest> {
+        const SharedPlayer player = Facade().SharedPlayerState();
+        for (const Model::PlayerQuestGroup& group : player->QuestsManager.Groups()) {
+            for (const Model::PlayerQuest& quest : group.Quests()) {
+                if (group.QuestType() == Model::QuestType::Unique &&
+                    (quest.State() == Model::QuestState::Active || quest.State() == Model::QuestState::CanCollect)) {
+                    return quest;
+                }
+            }
+        }
+        return {};
+    };
+    while (const Maybe<Model::PlayerQuest> quest = firstOfMainChain()) {
+        if (quest->State() == Model::QuestState::Active) {
+            Complete(quest->Id());
+        }
+        Await(Facade().ExecuteCommand(Model::ClaimQuestRewardCommand{.QuestIds = std::vector{quest->Id()}}));
+    }
+    std::vector<std::string> others;
+    std::vector<QuestTab> collectable;
+    for (const Model::PlayerQuestGroup& group : Facade().SharedPlayerState()->QuestsManager.Groups()) {
+        for (const Model::PlayerQuest& quest : group.Quests()) {
+            if (quest.State() == Model::QuestState::Active && !quest.Description().SubscriptionRequired) {
+                others.push_back(quest.Id());
+                collectable.push_back(QuestTabExtensions::ToQuestTab(group.QuestType()));
+            }
+        }
+    }
+    for (const std::string& quest : others) {
+        Complete(quest);
+    }
+    ASSERT_FALSE(collectable.empty());
+    ASSERT_TRUE(std::ranges::find(collectable, QuestTab::Main()) == collectable.end());
+    Service<LobbyFsm>().ToState(LobbyStateId::MainScreenState);
+    RunFor(0.5F);
+
+    Click(GuiMap::MainScreen, "Quests/Part");
+    ASSERT_TRUE(RunUntil([&] { return View(GuiMap::QuestsScreen) != nullptr; }));
+    const auto& state = dynamic_cast<QuestScreenState&>(*Service<LobbyFsm>().Current());
+    ASSERT_TRUE(state.Screen()->CurrentTab().HasValue());
+    EXPECT_NE(*state.Screen()->CurrentTab(), QuestTab::Main());
+    EXPECT_TRUE(std::ranges::find(collectable, *state.Screen()->CurrentTab()) != collectable.end());
+}
+
+// A tab asked for that the screen does not list (a player without the daily quests is asked for the daily tab, say)
+// opens the tab that the screen opens when asked for none.
+TEST_F(Quests, ATabThatIsNotListedOpensTheOneOfNoChoice) {
+    StartAtMainScreen();
+    const auto shownTab = [this](const Maybe<QuestTab>& asked) {
+        Service<LobbyFsm>().ToState(LobbyStateId::QuestScreenState, asked);
+        EXPECT_TRUE(RunUntil([&] { return View(GuiMap::QuestsScreen) != nullptr; }));
+        RunFor(0.3F);
+        return dynamic_cast<QuestScreenState&>(*Service<LobbyFsm>().Current()).Screen()->CurrentTab();
+    };
+    const Maybe<QuestTab> unasked = shownTab({});
+    ASSERT_TRUE(unasked.HasValue());
+    EXPECT_EQ(shownTab(QuestTab::EventTab("no_such_event")), unasked);
+}
+
 // Two claimed daily quests reach the first step of the daily track. Its claim shows the step's reward once the server
 // has granted it, and nothing of it when the server refuses.
 TEST_F(Quests, AnActivityRewardIsShownOnlyWhenItsClaimSucceeds) {

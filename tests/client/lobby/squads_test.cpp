@@ -171,6 +171,7 @@ class Squads : public PicturedGame {
 protected:
     void SetUp() override {
         Start();
+        ASSERT_TRUE(RunToLobbyState("MainScreenState"));
         // Squads open with the meta tutorial and a league division.
         Model::SetupPlayerCommand veteran;
         veteran.FinishMetaTutor = true;

@@ -15,6 +15,7 @@ Task<std::any> CommandGate::SendRecord(const Engine::RpcType& type, std::any req
     {
         const std::scoped_lock lock(_mutex);
         isHeld = type.Code == Engine::FindTransactionRpc::Code && holdsTransactionLookups;
+        _playerLoads += type.Code == Engine::GetPlayerRpc::Code ? 1 : 0;
         if (type.Code == Engine::ExecuteCommandRpc::Code) {
             const std::string command = std::any_cast<const Engine::ExecuteCommandRpc::Request&>(request).CommandType;
             ++_sent[command];
@@ -42,6 +43,11 @@ void CommandGate::Release() {
         holdsTransactionLookups = false;
     }
     _released.TrySetResult();
+}
+
+int CommandGate::PlayerLoads() const {
+    const std::scoped_lock lock(_mutex);
+    return _playerLoads;
 }
 
 int CommandGate::Sent(const std::string& command) const {

@@ -27,6 +27,8 @@ public:
 
     /// By the class's short name.
     int Sent(const std::string& command) const;
+    /// How often the player was loaded whole.
+    int PlayerLoads() const;
 
     /// Lets every held answer through; later commands are answered at once.
     void Release();
@@ -42,6 +44,7 @@ private:
 
     mutable std::mutex _mutex;
     std::map<std::string, int> _sent;
+    int _playerLoads = 0;
     TaskSource<> _released;
     const std::shared_ptr<IGatewayTransport> _server;
 };

@@ -2,6 +2,8 @@
 
 #include <thread>
 
+#include "client/app/states/lobby_state.h"
+#include "client/lobby/flow/lobby_fsm.h"
 #include "client/support/command_gate.h"
 #include "meta_model/commands/cheat_commands.h"
 #include "platform/assets/assets.h"
@@ -41,6 +43,7 @@ RunningGame::RunningGame() {
 
 void RunningGame::Launch() {
     game.reset();
+    _stayPastCalendars = nullptr;
     analytics->events.clear();
     game.emplace(options);
 }
@@ -75,7 +78,26 @@ bool RunningGame::RunToLobby(float seconds) {
 }
 
 bool RunningGame::RunToLobbyState(std::string_view state, float seconds) {
-    return RunUntil([&] { return game->Lobby() != nullptr && game->LobbyStateName() == state; }, seconds);
+    return RunUntil(
+        [&] {
+            if (game->Lobby() == nullptr) {
+                return false;
+            }
+            const std::string current = game->LobbyStateName();
+            const void* stay = game->Lobby()->Container();
+            if (current != "MigrationsState" && current != "WeeklyCalendarState" && !current.empty()) {
+                _stayPastCalendars = stay;
+            }
+            if (current == "WeeklyCalendarState" && state != current && _stayPastCalendars != stay) {
+                // The calendars open at the lobby's entry while a day waits to be claimed; tests of other screens
+                // go past them, as the calendar's exit would, claiming nothing.
+                _stayPastCalendars = stay;
+                Service<LobbyFsm>().ToState(LobbyStateId::MainScreenState);
+                return state == "MainScreenState";
+            }
+            return current == state;
+        },
+        seconds);
 }
 
 void RunningGame::RunFor(float seconds) {

@@ -45,7 +45,8 @@ protected:
     [[nodiscard]] bool RunToState(std::string_view state, float seconds = 30);
     /// Until the lobby has entered, with its services and screens.
     [[nodiscard]] bool RunToLobby(float seconds = 30);
-    /// Until the lobby is in that screen state.
+    /// Until the lobby is in that screen state. The weekly calendars, which open at the lobby's entry when a day
+    /// waits to be claimed, are left at once for the main screen, unless they are the state asked for.
     [[nodiscard]] bool RunToLobbyState(std::string_view state, float seconds = 30);
     void RunFor(float seconds);
     /// Runs until the task has ended, and gives its result or throws its error.
@@ -89,6 +90,8 @@ private:
     ManualClock _stoppedClock;
     std::optional<ScopedClock> _stopsClock;
     std::shared_ptr<CommandGate> _gate;
+    /// The stay in the lobby whose entry is past the calendars.
+    const void* _stayPastCalendars = nullptr;
 };
 
 } // namespace Qel::Lumo::Client

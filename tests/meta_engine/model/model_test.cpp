@@ -190,6 +190,24 @@ TEST(Model, BalancesNeverWrap) {
     EXPECT_EQ(StackableItemExtentions::GetStackSize(stack), Most);
 }
 
+TEST(Model, NumbersCompareByReadingTheOtherAsTheirOwnKind) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const struct {
+        BundleValue left;
+        BundleValue right;
+        bool equal;
+    } cases[] = {
+        {nan, nan, false}, {nan, 0.0, false}, {0.0, -0.0, true},
+        {5, 5.7, true},    {5.7, 5, false},   {std::int64_t{1} << 40, 1.0 * (std::int64_t{1} << 40), true},
+        {"5", 5, false},
+    };
+    for (const auto& [left, right, equal] : cases) {
+        EXPECT_EQ(left == right, equal) << left.ToString() << " == " << right.ToString();
+    }
+    const BundleValue same = nan;
+    EXPECT_TRUE(same == same);
+}
+
 TEST(Model, NestedBundlesAreLiveAndSnapshotsAreNot) {
     const Player player = MakePlayer();
     const Item item = player.Items().New("bag");

@@ -91,6 +91,36 @@ TEST(InProcessGateway, RequestsOfManyThreadsAreAnsweredOneAtATime) {
     EXPECT_EQ(GoldOf(Await(game.manager.Get(true))), 800);
 }
 
+TEST(InProcessGateway, ALoginThatFindsNoOneOrSeveralFailsWithTheirOwnErrors) {
+    using Response = AuthorizeRpc::Response;
+    const struct {
+        Response answer;
+        ErrorCode code;
+        const char* message;
+    } cases[] = {
+        {Response{}, ErrorCode::PlayerNotFound, "Player not found."},
+        {Response{.Ambiguous = AuthorizeRpc::AmbiguousResponse()}, ErrorCode::AuthAmbiguousPlayers,
+         "Ambiguous players were found."},
+        {Response{.Authorized = TestKitGatewayTransportOptions::AuthResponseFor(PlayerId("p")).Authorized,
+                  .Ambiguous = AuthorizeRpc::AmbiguousResponse()},
+         ErrorCode::InternalError, "Unexpected authorization result."},
+    };
+    for (const auto& [answer, code, message] : cases) {
+        SCOPED_TRACE(message);
+        InProcess game({.ConnectionTime = {}, .LagTime = {}, .AuthResponse = answer});
+        try {
+            Await(game.manager.Auth({GoogleAuthFactor("account")}));
+            ADD_FAILURE() << "logged in";
+        } catch (const MetaEngineException& error) {
+            EXPECT_EQ(error.ErrorCode(), code);
+            EXPECT_EQ(error.Message(), message);
+            EXPECT_EQ(code == ErrorCode::AuthAmbiguousPlayers,
+                      dynamic_cast<const AuthAmbiguousPlayersException*>(&error) != nullptr);
+        }
+        EXPECT_THROW(Await(game.manager.Reconnect()), MetaEngineException);
+    }
+}
+
 TEST(InProcessGateway, ARepeatedCreationGivesTheSameLobbyAndAnyOtherFails) {
     InProcess game;
     Await(game.manager.Auth({}));

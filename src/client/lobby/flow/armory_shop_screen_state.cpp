@@ -1,5 +1,6 @@
 #include "client/lobby/flow/armory_shop_screen_state.h"
 
+#include "base/overloaded.h"
 #include "client/core/localization/localization_extensions.h"
 #include "client/core/locked_content.h"
 #include "client/gui/core/gui_manager_companion.h"
@@ -172,16 +173,25 @@ int BaseArmoryShopScreenState::GetIndexOfItem(const std::string& id) const {
 std::pair<bool, std::string> GetArmoryLockedStatus(const Model::Requirements& requirements,
                                                    const Model::AccountProgression& progression,
                                                    const ILocalizationManager& texts) {
+    // Every kind is named, so that a kind added to the requirements does not build until the armory knows how to show
+    // it; the configuration refuses a kind that it does not know when it is read.
+    const Overloaded lockOf{
+        [&](const Model::AccountLevelRequirement& level) -> Maybe<std::string> {
+            return level.IsLocked(progression) ? texts.GetTranslate("armory_shop_unlock_instruction_account_level")
+                                               : Maybe<std::string>();
+        },
+        [&](const Model::FactionLevelRequirement& faction) -> Maybe<std::string> {
+            return faction.IsLocked(progression)
+                       ? texts.GetTranslate("armory_shop_unlock_instruction_faction_level",
+                                            LocalizationExtensions::GetFactionName(texts, faction.Faction))
+                       : Maybe<std::string>();
+        },
+        // A price is shown beside the item, not as its lock.
+        [](const Model::PriceRequirement&) { return Maybe<std::string>(); },
+    };
     for (const Model::Requirement& requirement : requirements.Entries) {
-        if (const auto* level = std::get_if<Model::AccountLevelRequirement>(&requirement)) {
-            if (level->IsLocked(progression)) {
-                return {true, texts.GetTranslate("armory_shop_unlock_instruction_account_level")};
-            }
-        } else if (const auto* faction = std::get_if<Model::FactionLevelRequirement>(&requirement)) {
-            if (faction->IsLocked(progression)) {
-                return {true, texts.GetTranslate("armory_shop_unlock_instruction_faction_level",
-                                                 LocalizationExtensions::GetFactionName(texts, faction->Faction))};
-            }
+        if (Maybe<std::string> instruction = std::visit(lockOf, requirement)) {
+            return {true, *std::move(instruction)};
         }
     }
     return {false, ""};

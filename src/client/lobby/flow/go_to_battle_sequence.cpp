@@ -7,6 +7,7 @@
 #include "client/lobby/flow/faction_view_service.h"
 #include "client/lobby/flow/hangar_drop_team_overview_state.h"
 #include "client/lobby/flow/hangar_model.h"
+#include "client/lobby/flow/hangar_overview_selected_character_state.h"
 #include "client/lobby/flow/lobby_fsm.h"
 #include "client/lobby/flow/non_assigned_slot_utils.h"
 #include "client/meta/player_queries.h"
@@ -150,17 +151,24 @@ GuiControllerNonAllSlotsAssignedDialog& GoToBattleStepCheckSlots::OpenSlotsDialo
     return dialog;
 }
 
-void GoToBattleStepCheckSlots::GoToDropTeam(Maybe<Model::SlotNumber> slot) {
+void GoToBattleStepCheckSlots::GoToDropTeam() {
     _hangarModel.SetupInitialState<HangarDropTeamOverviewState>();
-    if (slot) {
-        const Maybe<Engine::ItemId> character =
-            _playerManager.PlayerState()
-                .DropTeams.GetSlot(_factionService.CurrentFaction().Value(), slot->Index())
-                .TryGetEquipment();
-        if (character) {
-            _hangarModel.ChangeSelectedCharacter(*slot, *character);
-        }
+    CloseDialog();
+    _lobbyFsm.ToState(LobbyStateId::HangarState);
+}
+
+void GoToBattleStepCheckSlots::GoToCharacter(Model::SlotNumber slot) {
+    const Maybe<Engine::ItemId> character =
+        _playerManager.PlayerState()
+            .DropTeams.GetSlot(_factionService.CurrentFaction().Value(), slot.Index())
+            .TryGetEquipment();
+    if (!character) {
+        // The robot left its slot while the dialog was open: the drop team is where it can be put back.
+        GoToDropTeam();
+        return;
     }
+    _hangarModel.ChangeSelectedCharacter(slot, *character);
+    _hangarModel.SetupInitialState<HangarOverviewSelectedCharacterState>();
     CloseDialog();
     _lobbyFsm.ToState(LobbyStateId::HangarState);
 }
@@ -189,7 +197,7 @@ GoToBattleStepResult GoToBattleStepCheckNonAssignedWeapons::Execute() {
         return GoToBattleStepResult::Continue;
     }
     GuiControllerNonAllSlotsAssignedDialog& dialog =
-        OpenSlotsDialog([this] { GoToDropTeam(_dialog->CharacterSlot()); });
+        OpenSlotsDialog([this] { GoToCharacter(_dialog->CharacterSlot()); });
     dialog.SetupEmptyWeaponSlotOnCharacter(*characterSlot, *weaponSlot);
     dialog.SetDescriptionKey(EmptyWeaponSlotsDescriptionKey);
     return GoToBattleStepResult::Wait;

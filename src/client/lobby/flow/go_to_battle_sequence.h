@@ -146,8 +146,10 @@ protected:
     Maybe<GoToBattleStepResult> Pending() const;
     /// The dialog, with its button to the battle already bound; `toSlots` runs on the other button.
     GuiControllerNonAllSlotsAssignedDialog& OpenSlotsDialog(std::function<void()> toSlots);
-    /// Closes the dialog for the drop team in the hangar, with the robot of `slot` selected when it has one.
-    void GoToDropTeam(Maybe<Model::SlotNumber> slot = {});
+    /// Closes the dialog for the hangar's drop-team overview.
+    void GoToDropTeam();
+    /// Closes the dialog for the hangar's overview of the robot in `slot`.
+    void GoToCharacter(Model::SlotNumber slot);
 
     IPlayerManagerHighLevel& _playerManager;
     FactionViewService& _factionService;

@@ -21,10 +21,12 @@
 #include "client/lobby/shops/subscription_expired.h"
 #include "client/meta/player_providers.h"
 #include "client/meta/player_queries.h"
+#include "client/meta/subscription_calendar_extensions.h"
 #include "client/scene/camera_manager.h"
 #include "client/screens/currencies.h"
 #include "client/screens/quest_content_part.h"
 #include "client/screens/quest_queries.h"
+#include "client/screens/quest_tab.h"
 #include "client/screens/reward_screens_queue.h"
 #include "meta_model/economy/lumo_player.h"
 
@@ -91,13 +93,38 @@ void MainScreenState::CreateMainScreen() {
     _subscriptions.ListenEvent(quests.OnMainQuestClick, [this] { HandleMainQuestClick(); });
 
     GuiControllerWeeklyCalendarWidget& calendar = _mainScreen->WeeklyCalendarWidget();
-    calendar.SetVisible(!PlayerManagerExtensions::Config(_playerManager).WeeklyCalendars.empty() &&
-                        ResolveLobby<ILockedContentManager>().IsUnlocked(LockableContent::WeeklyCalendar) &&
-                        LobbyMachine().Has(LobbyStateId::WeeklyCalendarState));
+    calendar.SetVisible(IsCalendarAvailable() && LobbyMachine().Has(LobbyStateId::WeeklyCalendarState));
     _subscriptions.ListenEvent(calendar.OnWeeklyCalendarClick, [this] {
         ChangeState(LobbyStateId::WeeklyCalendarState,
                     WeeklyCalendarOpenData::GuaranteeShowScreen(LobbyStateId::MainScreenState));
     });
+    StartCalendarUpdate();
+}
+
+bool MainScreenState::IsCalendarAvailable() {
+    return !PlayerManagerExtensions::Config(_playerManager).WeeklyCalendars.empty() &&
+           ResolveLobby<ILockedContentManager>().IsUnlocked(LockableContent::WeeklyCalendar);
+}
+
+void MainScreenState::StartCalendarUpdate() {
+    Processes().UnregisterIEnumerateProcessor(std::exchange(_calendarUpdateProcess, nullptr));
+    if (IsCalendarAvailable()) {
+        _calendarUpdateProcess = Processes().Register(CalendarUpdateProcess());
+    }
+}
+
+// Reloads the player each time a calendar's day ends, so that the widget and the pop-ups see the new day. It ends when
+// no calendar will move any more. A refused reload has been reported by the facade; the next wait follows all the same.
+Routine MainScreenState::CalendarUpdateProcess() {
+    while (const Maybe<TimeSpan> untilUpdate =
+               SubscriptionCalendarExtensions::GetTimeSpanToUpdateCalendars(_playerManager)) {
+        // A moment past the turn of the day, so that the server has turned it too.
+        co_yield RoutineSystemWaitForSeconds(untilUpdate->TotalSeconds() + 0.25);
+        // A command on its way (the player's, say) goes first: the facade runs one request at a time.
+        co_yield PlayerManagerExtensions::WaitForTurn(_playerManager);
+        co_yield WaitWithRoutine(_playerManager.Get(true));
+    }
+    _calendarUpdateProcess = nullptr;
 }
 
 // The main quest: of the quests under way or to collect, the first by priority; those for subscribers only with the
@@ -125,7 +152,13 @@ void MainScreenState::HandleMainQuestClick() {
         return;
     }
     if (_mainQuest->State() == Model::QuestState::CanCollect) {
-        ChangeStateIfRegistered(LobbyStateId::QuestScreenState);
+        if (LobbyMachine().Has(LobbyStateId::QuestScreenState)) {
+            const Maybe<Model::PlayerQuestGroup> group =
+                QuestsManagerExtensions::GetQuestGroup(_playerManager.PlayerState().QuestsManager, *_mainQuest);
+            ChangeState(LobbyStateId::QuestScreenState,
+                        group ? Maybe<QuestTab>(QuestTabExtensions::ToQuestTab(group->QuestType()))
+                              : Maybe<QuestTab>());
+        }
         return;
     }
     const QuestRedirectInfo redirect = PlayerQuestExtensions::GetStateForRedirect(*_mainQuest);
@@ -229,10 +262,10 @@ Routine MainScreenState::PopUpsShowProcess() {
     const auto offersShown = std::make_shared<bool>(false);
     co_yield offers.TryShowOfferScreen(offersShown);
     if (*offersShown) {
-        // The pop-up's prices may send the player for currency: the balances stand above it, as the main screen
-        // shows them, until it closes.
+        // The pop-up's prices may send the player for currency: the balances stand on the pop-up's layer, opened
+        // after it and so above it, until it closes. The settings are left for the main screen's own balances.
         auto& currencies = ResolveLobby<CurrenciesViewService>();
-        currencies.Show({.Layer = UILayers::PostDialog, .ShowAddButton = true, .ShowSettingsButton = true});
+        currencies.Show({.Layer = UILayers::Dialog, .ShowAddButton = true, .ShowSettingsButton = false});
         _offersPopUpSubscriptions.ListenEvent(offers.OnCloseOfferScreen, [this, &currencies] {
             _offersPopUpSubscriptions.Unsubscribe();
             currencies.Close();
@@ -261,6 +294,7 @@ void MainScreenState::CustomExit() {
     _offersPopUpSubscriptions.Unsubscribe();
     _viewLobbyMenuStates.Dispose();
     _popUpsShowProcess = nullptr;
+    _calendarUpdateProcess = nullptr;
 }
 
 } // namespace Qel::Lumo::Client

@@ -46,6 +46,9 @@ private:
     void CloseDropTeamSelection();
     void UpdateAvailability();
     Routine PopUpsShowProcess();
+    bool IsCalendarAvailable();
+    void StartCalendarUpdate();
+    Routine CalendarUpdateProcess();
 
     IPlayerManagerHighLevel& _playerManager;
     ILobbyMenuStates& _viewLobbyMenuStates;
@@ -57,6 +60,7 @@ private:
     GuiControllerMainScreen* _mainScreen = nullptr;
     std::shared_ptr<GuiControllerDropTeamSelectionDialog> _dropteamSelectionDialog;
     RoutineHandle _popUpsShowProcess;
+    RoutineHandle _calendarUpdateProcess;
     Maybe<Model::PlayerQuest> _mainQuest;
 };
 

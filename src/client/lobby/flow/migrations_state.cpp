@@ -7,6 +7,7 @@
 #include "client/gui/core/resources_aggregator.h"
 #include "client/gui/registry/gui_map.h"
 #include "client/lobby/flow/battle_visited_helper.h"
+#include "client/lobby/flow/weekly_calendar_state.h"
 #include "client/meta/player_queries.h"
 #include "client/screens/reward_screens_queue.h"
 #include "meta_model/commands/player_commands.h"
@@ -113,7 +114,9 @@ Routine MigrationsState::ShowProcess() {
     if (App().Resolve<BattleVisitedHelper>().WasInBattleInThisSession && machine.Has(LobbyStateId::HangarState)) {
         ChangeState(LobbyStateId::HangarState);
     } else {
-        ChangeState(LobbyStateId::MainScreenState);
+        // The calendars' gate: it passes on to the main screen at once unless a calendar has something to claim.
+        ChangeState(LobbyStateId::WeeklyCalendarState,
+                    WeeklyCalendarOpenData(false, "", LobbyStateId::MainScreenState));
     }
 }
 

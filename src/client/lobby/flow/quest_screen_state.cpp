@@ -116,8 +116,10 @@ std::vector<QuestTab> QuestScreenState::GetTabs() const {
     return tabs;
 }
 
+// A tab that is not listed is not opened: the screen has no such tab to select. The main screen asks for the tab of its
+// quest's group, which a player without the further quest types does not have.
 QuestTab QuestScreenState::GetStartTab(const std::vector<QuestTab>& tabs) const {
-    if (StateData) {
+    if (StateData && std::ranges::find(tabs, *StateData) != tabs.end()) {
         return *StateData;
     }
     const SharedPlayer player = _playerManager.SharedPlayerState();

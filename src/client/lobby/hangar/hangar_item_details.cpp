@@ -126,15 +126,11 @@ void GuiControllerParamsComponent::SyncParams(const Model::UpgradableItemDescrip
     }
 }
 
-// Whole numbers are grouped as the screens group every amount: 20 000.
+// A parameter is written plainly, without digit groups: 1250000, unlike the amounts of prices and balances.
 std::string GuiControllerParamsComponent::GetCustomValueText(const ParameterView& parameterDescription,
                                                              const Engine::BundleValue& value) {
     if (value.If<std::int32_t>() || value.If<std::int64_t>() || value.If<double>()) {
-        const double rounded = Round(value.AsDouble(), parameterDescription.decimalPlaces);
-        if (rounded == std::trunc(rounded) && std::abs(rounded) < std::numeric_limits<int>::max()) {
-            return NumbersFormatter::ToStringWithSpaces(static_cast<int>(rounded));
-        }
-        return Format("{0}", rounded);
+        return Format("{0}", Round(value.AsDouble(), parameterDescription.decimalPlaces));
     }
     if (const auto* text = value.If<std::string>()) {
         return *text;

@@ -58,8 +58,8 @@ typename T::Response HttpClient::Post(std::string_view route, const typename T::
 }
 
 Authorized HttpClient::AuthSync(const AuthFactors& authFactors, bool createNewProfileIfNotFound) const {
-    return ToModel(
-        Post<AuthorizeRpc>("/client/auth/authorize", {ToDto(authFactors), createNewProfileIfNotFound}, nullptr));
+    return RequireAuthorized(ToModel(
+        Post<AuthorizeRpc>("/client/auth/authorize", {ToDto(authFactors), createNewProfileIfNotFound}, nullptr)));
 }
 
 GetPlayerResult HttpClient::GetPlayerSync(const AuthTokenEncrypted& authToken) const {

@@ -23,7 +23,8 @@ Maybe<AuthTokenEncrypted> PlayerApi::AuthToken() const {
 }
 
 Task<Authorized> PlayerApi::Auth(AuthFactors authFactors, bool createNewProfileIfNotFound) {
-    Authorized authorized = ToModel(co_await Send<AuthorizeRpc>({ToDto(authFactors), createNewProfileIfNotFound}));
+    Authorized authorized =
+        RequireAuthorized(ToModel(co_await Send<AuthorizeRpc>({ToDto(authFactors), createNewProfileIfNotFound})));
     const std::scoped_lock lock(_mutex);
     _authorizedPlayerId = authorized.PlayerId;
     _authToken = authorized.AuthToken;

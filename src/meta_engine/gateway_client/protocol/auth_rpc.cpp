@@ -51,12 +51,28 @@ AuthorizeRpc::Response ToDto(const AuthResult& result) {
     return response;
 }
 
-Authorized ToModel(const AuthorizeRpc::Response& response) {
-    if (!response.Authorized) {
+AuthResult ToModel(const AuthorizeRpc::Response& response) {
+    if (response.Authorized && response.Ambiguous) {
         throw MetaEngineException("Unexpected authorization result.");
     }
+    if (response.Ambiguous) {
+        return AmbiguousPlayers();
+    }
+    if (!response.Authorized) {
+        return PlayerNotFound();
+    }
     const auto& [playerId, token, usedFactors] = *response.Authorized;
-    return {PlayerId(playerId), {token}, ToModel(usedFactors)};
+    return Authorized{PlayerId(playerId), {token}, ToModel(usedFactors)};
+}
+
+Authorized RequireAuthorized(AuthResult result) {
+    if (std::holds_alternative<PlayerNotFound>(result)) {
+        throw MetaEngineException(ErrorCode::PlayerNotFound, "Player not found.");
+    }
+    if (auto* ambiguous = std::get_if<AmbiguousPlayers>(&result)) {
+        throw AuthAmbiguousPlayersException(std::move(ambiguous->Players));
+    }
+    return std::get<Authorized>(std::move(result));
 }
 
 } // namespace Qel::Meta::Engine

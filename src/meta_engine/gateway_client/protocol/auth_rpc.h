@@ -81,7 +81,9 @@ std::vector<AuthorizeRpc::AuthFactor> ToDto(const AuthFactors& factors);
 AuthFactors ToModel(const std::vector<AuthorizeRpc::AuthFactor>& factors);
 
 AuthorizeRpc::Response ToDto(const AuthResult& result);
-/// Throws unless the answer authorises a player.
-Authorized ToModel(const AuthorizeRpc::Response& response);
+/// An answer with neither part is "no player"; one with both parts is malformed and throws.
+AuthResult ToModel(const AuthorizeRpc::Response& response);
+/// The authorised player of `result`; "no player" and "several players" throw the errors that a login waits for.
+Authorized RequireAuthorized(AuthResult result);
 
 } // namespace Qel::Meta::Engine

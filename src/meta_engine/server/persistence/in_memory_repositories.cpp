@@ -103,6 +103,12 @@ private:
 };
 
 class InMemoryGameConfigRepository final : public IGameConfigRepository {
+public:
+    std::vector<GameConfigHistoryEntry> GetHistory() override {
+        throw NotImplementedException("The configurations in memory have no stored size.");
+    }
+
+private:
     Maybe<Version> CurrentVersion() override { return _history.empty() ? Maybe<Version>() : _history.back().Version; }
     Maybe<GameConfig> FindConfig(Version version) override { return FindBy(_configs, version); }
     Maybe<GameConfigSources> FindParts(Version version) override { return FindBy(_parts, version); }

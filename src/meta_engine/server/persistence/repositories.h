@@ -82,6 +82,16 @@ struct GameConfigChangeSet {
     std::vector<GameConfigPartAction> Actions;
 };
 
+/// One stored version of the configuration, summed up.
+struct GameConfigHistoryEntry {
+    DateTime CreatedAt;
+    Engine::Version Version;
+    std::string Author;
+    std::int32_t BlueprintsCount = 0;
+    /// Bytes, as the version is stored.
+    std::int32_t Size = 0;
+};
+
 struct GameConfigHistoryEntryV2 {
     struct Part {
         std::string Name;
@@ -112,6 +122,8 @@ public:
     Maybe<Versioned<GameConfigWithParts>> FindCurrentGameConfigWithParts();
     /// The name ignores case.
     GameConfigPart GetPart(std::string_view partName, Version partVersion);
+    /// Oldest first. A store that keeps no sizes throws `NotImplementedException`.
+    virtual std::vector<GameConfigHistoryEntry> GetHistory() = 0;
     /// Newest first. Pages count from 0.
     GameConfigHistoryPage GetHistoryV2(int pageNumber, int pageSize);
 
