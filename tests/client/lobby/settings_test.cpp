@@ -122,6 +122,37 @@ TEST_F(Settings, AWindowOfASizeWithoutAModeShowsItsSize) {
     EXPECT_EQ(dropdown.Value(), 2);
 }
 
+// Full screen grows the window to the display a frame or more after the click, as a window manager may resize it at
+// any time: the dropdown then names the size that the window has, and asks nothing.
+TEST_F(Settings, AWindowThatChangesSizeByItselfIsNamedWithoutAQuestion) {
+    Start();
+    OpenSettings();
+    EXPECT_TRUE(Service<ManagerPlayerSettings>().IsFullScreen()) << "a new player plays full screen";
+    EXPECT_TRUE(Screen().IsFullScreen()) << "from the first start on";
+    Screen().SetSupportedModes({{.width = 1280, .height = 720}, {.width = 1920, .height = 1080}});
+    Testing::UiDriver(World(), [this] { game->Frame(FrameSeconds, false); })
+        .Click(*View(GuiMap::SettingsScreen)->FindDescendant("FullScreen")->FindDescendant("Switch"));
+    RunFor(0.2F);
+    EXPECT_FALSE(Screen().IsFullScreen());
+    Screen().SetMode({.width = 1000, .height = 600});
+    RunFor(0.2F);
+    const auto& dropdown = Control<Dropdown>(GuiMap::SettingsScreen, "Resolution/Dropdown");
+    EXPECT_EQ(dropdown.Options().at(static_cast<std::size_t>(dropdown.Value())), "1000x600");
+    EXPECT_EQ(State().ConfirmationDialog(), nullptr);
+
+    // A size that the player chose stays named while the question waits; the window manager may have its say.
+    ChooseResolution({1920, 1080});
+    RunFor(0.1F);
+    Screen().SetMode({.width = 1900, .height = 1000});
+    RunFor(0.2F);
+    ASSERT_NE(State().ConfirmationDialog(), nullptr);
+    EXPECT_EQ(dropdown.Options().at(static_cast<std::size_t>(dropdown.Value())), "1920x1080");
+    Click(GuiMap::SettingsConfirmScreen, "Keep");
+    RunFor(0.2F);
+    EXPECT_EQ(Service<ManagerPlayerSettings>().ScreenResolution(), (Resolution{1900, 1000}));
+    EXPECT_EQ(dropdown.Options().at(static_cast<std::size_t>(dropdown.Value())), "1900x1000");
+}
+
 TEST_F(Settings, LeavingWithTheQuestionOpenGoesBackToTheOldResolution) {
     Start();
     OpenSettings();
