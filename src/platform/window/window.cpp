@@ -146,7 +146,8 @@ Window::Video::~Video() {
 }
 
 Window::Window(const WindowOptions& options)
-    : _video(options.hidden), _window(nullptr, Sdl().DestroyWindow), _context(nullptr, Sdl().GL_DeleteContext) {
+    : _video(options.hidden), _window(nullptr, Sdl().DestroyWindow), _context(nullptr, Sdl().GL_DeleteContext),
+      _isHidden(options.hidden) {
     Sdl().GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     Sdl().GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     Sdl().GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
@@ -284,7 +285,8 @@ DisplayMode Window::Mode() const {
 void Window::SetMode(DisplayMode mode) {
     const int display = Sdl().GetWindowDisplayIndex(_window.get());
     const bool isFullScreen = (Sdl().GetWindowFlags(_window.get()) & SDL_WINDOW_FULLSCREEN) != 0;
-    if (mode.fullScreen) {
+    // A window that nobody sees has no display to cover: its picture keeps the size asked for.
+    if (mode.fullScreen && !_isHidden) {
         SDL_Rect bounds{};
         if (!isFullScreen && Sdl().GetDisplayBounds(display, &bounds) == 0) {
             Sdl().SetWindowPosition(_window.get(), bounds.x, bounds.y);

@@ -1,5 +1,6 @@
 #include "client/app/states/lobby_state.h"
 #include "client/core/localization/localization_manager.h"
+#include "client/core/settings/game_quality.h"
 #include "client/core/settings/player_settings.h"
 #include "client/gui/registry/gui_map.h"
 #include "client/lobby/flow/lobby_fsm.h"
@@ -197,6 +198,26 @@ TEST_F(Settings, AConfirmedResolutionAndANewVolumeOutliveARestart) {
     EXPECT_EQ(State().Screen()->ViewModel().Get<ModelComponentDropdown>("resolutionDropDown").Text.Value(),
               Maybe<std::string>(SettingsScreenTexts::ResolutionText(other)));
     EXPECT_FLOAT_EQ(Control<Slider>(GuiMap::SettingsScreen, "Volume/Slider").Value(), 0.125F);
+}
+
+// The button's text says what it does: the quality, which the player chose for this machine, stays.
+TEST_F(Settings, ResetGivesBackTheDefaultsButTheQualityAndReportsOnlyWhatChanged) {
+    Start();
+    OpenSettings();
+    auto& quality = World().Get<GameQualityManager>();
+    quality.SetQualityLevel(GameQualityManager::QualityMid);
+    Control<Slider>(GuiMap::SettingsScreen, "Volume/Slider").SetValue(0.5F);
+    Service<ManagerPlayerSettings>().SetManualTargetLock(true);
+    RunFor(0.2F);
+    analytics->events.clear();
+    Click(GuiMap::SettingsScreen, "Reset");
+    RunFor(0.2F);
+    EXPECT_FLOAT_EQ(Service<ManagerPlayerSettings>().SoundVolume(), 1);
+    EXPECT_FALSE(Service<ManagerPlayerSettings>().ManualTargetLock());
+    EXPECT_EQ(quality.GetQualityLevel(), GameQualityManager::QualityMid);
+    EXPECT_EQ(analytics->Values("settings_changed", "setting"), (std::vector<std::string>{"sound_volume"}));
+    EXPECT_EQ(State().ConfirmationDialog(), nullptr) << "the screen was at the default resolution already";
+    EXPECT_NE(TextsOf(*View(GuiMap::SettingsScreen)).find("Reset all but quality"), std::string::npos);
 }
 
 TEST(SettingsScreenTexts, RoundHalfToEvenAndWriteAPoint) {
