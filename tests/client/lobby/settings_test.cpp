@@ -131,8 +131,9 @@ TEST_F(Settings, AWindowThatChangesSizeByItselfIsNamedWithoutAQuestion) {
     EXPECT_TRUE(Service<ManagerPlayerSettings>().IsFullScreen()) << "a new player plays full screen";
     EXPECT_TRUE(Screen().IsFullScreen()) << "from the first start on";
     Screen().SetSupportedModes({{.width = 1280, .height = 720}, {.width = 1920, .height = 1080}});
-    Testing::UiDriver(World(), [this] { game->Frame(FrameSeconds, false); })
-        .Click(*View(GuiMap::SettingsScreen)->FindDescendant("FullScreen")->FindDescendant("Switch"));
+    Testing::UiDriver(World(), [this] {
+        game->Frame(FrameSeconds, false);
+    }).Click(*View(GuiMap::SettingsScreen)->FindDescendant("FullScreen")->FindDescendant("Switch"));
     RunFor(0.2F);
     EXPECT_FALSE(Screen().IsFullScreen());
     Screen().SetMode({.width = 1000, .height = 600});

@@ -48,9 +48,9 @@ protected:
     }
 
     void PressFullScreen() {
-        ASSERT_NO_FATAL_FAILURE(Press(GuiMap::SettingsScreen, *View(GuiMap::SettingsScreen)
-                                                                   ->FindDescendant("FullScreen")
-                                                                   ->FindDescendant("Switch")));
+        ASSERT_NO_FATAL_FAILURE(
+            Press(GuiMap::SettingsScreen,
+                  *View(GuiMap::SettingsScreen)->FindDescendant("FullScreen")->FindDescendant("Switch")));
     }
 
     std::string Named() {

@@ -6,11 +6,11 @@
 #include <filesystem>
 #include <thread>
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
-#include <fcntl.h>
 #include <unistd.h>
 
 namespace Qel::Testing {
@@ -25,7 +25,8 @@ struct WindowGeometry {
     /// Of the first window whose name has that text; all zero when there is none.
     static WindowGeometry Of(const std::string& name) {
         WindowGeometry geometry;
-        FILE* output = popen(("xdotool search --name '" + name + "' getwindowgeometry --shell 2>/dev/null").c_str(), "r");
+        FILE* output =
+            popen(("xdotool search --name '" + name + "' getwindowgeometry --shell 2>/dev/null").c_str(), "r");
         if (output == nullptr) {
             return geometry;
         }
@@ -94,8 +95,7 @@ private:
         posix_spawn_file_actions_init(&quiet);
         posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
         posix_spawn_file_actions_adddup2(&quiet, 1, 2);
-        EXPECT_EQ(posix_spawnp(&_windowManager, "openbox", &quiet, nullptr, const_cast<char**>(arguments), environ),
-                  0);
+        EXPECT_EQ(posix_spawnp(&_windowManager, "openbox", &quiet, nullptr, const_cast<char**>(arguments), environ), 0);
         posix_spawn_file_actions_destroy(&quiet);
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
         while (!std::filesystem::exists(started) && std::chrono::steady_clock::now() < deadline) {

@@ -46,8 +46,8 @@ TEST_P(Modes, ThePictureIsLaidOutForTheWindowThatShowsAndFullScreenCoversTheDisp
     });
     for (const Case& step : cases) {
         const Testing::WindowGeometry real = Settle(step.request);
-        const std::string request = Format("{0}x{1} full screen {2}", step.request.width, step.request.height,
-                                           step.request.fullScreen);
+        const std::string request =
+            Format("{0}x{1} full screen {2}", step.request.width, step.request.height, step.request.fullScreen);
         EXPECT_EQ(Drawn(), (Vector2{static_cast<float>(real.width), static_cast<float>(real.height)})) << request;
         EXPECT_EQ(display.GetWindow().Mode(), step.window) << request;
         EXPECT_TRUE(real.LiesOn(3840, 2160))
