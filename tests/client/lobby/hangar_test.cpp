@@ -1,6 +1,7 @@
 #include "client/app/lobby_container.h"
 #include "client/app/states/lobby_state.h"
 #include "client/battle/combat_views/sounds/sound_map.h"
+#include "client/battle/movement_views/meta_weapon_slot_component.h"
 #include "client/core/settings/view_settings.h"
 #include "client/gui/binding/componented_view.h"
 #include "client/gui/binding/model_components.h"
@@ -20,6 +21,7 @@
 #include "meta_model/commands/hangar_commands.h"
 #include "meta_model/economy/lumo_player.h"
 #include "platform/graphics/camera.h"
+#include "platform/graphics/renderable.h"
 #include "platform/graphics/virtual_camera.h"
 #include "platform/scene/scene_world.h"
 #include "platform/support/ui_driver.h"
@@ -140,6 +142,33 @@ TEST_F(Hangar, StandsTheDropTeamOnItsPadsWithTheirWeaponsAndATitleOverEach) {
     EXPECT_EQ(titlesShown, static_cast<int>(slots.size()));
     EXPECT_EQ(ScreenModel().Get<ModelComponentText>("battleButtonText").TextOrEmpty(), "To battle");
     EXPECT_TRUE(ScreenModel().Get<ModelComponentBool>("battleButtonInteractable").Value.Value());
+}
+
+// Choosing a weapon frames its slot with the slot's camera: from outside every robot on the pads, the robots beside
+// it included, and with the mount in sight.
+TEST_F(Hangar, EachWeaponSlotsCameraSeesItsMountFromOutsideEveryRobot) {
+    Start();
+    EnterHangar();
+    std::vector<const Renderable*> parts;
+    for (const auto& [number, entity] : Views().Entities()) {
+        std::ranges::copy(entity->Object().FindAllInChildren<Renderable>(), std::back_inserter(parts));
+    }
+    int cameras = 0;
+    for (const auto& [number, entity] : Views().Entities()) {
+        for (const MetaWeaponSlotComponent* slot : entity->Object().FindAllInChildren<MetaWeaponSlotComponent>()) {
+            ASSERT_TRUE(slot->overviewCamera) << entity->Object().Name() << " " << slot->number;
+            const SceneObject& camera = slot->overviewCamera->Object();
+            ++cameras;
+            for (const Renderable* part : parts) {
+                EXPECT_FALSE(part->WorldBounds().Contains(camera.Position()))
+                    << "the camera of " << entity->Object().Name() << "'s slot " << slot->number << " is in "
+                    << part->Object().Path();
+            }
+            EXPECT_LT(Angle(camera.Forward(), slot->mountPoint->Position() - camera.Position()),
+                      slot->overviewCamera->lens.fieldOfView / 2);
+        }
+    }
+    EXPECT_GT(cameras, 10);
 }
 
 TEST_F(Hangar, TheFirstSlotForSaleShowsItsPriceInTheColourOfTheWalletAndIsBoughtByAClick) {
