@@ -6,6 +6,7 @@
 #include "client/lobby/flow/lobby_fsm.h"
 #include "client/lobby/flow/screen_settings_state.h"
 #include "client/lobby/main/settings_screen.h"
+#include "client/support/gui_stage.h"
 #include "client/support/running_game.h"
 #include "platform/assets/assets.h"
 #include "platform/input/screen.h"
@@ -270,6 +271,7 @@ TEST_F(Settings, ASecondLanguageChangesEveryTextOnTheOpenScreen) {
     EXPECT_GT(changed, 10);
     EXPECT_NE(std::ranges::find(shown, "Einstellungen"), shown.end()) << "the title";
     EXPECT_NE(std::ranges::find(shown, "Deutsch"), shown.end()) << "the language";
+    EXPECT_THAT(MisfitTexts(*View(GuiMap::SettingsScreen)), testing::IsEmpty()) << "the longer words fit too";
 }
 
 } // namespace
