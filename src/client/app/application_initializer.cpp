@@ -54,12 +54,12 @@ void ApplicationInitializer::BeginStart() {
     if (_di.Resolve<LaunchOptions>().acceptsTerms) {
         device.SetGdprAccept(true);
     }
-    // The resolution that the player confirmed comes back at every start.
-    if (device.HasScreenResolution()) {
-        const Resolution resolution = device.ScreenResolution();
-        _world.Get<Screen>().RequestMode(
-            {.width = resolution.x, .height = resolution.y, .fullScreen = device.IsFullScreen()});
-    }
+    // The resolution that the player confirmed comes back at every start, and so does full screen, which a new player
+    // starts in.
+    auto& screen = _world.Get<Screen>();
+    const Resolution resolution =
+        device.HasScreenResolution() ? device.ScreenResolution() : Resolution{screen.Width(), screen.Height()};
+    screen.RequestMode({.width = resolution.x, .height = resolution.y, .fullScreen = device.IsFullScreen()});
     _mobileAnalyticsStart = MobileAnalyticsModule::Initialize(_world.Get<MobileServices>().analytics, device.Id(),
                                                               _isMobileAnalyticsInitialized);
 }

@@ -31,10 +31,18 @@ void ObstacleAvoidanceCameraBehaviour::Describe(Fields& fields) {
 
 void ObstacleAvoidanceCameraBehaviour::Execute(const CameraReferences& rig, Vector3 pivot, Vector3 lookAtPoint,
                                                float cameraDistance, float deltaTime) {
-    const std::optional<Vector3> swept = SphereCastObstaclesLogic(pivot, lookAtPoint);
+    std::optional<Vector3> swept = SphereCastObstaclesLogic(pivot, lookAtPoint);
+    // The sweep keeps clear the line of sight where it crosses the robot's plane, which runs above the robot: a roof's
+    // edge or a barrier below it can still hide the robot. Then the camera comes in along the line from the robot, as
+    // when the probe touches something.
+    if (swept && World().Get<PhysicsWorld>().Linecast(pivot, *swept, _layerMask, Triggers::Ignore)) {
+        swept.reset();
+    }
     Vector3 wanted = swept ? *swept : LineCastLogic(pivot);
-    if (!CameraInsideCollider(rig, lookAtPoint, cameraDistance)) {
-        const Vector3 current = rig.finalCameraRoot->Position();
+    // Like a camera inside a wall, one that a wall hides the robot from goes to its place at once.
+    const Vector3 current = rig.finalCameraRoot->Position();
+    if (!CameraInsideCollider(rig, lookAtPoint, cameraDistance) &&
+        !World().Get<PhysicsWorld>().Linecast(pivot, current, _layerMask, Triggers::Ignore)) {
         wanted = Lerp(current, wanted, _speedBehaviour.Evaluate(Distance(current, wanted)) * deltaTime);
     }
     rig.finalCameraRoot->SetPosition(wanted);

@@ -50,6 +50,7 @@ public:
     /// Asks the window to change; it takes the request before the next frame.
     void RequestMode(DisplayMode mode) { _request = mode; }
     std::optional<DisplayMode> TakeRequest() { return std::exchange(_request, std::nullopt); }
+    bool HasRequest() const { return _request.has_value(); }
 
 private:
     DisplayMode _mode{1920, 1080};

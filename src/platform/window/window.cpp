@@ -30,6 +30,7 @@ struct VideoCalls {
     QEL_VIDEO_CALL(GL_SwapWindow);
     QEL_VIDEO_CALL(GetCurrentVideoDriver);
     QEL_VIDEO_CALL(GetDesktopDisplayMode);
+    QEL_VIDEO_CALL(GetDisplayBounds);
     QEL_VIDEO_CALL(GetError);
     QEL_VIDEO_CALL(GetRelativeMouseMode);
     QEL_VIDEO_CALL(GetWindowDisplayIndex);
@@ -41,6 +42,7 @@ struct VideoCalls {
     QEL_VIDEO_CALL(SetHint);
     QEL_VIDEO_CALL(SetRelativeMouseMode);
     QEL_VIDEO_CALL(SetWindowFullscreen);
+    QEL_VIDEO_CALL(SetWindowPosition);
     QEL_VIDEO_CALL(SetWindowSize);
     QEL_VIDEO_CALL(ShowCursor);
     QEL_VIDEO_CALL(getenv);
@@ -144,7 +146,8 @@ Window::Video::~Video() {
 }
 
 Window::Window(const WindowOptions& options)
-    : _video(options.hidden), _window(nullptr, Sdl().DestroyWindow), _context(nullptr, Sdl().GL_DeleteContext) {
+    : _video(options.hidden), _window(nullptr, Sdl().DestroyWindow), _context(nullptr, Sdl().GL_DeleteContext),
+      _isHidden(options.hidden) {
     Sdl().GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     Sdl().GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     Sdl().GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
@@ -275,12 +278,32 @@ DisplayMode Window::Mode() const {
             (Sdl().GetWindowFlags(_window.get()) & SDL_WINDOW_FULLSCREEN) != 0};
 }
 
+// Without a window manager nobody acts on the wish for full screen, yet SDL then takes the window for the display's
+// size: the picture would be laid out for a size that the window does not have. So the window first covers the
+// display by itself, which a window manager then makes full screen in its own way; and a window that leaves full
+// screen is set on the display again, where nobody else would move it.
 void Window::SetMode(DisplayMode mode) {
-    const auto units = [&](int pixels) { return static_cast<int>(static_cast<float>(pixels) / PixelsPerUnit()); };
-    Sdl().SetWindowFullscreen(_window.get(), mode.fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-    if (!mode.fullScreen) {
-        Sdl().SetWindowSize(_window.get(), units(mode.width), units(mode.height));
+    const int display = Sdl().GetWindowDisplayIndex(_window.get());
+    const bool isFullScreen = (Sdl().GetWindowFlags(_window.get()) & SDL_WINDOW_FULLSCREEN) != 0;
+    // A window that nobody sees has no display to cover: its picture keeps the size asked for.
+    if (mode.fullScreen && !_isHidden) {
+        SDL_Rect bounds{};
+        if (!isFullScreen && Sdl().GetDisplayBounds(display, &bounds) == 0) {
+            Sdl().SetWindowPosition(_window.get(), bounds.x, bounds.y);
+            Sdl().SetWindowSize(_window.get(), bounds.w, bounds.h);
+        }
+        Sdl().SetWindowFullscreen(_window.get(), SDL_WINDOW_FULLSCREEN_DESKTOP);
+        return;
     }
+    const auto units = [&](int pixels) { return static_cast<int>(static_cast<float>(pixels) / PixelsPerUnit()); };
+    const int width = units(mode.width);
+    const int height = units(mode.height);
+    if (isFullScreen) {
+        Sdl().SetWindowFullscreen(_window.get(), 0);
+    }
+    Sdl().SetWindowSize(_window.get(), width, height);
+    Sdl().SetWindowPosition(_window.get(), static_cast<int>(SDL_WINDOWPOS_CENTERED_DISPLAY(display)),
+                            static_cast<int>(SDL_WINDOWPOS_CENTERED_DISPLAY(display)));
 }
 
 void Window::SetVerticalSync(bool wait) {

@@ -61,6 +61,7 @@ private:
     Video _video;
     std::unique_ptr<SDL_Window, void (*)(SDL_Window*)> _window;
     std::unique_ptr<void, void (*)(void*)> _context;
+    bool _isHidden;
     bool _closeRequested = false;
 };
 

@@ -39,7 +39,7 @@ private:
 class HitScansService {
 public:
     HitScansService(PhysicsWorld& physics, int maxLineCastsBatchSize, int maxSphereCastsBatchSize)
-        : _rays(physics, maxLineCastsBatchSize), _spheres(physics, maxSphereCastsBatchSize) {}
+        : _physics(physics), _rays(physics, maxLineCastsBatchSize), _spheres(physics, maxSphereCastsBatchSize) {}
 
     HitScanHandle ScheduleRaycast(Vector3 from, Vector3 direction, float distance, LayerMask layerMask) {
         return _rays.Schedule({from, direction, distance, 0, layerMask});
@@ -50,12 +50,16 @@ public:
         return _spheres.Schedule({origin, direction, maxDistance, radius, layerMask});
     }
 
+    /// For queries that are answered at once.
+    PhysicsWorld& Physics() { return _physics; }
+
     void ExecuteScheduledCastsAsync() {
         _rays.Dispatch();
         _spheres.Dispatch();
     }
 
 private:
+    PhysicsWorld& _physics;
     HitScanService _rays;
     HitScanService _spheres;
 };

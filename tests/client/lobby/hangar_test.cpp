@@ -1,6 +1,7 @@
 #include "client/app/lobby_container.h"
 #include "client/app/states/lobby_state.h"
 #include "client/battle/combat_views/sounds/sound_map.h"
+#include "client/core/settings/game_quality.h"
 #include "client/core/settings/view_settings.h"
 #include "client/gui/binding/componented_view.h"
 #include "client/gui/binding/model_components.h"
@@ -14,17 +15,21 @@
 #include "client/lobby/shops/currency_shop_view_service.h"
 #include "client/meta/player_queries.h"
 #include "client/scene/camera_manager.h"
+#include "client/scene/meta_weapon_slot_component.h"
 #include "client/support/pictured_game.h"
 #include "client/support/running_battle.h"
 #include "meta_model/commands/cheat_commands.h"
 #include "meta_model/commands/hangar_commands.h"
 #include "meta_model/economy/lumo_player.h"
 #include "platform/graphics/camera.h"
+#include "platform/graphics/graphics.h"
+#include "platform/graphics/renderable.h"
 #include "platform/graphics/virtual_camera.h"
 #include "platform/scene/scene_world.h"
 #include "platform/support/ui_driver.h"
 #include "platform/ui/label.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/window/display.h"
 #include "shared/views/game_layers.h"
 
 namespace Qel::Lumo::Client {
@@ -140,6 +145,82 @@ TEST_F(Hangar, StandsTheDropTeamOnItsPadsWithTheirWeaponsAndATitleOverEach) {
     EXPECT_EQ(titlesShown, static_cast<int>(slots.size()));
     EXPECT_EQ(ScreenModel().Get<ModelComponentText>("battleButtonText").TextOrEmpty(), "To battle");
     EXPECT_TRUE(ScreenModel().Get<ModelComponentBool>("battleButtonInteractable").Value.Value());
+}
+
+// Choosing a weapon frames its slot with the slot's camera: from outside every robot on the pads, the robots beside
+// it included, and with the mount in sight.
+TEST_F(Hangar, EachWeaponSlotsCameraSeesItsMountFromOutsideEveryRobot) {
+    Start();
+    EnterHangar();
+    std::vector<const Renderable*> parts;
+    for (const auto& [number, entity] : Views().Entities()) {
+        std::ranges::copy(entity->Object().FindAllInChildren<Renderable>(), std::back_inserter(parts));
+    }
+    int cameras = 0;
+    for (const auto& [number, entity] : Views().Entities()) {
+        for (const MetaWeaponSlotComponent* slot : entity->Object().FindAllInChildren<MetaWeaponSlotComponent>()) {
+            ASSERT_TRUE(slot->overviewCamera) << entity->Object().Name() << " " << slot->number;
+            const SceneObject& camera = slot->overviewCamera->Object();
+            ++cameras;
+            for (const Renderable* part : parts) {
+                EXPECT_FALSE(part->WorldBounds().Contains(camera.Position()))
+                    << "the camera of " << entity->Object().Name() << "'s slot " << slot->number << " is in "
+                    << part->Object().Path();
+            }
+            EXPECT_LT(Angle(camera.Forward(), slot->mountPoint->Position() - camera.Position()),
+                      slot->overviewCamera->lens.fieldOfView / 2);
+        }
+    }
+    EXPECT_GT(cameras, 10);
+}
+
+// The main screen's view of the drop team in a hidden window: the robots are drawn in their own colours, sand and
+// orange, whatever the quality, which draws other lamps and other effects.
+class HangarPicture : public Hangar {
+protected:
+    HangarPicture() {
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        options.window = WindowOptions{"Lumo", 480, 270, true};
+    }
+
+    /// The average colour, from 0 to 1, of the pixels at the middles of the robots' parts.
+    Vector3 RobotsColour() {
+        RunFor(0.5F);
+        const Bitmap picture = game->GetDisplay()->Photograph();
+        const Camera& camera = *World().Get<Graphics>().ScreenCamera();
+        Vector3 sum;
+        int count = 0;
+        for (const auto& [number, entity] : Views().Entities()) {
+            for (const Renderable* part : entity->Object().FindAllInChildren<Renderable>()) {
+                const Vector3 point = camera.WorldToScreen(part->WorldBounds().center);
+                const int x = static_cast<int>(point.x);
+                const int y = static_cast<int>(point.y);
+                if (point.z > 0 && x >= 0 && y >= 0 && x < picture.size.width && y < picture.size.height) {
+                    const std::size_t at = (static_cast<std::size_t>(y) * picture.size.width + x) * 4;
+                    const auto channel = [&](std::size_t offset) { return picture.bytes[at + offset] / 255.0F; };
+                    sum += Vector3{channel(0), channel(1), channel(2)};
+                    ++count;
+                }
+            }
+        }
+        EXPECT_GT(count, 50);
+        return sum / static_cast<float>(std::max(count, 1));
+    }
+};
+
+TEST_F(HangarPicture, TheRobotsKeepTheirColoursAtEveryQuality) {
+    Start();
+    ASSERT_TRUE(RunToLobbyState("MainScreenState"));
+    auto& quality = World().Get<GameQualityManager>();
+    quality.SetQualityLevel(GameQualityManager::QualityLow);
+    const Vector3 low = RobotsColour();
+    quality.SetQualityLevel(GameQualityManager::QualityHigh);
+    const Vector3 high = RobotsColour();
+    EXPECT_LT(Distance(low, high), 0.1F) << low << " at low, " << high << " at high";
+    for (const Vector3 colour : {low, high}) {
+        EXPECT_GT(colour.x, colour.z + 0.05F) << colour << " is not sand and orange";
+        EXPECT_LT(colour.z, 0.6F) << colour << " is washed out";
+    }
 }
 
 TEST_F(Hangar, TheFirstSlotForSaleShowsItsPriceInTheColourOfTheWalletAndIsBoughtByAClick) {

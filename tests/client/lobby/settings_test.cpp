@@ -1,10 +1,12 @@
 #include "client/app/states/lobby_state.h"
 #include "client/core/localization/localization_manager.h"
+#include "client/core/settings/game_quality.h"
 #include "client/core/settings/player_settings.h"
 #include "client/gui/registry/gui_map.h"
 #include "client/lobby/flow/lobby_fsm.h"
 #include "client/lobby/flow/screen_settings_state.h"
 #include "client/lobby/main/settings_screen.h"
+#include "client/support/gui_stage.h"
 #include "client/support/running_game.h"
 #include "platform/assets/assets.h"
 #include "platform/input/screen.h"
@@ -122,6 +124,38 @@ TEST_F(Settings, AWindowOfASizeWithoutAModeShowsItsSize) {
     EXPECT_EQ(dropdown.Value(), 2);
 }
 
+// Full screen grows the window to the display a frame or more after the click, as a window manager may resize it at
+// any time: the dropdown then names the size that the window has, and asks nothing.
+TEST_F(Settings, AWindowThatChangesSizeByItselfIsNamedWithoutAQuestion) {
+    Start();
+    OpenSettings();
+    EXPECT_TRUE(Service<ManagerPlayerSettings>().IsFullScreen()) << "a new player plays full screen";
+    EXPECT_TRUE(Screen().IsFullScreen()) << "from the first start on";
+    Screen().SetSupportedModes({{.width = 1280, .height = 720}, {.width = 1920, .height = 1080}});
+    Testing::UiDriver(World(), [this] {
+        game->Frame(FrameSeconds, false);
+    }).Click(*View(GuiMap::SettingsScreen)->FindDescendant("FullScreen")->FindDescendant("Switch"));
+    RunFor(0.2F);
+    EXPECT_FALSE(Screen().IsFullScreen());
+    Screen().SetMode({.width = 1000, .height = 600});
+    RunFor(0.2F);
+    const auto& dropdown = Control<Dropdown>(GuiMap::SettingsScreen, "Resolution/Dropdown");
+    EXPECT_EQ(dropdown.Options().at(static_cast<std::size_t>(dropdown.Value())), "1000x600");
+    EXPECT_EQ(State().ConfirmationDialog(), nullptr);
+
+    // A size that the player chose stays named while the question waits; the window manager may have its say.
+    ChooseResolution({1920, 1080});
+    RunFor(0.1F);
+    Screen().SetMode({.width = 1900, .height = 1000});
+    RunFor(0.2F);
+    ASSERT_NE(State().ConfirmationDialog(), nullptr);
+    EXPECT_EQ(dropdown.Options().at(static_cast<std::size_t>(dropdown.Value())), "1920x1080");
+    Click(GuiMap::SettingsConfirmScreen, "Keep");
+    RunFor(0.2F);
+    EXPECT_EQ(Service<ManagerPlayerSettings>().ScreenResolution(), (Resolution{1900, 1000}));
+    EXPECT_EQ(dropdown.Options().at(static_cast<std::size_t>(dropdown.Value())), "1900x1000");
+}
+
 TEST_F(Settings, LeavingWithTheQuestionOpenGoesBackToTheOldResolution) {
     Start();
     OpenSettings();
@@ -166,6 +200,26 @@ TEST_F(Settings, AConfirmedResolutionAndANewVolumeOutliveARestart) {
     EXPECT_EQ(State().Screen()->ViewModel().Get<ModelComponentDropdown>("resolutionDropDown").Text.Value(),
               Maybe<std::string>(SettingsScreenTexts::ResolutionText(other)));
     EXPECT_FLOAT_EQ(Control<Slider>(GuiMap::SettingsScreen, "Volume/Slider").Value(), 0.125F);
+}
+
+// The button's text says what it does: the quality, which the player chose for this machine, stays.
+TEST_F(Settings, ResetGivesBackTheDefaultsButTheQualityAndReportsOnlyWhatChanged) {
+    Start();
+    OpenSettings();
+    auto& quality = World().Get<GameQualityManager>();
+    quality.SetQualityLevel(GameQualityManager::QualityMid);
+    Control<Slider>(GuiMap::SettingsScreen, "Volume/Slider").SetValue(0.5F);
+    Service<ManagerPlayerSettings>().SetManualTargetLock(true);
+    RunFor(0.2F);
+    analytics->events.clear();
+    Click(GuiMap::SettingsScreen, "Reset");
+    RunFor(0.2F);
+    EXPECT_FLOAT_EQ(Service<ManagerPlayerSettings>().SoundVolume(), 1);
+    EXPECT_FALSE(Service<ManagerPlayerSettings>().ManualTargetLock());
+    EXPECT_EQ(quality.GetQualityLevel(), GameQualityManager::QualityMid);
+    EXPECT_EQ(analytics->Values("settings_changed", "setting"), (std::vector<std::string>{"sound_volume"}));
+    EXPECT_EQ(State().ConfirmationDialog(), nullptr) << "the screen was at the default resolution already";
+    EXPECT_NE(TextsOf(*View(GuiMap::SettingsScreen)).find("Reset all but quality"), std::string::npos);
 }
 
 TEST(SettingsScreenTexts, RoundHalfToEvenAndWriteAPoint) {
@@ -217,6 +271,7 @@ TEST_F(Settings, ASecondLanguageChangesEveryTextOnTheOpenScreen) {
     EXPECT_GT(changed, 10);
     EXPECT_NE(std::ranges::find(shown, "Einstellungen"), shown.end()) << "the title";
     EXPECT_NE(std::ranges::find(shown, "Deutsch"), shown.end()) << "the language";
+    EXPECT_THAT(MisfitTexts(*View(GuiMap::SettingsScreen)), testing::IsEmpty()) << "the longer words fit too";
 }
 
 } // namespace

@@ -1,5 +1,12 @@
 #pragma once
 
+#include <array>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <thread>
+
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
@@ -8,15 +15,49 @@
 
 namespace Qel::Testing {
 
-/// An X server of the test's own, on a free display number.
+/// Where the X server has put a window, which is what the player sees: in pixels from the display's top left.
+struct WindowGeometry {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+
+    /// Of the first window whose name has that text; all zero when there is none.
+    static WindowGeometry Of(const std::string& name) {
+        WindowGeometry geometry;
+        FILE* output =
+            popen(("xdotool search --name '" + name + "' getwindowgeometry --shell 2>/dev/null").c_str(), "r");
+        if (output == nullptr) {
+            return geometry;
+        }
+        std::array<char, 128> line{};
+        while (fgets(line.data(), line.size(), output) != nullptr) {
+            std::sscanf(line.data(), "X=%d", &geometry.x);
+            std::sscanf(line.data(), "Y=%d", &geometry.y);
+            std::sscanf(line.data(), "WIDTH=%d", &geometry.width);
+            std::sscanf(line.data(), "HEIGHT=%d", &geometry.height);
+        }
+        pclose(output);
+        return geometry;
+    }
+
+    /// Whether the whole window lies on a display of that size.
+    bool LiesOn(int displayWidth, int displayHeight) const {
+        return x >= 0 && y >= 0 && x + width <= displayWidth && y + height <= displayHeight;
+    }
+};
+
+/// An X server of the test's own, on a free display number: a screen of that size, and with a window manager when
+/// asked for, which makes windows full screen, frames them and places them as a desktop does.
 class VirtualDesktop {
 public:
-    VirtualDesktop() {
+    explicit VirtualDesktop(const std::string& screen = "1280x720", bool hasWindowManager = false) {
+        const std::string depth = screen + "x24";
         std::array<int, 2> ends{};
         EXPECT_EQ(pipe(ends.data()), 0);
         const std::string descriptor = std::to_string(ends[1]);
         const char* arguments[] = {"Xvfb", "-displayfd",  descriptor.c_str(), "-screen",
-                                   "0",    "1280x720x24", "-noreset",         nullptr};
+                                   "0",    depth.c_str(), "-noreset",         nullptr};
         EXPECT_EQ(posix_spawnp(&_server, "Xvfb", nullptr, nullptr, const_cast<char**>(arguments), environ), 0);
         close(ends[1]);
         std::string display = ":";
@@ -26,9 +67,16 @@ public:
         close(ends[0]);
         setenv("DISPLAY", display.c_str(), 1);
         setenv("SDL_VIDEODRIVER", "x11", 1);
+        if (hasWindowManager) {
+            StartWindowManager();
+        }
     }
 
     ~VirtualDesktop() {
+        if (_windowManager > 0) {
+            kill(_windowManager, SIGTERM);
+            waitpid(_windowManager, nullptr, 0);
+        }
         if (_server > 0) {
             kill(_server, SIGTERM);
             waitpid(_server, nullptr, 0);
@@ -36,7 +84,29 @@ public:
     }
 
 private:
+    /// Returns once the manager has taken the screen, which it tells by running its start-up command.
+    void StartWindowManager() {
+        const std::filesystem::path started =
+            std::filesystem::temp_directory_path() / ("lumo-wm-" + std::to_string(getpid()));
+        std::filesystem::remove(started);
+        const std::string command = "touch " + started.string();
+        const char* arguments[] = {"openbox", "--sm-disable", "--startup", command.c_str(), nullptr};
+        posix_spawn_file_actions_t quiet{};
+        posix_spawn_file_actions_init(&quiet);
+        posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_adddup2(&quiet, 1, 2);
+        EXPECT_EQ(posix_spawnp(&_windowManager, "openbox", &quiet, nullptr, const_cast<char**>(arguments), environ), 0);
+        posix_spawn_file_actions_destroy(&quiet);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!std::filesystem::exists(started) && std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        EXPECT_TRUE(std::filesystem::exists(started)) << "the window manager did not start";
+        std::filesystem::remove(started);
+    }
+
     pid_t _server = 0;
+    pid_t _windowManager = 0;
 };
 
 } // namespace Qel::Testing

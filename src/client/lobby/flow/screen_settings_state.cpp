@@ -1,5 +1,6 @@
 #include "client/lobby/flow/screen_settings_state.h"
 
+#include "base/scope_exit.h"
 #include "client/core/application_callbacks.h"
 #include "client/core/settings/game_settings.h"
 #include "client/core/utils/client_utils.h"
@@ -64,14 +65,7 @@ void ScreenSettingsState::CustomEnter() {
     _screen->SetFullScreen(_playerSettings.IsFullScreen());
     _screen->SetSensitivity(_playerSettings.Sensitivity());
     _screen->SetVolume(_playerSettings.SoundVolume());
-    // A window of a size that the screen has no mode for (a desktop window, or one set on the command line) still
-    // shows its size: the dropdown would stand empty otherwise.
-    std::vector<Resolution> resolutions = _resolutions;
-    if (std::ranges::find(resolutions, CurrentResolution()) == resolutions.end()) {
-        resolutions.push_back(CurrentResolution());
-    }
-    _screen->SetResolutions(resolutions);
-    _screen->SelectResolution(CurrentResolution());
+    ShowCurrentResolution();
     _screen->SetFps(_playerSettings.InGameFps(), true);
     _screen->SetWeaponSwitch(_playerSettings.WeaponsSwitch());
     _screen->SetManualTargetLock(_playerSettings.ManualTargetLock());
@@ -106,6 +100,35 @@ void ScreenSettingsState::CustomEnter() {
         _playerSettings.SetManualTargetLock(enabled.Value);
     });
     _subscribeAggregator.ListenEvent(_contentHighlight.MenuTab().OnValueChanged, [this] { UpdateBackHighlight(); });
+    Processes().Register(FollowScreenProcess());
+}
+
+// A window of a size that the screen has no mode for (a desktop window, one set on the command line, or one that
+// full screen has grown to the display) still shows its size: the dropdown would stand empty otherwise. Selecting it
+// here is no choice of the player's, so it asks no question.
+void ScreenSettingsState::ShowCurrentResolution() {
+    const Resolution current = CurrentResolution();
+    std::vector<Resolution> resolutions = _resolutions;
+    if (std::ranges::find(resolutions, current) == resolutions.end()) {
+        resolutions.push_back(current);
+    }
+    _isShowingScreen = true;
+    const ScopeExit shown([this] { _isShowingScreen = false; });
+    _screen->SetResolutions(resolutions);
+    _screen->SelectResolution(current);
+    _shownResolution = current;
+}
+
+// The window changes size by itself too: after a click on full screen, or when a window manager or the player resizes
+// it. While a chosen size waits for the player's answer, the dropdown keeps the choice.
+Routine ScreenSettingsState::FollowScreenProcess() {
+    while (true) {
+        co_yield NextFrame;
+        const auto& screen = App().World().Get<Platform::Screen>();
+        if (_screen && !_confirmationDialog && !screen.HasRequest() && CurrentResolution() != _shownResolution) {
+            ShowCurrentResolution();
+        }
+    }
 }
 
 // A guide that points at another tab of the lobby's menu leads the player back first.
@@ -140,7 +163,7 @@ void ScreenSettingsState::HandleSensitivity(float sensitivity) {
 }
 
 void ScreenSettingsState::HandleResolution(Resolution resolution) {
-    if (_confirmationDialog) {
+    if (_confirmationDialog || _isShowingScreen) {
         return;
     }
     _previousResolution = CurrentResolution();
@@ -155,7 +178,7 @@ void ScreenSettingsState::HandleResolution(Resolution resolution) {
 // The size that the screen has taken is kept, whatever the window made of the request.
 void ScreenSettingsState::HandleConfirm() {
     const Resolution resolution = CurrentResolution();
-    _screen->SelectResolution(resolution);
+    ShowCurrentResolution();
     _playerSettings.SetScreenResolution(resolution);
     Report("screen_resolution", SettingsScreenTexts::ResolutionText(_previousResolution),
            SettingsScreenTexts::ResolutionText(resolution));

@@ -36,6 +36,8 @@ private:
 
     Resolution CurrentResolution() const;
     void UpdateBackHighlight() const;
+    void ShowCurrentResolution();
+    Routine FollowScreenProcess();
     void RequestResolution(Resolution resolution) const;
 
     void HandleVolume(float volume);
@@ -69,6 +71,9 @@ private:
     std::shared_ptr<GuiControllerConfirmationSettingsDialog> _confirmationDialog;
     Resolution _previousResolution;
     Resolution _lastSelectedResolution;
+    /// What the dropdown names, which the window's size may have left behind.
+    Resolution _shownResolution;
+    bool _isShowingScreen = false;
 };
 
 } // namespace Qel::Lumo::Client

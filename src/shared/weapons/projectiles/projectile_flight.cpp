@@ -67,6 +67,39 @@ bool AreAllies(const ServerContext& server, RukActorId oneId, RukActorId otherId
     return one != nullptr && other != nullptr && TeamUtils::IsAlly(*one, *other);
 }
 
+/// Whether a shot of the projectile's weapon may hit that body: not its own robot, nor an ally's shield.
+bool IsCorrectTarget(const Contexts& contexts, const ClientEntity& projectile, const SceneObject& body) {
+    const auto* view = body.Layer() != GameLayers::Default ? ViewControllerCompanion::FindViewInParents(body) : nullptr;
+    const ClientEntity* target = view != nullptr ? view->FindEntity() : nullptr;
+    if (target == nullptr || target->isCanBeAttackedByAlly() || !projectile.hasParent()) {
+        return true;
+    }
+    const ServerEntity* weapon = contexts.server().FindEntity(projectile.parent().Value);
+    if (weapon == nullptr) {
+        return false;
+    }
+    if (!target->hasOwnerId()) {
+        Log.Error("Unexpected projectile collision (scene_object={0},entity={1})", view->Transform().Name(), *target);
+        return false;
+    }
+    // An ally's body stops a shot, though the server deals it no damage; an ally's shield lets it through.
+    const RukActorId shooterId = weapon->ownerId().Value;
+    return shooterId != target->ownerId().Value &&
+           (body.Layer() != GameLayers::Shield || !AreAllies(contexts.server(), shooterId, target->ownerId().Value));
+}
+
+/// How far back from `point`, which lies in the box, a line along `direction` leaves it.
+float DistanceBackOutOf(const Bounds& box, Vector3 point, Vector3 direction) {
+    float back = Infinity;
+    for (int axis = 0; axis < 3; ++axis) {
+        if (std::abs(direction[axis]) > MathExt::Epsilon) {
+            const float face = direction[axis] > 0 ? box.Min()[axis] : box.Max()[axis];
+            back = std::min(back, (point[axis] - face) / direction[axis]);
+        }
+    }
+    return std::isfinite(back) ? std::max(back, 0.0F) : 0;
+}
+
 } // namespace
 
 ProjectileFlights::ProjectileFlights(ClientContext& client) {
@@ -149,10 +182,35 @@ void ProjectileClientScheduleHitScansSystem::HandleProjectile(ClientEntity& proj
     }
     if (projectile.hasProjectileNextPosition()) {
         projectile.projectileNextPosition() = {to, step.orientationChanged};
-    } else {
-        projectile.AddProjectileNextPosition({to, step.orientationChanged});
+        ScheduleHitScan(projectile, from, to);
+        return;
     }
-    ScheduleHitScan(projectile, from, to);
+    projectile.AddProjectileNextPosition({to, step.orientationChanged});
+    ScheduleHitScan(projectile, CastOriginAtMuzzle(projectile, from, to), to);
+}
+
+// A cast finds nothing that it starts in. A robot close enough to touch the one that fires can have a muzzle reach
+// into it, and the shot would pass through it unseen: the first step's cast therefore starts where its line enters
+// what the muzzle reaches into, and meets that first. What the weapon's own robot holds is passed by.
+Vector3 ProjectileClientScheduleHitScansSystem::CastOriginAtMuzzle(const ClientEntity& projectile, Vector3 muzzle,
+                                                                   Vector3 to) {
+    const Vector3 direction = Normalized(to - muzzle);
+    if (direction == Vector3{}) {
+        return muzzle;
+    }
+    const LayerMask mask = projectile.hitDescription().description->commonMask;
+    _hitScans.Physics().CollidersNear(Bounds{muzzle, {}}, mask, Triggers::Ignore, _reachedInto);
+    float back = 0;
+    for (const Collider* collider : _reachedInto) {
+        const SceneObject& body = collider->Body();
+        if (body.Layer() != GameLayers::Default && ViewControllerCompanion::FindViewInParents(body) != nullptr &&
+            collider->ClosestPoint(muzzle) == muzzle && IsCorrectTarget(_contexts, projectile, body)) {
+            back = std::max(back, DistanceBackOutOf(collider->WorldBounds(), muzzle, direction));
+        }
+    }
+    _reachedInto.clear();
+    constexpr float Clearance = 0.01F; // metres outside the bounds
+    return back > 0 ? muzzle - direction * (back + Clearance) : muzzle;
 }
 
 void ProjectileClientScheduleHitScansSystem::ScheduleHitScan(ClientEntity& projectile, Vector3 from, Vector3 to) {
@@ -237,24 +295,7 @@ bool ProjectileClientCheckHitScansSystem::HandleHitRules(ClientEntity& projectil
 }
 
 bool ProjectileClientCheckHitScansSystem::IsCorrectTarget(const ClientEntity& projectile, const CastHit& hit) const {
-    const SceneObject& body = *hit.body;
-    const auto* view = body.Layer() != GameLayers::Default ? ViewControllerCompanion::FindViewInParents(body) : nullptr;
-    const ClientEntity* target = view != nullptr ? view->FindEntity() : nullptr;
-    if (target == nullptr || target->isCanBeAttackedByAlly() || !projectile.hasParent()) {
-        return true;
-    }
-    const ServerEntity* weapon = _contexts.server().FindEntity(projectile.parent().Value);
-    if (weapon == nullptr) {
-        return false;
-    }
-    if (!target->hasOwnerId()) {
-        Log.Error("Unexpected projectile collision (scene_object={0},entity={1})", view->Transform().Name(), *target);
-        return false;
-    }
-    // An ally's body stops a shot, though the server deals it no damage; an ally's shield lets it through.
-    const RukActorId shooterId = weapon->ownerId().Value;
-    return shooterId != target->ownerId().Value &&
-           (body.Layer() != GameLayers::Shield || !AreAllies(_contexts.server(), shooterId, target->ownerId().Value));
+    return Shared::IsCorrectTarget(_contexts, projectile, *hit.body);
 }
 
 void ProjectileClientCheckHitScansSystem::TryRegisterHit(ClientEntity& projectile, const CastHit& hit) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "base/signal.h"
 #include "ecs_world/entity_list.h"
 #include "ecs_world/fwd.h"
@@ -9,7 +11,8 @@
 
 namespace Qel::Platform {
 struct CastHit;
-}
+class Collider;
+} // namespace Qel::Platform
 
 // A projectile's step is worked out and cast in one frame, and taken in the next, when the cast's result is there.
 
@@ -53,10 +56,12 @@ public:
 private:
     void HandleProjectile(ClientEntity& projectile, float deltaTime);
     void ScheduleHitScan(ClientEntity& projectile, Vector3 from, Vector3 to);
+    Vector3 CastOriginAtMuzzle(const ClientEntity& projectile, Vector3 muzzle, Vector3 to);
 
     Contexts& _contexts;
     HitScansService& _hitScans;
     ProjectileFlights& _flights;
+    std::vector<Collider*> _reachedInto;
 };
 
 /// Takes each projectile's step, as far as its hit rules let it, and has what it meets hit.

@@ -8,6 +8,7 @@
 #include "platform/graphics/camera.h"
 #include "platform/graphics/graphics.h"
 #include "platform/input/input.h"
+#include "platform/physics/physics_world.h"
 #include "shared/bots/ai_components.h"
 #include "shared/camera/camera.h"
 #include "shared/input/input_components.h"
@@ -102,6 +103,27 @@ TEST_F(CameraTest, AWallPullsItInUntilItIsGone) {
     wall.DestroyNow();
     Play(2);
     EXPECT_NEAR(Eye().Position().z, SettingsOf(robot).cameraDistance, Near);
+}
+
+// A roof behind the robot whose edge is lower than the line of sight where that passes the robot, but hides the
+// robot from the resting camera: the camera comes in until it sees the robot again.
+TEST_F(CameraTest, ARoofBelowTheLineOfSightDoesNotHideTheRobot) {
+    Start();
+    const ClientEntity& robot = Watch();
+    const Vector3 pivot = PivotOf(robot);
+    const Vector3 rest = Eye().Position();
+    const float behind = 2.5F; // metres from the pivot to the roof's near edge
+    const float depth = 20;
+    const float edge = pivot.y + (rest.y - pivot.y) * (behind + 1) / std::abs(rest.z - pivot.z);
+    Build(Format("- {{name: Block, position: [0, 0, {0}], BoxCollider: {{size: [30, {1}, {2}], center: [0, {3}, 0]}}}}",
+                 pivot.z - behind - depth / 2, edge, depth, edge / 2));
+    auto& physics = world.Get<PhysicsWorld>();
+    ASSERT_TRUE(physics.Linecast(pivot, rest, LayerMask::All, Triggers::Ignore)) << "the roof hides the robot";
+    Play(0.1F);
+    EXPECT_FALSE(physics.Linecast(pivot, Eye().Position(), LayerMask::All, Triggers::Ignore)) << Eye().Position();
+    Play(2);
+    EXPECT_FALSE(physics.Linecast(pivot, Eye().Position(), LayerMask::All, Triggers::Ignore)) << Eye().Position();
+    EXPECT_GT(Distance(Eye().Position(), pivot), 0.5F) << "the camera stays out of the robot";
 }
 
 TEST_F(CameraTest, ATreesCrownKeepsItOutButNotARobot) {

@@ -17,6 +17,7 @@
 #include "platform/input/screen.h"
 #include "platform/services/preferences.h"
 #include "shared/bots/scenario_components.h"
+#include "shared/damage/health_components.h"
 #include "shared/entities/core_components.h"
 #include "shared/matchmaking/game_room_info.h"
 #include "shared/matchmaking/game_settings.h"
@@ -24,6 +25,9 @@
 #include "shared/players/player_components.h"
 #include "shared/rules/game_components.h"
 #include "shared/rules/game_results.h"
+#include "shared/simulation/room.h"
+#include "shared/targeting/sight.h"
+#include "shared/weapons/weapon_components.h"
 
 namespace Qel::Lumo::Client {
 namespace {
@@ -110,6 +114,70 @@ TEST_F(TutorialBattle, PlaysToTeamAsWinWithThePlayerFollowingItsPrompts) {
     ASSERT_TRUE(RunUntil([this] { return IsOver(); }, 30));
     EXPECT_EQ(Service<IFinishGameService>().GameResult().WinnerTeam, Team::A);
     EXPECT_THAT(analytics->Values("tutorial_core", "step"), testing::ElementsAre("spawned", "look", "move", "kill"));
+}
+
+// The player walks up to the drone until the robots touch, where the chainguns' muzzles reach into it, and fires:
+// every shot hits, as from afar.
+TEST_F(TutorialBattle, TheDroneTakesEveryShotFromARobotThatTouchesIt) {
+    ASSERT_TRUE(RunUntil([this] {
+        Devices().FeedMouseMotion({8, 0});
+        return HasReported("look");
+    }));
+    Devices().FeedKey(KeyCode::W, true);
+    ASSERT_TRUE(RunUntil([this] { return HasReported("move"); }));
+    Devices().FeedKey(KeyCode::W, false);
+    RukEntityId droneId{};
+    ASSERT_TRUE(RunUntil([&] {
+        for (const ServerEntity& actor : Ecs().server().GetGroup(ServerMatcher::PlayerName)) {
+            if (actor.playerName().name == "Drone" && actor.hasSpawnedCharacter()) {
+                droneId = actor.spawnedCharacter().CharacterId;
+                return true;
+            }
+        }
+        return false;
+    }));
+    const ClientEntity& drone = *Ecs().client().FindEntity(droneId);
+    // Turns the robot to the drone as the mouse would.
+    const auto face = [&] {
+        const Vector3 to = drone.position().value - Robot()->position().value;
+        const float off =
+            DeltaAngle(SightComponentHelper::GetViewAngle(*Robot()), std::atan2(to.x, to.z) * DegreesPerRadian);
+        Devices().FeedMouseMotion({std::clamp(off * 2, -20.0F, 20.0F), 0});
+        return std::abs(off) < 0.5F;
+    };
+    const auto gap = [&] { return Distance(Robot()->position().value, drone.position().value); };
+    ASSERT_TRUE(RunUntil(face, 20));
+    Devices().FeedKey(KeyCode::W, true);
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            face();
+            return gap() < 3.6F;
+        },
+        60))
+        << gap();
+    Devices().FeedKey(KeyCode::W, false);
+    RunFor(0.5F);
+    const ServerEntity& target = *HostedRoom().World().server().FindEntity(droneId);
+    const std::uint32_t health = target.health().value;
+    std::uint32_t fired = 0;
+    for (const ClientEntity& weapon : Ecs().client().GetGroup(ClientMatcher::Weapon)) {
+        fired -= weapon.parent().Value == Robot()->entityIdentity().value && weapon.hasShotsCount()
+                     ? weapon.shotsCount().value
+                     : 0;
+    }
+    Devices().FeedButton(MouseButton::Left, true);
+    RunFor(1);
+    Devices().FeedButton(MouseButton::Left, false);
+    RunFor(0.5F);
+    for (const ClientEntity& weapon : Ecs().client().GetGroup(ClientMatcher::Weapon)) {
+        fired += weapon.parent().Value == Robot()->entityIdentity().value && weapon.hasShotsCount()
+                     ? weapon.shotsCount().value
+                     : 0;
+    }
+    ASSERT_GT(fired, 10U);
+    // The last shot or so may still be on its way.
+    const std::uint32_t damage = Testing::ShippedConfig()->Weapons.at(Engine::BlueprintId("vezavid_chaingun"))->Damage;
+    EXPECT_GT(health - target.health().value, fired * damage * 9 / 10) << "shots have missed at " << gap() << " m";
 }
 
 // The device remembers a finished tutorial that the meta server has not stored: it is sent again, but once, however

@@ -34,11 +34,37 @@ protected:
 
 struct GradedConnection final : IGameConnectionQualityService {
     ConnectionQualityType quality = ConnectionQualityType::High;
+    bool isSimulation = false;
+    float ping = 42.9F;
 
-    bool IsSimulationConnection() const override { return false; }
+    bool IsSimulationConnection() const override { return isSimulation; }
     ConnectionQualityType Quality() const override { return quality; }
-    Maybe<float> FindMetric(ConnectionQualityMetric) const override { return 42.9F; }
+    Maybe<float> FindMetric(ConnectionQualityMetric) const override { return ping; }
 };
+
+// The first seconds of a battle, before the connection is graded: in this process, as in the tutorial, and over the
+// network. Neither shows a lost connection, and the ping is written from the first frame, be it 0.
+TEST_F(SmallScreens, AConnectionNotGradedYetIsNotShownLost) {
+    Contexts contexts;
+    for (const bool isSimulation : {true, false}) {
+        GradedConnection connection;
+        connection.quality = ConnectionQualityType::Unknown;
+        connection.isSimulation = isSimulation;
+        connection.ping = 0;
+        GameMenuHudSystem menu(contexts, gui, connection);
+        menu.Execute();
+        Run(0.1F);
+        EXPECT_FALSE(Part("Lost").IsActive()) << isSimulation;
+        EXPECT_TRUE(Part("Bars").IsActive()) << isSimulation;
+        EXPECT_EQ(TextOf("Ping"), "0 ms") << isSimulation;
+        connection.quality = ConnectionQualityType::None;
+        menu.Execute();
+        Run(0.1F);
+        EXPECT_EQ(Part("Lost").IsActive(), !isSimulation) << "graded as lost";
+        menu.TearDown();
+        Run(0.1F);
+    }
+}
 
 TEST_F(SmallScreens, ALostConnectionIsShownAfterAMomentAndCanBeGivenUpAfterACountdown) {
     ManualClock clock;

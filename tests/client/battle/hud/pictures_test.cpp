@@ -4,6 +4,7 @@
 #include "platform/input/screen.h"
 #include "platform/navigation/navigation.h"
 #include "platform/ui/label.h"
+#include "platform/ui/rect_transform.h"
 #include "platform/window/display.h"
 #include "shared/physics/transform_components.h"
 #include "shared/teams/team_utils.h"
@@ -92,6 +93,11 @@ TEST_F(Pictures, TheBattlesScreensShowEverythingAndKeepTheirTextsInsideAtEverySi
         Press(KeyCode::M);
         RunFor(1);
         Look("map");
+        const Rect map = Part(GuiMap::MiniMapFullScreen, "Frame").Get<RectTransform>().ScreenRect();
+        for (const char* hint : {"Keys", "Now"}) {
+            EXPECT_FALSE(map.Overlaps(Part(GuiMap::WeaponGroupHudPanel, hint).Get<RectTransform>().ScreenRect()))
+                << "the map covers the " << hint << " hints";
+        }
         Press(KeyCode::M);
 
         EndMatch(Team::A);

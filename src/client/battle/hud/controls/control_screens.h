@@ -38,7 +38,7 @@ private:
     ModelComponentBool* _hasConnection = nullptr;
     ModelComponentText* _ping = nullptr;
     ModelComponentBool* _isSpectatorMode = nullptr;
-    int _lastPingValue = 0;
+    int _lastPingValue = -1; ///< None yet: the first ping is written, also one of 0 ms.
 };
 
 } // namespace Qel::Lumo::Client

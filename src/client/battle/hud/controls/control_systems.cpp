@@ -133,8 +133,10 @@ void GameMenuHudSystem::Update() {
     if (!_screen) {
         _screen = GuiManagerCompanion::CreateScreen<GuiControllerGameScreenMenu>(_guiManager, GuiMap::GameMenuScreen);
     }
-    const int quality = static_cast<int>(_connectionQuality.Quality());
-    _screen->ChangeConnection(quality >= 0);
+    const ConnectionQualityType grade = _connectionQuality.Quality();
+    const int quality = static_cast<int>(grade);
+    // A battle in this process is never cut off, and a connection that has not been graded yet is not lost.
+    _screen->ChangeConnection(_connectionQuality.IsConnected() || grade == ConnectionQualityType::Unknown);
     _screen->SetConnectionQuality(std::max(0, quality) + 1);
     if (const Maybe<float> ping = _connectionQuality.FindMetric(ConnectionQualityMetric::Ping)) {
         _screen->SetPing(SaturatingCast(*ping));
