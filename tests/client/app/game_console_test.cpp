@@ -136,6 +136,11 @@ TEST_F(GameConsole, ResetsTheBossesAiAsIfItHadComeFromAnotherClient) {
     const int local = Ecs().client().localPlayer().Id.Value();
     const AiNetworkSyncComponent fighting = boss()->aiNetworkSync();
     EXPECT_EQ(fighting.lastControllingAgent, local);
+    // The room has it too, for the client that takes the boss over next.
+    const ServerEntity* inRoom = HostedRoom().World().server().FindEntity(boss()->entityIdentity().value);
+    ASSERT_NE(inRoom, nullptr);
+    ASSERT_TRUE(inRoom->hasAiNetworkSync());
+    EXPECT_EQ(inRoom->aiNetworkSync().lastSyncNodeId, fighting.lastSyncNodeId);
 
     Type("Game.Ai.Reset");
     EXPECT_EQ(boss()->aiNetworkSync().lastControllingAgent, AiNetworkSyncTest::OtherAgent);
