@@ -21,9 +21,6 @@ namespace Clock {
 
 DateTime UtcNow();
 TimeSpan Uptime();
-/// The process's steady time, which no thread's own clock (`ScopedThreadClock`) replaces: for a span that begins on one
-/// thread and ends on another, whose clocks may differ.
-TimeSpan ProcessUptime();
 
 } // namespace Clock
 

@@ -1,6 +1,6 @@
 #include "shared/rules/quest_send_statistic_system.h"
 
-#include "base/clock.h"
+#include "base/thread_clock.h"
 #include "base/numbers.h"
 #include "ecs_world/contexts.h"
 #include "ecs_world/server_context.h"
