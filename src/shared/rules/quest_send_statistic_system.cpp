@@ -1,7 +1,7 @@
 #include "shared/rules/quest_send_statistic_system.h"
 
-#include "base/thread_clock.h"
 #include "base/numbers.h"
+#include "base/thread_clock.h"
 #include "ecs_world/contexts.h"
 #include "ecs_world/server_context.h"
 #include "meta_model/commands/player_commands.h"

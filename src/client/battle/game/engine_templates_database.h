@@ -3,43 +3,15 @@
 #include <string>
 #include <string_view>
 
-#include "client/core/utils/lifetime_hooks.h"
-#include "shared/foundation/log.h"
+#include "client/battle/game/engine_base_service.h"
 #include "shared/foundation/resource_handles.h"
 
 namespace Qel::Lumo::Shared {
 class ICharacterDescription;
-class IResourceContextManager;
 class IWeaponDescription;
 } // namespace Qel::Lumo::Shared
 
 namespace Qel::Lumo::Client {
-
-/// What the battle's services that make things of templates share: the resource context that every template comes
-/// from, and the manager that keeps it loaded.
-class EngineBaseService : public IDisposable {
-public:
-    /// Nothing is used after it; it may be called twice.
-    void Dispose() override { OnDispose(); }
-
-protected:
-    /// `logName` names the concrete service, and lives as long as the program.
-    EngineBaseService(IResourceContextManager& resourceContextManager, std::string resourcesContextName,
-                      std::string_view logName)
-        : _resourceContextManager(resourceContextManager), _resourcesContextName(std::move(resourcesContextName)),
-          _log(logName) {}
-
-    virtual void OnDispose() = 0;
-
-    IResourceContextManager& ResourceContextManager() const { return _resourceContextManager; }
-    const std::string& ResourcesContextName() const { return _resourcesContextName; }
-    const Logger& Log() const { return _log; }
-
-private:
-    IResourceContextManager& _resourceContextManager;
-    std::string _resourcesContextName;
-    Logger _log;
-};
 
 /// The descriptions of robots and weapons by their meta ids, as their templates carry them. A description stays valid
 /// for as long as the holder that comes with it is not released.
