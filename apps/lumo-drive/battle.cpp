@@ -380,11 +380,12 @@ void PrintSummary(const BattleReport& report, bool inWindow) {
     const std::string outcome = !report.finished        ? "unfinished"
                                 : report.winner.empty() ? "no team won"
                                                         : "team " + report.winner + " won";
-    fmt::print("{} after {:.0f} s, {} errors, {:.2f} ms a frame (99% under {:.2f}, worst {:.1f}; processor {:.2f}, 99% "
-               "under {:.2f}; the room's thread beside it {:.2f}, 99% under {:.2f}), {:.0f} MB\n",
-               outcome, report.simulatedSeconds, report.errorsLogged, report.frameMsMean, report.frameMsP99,
-               report.frameMsMax, report.frameCpuMsMean, report.frameCpuMsP99, report.roomCpuMsMean,
-               report.roomCpuMsP99, report.peakRssMb);
+    fmt::print(
+        "{} after {:.0f} s, {} errors, {} warnings, {:.2f} ms a frame (99% under {:.2f}, worst {:.1f}; processor "
+        "{:.2f}, 99% under {:.2f}; the room's thread beside it {:.2f}, 99% under {:.2f}), {:.0f} MB\n",
+        outcome, report.simulatedSeconds, report.errorsLogged, report.warningsLogged, report.frameMsMean,
+        report.frameMsP99, report.frameMsMax, report.frameCpuMsMean, report.frameCpuMsP99, report.roomCpuMsMean,
+        report.roomCpuMsP99, report.peakRssMb);
     if (report.drawCallsMax > 0 && inWindow) {
         fmt::print("drawn and shown in each frame: {:.0f} frames a second, at most {} draw calls; processor time of a "
                    "frame {:.1f} ms on the game's thread, {:.1f} ms in all\n",
@@ -415,6 +416,7 @@ bool DriveBattle(const BattleOptions& options) {
 
     BattleReport report = BattleRun(options, dataFolder).Play();
     report.errorsLogged = log.Errors();
+    report.warningsLogged = log.Warnings();
     report.peakRssMb = PeakMegabytes();
     PrintSummary(report, options.window);
     if (!options.report.empty()) {

@@ -56,6 +56,7 @@ void BattleReport::Describe(Fields& fields) {
     fields("winner", winner);
     fields("simulated_seconds", simulatedSeconds);
     fields("errors_logged", errorsLogged);
+    fields("warnings_logged", warningsLogged);
     fields("frame_ms_mean", frameMsMean);
     fields("frame_ms_p99", frameMsP99);
     fields("frame_ms_max", frameMsMax);

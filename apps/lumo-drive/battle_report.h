@@ -66,6 +66,7 @@ struct BattleReport {
     std::string winner; ///< Empty when no team has won.
     double simulatedSeconds = 0;
     int errorsLogged = 0;
+    int warningsLogged = 0;
     double frameMsMean = 0;
     double frameMsP99 = 0;
     double frameMsMax = 0;

@@ -17,6 +17,8 @@ LogWatch::LogWatch(bool verbose, std::string expected)
               } else if (_errors++ == 0) {
                   _firstError = line;
               }
+          } else if (level == LogLevel::Warning) {
+              ++_warnings;
           }
           if (verbose || (level >= LogLevel::Warning && !isExpected && _printed.emplace(line).second)) {
               fmt::print(stderr, "{}: {}\n", EnumName(level), line);

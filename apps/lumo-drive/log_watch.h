@@ -9,8 +9,9 @@
 
 namespace Qel::Lumo {
 
-/// Counts the errors of a run. Unless it is verbose it prints only warnings and errors, and each text once. An error
-/// whose line holds `expected` is the run's own doing: it is neither counted nor, unless verbose, printed.
+/// Counts the errors and warnings of a run. Unless it is verbose it prints only warnings and errors, and each text
+/// once. An error whose line holds `expected` is the run's own doing: it is neither counted nor, unless verbose,
+/// printed.
 class LogWatch {
 public:
     explicit LogWatch(bool verbose, std::string expected = {});
@@ -20,6 +21,7 @@ public:
 
     int Errors() const { return _errors; }
     int ExpectedErrors() const { return _expectedErrors; }
+    int Warnings() const { return _warnings; }
     /// The first error that counts, or empty.
     std::string FirstError() const;
 
@@ -28,6 +30,7 @@ private:
     const std::string _expected;
     std::atomic<int> _errors = 0;
     std::atomic<int> _expectedErrors = 0;
+    std::atomic<int> _warnings = 0;
     std::string _firstError;
     std::set<std::string> _printed;
     LogSink::Writer _previous;

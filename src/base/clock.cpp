@@ -31,6 +31,11 @@ TimeSpan Clock::Uptime() {
     return clock ? clock->Uptime() : SinceEpoch<std::chrono::steady_clock>();
 }
 
+TimeSpan Clock::ProcessUptime() {
+    const IClock* clock = replacement.load();
+    return clock ? clock->Uptime() : SinceEpoch<std::chrono::steady_clock>();
+}
+
 ScopedClock::ScopedClock(const IClock& clock) : _previous(replacement.exchange(&clock)) {}
 
 ScopedClock::~ScopedClock() {

@@ -77,6 +77,7 @@ TEST(Clock, AThreadsOwnClockComesBeforeTheProcesssOnThatThreadOnly) {
         std::thread([&] { seenByAnother = Clock::Uptime(); }).join();
         EXPECT_EQ(Clock::Uptime(), TimeSpan::FromHours(1));
         EXPECT_EQ(Clock::UtcNow(), own.UtcNow());
+        EXPECT_EQ(Clock::ProcessUptime(), TimeSpan()) << "a span that ends on another thread reads the same clock";
     }
     EXPECT_EQ(seenByAnother, TimeSpan());
     EXPECT_EQ(Clock::UtcNow(), process.UtcNow());

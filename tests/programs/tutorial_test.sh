@@ -8,8 +8,11 @@ trap 'rm -rf "$work"' EXIT
 export SDL_VIDEODRIVER=offscreen
 
 # The tutorial's map is played as a new player meets it: the autopilot does as the prompts say and wins.
-"$drive" battle --map VezavidTutorial --autopilot --seconds 120 >"$work/battle.txt"
+"$drive" battle --map VezavidTutorial --autopilot --seconds 120 --report "$work/battle.json" >"$work/battle.txt" 2>&1
 grep -q "^team A won after" "$work/battle.txt" || { cat "$work/battle.txt"; exit 1; }
+python3 -c "import json, sys; r = json.load(open(sys.argv[1])); \
+sys.exit(not (r['errors_logged'] == 0 and r['warnings_logged'] == 0))" "$work/battle.json" ||
+    { cat "$work/battle.txt"; exit 1; }
 
 "$drive" lobby --player fresh --follow-tutorial --report "$work/report.json"
 python3 -c "import json, sys; r = json.load(open(sys.argv[1])); \

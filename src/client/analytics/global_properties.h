@@ -19,6 +19,8 @@ using Analytics::Client::IAnalyticsClient;
 namespace AnalyticsCompanion {
 inline constexpr const char* PlayerIdProperty = "id";
 inline constexpr const char* BattleCountProperty = "battles";
+/// Set once the player has chosen a name.
+inline constexpr const char* PlayerNameProperty = "player.name";
 
 void SetPlayerId(IAnalyticsClient& client, const std::string& id);
 void SetPlayerBattlesCount(IAnalyticsClient& client, int count);

@@ -13,11 +13,13 @@ namespace {
 const Logger Log("Qel.Lumo.Client.Analytics.MobileAnalytics.MobileAnalyticsAnalyticsStorage");
 const Logger ModuleLog("Qel.Lumo.Client.Analytics.MobileAnalytics.MobileAnalyticsModule");
 
-/// The globals that describe the player rather than the event.
+/// The globals that describe the player rather than the event. The name is one of them: as a parameter it would go
+/// with every event, and take one of the few places that the SDK gives an event's own figures.
 bool IsPlayerGlobal(std::string_view name) {
     using namespace PlayerGlobalAnalytic;
     return name == LevelAccount || name == LevelVezavid || name == LevelHermit || name == LevelEmpyreal ||
-           name == BalanceSoft || name == BalanceHard || name == RegDate;
+           name == BalanceSoft || name == BalanceHard || name == RegDate ||
+           name == AnalyticsCompanion::PlayerNameProperty;
 }
 
 std::string_view StatusName(IMobileAnalyticsSdk::DependencyStatus status) {
@@ -105,7 +107,7 @@ void MobileAnalyticsAnalyticsStorage::ChangePlayer(const std::string& id) {
 }
 
 void MobileAnalyticsAnalyticsStorage::SetUserProperty(const std::string& name, const AnalyticsEvent::Value& value) {
-    _sdk.SetUserProperty(name, SdkValues::ToText(value, "yyyy-MM-dd HH:mm:ss"));
+    _sdk.SetUserProperty(SdkValues::NormalizeName(name), SdkValues::ToText(value, "yyyy-MM-dd HH:mm:ss"));
 }
 
 Routine MobileAnalyticsModule::Initialize(std::shared_ptr<IMobileAnalyticsSdk> sdk, std::string deviceId,

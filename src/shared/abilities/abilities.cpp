@@ -59,6 +59,8 @@ void AbilityUtils::CopyAbilityEssentialsTo(const Entity& blueprint, Entity& abil
 void AbilityUtils::CopyCooldownDescription(const Entity& blueprint, Entity& ability) {
     if (const auto rule = FindCooldownRule(blueprint)) {
         ability.Replace(CooldownDescriptionComponent{*rule});
+        // The clients build their side of the ability from this rule, as they do for one of the tables.
+        ReplicationUtils::AddReplication<CooldownDescriptionComponent>(ability, ReplicationKind::Public);
     }
 }
 

@@ -3,6 +3,7 @@
 #include "shared/bots/ai_boss_controller.h"
 #include "shared/bots/ai_bot_controller.h"
 #include "shared/bots/ai_default_controller.h"
+#include "shared/bots/ai_network_sync.h"
 #include "shared/bots/ai_task.h"
 #include "shared/bots/scenario_processes.h"
 
@@ -12,6 +13,7 @@ void AddBotContent(ContentTypes& types) {
     types.Add<AiDefaultController>("AiDefaultController");
     types.Add<AiBotController>("AiBotController");
     types.Add<BigTurretBossAiController>("BigTurretBossAiController");
+    types.Add<AiNetworkSyncTest>("AiNetworkSyncTest");
     AddValueTasks(types);
     AddTargetTasks(types);
     AddAimTasks(types);

@@ -67,13 +67,17 @@ void ClientToServerReplicationScope::SendMetaData() {
         IsConfirmed(_metaDataReceived, _contexts.server(), &GameComponent::metaDataReceived, "MetaData")) {
         return;
     }
+    const auto& descriptions = _contexts.meta().GetGroup(MetaMatcher::MetaId);
+    // The room takes the first upload as the map's descriptions, so one with none would leave it without any.
+    if (descriptions.IsEmpty()) {
+        return;
+    }
     ReplicationSet everything;
     for (const ComponentType* type : MetaComponentsLookup::Info().componentTypes) {
         if (type->IsReplicated()) {
             everything.Add(*type);
         }
     }
-    const auto& descriptions = _contexts.meta().GetGroup(MetaMatcher::MetaId);
     _serializer.Clear();
     for (const MetaEntity& description : descriptions) {
         _serializer.WriteUInt(0);

@@ -3,6 +3,7 @@
 #include "ecs_world/client_context.h"
 #include "ecs_world/contexts.h"
 #include "ecs_world/server_context.h"
+#include "shared/foundation/log.h"
 #include "shared/netcode/network_peer.h"
 #include "shared/netcode/online_status.h"
 #include "shared/netcode/replication_components.h"
@@ -12,6 +13,11 @@
 #include "shared/services/time_service.h"
 
 namespace Qel::Lumo::Shared {
+namespace {
+
+const Logger Log("Qel.Lumo.Shared.CoreGameplay.Network.ServerSendDeltaNetSyncSystem");
+
+} // namespace
 
 ServerSendDeltaNetSyncSystem::ServerSendDeltaNetSyncSystem(Contexts& contexts, const ITimeService& time,
                                                            ISrvNetworkService& network)
@@ -28,7 +34,13 @@ void ServerSendDeltaNetSyncSystem::Execute() {
     _history.Capture();
     for (ServerEntity& entity : _actors) {
         if (const SrvActor actor(entity, _contexts); !actor.IsStale(now, OnlineTimeout)) {
-            SendStateToActor(actor);
+            // A state that cannot be sent costs only its own actor this frame, not those after it.
+            try {
+                SendStateToActor(actor);
+            } catch (const std::exception&) {
+                Log.Error(std::current_exception(), "Can't send state to actor (actor_id={0},frame={1})",
+                          actor.GetActorId(), _history.Frame());
+            }
         }
     }
 }

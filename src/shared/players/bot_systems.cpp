@@ -77,12 +77,13 @@ void ServerSpawnBotCharacterSystem::Execute() {
 }
 
 void ServerSpawnBotCharacterSystem::SpawnBot(SrvActor actor) {
-    if (actor.AvailableMechCount() == 0 || IsDropTeamUnderCooldown(actor)) {
+    if (actor.AvailableMechCount() == 0) {
         return;
     }
+    // Members first: a bot with none has nothing to drop, and so needs no drop team either.
     std::vector<ServerEntity*> members = actor.GetDropTeamMembers();
     std::erase_if(members, [](const ServerEntity* member) { return member->isDropTeamSlotBlocked(); });
-    if (members.empty()) {
+    if (members.empty() || IsDropTeamUnderCooldown(actor)) {
         return;
     }
     const ServerEntity& member = *PickOne(_random, members);

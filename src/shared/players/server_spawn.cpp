@@ -1,5 +1,6 @@
 #include "shared/players/server_spawn.h"
 
+#include "ecs_world/client_context.h"
 #include "ecs_world/contexts.h"
 #include "ecs_world/meta_context.h"
 #include "ecs_world/server_context.h"
@@ -58,12 +59,30 @@ void CreateWeaponLikeAbility(const SpawnServices& services, const ServerEntity& 
         SimpleCooldownDescription{iterationTime * static_cast<float>(iterations)});
 }
 
+/// Whether the robot's template has uploaded a blueprint of this ability. Such an ability has no table: the system of
+/// its kind builds it from the blueprint when the robot appears, and the table names it only so that the weapons
+/// which it fires are credited to it.
+bool IsBuiltFromTemplate(const SpawnServices& services, const Model::CharacterDescription& character,
+                         const Engine::BlueprintId& abilityId) {
+    const AbilityId id(abilityId.Value());
+    for (const ClientEntity& blueprint :
+         services.contexts.client().GetEntitiesWithMetaPartOf(character.AssetRemap.GetOrElse(character.Id.Value()))) {
+        if (blueprint.hasAbility() && blueprint.ability().abilityId == id) {
+            return true;
+        }
+    }
+    return false;
+}
+
 void SpawnCharacterAbilities(const SpawnServices& services, ServerEntity& entity,
                              const Model::CharacterDescription& character) {
     if (!character.AbilityId) {
         return;
     }
     const auto description = services.gameConfig.Abilities.FindAbility(*character.AbilityId);
+    if (!description && IsBuiltFromTemplate(services, character, *character.AbilityId)) {
+        return;
+    }
     if (!description) {
         Log.Warn("Character ability specified, but it description not found (ability_id={0})", *character.AbilityId);
         return;

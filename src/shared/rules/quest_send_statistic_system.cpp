@@ -1,7 +1,7 @@
 #include "shared/rules/quest_send_statistic_system.h"
 
-#include "base/clock.h"
 #include "base/numbers.h"
+#include "base/thread_clock.h"
 #include "ecs_world/contexts.h"
 #include "ecs_world/server_context.h"
 #include "meta_model/commands/player_commands.h"
@@ -63,6 +63,12 @@ std::vector<Model::DamageSource> BySource(const ServerEntity& actor, const Serve
     return sources;
 }
 
+/// A send starts on the room's thread and may end on the one that the meta server answers on, whose clock a room in
+/// the game's own process does not share: both ends read the process's.
+double MillisecondsSince(TimeSpan start) {
+    return (Clock::ProcessUptime() - start).TotalMilliseconds();
+}
+
 Task<> Save(IGameServerClient& client, Engine::TransactionId transactionId, std::vector<QuestStatisticModel> models) {
     std::vector<Engine::PlayerId> playerIds;
     for (const QuestStatisticModel& model : models) {
@@ -76,10 +82,10 @@ Task<> Save(IGameServerClient& client, Engine::TransactionId transactionId, std:
 Task<> SendEarlyResults(IGameServerClient* client, GameId gameId, QuestStatisticModel model) {
     try {
         Log.Info("Send player early game results to meta server (game_id={0},player_id={1})", gameId, model.playerId);
-        const auto watch = Stopwatch::StartNew();
+        const TimeSpan start = Clock::ProcessUptime();
         co_await Save(*client, GameResultTransaction::Early(gameId), {model});
         Log.Info("Player early game results was send successfully (game_id={0},player_id={1},elapsed_ms={2:F2}ms)",
-                 gameId, model.playerId, watch.ElapsedMilliseconds());
+                 gameId, model.playerId, MillisecondsSince(start));
     } catch (...) {
         Log.Error(std::current_exception(), SendFailed);
     }
@@ -95,10 +101,10 @@ Task<> SendFinalResults(IGameServerClient* client, GameId gameId, std::vector<Qu
             }
         }
         Log.Info("Send game results to meta server (game_id={0}", gameId);
-        const auto watch = Stopwatch::StartNew();
+        const TimeSpan start = Clock::ProcessUptime();
         co_await Save(*client, GameResultTransaction::Finished(gameId), std::move(models));
         Log.Info("Game results was send successfully (game_id={0}, elapsed_ms={1:F2}ms)", gameId,
-                 watch.ElapsedMilliseconds());
+                 MillisecondsSince(start));
     } catch (...) {
         Log.Error(std::current_exception(), SendFailed);
     }

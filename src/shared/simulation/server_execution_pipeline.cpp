@@ -69,17 +69,29 @@ void ServerExecutionPipeline::RunPhase(const Phase& phase, const Entries<Role>& 
                 break;
             }
         } catch (...) {
-            TakeBreak(name);
-            Log.Error(std::current_exception(), "An error occured on {0} game system: '{1}' (game_id={2})", phase.name,
-                      name, _contexts.server().game().id);
-            if (phase.errors) {
-                phase.errors->Increment();
-            }
+            ReportFailure(phase, name);
         }
         ProcessEvents();
     }
     if (phase.time) {
         phase.time->Observe(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+}
+
+// Runs inside the phase's handler, so nothing here may throw: an error that escaped would end the phase and go
+// uncounted. The room may have lost its game entity, which is why that is looked up and not read.
+void ServerExecutionPipeline::ReportFailure(const Phase& phase, Symbol name) {
+    TakeBreak(name);
+    if (phase.errors) {
+        phase.errors->Increment();
+    }
+    try {
+        ServerContext& server = _contexts.server();
+        const std::string gameId = server.hasGame() ? Format("{0}", server.game().id) : std::string("none");
+        Log.Error(std::current_exception(), "An error occured on {0} game system: '{1}' (game_id={2})", phase.name,
+                  name, gameId);
+    } catch (...) {
+        // Nothing is left to tell: the counter above has it.
     }
 }
 

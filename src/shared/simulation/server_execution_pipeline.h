@@ -34,6 +34,8 @@ private:
     template <class Role, void (Role::*Step)()>
     void RunPhase(const Phase& phase, const Entries<Role>& entries);
 
+    /// Logs and counts the error being handled, and takes the system's break. Never throws.
+    void ReportFailure(const Phase& phase, Symbol name);
     /// True if the system has just asked to end the phase.
     bool TakeBreak(Symbol name);
 

@@ -107,10 +107,26 @@ const MetaEntity* SrvWeaponCompanion::FindDefinitions(const Engine::BlueprintId&
     if (definitions.IsEmpty()) {
         Log.Error("Can't create weapon because weapon core-to-meta definitions not found (weapon_blueprint_id={0})",
                   weaponId);
-    } else if (definitions.Count() > 1) {
+        return nullptr;
+    }
+    // A description nested under another (a boss's gun in one of its slots) is a copy of the weapon's own, made for
+    // that slot; it competes with the weapon's own description only when there is none.
+    const MetaEntity* first = nullptr;
+    int count = 0;
+    for (const MetaEntity& candidate : definitions) {
+        if (!candidate.hasMetaParentId()) {
+            first = first != nullptr ? first : &candidate;
+            ++count;
+        }
+    }
+    if (count == 0) {
+        first = definitions.First();
+        count = definitions.Count();
+    }
+    if (count > 1) {
         Log.Warn("More that one weapon definition was found. First will ues (weapon_id={0})", weaponId);
     }
-    return definitions.First();
+    return first;
 }
 
 void SrvWeaponCompanion::LinkToAbility(ServerEntity& weapon, const Engine::BlueprintId& characterId,

@@ -68,6 +68,24 @@ TEST_F(Sinks, AppAnalyticsNumbersEveryEventAndCleansOnlyParameterNames) {
     EXPECT_THAT(NamesOf("analytics.SetUserProperty"), ElementsAre("battles", "level_hermit", "league_rating"));
 }
 
+// The battle's end has as many figures of its own as the SDK leaves room for, once the name is known too.
+TEST_F(Sinks, AppAnalyticsKeepsThePlayersNameAsAUserPropertyOutOfEveryEvent) {
+    client->SetGlobalProperty(AnalyticsCompanion::PlayerNameProperty, "Ann");
+    const auto event = Event("player_battle_finish");
+    for (int i = 0; i < MobileAnalyticsAnalyticsStorage::MaxParametersCount - 3; ++i) {
+        event->Set(Format("p{0}", i), i);
+    }
+    event->Complete();
+
+    const auto events = Calls("analytics.LogEvent");
+    EXPECT_THAT(events.at(0).parameters, SizeIs(MobileAnalyticsAnalyticsStorage::MaxParametersCount));
+    EXPECT_THAT(Names(events.at(0)), testing::Not(testing::Contains("player_name")));
+    const auto properties = Calls("analytics.SetUserProperty");
+    ASSERT_THAT(properties, SizeIs(1));
+    EXPECT_EQ(properties[0].name, "player_name");
+    EXPECT_FALSE(log.Contains("Event parameters more then expected"));
+}
+
 TEST_F(Sinks, AppAnalyticsWarnsOfMoreParametersThanItTakesButSendsThemAll) {
     for (const int own : {22, 23}) {
         const auto event = Event(Format("wide{0}", own));

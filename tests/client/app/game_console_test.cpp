@@ -2,6 +2,9 @@
 #include "client/battle/camera_render/scene_benchmark.h"
 #include "client/support/running_battle.h"
 #include "platform/services/console_commands.h"
+#include "shared/bots/ai_components.h"
+#include "shared/bots/ai_network_sync.h"
+#include "shared/damage/boss_components.h"
 #include "shared/damage/health_components.h"
 #include "shared/entities/core_components.h"
 #include "shared/netcode/srv_actor.h"
@@ -112,6 +115,39 @@ TEST_F(GameConsole, EndsAContestZoneRoundAsTheSideOfThePlayersChoice) {
     const bool ownIsA = OwnTeam() == Team::A;
     EXPECT_EQ(ownIsA ? state.teamABlockedAreaCount : state.teamBBlockedAreaCount, 1) << "the player lost";
     EXPECT_EQ(ownIsA ? state.teamBBlockedAreaCount : state.teamABlockedAreaCount, 0);
+}
+
+// The boss's tree stands a sync node before each of its stages, so that the console's reset, which makes the tree
+// believe that the boss has just come from another client, leaves it in the stage that it was in.
+TEST_F(GameConsole, ResetsTheBossesAiAsIfItHadComeFromAnotherClient) {
+    Enter({.map = "VezavidFoundry", .mode = "br", .hasBots = false});
+    StartBattle();
+    const auto boss = [&]() -> ClientEntity* {
+        const auto& bosses = Ecs().client().GetGroup(ClientMatcher::BigTurretBoss);
+        return bosses.IsEmpty() ? nullptr : &*bosses.begin();
+    };
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            return boss() && boss()->hasBigTurretBossState() &&
+                   boss()->bigTurretBossState().value == BigTurretBossState::Active;
+        },
+        90));
+    RunFor(1);
+    const int local = Ecs().client().localPlayer().Id.Value();
+    const AiNetworkSyncComponent fighting = boss()->aiNetworkSync();
+    EXPECT_EQ(fighting.lastControllingAgent, local);
+    // The room has it too, for the client that takes the boss over next.
+    const ServerEntity* inRoom = HostedRoom().World().server().FindEntity(boss()->entityIdentity().value);
+    ASSERT_NE(inRoom, nullptr);
+    ASSERT_TRUE(inRoom->hasAiNetworkSync());
+    EXPECT_EQ(inRoom->aiNetworkSync().lastSyncNodeId, fighting.lastSyncNodeId);
+
+    Type("Game.Ai.Reset");
+    EXPECT_EQ(boss()->aiNetworkSync().lastControllingAgent, AiNetworkSyncTest::OtherAgent);
+    RunFor(1);
+    EXPECT_EQ(boss()->aiNetworkSync().lastSyncNodeId, fighting.lastSyncNodeId) << "back in the fight";
+    EXPECT_EQ(boss()->aiNetworkSync().lastControllingAgent, local);
+    EXPECT_EQ(boss()->bigTurretBossState().value, BigTurretBossState::Active);
 }
 
 TEST_F(GameConsole, ShowsTheBenchmarkOverlayWithItsFiguresAndTakesItAway) {

@@ -17,6 +17,7 @@
 #include "platform/support/content_sandbox.h"
 #include "shared/bots/ai_client_systems.h"
 #include "shared/bots/ai_components.h"
+#include "shared/bots/ai_network_sync.h"
 #include "shared/bots/ai_task.h"
 #include "shared/bots/target_resolvers.h"
 #include "shared/damage/agro_components.h"
@@ -270,6 +271,27 @@ TEST_F(AiTest, AScriptResumesAtItsLastStageOnAnotherClient) {
     Run(4);
     EXPECT_NEAR(Variable<float>(here, "Count") / FrameSeconds, 3, 0.1);
     EXPECT_NEAR(Variable<float>(there, "Count") / FrameSeconds, 2, 0.1);
+}
+
+TEST_F(AiTest, TheDevelopersResetTakesTheBossThroughAHandOverOnThisClient) {
+    const std::string stage = "{type: Selector, children: [{type: AiNetworkSyncNode}, {type: Sequence, children: "
+                              "[{type: AiAddTime, time: {var: Count}}, {type: Wait}]}]}";
+    const ClientEntity& boss = AddBot(Tree("NewBossAi", Join(",", std::array{stage, stage, stage})));
+    auto& reset = world.Create("Reset").Add<AiNetworkSyncTest>();
+    Run(1.5F); // in the second stage
+    // The boss's spawn leaves its brain the name of its template, which a bot's loses.
+    dynamic_cast<SceneComponent&>(*boss.aiBehaviour().controller).Object().SetName("NewBossAi(Clone)");
+
+    reset.ResetAi();
+    EXPECT_EQ(boss.aiNetworkSync().lastControllingAgent, Local.Value()) << "not embedded yet";
+    reset.Embed(contexts);
+    reset.ResetAi();
+    EXPECT_EQ(boss.aiNetworkSync().lastControllingAgent, AiNetworkSyncTest::OtherAgent);
+
+    // The first stage is passed over; the second, where the boss was, runs again, and then the third.
+    Run(4);
+    EXPECT_NEAR(Variable<float>(boss, "Count") / FrameSeconds, 4, 0.1);
+    EXPECT_EQ(boss.aiNetworkSync().lastControllingAgent, Local.Value());
 }
 
 TEST_F(AiTest, ShippedBotsPassEachOtherToTakeABeaconAndShootWhatTheySee) {

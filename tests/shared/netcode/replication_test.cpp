@@ -424,6 +424,35 @@ TEST_F(ReplicationTest, TheRoomTakesDescriptionsAndSettingsOnceAndSurvivesMalfor
     EXPECT_EQ(bob.outbox.sent.size(), 1u) << "once both are confirmed, only the state goes up";
 }
 
+TEST_F(ReplicationTest, AClientWithoutDescriptionsSendsNoneAndTheRoomWaitsForThem) {
+    Run(3);
+    for (const Player* player : {&ann, &bob}) {
+        for (const MessagePtr& message : player->outbox.sent) {
+            EXPECT_NE(message->As<NetSyncState>()->channel, static_cast<std::uint8_t>(ReplicationKind::Meta));
+        }
+    }
+    EXPECT_FALSE(server.game().metaDataReceived);
+
+    MetaIdProvider metaIds;
+    CreateDescription(bob.world.meta(), metaIds).AddBeacon({7});
+    Run(2);
+    EXPECT_TRUE(server.game().metaDataReceived);
+    EXPECT_NE(room.meta().GetEntityWithBeacon(7), nullptr);
+}
+
+TEST_F(ReplicationTest, AStateThatCannotBeCutCostsOnlyItsOwnActor) {
+    const ServerEntity& robot = AddRobot(RukActorId::System);
+    ann.peer->mtu = 10; // less than a part's header
+    Run(3);
+    EXPECT_EQ(log.TakeErrors("Can't send state to actor (actor_id=1,"), 3);
+    EXPECT_EQ(ann.Mirror(robot), nullptr);
+    ASSERT_NE(bob.Mirror(robot), nullptr);
+
+    ann.peer->mtu = 120;
+    Run(3);
+    EXPECT_NE(ann.Mirror(robot), nullptr);
+}
+
 TEST_F(ReplicationTest, ASilentPlayersRobotGoesToTheAiUntilThePlayerReturns) {
     ServerEntity& actor = *server.FindActor(ann.actorId);
     ServerEntity& robot = AddRobot(ann.actorId);

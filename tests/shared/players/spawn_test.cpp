@@ -10,6 +10,7 @@
 #include "shared/physics/transform_components.h"
 #include "shared/players/lifecycle_components.h"
 #include "shared/players/meta_components.h"
+#include "shared/rules/statistic_components.h"
 #include "shared/support/test_room.h"
 
 namespace Qel::Lumo::Shared {
@@ -35,6 +36,17 @@ TEST_F(Spawning, ARobotEntersAtItsBaseWithItsConfiguredHealth) {
     EXPECT_EQ(robot.team().value, Team::B);
     EXPECT_EQ(robot.position().value, Vector3(0, 0, 100));
     EXPECT_EQ(test.contexts.meta().GetEntityWithMetaId(robot.metaRef().value)->character().id, robot.character().id);
+}
+
+TEST_F(Spawning, ABotWithNeitherMembersNorADropTeamIsPassedOverSilently) {
+    ServerEntity& bot = test.server.CreateEntity();
+    bot.AddActor({RukActorId(50)});
+    bot.AddAiBrain({ann.actor.GetActorId()});
+    bot.isBotCharacterSpawner(true);
+    bot.AddMechCount({3});
+    test.Run(1);
+    EXPECT_FALSE(bot.hasSpawnedCharacter());
+    EXPECT_FALSE(test.log.Contains("Drop team not found"));
 }
 
 TEST_F(Spawning, PointsAreTakenInTurnAndAnUnknownOneIsTheBase) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "base/thread_clock.h"
 #include "ecs_world/events_context.h"
 #include "meta_model/commands/player_commands.h"
 #include "meta_model/config/lumo_game_config.h"
@@ -252,6 +253,25 @@ TEST(Results, OfAPlayerWhoIsOutOfRobotsGoEarlyAndHoldBackTheFinalOnes) {
     EXPECT_EQ(duel.Results(1)[0].gameResultKind, Model::GameResultKind::BattleFinishedWithEarlyResult);
     EXPECT_EQ(duel.match.log.TakeErrors("Unexpected error occured on send game results"), 2);
     EXPECT_TRUE(duel.EndsInAMinute());
+}
+
+// A room in the game's process runs on a thread whose clock is ahead of the game's, and its sends are answered on the
+// game's thread: the time that a send took is read from one clock all the same.
+TEST(Results, TakeTheTimeOfASendFromOneClockWhereverItIsAnswered) {
+    const TaskSource<> reply;
+    Duel duel({.settings = Lasting(5)});
+    duel.match.metaServerReply = reply.GetTask();
+    duel.LoseAllRobots(duel.ann);
+    {
+        ManualClock roomClock;
+        roomClock.Advance(duel.match.clock.Uptime() + TimeSpan::FromSeconds(2 * TestRoom::FrameSeconds));
+        const ScopedThreadClock roomThread(roomClock);
+        duel.Leave(duel.ann);
+    }
+    ASSERT_EQ(duel.match.transactions, std::vector{Engine::TransactionId("game_early")});
+    reply.TrySetResult();
+    EXPECT_TRUE(duel.match.log.Contains("Player early game results was send successfully"));
+    EXPECT_FALSE(duel.match.log.Contains("elapsed_ms=-"));
 }
 
 TEST(Results, MayBeAnsweredAfterTheRoomIsGone) {

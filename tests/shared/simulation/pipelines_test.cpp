@@ -76,6 +76,24 @@ TEST_F(Pipelines, AServerSystemThatThrowsIsLoggedAndCountedAndTheRestRun) {
     EXPECT_EQ(log.TakeErrors("An error occured on Execute game system: 'StepSystem' (game_id=g1)"), 2);
 }
 
+TEST_F(Pipelines, AnErrorIsLoggedAndCountedWhenTheRoomHasLostItsGameToo) {
+    const auto errors =
+        MetricsRegistry::Default().Counter("lumo_game_exec_errors_total", "Game systems execution errors");
+    const double before = errors.Value();
+    ServerExecutionPipeline pipeline(contexts);
+    pipeline.Add<StepSystem>([this] {
+        contexts.server().RemoveGame();
+        fail();
+    });
+    pipeline.Add<StepSystem>(Note('b'));
+
+    EXPECT_NO_THROW(pipeline.Execute());
+
+    EXPECT_EQ(trace, "b");
+    EXPECT_EQ(errors.Value() - before, 1);
+    EXPECT_EQ(log.TakeErrors("An error occured on Execute game system: 'StepSystem' (game_id=none)"), 1);
+}
+
 TEST_F(Pipelines, ABreakSkipsTheLaterSystemsButNotTheCleanUp) {
     ServerExecutionPipeline pipeline(contexts);
     pipeline.Add<SweepSystem>(Note('.'));

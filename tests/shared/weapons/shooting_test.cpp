@@ -196,5 +196,35 @@ TEST_F(ShootingTest, TheServerArmsARobotWithEveryShippedWeapon) {
     }
 }
 
+// A boss's gun has a copy of the weapon's description under the boss's own, for its slot; a robot's weapon of that
+// kind takes the weapon's own description, whichever came first, and finds no other to doubt it.
+TEST_F(ShootingTest, AWeaponTakesItsOwnDescriptionBeforeTheCopiesInOtherSlots) {
+    const auto config = Qel::Testing::ShippedConfig();
+    ServerWeaponCreateSystem system(contexts, *config, ids);
+    EventsProcessingSystems events(contexts);
+    events.Add(system);
+    const RukEntityId robotId = IdOf(AddRobot(Ally));
+    const Engine::BlueprintId id = gun.weapon().id;
+    const auto describe = [&](bool isCopy) -> MetaEntity& {
+        MetaEntity& definitions = contexts.meta().CreateEntity();
+        definitions.AddMetaId({{static_cast<std::uint32_t>(contexts.meta().Count())}});
+        definitions.AddWeaponMetaDefinitions({id, 0, {}});
+        if (isCopy) {
+            definitions.AddMetaParentId({{99}});
+        }
+        return definitions;
+    };
+    describe(true);
+    const MetaEntity& own = describe(false);
+    describe(true);
+    CreateEvent(contexts, WeaponSpawnRequestComponent{robotId, id, 0, 1, {}});
+    events.Execute();
+
+    const auto weapons = server.GetEntitiesWithParent(robotId);
+    ASSERT_EQ(weapons.Count(), 1);
+    EXPECT_EQ(weapons.First()->metaRef().value, own.metaId().value);
+    EXPECT_FALSE(log.Contains("More that one weapon definition"));
+}
+
 } // namespace
 } // namespace Qel::Lumo::Shared

@@ -1,6 +1,7 @@
 #include "client/app/console/game_console.h"
 
 #include "client/battle/camera_render/scene_benchmark.h"
+#include "client/battle/game/engine_templates_database.h"
 #include "client/scene/camera_manager.h"
 #include "ecs_world/client_context.h"
 #include "ecs_world/contexts.h"
@@ -10,11 +11,13 @@
 #include "platform/graphics/renderable.h"
 #include "platform/physics/physics_world.h"
 #include "platform/scene/scene_world.h"
+#include "shared/bots/ai_network_sync.h"
 #include "shared/bots/bot_manager.h"
 #include "shared/camera/camera.h"
 #include "shared/combat/area_damage.h"
 #include "shared/entities/core_components.h"
 #include "shared/foundation/resources.h"
+#include "shared/loadout/character_description.h"
 #include "shared/matchmaking/game_room_info.h"
 #include "shared/motion/character_utils.h"
 #include "shared/netcode/cheat_messages.h"
@@ -223,6 +226,15 @@ void GameDeveloperConsoleContext::Activate() {
     _connect.RegisterIn(*this);
     RegistryCommand("Game.ZOCRoundEnd", "end current contest zone round, true - win, false - lose",
                     [this](bool isPlayerWin) { EndZocRound(isPlayerWin); });
+    RegistryCommand("Game.Ai.Reset", "Restart the boss's AI here as if it came from another client", [this] {
+        const std::vector<AiNetworkSyncTest*> resets = World().FindAll<AiNetworkSyncTest>(Inactive::Include);
+        if (resets.empty()) {
+            throw InvalidOperationException("This map has no AI to reset");
+        }
+        for (AiNetworkSyncTest* reset : resets) {
+            reset->ResetAi();
+        }
+    });
     RegisterModeCommands();
 }
 
@@ -245,10 +257,11 @@ void GameDeveloperConsoleContext::CreateBot(const std::string& presetId, Team te
     const std::string context(ResourcesContextName);
     const auto preset = resources.GetAsset<SceneObject>("BotPresets/Bot" + presetId, context);
     const DropTeamMemberData member = preset.Value().Get<DropTeamMember>().GetData();
-    const auto character = resources.GetAsset<SceneObject>("Characters/" + Text::ToLower(member.CharacterId), context);
-    const float height = HeightOf(character.Value());
+    ResourceHolder character;
+    const ICharacterDescription& robot = _services.database.GetCharacterDescription(member.CharacterId, character);
+    const float height = HeightOf(dynamic_cast<const SceneComponent&>(robot).Object());
     _services.botManager.RequestNewBot(member, team, position + Vector3(0, height, 0), {});
-    resources.ReleaseAssetHolder(character);
+    _services.database.ReleaseResource(character);
     resources.ReleaseAssetHolder(preset);
 }
 

@@ -19,6 +19,7 @@ class ISoundService;
 namespace Qel::Lumo::Client {
 
 class CameraManager;
+class IDatabaseService;
 class IGuiManager;
 
 /// Stands between the battle and its connection, so that a developer can cut the battle off and let it back on.
@@ -167,6 +168,8 @@ public:
         GameDeveloperConnection& connection;
         IProcessAggregatorsFactory& processes;
         IResourceContextManager& resourceContextManager;
+        /// Where the robots of the bots that it makes are described.
+        IDatabaseService& database;
         ISoundService& soundService;
         CameraManager& camera;
     };

@@ -8,6 +8,7 @@
 #include "client/battle/game/battle_settings.h"
 #include "client/battle/game/client_bots.h"
 #include "client/battle/game/common_meta_data.h"
+#include "client/battle/game/engine_templates_database.h"
 #include "client/battle/game/engine_view_service.h"
 #include "client/battle/game/game_manager.h"
 #include "client/battle/game/input_manager.h"
@@ -135,17 +136,22 @@ void GameContainer::Initialize() {
 
     Bind<GameDevelopersContextInitializer>(
         _app.Resolve<IManagerDevelopersConsole>(),
-        GameDeveloperConsoleContext::Services{.world = world,
-                                              .container = _di,
-                                              .contexts = contexts,
-                                              .botManager = _di.Resolve<IBotManager>(),
-                                              .finishGameService = _finishGameService,
-                                              .playerActorReceiver = _di.Resolve<IPlayerActorReceiver>(),
-                                              .connection = _di.Resolve<GameDeveloperConnection>(),
-                                              .processes = _app.Resolve<IProcessAggregatorsFactory>(),
-                                              .resourceContextManager = _app.Resolve<IResourceContextManager>(),
-                                              .soundService = _app.Resolve<ISoundService>(),
-                                              .camera = _di.Resolve<CameraManager>()});
+        GameDeveloperConsoleContext::Services{
+            .world = world,
+            .container = _di,
+            .contexts = contexts,
+            .botManager = _di.Resolve<IBotManager>(),
+            .finishGameService = _finishGameService,
+            .playerActorReceiver = _di.Resolve<IPlayerActorReceiver>(),
+            .connection = _di.Resolve<GameDeveloperConnection>(),
+            .processes = _app.Resolve<IProcessAggregatorsFactory>(),
+            .resourceContextManager = _app.Resolve<IResourceContextManager>(),
+            .database = Bind<EngineTemplatesDatabaseService>(std::string(ResourcesContextsMap::Battle),
+                                                             _app.Resolve<IResourceContextManager>())
+                            .As<IDatabaseService>()
+                            .Get(),
+            .soundService = _app.Resolve<ISoundService>(),
+            .camera = _di.Resolve<CameraManager>()});
 
     auto& lifetime = world.Get<ApplicationLifetime>();
     lifetime.verticalSync = false;

@@ -24,8 +24,6 @@
 namespace Qel::Lumo::Client {
 namespace {
 
-const Logger Log("Qel.Lumo.Client.EngineViewService");
-
 constexpr int PoolCapacity = 1000;
 
 std::string GetAssetPath(const ClientEntity& entity, const std::string& assetName) {
@@ -77,7 +75,7 @@ void EmbedParts(const SceneObject& root, Contexts& contexts, ClientEntity& entit
                                          [&](IViewControllerPart& part) { part.EmbedToEntity(contexts, entity); });
 }
 
-void DetachParts(const IViewController& view) {
+void DeactivateViewParts(const IViewController& view) {
     if (ClientEntity* entity = view.FindEntity()) {
         ForEnabledParts<IViewControllerPart>(view.Transform(),
                                              [&](IViewControllerPart& part) { part.DetachFromEntity(*entity); });
@@ -122,24 +120,32 @@ private:
 
 EngineViewService::EngineViewService(IResourceContextManager& resources, IProcessAggregatorsFactory& processAggregators,
                                      const Model::LumoGameConfig& gameConfig, TimeSpan poolsCleanupTimeout)
-    : _resources(resources), _gameConfig(gameConfig), _poolsCleanupTimeout(poolsCleanupTimeout),
-      _processes(processAggregators.Create()) {}
+    : EngineBaseService(resources, ResourcesContextsMap::Battle, "Qel.Lumo.Client.EngineViewService"),
+      _gameConfig(gameConfig), _poolsCleanupTimeout(poolsCleanupTimeout), _processes(processAggregators.Create()) {}
 
 EngineViewService::~EngineViewService() {
+    Dispose();
+}
+
+void EngineViewService::OnDispose() {
     _processes->UnInit();
     for (auto& [path, pool] : _pools) {
         pool.Dispose();
     }
+    _pools.clear();
     for (const auto& [path, holder] : _templates) {
-        _resources.ReleaseAssetHolder(holder);
+        ResourceContextManager().ReleaseAssetHolder(holder);
     }
+    _templates.clear();
     for (const ResourceHolder& holder : _loads) {
-        _resources.ReleaseAssetHolder(holder);
+        ResourceContextManager().ReleaseAssetHolder(holder);
     }
+    _loads.clear();
+    _groups.clear();
 }
 
 void EngineViewService::Preload() {
-    const auto config = _resources.GetAsset<PrewarmConfig>(PrewarmConfig::Path, ResourcesContextsMap::Battle);
+    const auto config = ResourceContextManager().GetAsset<PrewarmConfig>(PrewarmConfig::Path, ResourcesContextName());
     _loads.push_back(config);
     for (const auto& [asset, count] : config.Value().Settings()) {
         PrewarmPool(asset.path, count, "projectiles");
@@ -155,7 +161,7 @@ void EngineViewService::PrewarmPool(const std::string& assetPath, int count, con
         instances.push_back(&Lease(assetPath, Vector3::Zero, Quaternion::Identity));
     }
     for (SceneObject* instance : instances) {
-        AttachToGroup(*instance, group);
+        AttachViewToGroup(*instance, group);
         Return(*instance, instance->Get<PoolMember>());
     }
 }
@@ -181,7 +187,7 @@ IViewController& EngineViewService::CreateView(Contexts& contexts, ClientEntity&
     auto* member = object.Find<PoolMember>();
     view.InitializeView(member != nullptr ? member->Locator() : HierarchyLocator::CreateFrom(object), contexts, entity);
     entity.AddView({view});
-    AttachToGroup(object, group);
+    AttachViewToGroup(object, group);
     EmbedParts(object, contexts, entity);
     return view;
 }
@@ -222,7 +228,7 @@ Routine EngineViewService::Load(Contexts& contexts, Ref<ClientEntity> entity, st
                                 TaskSource<Handle<IViewController>> result) {
     // The entity may be gone even before the routine's first step.
     if (const std::string path = entity ? GetAssetPath(*entity, assetName) : ""; entity && !_templates.contains(path)) {
-        const auto load = _resources.LoadAsset<SceneObject>(path, ResourcesContextsMap::Battle);
+        const auto load = ResourceContextManager().LoadAsset<SceneObject>(path, ResourcesContextName());
         _loads.push_back(load);
         co_yield Wait(load);
         if (load.Status() == LoadingStatus::Failed) {
@@ -259,10 +265,10 @@ IViewController& EngineViewService::CreateVfx(Contexts& contexts, ClientEntity& 
 void EngineViewService::DestroyView(ClientEntity&, IViewController& view) {
     auto* member = view.Transform().Find<PoolMember>();
     if (member == nullptr) {
-        DetachParts(view);
+        DeactivateViewParts(view);
         view.DestroyView();
     } else if (!member->isIdle) {
-        DetachParts(view);
+        DeactivateViewParts(view);
         Return(view.Transform(), *member);
     }
 }
@@ -277,12 +283,13 @@ const SceneObject& EngineViewService::LoadTemplate(const std::string& assetPath)
     auto known = _templates.find(assetPath);
     if (known == _templates.end()) {
         try {
-            known =
-                _templates.emplace(assetPath, _resources.GetAsset<SceneObject>(assetPath, ResourcesContextsMap::Battle))
-                    .first;
+            known = _templates
+                        .emplace(assetPath,
+                                 ResourceContextManager().GetAsset<SceneObject>(assetPath, ResourcesContextName()))
+                        .first;
         } catch (const std::exception&) {
             const std::string message = Format("Template not found (asset_path={0})", assetPath);
-            Log.Error(std::current_exception(), "{0}", message);
+            Log().Error(std::current_exception(), "{0}", message);
             throw LumoException(message);
         }
     }
@@ -330,12 +337,12 @@ void EngineViewService::PrepareMetaDataSlaves(const SceneObject& object, ClientE
         try {
             slave->Prepare(_gameConfig, entity.character().id, entity);
         } catch (const std::exception&) {
-            Log.Error(std::current_exception(), "Error on initialize meta slave.");
+            Log().Error(std::current_exception(), "Error on initialize meta slave.");
         }
     }
 }
 
-void EngineViewService::AttachToGroup(SceneObject& object, const std::string& group) {
+void EngineViewService::AttachViewToGroup(SceneObject& object, const std::string& group) {
     if (group.empty()) {
         return;
     }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "base/date_time.h"
+#include "client/battle/game/engine_base_service.h"
 #include "platform/assets/asset_fields.h"
 #include "shared/foundation/pools.h"
 #include "shared/foundation/resource_handles.h"
@@ -38,7 +39,7 @@ struct PrewarmConfig final : ContentRecord {
 
 /// Makes the views of one battle from templates, which it keeps loaded until the battle ends. Effects, and views whose
 /// controller is an `IPoolView`, are used again.
-class EngineViewService final : public IViewService {
+class EngineViewService final : public EngineBaseService, public IViewService {
 public:
     /// A pool lets go of its views once none was used for `poolsCleanupTimeout`.
     EngineViewService(IResourceContextManager& resources, IProcessAggregatorsFactory& processAggregators,
@@ -62,6 +63,9 @@ public:
     void CleanupPools() override;
 
 private:
+    /// Lets go of every pool and template.
+    void OnDispose() override;
+
     using Pool = ObjectsPool<Ref<SceneObject>>;
     class PoolMember;
 
@@ -72,9 +76,8 @@ private:
     SceneObject& Lease(const std::string& assetPath, Vector3 position, Quaternion rotation);
     void Return(SceneObject& object, PoolMember& member);
     void PrepareMetaDataSlaves(const SceneObject& object, ClientEntity& entity) const;
-    void AttachToGroup(SceneObject& object, const std::string& group);
+    void AttachViewToGroup(SceneObject& object, const std::string& group);
 
-    IResourceContextManager& _resources;
     const Model::LumoGameConfig& _gameConfig;
     TimeSpan _poolsCleanupTimeout;
     std::map<std::string, ResourceRequestHandle<SceneObject>> _templates;

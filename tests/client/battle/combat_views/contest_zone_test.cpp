@@ -22,6 +22,9 @@ TEST_F(ContestZoneInBattle, TheClientReportsItsRobotInsideAndTheRoomCountsItForI
     ClientEntity& robot = Spawn();
     ServerContext& room = HostedRoom().World().server();
     ASSERT_TRUE(room.hasContestZoneState()) << "the suburb's square has a contest zone";
+    const ContestZoneSettings& settings = HostedRoom().World().meta().contestZoneSettings().Data;
+    EXPECT_LE(settings.repeatCount, std::min(settings.blockedAreasTeamA.size(), settings.blockedAreasTeamB.size()))
+        << "each event closes an area of the side that loses it";
     ASSERT_TRUE(
         RunUntil([&] { return room.contestZoneState().State == ContestZoneStateComponent::ZoneState::Contest; }, 120));
 

@@ -50,6 +50,15 @@ TEST_F(SwarmInBattle, TheDronesFindAnEnemyInTheirRadiusHitItAndHealTheRobotLater
     EXPECT_FALSE(InRoom(*ability).isSwarmAbilityBlocked());
 }
 
+// Its ability comes from its template, which the table only names, and the clients take its rule from the room.
+TEST_F(SwarmInBattle, DropsQuietlyWithTheRoomsCooldownRuleOnItsAbility) {
+    EXPECT_FALSE(log.Contains("description not found"));
+    EXPECT_FALSE(log.Contains("Server cooldown not found"));
+    ASSERT_TRUE(InRoom(*ability).hasCooldownDescription());
+    ASSERT_TRUE(ability->hasCooldownDescription());
+    EXPECT_EQ(ability->cooldownDescription().value, InRoom(*ability).cooldownDescription().value);
+}
+
 TEST_F(SwarmInBattle, ARobotThatDiesBeforeItsHealStaysAWreck) {
     ServerEntity& enemy = AddDummy({10, 0, 35});
     ServerEntity& robot = InRoom(*Robot());

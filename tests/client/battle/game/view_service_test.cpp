@@ -1,13 +1,17 @@
 #include <gtest/gtest.h>
 
+#include "client/battle/game/engine_templates_database.h"
 #include "client/battle/game/engine_view_service.h"
 #include "client/support/running_battle.h"
 #include "ecs_world/client_context.h"
 #include "ecs_world/contexts.h"
 #include "meta_model/economy/lumo_player.h"
+#include "shared/foundation/lumo_exception.h"
 #include "shared/foundation/processes.h"
 #include "shared/foundation/resource_paths.h"
 #include "shared/foundation/resources.h"
+#include "shared/loadout/character_description.h"
+#include "shared/views/weapon_views.h"
 
 namespace Qel::Lumo::Client {
 namespace {
@@ -20,6 +24,9 @@ protected:
         views.emplace(static_cast<IResourceContextManager&>(*this), Service<IProcessAggregatorsFactory>(),
                       *Facade().PlayerState().Config.Value);
     }
+
+    /// The assets through this fixture, which counts them.
+    IResourceContextManager& Counted() { return *this; }
 
     /// By the holder's id: how often it was acquired, less how often it was released.
     std::map<int, int> held;
@@ -59,6 +66,39 @@ TEST_F(ViewService, ReusingAViewTakesNothingMoreAndAllIsGivenBackOnce) {
     views->DestroyView(wreck, *Await(views->CreateViewAsync(contexts, wreck, "Explosions/Robot")));
     views.reset();
     EXPECT_GT(held.size(), 1U);
+    for (const auto& [id, count] : held) {
+        EXPECT_EQ(count, 0) << id;
+    }
+}
+
+// The robot's and the weapon's ids are their meta ids, in any case; only a description that is handed out keeps its
+// template.
+TEST_F(ViewService, TheDatabaseHandsOutDescriptionsByMetaIdAndKeepsOnlyTheirTemplates) {
+    EngineTemplatesDatabaseService database(ResourcesContextsMap::Battle, Counted());
+    ResourceHolder robot;
+    EXPECT_GT(database.GetCharacterDescription("Spitfire", robot).HitPoints(), 0U);
+    ResourceHolder weapon;
+    EXPECT_FALSE(database.GetWeaponDescription("Vezavid_Chaingun", weapon).BattleHudIcon().empty());
+    EXPECT_EQ(held[robot.Id()], 1);
+    EXPECT_EQ(held[weapon.Id()], 1);
+
+    ResourceHolder none;
+    EXPECT_THROW(
+        {
+            try {
+                database.GetCharacterDescription("Vezavid_Chaingun", none);
+            } catch (const LumoException& error) {
+                EXPECT_STREQ(error.what(), "Character description not found (character_meta_id=Vezavid_Chaingun)");
+                throw;
+            }
+        },
+        LumoException);
+    EXPECT_THROW(database.GetWeaponDescription("NoSuchWeapon", none), LumoException);
+    EXPECT_FALSE(none);
+
+    database.ReleaseResource(robot);
+    database.ReleaseResource(weapon);
+    database.Dispose();
     for (const auto& [id, count] : held) {
         EXPECT_EQ(count, 0) << id;
     }
