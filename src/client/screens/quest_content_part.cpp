@@ -203,13 +203,13 @@ void GuiControllerQuestContentPart::FillNewProgressForQuests(
             continue;
         }
         const bool isCompleted = changed.Quest.State() == Model::QuestState::CanCollect;
-        card->Bool("hasNewProgress", !isCompleted);
-        auto& range = card->Registry<ModelComponentMinMax>("newProgress");
+        card->Get<ModelComponentBool>("hasNewProgress").Value.Set(!isCompleted);
+        auto& range = card->Get<ModelComponentMinMax>("newProgress");
         range.Min.Set(changed.OldProgress);
         range.Max.Set(changed.NewProgress);
         card->Get<ModelComponentFloat>("progress").Value.Set(changed.OldProgress);
-        ModelComponentRichAnimation& progress = card->RichAnimation("progressAnimation");
-        ModelComponentRichAnimation& complete = card->RichAnimation("completeAnimation");
+        auto& progress = card->Get<ModelComponentRichAnimation>("progressAnimation");
+        auto& complete = card->Get<ModelComponentRichAnimation>("completeAnimation");
         for (auto& [questId, animations] : _animations) {
             if (questId == changed.Id()) {
                 animations.progress = isCompleted ? &complete : &progress;
