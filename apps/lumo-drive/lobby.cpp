@@ -439,8 +439,8 @@ private:
 
     /// The lobby's guide knows it at once; the player that the server keeps learns it with its next answer.
     bool IsGuideFinished() {
-        if (const auto* guide = _game.Lobby() != nullptr ? _game.Services().TryResolve<IMetaTutorialController>()
-                                                         : nullptr;
+        if (const auto* guide =
+                _game.Lobby() != nullptr ? _game.Services().TryResolve<IMetaTutorialController>() : nullptr;
             guide != nullptr && guide->IsCompleted()) {
             return true;
         }

@@ -56,11 +56,11 @@ struct LobbyReport {
     int stuck = 0;                          ///< Times that nothing could be clicked.
     std::vector<std::string> faults;        ///< Each failed check, with the click after which it was seen.
     std::string ended = "after its clicks"; ///< Or why the walk ended before.
-    /// The player has finished the lobby's guide, and no bubble of it was left in the lobby after that.
-    bool guideFinished = false;
     std::vector<std::string> unshot;        ///< The screens to photograph that were never shown.
     std::vector<std::string> unopened;      ///< The lobby's screens that walks should reach and this one never opened.
     WalletReport wallet;
+    /// The player has finished the lobby's guide, and no bubble of it was left in the lobby after that.
+    bool guideFinished = false;
 
     void Describe(Fields& fields);
 };

@@ -265,8 +265,10 @@ TEST_F(Dialogs, TypedTextReachesTheControllerCutToWholeCharacters) {
 
 TEST_F(Dialogs, EveryBattleSceneLoadsUnderItsOwnName) {
     const std::pair<const char*, const char*> titles[] = {
-        {"VezavidTerminal", "Vezavid Terminal"}, {"VezavidTerminal_TDM", "Vezavid Terminal"},
-        {"Suburb", "Suburb"},                    {"Suburb_TDM", "Suburb"},
+        {"VezavidTerminal", "Vezavid Terminal"},
+        {"VezavidTerminal_TDM", "Vezavid Terminal"},
+        {"Suburb", "Suburb"},
+        {"Suburb_TDM", "Suburb"},
         {"VezavidFoundry", "Vezavid Foundry"},
     };
     for (const auto& [scene, title] : titles) {
