@@ -15,7 +15,9 @@
 #include "client/gui/core/gui_setup.h"
 #include "client/gui/registry/gui_map.h"
 #include "client/lobby/flow/lobby_fsm.h"
+#include "client/lobby/guidance/narrator.h"
 #include "client/meta/player_facade.h"
+#include "client/screens/meta_tutorial.h"
 #include "ecs_world/contexts.h"
 #include "log_watch.h"
 #include "meta_engine/model/wire/converters.h"
@@ -299,6 +301,7 @@ private:
         FollowBattle();
         CountLobbyState();
         FollowLobbyPath();
+        WatchGuide();
         if (_gateway && _game.IsWorking()) {
             // A start-up that a refusal ends is no lobby to walk through.
             _gateway->StartRefusing();
@@ -427,13 +430,40 @@ private:
         return elsewhere.empty() ? clickables : elsewhere;
     }
 
-    /// Once its player has finished the tour of the lobby, a walk that follows the tutorial is over.
+    /// Once its player has finished the tour of the lobby and is back from the battle it ends with, a walk that follows
+    /// the tutorial is over.
     bool IsTutorialFollowed() {
-        if (!_options.followsTutorial || _game.Lobby() == nullptr) {
-            return false;
+        return _options.followsTutorial && _game.Lobby() != nullptr && _guideFinishedBefore &&
+               _report.battles > *_guideFinishedBefore;
+    }
+
+    /// The lobby's guide knows it at once; the player that the server keeps learns it with its next answer.
+    bool IsGuideFinished() {
+        if (const auto* guide =
+                _game.Lobby() != nullptr ? _game.Services().TryResolve<IMetaTutorialController>() : nullptr;
+            guide != nullptr && guide->IsCompleted()) {
+            return true;
         }
         const auto* facade = _game.Services().TryResolve<IPlayerManagerHighLevel>();
-        return facade != nullptr && facade->PlayerState().Tutorial.IsFinished();
+        return facade != nullptr && facade->IsReady() && facade->PlayerState().Tutorial.IsFinished();
+    }
+
+    /// The guide's last step sends the player into battle: once it has finished, none of its bubbles may be left in
+    /// the lobby that the player comes back to.
+    void WatchGuide() {
+        if (!_guideFinishedBefore && IsGuideFinished()) {
+            _guideFinishedBefore = _report.battles;
+        }
+        _report.guideFinished = _guideFinishedBefore.HasValue();
+        if (!_guideFinishedBefore || _report.battles == *_guideFinishedBefore || _game.Lobby() == nullptr) {
+            return;
+        }
+        const auto* narrators = _game.Services().TryResolve<NarratorController>();
+        const GuiControllerNarrator* narrator = narrators != nullptr ? narrators->Narrator() : nullptr;
+        if (narrator != nullptr && narrator->IsShown() && narrator->ShownKey().starts_with("tutorial_meta_")) {
+            _report.guideFinished = false;
+            Fault("the finished guide still says " + narrator->ShownKey());
+        }
     }
 
     /// Until its first screen state is registered, the lobby shows its scenes alone.
@@ -588,6 +618,8 @@ private:
     /// The clicks made when the last battle began: the first may begin at once.
     int _battleBegunAt = -ClicksBetweenBattles;
     bool _hasQuit = false;
+    /// The battles played before the guide was seen finished.
+    Maybe<int> _guideFinishedBefore;
     std::string _lobbyState;
     const LobbyFsm* _followedMachine = nullptr;
     SubscribeAggregator _pathSubscriptions;
@@ -633,6 +665,7 @@ void LobbyReport::Describe(Fields& fields) {
     fields("stuck", stuck);
     fields("faults", faults);
     fields("ended", ended);
+    fields("guide_finished", guideFinished);
     fields("unshot", unshot);
     fields("unopened", unopened);
     fields("wallet", wallet);

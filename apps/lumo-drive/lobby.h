@@ -59,6 +59,8 @@ struct LobbyReport {
     std::vector<std::string> unshot;        ///< The screens to photograph that were never shown.
     std::vector<std::string> unopened;      ///< The lobby's screens that walks should reach and this one never opened.
     WalletReport wallet;
+    /// The player has finished the lobby's guide, and no bubble of it was left in the lobby after that.
+    bool guideFinished = false;
 
     void Describe(Fields& fields);
 };

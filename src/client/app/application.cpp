@@ -14,6 +14,7 @@
 #include "client/battle/camera_render/camera_content.h"
 #include "client/core/settings/game_quality.h"
 #include "client/core/settings/game_settings.h"
+#include "client/gui/dialogs/unopened_links.h"
 #include "client/lobby/flow/lobby_fsm.h"
 #include "platform/assets/assets.h"
 #include "platform/audio/sound_engine.h"
@@ -92,6 +93,7 @@ bool Application::Frame(float seconds, bool draws) {
     _world.Get<TaskTimers>().Poll();
     _tasks.RunPending();
     _world.Tick(seconds);
+    SayUnopenedLinks(_world.Get<IUrlOpener>(), Services());
     if (lifetime.Failure()) {
         std::rethrow_exception(lifetime.Failure());
     }

@@ -97,6 +97,11 @@ void GuiControllerQuestContentPart::InitQuest(ModelsComponentContainer& card, co
     card.Bool("hasPremium", hasPremium);
     card.Bool("hasGroupInfo", hasGroupInfo);
     card.Bool("hasGroupInfoOrPremium", description.SubscriptionRequired || hasGroupInfo);
+    // What a battle has added, until `FillNewProgressForQuests` says: nothing, so that every card binds the same keys.
+    card.Bool("hasNewProgress", false);
+    card.Registry<ModelComponentMinMax>("newProgress");
+    card.RichAnimation("progressAnimation");
+    card.RichAnimation("completeAnimation");
 
     const Model::QuestsManager& quests = _playerManager->PlayerState().QuestsManager;
     const Maybe<Model::PlayerQuestGroup> group = QuestsManagerExtensions::GetQuestGroup(quests, quest);
@@ -198,13 +203,13 @@ void GuiControllerQuestContentPart::FillNewProgressForQuests(
             continue;
         }
         const bool isCompleted = changed.Quest.State() == Model::QuestState::CanCollect;
-        card->Bool("hasNewProgress", !isCompleted);
-        auto& range = card->Registry<ModelComponentDoubleFloat>("newProgress");
-        range.Value1.Set(changed.OldProgress);
-        range.Value2.Set(changed.NewProgress);
+        card->Get<ModelComponentBool>("hasNewProgress").Value.Set(!isCompleted);
+        auto& range = card->Get<ModelComponentMinMax>("newProgress");
+        range.Min.Set(changed.OldProgress);
+        range.Max.Set(changed.NewProgress);
         card->Get<ModelComponentFloat>("progress").Value.Set(changed.OldProgress);
-        ModelComponentRichAnimation& progress = card->RichAnimation("progressAnimation");
-        ModelComponentRichAnimation& complete = card->RichAnimation("completeAnimation");
+        auto& progress = card->Get<ModelComponentRichAnimation>("progressAnimation");
+        auto& complete = card->Get<ModelComponentRichAnimation>("completeAnimation");
         for (auto& [questId, animations] : _animations) {
             if (questId == changed.Id()) {
                 animations.progress = isCompleted ? &complete : &progress;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <string_view>
+#include <utility>
 
 #include <spawn.h>
 #include <sys/wait.h>
@@ -23,6 +24,7 @@ DesktopUrlOpener::~DesktopUrlOpener() {
 
 bool DesktopUrlOpener::Open(const std::string& url) {
     if (std::ranges::none_of(AllowedSchemes, [&url](std::string_view scheme) { return url.starts_with(scheme); })) {
+        _unopened.push_back(url);
         return false;
     }
     ReapFinished();
@@ -30,14 +32,30 @@ bool DesktopUrlOpener::Open(const std::string& url) {
     const std::array<char*, 3> arguments{_program.data(), argument.data(), nullptr};
     pid_t child = 0;
     if (posix_spawnp(&child, _program.c_str(), nullptr, nullptr, arguments.data(), environ) != 0) {
+        _unopened.push_back(url);
         return false;
     }
-    _children.push_back(child);
+    _children.push_back({child, url});
     return true;
 }
 
+std::vector<std::string> DesktopUrlOpener::TakeUnopened() {
+    ReapFinished();
+    return std::exchange(_unopened, {});
+}
+
 void DesktopUrlOpener::ReapFinished() {
-    std::erase_if(_children, [](int child) { return waitpid(child, nullptr, WNOHANG) != 0; });
+    std::erase_if(_children, [this](const Child& child) {
+        int status = 0;
+        const pid_t ended = waitpid(child.pid, &status, WNOHANG);
+        if (ended == 0) {
+            return false;
+        }
+        if (ended < 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+            _unopened.push_back(child.url);
+        }
+        return true;
+    });
 }
 
 } // namespace Qel::Platform

@@ -263,6 +263,22 @@ TEST_F(Dialogs, TypedTextReachesTheControllerCutToWholeCharacters) {
     ExpectNothingLeft();
 }
 
+TEST_F(Dialogs, EveryBattleSceneLoadsUnderItsOwnName) {
+    const std::pair<const char*, const char*> titles[] = {
+        {"VezavidTerminal", "Vezavid Terminal"},
+        {"VezavidTerminal_TDM", "Vezavid Terminal"},
+        {"Suburb", "Suburb"},
+        {"Suburb_TDM", "Suburb"},
+        {"VezavidFoundry", "Vezavid Foundry"},
+    };
+    for (const auto& [scene, title] : titles) {
+        const auto screen = Open<GuiControllerLoadingScreen>(GuiMap::LoadingScreens::GetForScene(scene));
+        EXPECT_EQ(TextOf("Title"), title) << scene;
+        screen->Close();
+        ExpectNothingLeft();
+    }
+}
+
 TEST_F(Dialogs, TheLoadingScreenNeverRoundsUpToDone) {
     const auto screen = Open<GuiControllerLoadingScreen>(GuiMap::LoadingScreens::GetForScene("unknown"));
     screen->SetProgress(0.999F);

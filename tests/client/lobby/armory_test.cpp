@@ -282,7 +282,7 @@ TEST_F(Armory, TheShopStopsRentingAtTheLimitAndMarksThePagersEnds) {
     EnterRobotShop();
     auto& shop = Service<GuiScreensCache>().Get<GuiControllerArmoryShop>(GuiMap::ArmoryShop);
     const char* rent = "Content/Info/Actions/Offer/Rent/Button";
-    const char* primary = "Content/Info/Actions/Offer/Buy/Primary";
+    const char* primary = "Content/Info/Actions/Offer/Buy/Affordable/Primary";
     struct RentCase {
         bool available;
         int rented, limit;
@@ -292,11 +292,16 @@ TEST_F(Armory, TheShopStopsRentingAtTheLimitAndMarksThePagersEnds) {
          {RentCase{true, 2, 2, false, true}, RentCase{true, 1, 2, true, false}, RentCase{false, 0, 0, false, true}}) {
         SCOPED_TRACE(Format("{0} {1} of {2}", c.available, c.rented, c.limit));
         shop.SetIsLocked(false, "");
+        shop.SetIsEnoughCurrency(true, "");
         shop.InitRent(c.available, c.rented, c.limit);
         RunFor(0.1F);
         EXPECT_EQ(ShopShows("Content/Info/Actions/Offer/Rent"), c.available);
         EXPECT_EQ(Usable(rent), c.canRent);
         EXPECT_EQ(ShopShows(primary), c.isPrimary);
+        // Short of the price, Buy is no way on, however the rent stands.
+        shop.SetIsEnoughCurrency(false, "Not enough silver");
+        RunFor(0.1F);
+        EXPECT_FALSE(ShopShows(primary));
     }
 
     int pagesClicked = 0;

@@ -219,6 +219,8 @@ TEST(LootBoxChances, AreCutToThreeDecimalsOfAPercentage) {
     EXPECT_EQ(LootBoxChances::FormatChance(1.0F / 8), "12.500");
     EXPECT_EQ(LootBoxChances::FormatChance(1.0F / 3), "33.333");
     EXPECT_EQ(LootBoxChances::FormatChance(0), "0.000");
+    EXPECT_EQ(LootBoxChances::FormatChance(1, ","), "100,000");
+    EXPECT_EQ(LootBoxChances::FormatChance(1.0F / 6, ","), "16,666");
 }
 
 // The shop refreshes the player when the day's allowance of a bought box renews. A command still on its way then (the

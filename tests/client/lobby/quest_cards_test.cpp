@@ -84,5 +84,13 @@ TEST_F(QuestCards, ExperienceTakesNoSlotAndOnlyAThirdRewardIsAnError) {
     }
 }
 
+// The main quest's own button leads where the card does: that of the first battle into the hangar.
+TEST_F(QuestCards, GoOnTheMainScreensQuestLeadsWhereTheQuestDoes) {
+    Start();
+    ASSERT_TRUE(RunToLobbyState("MainScreenState"));
+    Click(GuiMap::MainScreen, "Go");
+    EXPECT_TRUE(RunToLobbyState("HangarState"));
+}
+
 } // namespace
 } // namespace Qel::Lumo::Client

@@ -1,6 +1,7 @@
 #include "client/app/states/lobby_state.h"
 #include "client/core/localization/localization_manager.h"
 #include "client/core/settings/game_quality.h"
+#include "client/core/settings/game_settings.h"
 #include "client/core/settings/player_settings.h"
 #include "client/gui/registry/gui_map.h"
 #include "client/lobby/flow/lobby_fsm.h"
@@ -11,6 +12,7 @@
 #include "platform/assets/assets.h"
 #include "platform/input/screen.h"
 #include "platform/services/preferences.h"
+#include "platform/services/url_opener.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/controls/dropdown.h"
 #include "platform/ui/controls/slider.h"
@@ -19,6 +21,14 @@
 
 namespace Qel::Lumo::Client {
 namespace {
+
+/// A desktop with no browser: each link is taken, and given up on a moment later.
+struct NoBrowser final : IUrlOpener {
+    bool Open(const std::string& url) override { return !lost.emplace_back(url).empty(); }
+    std::vector<std::string> TakeUnopened() override { return std::exchange(lost, {}); }
+
+    std::vector<std::string> lost;
+};
 
 class Settings : public RunningGame {
 protected:
@@ -80,6 +90,23 @@ TEST_F(Settings, TheLobbyShowsOneSettingsButtonAndItOpensTheSettings) {
     EXPECT_THAT(gears.front(), testing::HasSubstr("Settings"));
     Click(GuiMap::MainScreen, "Settings");
     EXPECT_TRUE(RunToLobbyState("ScreenSettingsState"));
+}
+
+// A button that hands on a link, and Sign in, say on screen when nothing came of them.
+TEST_F(Settings, ALinkThatNoBrowserOpensAndASignInWithoutGameServicesAreToldOnScreen) {
+    Start();
+    World().Provide<IUrlOpener>(std::make_shared<NoBrowser>());
+    OpenSettings();
+    const auto message = [this] { return Control<Label>(GuiMap::PopUpDialog, "Message").Text(); };
+    Click(GuiMap::SettingsScreen, "Gdpr");
+    ASSERT_TRUE(RunUntil([this] { return View(GuiMap::PopUpDialog) != nullptr; }));
+    EXPECT_THAT(message(), testing::HasSubstr(Service<GameSettings>().gdprLink));
+    Click(GuiMap::PopUpDialog, "Action");
+    ASSERT_TRUE(RunUntil([this] { return View(GuiMap::PopUpDialog) == nullptr; }));
+
+    Click(GuiMap::SettingsScreen, "SignIn");
+    ASSERT_TRUE(RunUntil([this] { return View(GuiMap::PopUpDialog) != nullptr; }));
+    EXPECT_EQ(message(), Service<ILocalizationManager>().GetTranslate("settings_sign_in_unavailable_message"));
 }
 
 TEST_F(Settings, AnUnansweredResolutionCountsDownFromTenAndGoesBackAtTenSecondsStoringNothing) {

@@ -1,3 +1,5 @@
+#include <thread>
+
 #include <gmock/gmock.h>
 
 #include "base/clock.h"
@@ -163,6 +165,29 @@ TEST(UrlOpener, OpensOnlyWebAndMailLinks) {
     EXPECT_FALSE(opener.Open("file:///etc/passwd"));
     EXPECT_FALSE(opener.Open("--help"));
     EXPECT_FALSE(DesktopUrlOpener("no-such-opener").Open("https://example.org"));
+}
+
+// What was refused at once, and what the opener gave up on later (no browser), is told; what it took is not.
+TEST(UrlOpener, TellsTheLinksThatNothingOpened) {
+    DesktopUrlOpener taking("true");
+    ASSERT_TRUE(taking.Open("https://example.org/taken"));
+    EXPECT_FALSE(taking.Open("file:///etc/passwd"));
+    std::vector<std::string> unopened;
+    for (int wait = 0; wait < 200 && unopened.empty(); ++wait) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        unopened = taking.TakeUnopened();
+    }
+    EXPECT_THAT(unopened, testing::ElementsAre("file:///etc/passwd"));
+
+    DesktopUrlOpener failing("false");
+    ASSERT_TRUE(failing.Open("https://example.org/lost"));
+    unopened.clear();
+    for (int wait = 0; wait < 200 && unopened.empty(); ++wait) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        unopened = failing.TakeUnopened();
+    }
+    EXPECT_THAT(unopened, testing::ElementsAre("https://example.org/lost"));
+    EXPECT_THAT(failing.TakeUnopened(), testing::IsEmpty());
 }
 
 } // namespace

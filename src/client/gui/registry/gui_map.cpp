@@ -9,6 +9,7 @@ ViewDescription GuiMap::LoadingScreens::GetForScene(std::string_view sceneName) 
         {"Canyon_2", Canyon_2LoadingScreen},
         {"VezavidTutorial", TutorialLoadingScreen},
         {"Suburb", SuburbLoadingScreen},
+        {"VezavidFoundry", VezavidFoundryLoadingScreen},
     };
     for (const auto& [scene, screen] : Screens) {
         if (scene == sceneName) {

@@ -151,6 +151,7 @@ inline constexpr const char* VezavidLoadingScreen = "UI/Loading/VezavidTerminalL
 inline constexpr const char* SuburbLoadingScreen = "UI/Loading/SuburbLoadingScreen";
 inline constexpr const char* Suburb_TDMLoadingScreen = "UI/Loading/Suburb_TDMLoadingScreen";
 inline constexpr const char* VezavidTerminal_TDMLoadingScreen = "UI/Loading/VezavidTerminal_TDMLoadingScreen";
+inline constexpr const char* VezavidFoundryLoadingScreen = "UI/Loading/VezavidFoundryLoadingScreen";
 
 /// A scene without a screen of its own gets that of the Vezavid terminal.
 ViewDescription GetForScene(std::string_view sceneName);

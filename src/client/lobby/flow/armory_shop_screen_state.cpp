@@ -9,11 +9,14 @@
 #include "client/lobby/flow/armory_selection_service.h"
 #include "client/lobby/flow/faction_view_service.h"
 #include "client/lobby/hangar/armory_shop.h"
+#include "client/lobby/hangar/hangar_item_cards.h"
+#include "client/lobby/hangar/hangar_item_details.h"
 #include "client/lobby/hangar/hangar_navigation_widget.h"
 #include "client/lobby/hangar/shop_scene.h"
 #include "client/lobby/shops/purchase_confirmation_pop_up.h"
 #include "client/lobby/shops/shop_opener_info.h"
 #include "client/meta/player_queries.h"
+#include "client/screens/ability_descriptions_widget.h"
 #include "client/screens/content_highlight_controller.h"
 #include "client/screens/currencies.h"
 #include "client/screens/item_view_descriptions.h"
@@ -407,6 +410,10 @@ void CharactersArmoryShopScreenState::SyncItem() {
     const ArmoryRent rent = FindArmoryRent(
         PlayerManager, [](const Model::LumoPlayer& player) -> const auto& { return player.Characters; }, id);
     Screen->InitRent(rent.isAvailable, rent.rented, rent.limit);
+    const auto& character = static_cast<const Model::CharacterDescription&>(Item());
+    Screen->DetailCharacterController().Sync(character);
+    Screen->DetailCharacterController().HasAbilityInfo().Value.Set(false);
+    Screen->AbilitiesDescription().InitCharacter(character);
 
     // The robot with its standard weapons, as the portraits show it.
     _modelHolder = Resources->GetAsset<SceneObject>("Portraits/" + Lower(id), ResourcesContextsMap::Lobby);
@@ -482,6 +489,7 @@ void WeaponArmoryShopScreenState::SyncItem() {
     const ArmoryRent rent = FindArmoryRent(
         PlayerManager, [](const Model::LumoPlayer& player) -> const auto& { return player.Weapons; }, id);
     Screen->InitRent(rent.isAvailable, rent.rented, rent.limit);
+    Screen->DetailWeaponDescriptionWidget().Sync(static_cast<const Model::WeaponDescription&>(Item()));
 
     _weaponViewHolder =
         Resources->GetAsset<SceneObject>(ResourcesPathUtils::MakeWeaponsPath(id), ResourcesContextsMap::Lobby);

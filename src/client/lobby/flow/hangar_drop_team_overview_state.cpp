@@ -568,6 +568,8 @@ void HangarDropTeamOverviewState::GoToBattle() {
 Routine HangarDropTeamOverviewState::ToBattleProcess() {
     _hangarScreen->InputBlocker().Value.Set(true);
     App().Resolve<MetaTutorialEventsAggregator>().NotifyGoToBattle();
+    // The guide's tree hears the event on its next tick, and ends its step there: the lobby may not be gone by then.
+    co_yield NextFrame;
     ISquadManager& squads = App().Resolve<ISquadManager>();
     switch (_hangarScreen->CurrentBattleButtonState()) {
     case BattleButtonState::SingleGoToBattle:

@@ -60,6 +60,7 @@ void GuiControllerNarrator::CustomInit() {
 
 void GuiControllerNarrator::Show(const ActiveNarratorInfo& info, const NarratorAnchorInfo& anchor) {
     _text->Text.Set(Localization().GetTranslate(info.textLocalizationKey));
+    _shownKey = info.textLocalizationKey;
     _hasBorder->Value.Set(anchor.hasBorder);
     if (anchor.hasBorder) {
         _borderReference->References.Set("rect", anchor.borderRect);

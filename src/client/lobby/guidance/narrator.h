@@ -59,6 +59,8 @@ public:
     void Hide();
     bool IsShown() const;
     const std::string& ShownText() const;
+    /// The key of the text shown last, which names the tutorial that says it.
+    const std::string& ShownKey() const { return _shownKey; }
     bool IsContinueInteractable() const;
 
     GameEvent<> OnContinueClicked;
@@ -79,6 +81,7 @@ private:
     ModelComponentBool* _hasBorder = nullptr;
     ModelComponentReferences* _borderReference = nullptr;
     RoutineHandle _showAnimationProcess;
+    std::string _shownKey;
 };
 
 /// Which texts the tree wants said and which spots the open screens offer. The first wanted text whose placement is

@@ -13,6 +13,10 @@ void GuiControllerQuestsWidget::CustomInit() {
     Subscriptions().Redispatch(SubModel().Clicked("button").OnEvent, OnQuestsClick);
     Subscriptions().Redispatch(SubModel().Clicked("mainQuestButton").OnEvent, OnMainQuestClick);
     _questContentPart = &AddSubController("questsPart", std::make_shared<GuiControllerQuestContentPart>());
+    // The card's own buttons take the click that the card would have had: they lead where the main quest does.
+    for (QuestEvent* button : {&_questContentPart->OnGoToClicked, &_questContentPart->OnClaimRewardClicked}) {
+        Subscriptions().ListenEvent(*button, [this] { OnMainQuestClick.Dispatch(this); });
+    }
     _isHighlighted = &SubModel().Bool("isHighlighted");
     if (_highlightController) {
         NotifierProperty<Maybe<LobbyMenuTab>>& menuTab = _highlightController->MenuTab();

@@ -5,6 +5,7 @@
 #include "base/text.h"
 #include "client/core/settings/game_quality.h"
 #include "client/core/social_network_manager.h"
+#include "client/gui/dialogs/pop_up_dialog.h"
 #include "client/lobby/hangar/hangar_navigation_widget.h"
 #include "platform/scene/scene_world.h"
 
@@ -12,7 +13,22 @@ namespace Qel::Lumo::Client {
 
 void GuiControllerSettingsScreen::Inject(DiContainer& container) {
     container.Fill(_iSocialNetworkManager);
+    container.Fill(_guiManager);
     _qualityManager = &container.Resolve<SceneWorld>().Get<GameQualityManager>();
+}
+
+// A device without game services refuses at once: the player is told, or the button would seem to do nothing.
+void GuiControllerSettingsScreen::SignIn() {
+    _signInAnswer.Dispose();
+    _signInAnswer = Subscriptions().ListenEvent(
+        _iSocialNetworkManager->OnAuthenticated(), [this](const GameEventSimpleArg<bool>& isSignedIn) {
+            _signInAnswer.Dispose();
+            if (!isSignedIn.Value && _guiManager != nullptr) {
+                GuiControllerPopUpDialogCompanion::ShowPopup(*_guiManager, "settings_sign_in_unavailable_title",
+                                                             "settings_sign_in_unavailable_message", "common_close");
+            }
+        });
+    _iSocialNetworkManager->Authenticate(false);
 }
 
 void GuiControllerSettingsScreen::CustomInit() {
@@ -36,8 +52,7 @@ void GuiControllerSettingsScreen::CustomInit() {
     Subscriptions().Redispatch(buttons.Registry<GuiComponentButton>("eulaButton").OnClick, OnEulaButtonClicked);
     Subscriptions().Redispatch(buttons.Registry<GuiComponentButton>("deleteAccountButton").OnClick,
                                OnDeleteAccountClicked);
-    Subscriptions().ListenEvent(model.Clicked("platformGamesServiceButton").OnEvent,
-                                [this] { _iSocialNetworkManager->Authenticate(false); });
+    Subscriptions().ListenEvent(model.Clicked("platformGamesServiceButton").OnEvent, [this] { SignIn(); });
     _platformGamesConnected = &model.Bool("platformGamesConnected");
     for (const auto& [id, level] : {std::pair{"qualityLow", GameQualityManager::QualityLow},
                                     std::pair{"qualityMid", GameQualityManager::QualityMid},

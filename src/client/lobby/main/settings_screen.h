@@ -14,6 +14,7 @@ namespace Qel::Lumo::Client {
 
 class GameQualityManager;
 class GuiControllerHangarNavigationWidget;
+class IGuiManager;
 class ISocialNetworkManager;
 
 /// The settings screen: it shows what its state gives it and raises what the player asks for; only the graphics
@@ -60,8 +61,11 @@ private:
     void CustomInit() override;
     void SetQualityFlags(int level);
     Routine PlatformGamesConnectedProcess();
+    void SignIn();
 
     ISocialNetworkManager* _iSocialNetworkManager = nullptr;
+    IGuiManager* _guiManager = nullptr;
+    EventSubscription _signInAnswer;
     GameQualityManager* _qualityManager = nullptr;
     ModelComponentDropdown* _resolutionDropDown = nullptr;
     ModelComponentText* _currentLanguageName = nullptr;

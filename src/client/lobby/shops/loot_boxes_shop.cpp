@@ -227,9 +227,11 @@ Routine GuiControllerLootBoxesShopScreen::PlayChestAnimationProcess(Model::Rarit
     }
 }
 
-std::string LootBoxChances::FormatChance(float chance) {
+std::string LootBoxChances::FormatChance(float chance, std::string_view decimalMark) {
     const float scaled = chance * 100.0F * 1000.0F;
-    return Format("{0:F3}", std::trunc(scaled) / 1000.0);
+    std::string text = Format("{0:F3}", std::trunc(scaled) / 1000.0);
+    const std::size_t point = text.find('.');
+    return point == std::string::npos ? text : text.replace(point, 1, decimalMark);
 }
 
 void GuiControllerLootBoxInfoDialog::Inject(DiContainer& container) {
@@ -260,10 +262,11 @@ void GuiControllerLootBoxInfoDialog::FillInfoEntries(const std::vector<Model::Re
     const auto entryName = [this](const std::string& name, int amount) {
         return Format("{0} - {1} {2}", name, amount, _localization->GetTranslate("unit_of_measurement_pieces"));
     };
-    const auto addLine = [this](const std::string& name, float chance, Color color) {
+    const std::string decimalMark = _localization->GetTranslate("general_decimal_mark");
+    const auto addLine = [this, &decimalMark](const std::string& name, float chance, Color color) {
         const SharedModels line = ModelComponentDictionaryComponentsContainer::NewItem();
         line->Text("name", name);
-        line->Text("chance", LootBoxChances::FormatChance(chance));
+        line->Text("chance", LootBoxChances::FormatChance(chance, decimalMark));
         line->Color("color", color);
         _container->Model.Add(std::to_string(_container->Model.Count()), line);
     };
@@ -271,7 +274,7 @@ void GuiControllerLootBoxInfoDialog::FillInfoEntries(const std::vector<Model::Re
         const Model::RewardsContainer::Chances& chance = chances[draw];
         const SharedModels title = ModelComponentDictionaryComponentsContainer::NewItem();
         title->Text("name", Format("{0} {1}", _localization->GetTranslate("general_reward_title"), draw + 1));
-        title->Text("chance", LootBoxChances::FormatChance(chance.Chance));
+        title->Text("chance", LootBoxChances::FormatChance(chance.Chance, decimalMark));
         _titlesContainer->Model.Add(std::to_string(draw), title);
         for (const auto& [prize, share] : chance.Currencies) {
             addLine(entryName(LocalizationExtensions::GetCurrencyName(*_localization, prize.first), prize.second),

@@ -166,8 +166,9 @@ private:
 };
 
 namespace LootBoxChances {
-/// Cut, not rounded, to three decimals of a percentage: one eighth is "12.500", one third "33.333".
-std::string FormatChance(float chance);
+/// Cut, not rounded, to three decimals of a percentage: one eighth is "12.500", one third "33.333". `decimalMark` is
+/// the language's, so that a German reader does not take "100.000" for a hundred thousand.
+std::string FormatChance(float chance, std::string_view decimalMark = ".");
 } // namespace LootBoxChances
 
 } // namespace Qel::Lumo::Client

@@ -3,6 +3,7 @@
 #include "client/support/gui_stage.h"
 #include "platform/input/screen.h"
 #include "platform/navigation/navigation.h"
+#include "platform/ui/image.h"
 #include "platform/ui/label.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/window/display.h"
@@ -65,6 +66,24 @@ protected:
         }
     }
 
+    /// Each quest's bar reaches as far as its numbers say: the fill, with what the battle added on top, or all of it.
+    void ExpectQuestBarsAsCounted() {
+        const SceneObject& cards = Part(GuiMap::MatchResultsScreen, "Quests/List/Viewport/Items");
+        ASSERT_GT(cards.ChildCount(), 0);
+        for (const SceneObject* card : cards.Children()) {
+            const SceneObject& bar = *card->FindDescendant("Bar");
+            const double counted = std::stod(TextIn(*card, "Count/Current")) / std::stod(TextIn(*card, "Count/Total"));
+            double shown = bar.FindChild("Fill")->Get<Image>().FillAmount();
+            if (const SceneObject& gained = *bar.FindChild("New"); gained.IsActiveInHierarchy()) {
+                shown = std::max(shown, static_cast<double>(gained.Get<RectTransform>().AnchorMax().x));
+            }
+            if (bar.FindChild("Full")->IsActiveInHierarchy()) {
+                shown = 1;
+            }
+            EXPECT_NEAR(shown, counted, 0.01) << TextIn(*card, "Description");
+        }
+    }
+
 private:
     Size _size{};
 };
@@ -117,6 +136,9 @@ TEST_F(Pictures, TheBattlesScreensShowEverythingAndKeepTheirTextsInsideAtEverySi
         ClickOn(Part(GuiMap::MatchResultsScreen, "Next"));
         RunFor(8);
         Look("rewards");
+        ExpectQuestBarsAsCounted();
+        // The ways out collect what the quests pay: a card has no claim of its own here.
+        EXPECT_FALSE(Part(GuiMap::MatchResultsScreen, "Quests").FindDescendant("Here")->IsActiveInHierarchy());
     }
 }
 
