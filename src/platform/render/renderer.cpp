@@ -10,6 +10,7 @@
 #include "platform/graphics/graphics.h"
 #include "platform/graphics/studio.h"
 #include "platform/scene/scene_world.h"
+#include "platform/services/frame_timings.h"
 
 namespace Qel::Platform {
 namespace {
@@ -75,6 +76,8 @@ Renderer::Renderer(SceneWorld& world, std::filesystem::path shaderFolder)
 
 void Renderer::DrawFrame(const RenderTarget& screen, const UiDrawList& ui, const UiDrawList& debugUi) {
     RenderTally().BeginFrame();
+    TakeGpuTiming();
+    _gpuTimer.Begin();
     // Whether a texture that the UI may show was drawn anew.
     bool texturesChanged = false;
     for (const auto& [name, side] : PortraitSides(ui)) {
@@ -111,12 +114,21 @@ void Renderer::DrawFrame(const RenderTarget& screen, const UiDrawList& ui, const
         _debugUi.Paint(screen);
         Compose(screen, camera, asBefore && !worldChanged && !(_ui.IsEmpty() && _debugUi.IsEmpty()));
     }
+    _gpuTimer.End();
     _stats = RenderTally();
     _recent.push_back(_stats);
     if (_recent.size() > RecentFrames) {
         _recent.pop_front();
     }
     ++_framesDrawn;
+}
+
+void Renderer::TakeGpuTiming() {
+    if (const Maybe<double> milliseconds = _gpuTimer.TakeAnswered()) {
+        _gpuFrameMilliseconds = *milliseconds;
+        ++_gpuFramesTimed;
+        _world.Get<FrameTimings>().SetGpuFrameTime(*milliseconds);
+    }
 }
 
 GraphicsDeviceInfo Renderer::DeviceInfo() {
@@ -162,6 +174,7 @@ bool Renderer::DrawCamera(const Camera& camera, const RenderTarget& target, bool
               .drawsSky = camera.drawsSky,
               .atmosphere = graphics.CurrentAtmosphere(),
               .debugLines = _world.Get<DebugLines>().Lines(),
+              .debugSolids = _world.Get<DebugLines>().Solids(),
               .quality = _world.Get<RenderQuality>(),
               .time = _world.Time().now,
               .camera = &camera};

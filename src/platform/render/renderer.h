@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/render/gpu_timer.h"
 #include "platform/render/render_stats.h"
 #include "platform/render/view_painter.h"
 
@@ -38,6 +39,10 @@ public:
     const std::deque<RenderStats>& RecentStats() const { return _recent; }
     static constexpr std::size_t RecentFrames = 16;
     std::int64_t FramesDrawn() const { return _framesDrawn; }
+    /// The graphics card's time of the latest frame whose timing the driver has answered, in milliseconds, with the
+    /// number of frames answered so far. Each goes to the world's `FrameTimings` too.
+    double GpuFrameMilliseconds() const { return _gpuFrameMilliseconds; }
+    std::int64_t GpuFramesTimed() const { return _gpuFramesTimed; }
     /// Of the current OpenGL context.
     static GraphicsDeviceInfo DeviceInfo();
 
@@ -50,6 +55,8 @@ private:
     /// Keeps the frame's picture, or lets go of it.
     void Compose(const RenderTarget& screen, const Camera* camera, bool keeps);
     void DrawPortrait(const std::string& name, Vector2 size);
+    /// Reads what the driver has answered of earlier frames' timings.
+    void TakeGpuTiming();
     const RenderTarget& NamedTarget(const std::string& name, Vector2 size);
     const Texture* FindTexture(const std::string& name) const;
 
@@ -69,6 +76,9 @@ private:
     RenderStats _stats;
     std::deque<RenderStats> _recent;
     std::int64_t _framesDrawn = 0;
+    GpuTimer _gpuTimer;
+    double _gpuFrameMilliseconds = 0;
+    std::int64_t _gpuFramesTimed = 0;
 };
 
 } // namespace Qel::Platform

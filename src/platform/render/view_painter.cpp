@@ -185,6 +185,17 @@ void AddDebugLine(DrawSet& set, const DebugLines::Line& line) {
     }
 }
 
+void AddDebugSolid(DrawSet& set, const DebugLines::Solid& solid) {
+    Material ink;
+    ink.SetStyle(Style::Flat);
+    Piece piece{.look = {.color = ToLinear(solid.color)}};
+    piece.shape.Place(Vector3::Right * solid.size.x, Vector3::Up * solid.size.y, Vector3::Forward * solid.size.z,
+                      solid.center);
+    if (set.Enter({solid.center, solid.size / 2})) {
+        set.Add(solid.shape == DebugLines::SolidShape::Box ? Primitive::Box : Primitive::Sphere, ink, piece);
+    }
+}
+
 } // namespace
 
 ViewPainter::ViewPainter(ShaderLibrary& shaders, const MaterialValues& globals, TextureFinder findTexture)
@@ -491,6 +502,9 @@ void ViewPainter::Gather(const Viewpoint& view, DrawSet::Purpose purpose, LayerM
     }
     for (const DebugLines::Line& line : _shot->debugLines) {
         AddDebugLine(_set, line);
+    }
+    for (const DebugLines::Solid& solid : _shot->debugSolids) {
+        AddDebugSolid(_set, solid);
     }
     _set.Finish();
 }

@@ -34,6 +34,7 @@ struct Shot {
     Sunlight sun;
     std::vector<const Light*> lamps; ///< The most important first.
     std::span<const DebugLines::Line> debugLines;
+    std::span<const DebugLines::Solid> debugSolids;
     RenderQuality quality;
     float time = 0;
     const Camera* camera = nullptr; ///< Needed only with passes.

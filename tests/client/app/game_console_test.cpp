@@ -145,6 +145,19 @@ TEST_F(GameConsole, ACommandForLaterEndsWithItsBattle) {
     EXPECT_FALSE(World().Get<ConsoleCommands>().Suggest("Game.").empty());
 }
 
+// It runs on the main scope's scheduler, so withdrawing the battle's commands does not cancel it.
+TEST_F(GameConsole, ACommandForLaterOutlivesTheWithdrawnCommands) {
+    Enter({.mode = "tdm", .hasBots = false});
+    StartBattle();
+    Spawn();
+    Type("Game.Later.Kill.Self 2");
+    Service<GameDevelopersContextInitializer>().Dispose();
+    EXPECT_TRUE(World().Get<ConsoleCommands>().Suggest("Game.").empty());
+    RunFor(1);
+    EXPECT_NE(Robot(), nullptr) << "not yet";
+    ASSERT_TRUE(RunUntil([&] { return Robot() == nullptr; }, 3));
+}
+
 TEST_F(GameConsole, CutsTheBattleOffAndLetsItReconnect) {
     Enter({.mode = "tdm", .hasBots = false});
     auto& connection = Service<GameDeveloperConnection>();

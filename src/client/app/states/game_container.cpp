@@ -15,6 +15,7 @@
 #include "client/battle/game/network/udp_connection.h"
 #include "client/battle/hud/hud_warm_up.h"
 #include "client/battle/hud/window/battle_hud_window.h"
+#include "client/core/routines/routine_manager.h"
 #include "client/core/settings/game_settings.h"
 #include "client/core/settings/player_settings.h"
 #include "client/core/utils/platform_helper.h"
@@ -142,7 +143,7 @@ void GameContainer::Initialize() {
                                               .finishGameService = _finishGameService,
                                               .playerActorReceiver = _di.Resolve<IPlayerActorReceiver>(),
                                               .connection = _di.Resolve<GameDeveloperConnection>(),
-                                              .processes = _app.Resolve<IProcessAggregatorsFactory>(),
+                                              .routineManager = _app.Resolve<IRoutineManager>(),
                                               .resourceContextManager = _app.Resolve<IResourceContextManager>(),
                                               .soundService = _app.Resolve<ISoundService>(),
                                               .camera = _di.Resolve<CameraManager>()});
