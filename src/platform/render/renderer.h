@@ -58,7 +58,9 @@ private:
     /// Reads what the driver has answered of earlier frames' timings.
     void TakeGpuTiming();
     const RenderTarget& NamedTarget(const std::string& name, Vector2 size);
+    /// A camera's or a portrait's, else one painted from the content's file of that path.
     const Texture* FindTexture(const std::string& name) const;
+    const Texture* PaintedTexture(const std::string& path) const;
 
     SceneWorld& _world;
     ShaderLibrary _shaders;
@@ -66,6 +68,8 @@ private:
     UiPainter _ui;
     UiPainter _debugUi;
     std::map<std::string, std::unique_ptr<RenderTarget>> _named;
+    /// Null where no such file exists, so that it is not looked for again.
+    mutable std::map<std::string, std::unique_ptr<Texture>, std::less<>> _painted;
     std::vector<std::unique_ptr<RenderFeature>> _features;
     /// The last frame's picture, world and UI, kept while both stay as they were.
     struct {

@@ -1,6 +1,8 @@
 #include "client/app/console/game_console.h"
 #include "client/battle/camera_render/scene_benchmark.h"
+#include "client/battle/game/scene_helpers.h"
 #include "client/support/running_battle.h"
+#include "platform/input/input.h"
 #include "platform/services/console_commands.h"
 #include "shared/damage/health_components.h"
 #include "shared/entities/core_components.h"
@@ -156,6 +158,26 @@ TEST_F(GameConsole, ACommandForLaterOutlivesTheWithdrawnCommands) {
     RunFor(1);
     EXPECT_NE(Robot(), nullptr) << "not yet";
     ASSERT_TRUE(RunUntil([&] { return Robot() == nullptr; }, 3));
+}
+
+// Every battle has the line that the backquote opens; Return writes it to the log.
+TEST_F(GameConsole, TheBackquoteOpensALineForANoteInTheLog) {
+    Enter({.mode = "tdm", .hasBots = false});
+    StartBattle();
+    const auto* line = World().FindFirst<RukDebugConsole>();
+    ASSERT_NE(line, nullptr);
+    const auto press = [this](KeyCode key, std::string_view text) {
+        World().Get<Input>().FeedText(text);
+        World().Get<Input>().FeedKey(key, true);
+        World().Get<Input>().FeedKey(key, false);
+        RunFor(0.1F);
+    };
+    RunFor(1);
+    press(KeyCode::BackQuote, "`");
+    EXPECT_TRUE(line->IsShown());
+    press(KeyCode::Return, "stuck at the bridge");
+    EXPECT_FALSE(line->IsShown());
+    EXPECT_TRUE(log.Contains("stuck at the bridge"));
 }
 
 TEST_F(GameConsole, CutsTheBattleOffAndLetsItReconnect) {
