@@ -126,6 +126,9 @@ public:
     /// Grows with each change.
     std::uint64_t Revision() const { return _revision; }
 
+protected:
+    void Changed() { ++_revision; }
+
 private:
     const Vector4* Find(PropertyId id) const;
 
@@ -170,6 +173,10 @@ public:
     /// Which row of a scene's table of materials says how much of the maps painted over the scene a lit surface of
     /// it takes; 0, as for robots, takes none. It travels as minus the emission's w.
     int MaterialId() const { return _materialId; }
+    void SetMaterialId(int id) {
+        _materialId = id;
+        Changed();
+    }
 
     /// A global value stands in for each that the material does not set.
     const PieceLook& Look(const MaterialValues& globals) const;
