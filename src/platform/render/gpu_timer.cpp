@@ -16,7 +16,9 @@ void GpuTimer::Begin() {
     if (_running || _waiting == Depth) {
         return;
     }
-    glBeginQuery(GL_TIME_ELAPSED, _queries[(_oldest + _waiting) % Depth]);
+    const std::size_t slot = (_oldest + _waiting) % Depth;
+    glBeginQuery(GL_TIME_ELAPSED, _queries[slot]);
+    _begun[slot] = std::chrono::steady_clock::now();
     _running = true;
 }
 
@@ -42,7 +44,11 @@ Maybe<double> GpuTimer::TakeAnswered() {
         }
         GLuint64 nanoseconds = 0;
         glGetQueryObjectui64v(query, GL_QUERY_RESULT, &nanoseconds);
-        latest = static_cast<double>(nanoseconds) * NanosecondsToMilliseconds;
+        const std::chrono::duration<double, std::milli> since = std::chrono::steady_clock::now() - _begun[_oldest];
+        if (const double milliseconds = static_cast<double>(nanoseconds) * NanosecondsToMilliseconds;
+            milliseconds <= since.count()) {
+            latest = milliseconds;
+        }
         _oldest = (_oldest + 1) % Depth;
         --_waiting;
     }

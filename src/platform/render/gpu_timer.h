@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 
 #include "base/maybe.h"
@@ -22,11 +23,14 @@ public:
     void Begin();
     void End();
 
-    /// The latest frame that the driver has answered for since the last call, in milliseconds. Never waits.
+    /// The latest frame that the driver has answered for since the last call, in milliseconds. Never waits. An
+    /// answer longer than the time since its frame began is passed over: a software renderer that drew nothing in a
+    /// frame answers with its whole uptime.
     Maybe<double> TakeAnswered();
 
 private:
     std::array<unsigned, Depth> _queries{};
+    std::array<std::chrono::steady_clock::time_point, Depth> _begun{};
     std::size_t _oldest = 0;  ///< Of those waiting for their answers.
     std::size_t _waiting = 0; ///< Ended, and not yet read.
     bool _running = false;
