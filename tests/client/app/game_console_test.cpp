@@ -1,8 +1,10 @@
+#include "client/app/console/console_overlay.h"
 #include "client/app/console/game_console.h"
 #include "client/battle/camera_render/scene_benchmark.h"
 #include "client/battle/game/scene_helpers.h"
 #include "client/support/running_battle.h"
 #include "platform/input/input.h"
+#include "platform/scene/debug_lines.h"
 #include "platform/services/console_commands.h"
 #include "shared/damage/health_components.h"
 #include "shared/entities/core_components.h"
@@ -178,6 +180,25 @@ TEST_F(GameConsole, TheBackquoteOpensALineForANoteInTheLog) {
     press(KeyCode::Return, "stuck at the bridge");
     EXPECT_FALSE(line->IsShown());
     EXPECT_TRUE(log.Contains("stuck at the bridge"));
+}
+
+// The renderer's panel shows the shapes of what the map defines: the zones that kill, the beacons and the spawn points.
+TEST_F(GameConsole, TheMapsGizmosShowItsDefinitions) {
+    Enter({.mode = "br", .hasBots = false});
+    StartBattle();
+    auto& lines = World().Get<DebugLines>();
+    RunFor(0.1F);
+    EXPECT_TRUE(lines.Solids().empty());
+    World().Get<ConsoleOverlay>().showsGizmos = true;
+    RunFor(0.1F);
+    const auto boxes = std::ranges::count(lines.Solids(), DebugLines::SolidShape::Box, &DebugLines::Solid::shape);
+    const auto spheres = std::ranges::count(lines.Solids(), DebugLines::SolidShape::Sphere, &DebugLines::Solid::shape);
+    EXPECT_GE(boxes, 1) << "the abyss under the map";
+    EXPECT_GE(spheres, 10) << "the spawn points";
+    EXPECT_GT(lines.Lines().size(), 5U * 2 * 48) << "the five beacons' rings";
+    World().Get<ConsoleOverlay>().showsGizmos = false;
+    RunFor(0.1F);
+    EXPECT_TRUE(lines.Solids().empty());
 }
 
 TEST_F(GameConsole, CutsTheBattleOffAndLetsItReconnect) {

@@ -43,12 +43,12 @@ void ConsoleOverlay::OnPhase(FramePhase phase) {
     if (const Input& input = _world.Get<Input>(); input.CursorLock() == CursorLockMode::None) {
         isOpen |= _activator.Update(input, _world.Get<Screen>().Size(), _world.Time().unscaledDelta);
     }
+    if (showsGizmos) {
+        _gizmos.Draw(_world, _world.Time().unscaledDelta);
+    }
     auto* ui = _world.Find<DebugUi>();
     if (ui == nullptr) {
         return;
-    }
-    if (showsGizmos) {
-        _gizmos.Draw(_world, _world.Time().unscaledDelta);
     }
     if (isOpen) {
         ui->Panel("Console", [&] { DrawCommandLine(*ui); }, PanelPlace::Top);
