@@ -13,15 +13,18 @@ const int Kind = 1;  // a prop
 #endif
 
 // What the scene's settings paint over the surfaces. Each texture's colour is in display light, roughly squared.
-#ifdef PROPS_MAPS
+// Only the maps that the scene turns on are read.
+#ifdef PROPS_MAP_0
 uniform sampler2D propsMap0;
-uniform sampler2D propsMap1;
-uniform sampler2D propsMap2;
-#ifdef MAP_RELIEF
 uniform sampler2D propsRelief0;
-uniform sampler2D propsRelief1;
-uniform sampler2D propsRelief2;
 #endif
+#ifdef PROPS_MAP_1
+uniform sampler2D propsMap1;
+uniform sampler2D propsRelief1;
+#endif
+#ifdef PROPS_MAP_2
+uniform sampler2D propsMap2;
+uniform sampler2D propsRelief2;
 #endif
 #ifdef TERRAIN_MAP
 uniform sampler2D terrainPaint;
@@ -94,12 +97,23 @@ void Paint(inout vec3 n, inout vec3 albedo, inout float gloss, float dither) {
 #ifdef PROPS_MAPS
     // Props are the more shut in the lower they lie and the more they face down.
     float depth = Saturate(0.5 - 0.5 * n.y + 0.4 * (1.0 - Saturate(vWorld.y * 0.12)));
+#ifdef PROPS_MAP_0
     float cover0 = Lay(propsMap0, propsMaps[0], metres, depth, weights.r, dither, albedo, gloss);
+#ifdef MAP_RELIEF
+    slope += Slope(propsRelief0, propsMaps[0], metres, cover0);
+#endif
+#endif
+#ifdef PROPS_MAP_1
     float cover1 = Lay(propsMap1, propsMaps[1], metres, depth, weights.r, dither, albedo, gloss);
+#ifdef MAP_RELIEF
+    slope += Slope(propsRelief1, propsMaps[1], metres, cover1);
+#endif
+#endif
+#ifdef PROPS_MAP_2
     float cover2 = Lay(propsMap2, propsMaps[2], metres, depth, weights.r, dither, albedo, gloss);
 #ifdef MAP_RELIEF
-    slope += Slope(propsRelief0, propsMaps[0], metres, cover0) + Slope(propsRelief1, propsMaps[1], metres, cover1) +
-             Slope(propsRelief2, propsMaps[2], metres, cover2);
+    slope += Slope(propsRelief2, propsMaps[2], metres, cover2);
+#endif
 #endif
 #endif
 #ifdef TERRAIN_MAP
@@ -142,13 +156,14 @@ vec2 RippleSlope() {
 #endif
 
 #ifdef CAUSTICS
-// The light that waves focus on what lies under the water, fading with the depth; two layers drift apart.
+// The light that waves focus on what lies under the water, fading with the depth. It drifts, and sways with the
+// depth, so that the net seems to move.
 float Caustics() {
     float depth = caustics.z - vWorld.y;
     vec2 at = (worldToCaustics * vec4(vWorld, 1.0)).xy;
-    float drift = eye.w * 0.04;
-    float light = min(texture(causticsMap, at + vec2(drift, drift * 0.6)).r,
-                      texture(causticsMap, at * 1.17 - vec2(drift * 0.7, drift * 0.2)).r);
+    float time = eye.w * 0.5;
+    vec2 sway = vec2(sin(time + at.y * 2.0), cos(time * 0.8 + at.x * 2.0)) * 0.04;
+    float light = texture(causticsMap, at + sway + vec2(eye.w * 0.02, eye.w * 0.013)).r;
     // Not on the water itself, nor what pierces it.
     return caustics.x * light * Saturate(1.0 - depth * caustics.y) * smoothstep(0.0, 0.3, depth);
 }

@@ -72,13 +72,17 @@ void PiecePainter::Draw(const PieceBatch& batch) {
     tally.vertices += std::int64_t{range.vertices} * static_cast<std::int64_t>(batch.count);
 }
 
-unsigned PiecePainter::FeaturesOf(Style style, unsigned features) {
+unsigned PiecePainter::FeaturesOf(const BatchKey& key, unsigned features) {
     using namespace SurfaceFeature;
-    if (!IsLit(style)) {
+    if (!IsLit(key.style)) {
         return 0;
     }
-    const bool terrain = style == Style::Tiles || style == Style::Rock;
+    const bool terrain = key.style == Style::Tiles || key.style == Style::Rock;
     features &= ~(terrain ? PropsMaps : TerrainMap);
+    // The dither breaks up the maps' edges and the fade of patterns, which only matters on what the maps cover.
+    if (!key.takesSceneMaps) {
+        features &= ~(PropsMaps | TerrainMap | Dither);
+    }
     if ((features & (PropsMaps | TerrainMap)) == 0) {
         features &= ~(Relief | MaterialTable);
     }
@@ -91,7 +95,7 @@ Shader& PiecePainter::ShaderFor(const BatchKey& key, int shadowTaps, bool pointL
     // pixels the work of the stripes that it does not show.
     const bool banded = key.style == Style::Ribs || key.style == Style::Stripes;
     const Style style = banded ? Style::Stripes : key.style;
-    features = FeaturesOf(key.style, features);
+    features = FeaturesOf(key, features);
     Shader*& shader = _styled[{style, key.dissolves, shadowTaps, pointLights, features}];
     if (shader == nullptr) {
         std::vector<std::string> defines{StyleDefines.at(static_cast<std::size_t>(style)),
@@ -105,8 +109,11 @@ Shader& PiecePainter::ShaderFor(const BatchKey& key, int shadowTaps, bool pointL
         if (key.dissolves) {
             defines.emplace_back("DISSOLVES");
         }
-        constexpr std::array<std::pair<unsigned, const char*>, 8> FeatureDefines{{
+        constexpr std::array<std::pair<unsigned, const char*>, 11> FeatureDefines{{
             {SurfaceFeature::PropsMaps, "PROPS_MAPS"},
+            {SurfaceFeature::PropsMap << 0U, "PROPS_MAP_0"},
+            {SurfaceFeature::PropsMap << 1U, "PROPS_MAP_1"},
+            {SurfaceFeature::PropsMap << 2U, "PROPS_MAP_2"},
             {SurfaceFeature::TerrainMap, "TERRAIN_MAP"},
             {SurfaceFeature::Relief, "MAP_RELIEF"},
             {SurfaceFeature::MaterialTable, "MATERIAL_TABLE"},

@@ -53,7 +53,8 @@ Texture::Texture(const TextureLayout& layout, const void* pixels)
                  storage.type, pixels);
     const GLint filter = layout.smooth ? GL_LINEAR : GL_NEAREST;
     const GLint wrap = layout.repeats ? GL_REPEAT : GL_CLAMP_TO_EDGE;
-    glTexParameteri(_kind, GL_TEXTURE_MIN_FILTER, layout.repeats ? GL_LINEAR_MIPMAP_LINEAR : filter);
+    // The nearest of the smaller copies: a software renderer would read twice as many texels to blend two.
+    glTexParameteri(_kind, GL_TEXTURE_MIN_FILTER, layout.repeats ? GL_LINEAR_MIPMAP_NEAREST : filter);
     glTexParameteri(_kind, GL_TEXTURE_MAG_FILTER, filter);
     glTexParameteri(_kind, GL_TEXTURE_WRAP_S, wrap);
     glTexParameteri(_kind, GL_TEXTURE_WRAP_T, wrap);

@@ -112,8 +112,10 @@ unsigned SurfaceFeatures(const MaterialValues& globals, const FrameUniforms& fra
         return texture != nullptr && *texture != BlackTexture;
     };
     unsigned features = 0;
-    if (std::ranges::any_of(frame.propsMaps, [](const Vector4& map) { return map.x >= 0; })) {
-        features |= SurfaceFeature::PropsMaps;
+    for (std::size_t map = 0; map < frame.propsMaps.size(); ++map) {
+        if (frame.propsMaps[map].x >= 0) {
+            features |= SurfaceFeature::PropsMap << map;
+        }
     }
     if (frame.terrainMap.x >= 0) {
         features |= SurfaceFeature::TerrainMap;
@@ -454,7 +456,7 @@ void ViewPainter::PaintBatches(const std::vector<PieceBatch>& batches, const Dra
         Shader& shader = _pieces.ShaderFor(batch.key, shadowed ? _shot->quality.shadowTaps : 0,
                                            IsLit(batch.key.style) && _shot->quality.pointLights > 0, _surfaceFeatures);
         shader.Use();
-        BindSceneTextures(shader, PiecePainter::FeaturesOf(batch.key.style, _surfaceFeatures));
+        BindSceneTextures(shader, PiecePainter::FeaturesOf(batch.key, _surfaceFeatures));
         if (shadowed) {
             shader.Set("shadowMap", _shadowMap->DepthTexture());
         } else if (batch.key.style == Style::Picture) {
@@ -486,6 +488,9 @@ void ViewPainter::BindSceneTextures(Shader& shader, unsigned features) const {
         constexpr std::array<std::array<const char*, 2>, 3> Samplers{
             {{"propsMap0", "propsRelief0"}, {"propsMap1", "propsRelief1"}, {"propsMap2", "propsRelief2"}}};
         for (std::size_t map = 0; map < Samplers.size(); ++map) {
+            if ((features & (SurfaceFeature::PropsMap << map)) == 0) {
+                continue;
+            }
             bind(Samplers[map][0], AdditionalPropsMapsIds[map]);
             if ((features & SurfaceFeature::Relief) != 0) {
                 bind(Samplers[map][1], AdditionalPropsNormalMapsIds[map]);
