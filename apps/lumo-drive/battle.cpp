@@ -260,8 +260,14 @@ private:
         return renderer != nullptr ? renderer->FramesDrawn() : 0;
     }
 
+    /// Also takes the graphics card's time of the latest frame that the driver has answered for, if it is new.
     void CountDrawCalls() {
-        _report.drawCallsMax = std::max(_report.drawCallsMax, _game.World().Get<Renderer>().Stats().drawCalls);
+        const Renderer& renderer = _game.World().Get<Renderer>();
+        _report.drawCallsMax = std::max(_report.drawCallsMax, renderer.Stats().drawCalls);
+        if (renderer.GpuFramesTimed() != _gpuFramesTimed) {
+            _gpuFramesTimed = renderer.GpuFramesTimed();
+            _gpuMilliseconds.push_back(renderer.GpuFrameMilliseconds());
+        }
     }
 
     void RecordResult() {
@@ -337,6 +343,7 @@ private:
         _report.pictureMsMean = MeanOf(_pictureMilliseconds);
         _report.pictureThreadMsMean = _options.window ? _report.frameCpuMsMean : MeanOf(_pictureThreadMilliseconds);
         _report.pictureProcessorMsMean = MeanOf(_pictureProcessorMilliseconds);
+        _report.gpuMsMean = MeanOf(_gpuMilliseconds);
         if (_report.drawCallsMax > 0) {
             // Without a window a frame that a player saw would take its picture's time besides its own.
             _report.framesPerSecond = 1000 / (_report.frameMsMean + _report.pictureMsMean);
@@ -358,7 +365,9 @@ private:
     std::vector<double> _pictureMilliseconds;
     std::vector<double> _pictureThreadMilliseconds;
     std::vector<double> _pictureProcessorMilliseconds; ///< Of all threads, the driver's too; in a window, of a frame.
-    double _seconds = 0;                               ///< Since the battle was entered.
+    std::vector<double> _gpuMilliseconds;              ///< The graphics card's, of the frames whose timing was read.
+    std::int64_t _gpuFramesTimed = 0;
+    double _seconds = 0; ///< Since the battle was entered.
     float _frameSeconds = FrameSeconds;
     Steady::time_point _frameStart = Steady::now();
 };
@@ -388,14 +397,14 @@ void PrintSummary(const BattleReport& report, bool inWindow) {
         report.roomCpuMsP99, report.peakRssMb);
     if (report.drawCallsMax > 0 && inWindow) {
         fmt::print("drawn and shown in each frame: {:.0f} frames a second, at most {} draw calls; processor time of a "
-                   "frame {:.1f} ms on the game's thread, {:.1f} ms in all\n",
+                   "frame {:.1f} ms on the game's thread, {:.1f} ms in all; the graphics card's {:.1f} ms\n",
                    report.framesPerSecond, report.drawCallsMax, report.pictureThreadMsMean,
-                   report.pictureProcessorMsMean);
+                   report.pictureProcessorMsMean, report.gpuMsMean);
     } else if (report.drawCallsMax > 0) {
         fmt::print("{:.1f} ms a picture ({:.0f} frames a second with the frame's own), at most {} draw calls; "
-                   "processor time {:.1f} ms of the game's thread, {:.1f} ms in all\n",
+                   "processor time {:.1f} ms of the game's thread, {:.1f} ms in all; the graphics card's {:.1f} ms\n",
                    report.pictureMsMean, report.framesPerSecond, report.drawCallsMax, report.pictureThreadMsMean,
-                   report.pictureProcessorMsMean);
+                   report.pictureProcessorMsMean, report.gpuMsMean);
     }
     if (report.bytesReceived > 0) {
         fmt::print("{:.0f} bytes a second received, {:.0f} sent\n",

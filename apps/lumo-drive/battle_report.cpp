@@ -68,6 +68,7 @@ void BattleReport::Describe(Fields& fields) {
     fields("draw_calls_max", drawCallsMax);
     fields("picture_thread_ms_mean", pictureThreadMsMean);
     fields("picture_processor_ms_mean", pictureProcessorMsMean);
+    fields("gpu_ms_mean", gpuMsMean);
     fields("frames_per_second", framesPerSecond);
     fields("peak_rss_mb", peakRssMb);
     fields("bytes_sent", bytesSent);

@@ -80,6 +80,8 @@ struct BattleReport {
     int drawCallsMax = 0;
     double pictureThreadMsMean = 0;    ///< Processor time of the game's thread for a picture.
     double pictureProcessorMsMean = 0; ///< Of all threads, the driver's included.
+    /// The graphics card's time of a frame, by the driver's timer queries; 0 where none was answered.
+    double gpuMsMean = 0;
     /// Of frames that each draw their picture: in a window they do, without one a frame's and a picture's times add.
     double framesPerSecond = 0;
     double peakRssMb = 0;

@@ -5,6 +5,7 @@ layout(std140) uniform Frame {
     mat4 viewProjection;
     mat4 inverseViewProjection;
     mat4 worldToShadow;
+    mat4 worldToCaustics; // into the plane of the light under water, scaled to its pattern
     vec4 eye;             // w: seconds
     vec4 toSun;           // w: width of a shadow texel in metres
     vec4 sunColor;        // w: shadow strength
@@ -16,6 +17,12 @@ layout(std140) uniform Frame {
     vec4 detailReach;     // where patterns end on terrain and on props; 1 / the length of their fade
     vec4 wetness;         // of terrain, of props
     vec4 waterPlane;      // wetness at the water, the height where it ends, 1 / that height above the water
+    vec4 propsMaps[3];    // the maps painted over props: amount (below 0: off), tile, smoothness, opacity
+    vec4 terrainMap;      // the same over terrain
+    vec4 noise;           // the dither's texels a pixel, its shift
+    vec4 ripples;         // of water running over wet surfaces: strength, tile, jump, speed
+    vec4 caustics;        // light under water: amount (below 0: none), 1 / the depth where it ends, the water's level
+    vec4 lighting;        // x: 1 where the light baked in is one band of harmonics, along the sunlight
     vec4 pointPositions[MaxPointLights];  // w: 1 / range squared
     vec4 pointColors[MaxPointLights];
 };

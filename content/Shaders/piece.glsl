@@ -6,7 +6,7 @@ in vec3 vNormal;
 in vec2 vUv;
 flat in vec4 vFace;
 flat in vec4 vColor;
-flat in vec4 vEmission;  // w: 1 when the piece only adds light
+flat in vec4 vEmission;  // w: 1 when the piece only adds light; else minus its material's id
 flat in vec4 vFinish;    // gloss, metal, pattern size in metres, rim light
 flat in vec4 vDetail;
 

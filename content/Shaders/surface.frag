@@ -12,6 +12,163 @@ const int Kind = 0;  // terrain
 const int Kind = 1;  // a prop
 #endif
 
+// What the scene's settings paint over the surfaces. Each texture's colour is in display light, roughly squared.
+// Only the maps that the scene turns on are read.
+#ifdef PROPS_MAP_0
+uniform sampler2D propsMap0;
+uniform sampler2D propsRelief0;
+#endif
+#ifdef PROPS_MAP_1
+uniform sampler2D propsMap1;
+uniform sampler2D propsRelief1;
+#endif
+#ifdef PROPS_MAP_2
+uniform sampler2D propsMap2;
+uniform sampler2D propsRelief2;
+#endif
+#ifdef TERRAIN_MAP
+uniform sampler2D terrainPaint;
+#ifdef MAP_RELIEF
+uniform sampler2D terrainRelief;
+#endif
+#endif
+#ifdef MATERIAL_TABLE
+uniform sampler2D materialTable;  // a texel a material id: how much of the props' maps (red) and the terrain's (green)
+#endif
+#ifdef DITHER
+uniform sampler2D ditherNoise;
+#endif
+#if defined(RIPPLES) || defined(SHOWS_FLOW)
+uniform sampler2D rippleMap;  // slopes around a half
+uniform sampler2D flowMap;    // directions around a half
+#endif
+#ifdef CAUSTICS
+uniform sampler2D causticsMap;
+#endif
+
+// A share from 0 to 1 that changes from pixel to pixel, which breaks up the edges of fades.
+float Dither() {
+#ifdef DITHER
+    return texture(ditherNoise, gl_FragCoord.xy * noise.x / vec2(textureSize(ditherNoise, 0)) + noise.y).r;
+#else
+    return 0.5;
+#endif
+}
+
+#if defined(PROPS_MAPS) || defined(TERRAIN_MAP)
+// How much of a map covers the surface, where `depth` says how far it lies in a hollow, from 0 to 1.
+float Cover(vec4 params, float mask, float depth, float dither) {
+    mask *= params.w;
+    float hollows = mask * Saturate((depth + params.x - 1.0) * 6.0);
+    float cover = params.x <= 1.0 ? hollows : mix(mask, 1.0, Saturate(params.x - 2.0));
+    cover = Saturate(cover + (dither - 0.5) * cover * (1.0 - cover) * 0.6);
+    return params.x < 0.0 ? 0.0 : cover;
+}
+
+// Lays a map over the surface, in metres of the plane that it faces most; the map repeats every 2,500 / tile metres.
+float Lay(sampler2D map, vec4 params, vec2 metres, float depth, float weight, float dither, inout vec3 albedo,
+          inout float gloss) {
+    vec4 texel = texture(map, metres * params.y / 2500.0);
+    float cover = Cover(params, texel.a, depth, dither) * weight;
+    albedo = mix(albedo, texel.rgb * texel.rgb, cover);
+    gloss = mix(gloss, params.z, cover);
+    return cover;
+}
+
+#ifdef MAP_RELIEF
+vec2 Slope(sampler2D relief, vec4 params, vec2 metres, float cover) {
+    return (texture(relief, metres * params.y / 2500.0).rg * 2.0 - 1.0) * cover;
+}
+#endif
+
+// Turns the normal by the maps' relief. `across` and `along` span the plane of the maps.
+void Paint(inout vec3 n, inout vec3 albedo, inout float gloss, float dither) {
+    vec3 facing = abs(n);
+    vec3 across = facing.y > 0.7 ? vec3(1, 0, 0) : facing.x > facing.z ? vec3(0, 0, 1) : vec3(1, 0, 0);
+    vec3 along = facing.y > 0.7 ? vec3(0, 0, 1) : vec3(0, 1, 0);
+    vec2 metres = vec2(dot(vWorld, across), dot(vWorld, along));
+    vec2 slope = vec2(0);
+    float id = max(-vEmission.w, 0.0);
+#ifdef MATERIAL_TABLE
+    vec4 weights = texelFetch(materialTable, ivec2(min(int(id + 0.5), textureSize(materialTable, 0).x - 1), 0), 0);
+#else
+    vec4 weights = vec4(step(0.5, id));
+#endif
+#ifdef PROPS_MAPS
+    // Props are the more shut in the lower they lie and the more they face down.
+    float depth = Saturate(0.5 - 0.5 * n.y + 0.4 * (1.0 - Saturate(vWorld.y * 0.12)));
+#ifdef PROPS_MAP_0
+    float cover0 = Lay(propsMap0, propsMaps[0], metres, depth, weights.r, dither, albedo, gloss);
+#ifdef MAP_RELIEF
+    slope += Slope(propsRelief0, propsMaps[0], metres, cover0);
+#endif
+#endif
+#ifdef PROPS_MAP_1
+    float cover1 = Lay(propsMap1, propsMaps[1], metres, depth, weights.r, dither, albedo, gloss);
+#ifdef MAP_RELIEF
+    slope += Slope(propsRelief1, propsMaps[1], metres, cover1);
+#endif
+#endif
+#ifdef PROPS_MAP_2
+    float cover2 = Lay(propsMap2, propsMaps[2], metres, depth, weights.r, dither, albedo, gloss);
+#ifdef MAP_RELIEF
+    slope += Slope(propsRelief2, propsMaps[2], metres, cover2);
+#endif
+#endif
+#endif
+#ifdef TERRAIN_MAP
+#ifdef MAP_RELIEF
+    vec3 relief = texture(terrainRelief, metres * terrainMap.y / 2500.0).rgb;
+    float depth = 1.0 - relief.b;
+#else
+    float depth = 1.0 - Noise(metres * 0.2);
+#endif
+    float cover = Lay(terrainPaint, terrainMap, metres, depth, weights.g, dither, albedo, gloss);
+#ifdef MAP_RELIEF
+    slope += (relief.rg * 2.0 - 1.0) * cover;
+#endif
+#endif
+    n = normalize(n - (across * slope.x + along * slope.y) * 0.5);
+}
+#endif
+
+#if defined(RIPPLES) || defined(SHOWS_FLOW)
+// The flow map's direction, a unit at most; it repeats every 64 m.
+vec2 Flow() {
+    return texture(flowMap, vWorld.xz / 64.0).rg * 2.0 - 1.0;
+}
+
+// The slopes of the ripples of water that runs along the flow: two phases of the ripples, each pulled along and
+// restarted in turn where the other is strongest, so that no restart shows.
+vec2 RippleSlope() {
+    vec2 flow = Flow();
+    vec2 at = vWorld.xz * ripples.y / 50.0;
+    float time = eye.w * ripples.w;
+    float first = fract(time);
+    float second = fract(time + 0.5);
+    vec2 jump = vec2(ripples.z, ripples.z * 0.6);
+    vec2 a = at - flow * first + (time - first) * jump;
+    vec2 b = at - flow * second + (time - second) * jump + 0.5;
+    float weight = 1.0 - abs(1.0 - 2.0 * first);
+    vec2 slope = (texture(rippleMap, a).rg * 2.0 - 1.0) * weight + (texture(rippleMap, b).rg * 2.0 - 1.0) * (1.0 - weight);
+    return slope * ripples.x;
+}
+#endif
+
+#ifdef CAUSTICS
+// The light that waves focus on what lies under the water, fading with the depth. It drifts, and sways with the
+// depth, so that the net seems to move.
+float Caustics() {
+    float depth = caustics.z - vWorld.y;
+    vec2 at = (worldToCaustics * vec4(vWorld, 1.0)).xy;
+    float time = eye.w * 0.5;
+    vec2 sway = vec2(sin(time + at.y * 2.0), cos(time * 0.8 + at.x * 2.0)) * 0.04;
+    float light = texture(causticsMap, at + sway + vec2(eye.w * 0.02, eye.w * 0.013)).r;
+    // Not on the water itself, nor what pierces it.
+    return caustics.x * light * Saturate(1.0 - depth * caustics.y) * smoothstep(0.0, 0.3, depth);
+}
+#endif
+
 float Sunlight(vec3 n) {
 #if SHADOW_TAPS == 0
     return 1.0;
@@ -30,7 +187,7 @@ float Sunlight(vec3 n) {
 #endif
 }
 
-void Paint(vec3 n, inout vec3 albedo, inout vec3 glow) {
+void PaintPattern(vec3 n, inout vec3 albedo, inout vec3 glow) {
 #if defined(STYLE_TILES)
     vec2 at = vWorld.xz / vFinish.z;
     float pixel = max(fwidth(vWorld.x), fwidth(vWorld.z)) + 1e-4;
@@ -96,18 +253,33 @@ void main() {
 
     vec3 albedo = vColor.rgb;
     vec3 glow = vEmission.rgb;
-    Paint(n, albedo, glow);
-    albedo = mix(vColor.rgb, albedo, Saturate((detailReach[Kind] - range) * detailReach.z));
+    PaintPattern(n, albedo, glow);
+    float dither = Dither();
+    albedo = mix(vColor.rgb, albedo, Saturate((detailReach[Kind] - range) * detailReach.z + (dither - 0.5) * 0.4));
     // Normals shorten only where they turn sharply, across a bevel: such edges are worn bright.
     albedo += (albedo * 0.5 + 0.03) * Saturate((0.97 - shortened) * 6.0);
+    float gloss = vFinish.x;
+#if defined(PROPS_MAPS) || defined(TERRAIN_MAP)
+    Paint(n, albedo, gloss, dither);
+#endif
 
     float wet = max(wetness[Kind] * Saturate(n.y + 0.5), waterPlane.x * Saturate((waterPlane.y - vWorld.y) * waterPlane.z));
     albedo *= 1.0 - 0.4 * wet;
-    float gloss = mix(vFinish.x, 0.85, wet);
+    gloss = mix(gloss, 0.85, wet);
+#ifdef RIPPLES
+    // Water runs over what lies flat, and shows the most on smooth ground.
+    vec2 ripple = RippleSlope() * wet * Saturate(n.y * 2.0 - 1.0) * Saturate(vFinish.x * 4.0);
+    n = normalize(n - vec3(ripple.x, 0.0, ripple.y));
+#endif
+#ifdef SHOWS_FLOW
+    albedo = vec3(Flow() * 0.5 + 0.5, 0.0);
+#endif
     float metal = vFinish.y;
     vec3 sun = sunColor.rgb * Saturate(dot(n, toSun.xyz)) * Sunlight(n);
-    // Faces turned from the sun catch its bounce, which keeps shapes readable in the shade.
-    vec3 ambient = mix(groundAmbient.rgb, skyAmbient.rgb, n.y * 0.5 + 0.5) * (1.0 - 0.22 * dot(n.xz, toSun.xz) + 0.1 * n.x);
+    // Faces turned from the sun catch its bounce, which keeps shapes readable in the shade. Where the scene's light is
+    // one band of harmonics, those facing the sun's side take more of it.
+    vec3 ambient = mix(groundAmbient.rgb, skyAmbient.rgb, n.y * 0.5 + 0.5) * (1.0 - 0.22 * dot(n.xz, toSun.xz) + 0.1 * n.x) *
+                   (1.0 + lighting.x * 0.3 * dot(n, toSun.xyz));
     vec3 light = albedo * (1.0 - 0.5 * metal) * (sun + ambient + PointLights(n));
 
     float facing = dot(n, toEye);
@@ -122,6 +294,9 @@ void main() {
     light += mirrored * (tint + grazing * 0.3) * gloss;
     light += (skyAmbient.rgb + albedo * 0.5) * grazing * vFinish.w;
     light += glow + vec3(0.6, 2.4, 4.0) * burning;
+#ifdef CAUSTICS
+    light += albedo * sunColor.rgb * Caustics();
+#endif
 
-    result = vec4(mix(FogColor(-toEye), light, Clearness(range, vWorld.y)), 1.0 - vEmission.w) * vColor.a;
+    result = vec4(mix(FogColor(-toEye), light, Clearness(range, vWorld.y)), 1.0 - max(vEmission.w, 0.0)) * vColor.a;
 }

@@ -72,12 +72,13 @@ awk '{ bad = bad || NF != 3 || $1 <= last || $2 <= 0 || $3 > $2; last = $1 } END
 
 # Measured pictures: without a window a frame draws nothing and each picture is photographed apart, so a frame shown
 # would take both times; in a window each frame draws and shows its own, and its draw calls are counted, not those of
-# a photograph that would serve the same world's kept picture again under the UI.
+# a photograph that would serve the same world's kept picture again under the UI. The graphics card's time of a frame
+# comes from the driver's timer queries, in both.
 play --mode br --map VezavidTerminal --seconds 3 --size 320x180 --draw low
-expect "r['picture_ms_mean'] > 0 and r['draw_calls_max'] > 40"
+expect "r['picture_ms_mean'] > 0 and r['draw_calls_max'] > 40 and r['gpu_ms_mean'] > 0"
 expect "abs(r['frames_per_second'] - 1000 / (r['frame_ms_mean'] + r['picture_ms_mean'])) < 1e-6"
 SDL_VIDEODRIVER=offscreen play --mode br --map VezavidTerminal --seconds 3 --size 320x180 --draw low --window
-expect "r['picture_ms_mean'] == 0 and r['draw_calls_max'] > 40"
+expect "r['picture_ms_mean'] == 0 and r['draw_calls_max'] > 40 and r['gpu_ms_mean'] > 0"
 expect "abs(r['frames_per_second'] - 1000 / r['frame_ms_mean']) < 1e-6"
 
 for wrong in "--map Nowhere" "--map Suburb --shot soon"; do

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <tuple>
 
+#include "platform/graphics/scene_properties.h"
+
 namespace Qel::Platform {
 void PieceShape::Place(Vector3 x, Vector3 y, Vector3 z, Vector3 origin) {
     rows = {{{x.x, y.x, z.x, origin.x}, {x.y, y.y, z.y, origin.y}, {x.z, y.z, z.z, origin.z}}};
@@ -13,6 +15,9 @@ void DrawSet::Begin(const Viewpoint& view, Purpose purpose, const MaterialValues
     _frustum = view.Sides();
     _purpose = purpose;
     _globals = &globals;
+    // Where no map is painted over the scene, pieces are not told apart by whether they would take one.
+    using namespace ArrayMatHelper::ShaderKeywords::SceneGlobals;
+    _scenePaints = globals.HasKeyword(AdditionalPropsMapsKeyword) || globals.HasKeyword(AdditionalTerrainMapKeyword);
     const float atEye = view.HalfSizeAt(0).y;
     _pixelGrowth = Vector2{atEye, view.HalfSizeAt(1).y - atEye} * 2 / view.pixels.y;
     _entries.clear();
@@ -45,6 +50,7 @@ void DrawSet::Add(Primitive primitive, const Material& material, const Piece& pi
     if (!IsForShadows()) {
         key.style = material.GetStyle();
         key.dissolves = look.dissolved > 0;
+        key.takesSceneMaps = _scenePaints && material.MaterialId() > 0;
         key.texture = material.TextureName();
     }
     const Queue queue = solid                                ? Queue::Solid
@@ -119,8 +125,8 @@ void DrawSet::Finish() {
         const BatchKey& key = entry.key;
         const auto texture =
             key.texture.empty() ? 0 : 1 + (std::ranges::lower_bound(_textures, key.texture) - _textures.begin());
-        entry.order |= field(key.style, 48U) | field(key.dissolves, 40U) | field(key.primitive, 32U) |
-                       field(key.coarse, 31U) | static_cast<std::uint64_t>(texture);
+        entry.order |= field(key.style, 48U) | field(key.takesSceneMaps, 41U) | field(key.dissolves, 40U) |
+                       field(key.primitive, 32U) | field(key.coarse, 31U) | static_cast<std::uint64_t>(texture);
     }
     std::ranges::sort(_entries, [](const Entry& a, const Entry& b) {
         return std::tie(a.order, a.depth, a.index) < std::tie(b.order, b.depth, b.index);

@@ -31,6 +31,7 @@ struct Piece {
 struct BatchKey {
     Style style = Style::Plain;
     bool dissolves = false;
+    bool takesSceneMaps = false; ///< Its material has an id, so the maps that a scene paints may cover it.
     Primitive primitive = Primitive::Box;
     bool coarse = false;
     std::string_view texture;
@@ -96,6 +97,7 @@ private:
     Frustum _frustum;
     Purpose _purpose = Purpose::Picture;
     const MaterialValues* _globals = nullptr;
+    bool _scenePaints = false; ///< Whether the scene paints maps over what takes them.
     Vector2 _pixelGrowth; ///< The metres that a pixel covers at the eye, and how much more with each metre of depth.
     float _distance = 0;  ///< Of the thing entered, as are the next two.
     float _pixelSize = 0;

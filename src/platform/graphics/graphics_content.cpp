@@ -6,6 +6,7 @@
 #include "platform/graphics/mesh.h"
 #include "platform/graphics/particle_system.h"
 #include "platform/graphics/ribbons.h"
+#include "platform/graphics/texture_recipe.h"
 #include "platform/graphics/virtual_camera.h"
 
 namespace Qel::Platform {
@@ -20,6 +21,7 @@ void AddGraphicsContent(ContentTypes& types) {
     types.Add<Mesh>("Mesh");
     types.Add<ParticleSystem>("ParticleSystem");
     types.Add<Sky>("Sky");
+    types.Add<TextureRecipe>("Texture");
     types.Add<TrackedDolly>("TrackedDolly");
     types.Add<Trail>("Trail");
     types.Add<VirtualCamera>("VirtualCamera");

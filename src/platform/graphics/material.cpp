@@ -72,6 +72,17 @@ void MaterialValues::SetVector(PropertyId id, Vector4 value) {
     ++_revision;
 }
 
+void MaterialValues::SetTexture(PropertyId id, std::string path) {
+    std::erase_if(_textures, [&](const auto& entry) { return entry.first == id; });
+    _textures.emplace_back(id, std::move(path));
+    ++_revision;
+}
+
+const std::string* MaterialValues::GetTexture(PropertyId id) const {
+    const auto found = std::ranges::find(_textures, id, &std::pair<PropertyId, std::string>::first);
+    return found != _textures.end() ? &found->second : nullptr;
+}
+
 void MaterialValues::SetKeyword(const std::string& keyword, bool on) {
     if (on) {
         _keywords.insert(keyword);
@@ -136,6 +147,7 @@ void Material::Describe(Fields& fields) {
     fields("style", _style);
     fields("additive", _additive);
     fields("texture", _texture);
+    fields("materialId", _materialId);
     for (const KnownProperty& known : KnownProperties) {
         const PropertyId id = known.id;
         if (known.kind == Kind::Number) {
@@ -167,7 +179,7 @@ PieceLook Material::Bake(const MaterialValues& globals) const {
                    .finish = {number(Gloss), number(Metal), number(PatternSize), number(Rim)},
                    .detail = color(PatternColor),
                    .tiling = owner(Tiling).GetVector(Tiling)};
-    look.emission.w = _additive ? 1 : 0;
+    look.emission.w = _additive ? 1.0F : IsLit(_style) ? -static_cast<float>(std::max(_materialId, 0)) : 0.0F;
     look.color.w *= Clamp01(number(Alpha)) * Clamp01(1 - number(FadeAmount));
     look.Tint(color(ShapeColor));
     if (_style == Style::Ring) {

@@ -104,6 +104,10 @@ public:
     void SetColor(PropertyId id, Color value) { SetVector(id, {value.r, value.g, value.b, value.a}); }
     void SetVector(PropertyId id, Vector4 value);
 
+    /// A texture by the path of its file; null where none was set.
+    void SetTexture(PropertyId id, std::string path);
+    const std::string* GetTexture(PropertyId id) const;
+
     bool HasKeyword(const std::string& keyword) const { return _keywords.contains(keyword); }
     void SetKeyword(const std::string& keyword, bool on);
 
@@ -113,9 +117,17 @@ public:
     std::span<const float> GetFloatArray(PropertyId id) const;
     void SetVectorArray(PropertyId id, std::span<const Vector4> values);
     void SetFloatArray(PropertyId id, std::span<const float> values);
+    /// One element of a list of vectors, zero beyond its end.
+    Vector4 GetVectorElement(PropertyId id, std::size_t index) const {
+        const std::span<const Vector4> values = GetVectorArray(id);
+        return index < values.size() ? values[index] : Vector4{};
+    }
 
     /// Grows with each change.
     std::uint64_t Revision() const { return _revision; }
+
+protected:
+    void Changed() { ++_revision; }
 
 private:
     const Vector4* Find(PropertyId id) const;
@@ -123,6 +135,7 @@ private:
     std::vector<std::pair<PropertyId, Vector4>> _values;
     std::vector<std::pair<PropertyId, std::vector<Vector4>>> _vectorArrays;
     std::vector<std::pair<PropertyId, std::vector<float>>> _floatArrays;
+    std::vector<std::pair<PropertyId, std::string>> _textures;
     std::set<std::string> _keywords;
     std::uint64_t _revision = 0;
 };
@@ -157,6 +170,14 @@ public:
     /// What the `Picture` style shows: the name of a camera's texture.
     const std::string& TextureName() const { return _texture; }
 
+    /// Which row of a scene's table of materials says how much of the maps painted over the scene a lit surface of
+    /// it takes; 0, as for robots, takes none. It travels as minus the emission's w.
+    int MaterialId() const { return _materialId; }
+    void SetMaterialId(int id) {
+        _materialId = id;
+        Changed();
+    }
+
     /// A global value stands in for each that the material does not set.
     const PieceLook& Look(const MaterialValues& globals) const;
 
@@ -166,6 +187,7 @@ private:
     Style _style = Style::Plain;
     bool _additive = false;
     std::string _texture;
+    int _materialId = 0;
     mutable PieceLook _look;
     mutable std::optional<std::tuple<Style, std::uint64_t, std::uint64_t>> _bakedFrom;
 };

@@ -72,13 +72,31 @@ void PiecePainter::Draw(const PieceBatch& batch) {
     tally.vertices += std::int64_t{range.vertices} * static_cast<std::int64_t>(batch.count);
 }
 
-Shader& PiecePainter::ShaderFor(const BatchKey& key, int shadowTaps, bool pointLights) {
+unsigned PiecePainter::FeaturesOf(const BatchKey& key, unsigned features) {
+    using namespace SurfaceFeature;
+    if (!IsLit(key.style)) {
+        return 0;
+    }
+    const bool terrain = key.style == Style::Tiles || key.style == Style::Rock;
+    features &= ~(terrain ? PropsMaps : TerrainMap);
+    // The dither breaks up the maps' edges and the fade of patterns, which only matters on what the maps cover.
+    if (!key.takesSceneMaps) {
+        features &= ~(PropsMaps | TerrainMap | Dither);
+    }
+    if ((features & (PropsMaps | TerrainMap)) == 0) {
+        features &= ~(Relief | MaterialTable);
+    }
+    return features;
+}
+
+Shader& PiecePainter::ShaderFor(const BatchKey& key, int shadowTaps, bool pointLights, unsigned features) {
     // Ribs are stripes of another kind and share their program, which the driver then compiles once. A plain surface
     // has a program of its own: most of what is drawn is plain, and a software renderer would spend on each of its
     // pixels the work of the stripes that it does not show.
     const bool banded = key.style == Style::Ribs || key.style == Style::Stripes;
     const Style style = banded ? Style::Stripes : key.style;
-    Shader*& shader = _styled[{style, key.dissolves, shadowTaps, pointLights}];
+    features = FeaturesOf(key, features);
+    Shader*& shader = _styled[{style, key.dissolves, shadowTaps, pointLights, features}];
     if (shader == nullptr) {
         std::vector<std::string> defines{StyleDefines.at(static_cast<std::size_t>(style)),
                                          "SHADOW_TAPS " + std::to_string(shadowTaps)};
@@ -91,6 +109,25 @@ Shader& PiecePainter::ShaderFor(const BatchKey& key, int shadowTaps, bool pointL
         if (key.dissolves) {
             defines.emplace_back("DISSOLVES");
         }
+        constexpr std::array<std::pair<unsigned, const char*>, 11> FeatureDefines{{
+            {SurfaceFeature::PropsMaps, "PROPS_MAPS"},
+            {SurfaceFeature::PropsMap << 0U, "PROPS_MAP_0"},
+            {SurfaceFeature::PropsMap << 1U, "PROPS_MAP_1"},
+            {SurfaceFeature::PropsMap << 2U, "PROPS_MAP_2"},
+            {SurfaceFeature::TerrainMap, "TERRAIN_MAP"},
+            {SurfaceFeature::Relief, "MAP_RELIEF"},
+            {SurfaceFeature::MaterialTable, "MATERIAL_TABLE"},
+            {SurfaceFeature::Dither, "DITHER"},
+            {SurfaceFeature::Ripples, "RIPPLES"},
+            {SurfaceFeature::ShowsFlow, "SHOWS_FLOW"},
+            {SurfaceFeature::Caustics, "CAUSTICS"},
+        }};
+        for (const auto& [feature, define] : FeatureDefines) {
+            if ((features & feature) != 0) {
+                defines.emplace_back(define);
+            }
+        }
+
         shader = &_shaders.Get("piece", IsLit(style) ? "surface" : "effect", defines);
     }
     if (banded) {

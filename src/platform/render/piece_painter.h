@@ -9,6 +9,20 @@
 
 namespace Qel::Platform {
 
+/// What a scene's settings switch on in the programs of lit surfaces, as bits.
+namespace SurfaceFeature {
+/// The first of three maps painted over props; the next two bits are the others.
+inline constexpr unsigned PropsMap = 1U << 0U;
+inline constexpr unsigned PropsMaps = 7U << 0U;
+inline constexpr unsigned TerrainMap = 1U << 3U;    ///< A map painted over terrain;
+inline constexpr unsigned Relief = 1U << 4U;        ///< the maps' relief turns the normals;
+inline constexpr unsigned MaterialTable = 1U << 5U; ///< a table says how much of them each material takes.
+inline constexpr unsigned Dither = 1U << 6U;        ///< Fades are dithered by a noise.
+inline constexpr unsigned Ripples = 1U << 7U;       ///< Water runs over wet surfaces,
+inline constexpr unsigned ShowsFlow = 1U << 8U;     ///< or they show the directions it runs in.
+inline constexpr unsigned Caustics = 1U << 9U;      ///< The light of waves on what lies under water.
+} // namespace SurfaceFeature
+
 /// Holds the primitives on the graphics card and draws batches of them.
 class PiecePainter {
 public:
@@ -20,8 +34,12 @@ public:
     /// One call, with the program in use, counted in the tally.
     void Draw(const PieceBatch& batch);
 
-    /// The program that shows a batch in its own style, in use and set for it.
-    Shader& ShaderFor(const BatchKey& key, int shadowTaps, bool pointLights);
+    /// The program that shows a batch in its own style, in use and set for it, with those of the scene's features that
+    /// its style takes.
+    Shader& ShaderFor(const BatchKey& key, int shadowTaps, bool pointLights, unsigned features = 0);
+    /// Those of the features that a batch takes: lit surfaces only, terrain its own map and props theirs, and the maps
+    /// and their dither only where its material has an id.
+    static unsigned FeaturesOf(const BatchKey& key, unsigned features);
 
 private:
     struct IndexRange {
@@ -32,7 +50,7 @@ private:
     };
 
     ShaderLibrary& _shaders;
-    std::map<std::tuple<Style, bool, int, bool>, Shader*> _styled;
+    std::map<std::tuple<Style, bool, int, bool, unsigned>, Shader*> _styled;
     VertexLayout _layout;
     GpuBuffer _vertices;
     GpuBuffer _indices;

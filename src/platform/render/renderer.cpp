@@ -8,8 +8,11 @@
 #include "platform/assets/assets.h"
 #include "platform/graphics/camera.h"
 #include "platform/graphics/graphics.h"
+#include "platform/graphics/scene_properties.h"
 #include "platform/graphics/studio.h"
+#include "platform/graphics/texture_recipe.h"
 #include "platform/scene/scene_world.h"
+#include "platform/services/frame_timings.h"
 
 namespace Qel::Platform {
 namespace {
@@ -75,6 +78,8 @@ Renderer::Renderer(SceneWorld& world, std::filesystem::path shaderFolder)
 
 void Renderer::DrawFrame(const RenderTarget& screen, const UiDrawList& ui, const UiDrawList& debugUi) {
     RenderTally().BeginFrame();
+    TakeGpuTiming();
+    _gpuTimer.Begin();
     // Whether a texture that the UI may show was drawn anew.
     bool texturesChanged = false;
     for (const auto& [name, side] : PortraitSides(ui)) {
@@ -111,12 +116,21 @@ void Renderer::DrawFrame(const RenderTarget& screen, const UiDrawList& ui, const
         _debugUi.Paint(screen);
         Compose(screen, camera, asBefore && !worldChanged && !(_ui.IsEmpty() && _debugUi.IsEmpty()));
     }
+    _gpuTimer.End();
     _stats = RenderTally();
     _recent.push_back(_stats);
     if (_recent.size() > RecentFrames) {
         _recent.pop_front();
     }
     ++_framesDrawn;
+}
+
+void Renderer::TakeGpuTiming() {
+    if (const Maybe<double> milliseconds = _gpuTimer.TakeAnswered()) {
+        _gpuFrameMilliseconds = *milliseconds;
+        ++_gpuFramesTimed;
+        _world.Get<FrameTimings>().SetGpuFrameTime(*milliseconds);
+    }
 }
 
 GraphicsDeviceInfo Renderer::DeviceInfo() {
@@ -162,6 +176,7 @@ bool Renderer::DrawCamera(const Camera& camera, const RenderTarget& target, bool
               .drawsSky = camera.drawsSky,
               .atmosphere = graphics.CurrentAtmosphere(),
               .debugLines = _world.Get<DebugLines>().Lines(),
+              .debugSolids = _world.Get<DebugLines>().Solids(),
               .quality = _world.Get<RenderQuality>(),
               .time = _world.Time().now,
               .camera = &camera};
@@ -210,7 +225,37 @@ const RenderTarget& Renderer::NamedTarget(const std::string& name, Vector2 size)
 
 const Texture* Renderer::FindTexture(const std::string& name) const {
     const auto found = _named.find(name);
-    return found != _named.end() && found->second ? &found->second->ColorTexture() : nullptr;
+    if (found != _named.end()) {
+        return found->second ? &found->second->ColorTexture() : nullptr;
+    }
+    return PaintedTexture(name);
+}
+
+const Texture* Renderer::PaintedTexture(const std::string& path) const {
+    if (const auto found = _painted.find(path); found != _painted.end()) {
+        return found->second.get();
+    }
+    std::unique_ptr<Texture>& texture = _painted[path];
+    if (path == ArrayMatHelper::BlackTexture) {
+        constexpr std::array<std::uint8_t, 4> Black{0, 0, 0, UINT8_MAX};
+        texture = std::make_unique<Texture>(TextureLayout{.size = {1, 1}}, Black.data());
+        return texture.get();
+    }
+    auto* assets = _world.Find<Assets>();
+    if (assets == nullptr || !assets->Exists(path)) {
+        return nullptr;
+    }
+    RunGuarded("Painting a texture", [&] {
+        if (const auto recipe = assets->Load<TextureRecipe>(path)) {
+            const std::vector<std::uint8_t> bytes = recipe->Paint();
+            texture =
+                std::make_unique<Texture>(TextureLayout{.size = {recipe->Width(), recipe->Height()},
+                                                        .smooth = recipe->pattern != TextureRecipe::Pattern::Lookup,
+                                                        .repeats = recipe->pattern != TextureRecipe::Pattern::Lookup},
+                                          bytes.data());
+        }
+    });
+    return texture.get();
 }
 
 } // namespace Qel::Platform

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/render/gpu_timer.h"
 #include "platform/render/render_stats.h"
 #include "platform/render/view_painter.h"
 
@@ -38,6 +39,10 @@ public:
     const std::deque<RenderStats>& RecentStats() const { return _recent; }
     static constexpr std::size_t RecentFrames = 16;
     std::int64_t FramesDrawn() const { return _framesDrawn; }
+    /// The graphics card's time of the latest frame whose timing the driver has answered, in milliseconds, with the
+    /// number of frames answered so far. Each goes to the world's `FrameTimings` too.
+    double GpuFrameMilliseconds() const { return _gpuFrameMilliseconds; }
+    std::int64_t GpuFramesTimed() const { return _gpuFramesTimed; }
     /// Of the current OpenGL context.
     static GraphicsDeviceInfo DeviceInfo();
 
@@ -50,8 +55,12 @@ private:
     /// Keeps the frame's picture, or lets go of it.
     void Compose(const RenderTarget& screen, const Camera* camera, bool keeps);
     void DrawPortrait(const std::string& name, Vector2 size);
+    /// Reads what the driver has answered of earlier frames' timings.
+    void TakeGpuTiming();
     const RenderTarget& NamedTarget(const std::string& name, Vector2 size);
+    /// A camera's or a portrait's, else one painted from the content's file of that path.
     const Texture* FindTexture(const std::string& name) const;
+    const Texture* PaintedTexture(const std::string& path) const;
 
     SceneWorld& _world;
     ShaderLibrary _shaders;
@@ -59,6 +68,8 @@ private:
     UiPainter _ui;
     UiPainter _debugUi;
     std::map<std::string, std::unique_ptr<RenderTarget>> _named;
+    /// Null where no such file exists, so that it is not looked for again.
+    mutable std::map<std::string, std::unique_ptr<Texture>, std::less<>> _painted;
     std::vector<std::unique_ptr<RenderFeature>> _features;
     /// The last frame's picture, world and UI, kept while both stay as they were.
     struct {
@@ -69,6 +80,9 @@ private:
     RenderStats _stats;
     std::deque<RenderStats> _recent;
     std::int64_t _framesDrawn = 0;
+    GpuTimer _gpuTimer;
+    double _gpuFrameMilliseconds = 0;
+    std::int64_t _gpuFramesTimed = 0;
 };
 
 } // namespace Qel::Platform

@@ -52,10 +52,15 @@ Texture::Texture(const TextureLayout& layout, const void* pixels)
     glTexImage2D(_kind, 0, static_cast<GLint>(storage.stored), _size.width, _size.height, 0, storage.channels,
                  storage.type, pixels);
     const GLint filter = layout.smooth ? GL_LINEAR : GL_NEAREST;
-    glTexParameteri(_kind, GL_TEXTURE_MIN_FILTER, filter);
+    const GLint wrap = layout.repeats ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+    // The nearest of the smaller copies: a software renderer would read twice as many texels to blend two.
+    glTexParameteri(_kind, GL_TEXTURE_MIN_FILTER, layout.repeats ? GL_LINEAR_MIPMAP_NEAREST : filter);
     glTexParameteri(_kind, GL_TEXTURE_MAG_FILTER, filter);
-    glTexParameteri(_kind, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(_kind, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(_kind, GL_TEXTURE_WRAP_S, wrap);
+    glTexParameteri(_kind, GL_TEXTURE_WRAP_T, wrap);
+    if (layout.repeats) {
+        glGenerateMipmap(_kind);
+    }
 }
 
 Texture::~Texture() {

@@ -31,6 +31,7 @@ struct TextureLayout {
     bool smooth = true;                      ///< Bilinear filtering in place of the nearest texel.
     bool hasDepth = false;
     int samples = 1;
+    bool repeats = false; ///< Tiles, with smaller copies of itself for the distance.
 
     bool operator==(const TextureLayout&) const = default;
 };

@@ -25,6 +25,7 @@ struct FrameUniforms {
     Matrix4 viewProjection;
     Matrix4 inverseViewProjection;
     Matrix4 worldToShadow;
+    Matrix4 worldToCaustics;
     Vector4 eye;
     Vector4 toSun;
     Vector4 sunColor;
@@ -36,11 +37,17 @@ struct FrameUniforms {
     Vector4 detailReach;
     Vector4 wetness;
     Vector4 waterPlane;
+    std::array<Vector4, 3> propsMaps;
+    Vector4 terrainMap;
+    Vector4 noise;
+    Vector4 ripples;
+    Vector4 caustics;
+    Vector4 lighting;
     std::array<Vector4, MaxPointLights> pointPositions;
     std::array<Vector4, MaxPointLights> pointColors;
 };
 // A picture's fingerprint hashes it whole, so it may have no padding, whose bytes are not the same from frame to frame.
-static_assert(sizeof(FrameUniforms) == sizeof(Matrix4) * 3 + sizeof(Vector4) * (11 + MaxPointLights * 2));
+static_assert(sizeof(FrameUniforms) == sizeof(Matrix4) * 4 + sizeof(Vector4) * (19 + MaxPointLights * 2));
 
 namespace {
 
@@ -51,9 +58,12 @@ Vector4 Pack(const auto& xyz, float w) {
 }
 
 void ReadSceneProperties(const MaterialValues& globals, FrameUniforms& frame) {
-    using namespace SceneProperty;
+    using namespace ArrayMatHelper;
+    using namespace ArrayMatHelper::ShaderKeywords::SceneGlobals;
+    using ArrayMatHelper::ShaderProperties::SceneGlobals::WetnessParams;
     constexpr float Unlimited = 10000;
     constexpr float ShortestFade = 0.001F;
+    constexpr Vector4 Off{-1};
     frame.detailReach = {Unlimited, Unlimited, 1};
     if (globals.HasKeyword(LimitDetailDistance)) {
         frame.detailReach = {globals.GetFloat(TerrainDetailRenderDistanceId),
@@ -62,12 +72,72 @@ void ReadSceneProperties(const MaterialValues& globals, FrameUniforms& frame) {
     }
     if (globals.HasKeyword(Wetness)) {
         frame.wetness = {globals.GetFloat(WetnessAmountTerrainId), globals.GetFloat(WetnessAmountPropsId)};
+        frame.ripples = {globals.GetFloat(WetnessParams[0]), globals.GetFloat(WetnessParams[1]),
+                         globals.GetFloat(WetnessParams[2]), globals.GetFloat(WetnessParams[3])};
     }
+    frame.caustics = Off;
     if (globals.HasKeyword(MainWaterPlaneInfluenceKeyword)) {
-        const float reach = globals.GetFloat(WaterPlaneReachId);
-        frame.waterPlane = {globals.GetFloat(WaterPlaneAmountId), reach,
-                            1 / std::max(reach - globals.GetFloat(WaterPlaneLevelId), ShortestFade)};
+        const float reach = globals.GetFloat(WetnessParams[4]);
+        const float level = globals.GetFloat(WetnessParams[5]);
+        frame.waterPlane = {globals.GetFloat(WetnessParams[6]), reach, 1 / std::max(reach - level, ShortestFade)};
+        if (globals.GetTexture(UnderwaterCausticsMapId) != nullptr) {
+            frame.caustics = {globals.GetFloat(UnderwaterCausticsAmountId),
+                              globals.GetFloat(UnderwaterCausticFadeDepthId), level};
+            for (int row = 0; row < 4; ++row) {
+                const Vector4 values = globals.GetVectorElement(UnderwaterCausticsUVTransformId, row);
+                const std::array<float, 4> columns{values.x, values.y, values.z, values.w};
+                for (int column = 0; column < 4; ++column) {
+                    frame.worldToCaustics[column][row] = columns[column];
+                }
+            }
+        }
     }
+    for (std::size_t map = 0; map < frame.propsMaps.size(); ++map) {
+        frame.propsMaps[map] = globals.HasKeyword(AdditionalPropsMapsKeyword)
+                                   ? globals.GetVectorElement(AdditionalPropsMapsParamsId, map)
+                                   : Off;
+    }
+    frame.terrainMap =
+        globals.HasKeyword(AdditionalTerrainMapKeyword) ? globals.GetVector(AdditionalTerrainMapParamsId) : Off;
+    frame.noise = {globals.GetFloat(NoiseUVScaleId), globals.GetFloat(NoiseIncrementId)};
+    frame.lighting = {globals.HasKeyword(MonoSHKeyword) ? 1.0F : 0.0F};
+}
+
+/// What the scene's settings switch on in the lit surfaces' programs, by their values in the frame.
+unsigned SurfaceFeatures(const MaterialValues& globals, const FrameUniforms& frame) {
+    using namespace ArrayMatHelper;
+    using namespace ArrayMatHelper::ShaderKeywords::SceneGlobals;
+    const auto painted = [&](PropertyId id) {
+        const std::string* texture = globals.GetTexture(id);
+        return texture != nullptr && *texture != BlackTexture;
+    };
+    unsigned features = 0;
+    for (std::size_t map = 0; map < frame.propsMaps.size(); ++map) {
+        if (frame.propsMaps[map].x >= 0) {
+            features |= SurfaceFeature::PropsMap << map;
+        }
+    }
+    if (frame.terrainMap.x >= 0) {
+        features |= SurfaceFeature::TerrainMap;
+    }
+    if ((features & (SurfaceFeature::PropsMaps | SurfaceFeature::TerrainMap)) != 0) {
+        if (globals.HasKeyword(AdditionalDerivativesMapsKeyword)) {
+            features |= SurfaceFeature::Relief;
+        }
+        if (painted(MaterialIdConversionTableId)) {
+            features |= SurfaceFeature::MaterialTable;
+        }
+    }
+    if (painted(DitherNoiseMapId)) {
+        features |= SurfaceFeature::Dither;
+    }
+    if (globals.HasKeyword(Wetness) && globals.HasKeyword(WetnessFlowmapKeyword) && painted(WetnessDerivativeMapId)) {
+        features |= globals.HasKeyword(DebugWaterFlowKeyword) ? SurfaceFeature::ShowsFlow : SurfaceFeature::Ripples;
+    }
+    if (frame.caustics.x >= 0) {
+        features |= SurfaceFeature::Caustics;
+    }
+    return features;
 }
 
 PixelSize Scaled(PixelSize size, float factor) {
@@ -185,6 +255,17 @@ void AddDebugLine(DrawSet& set, const DebugLines::Line& line) {
     }
 }
 
+void AddDebugSolid(DrawSet& set, const DebugLines::Solid& solid) {
+    Material ink;
+    ink.SetStyle(Style::Flat);
+    Piece piece{.look = {.color = ToLinear(solid.color)}};
+    piece.shape.Place(Vector3::Right * solid.size.x, Vector3::Up * solid.size.y, Vector3::Forward * solid.size.z,
+                      solid.center);
+    if (set.Enter({solid.center, solid.size / 2})) {
+        set.Add(solid.shape == DebugLines::SolidShape::Box ? Primitive::Box : Primitive::Sphere, ink, piece);
+    }
+}
+
 } // namespace
 
 ViewPainter::ViewPainter(ShaderLibrary& shaders, const MaterialValues& globals, TextureFinder findTexture)
@@ -255,7 +336,11 @@ std::uint64_t ViewPainter::PictureContents(Kept& kept, PixelSize size) const {
         kept.skyShowed = samples != 0;
         kept.skyAsked = false;
     }
-    if (!(_shot->drawsSky && kept.skyShowed) && !FollowsTime(_set.Solid()) && !FollowsTime(_set.SeeThrough())) {
+    // Running water and the light under it move with the clock.
+    const bool surfacesMove =
+        (SurfaceFeatures(_globals, frame) & (SurfaceFeature::Ripples | SurfaceFeature::Caustics)) != 0;
+    if (!(_shot->drawsSky && kept.skyShowed) && !FollowsTime(_set.Solid()) && !FollowsTime(_set.SeeThrough()) &&
+        !surfacesMove) {
         frame.eye.w = 0;
     }
     hash.Mix(frame);
@@ -369,8 +454,9 @@ void ViewPainter::PaintBatches(const std::vector<PieceBatch>& batches, const Dra
     for (const PieceBatch& batch : batches) {
         const bool shadowed = _shadowMap != nullptr && IsLit(batch.key.style);
         Shader& shader = _pieces.ShaderFor(batch.key, shadowed ? _shot->quality.shadowTaps : 0,
-                                           IsLit(batch.key.style) && _shot->quality.pointLights > 0);
+                                           IsLit(batch.key.style) && _shot->quality.pointLights > 0, _surfaceFeatures);
         shader.Use();
+        BindSceneTextures(shader, PiecePainter::FeaturesOf(batch.key, _surfaceFeatures));
         if (shadowed) {
             shader.Set("shadowMap", _shadowMap->DepthTexture());
         } else if (batch.key.style == Style::Picture) {
@@ -381,6 +467,54 @@ void ViewPainter::PaintBatches(const std::vector<PieceBatch>& batches, const Dra
             shader.Set("picture", *picture);
         }
         Draw(batch);
+    }
+}
+
+void ViewPainter::BindSceneTextures(Shader& shader, unsigned features) const {
+    using namespace ArrayMatHelper;
+    if (features == 0) {
+        return;
+    }
+    const auto bind = [&](const char* sampler, PropertyId id) {
+        const std::string* path = _globals.GetTexture(id);
+        const Texture* texture = path != nullptr ? _findTexture(*path) : nullptr;
+        // A texture that is missing reads as black, never as what another draw left bound.
+        if (texture == nullptr) {
+            texture = _findTexture(BlackTexture);
+        }
+        shader.Set(sampler, *texture);
+    };
+    if ((features & SurfaceFeature::PropsMaps) != 0) {
+        constexpr std::array<std::array<const char*, 2>, 3> Samplers{
+            {{"propsMap0", "propsRelief0"}, {"propsMap1", "propsRelief1"}, {"propsMap2", "propsRelief2"}}};
+        for (std::size_t map = 0; map < Samplers.size(); ++map) {
+            if ((features & (SurfaceFeature::PropsMap << map)) == 0) {
+                continue;
+            }
+            bind(Samplers[map][0], AdditionalPropsMapsIds[map]);
+            if ((features & SurfaceFeature::Relief) != 0) {
+                bind(Samplers[map][1], AdditionalPropsNormalMapsIds[map]);
+            }
+        }
+    }
+    if ((features & SurfaceFeature::TerrainMap) != 0) {
+        bind("terrainPaint", AdditionalTerrainMapsIds[0]);
+        if ((features & SurfaceFeature::Relief) != 0) {
+            bind("terrainRelief", AdditionalTerrainNormalMapsIds[0]);
+        }
+    }
+    if ((features & SurfaceFeature::MaterialTable) != 0) {
+        bind("materialTable", MaterialIdConversionTableId);
+    }
+    if ((features & SurfaceFeature::Dither) != 0) {
+        bind("ditherNoise", DitherNoiseMapId);
+    }
+    if ((features & (SurfaceFeature::Ripples | SurfaceFeature::ShowsFlow)) != 0) {
+        bind("rippleMap", WetnessDerivativeMapId);
+        bind("flowMap", WetnessFlowMapId);
+    }
+    if ((features & SurfaceFeature::Caustics) != 0) {
+        bind("causticsMap", UnderwaterCausticsMapId);
     }
 }
 
@@ -492,6 +626,9 @@ void ViewPainter::Gather(const Viewpoint& view, DrawSet::Purpose purpose, LayerM
     for (const DebugLines::Line& line : _shot->debugLines) {
         AddDebugLine(_set, line);
     }
+    for (const DebugLines::Solid& solid : _shot->debugSolids) {
+        AddDebugSolid(_set, solid);
+    }
     _set.Finish();
 }
 
@@ -565,6 +702,7 @@ FrameUniforms ViewPainter::FrameFor(const Viewpoint& view) const {
 
 void ViewPainter::SetView(const Viewpoint& view) {
     const FrameUniforms frame = FrameFor(view);
+    _surfaceFeatures = SurfaceFeatures(_globals, frame);
     _frameUniforms.Upload<FrameUniforms>({&frame, 1});
     glBindBufferBase(GL_UNIFORM_BUFFER, 0, _frameUniforms.Name());
 }

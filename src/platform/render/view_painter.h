@@ -34,6 +34,7 @@ struct Shot {
     Sunlight sun;
     std::vector<const Light*> lamps; ///< The most important first.
     std::span<const DebugLines::Line> debugLines;
+    std::span<const DebugLines::Solid> debugSolids;
     RenderQuality quality;
     float time = 0;
     const Camera* camera = nullptr; ///< Needed only with passes.
@@ -82,6 +83,8 @@ private:
     void PaintBatches(const std::vector<PieceBatch>& batches, const DrawState& state);
     /// Hands the shaders the spots of the shields in the set.
     void LoadShieldSpots();
+    /// Gives a lit surface's program the textures of the scene's features that it takes.
+    void BindSceneTextures(Shader& shader, unsigned features) const;
     void PaintSky();
     void PaintOcclusion(const RenderTarget& canvas);
     const RenderTarget& PaintBloom();
@@ -107,6 +110,7 @@ private:
     GpuBuffer _frameUniforms;
     GpuBuffer _shieldSpots;
     std::vector<Vector4> _shieldSpotsBlock; ///< As long as the shaders' block, whatever the set holds.
+    unsigned _surfaceFeatures = 0; ///< Of the view last set.
     VertexLayout _noVertices;
     DrawSet _set;
     int _maxSamples = 1;

@@ -8,7 +8,7 @@
 
 namespace Qel::Platform {
 
-/// Lines that developers draw into the world, for whoever shows it.
+/// Lines and see-through solids that developers draw into the world, for whoever shows it.
 class DebugLines final : public WorldService {
 public:
     struct Line {
@@ -18,6 +18,14 @@ public:
         float secondsLeft = 0;
     };
 
+    enum class SolidShape { Box, Sphere };
+    struct Solid {
+        SolidShape shape = SolidShape::Box;
+        Vector3 center;
+        Vector3 size; ///< A sphere's is its diameter on each axis.
+        Color color;  ///< Its alpha says how much shows through.
+    };
+
     explicit DebugLines(SceneWorld& world) : _time(world.Time()) {}
 
     /// Without a duration the line is shown for one frame.
@@ -25,8 +33,14 @@ public:
         _drawn.push_back({from, to, color, seconds});
     }
 
+    /// Shown for one frame.
+    void Fill(SolidShape shape, Vector3 center, Vector3 size, Color color) {
+        _drawnSolids.push_back({shape, center, size, color});
+    }
+
     /// The lines of the last finished frame.
     const std::vector<Line>& Lines() const { return _shown; }
+    const std::vector<Solid>& Solids() const { return _shownSolids; }
 
     void OnPhase(FramePhase phase) override {
         if (phase == FramePhase::EndOfFrame) {
@@ -36,6 +50,8 @@ public:
             std::erase_if(_shown, [](const Line& line) { return line.secondsLeft <= 0; });
             _shown.insert(_shown.end(), _drawn.begin(), _drawn.end());
             _drawn.clear();
+            _shownSolids.swap(_drawnSolids);
+            _drawnSolids.clear();
         }
     }
 
@@ -43,6 +59,8 @@ private:
     const FrameTime& _time;
     std::vector<Line> _drawn;
     std::vector<Line> _shown;
+    std::vector<Solid> _drawnSolids;
+    std::vector<Solid> _shownSolids;
 };
 
 } // namespace Qel::Platform

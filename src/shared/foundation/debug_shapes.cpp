@@ -25,6 +25,11 @@ void DebugUtils::DrawEllipse(DebugLines& lines, Vector3 center, Vector3 forward,
     }
 }
 
+void DebugUtils::DrawEllipseGizmo(DebugLines& lines, Vector3 center, Vector3 forward, Vector3 up, float radiusX,
+                                  float radiusY, int segments, Color color) {
+    DrawEllipse(lines, center, forward, up, radiusX, radiusY, segments, color);
+}
+
 void DebugUtils::DrawCone(DebugLines& lines, const SceneObject& localTransform, float distance, float radiusX,
                           float radiusY, int segments, Color color) {
     const auto point = [&](int index) {
@@ -55,6 +60,16 @@ void DebugUtils::DrawSphere(DebugLines& lines, Vector3 center, float radius, Col
     for (const Vector3 axis : {Vector3::Right, Vector3::Up, Vector3::Forward}) {
         DrawEllipse(lines, center, AnyPerpendicular(axis), axis, radius, radius, Segments, color);
     }
+}
+
+void DebugUtils::DrawBoxGizmo(DebugLines& lines, Vector3 center, Vector3 size, Color color, float alpha) {
+    lines.Fill(DebugLines::SolidShape::Box, center, size, color.WithAlpha(alpha));
+    DrawBox(lines, center, size, color);
+}
+
+void DebugUtils::DrawCapsule(DebugLines& lines, Vector3 center, float size, Color color, float alpha) {
+    lines.Fill(DebugLines::SolidShape::Sphere, center, Vector3::One * (2 * size), color.WithAlpha(alpha));
+    DrawSphere(lines, center, size, color);
 }
 
 void DrawUtils::DrawPoint(DebugLines& lines, Vector3 point, Color color, float duration, float size) {

@@ -1,6 +1,10 @@
+#include "client/app/console/console_overlay.h"
 #include "client/app/console/game_console.h"
 #include "client/battle/camera_render/scene_benchmark.h"
+#include "client/battle/game/scene_helpers.h"
 #include "client/support/running_battle.h"
+#include "platform/input/input.h"
+#include "platform/scene/debug_lines.h"
 #include "platform/services/console_commands.h"
 #include "shared/bots/ai_components.h"
 #include "shared/bots/ai_network_sync.h"
@@ -179,6 +183,58 @@ TEST_F(GameConsole, ACommandForLaterEndsWithItsBattle) {
     RunFor(4);
     EXPECT_NE(Robot(), nullptr);
     EXPECT_FALSE(World().Get<ConsoleCommands>().Suggest("Game.").empty());
+}
+
+// It runs on the main scope's scheduler, so withdrawing the battle's commands does not cancel it.
+TEST_F(GameConsole, ACommandForLaterOutlivesTheWithdrawnCommands) {
+    Enter({.mode = "tdm", .hasBots = false});
+    StartBattle();
+    Spawn();
+    Type("Game.Later.Kill.Self 2");
+    Service<GameDevelopersContextInitializer>().Dispose();
+    EXPECT_TRUE(World().Get<ConsoleCommands>().Suggest("Game.").empty());
+    RunFor(1);
+    EXPECT_NE(Robot(), nullptr) << "not yet";
+    ASSERT_TRUE(RunUntil([&] { return Robot() == nullptr; }, 3));
+}
+
+// Every battle has the line that the backquote opens; Return writes it to the log.
+TEST_F(GameConsole, TheBackquoteOpensALineForANoteInTheLog) {
+    Enter({.mode = "tdm", .hasBots = false});
+    StartBattle();
+    const auto* line = World().FindFirst<RukDebugConsole>();
+    ASSERT_NE(line, nullptr);
+    const auto press = [this](KeyCode key, std::string_view text) {
+        World().Get<Input>().FeedText(text);
+        World().Get<Input>().FeedKey(key, true);
+        World().Get<Input>().FeedKey(key, false);
+        RunFor(0.1F);
+    };
+    RunFor(1);
+    press(KeyCode::BackQuote, "`");
+    EXPECT_TRUE(line->IsShown());
+    press(KeyCode::Return, "stuck at the bridge");
+    EXPECT_FALSE(line->IsShown());
+    EXPECT_TRUE(log.Contains("stuck at the bridge"));
+}
+
+// The renderer's panel shows the shapes of what the map defines: the zones that kill, the beacons and the spawn points.
+TEST_F(GameConsole, TheMapsGizmosShowItsDefinitions) {
+    Enter({.mode = "br", .hasBots = false});
+    StartBattle();
+    auto& lines = World().Get<DebugLines>();
+    RunFor(0.1F);
+    EXPECT_TRUE(lines.Solids().empty());
+    World().Get<ConsoleOverlay>().showsGizmos = true;
+    RunFor(0.1F);
+    const auto boxes = std::ranges::count(lines.Solids(), DebugLines::SolidShape::Box, &DebugLines::Solid::shape);
+    const auto spheres = std::ranges::count(lines.Solids(), DebugLines::SolidShape::Sphere, &DebugLines::Solid::shape);
+    EXPECT_GE(boxes, 1) << "the abyss under the map";
+    EXPECT_GE(spheres, 10) << "the spawn points";
+    EXPECT_GT(lines.Lines().size(), 5U * 2 * 48) << "the five beacons' rings";
+    World().Get<ConsoleOverlay>().showsGizmos = false;
+    RunFor(0.1F);
+    EXPECT_TRUE(lines.Solids().empty());
 }
 
 TEST_F(GameConsole, CutsTheBattleOffAndLetsItReconnect) {

@@ -8,6 +8,7 @@
 #include "platform/scene/scene_world.h"
 #include "platform/services/application_lifetime.h"
 #include "platform/services/frame_timings.h"
+#include "platform/ui/label.h"
 #include "support/log_guard.h"
 
 namespace Qel::Lumo::Client {
@@ -90,6 +91,11 @@ TEST_F(VfxBench, ShowsTheFrameRateAndItsGraph) {
     }
     EXPECT_EQ(graph->Summary(), (std::array<int, 3>{10, 10, 10}));
     EXPECT_EQ(graph->VisibleBars(), 3);
+    const auto& gpu = graph->Object().FindDescendant("Counter/GpuTimeText")->Get<Label>();
+    EXPECT_EQ(gpu.Text(), "GPU -") << "nothing draws here";
+    world.Get<FrameTimings>().SetGpuFrameTime(12.34);
+    Frame();
+    EXPECT_EQ(gpu.Text(), "GPU 12.3 ms");
     EXPECT_EQ(world.Get<ApplicationLifetime>().targetFrameRate, 60) << "the bench sets it after the graph";
 }
 

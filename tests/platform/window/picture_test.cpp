@@ -8,7 +8,9 @@
 #include "platform/graphics/graphics.h"
 #include "platform/graphics/mesh.h"
 #include "platform/render/render_recorder.h"
+#include "platform/render/renderer.h"
 #include "platform/render/shader.h"
+#include "platform/services/frame_timings.h"
 #include "platform/support/content_sandbox.h"
 #include "platform/support/stage.h"
 #include "platform/ui/label.h"
@@ -51,6 +53,17 @@ protected:
     Display display{world, Offscreen()};
     Bitmap picture;
 };
+
+// The graphics card's time of a frame is read from the queries of earlier frames, once the driver has answered them.
+TEST_F(Pictures, TimesTheGraphicsCardsWorkOfAFrame) {
+    const auto& renderer = world.Get<Renderer>();
+    for (int frame = 0; frame < 8 && renderer.GpuFramesTimed() == 0; ++frame) {
+        Shoot();
+    }
+    ASSERT_GT(renderer.GpuFramesTimed(), 0);
+    EXPECT_GT(renderer.GpuFrameMilliseconds(), 0);
+    EXPECT_EQ(world.Get<FrameTimings>().GetLatest()->gpuFrameTime, renderer.GpuFrameMilliseconds());
+}
 
 // A content folder in place of the game's brings its own shaders: here a copy to the window that paints magenta.
 TEST(ContentShaders, AreTheShadersOfTheWorldsContent) {

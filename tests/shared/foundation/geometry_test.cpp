@@ -1,7 +1,10 @@
+#include "platform/scene/debug_lines.h"
 #include "platform/support/test_world.h"
+#include "shared/foundation/debug_shapes.h"
 #include "shared/foundation/engine_json_converters.h"
 #include "shared/foundation/job_raycasts.h"
 #include "shared/foundation/math_utils.h"
+#include "shared/foundation/targets_collection.h"
 #include "shared/views/hierarchy.h"
 #include "shared/views/view_controller.h"
 
@@ -99,6 +102,63 @@ TEST(EngineJsonConverters, WriteListsOfNumbersAndReadGapsAsZero) {
                      {"matrix", {{"m", {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 7, 8, 9, 1}}}}}));
     EXPECT_EQ(MultiplyPoint(FromDocument<Placed>(written).matrix, {}), Vector3(7, 8, 9));
     EXPECT_EQ(FromJson<Placed>(R"({"position": {"v": [null, 5]}})").position, Vector3(0, 5, 0));
+}
+
+TEST(DebugShapes, AnEllipseOfFourSegmentsIsAClosedRhombusAcrossItsUpAxis) {
+    Qel::Testing::TestWorld scene;
+    auto& lines = scene.world.Get<DebugLines>();
+    DebugUtils::DrawEllipseGizmo(lines, {1, 0, 0}, Vector3::Forward, Vector3::Up, 2, 3, 4, Color::Red);
+    scene.world.Tick(0.1F);
+    // Its x axis is to the left, looking down the up axis with forward at the top.
+    const std::vector<Vector3> corners{{1, 0, 3}, {-1, 0, 0}, {1, 0, -3}, {3, 0, 0}};
+    ASSERT_EQ(lines.Lines().size(), 4U);
+    for (std::size_t i = 0; i < corners.size(); ++i) {
+        EXPECT_EQ(lines.Lines()[i].from, corners[i]) << i;
+        EXPECT_EQ(lines.Lines()[i].to, corners[(i + 1) % corners.size()]) << i;
+    }
+}
+
+// A box gizmo and a "capsule", which is a sphere: each a see-through solid of the given alpha inside its wires.
+TEST(DebugShapes, FilledGizmosAreSeeThroughSolidsInsideTheirWires) {
+    Qel::Testing::TestWorld scene;
+    auto& lines = scene.world.Get<DebugLines>();
+    DebugUtils::DrawBoxGizmo(lines, {0, 1, 0}, {2, 4, 6}, Color::Red, 0.25F);
+    DebugUtils::DrawCapsule(lines, {5, 0, 0}, 1.5F, Color::Blue, 0.5F);
+    scene.world.Tick(0.1F);
+    ASSERT_EQ(lines.Solids().size(), 2U);
+    const DebugLines::Solid& box = lines.Solids()[0];
+    EXPECT_EQ(box.shape, DebugLines::SolidShape::Box);
+    EXPECT_EQ(box.size, Vector3(2, 4, 6));
+    EXPECT_EQ(box.color, Color::Red.WithAlpha(0.25F));
+    const DebugLines::Solid& sphere = lines.Solids()[1];
+    EXPECT_EQ(sphere.shape, DebugLines::SolidShape::Sphere);
+    EXPECT_EQ(sphere.center, Vector3(5, 0, 0));
+    EXPECT_EQ(sphere.size, Vector3(3, 3, 3));
+    EXPECT_EQ(sphere.color, Color::Blue.WithAlpha(0.5F));
+    const auto wires = std::ranges::count_if(lines.Lines(), [](const auto& line) { return line.color == Color::Red; });
+    EXPECT_EQ(wires, 12) << "the box's edges, opaque";
+    EXPECT_EQ(lines.Lines().size(), 12U + 3 * 16) << "and the sphere's three rings";
+    scene.world.Tick(0.1F);
+    EXPECT_TRUE(lines.Solids().empty()) << "for one frame";
+}
+
+TEST(Targets, AreASetWalkedInTheOrderAddedThatForgetsWhatIsGone) {
+    Qel::Testing::TestWorld scene;
+    SceneObject& first = scene.world.Create("First");
+    SceneObject& second = scene.world.Create("Second");
+    SceneObject& third = scene.world.Create("Third");
+    TargetsCollection targets;
+    targets.Add(second);
+    targets.Add(first);
+    targets.Add(second);
+    targets.Add(third);
+    EXPECT_EQ(targets.Targets(), (std::vector<SceneObject*>{&second, &first, &third}));
+    targets.Remove(first);
+    third.Destroy();
+    scene.Pass(0.1F);
+    EXPECT_EQ(targets.Targets(), (std::vector<SceneObject*>{&second}));
+    EXPECT_FALSE(targets.Contains(first));
+    EXPECT_TRUE(targets.Contains(second));
 }
 
 } // namespace

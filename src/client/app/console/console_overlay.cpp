@@ -1,5 +1,7 @@
 #include "client/app/console/console_overlay.h"
 
+#include <cmath>
+
 #include "platform/graphics/render_quality.h"
 #include "platform/input/input.h"
 #include "platform/input/screen.h"
@@ -7,6 +9,7 @@
 #include "platform/render/renderer.h"
 #include "platform/scene/scene_world.h"
 #include "platform/services/console_commands.h"
+#include "platform/services/frame_timings.h"
 
 namespace Qel::Lumo::Client {
 
@@ -39,6 +42,9 @@ void ConsoleOverlay::OnPhase(FramePhase phase) {
     // A captured pointer fires weapons, wherever it was last seen.
     if (const Input& input = _world.Get<Input>(); input.CursorLock() == CursorLockMode::None) {
         isOpen |= _activator.Update(input, _world.Get<Screen>().Size(), _world.Time().unscaledDelta);
+    }
+    if (showsGizmos) {
+        _gizmos.Draw(_world, _world.Time().unscaledDelta);
     }
     auto* ui = _world.Find<DebugUi>();
     if (ui == nullptr) {
@@ -82,6 +88,10 @@ void ConsoleOverlay::DrawFpsGraph(DebugUi& ui) {
     }
     _frameRates.push_back(1 / std::max(_world.Time().unscaledDelta, ShortestFrame));
     ui.Label(Format("{0:F0} frames a second", _frameRates.back()));
+    const auto* timings = _world.Find<FrameTimings>();
+    if (timings != nullptr && timings->GetLatest() && !std::isnan(timings->GetLatest()->gpuFrameTime)) {
+        ui.Label(Format("{0:F1} ms a frame on the graphics card", timings->GetLatest()->gpuFrameTime));
+    }
     // Headroom above the highest, so that a steady rate draws a line below the top edge.
     constexpr float Headroom = 1.25F;
     ui.Plot("Latest", _frameRates, std::ranges::max(_frameRates) * Headroom);
@@ -94,6 +104,7 @@ void ConsoleOverlay::DrawRendererDebugger(DebugUi& ui) {
     ui.Slider("Scale", quality.renderScale, 0.25F, 1);
     ui.Toggle("Occlusion", quality.occlusion);
     ui.Toggle("Bloom", quality.bloom);
+    ui.Toggle("Gizmos", showsGizmos);
 }
 
 } // namespace Qel::Lumo::Client

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "client/battle/combat_views/map_gizmos.h"
 #include "platform/math/vector.h"
 #include "platform/scene/frame.h"
 #include "shared/namespaces.h"
@@ -38,6 +39,8 @@ public:
     bool isOpen = false;
     bool showsFpsGraph = false;
     bool showsRendererDebugger = false;
+    /// The shapes of what the map defines, which the renderer's panel switches on.
+    bool showsGizmos = false;
 
     void OnPhase(FramePhase phase) override;
 
@@ -51,6 +54,7 @@ private:
     std::string _line;
     std::string _failure;
     std::vector<float> _frameRates;
+    MapGizmos _gizmos;
 };
 
 } // namespace Qel::Lumo::Client

@@ -3,6 +3,7 @@
 #include "client/battle/camera_render/scene_benchmark.h"
 #include "client/battle/game/engine_templates_database.h"
 #include "client/scene/camera_manager.h"
+#include "client/core/routines/routine_manager.h"
 #include "ecs_world/client_context.h"
 #include "ecs_world/contexts.h"
 #include "ecs_world/input_context.h"
@@ -150,13 +151,17 @@ void GameDeveloperConsoleCommand::RegisterIn(GameDeveloperConsoleContext& consol
     console.Register(std::string(Prefix) + _command, _description,
                      [this, &console] { Execute(console.BattleContexts()); });
     console.Register(std::string(PrefixLater) + _command, _description, [this, &console](float time) {
-        console.Processes().Register(LateExecuteProcess(time, console.BattleContexts()));
+        console.RoutineManager().StartRoutine(LateExecuteProcess(time, console.BattleContexts(), console.Lifetime()));
     });
 }
 
-Routine GameDeveloperConsoleCommand::LateExecuteProcess(float time, Contexts& contexts) {
+Routine GameDeveloperConsoleCommand::LateExecuteProcess(float time, Contexts& contexts,
+                                                        std::weak_ptr<const int> console) {
     co_yield RoutineSystemWaitForSeconds(time);
-    Execute(contexts);
+    // The command and the battle's contexts die with the context.
+    if (!console.expired()) {
+        Execute(contexts);
+    }
 }
 
 void KillSelfCommand::Execute(Contexts& contexts) {
@@ -189,12 +194,10 @@ Team BotTeamFor(Team own, Union side) {
 }
 
 GameDeveloperConsoleContext::GameDeveloperConsoleContext(Services services)
-    : DeveloperConsoleContextBase(services.world), _services(services),
-      _processAggregator(services.processes.Create()) {}
+    : DeveloperConsoleContextBase(services.world), _services(services) {}
 
 void GameDeveloperConsoleContext::Dispose() {
     Deactivate();
-    _processAggregator->UnInit();
 }
 
 void GameDeveloperConsoleContext::Activate() {

@@ -21,6 +21,7 @@ namespace Qel::Lumo::Client {
 class CameraManager;
 class IDatabaseService;
 class IGuiManager;
+class IRoutineManager;
 
 /// Stands between the battle and its connection, so that a developer can cut the battle off and let it back on.
 class GameDeveloperConnection final : public IClientToServerConnection {
@@ -72,8 +73,8 @@ public:
 
     virtual void Execute(Contexts& contexts) = 0;
     void RegisterIn(GameDeveloperConsoleContext& console);
-    /// Waits that many seconds of the scheduler, then executes.
-    Routine LateExecuteProcess(float time, Contexts& contexts);
+    /// Waits that many seconds of the scheduler, then executes, unless the console context is gone by then.
+    Routine LateExecuteProcess(float time, Contexts& contexts, std::weak_ptr<const int> console);
 
 private:
     std::string _command;
@@ -152,7 +153,8 @@ private:
 /// The team of a bot that a player of `own` asks for: the player's own, or for `Union::Enemy` the other side.
 Team BotTeamFor(Team own, Union side);
 
-/// The battle's commands, for as long as the battle lasts. Commands put off for later go with it.
+/// The battle's commands, for as long as the battle lasts. Commands put off for later run on the main scope's
+/// scheduler, so that withdrawing the commands does not cancel them; once the context itself is gone they do nothing.
 class GameDeveloperConsoleContext final : public DeveloperConsoleContextBase, public IDisposable {
 public:
     static constexpr std::string_view ResourcesContextName = "battleResourcesContext";
@@ -166,7 +168,8 @@ public:
         IFinishGameService& finishGameService;
         IPlayerActorReceiver& playerActorReceiver;
         GameDeveloperConnection& connection;
-        IProcessAggregatorsFactory& processes;
+        /// The main scope's.
+        IRoutineManager& routineManager;
         IResourceContextManager& resourceContextManager;
         /// Where the robots of the bots that it makes are described.
         IDatabaseService& database;
@@ -177,7 +180,7 @@ public:
     explicit GameDeveloperConsoleContext(Services services);
 
     void Activate() override;
-    /// Withdraws the commands and stops those put off for later.
+    /// Withdraws the commands; those put off for later still run.
     void Dispose() override;
 
     /// A bot of the preset "BotPresets/Bot" + `presetId`, dropped above `position`.
@@ -188,8 +191,10 @@ public:
     void Register(const std::string& name, std::string description, THandler handler) {
         RegistryCommand(name, std::move(description), std::move(handler));
     }
-    /// The battle's own scheduler, so that a command put off for later ends with it.
-    IProcessAggregator& Processes() { return *_processAggregator; }
+    /// Runs a command put off for later.
+    IRoutineManager& RoutineManager() { return _services.routineManager; }
+    /// Expires when the context dies, which a command put off for later checks before it runs.
+    std::weak_ptr<const int> Lifetime() const { return _lifetime; }
     Contexts& BattleContexts() { return _services.contexts; }
 
 private:
@@ -199,7 +204,7 @@ private:
     void RegisterModeCommands();
 
     Services _services;
-    std::unique_ptr<IProcessAggregator> _processAggregator;
+    std::shared_ptr<const int> _lifetime = std::make_shared<const int>(0);
     KillSelfCommand _killSelf;
     DestroyAllBotsCommand _destroyAllBots;
     ReduceHealthCommand _reduceHealth;

@@ -16,6 +16,7 @@
 #include "client/battle/game/network/udp_connection.h"
 #include "client/battle/hud/hud_warm_up.h"
 #include "client/battle/hud/window/battle_hud_window.h"
+#include "client/core/routines/routine_manager.h"
 #include "client/core/settings/game_settings.h"
 #include "client/core/settings/player_settings.h"
 #include "client/core/utils/platform_helper.h"
@@ -144,7 +145,7 @@ void GameContainer::Initialize() {
             .finishGameService = _finishGameService,
             .playerActorReceiver = _di.Resolve<IPlayerActorReceiver>(),
             .connection = _di.Resolve<GameDeveloperConnection>(),
-            .processes = _app.Resolve<IProcessAggregatorsFactory>(),
+            .routineManager = _app.Resolve<IRoutineManager>(),
             .resourceContextManager = _app.Resolve<IResourceContextManager>(),
             .database = Bind<EngineTemplatesDatabaseService>(std::string(ResourcesContextsMap::Battle),
                                                              _app.Resolve<IResourceContextManager>())

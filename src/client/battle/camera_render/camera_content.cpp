@@ -68,8 +68,12 @@ void AddCameraContent(ContentTypes& types) {
 
     types.Add<AutoExposure>("AutoExposure");
     types.Add<BatchAttributes>("BatchAttributes");
+    types.Add<SceneSettings>("SceneSettings");
+    types.Add<SceneSettingsBakedLighting>("SceneSettingsBakedLighting");
     types.Add<SceneSettingsDetailDistance>("SceneSettingsDetailDistance");
     types.Add<SceneSettingsWetness>("SceneSettingsWetness");
+    // The game's styles as the materials' tools would set their table, for every scene.
+    SceneSettings::SetConversionTable({"Textures/MaterialIds"});
     types.Add<ShaderPrewarmData>("ShaderPrewarmData");
 
     types.Add<FPSCounterGraph>("FPSCounterGraph");

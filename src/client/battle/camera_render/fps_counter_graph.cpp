@@ -7,6 +7,7 @@
 #include "platform/input/input.h"
 #include "platform/scene/scene_world.h"
 #include "platform/services/application_lifetime.h"
+#include "platform/services/frame_timings.h"
 #include "platform/ui/image.h"
 #include "platform/ui/label.h"
 #include "platform/ui/rect_transform.h"
@@ -39,6 +40,7 @@ void FPSCounterGraph::OnCreated() {
     _counter = *Object().FindDescendant("Counter");
     _graph = *Object().FindDescendant("Graph");
     _counterText = Object().FindDescendant("Counter/CounterText")->Get<Label>();
+    _gpuTimeText = Object().FindDescendant("Counter/GpuTimeText")->Get<Label>();
     ShowText(Object(), "Counter/MaxFPSText", Format("- {0}", RoundToInt(_highestPossibleFps)));
     ShowText(Object(), "Counter/MobileFPSText", Format("- {0}", RoundToInt(_highestPossibleFps / 3)));
     ShowText(Object(), "Counter/NormalFPSText", Format("- {0}", RoundToInt(_highestPossibleFps / 1.5)));
@@ -60,6 +62,7 @@ void FPSCounterGraph::OnUpdate() {
     const bool isShown = time.scale == 1 && _lastSummary[1] > 0;
     _allFps = isShown ? _lastSummary : std::array<int, 3>{};
     _counterText->SetText(Format("MIN {0} | AVG {1} | MAX {2}", _allFps[0], _allFps[1], _allFps[2]));
+    ShowGpuTime();
     if (World().Get<Input>().WasKeyPressed(_toggleCounterKey)) {
         _counter->SetActive(!_counter->IsActive());
         _graph->SetActive(!_graph->IsActive());
@@ -70,6 +73,14 @@ void FPSCounterGraph::OnUpdate() {
         _untilNextBar = _timeUpdate;
         DrawBar();
     }
+}
+
+void FPSCounterGraph::ShowGpuTime() {
+    const auto* timings = World().Find<FrameTimings>();
+    const double milliseconds =
+        timings != nullptr && timings->GetLatest() ? timings->GetLatest()->gpuFrameTime : std::nan("");
+    // Headless, or on a driver that does not time its work, nothing is measured.
+    _gpuTimeText->SetText(std::isnan(milliseconds) ? std::string("GPU -") : Format("GPU {0:F1} ms", milliseconds));
 }
 
 // The frame count is measured against the update time, as it always was: with 1 a summary closes every third frame.

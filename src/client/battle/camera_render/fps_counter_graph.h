@@ -14,8 +14,9 @@ class Label;
 
 namespace Qel::Lumo::Client {
 
-/// A frame-rate readout, lowest, average and highest, over a bar graph of the averages. Its template has the children
-/// "Counter" (with "CounterText", "MaxFPSText", "MobileFPSText", "NormalFPSText") and "Graph".
+/// A frame-rate readout, lowest, average and highest, over a bar graph of the averages, with the graphics card's time
+/// of the latest frame it has timed. Its template has the children "Counter" (with "CounterText", "GpuTimeText",
+/// "MaxFPSText", "MobileFPSText", "NormalFPSText") and "Graph".
 class FPSCounterGraph final : public SceneComponent {
 public:
     static constexpr int StNumLines = 100;
@@ -35,6 +36,7 @@ private:
     void OnEnabled() override;
     void OnUpdate() override;
     void Count(float deltaTime);
+    void ShowGpuTime();
     void DrawBar();
 
     float _timeUpdate = 1;
@@ -46,6 +48,7 @@ private:
     Ref<SceneObject> _counter;
     Ref<SceneObject> _graph;
     Ref<Label> _counterText;
+    Ref<Label> _gpuTimeText;
     std::vector<Ref<SceneObject>> _bars;
     std::array<int, 3> _allFps{};
     std::array<int, 3> _lastSummary{};

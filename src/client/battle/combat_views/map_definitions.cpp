@@ -3,8 +3,10 @@
 #include "base/fields.h"
 #include "client/battle/combat_views/beacon_engine_view.h"
 #include "ecs_world/meta_context.h"
+#include "platform/scene/debug_lines.h"
 #include "platform/scene/scene_object.h"
 #include "shared/entities/core_components.h"
+#include "shared/foundation/debug_shapes.h"
 #include "shared/foundation/log.h"
 #include "shared/foundation/lumo_exception.h"
 #include "shared/foundation/math_utils.h"
@@ -21,6 +23,17 @@ constexpr std::uint32_t NoBeacon = 0;
 } // namespace
 
 using SpawnPointsClientLoader::LoadSpawnPoints;
+
+void BeaconEngineDefinition::DrawGizmos(DebugLines& lines) const {
+    constexpr int Segments = 48;
+    const Team holder = InitialTeam();
+    const Color color = holder == Team::A ? Color::Blue : holder == Team::B ? Color::Red : Color::Yellow;
+    const Vector3 foot = Object().Position();
+    for (const float height : {0.0F, _height}) {
+        DebugUtils::DrawEllipseGizmo(lines, foot + Vector3::Up * height, Object().Forward(), Vector3::Up, _radius,
+                                     _radius, Segments, color);
+    }
+}
 
 void BeaconEngineDefinition::Describe(Fields& fields) {
     fields.Required("name", _name);
@@ -90,6 +103,21 @@ void DeathZoneEngineDefinition::Describe(Fields& fields) {
     fields("type", _type);
     fields("activeAtStart", _activeAtStart);
     fields("idFromPath", _idFromPath);
+}
+
+void DeathZoneEngineDefinition::DrawGizmos(DebugLines& lines) const {
+    constexpr float Alpha = 0.15F;
+    constexpr int Segments = 32;
+    const Vector3 centre = Object().Position();
+    if (_type == DeathZoneComponent::Type::Box) {
+        DebugUtils::DrawBoxGizmo(lines, centre, _size, Color::Red, Alpha);
+        return;
+    }
+    // A cylinder has its radius in x and half its height in y.
+    for (const float side : {-1.0F, 1.0F}) {
+        DebugUtils::DrawEllipseGizmo(lines, centre + Vector3::Up * (_size.y * side), Vector3::Forward, Vector3::Up,
+                                     _size.x, _size.x, Segments, Color::Red);
+    }
 }
 
 void DeathZoneEngineDefinition::CreateMetaObjects(MetaContext& metaContext, IMetaIdProvider& metaIdProvider) {

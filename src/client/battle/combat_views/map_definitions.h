@@ -5,9 +5,13 @@
 #include "shared/rules/zone_components.h"
 #include "shared/simulation/meta_load.h"
 
+namespace Qel::Platform {
+class DebugLines;
+}
+
 namespace Qel::Lumo::Client {
 
-// What a map tells the room about itself.
+// What a map tells the room about itself. Each draws its shape as a gizmo when asked.
 
 using SpawnPointList = std::vector<Ref<SpawnPointViewController>>;
 
@@ -22,6 +26,8 @@ public:
 
     Team InitialTeam() const;
     const std::string& Name() const { return _name; }
+    /// Its cylinder, in the colour of its first holder.
+    void DrawGizmos(DebugLines& lines) const;
     /// 1 for "A" and so on; throws for a name that is not one capital letter.
     std::uint32_t NameToId() const;
 
@@ -59,6 +65,8 @@ public:
 
     /// The object's name or its path, which must be unique in the map.
     std::string Id() const;
+    /// Its volume, filled.
+    void DrawGizmos(DebugLines& lines) const;
 
 private:
     Vector3 _size = Vector3::One;

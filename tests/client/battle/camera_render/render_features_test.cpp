@@ -11,7 +11,9 @@
 #include "platform/graphics/camera.h"
 #include "platform/graphics/graphics.h"
 #include "platform/graphics/lighting.h"
+#include "platform/graphics/material.h"
 #include "platform/graphics/mesh.h"
+#include "platform/graphics/scene_properties.h"
 #include "platform/render/renderer.h"
 #include "platform/support/stage.h"
 #include "platform/window/display.h"
@@ -208,6 +210,162 @@ TEST_F(RenderFeatures, SceneSettingsWetSurfacesAndFadePatterns) {
     Show("SceneSettingsDetailDistance: {limitDetailDistance: true, terrainDetailRenderDistance: 30}");
     Shoot();
     EXPECT_EQ(picture.bytes, plain.bytes);
+}
+
+// A red map over all that it masks, painted over two boxes of which only one has a material id.
+TEST_F(RenderFeatures, SceneMapsPaintOnlyWhatHasAMaterialIdAndEndWithTheNextScene) {
+    content.Add("Textures/Red",
+                "{type: Texture, pattern: blotches, size: 16, scale: 1, color: \"#ff0000\", coverage: 1}");
+    Show(R"(children:
+  - {name: Walled, position: [-4, 0, 0], Mesh: {size: [4, 1, 4], tint: "#808080"}}
+  - {name: Bare, position: [4, 0, 0], Mesh: {size: [4, 1, 4], tint: "#808080"}})");
+    Part<Mesh>("Walled").OwnMaterial()->SetMaterialId(3);
+    Shoot();
+    const Color walled = At(-4, 0);
+    const Color bare = At(4, 0);
+    EXPECT_NEAR(walled.r, bare.r, 0.02);
+
+    Show("SceneSettings: {additionalPropsMap01: {enableMap: true, mapAmount: 2.5, mapTexture: Test/Textures/Red}}");
+    Shoot();
+    EXPECT_GT(At(-4, 0).r - At(-4, 0).g, walled.r - walled.g + 0.2) << "the map covers the walled box";
+    EXPECT_NEAR(At(4, 0).r, bare.r, 0.02) << "and not the bare one, as robots";
+    EXPECT_NEAR(At(0, 6).g, At(0, 6).r, 0.03) << "nor the ground, which has no id either";
+
+    Show("SceneSettings: {}");
+    Shoot();
+    EXPECT_NEAR(At(-4, 0).r, walled.r, 0.02);
+}
+
+// The ground lies a metre under the main water: the light of waves plays on it, in a pattern, only with a map.
+TEST_F(RenderFeatures, UnderwaterCausticsLightWhatLiesUnderTheMainWater) {
+    const auto spread = [&] {
+        float low = 1;
+        float high = 0;
+        for (float x = -6; x <= 6; x += 0.5F) {
+            low = std::min(low, At(x, 3).g);
+            high = std::max(high, At(x, 3).g);
+        }
+        return high - low;
+    };
+    const std::string water = "enableWaterPlaneInfluence: true, waterPlaneLevel: 1, causticsFade: 4, causticsAmount: 2";
+    Show(Format("SceneSettingsWetness: {{{0}}}", water));
+    Shoot();
+    EXPECT_LT(spread(), 0.02);
+    Show(Format("SceneSettingsWetness: {{{0}, causticsMap: Textures/Caustics, causticsUVScale: 0.5}}", water));
+    Shoot();
+    EXPECT_GT(spread(), 0.05);
+    Show("SceneSettingsWetness: {}");
+    Shoot();
+    EXPECT_LT(spread(), 0.02) << "a scene without the water has none";
+}
+
+TEST_F(RenderFeatures, WaterRunsOverWetGroundAndTheBakedLightTakesTheSunsSide) {
+    Part<Mesh>("Ground").OwnMaterial()->SetFloat(MaterialProperty::Gloss, 0.5F);
+    const std::string wet = "enableWetness: true, wetnessAmountProps: 1";
+    Show(Format("SceneSettingsWetness: {{{0}}}", wet));
+    Shoot();
+    const Bitmap still = picture;
+    Show(Format("SceneSettingsWetness: {{{0}, wetnessDerivativeMap: Textures/Ripples, wetnessFlowMap: Textures/Flow, "
+                "derivativeMapScale: 0.5, derivativeMapTile: 20, flowSpeedScale: 0.5}}",
+                wet));
+    Shoot();
+    EXPECT_NE(picture.bytes, still.bytes);
+    const Bitmap running = picture;
+    Shoot();
+    EXPECT_NE(picture.bytes, running.bytes) << "it runs";
+
+    // In the sky's light alone, as in the shade.
+    Show("SceneSettingsWetness: {}");
+    Part<Light>("Sun").intensity = 0.05F;
+    const float shaded = Shoot();
+    Show("SceneSettingsBakedLighting: {enableMonoSH: true}");
+    const float baked = Shoot();
+    EXPECT_GT(baked, shaded + 0.01) << "the ground faces the sun";
+}
+
+/// What the scene settings publish, without drawing.
+class SceneGlobals : public Testing::Stage {
+protected:
+    SceneGlobals() { AddCameraContent(assets.Types()); }
+
+    MaterialValues& Globals() { return world.Get<Graphics>().Globals(); }
+};
+
+TEST_F(SceneGlobals, AMapWithoutTextureOrAmountIsOffAndTheTerrainKeywordFollowsItsSwitchAlone) {
+    using namespace ArrayMatHelper;
+    using namespace ArrayMatHelper::ShaderKeywords::SceneGlobals;
+    const std::pair<std::string, Vector4> cases[] = {
+        {"enableMap: true, mapAmount: 1", {-1, 50, 0.5F, 1}},
+        {"enableMap: true, mapAmount: 0, mapTexture: Textures/Soot", {-1, 50, 0.5F, 1}},
+        {"mapAmount: 1, mapTexture: Textures/Soot", {-1, 50, 0.5F, 1}},
+        {"enableMap: true, mapAmount: 1.5, mapTile: 2, mapOpacity: 0.5, mapTexture: Textures/Soot",
+         {1.5F, 100, 0.5F, 0.5F}},
+    };
+    for (const auto& [map, expected] : cases) {
+        Show(Format("SceneSettings: {{additionalPropsMap02: {{{0}}}}}", map));
+        EXPECT_EQ(Globals().GetVectorElement(AdditionalPropsMapsParamsId, 2), expected) << map;
+        EXPECT_EQ(Globals().HasKeyword(AdditionalPropsMapsKeyword), expected.x > 0) << map;
+        EXPECT_EQ(Globals().GetVectorElement(AdditionalPropsMapsParamsId, 0).x, -1) << map;
+    }
+    Show("SceneSettings: {additionalTerrainMap: {enableMap: true, mapAmount: 1}}");
+    EXPECT_TRUE(Globals().HasKeyword(AdditionalTerrainMapKeyword));
+    EXPECT_EQ(Globals().GetVector(AdditionalTerrainMapParamsId).x, -1);
+}
+
+TEST_F(SceneGlobals, AMissingReliefBindsBlackAndNeverLeavesTheLastOne) {
+    using namespace ArrayMatHelper;
+    const std::string texture = "enableMap: true, mapAmount: 1, mapTexture: Textures/Soot";
+    Show(Format("SceneSettings: {{additionalPropsMap00: {{{0}, mapHeightDerivatives: Textures/SootRelief}}, "
+                "ditherNoiseMap: Textures/DitherNoise, noiseUVScale: 2, x5: true}}",
+                texture));
+    EXPECT_EQ(*Globals().GetTexture(AdditionalPropsNormalMapsIds[0]), "Textures/SootRelief");
+    EXPECT_EQ(*Globals().GetTexture(AdditionalPropsMapsIds[0]), "Textures/Soot");
+    EXPECT_EQ(Globals().GetFloat(NoiseUVScaleId), 10);
+    EXPECT_EQ(*Globals().GetTexture(MaterialIdConversionTableId), "Textures/MaterialIds");
+    Show(Format("SceneSettings: {{additionalPropsMap00: {{{0}}}}}", texture));
+    EXPECT_EQ(*Globals().GetTexture(AdditionalPropsNormalMapsIds[0]), BlackTexture);
+    EXPECT_EQ(*Globals().GetTexture(DitherNoiseMapId), BlackTexture);
+}
+
+TEST_F(SceneGlobals, WetnessNeedsAnAmountAndTheFlowMapAJumpOrAFlow) {
+    using namespace ArrayMatHelper;
+    using namespace ArrayMatHelper::ShaderKeywords::SceneGlobals;
+    Show("SceneSettingsWetness: {enableWetness: true}");
+    EXPECT_FALSE(Globals().HasKeyword(Wetness));
+    EXPECT_TRUE(Globals().HasKeyword(WetnessIsDisabled));
+    const std::pair<std::string, bool> flows[] = {
+        {"uvJump: 0.01", false},
+        {"uvJump: -0.02", true},
+        {"wetnessFlowMap: Textures/Flow", true},
+    };
+    for (const auto& [flow, runs] : flows) {
+        Show(Format("SceneSettingsWetness: {{enableWetness: true, wetnessAmountTerrain: 0.5, "
+                    "wetnessDerivativeMap: Textures/Ripples, {0}}}",
+                    flow));
+        EXPECT_TRUE(Globals().HasKeyword(Wetness)) << flow;
+        EXPECT_FALSE(Globals().HasKeyword(WetnessIsDisabled)) << flow;
+        EXPECT_EQ(Globals().HasKeyword(WetnessFlowmapKeyword), runs) << flow;
+    }
+    EXPECT_EQ(*Globals().GetTexture(WetnessFlowMapId), "Textures/Flow");
+}
+
+TEST_F(SceneGlobals, WithoutTheMainWaterTheLastCausticsStay) {
+    using namespace ArrayMatHelper;
+    using namespace ArrayMatHelper::ShaderKeywords::SceneGlobals;
+    using ArrayMatHelper::ShaderProperties::SceneGlobals::WetnessParams;
+    Show("SceneSettingsWetness: {enableWaterPlaneInfluence: true, waterPlaneLevel: -2, mainWaterInflDistance: 0.5, "
+         "causticsMap: Textures/Caustics, causticsAmount: 0.8, causticsFade: 4, causticsUVScale: 2}");
+    EXPECT_TRUE(Globals().HasKeyword(MainWaterPlaneInfluenceKeyword));
+    EXPECT_EQ(Globals().GetFloat(WetnessParams[4]), -1.5F);
+    EXPECT_EQ(Globals().GetFloat(UnderwaterCausticFadeDepthId), 0.25F);
+    // Without a light the pattern lies flat: x stays x, and y is the world's z.
+    EXPECT_EQ(Globals().GetVectorElement(UnderwaterCausticsUVTransformId, 0), Vector4(2, 0, 0, 0));
+    EXPECT_EQ(Globals().GetVectorElement(UnderwaterCausticsUVTransformId, 1), Vector4(0, 0, -2, 0));
+    Show("SceneSettingsWetness: {}");
+    EXPECT_FALSE(Globals().HasKeyword(MainWaterPlaneInfluenceKeyword));
+    EXPECT_EQ(Globals().GetFloat(UnderwaterCausticsAmountId), 0.8F);
+    Show("SceneSettingsWetness: {enableWaterPlaneInfluence: true}");
+    EXPECT_EQ(Globals().GetFloat(UnderwaterCausticsAmountId), -1) << "the water without a map has none";
 }
 
 class ShaderPrewarm : public Testing::Stage, public Testing::Runtime {
