@@ -686,6 +686,8 @@ bool DriveLobby(const LobbyOptions& options) {
     const std::filesystem::path dataFolder = options.dataFolder.empty() ? ownFolder : options.dataFolder;
     if (options.dataFolder.empty()) {
         std::filesystem::create_directories(ownFolder);
+        // The server that makes the player draws its quests, among others, before the game is there to seed it.
+        Random::Reseed(options.seed);
         // The game's simulated clock starts where a new manual clock does.
         MakeLobbyPlayer(options.player, ownFolder,
                         options.contentFolder.empty() ? Files::ContentFolder() : options.contentFolder,
