@@ -13,6 +13,7 @@
 #include "platform/graphics/material.h"
 #include "platform/graphics/renderable.h"
 #include "platform/navigation/navigation.h"
+#include "platform/physics/physics_world.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/window/display.h"
@@ -25,6 +26,7 @@
 #include "shared/damage/boss_components.h"
 #include "shared/damage/health_components.h"
 #include "shared/entities/core_components.h"
+#include "shared/loadout/ability_description.h"
 #include "shared/physics/transform_components.h"
 #include "shared/players/lifecycle_components.h"
 #include "shared/simulation/room.h"
@@ -260,6 +262,79 @@ TEST_F(CombatPictures, ARobotThatTheTeamSeesHasARingOfItsSideUntilItIsSeenNoMore
     EXPECT_TRUE(RunUntil([&] { return !enemy || !enemy->hasVisibilityViewMarker(); }, 3)) << "a dead robot has none";
     RunFor(FrameSeconds);
     EXPECT_FALSE(shown) << "and its ring goes";
+}
+
+/// A drop item's guide as the player sees it, from the player's own camera.
+class GuidePictures : public Duel {
+protected:
+    void Photograph(const std::string& name) { _window.Photograph(*game, name); }
+
+    /// The hologram of the item where it would stand, once the guide shows it.
+    const SceneObject* ShownPreview() {
+        if (!Robot()->hasAbilityGuideline()) {
+            return nullptr;
+        }
+        const auto* guide = dynamic_cast<const SceneComponent*>(Robot()->abilityGuideline().view.Get());
+        const SceneObject* preview = guide != nullptr ? guide->Object().FindDescendant("Preview") : nullptr;
+        return preview != nullptr && preview->IsActiveInHierarchy() ? preview : nullptr;
+    }
+
+    /// Whether the line from the camera to this point of the preview passes through the player's own robot.
+    bool RobotHides(Vector3 point) {
+        const std::optional<CastHit> hit = World().Get<PhysicsWorld>().Linecast(Eye().Position(), point);
+        const SceneObject& robot = Robot()->view().Controller->Transform();
+        for (const SceneObject* at = hit ? &hit->collider->Object() : nullptr; at != nullptr; at = at->Parent()) {
+            if (at == &robot) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    /// Holds the ability, looks down towards where the item would stand, as a player does to see it over the robot,
+    /// and checks that the hologram is in the picture and clear of the robot.
+    void SeeTheGuideOverTheRobot(const std::string& character, const std::string& weapons, const std::string& shot) {
+        Drop(character, weapons);
+        RunFor(1);
+        const float startHeight = Eye().Position().y;
+        Devices().FeedKey(KeyCode::Space, true);
+        ASSERT_TRUE(RunUntil([&] { return ShownPreview() != nullptr; }, 2)) << character << " shows its guide";
+        for (int frame = 0; frame < 30; ++frame) {
+            Devices().FeedMouseMotion({0, -20});
+            RunFor(FrameSeconds);
+        }
+        RunFor(1);
+        const SceneObject* preview = ShownPreview();
+        ASSERT_NE(preview, nullptr) << character << " keeps its guide while the camera rises";
+        EXPECT_GT(Eye().Position().y, startHeight + 4) << "looking down lifts the camera";
+        const Camera& camera = Ecs().client().camera().Camera->Camera();
+        for (const float height : {0.5F, 1.5F}) {
+            const Vector3 point = preview->Position() + Vector3::Up * height;
+            const Vector3 seen = camera.WorldToViewport(point);
+            EXPECT_TRUE(seen.z > 0 && seen.x > 0.2F && seen.x < 0.8F && seen.y > 0.2F && seen.y < 0.8F)
+                << character << "'s guide is in the middle of the picture, at " << seen;
+            EXPECT_FALSE(RobotHides(point)) << character << "'s body stands between the camera and its guide";
+        }
+        Photograph(shot);
+        Devices().FeedKey(KeyCode::Space, false);
+        RunFor(0.5F);
+    }
+
+private:
+    PictureWindow _window{options};
+};
+
+TEST_F(GuidePictures, TheTurretGuySeesWhereItsTurretWouldStandOverItself) {
+    SeeTheGuideOverTheRobot("TurretGuy", "Weapon1: Vezavid_Chaingun, Weapon2: Vezavid_FlakCannon", "turret_guide");
+}
+
+TEST_F(GuidePictures, TheWallSpawnerSeesWhereItsWallWouldStandOverItself) {
+    SeeTheGuideOverTheRobot("WallSpawner", "Weapon1: Empyreals_AutoCannon, Weapon2: Empyreals_AutoCannon",
+                            "wall_guide");
+}
+
+TEST_F(GuidePictures, TheMedicSeesWhereItsStationWouldStandOverItself) {
+    SeeTheGuideOverTheRobot("Medic", "Weapon1: Hermits_ARMG, Weapon2: Hermits_ARMG", "station_guide");
 }
 
 } // namespace
