@@ -110,7 +110,7 @@ private:
     GpuBuffer _frameUniforms;
     GpuBuffer _shieldSpots;
     std::vector<Vector4> _shieldSpotsBlock; ///< As long as the shaders' block, whatever the set holds.
-    unsigned _surfaceFeatures = 0; ///< Of the view last set.
+    unsigned _surfaceFeatures = 0;          ///< Of the view last set.
     VertexLayout _noVertices;
     DrawSet _set;
     int _maxSamples = 1;

@@ -2,8 +2,8 @@
 
 #include "client/battle/camera_render/scene_benchmark.h"
 #include "client/battle/game/engine_templates_database.h"
-#include "client/scene/camera_manager.h"
 #include "client/core/routines/routine_manager.h"
+#include "client/scene/camera_manager.h"
 #include "ecs_world/client_context.h"
 #include "ecs_world/contexts.h"
 #include "ecs_world/input_context.h"
