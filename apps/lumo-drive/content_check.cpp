@@ -1,5 +1,6 @@
 #include "content_check.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <set>
 
@@ -18,13 +19,21 @@
 namespace Qel::Lumo {
 namespace {
 
+/// Whether the robot's ability is the weapon of a slot that its ability button fires, which no table configures.
+bool HasWeaponLikeAbility(const Engine::Blueprint& robot) {
+    return std::ranges::any_of(Model::CharacterDescription(robot).WeaponSlotsForAbilities, [](const auto& slot) {
+        return slot.AbilityTrigger == Some(Model::AbilityTriggerKind::WeaponLike);
+    });
+}
+
 /// The battle accepts a robot whose ability has no table, since its template may bring the ability along; of the
-/// shipped robots only the swarm's does, and the kit of any other would fail in every frame.
+/// shipped robots only the swarm's does, and the kit of any other would fail in every frame. A weapon-like ability is
+/// made from its slot's weapon.
 Model::Errors FindRobotsWithoutAbilityTables(const Engine::GameConfig& config) {
     Model::Errors errors;
     for (const Engine::Blueprint& robot : config.Blueprints.FindByTag(Model::CharacterDescription::Tag)) {
         const Maybe<std::string> ability = robot.FindAsString(Model::Keys::AbilityId);
-        if (!ability || Shared::AbilityId(*ability) == Shared::Abilities::Swarm) {
+        if (!ability || Shared::AbilityId(*ability) == Shared::Abilities::Swarm || HasWeaponLikeAbility(robot)) {
             continue;
         }
         const Engine::Blueprint* table = config.Blueprints.TryGetById(Engine::BlueprintId::ValueOf(*ability));

@@ -21,12 +21,15 @@ grep 'Tables/Weapons/hermits_armg.yaml: .*Feather' "$content/report"
 cp -r "$(dirname "$0")/../../content/Tables/." "$content/Tables"
 sed -i 's/Ability: jumper_jump/Ability: jumper_hop/' "$content/Tables/Robots/jumper.yaml"
 sed -i 's/tags: \[LeaperJump\]/tags: [Sprint]/' "$content/Tables/Abilities/leaper_jump.yaml"
+# The Spitfire's mortar is its ability only while its slot is fired by the ability button.
+sed -i 's/activation: WeaponLike/activation: AbilityActivation/' "$content/Tables/Robots/spitfire.yaml"
 if "$drive" --content "$content" content-check Tables 2> "$content/report"; then
     echo "a robot without its ability passed" >&2
     exit 1
 fi
 grep "Tables/Robots/jumper.yaml: .*Key=ability: There is no ability table 'jumper_hop'" "$content/report"
 grep "Tables/Robots/leaper.yaml: .*There is no ability table 'leaper_jump'" "$content/report"
+grep "Tables/Robots/spitfire.yaml: .*There is no ability table 'Ability_SpitfireMortar'" "$content/report"
 
 # A translation that lacks an English key is named with the key.
 "$drive" --content "$content" content-check Localization

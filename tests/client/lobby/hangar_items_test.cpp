@@ -134,7 +134,8 @@ protected:
         std::vector<std::string> weapons;
         const ClientEntity& robot = Spawn(slotNumber);
         for (const ClientEntity& part : Ecs().client().GetEntitiesWithParent(robot.entityIdentity().value)) {
-            if (part.hasWeapon()) {
+            // The weapons of its ability come with the robot; nobody equips them.
+            if (part.hasWeapon() && !part.hasActivateByAbility()) {
                 weapons.push_back(part.weapon().id.Value());
             }
         }

@@ -303,8 +303,10 @@ TEST_F(UpgradeScreen, TheRobotsOverviewOpensItsUpgradeAndBackReturnsThere) {
 
 // A weapon's level shows the damage it brings, and its upgrade never asks.
 TEST_F(UpgradeScreen, AWeaponShowsItsDamageAndUpgradesWithoutAsking) {
+    // The first that the player can see: a robot's ability weapons come with it, and are not upgraded apart.
+    const auto weapons = Facade().PlayerState().Weapons.GetWeaponsOf(Facade().PlayerState().CurrentFaction());
     const Model::Weapon weapon =
-        Facade().PlayerState().Weapons.GetWeaponsOf(Facade().PlayerState().CurrentFaction()).at(0);
+        *std::ranges::find_if(weapons, [](const Model::Weapon& each) { return !each.Description().Hidden; });
     const Engine::Currency weaponToken =
         Model::UpgradeTokens::CurrencyOf(Facade().PlayerState().CurrentFaction(), Model::ProgressionType::Weapon);
     Grant(weaponToken, weapon.UpgradableTrait().FindNextLevelEntry()->Price.front().Amount);

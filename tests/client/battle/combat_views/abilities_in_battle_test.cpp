@@ -78,9 +78,9 @@ protected:
 };
 
 TEST_F(AbilitiesInBattle, TheDefaultJumpLeavesAtTenAndTwentyAllowsOneMoreLeapAndEndsOnLanding) {
-    Edit("Tables/Abilities/spitfire_jump.yaml",
-         [](auto) { return "{id: spitfire_jump, tags: [Jump], rows: [{level: 1}]}"; });
-    Drop("vezavid_assault", 1);
+    Edit("Tables/Abilities/jumper_jump.yaml",
+         [](auto) { return "{id: jumper_jump, tags: [Jump], rows: [{level: 1}]}"; });
+    Drop("empyreal_assault", 1);
     const float gravity = robot->gravity().Value;
     const float fieldOfView = FieldOfView();
 
@@ -111,7 +111,12 @@ TEST_F(AbilitiesInBattle, TheDefaultJumpLeavesAtTenAndTwentyAllowsOneMoreLeapAnd
 }
 
 TEST_F(AbilitiesInBattle, ABotJumpsAlongItsOwnSightAndItsLandingEndsTheJump) {
-    Drop("vezavid_assault", 1);
+    // Of the shipped robots only the Jumper jumps, by its table's defaults here, and the Vezavid bots drive it.
+    Edit("Tables/Abilities/jumper_jump.yaml",
+         [](auto) { return "{id: jumper_jump, tags: [Jump], rows: [{level: 1}]}"; });
+    Edit("Tables/DropTeams/bots_vezavid.yaml",
+         [](const std::string& table) { return Text::Replace(table, "Character: Spitfire", "Character: Jumper"); });
+    Drop("empyreal_assault", 1);
     Ref<ClientEntity> jump;
     for (ClientEntity& candidate : Ecs().client().GetGroup(ClientMatcher::JumpAbility)) {
         if (&candidate != ability.Get() && !InRoom(candidate).isActive()) {

@@ -3,15 +3,21 @@
 
 #include "base/format.h"
 #include "base/text.h"
+#include "client/battle/combat_views/abilities/trajectory_guidelines.h"
 #include "client/battle/combat_views/abilities/turret_ability_preview.h"
+#include "client/battle/combat_views/damage_zones/damage_zone_elements.h"
+#include "client/battle/combat_views/damage_zones/hex_damage_zone_generator.h"
 #include "client/support/duel.h"
 #include "client/support/gui_stage.h"
 #include "client/support/running_battle.h"
 #include "ecs_world/client_context.h"
 #include "ecs_world/server_context.h"
+#include "platform/assets/assets.h"
 #include "platform/graphics/camera.h"
 #include "platform/graphics/material.h"
+#include "platform/graphics/mesh.h"
 #include "platform/graphics/renderable.h"
+#include "platform/graphics/ribbons.h"
 #include "platform/navigation/navigation.h"
 #include "platform/physics/physics_world.h"
 #include "platform/ui/graphic.h"
@@ -24,6 +30,7 @@
 #include "shared/camera/camera.h"
 #include "shared/camera/camera_components.h"
 #include "shared/damage/boss_components.h"
+#include "shared/damage/damage_zone_components.h"
 #include "shared/damage/health_components.h"
 #include "shared/entities/core_components.h"
 #include "shared/loadout/ability_description.h"
@@ -34,6 +41,7 @@
 #include "shared/teams/team_utils.h"
 #include "shared/views/view_components.h"
 #include "shared/views/view_controller.h"
+#include "shared/weapons/aim_components.h"
 
 namespace Qel::Lumo::Client {
 namespace {
@@ -225,6 +233,86 @@ TEST_F(CombatPictures, TheTurretsGuideBlendsItsHologramIntoTheTurret) {
     Photograph("turret_guide");
     Hold(KeyCode::Space, false);
     RunFor(0.5F);
+}
+
+TEST_F(CombatPictures, TheSpitfiresGuideShowsTheShellsArcAndTheWholeFieldOfFireWhereItEnds) {
+    Enter({.map = "Suburb_TDM", .mode = "tdm", .dropTeam = "vezavid_assault"});
+    StartBattle();
+    RemoveBots();
+    Spawn(1);
+    RunFor(1);
+    Ref<ClientEntity> mortar;
+    for (ClientEntity& child : Ecs().client().GetEntitiesWithParent(Robot()->entityIdentity().value)) {
+        mortar = child.hasActivateByAbility() ? Ref<ClientEntity>(child) : mortar;
+    }
+    ASSERT_TRUE(mortar) << "the Spitfire's ability fires a weapon";
+    SceneObject& weapon = mortar->view().Controller->Transform();
+    const SpitfireAbilityGuideline& guide = weapon.Get<SpitfireAbilityGuideline>();
+    const Ref<SceneObject> arc = *weapon.FindDescendant("Arc");
+    const Ref<SceneObject> ring = *weapon.FindDescendant("Ring");
+    const Vector3 muzzle = weapon.FindDescendant("Muzzle")->Position();
+    // The player looks a little down, so that the shell would come down on the street ahead.
+    Devices().FeedMouseMotion({250, -30});
+    RunFor(0.3F);
+
+    Hold(KeyCode::Space);
+    ASSERT_TRUE(RunUntil([&] { return guide.IsActive() && arc->Get<Line>().Points().size() > 2; }, 2));
+    RunFor(0.2F);
+    const std::vector<Vector3>& points = arc->Get<Line>().Points();
+    EXPECT_TRUE(arc->IsActiveInHierarchy() && ring->IsActiveInHierarchy());
+    EXPECT_NEAR(Distance(points.front(), muzzle), 3, 0.5F) << "the arc leaves the muzzle, drawn from 3 m out";
+    const float top = std::ranges::max(points, {}, &Vector3::y).y;
+    EXPECT_GT(top, std::max(points.front().y, points.back().y) + 2) << "a lob, not a line";
+    EXPECT_LT(Distance(points.back(), ring->Position()), 1e-3F) << "the ring lies where the arc ends";
+    const Vector3 aim = Robot()->aimPoint().value;
+    EXPECT_GT(Dot(Normalized((points.back() - muzzle).WithY(0)), Normalized((aim - muzzle).WithY(0))), 0.99F)
+        << "towards where the player aims";
+    // Burning fuel of five half tiles: the field reaches five times its tiles' reach from the centre.
+    const float reach =
+        World().Get<Assets>().Template("DamageZones/BurningFuel").Get<HexDamageZoneGenerator>().NeighborRadius();
+    EXPECT_NEAR(ring->Get<Decal>().Size().x, 5 * reach, 1e-4F);
+    Photograph("spitfire_guide");
+    // And from beside the robot, where the lob shows whole.
+    SceneObject& eye = Eye();
+    const Vector3 behind = eye.Position();
+    const Vector3 across = Normalized(Cross(Vector3::Up, (points.back() - muzzle).WithY(0)));
+    eye.SetPosition(muzzle + across * 14 + Vector3::Up * 3);
+    eye.LookAt(points[points.size() / 3]);
+    Photograph("spitfire_guide_side");
+    eye.SetPosition(behind);
+
+    const Vector3 target = ring->Position();
+    Hold(KeyCode::Space, false);
+    const ClientEntity* fire = nullptr;
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            for (const ClientEntity& zone : Ecs().client().GetGroup(ClientMatcher::DamageZoneDescription)) {
+                fire = zone.damageZoneGenerator().asset == "BurningFuel" ? &zone : fire;
+            }
+            return fire != nullptr;
+        },
+        6))
+        << "the shell leaves its fire";
+    EXPECT_FALSE(arc->IsActiveInHierarchy() || ring->IsActiveInHierarchy()) << "the guide is gone on release";
+    EXPECT_LT(Distance(fire->position().value.WithY(0), target.WithY(0)), 2.5F) << "where the guide showed";
+
+    // The mortar folds back while it reloads, and a press then shows nothing.
+    RunFor(1.5F);
+    const auto* field = ViewControllerCompanion::FindViewAs<HexDamageZoneGenerator>(*fire);
+    ASSERT_NE(field, nullptr);
+    float farthest = 0;
+    for (const auto& tile : field->Elements()) {
+        farthest = std::max(farthest, Distance(tile->Position().WithY(0), fire->position().value.WithY(0)));
+    }
+    EXPECT_EQ(field->Elements().size(), 19U);
+    EXPECT_NEAR(farthest + reach, 5 * reach, 0.1F) << "the outer tiles reach the ring";
+    EXPECT_GT(Angle(Part("MortarMount").LocalRotation(), Quaternion::Euler({-45, 0, 0})), 60);
+    Hold(KeyCode::Space);
+    RunFor(0.3F);
+    EXPECT_FALSE(guide.IsActive());
+    Hold(KeyCode::Space, false);
+    RunFor(0.2F);
+    Photograph("spitfire_mortar_fire");
 }
 
 TEST_F(CombatPictures, ARobotThatTheTeamSeesHasARingOfItsSideUntilItIsSeenNoMore) {

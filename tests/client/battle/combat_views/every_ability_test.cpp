@@ -64,8 +64,7 @@ protected:
 };
 
 INSTANTIATE_TEST_SUITE_P(Shipped, EveryAbility,
-                         testing::Values(RobotAbility{"Spitfire", "Vezavid_Chaingun", "Jets", "Play_Jump"},
-                                         RobotAbility{"Scout", "Vezavid_Chaingun", "Bubble", "Play_Ability_On", true},
+                         testing::Values(RobotAbility{"Scout", "Vezavid_Chaingun", "Bubble", "Play_Ability_On", true},
                                          RobotAbility{"Leaper", "Hermits_ARMG", "Jets", "Play_Jump"},
                                          RobotAbility{"Spitter", "Hermits_ARMG", "Bubble", "Play_Ability_On", true},
                                          RobotAbility{"Jumper", "Empyreals_AutoCannon", "Jets", "Play_Jump"},

@@ -9,6 +9,7 @@
 #include "ecs_world/client_context.h"
 #include "ecs_world/contexts.h"
 #include "meta_model/config/lumo_game_config.h"
+#include "meta_model/items/attributes.h"
 #include "meta_model/items/upgrades.h"
 #include "platform/assets/assets.h"
 #include "platform/graphics/camera.h"
@@ -324,18 +325,23 @@ void SpitfireAbilityGuideline::CheckAndInitView(const Model::LumoGameConfig& gam
     }
     const HexagonDamageZoneDescription& zone = *zoneSettings->damageZone;
     float zoneRadius = zone.zoneRadius;
+    // The shell flies at its table's speed where that gives one, as the arc must show the flight that it will take.
+    float speed = projectile->Speed();
     if (const ClientEntity* entity = _weaponViewController->FindEntity(); entity != nullptr && entity->hasWeapon()) {
         const WeaponComponent& owned = entity->weapon();
         if (const auto* description = gameConfig.Weapons.Find(owned.id)) {
-            const auto value = Model::UpgradableItemDescriptionTraitLogic::GetActualValue(
-                **description, owned.level, owned.perksLevels, Engine::BundleKey("DamageZone.Radius"));
-            zoneRadius = MapAsFloat(value).GetOrElse(zoneRadius);
+            const auto read = [&](const Engine::BundleKey& key) {
+                return Model::UpgradableItemDescriptionTraitLogic::GetActualValue(**description, owned.level,
+                                                                                  owned.perksLevels, key);
+            };
+            zoneRadius = MapAsFloat(read(Engine::BundleKey("DamageZone.Radius"))).GetOrElse(zoneRadius);
+            speed = MapAsFloat(read(Model::MetaPredefinedAttributes::Weapon.ProjectileSpeed)).GetOrElse(speed);
         }
     }
     _trajectoryViewTemplate->SetVisible(false);
     _radiusGuideline->Object().SetActive(false);
     _radius = GetFullRadius(zone, zoneRadius);
-    _speed = projectile->Speed();
+    _speed = speed;
     _isInitialized = true;
 }
 
