@@ -142,13 +142,18 @@ TEST_F(HangarCommands, RentIsFreeLimitedAndUndoneByARebuild) {
     EXPECT_EQ(WeaponId(1, 1), ownWeapon);
     EXPECT_EQ(RobotId(2), bought);
     EXPECT_EQ(game.Player()->Characters.size(), 3);
-    EXPECT_EQ(game.Player()->Weapons.size(), 5) << "nothing is given away while a robot is armed";
+    // The weapons of a robot's ability come and go with the robot; of the others nothing is given away.
+    const auto equippable = std::ranges::count_if(
+        game.Player()->Weapons, [](const Weapon& weapon) { return !weapon.Description().IsAbility(); });
+    EXPECT_EQ(equippable, 5) << "nothing is given away while a robot is armed";
 }
 
 TEST_F(HangarCommands, ARebuildArmsAPlayerWhoHasNothingLeft) {
     const auto before = game.Player();
     for (const Weapon& weapon : before->Weapons) {
-        game.Execute(DestroyItemCommand{.ItemId = weapon.Id().AsInt()});
+        if (!weapon.Description().IsAbility()) { // those of a robot's ability go with the robot
+            game.Execute(DestroyItemCommand{.ItemId = weapon.Id().AsInt()});
+        }
     }
     for (const auto& robot : before->Characters) {
         game.Execute(DestroyItemCommand{.ItemId = robot.Id().AsInt()});
