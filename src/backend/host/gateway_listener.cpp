@@ -160,12 +160,12 @@ public:
         if (!IsOpen()) {
             return;
         }
-        const Bytes frame = MakeFrame(message, _compression);
+        Bytes frame = MakeFrame(message, _compression);
         if (_unsent + frame.size() > _tally.Limits().MaxUnsentPerConnection) {
             Close("it does not read its answers");
             return;
         }
-        Queue(frame);
+        Queue(std::move(frame));
         _tally.EnforceUnsent(*this);
     }
 
@@ -261,10 +261,11 @@ private:
                                 }));
     }
 
-    void Queue(const Bytes& frame) {
-        _waiting.insert(_waiting.end(), frame.begin(), frame.end());
+    void Queue(Bytes frame) {
         _unsent += frame.size();
+        _heldAtMost = std::max(_heldAtMost, _unsent);
         _tally.CountUnsent(*this, static_cast<std::ptrdiff_t>(frame.size()));
+        _waiting.push_back(std::move(frame));
         Flush();
     }
 
@@ -290,13 +291,16 @@ private:
             return;
         }
         _writing.swap(_waiting);
-        _heldAtMost = std::max(_heldAtMost, _writing.size());
+        std::vector<asio::const_buffer> buffers;
+        for (const Bytes& frame : _writing) {
+            buffers.push_back(asio::buffer(frame));
+        }
         _writeBegan = Steady::now();
         Rearm();
-        asio::async_write(_socket, asio::buffer(_writing), Then([this](std::size_t) {
+        asio::async_write(_socket, buffers, Then([this](std::size_t written) {
                               if (IsOpen()) {
-                                  _unsent -= _writing.size();
-                                  _tally.CountUnsent(*this, -static_cast<std::ptrdiff_t>(_writing.size()));
+                                  _unsent -= written;
+                                  _tally.CountUnsent(*this, -static_cast<std::ptrdiff_t>(written));
                               }
                               _writing.clear();
                               _writeBegan = {};
@@ -352,8 +356,9 @@ private:
     Maybe<FrameReader> _reader;
     Maybe<Bytes> _next;
     std::array<std::uint8_t, 16 * Sizes::KB> _received{};
-    Bytes _writing;
-    Bytes _waiting;
+    /// Frames each in a block of their own, since one growing block would take up to twice what it holds.
+    std::vector<Bytes> _writing;
+    std::vector<Bytes> _waiting;
 };
 
 bool Tally::TryAdd(const asio::ip::address& address) {
@@ -412,14 +417,14 @@ void Tally::EnforceUnsent(const Connection& connection) {
     const std::string account = connection.Account();
     while (_unsentByAccount.contains(account) && _unsentByAccount.at(account) > _limits.MaxUnsentPerAccount) {
         Connection* largest = Largest(account);
-        if (!largest) {
+        if (!largest || largest->Unsent() == 0) {
             break;
         }
         largest->Close("its account does not read its answers");
     }
     while (_unsent > _limits.MaxUnsent) {
         Connection* largest = Largest({});
-        if (!largest) {
+        if (!largest || largest->Unsent() == 0) {
             break;
         }
         largest->Close("it holds most of the answers that the host holds unread");
