@@ -81,6 +81,9 @@ public:
     void CountUnsent(const Connection& connection, std::ptrdiff_t change);
     /// Closes those that hold most, until the account and the host are within their limits.
     void EnforceUnsent(const Connection& connection);
+    /// From then on nothing more is written: the connections are being destroyed, and tell the host as they go.
+    void Stop() { _isStopped = true; }
+    bool IsStopped() const { return _isStopped; }
     /// Lines about connections: a crowd of peers would repeat each of them.
     RepeatedLines& Lines() { return _lines; }
     /// Whether the host holds room for a push.
@@ -114,6 +117,7 @@ private:
     std::deque<std::string> _turns;
     std::map<std::string, std::deque<std::shared_ptr<Connection>>> _waiting;
     bool _isTurnPosted = false;
+    bool _isStopped = false;
     RepeatedLines _lines;
 };
 
@@ -174,7 +178,8 @@ public:
             return;
         }
         if (_unsent >= _tally.Limits().MaxUnsentBeforePush || !_tally.HasRoomForPush()) {
-            if (const Maybe<std::string> line = _tally.Lines().Let("push", "A push was lost: its receiver has enough unread")) {
+            if (const Maybe<std::string> line =
+                    _tally.Lines().Let("push", "A push was lost: its receiver has enough unread")) {
                 Log.W(*line);
             }
             return;
@@ -217,8 +222,7 @@ public:
             return;
         }
         if (!fault.empty()) {
-            if (const Maybe<std::string> line =
-                    _tally.Lines().Let(fault, Format("Connection closed: {0}", fault))) {
+            if (const Maybe<std::string> line = _tally.Lines().Let(fault, Format("Connection closed: {0}", fault))) {
                 Log.W(*line);
             }
         }
@@ -287,7 +291,7 @@ private:
     }
 
     void Flush() {
-        if (!_writing.empty() || _waiting.empty() || !IsOpen()) {
+        if (!_writing.empty() || _waiting.empty() || !IsOpen() || _tally.IsStopped()) {
             return;
         }
         _writing.swap(_waiting);
@@ -490,6 +494,7 @@ public:
         _io.stop();
         _thread.join();
         _isStopped = true;
+        _tally.Stop();
     }
 
     int Port() const { return _port; }
@@ -522,7 +527,10 @@ private:
         _acceptor.async_accept([this](const std::error_code& error, tcp::socket socket) {
             if (error) {
                 // Out of descriptors, most likely; trying again at once would only spin.
-                Log.W(Format("Can't accept a connection: {0}", error.message()));
+                if (const Maybe<std::string> line =
+                        _tally.Lines().Let("accept", Format("Can't accept a connection: {0}", error.message()))) {
+                    Log.W(*line);
+                }
                 _pause.expires_after(AcceptRetryPause);
                 _pause.async_wait([this](const std::error_code&) { Accept(); });
                 return;

@@ -105,15 +105,13 @@ void MetaHost::OnMessage(HostPeer& peer, ByteSpan message) {
     try {
         if (header->Code != RpcCode::Ping) {
             const RpcRouter::Route& route = _server.Router().Get(header->Code);
-            const std::any request =
-                serializer.Deserialize(route.Type.Request, message.subspan(MessageHeader::Length));
+            const std::any request = serializer.Deserialize(route.Type.Request, message.subspan(MessageHeader::Length));
             body = header->Code == RpcCode::ConfigGet
                        ? ConfigAnswer(peer, serializer, route, request)
                        : serializer.SerializeToByteArray(route.Type.Response, route.Answer(peer, request));
         }
     } catch (...) {
-        body = serializer.SerializeToByteArray(
-            ReportFailure(header->Code, peer, std::current_exception(), _refusals));
+        body = serializer.SerializeToByteArray(ReportFailure(header->Code, peer, std::current_exception(), _refusals));
         header->Code = RpcCode::Error;
     }
     peer.Send(MakeMessage(*header, body));
@@ -155,13 +153,23 @@ void MetaHost::AddAnswers() {
 }
 
 AuthResult MetaHost::Authorize(GatewayPeer& peer, const AuthorizeRpc::Request& request) {
-    LogOut(peer);
-    const AuthFactors factors = ToModel(request.AuthFactors);
-    AuthResult result = _auth.AuthExist(factors);
-    if (std::holds_alternative<PlayerNotFound>(result) && request.CreateNewProfileIfNotFound) {
-        result = _auth.AuthNewPlayer(factors);
+    AuthResult result;
+    try {
+        const AuthFactors factors = ToModel(request.AuthFactors);
+        result = _auth.AuthExist(factors);
+        if (std::holds_alternative<PlayerNotFound>(result) && request.CreateNewProfileIfNotFound) {
+            result = _auth.AuthNewPlayer(factors);
+        }
+    } catch (...) {
+        LogOut(peer);
+        throw;
     }
-    if (const auto* authorized = std::get_if<Authorized>(&result)) {
+    const auto* authorized = std::get_if<Authorized>(&result);
+    // The same player logging in again keeps its session and its lobbies.
+    if (!authorized || peer.PlayerId != authorized->PlayerId) {
+        LogOut(peer);
+    }
+    if (authorized) {
         peer.PlayerId = authorized->PlayerId;
         _issuedTokens.insert_or_assign(&peer, authorized->AuthToken);
         Log.D(Format("Player authorized (player_id={0})", authorized->PlayerId));

@@ -221,9 +221,9 @@ TEST_F(HostileClients, UnreadAnswersAreBoundedOverAllConnections) {
         ann.Plays();
     }
     ann.Plays();
-    EXPECT_TRUE(RepeatUntil([] { std::this_thread::yield(); }, [&] {
-        return host.HasSaid("Connection closed: it holds most of the answers that the host holds unread");
-    }));
+    EXPECT_TRUE(RepeatUntil(
+        [] { std::this_thread::yield(); },
+        [&] { return host.HasSaid("Connection closed: it holds most of the answers that the host holds unread"); }));
     EXPECT_TRUE(!MemoryIsMeasurable() || host.ResidentMemory() < baseline + limits.MaxUnsent + 32 * Sizes::MB);
     rogues.clear();
     EXPECT_TRUE(MemoryComesBack());

@@ -212,8 +212,8 @@ LobbyDto LobbyLogic::CreateLobby(const PlayerId& ownerId, const LobbyCreateRpc::
                               lobby.GetMemberDataSnapshot(ownerId).HasSameEntries(ownerData);
         if (!isRepeat) {
             if (const Maybe<std::string> line = _refusals.Let(
-                    "Lobby exists", Format("Can't create lobby because it already exists (lobby_id={0},owner_id={1})",
-                                           id, ownerId))) {
+                    "Lobby exists",
+                    Format("Can't create lobby because it already exists (lobby_id={0},owner_id={1})", id, ownerId))) {
                 Log.E(*line);
             }
             throw InvalidOperationException("Can't create lobby because it already exists");
@@ -254,9 +254,8 @@ Lobby& LobbyLogic::GetLobby(const std::string& lobbyId, const PlayerId& memberId
     const std::string& id = _onlyLobbyId ? _onlyLobbyId->Value() : lobbyId;
     const auto found = _lobbies.find(id);
     if (found == _lobbies.end()) {
-        if (const Maybe<std::string> line =
-                _refusals.Let("Lobby not exists", Format("Lobby not exists (lobby_id={0},member_id={1})", Shown(id),
-                                                         memberId))) {
+        if (const Maybe<std::string> line = _refusals.Let(
+                "Lobby not exists", Format("Lobby not exists (lobby_id={0},member_id={1})", Shown(id), memberId))) {
             Log.E(*line);
         }
         throw MetaEngineException(ErrorCode::LobbyNotFound, "Lobby not found.");
