@@ -81,8 +81,13 @@ public:
     void CountUnsent(const Connection& connection, std::ptrdiff_t change);
     /// Closes those that hold most, until the account and the host are within their limits.
     void EnforceUnsent(const Connection& connection);
-    /// From then on nothing more is written: the connections are being destroyed, and tell the host as they go.
-    void Stop() { _isStopped = true; }
+    /// From then on nothing more is written: the connections are being destroyed, and tell the host as they go. Those
+    /// waiting for a turn go now, while their sockets' context still exists.
+    void Stop() {
+        _isStopped = true;
+        _turns.clear();
+        const auto waiting = std::move(_waiting);
+    }
     bool IsStopped() const { return _isStopped; }
     /// Lines about connections: a crowd of peers would repeat each of them.
     RepeatedLines& Lines() { return _lines; }

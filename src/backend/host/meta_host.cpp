@@ -63,8 +63,8 @@ std::string SplitIdOf(ByteSpan bytes, std::size_t chunkLength) {
 
 MetaHost::MetaHost(std::shared_ptr<const MetaRules> rules, MetaRepositories repositories, std::size_t configChunkLength)
     : _server(std::move(rules), repositories), _tokens(TokenServiceOf(*repositories.Settings)),
-      _auth(*repositories.Auth, _tokens), _lobbies(*this), _notificationTypes(MakeNotificationTypeRegistry()),
-      _configChunkLength(configChunkLength) {
+      _auth(*repositories.Auth, _tokens), _lobbies(*this, {}, LobbyLogic::SharedInviteRepeatPause),
+      _notificationTypes(MakeNotificationTypeRegistry()), _configChunkLength(configChunkLength) {
     AddAnswers();
 }
 

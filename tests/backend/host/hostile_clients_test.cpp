@@ -327,6 +327,7 @@ TEST_F(HostileClients, TheLogCanBeNeitherForgedNorFlooded) {
     }
     EXPECT_EQ(refusals, 1u) << "a repeated refusal is written once a while";
     EXPECT_TRUE(host.HasSaid(R"(Unknown command type \"Evil\\n\\u{1b}[31mWWW)"));
+    EXPECT_TRUE(MemoryComesBack());
 }
 
 /// A host in this process, whose deadlines the test can wait out.

@@ -154,7 +154,7 @@ void LobbyLogic::InvitePlayer(Lobby& lobby, const PlayerId& invitingId, const Pl
         return invite.LobbyId == lobby.Id().Value() && invite.InvitedId == invitedId;
     });
     if (same != _invites.end()) {
-        if (now - same->PushedAt < InviteRepeatPause) {
+        if (now - same->PushedAt < _inviteRepeatPause) {
             Log.D(Format("Invite repeated too soon (lobby_id={0},player_id={1})", lobby.Id(),
                          Text::Quoted(invitedId.Value())));
             return;

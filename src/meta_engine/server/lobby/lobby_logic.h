@@ -30,12 +30,14 @@ public:
     static constexpr std::size_t MaxInvitesPerReceiver = 16;
     /// Until then an invite waits for its answer.
     static constexpr TimeSpan InviteLifetime = TimeSpan::FromMinutes(2);
-    /// An invite made again within it is not pushed again.
-    static constexpr TimeSpan InviteRepeatPause = TimeSpan::FromSeconds(10);
+    /// A server that many players share waits this long before it pushes an invite that waits again.
+    static constexpr TimeSpan SharedInviteRepeatPause = TimeSpan::FromSeconds(10);
 
-    /// With `onlyLobbyId` there is never more than that one lobby, whichever id a request names.
-    explicit LobbyLogic(INotificationService& notifications, Maybe<LobbyId> onlyLobbyId = {})
-        : _notifications(notifications), _onlyLobbyId(std::move(onlyLobbyId)) {}
+    /// With `onlyLobbyId` there is never more than that one lobby, whichever id a request names. An invite made again
+    /// within `inviteRepeatPause` of its last push is not pushed again, so that no owner can flood a player.
+    explicit LobbyLogic(INotificationService& notifications, Maybe<LobbyId> onlyLobbyId = {},
+                        TimeSpan inviteRepeatPause = {})
+        : _notifications(notifications), _onlyLobbyId(std::move(onlyLobbyId)), _inviteRepeatPause(inviteRepeatPause) {}
 
     /// Adds every lobby request but the rejection of an invite, whose push is the server's to make.
     void AddAnswersTo(RpcRouter& router);
@@ -71,6 +73,7 @@ private:
 
     INotificationService& _notifications;
     const Maybe<LobbyId> _onlyLobbyId;
+    const TimeSpan _inviteRepeatPause;
     std::map<std::string, Lobby> _lobbies;
     /// Oldest first.
     std::vector<Invite> _invites;
