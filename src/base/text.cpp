@@ -162,6 +162,61 @@ std::string Text::Replace(std::string_view text, std::string_view from, std::str
     return result.append(text);
 }
 
+bool Text::IsUnprinted(char32_t codePoint) {
+    return codePoint < 0x20 || (codePoint >= 0x7f && codePoint < 0xa0) || codePoint == 0xad ||
+           (codePoint >= 0x200b && codePoint <= 0x200f) || (codePoint >= 0x2028 && codePoint <= 0x202e) ||
+           (codePoint >= 0x2060 && codePoint <= 0x206f) || codePoint == 0xfeff ||
+           (codePoint >= 0xfff9 && codePoint <= 0xfffb) || (codePoint >= 0xe0000 && codePoint <= 0xe007f);
+}
+
+bool Text::HasUnprinted(std::string_view text) {
+    return !IsValidUtf8(text) || std::ranges::any_of(ToCodePoints(text), IsUnprinted);
+}
+
+std::string Text::Quoted(std::string_view text, std::size_t maxLength) {
+    std::string quoted = "\"";
+    auto next = text.begin();
+    for (std::size_t shown = 0; next != text.end() && shown < maxLength; ++shown) {
+        const auto start = next;
+        char32_t codePoint = 0;
+        try {
+            codePoint = utf8::next(next, text.end());
+        } catch (const utf8::exception&) {
+            next = start + 1;
+            quoted += fmt::format("\\x{:02x}", static_cast<unsigned char>(*start));
+            continue;
+        }
+        switch (codePoint) {
+        case '"':
+            quoted += "\\\"";
+            break;
+        case '\\':
+            quoted += "\\\\";
+            break;
+        case '\n':
+            quoted += "\\n";
+            break;
+        case '\r':
+            quoted += "\\r";
+            break;
+        case '\t':
+            quoted += "\\t";
+            break;
+        default:
+            if (IsUnprinted(codePoint)) {
+                quoted += fmt::format("\\u{{{:x}}}", static_cast<std::uint32_t>(codePoint));
+            } else {
+                quoted.append(start, next);
+            }
+        }
+    }
+    quoted += '"';
+    if (next != text.end()) {
+        quoted += fmt::format("... ({} bytes)", text.size());
+    }
+    return quoted;
+}
+
 std::optional<std::int32_t> Text::TryParseInt(std::string_view text) {
     return ParseWhole<std::int32_t>(text);
 }

@@ -35,6 +35,16 @@ bool IsBlank(std::string_view text);
 std::vector<std::string> Split(std::string_view text, char separator, bool keepEmpty = true);
 std::string Replace(std::string_view text, std::string_view from, std::string_view to);
 
+/// Controls, and the format characters that reorder, join or hide what follows them: what a screen or a terminal
+/// would not print as a character of its own.
+bool IsUnprinted(char32_t codePoint);
+/// Whether the text holds such a character, or is not UTF-8.
+bool HasUnprinted(std::string_view text);
+/// Outside input as a log line may hold it: in double quotes, with quotes, backslashes, unprinted characters and
+/// invalid bytes escaped, and cut after `maxLength` code points with the whole length added, so that no peer can
+/// forge a line, colour a terminal or fill the log.
+std::string Quoted(std::string_view text, std::size_t maxLength = 64);
+
 /// The whole text as a number; surrounding white space and a leading '+' are allowed.
 std::optional<std::int32_t> TryParseInt(std::string_view text);
 std::optional<std::int64_t> TryParseLong(std::string_view text);

@@ -45,6 +45,24 @@ TEST(Text, CountsCharactersAndSurvivesBrokenInput) {
     EXPECT_FALSE(Text::TryParseInt("2147483648"));
 }
 
+TEST(Text, QuotesOutsideInputSoThatNoLineCanBeForged) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"ann", R"("ann")"},
+        {"a\"b\\c", R"("a\"b\\c")"},
+        {"evil\n[MetaHost] forged\x1b[31m\a", R"("evil\n[MetaHost] forged\u{1b}[31m\u{7}")"},
+        {"\u202Eevil", R"("\u{202e}evil")"},
+        {std::string("a\0\xff", 3), R"("a\u{0}\xff")"},
+        {"Жанна", R"("Жанна")"},
+        {std::string(100'000, 'x'), "\"" + std::string(64, 'x') + "\"... (100000 bytes)"},
+    };
+    for (const auto& [text, quoted] : cases) {
+        EXPECT_EQ(Text::Quoted(text), quoted);
+    }
+    EXPECT_TRUE(Text::HasUnprinted("a\tb"));
+    EXPECT_TRUE(Text::HasUnprinted("\xc3"));
+    EXPECT_FALSE(Text::HasUnprinted("Жанна Д'Арк"));
+}
+
 TEST(DateTime, ReadsAndWritesTheCalendar) {
     EXPECT_EQ(DateTime(1970, 1, 1), DateTime::UnixEpoch());
     EXPECT_EQ(DateTime(2024, 2, 29).Weekday(), DayOfWeek::Thursday);

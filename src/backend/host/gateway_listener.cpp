@@ -3,7 +3,10 @@
 #include <array>
 #include <chrono>
 #include <cstdint>
+#include <deque>
+#include <list>
 #include <map>
+#include <set>
 #include <string_view>
 #include <thread>
 
@@ -16,6 +19,7 @@
 #include <malloc.h>
 
 #include "backend/host/meta_host.h"
+#include "base/text.h"
 #include "meta_engine/commons/log.h"
 #include "meta_engine/commons/work_queue.h"
 #include "meta_engine/gateway_client/protocol/framing.h"
@@ -32,7 +36,6 @@ using Steady = std::chrono::steady_clock;
 const Logger Log("GatewayListener");
 
 constexpr std::size_t MaxRequestLength = Sizes::MB;
-constexpr std::size_t MaxUnsentLength = 16 * Sizes::MB;
 constexpr std::chrono::milliseconds AcceptRetryPause(100);
 /// A closed connection that held at least this much hands the heap's free pages back to the system, once the others
 /// that close with it have closed too. The heap keeps what it frees otherwise, so that a frame's many small blocks
@@ -44,34 +47,26 @@ Steady::duration ToSteady(TimeSpan span) {
     return std::chrono::duration_cast<Steady::duration>(std::chrono::microseconds(span.Ticks() / 10));
 }
 
-/// What all connections hold together, and where they come from. The gateway's thread only.
+class Connection;
+
+/// What all connections hold together, where they come from, and whose turn it is to be answered. The gateway's
+/// thread only.
 class Tally {
 public:
-    Tally(const GatewayLimits& limits, std::function<void()> returnFreedMemory)
-        : _limits(limits), _returnFreedMemory(std::move(returnFreedMemory)) {}
+    Tally(asio::io_context& io, const GatewayLimits& limits, std::function<void()> returnFreedMemory)
+        : _io(io), _limits(limits), _returnFreedMemory(std::move(returnFreedMemory)) {}
 
     const GatewayLimits& Limits() const { return _limits; }
 
-    /// False, and nothing counted, when the address or the host has enough connections.
-    bool TryAdd(const asio::ip::address& address) {
-        std::size_t& fromAddress = _byAddress[address];
-        if (fromAddress >= _limits.MaxConnectionsPerAddress || _connections >= _limits.MaxConnections) {
-            if (fromAddress == 0) {
-                _byAddress.erase(address);
-            }
-            return false;
-        }
-        ++fromAddress;
-        ++_connections;
-        return true;
-    }
-
-    void Remove(const asio::ip::address& address) {
-        --_connections;
-        if (--_byAddress.at(address) == 0) {
-            _byAddress.erase(address);
-        }
-    }
+    /// False, and nothing counted, when the address or the host has enough connections. Makes room by closing the
+    /// oldest connection that has not logged in.
+    bool TryAdd(const asio::ip::address& address);
+    /// Counts it until it closes.
+    void Add(Connection& connection);
+    /// Once, when the connection closes.
+    void Remove(Connection& connection);
+    /// It has logged in, or out.
+    void Rebind(Connection& connection, const std::string& from);
 
     /// False when the change would take all connections beyond what they may have half sent.
     bool TryHoldUnfinished(std::size_t before, std::size_t after) {
@@ -82,6 +77,26 @@ public:
         return true;
     }
 
+    /// What the connection holds of answers not taken has changed by `change` bytes.
+    void CountUnsent(const Connection& connection, std::ptrdiff_t change);
+    /// Closes those that hold most, until the account and the host are within their limits.
+    void EnforceUnsent(const Connection& connection);
+    /// From then on nothing more is written: the connections are being destroyed, and tell the host as they go. Those
+    /// waiting for a turn go now, while their sockets' context still exists.
+    void Stop() {
+        _isStopped = true;
+        _turns.clear();
+        const auto waiting = std::move(_waiting);
+    }
+    bool IsStopped() const { return _isStopped; }
+    /// Lines about connections: a crowd of peers would repeat each of them.
+    RepeatedLines& Lines() { return _lines; }
+    /// Whether the host holds room for a push.
+    bool HasRoomForPush() const { return _unsent < _limits.MaxUnsent; }
+
+    /// The connection has a whole request waiting; it is answered at its account's turn.
+    void Schedule(const std::shared_ptr<Connection>& connection);
+
     void ReturnFreedMemory(std::size_t heldAtMost) const {
         if (heldAtMost >= ReturnedLength) {
             _returnFreedMemory();
@@ -89,30 +104,53 @@ public:
     }
 
 private:
+    void TakeTurn();
+    /// The open connection holding most unsent, of `account` or of all when it is empty.
+    Connection* Largest(const std::string& account) const;
+
+    asio::io_context& _io;
     const GatewayLimits _limits;
     const std::function<void()> _returnFreedMemory;
     std::map<asio::ip::address, std::size_t> _byAddress;
-    std::size_t _connections = 0;
+    std::set<Connection*> _connections;
+    /// Oldest first.
+    std::list<Connection*> _notLoggedIn;
     std::size_t _unfinished = 0;
+    std::size_t _unsent = 0;
+    std::map<std::string, std::size_t> _unsentByAccount;
+    /// Accounts with requests waiting, in the order of their turns, and their connections, in theirs.
+    std::deque<std::string> _turns;
+    std::map<std::string, std::deque<std::shared_ptr<Connection>>> _waiting;
+    bool _isTurnPosted = false;
+    bool _isStopped = false;
+    RepeatedLines _lines;
 };
 
-/// Lives as long as it has a read, a write or a deadline under way.
+/// Lives as long as it has a read, a write or a deadline under way, or a request waiting for its turn.
 class Connection final : public HostPeer, public std::enable_shared_from_this<Connection> {
 public:
     Connection(MetaHost& host, Tally& tally, tcp::socket socket, asio::ip::address address)
         : _host(host), _tally(tally), _socket(std::move(socket)), _address(std::move(address)),
-          _deadline(_socket.get_executor()) {
+          _deadline(_socket.get_executor()), _account("@" + _address.to_string()) {
+        _tally.Add(*this);
         _host.OnConnected(*this);
     }
     ~Connection() {
+        Close();
         _tally.TryHoldUnfinished(_unfinished, 0);
-        _tally.Remove(_address);
         _host.OnDisconnected(*this);
         _reader = {};
         _writing = {};
-        _waiting = {};
         _tally.ReturnFreedMemory(_heldAtMost);
     }
+
+    const asio::ip::address& Address() const { return _address; }
+    /// The player's id once it has logged in, and before that its address's.
+    const std::string& Account() const { return _account; }
+    bool IsLoggedIn() const { return PlayerId.HasValue(); }
+    bool IsOpen() const { return _isCounted; }
+    std::size_t Unsent() const { return _unsent; }
+    std::list<Connection*>::iterator& PlaceNotLoggedIn() { return _placeNotLoggedIn; }
 
     void Start() {
         _socket.set_option(tcp::no_delay(true));
@@ -128,13 +166,81 @@ public:
     }
 
     void Send(ByteSpan message) override {
-        if (_waiting.size() > MaxUnsentLength) {
+        if (!IsOpen()) {
+            return;
+        }
+        Bytes frame = MakeFrame(message, _compression);
+        if (_unsent + frame.size() > _tally.Limits().MaxUnsentPerConnection) {
             Close("it does not read its answers");
             return;
         }
-        const Bytes frame = MakeFrame(message, _compression);
-        _waiting.insert(_waiting.end(), frame.begin(), frame.end());
-        Flush();
+        Queue(std::move(frame));
+        _tally.EnforceUnsent(*this);
+    }
+
+    void Push(ByteSpan message) override {
+        if (!IsOpen()) {
+            return;
+        }
+        if (_unsent >= _tally.Limits().MaxUnsentBeforePush || !_tally.HasRoomForPush()) {
+            if (const Maybe<std::string> line =
+                    _tally.Lines().Let("push", "A push was lost: its receiver has enough unread")) {
+                Log.W(*line);
+            }
+            return;
+        }
+        Queue(MakeFrame(message, _compression));
+    }
+
+    /// Answers the request that waits, and tells whether another does.
+    bool Serve() {
+        try {
+            if (IsOpen() && _next) {
+                const Bytes message = *std::exchange(_next, {});
+                _lastRequest = Steady::now();
+                const std::string account = _account;
+                _host.OnMessage(*this, message);
+                if (const std::string now = PlayerId ? PlayerId->Value() : "@" + _address.to_string(); now != account) {
+                    _account = now;
+                    _tally.Rebind(*this, account);
+                    Rearm();
+                }
+            }
+            if (!IsOpen()) {
+                return false;
+            }
+            _next = _reader->Next();
+            if (_next) {
+                return true;
+            }
+            if (Hold(_reader->Pending())) {
+                Read();
+            }
+        } catch (const std::exception& failure) {
+            Close(Text::Quoted(failure.what(), 200));
+        }
+        return false;
+    }
+
+    void Close(std::string_view fault = {}) {
+        if (!IsOpen()) {
+            return;
+        }
+        if (!fault.empty()) {
+            if (const Maybe<std::string> line = _tally.Lines().Let(fault, Format("Connection closed: {0}", fault))) {
+                Log.W(*line);
+            }
+        }
+        std::error_code ignored;
+        _socket.close(ignored);
+        _deadline.cancel();
+        // What waits to be sent is of no use any more; what is being written goes with its handler.
+        _tally.CountUnsent(*this, -static_cast<std::ptrdiff_t>(_unsent));
+        _unsent = 0;
+        _waiting = {};
+        _next = {};
+        _tally.Remove(*this);
+        _isCounted = false;
     }
 
 private:
@@ -144,24 +250,32 @@ private:
             try {
                 error ? self->Close() : next(count);
             } catch (const std::exception& failure) {
-                self->Close(failure.what());
+                self->Close(Text::Quoted(failure.what(), 200));
             }
         };
     }
 
     void Read() {
         _socket.async_read_some(asio::buffer(_received), Then([this](std::size_t count) {
-                                    _reader->Append(ByteSpan(_received).first(count));
-                                    while (const Maybe<Bytes> message =
-                                               _socket.is_open() ? _reader->Next() : std::nullopt) {
-                                        _lastRequest = Steady::now();
-                                        _host.OnMessage(*this, *message);
-                                    }
-                                    if (!_socket.is_open() || !Hold(_reader->Pending())) {
+                                    if (!IsOpen()) {
                                         return;
                                     }
-                                    Read();
+                                    _reader->Append(ByteSpan(_received).first(count));
+                                    // Reading goes on once the requests that have come are answered.
+                                    if ((_next = _reader->Next())) {
+                                        _tally.Schedule(shared_from_this());
+                                    } else if (Hold(_reader->Pending())) {
+                                        Read();
+                                    }
                                 }));
+    }
+
+    void Queue(Bytes frame) {
+        _unsent += frame.size();
+        _heldAtMost = std::max(_heldAtMost, _unsent);
+        _tally.CountUnsent(*this, static_cast<std::ptrdiff_t>(frame.size()));
+        _waiting.push_back(std::move(frame));
+        Flush();
     }
 
     /// False, with the connection closed, when the host can't hold what has arrived of the next request.
@@ -182,14 +296,21 @@ private:
     }
 
     void Flush() {
-        if (!_writing.empty() || _waiting.empty()) {
+        if (!_writing.empty() || _waiting.empty() || !IsOpen() || _tally.IsStopped()) {
             return;
         }
         _writing.swap(_waiting);
-        _heldAtMost = std::max(_heldAtMost, _writing.size());
+        std::vector<asio::const_buffer> buffers;
+        for (const Bytes& frame : _writing) {
+            buffers.push_back(asio::buffer(frame));
+        }
         _writeBegan = Steady::now();
         Rearm();
-        asio::async_write(_socket, asio::buffer(_writing), Then([this](std::size_t) {
+        asio::async_write(_socket, buffers, Then([this](std::size_t written) {
+                              if (IsOpen()) {
+                                  _unsent -= written;
+                                  _tally.CountUnsent(*this, -static_cast<std::ptrdiff_t>(written));
+                              }
                               _writing.clear();
                               _writeBegan = {};
                               Rearm();
@@ -197,12 +318,19 @@ private:
                           }));
     }
 
-    /// The earliest of the deadlines that are running: for the request under way, for the answer being taken, and
-    /// for the next request.
+    /// The earliest of the deadlines that are running: for the login, for the request under way, for the answer being
+    /// taken, and for the next request.
     void Rearm() {
+        if (!IsOpen()) {
+            return;
+        }
         const GatewayLimits& limits = _tally.Limits();
         Steady::time_point due = _lastRequest + ToSteady(limits.IdleTimeout);
         const char* fault = "it has been silent too long";
+        if (!IsLoggedIn() && _connectedAt + ToSteady(limits.LoginTimeout) < due) {
+            due = _connectedAt + ToSteady(limits.LoginTimeout);
+            fault = "it did not log in in time";
+        }
         for (const Maybe<Steady::time_point>& began : {_transferBegan, _writeBegan}) {
             if (began && *began + ToSteady(limits.TransferTimeout) < due) {
                 due = *began + ToSteady(limits.TransferTimeout);
@@ -217,39 +345,151 @@ private:
         });
     }
 
-    void Close(std::string_view fault = {}) {
-        if (!fault.empty() && _socket.is_open()) {
-            Log.W(Format("Connection closed: {0}", fault));
-        }
-        std::error_code ignored;
-        _socket.close(ignored);
-        _deadline.cancel();
-    }
-
     MetaHost& _host;
     Tally& _tally;
     tcp::socket _socket;
     const asio::ip::address _address;
     asio::steady_timer _deadline;
+    std::string _account;
+    std::list<Connection*>::iterator _placeNotLoggedIn;
+    bool _isCounted = true;
+    const Steady::time_point _connectedAt = Steady::now();
     Steady::time_point _lastRequest = Steady::now();
     Maybe<Steady::time_point> _transferBegan;
     Maybe<Steady::time_point> _writeBegan;
     std::size_t _unfinished = 0;
+    std::size_t _unsent = 0;
     std::size_t _heldAtMost = 0;
     Preamble _preamble{};
     ChannelCompression _compression{};
     Maybe<FrameReader> _reader;
+    Maybe<Bytes> _next;
     std::array<std::uint8_t, 16 * Sizes::KB> _received{};
-    Bytes _writing;
-    Bytes _waiting;
+    /// Frames each in a block of their own, since one growing block would take up to twice what it holds.
+    std::vector<Bytes> _writing;
+    std::vector<Bytes> _waiting;
 };
+
+bool Tally::TryAdd(const asio::ip::address& address) {
+    const auto found = _byAddress.find(address);
+    if (found != _byAddress.end() && found->second >= _limits.MaxConnectionsPerAddress) {
+        return false;
+    }
+    const bool isFull = _connections.size() >= _limits.MaxConnections;
+    if ((isFull || _notLoggedIn.size() >= _limits.MaxConnectionsNotLoggedIn) && !_notLoggedIn.empty()) {
+        _notLoggedIn.front()->Close("it made room for another, and had not logged in");
+    }
+    return _connections.size() < _limits.MaxConnections;
+}
+
+void Tally::Add(Connection& connection) {
+    ++_byAddress[connection.Address()];
+    _connections.insert(&connection);
+    connection.PlaceNotLoggedIn() = _notLoggedIn.insert(_notLoggedIn.end(), &connection);
+}
+
+void Tally::Remove(Connection& connection) {
+    if (--_byAddress.at(connection.Address()) == 0) {
+        _byAddress.erase(connection.Address());
+    }
+    _connections.erase(&connection);
+    if (!connection.IsLoggedIn()) {
+        _notLoggedIn.erase(connection.PlaceNotLoggedIn());
+    }
+}
+
+void Tally::Rebind(Connection& connection, const std::string& from) {
+    const bool wasLoggedIn = !from.starts_with('@');
+    if (wasLoggedIn && !connection.IsLoggedIn()) {
+        connection.PlaceNotLoggedIn() = _notLoggedIn.insert(_notLoggedIn.end(), &connection);
+    } else if (!wasLoggedIn && connection.IsLoggedIn()) {
+        _notLoggedIn.erase(connection.PlaceNotLoggedIn());
+    }
+    if (const std::size_t unsent = connection.Unsent(); unsent > 0) {
+        if ((_unsentByAccount[from] -= unsent) == 0) {
+            _unsentByAccount.erase(from);
+        }
+        _unsentByAccount[connection.Account()] += unsent;
+    }
+}
+
+void Tally::CountUnsent(const Connection& connection, std::ptrdiff_t change) {
+    _unsent = static_cast<std::size_t>(static_cast<std::ptrdiff_t>(_unsent) + change);
+    std::size_t& ofAccount = _unsentByAccount[connection.Account()];
+    ofAccount = static_cast<std::size_t>(static_cast<std::ptrdiff_t>(ofAccount) + change);
+    if (ofAccount == 0) {
+        _unsentByAccount.erase(connection.Account());
+    }
+}
+
+void Tally::EnforceUnsent(const Connection& connection) {
+    const std::string account = connection.Account();
+    while (_unsentByAccount.contains(account) && _unsentByAccount.at(account) > _limits.MaxUnsentPerAccount) {
+        Connection* largest = Largest(account);
+        if (!largest || largest->Unsent() == 0) {
+            break;
+        }
+        largest->Close("its account does not read its answers");
+    }
+    while (_unsent > _limits.MaxUnsent) {
+        Connection* largest = Largest({});
+        if (!largest || largest->Unsent() == 0) {
+            break;
+        }
+        largest->Close("it holds most of the answers that the host holds unread");
+    }
+}
+
+Connection* Tally::Largest(const std::string& account) const {
+    Connection* largest = nullptr;
+    for (Connection* connection : _connections) {
+        if ((account.empty() || connection->Account() == account) &&
+            (!largest || connection->Unsent() > largest->Unsent())) {
+            largest = connection;
+        }
+    }
+    return largest;
+}
+
+void Tally::Schedule(const std::shared_ptr<Connection>& connection) {
+    auto& [account, waiting] = *_waiting.try_emplace(connection->Account()).first;
+    if (waiting.empty()) {
+        _turns.push_back(account);
+    }
+    waiting.push_back(connection);
+    if (!std::exchange(_isTurnPosted, true)) {
+        asio::post(_io, [this] { TakeTurn(); });
+    }
+}
+
+void Tally::TakeTurn() {
+    _isTurnPosted = false;
+    if (_turns.empty()) {
+        return;
+    }
+    const std::string account = _turns.front();
+    _turns.pop_front();
+    std::deque<std::shared_ptr<Connection>>& waiting = _waiting.at(account);
+    const std::shared_ptr<Connection> connection = waiting.front();
+    waiting.pop_front();
+    if (waiting.empty()) {
+        _waiting.erase(account);
+    } else {
+        _turns.push_back(account);
+    }
+    if (connection && connection->Serve()) {
+        Schedule(connection);
+    } else if (!_turns.empty() && !std::exchange(_isTurnPosted, true)) {
+        asio::post(_io, [this] { TakeTurn(); });
+    }
+}
 
 } // namespace
 
 class GatewayListener::Loop {
 public:
     Loop(MetaHost& host, const tcp::endpoint& endpoint, const GatewayLimits& limits)
-        : _host(host), _tally(limits, [this] { ReturnFreedMemory(); }), _acceptor(_io, endpoint),
+        : _host(host), _tally(_io, limits, [this] { ReturnFreedMemory(); }), _acceptor(_io, endpoint),
           _port(_acceptor.local_endpoint().port()) {
         Accept();
         _thread = std::jthread([this] { Run(); });
@@ -259,6 +499,7 @@ public:
         _io.stop();
         _thread.join();
         _isStopped = true;
+        _tally.Stop();
     }
 
     int Port() const { return _port; }
@@ -291,7 +532,10 @@ private:
         _acceptor.async_accept([this](const std::error_code& error, tcp::socket socket) {
             if (error) {
                 // Out of descriptors, most likely; trying again at once would only spin.
-                Log.W(Format("Can't accept a connection: {0}", error.message()));
+                if (const Maybe<std::string> line =
+                        _tally.Lines().Let("accept", Format("Can't accept a connection: {0}", error.message()))) {
+                    Log.W(*line);
+                }
                 _pause.expires_after(AcceptRetryPause);
                 _pause.async_wait([this](const std::error_code&) { Accept(); });
                 return;

@@ -13,23 +13,38 @@ namespace Qel::Lumo::Backend {
 
 class MetaHost;
 
-/// What peers may hold of the host, one and all. A peer beyond them loses its connection.
+/// What peers may hold of the host, per connection, per account and in all. A peer beyond them loses its connection;
+/// others' traffic never closes it. A test may make them smaller.
 struct GatewayLimits {
     /// Without a whole request; the game pings every ten seconds.
     TimeSpan IdleTimeout = TimeSpan::FromMinutes(1);
     /// From the first byte of the preamble or of a frame to its last, and for an answer to be taken.
     TimeSpan TransferTimeout = TimeSpan::FromSeconds(20);
+    /// From the connection to its login; pings don't count. The game logs in at once.
+    TimeSpan LoginTimeout = TimeSpan::FromSeconds(10);
     std::size_t MaxConnections = 2048;
     /// Players behind one router share an address.
     std::size_t MaxConnectionsPerAddress = 32;
+    /// Of connections that have not logged in yet. A new one beyond them, or beyond `MaxConnections`, closes the
+    /// oldest of them, so that the places are kept for those who log in.
+    std::size_t MaxConnectionsNotLoggedIn = 256;
     /// Of what all connections have sent of requests that are not whole yet.
     std::size_t MaxUnfinishedLength = 16 * Engine::Sizes::MB;
+    /// Of answers that a connection's peer has not taken yet; beyond it the connection closes.
+    std::size_t MaxUnsentPerConnection = 16 * Engine::Sizes::MB;
+    /// Of answers that the connections of one account have not taken; beyond it the one holding most closes.
+    std::size_t MaxUnsentPerAccount = 32 * Engine::Sizes::MB;
+    /// Of answers that all connections have not taken; beyond it the one holding most closes.
+    std::size_t MaxUnsent = 128 * Engine::Sizes::MB;
+    /// A push waits only behind less than this, and while the host holds less than `MaxUnsent`; otherwise it is lost.
+    std::size_t MaxUnsentBeforePush = Engine::Sizes::MB;
 };
 
 /// Serves a `MetaHost` over TCP, on one thread of its own; nobody else may touch the host meanwhile, except through
-/// `Execute`, which runs between two requests. A peer that breaks the framing, falls silent, sends or reads too slowly,
-/// or goes beyond `GatewayLimits`, loses its connection and harms no other. What a closed connection held goes back to
-/// the system.
+/// `Execute`, which runs between two requests. A peer that breaks the framing, falls silent, does not log in, sends or
+/// reads too slowly, or goes beyond `GatewayLimits`, loses its connection and harms no other. Requests are answered
+/// one at a time, taking turns between the accounts that have some waiting, so that many connections of one account
+/// can't keep the others waiting. What a closed connection held goes back to the system.
 class GatewayListener final : public Engine::IWorkQueue {
 public:
     /// Listens from now on. Port 0 takes a free one. Throws `SocketException` when the address can't be had.

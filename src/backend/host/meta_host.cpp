@@ -34,15 +34,23 @@ AuthTokenService TokenServiceOf(ISettingsRepository& settings) {
 }
 
 /// Our own exceptions are refusals, and the client may read them. Any other, such as the database's, stays here.
-Protocol::Error ReportFailure(RpcCode code, const GatewayPeer& peer, const std::exception_ptr& error) {
+/// A refusal's message can quote what the peer sent, so the log has it quoted and cut short, and a kind of refusal that
+/// repeats is written once a while.
+Protocol::Error ReportFailure(RpcCode code, const GatewayPeer& peer, const std::exception_ptr& error,
+                              RepeatedLines& refusals) {
     const std::string request = Format("request_rpc={0},player_id={1}", code, peer.PlayerId.GetOrElse(PlayerId()));
     if (!ExceptionAs<Exception>(error)) {
         Log.E(Format("Unexpected error on answering ({0})", request), error);
         return {0, ErrorCompanion::GetErrorMessage(error, Settings::DumpExceptionsToApiResponse())};
     }
     // The message of a login that does not parse can quote a factor.
-    Log.W(Format("Request refused ({0}): {1}", request,
-                 code == RpcCode::PlayerAuth || code == RpcCode::PlayerBind ? TypeNameOf(error) : MessageOf(error)));
+    const bool isLogin = code == RpcCode::PlayerAuth || code == RpcCode::PlayerBind;
+    if (const Maybe<std::string> line =
+            refusals.Let(Format("{0}:{1}", code, TypeNameOf(error)),
+                         Format("Request refused ({0}): {1}", request,
+                                isLogin ? TypeNameOf(error) : Text::Quoted(MessageOf(error), 200)))) {
+        Log.W(*line);
+    }
     return {static_cast<std::int32_t>(ErrorCompanion::GetErrorCode(error)), MessageOf(error)};
 }
 
@@ -55,8 +63,8 @@ std::string SplitIdOf(ByteSpan bytes, std::size_t chunkLength) {
 
 MetaHost::MetaHost(std::shared_ptr<const MetaRules> rules, MetaRepositories repositories, std::size_t configChunkLength)
     : _server(std::move(rules), repositories), _tokens(TokenServiceOf(*repositories.Settings)),
-      _auth(*repositories.Auth, _tokens), _lobbies(*this), _notificationTypes(MakeNotificationTypeRegistry()),
-      _configChunkLength(configChunkLength) {
+      _auth(*repositories.Auth, _tokens), _lobbies(*this, {}, LobbyLogic::SharedInviteRepeatPause),
+      _notificationTypes(MakeNotificationTypeRegistry()), _configChunkLength(configChunkLength) {
     AddAnswers();
 }
 
@@ -96,12 +104,14 @@ void MetaHost::OnMessage(HostPeer& peer, ByteSpan message) {
     Bytes body;
     try {
         if (header->Code != RpcCode::Ping) {
-            const auto& [type, answer] = _server.Router().Get(header->Code);
-            const std::any request = serializer.Deserialize(type.Request, message.subspan(MessageHeader::Length));
-            body = serializer.SerializeToByteArray(type.Response, answer(peer, request));
+            const RpcRouter::Route& route = _server.Router().Get(header->Code);
+            const std::any request = serializer.Deserialize(route.Type.Request, message.subspan(MessageHeader::Length));
+            body = header->Code == RpcCode::ConfigGet
+                       ? ConfigAnswer(peer, serializer, route, request)
+                       : serializer.SerializeToByteArray(route.Type.Response, route.Answer(peer, request));
         }
     } catch (...) {
-        body = serializer.SerializeToByteArray(ReportFailure(header->Code, peer, std::current_exception()));
+        body = serializer.SerializeToByteArray(ReportFailure(header->Code, peer, std::current_exception(), _refusals));
         header->Code = RpcCode::Error;
     }
     peer.Send(MakeMessage(*header, body));
@@ -134,19 +144,32 @@ void MetaHost::AddAnswers() {
         return response;
     });
     router.On<LobbyRejectInviteRpc>([this](const GatewayPeer& peer, const auto& request) {
-        NotifyPlayer(PlayerId(request.InvitingPlayerId),
-                     LobbyInviteRejectedNotification{LobbyId(request.LobbyId), peer.AuthorizedId()});
+        // Only the player who was invited may tell the one who invited it.
+        const PlayerId inviting(request.InvitingPlayerId);
+        if (_lobbies.RejectInvite(peer.AuthorizedId(), request.LobbyId, inviting)) {
+            NotifyPlayer(inviting, LobbyInviteRejectedNotification{LobbyId(request.LobbyId), peer.AuthorizedId()});
+        }
     });
 }
 
 AuthResult MetaHost::Authorize(GatewayPeer& peer, const AuthorizeRpc::Request& request) {
-    LogOut(peer);
-    const AuthFactors factors = ToModel(request.AuthFactors);
-    AuthResult result = _auth.AuthExist(factors);
-    if (std::holds_alternative<PlayerNotFound>(result) && request.CreateNewProfileIfNotFound) {
-        result = _auth.AuthNewPlayer(factors);
+    AuthResult result;
+    try {
+        const AuthFactors factors = ToModel(request.AuthFactors);
+        result = _auth.AuthExist(factors);
+        if (std::holds_alternative<PlayerNotFound>(result) && request.CreateNewProfileIfNotFound) {
+            result = _auth.AuthNewPlayer(factors);
+        }
+    } catch (...) {
+        LogOut(peer);
+        throw;
     }
-    if (const auto* authorized = std::get_if<Authorized>(&result)) {
+    const auto* authorized = std::get_if<Authorized>(&result);
+    // The same player logging in again keeps its session and its lobbies.
+    if (!authorized || peer.PlayerId != authorized->PlayerId) {
+        LogOut(peer);
+    }
+    if (authorized) {
         peer.PlayerId = authorized->PlayerId;
         _issuedTokens.insert_or_assign(&peer, authorized->AuthToken);
         Log.D(Format("Player authorized (player_id={0})", authorized->PlayerId));
@@ -157,6 +180,10 @@ AuthResult MetaHost::Authorize(GatewayPeer& peer, const AuthorizeRpc::Request& r
 void MetaHost::LogOut(GatewayPeer& peer) {
     _issuedTokens.erase(&peer);
     if (const Maybe<PlayerId> playerId = std::exchange(peer.PlayerId, {})) {
+        if (!IsOnline(*playerId)) {
+            // Otherwise lobbies would outlive their players, and fill the host.
+            _lobbies.LeaveAll(*playerId);
+        }
         EndSessionIfOffline(*playerId);
     }
 }
@@ -198,6 +225,23 @@ GetConfigChunkRpc::Response MetaHost::GetChunk(const GetConfigChunkRpc::Request&
     return {Bytes(chunk.begin(), chunk.end()), count, splitId};
 }
 
+Bytes MetaHost::ConfigAnswer(GatewayPeer& peer, const ISerializer& serializer, const RpcRouter::Route& route,
+                             const std::any& request) {
+    peer.AuthorizedId();
+    const std::pair key(std::any_cast<const GetConfigRpc::Request&>(request).Version,
+                        static_cast<int>(serializer.SerializationFormat()));
+    if (const auto found = _configAnswers.find(key); found != _configAnswers.end()) {
+        return found->second;
+    }
+    Bytes body = serializer.SerializeToByteArray(route.Type.Response, route.Answer(peer, request));
+    // A few versions are asked at a time: the newest, and the one before it.
+    if (_configAnswers.size() >= 4) {
+        _configAnswers.clear();
+    }
+    _configAnswers.emplace(key, body);
+    return body;
+}
+
 void MetaHost::NotifyPlayer(const PlayerId& playerId, const Notification& notification) {
     const ISerializer& serializer = MsgPackSerializer::Instance();
     const NotificationDto dto{CreateCustomObjectDto(serializer, *_notificationTypes, notification),
@@ -207,7 +251,7 @@ void MetaHost::NotifyPlayer(const PlayerId& playerId, const Notification& notifi
                     serializer.SerializeToByteArray(NotificationRpc::Request{{}, playerId.Value(), dto}));
     for (HostPeer* peer : _peers) {
         if (peer->PlayerId == playerId) {
-            peer->Send(push);
+            peer->Push(push);
         }
     }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <any>
 #include <functional>
 #include <map>
 #include <memory>
@@ -7,6 +8,7 @@
 #include <string>
 
 #include "meta_engine/commons/buffers.h"
+#include "meta_engine/commons/log.h"
 #include "meta_engine/gateway_client/protocol/auth_rpc.h"
 #include "meta_engine/gateway_client/protocol/config_rpc.h"
 #include "meta_engine/gateway_client/protocol/player_rpc.h"
@@ -20,8 +22,11 @@ namespace Qel::Lumo::Backend {
 /// One client of the host.
 class HostPeer : public Engine::GatewayPeer {
 public:
-    /// Queues a whole message.
+    /// Queues a whole answer to the peer's own request.
     virtual void Send(ByteSpan message) = 0;
+    /// Queues a whole push: what others did. A peer that has enough of its answers unread loses it, since others'
+    /// traffic must never close its connection; its client asks again for what it missed.
+    virtual void Push(ByteSpan message) = 0;
 
 protected:
     ~HostPeer() = default;
@@ -68,6 +73,10 @@ private:
     Maybe<Engine::GetPlayerPublicProfileRpc::Player> FindProfile(const Engine::PlayerId& playerId);
     Engine::GetConfigChunkRpc::Response GetChunk(const Engine::GetConfigChunkRpc::Request& request);
     void NotifyPlayer(const Engine::PlayerId& playerId, const Engine::Notification& notification) override;
+    /// Built once for each version and form, since the configuration is large and one request may ask for it again
+    /// and again.
+    Bytes ConfigAnswer(Engine::GatewayPeer& peer, const Engine::ISerializer& serializer,
+                       const Engine::RpcRouter::Route& route, const std::any& request);
 
     Engine::MetaServer _server;
     const Engine::AuthTokenService _tokens;
@@ -78,6 +87,8 @@ private:
     const std::shared_ptr<Engine::ITypeRegistry> _notificationTypes;
     const std::size_t _configChunkLength;
     std::map<Engine::Version, ConfigSplit> _configSplits;
+    std::map<std::pair<std::int32_t, int>, Bytes> _configAnswers;
+    Engine::RepeatedLines _refusals;
     std::set<HostPeer*> _peers;
 };
 

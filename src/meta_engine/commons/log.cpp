@@ -1,5 +1,6 @@
 #include "meta_engine/commons/log.h"
 
+#include "base/clock.h"
 #include "base/exceptions.h"
 #include "base/format.h"
 #include "meta_engine/commons/ensure.h"
@@ -122,6 +123,27 @@ void Logger::E(std::string_view message, const std::exception_ptr& exception) co
 
 std::shared_ptr<ILog> Logger::Log() const {
     return _log.Resolve(LogManager::Factory());
+}
+
+Maybe<std::string> RepeatedLines::Let(std::string_view kind, std::string_view line) {
+    const DateTime now = Base::Clock::UtcNow();
+    const std::scoped_lock lock(_mutex);
+    auto found = _kinds.find(kind);
+    if (found == _kinds.end()) {
+        if (_kinds.size() >= MaxKinds) {
+            _kinds.clear();
+        }
+        _kinds.emplace(std::string(kind), Kind{now});
+        return std::string(line);
+    }
+    Kind& seen = found->second;
+    if (now - seen.written < _period) {
+        ++seen.held;
+        return {};
+    }
+    const std::size_t held = std::exchange(seen.held, 0);
+    seen.written = now;
+    return held == 0 ? std::string(line) : Format("{0} (and {1} more like it)", line, held);
 }
 
 } // namespace Qel::Meta::Engine

@@ -2,12 +2,15 @@
 
 #include <exception>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <string_view>
 
+#include "base/date_time.h"
 #include "base/log_sink.h"
+#include "base/maybe.h"
 
 namespace Qel::Meta::Engine {
 
@@ -105,6 +108,29 @@ private:
     std::shared_ptr<ILog> Log() const;
 
     LazyLog _log;
+};
+
+/// Lets a line of each kind through once a period, with how many of its kind were held back since the last, so that
+/// a peer that repeats what is refused can't fill the log. The kind is what repeats: a request and a reason, not the
+/// values that a peer chooses. Any thread may use it; time is the injected clock's.
+class RepeatedLines {
+public:
+    explicit RepeatedLines(TimeSpan period = TimeSpan::FromMinutes(1)) : _period(period) {}
+
+    /// The line to write now, or none while its kind is held back.
+    Maybe<std::string> Let(std::string_view kind, std::string_view line);
+
+private:
+    struct Kind {
+        DateTime written;
+        std::size_t held = 0;
+    };
+    /// Past it the kinds are forgotten, and each writes its next line.
+    static constexpr std::size_t MaxKinds = 1024;
+
+    const TimeSpan _period;
+    std::mutex _mutex;
+    std::map<std::string, Kind, std::less<>> _kinds;
 };
 
 } // namespace Qel::Meta::Engine

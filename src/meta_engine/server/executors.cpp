@@ -28,7 +28,7 @@ std::vector<const CommandType*> CommandsExecutor::GetRegisteredCommands() const 
 const CommandType& CommandsExecutor::GetCommandTypeByName(std::string_view typeName) const {
     const auto found = _typesByName.find(typeName);
     if (found == _typesByName.end()) {
-        throw MetaEngineException(Format("Unknown command type '{0}'", typeName));
+        throw MetaEngineException(Format("Unknown command type {0}", Text::Quoted(typeName)));
     }
     if (found->second.size() > 1) {
         throw MetaEngineException(Format("More than one command type was resolved '{0}'", typeName));

@@ -10,14 +10,6 @@
 namespace Qel::Meta::Engine {
 namespace {
 
-/// Controls, and the format characters that reorder, join or hide what follows them.
-bool IsUnprinted(char32_t codePoint) {
-    return codePoint < 0x20 || (codePoint >= 0x7f && codePoint < 0xa0) || codePoint == 0xad ||
-           (codePoint >= 0x200b && codePoint <= 0x200f) || (codePoint >= 0x2028 && codePoint <= 0x202e) ||
-           (codePoint >= 0x2060 && codePoint <= 0x206f) || codePoint == 0xfeff ||
-           (codePoint >= 0xfff9 && codePoint <= 0xfffb) || (codePoint >= 0xe0000 && codePoint <= 0xe007f);
-}
-
 /// U+FDD0 to U+FDEF, and the last two of every plane: no font draws them.
 bool IsNoncharacter(char32_t codePoint) {
     return (codePoint >= 0xfdd0 && codePoint <= 0xfdef) || (codePoint & 0xfffe) == 0xfffe;
@@ -55,7 +47,7 @@ std::string PlayerNames::Checked(std::string_view name) {
     if (codePoints.size() > MaxLength) {
         throw ArgumentException(Format("A name has at most {0} characters", MaxLength));
     }
-    if (std::ranges::any_of(codePoints, IsUnprinted)) {
+    if (std::ranges::any_of(codePoints, Text::IsUnprinted)) {
         throw ArgumentException("A name can't hold control characters");
     }
     if (std::ranges::any_of(codePoints, IsNoncharacter)) {

@@ -1,5 +1,6 @@
 // What hostile peers tried against the host, each as it was found: over its real sockets, against its real SQLite,
 // while an honest player goes on.
+#include <atomic>
 #include <thread>
 
 #include "backend/host/game_meta.h"
@@ -10,7 +11,12 @@
 #include "base/files.h"
 #include "meta_engine/gateway_client/client/gateway_client.h"
 #include "meta_engine/gateway_client/client/player_manager.h"
+#include "meta_engine/gateway_client/protocol/config_rpc.h"
+#include "meta_engine/gateway_client/protocol/lobby_rpc.h"
+#include "meta_engine/gateway_client/protocol/player_rpc.h"
 #include "meta_engine/gateway_client/transport/gateway_transport.h"
+#include "meta_engine/model/wire/converters.h"
+#include "meta_engine/server/lobby/lobby_logic.h"
 #include "meta_engine/support/raw_socket.h"
 #include "meta_engine/support/test_rules.h"
 #include "meta_model/commands/player_commands.h"
@@ -99,7 +105,7 @@ TEST_F(HostileClients, OneAccountMakesFewSmallLobbies) {
     for (int i = 0; i < 1000; ++i) {
         made += ThrownMessage([&] { Await(mallory.client.Lobby.Create({}, {}, 5)); }).empty();
     }
-    EXPECT_EQ(made, 4);
+    EXPECT_EQ(made, LobbyLogic::MaxOpenLobbiesPerOwner);
     const LobbyId lobby = Await(ann.client.Lobby.Create({}, {}, 5)).Value.Id;
     for (int i = 0; i < 100; ++i) {
         const BundleSnapshot chunk{{Format("part{0}", i), std::string(8 * Sizes::KB, 'x')}};
@@ -117,6 +123,213 @@ TEST_F(HostileClients, TheLogNamesNoPlayerWhoLogsIn) {
     EXPECT_FALSE(host.HasSaid(ann.id.Value()));
 }
 
+TEST_F(HostileClients, AnInviteFloodCutsNobodyOff) {
+    std::atomic<int> invites = 0; // counted on the transport's thread
+    ann.client.Lobby.OnLobbyInviteReceived.Add([&](const auto&) { ++invites; });
+    TcpPlayer bob(host.GatewayPort(), "bob");
+    std::atomic<int> rejections = 0;
+    bob.client.Lobby.OnLobbyInviteRejected.Add([&](const auto&) { ++rejections; });
+
+    // As found: a lobby with 15 KB of data, and 2,000 invites of the victim in one go.
+    const RawSocket mallory = LoggedInSocket(host.GatewayPort(), "mallory");
+    const BundleSnapshot data{{"filler", std::string(15 * Sizes::KB, 'x')}};
+    mallory.Write(RequestFrame<LobbyCreateRpc>({"flood", ModelToDtoConverter::CreateBundleSnapshotDto(data), {}, 5}));
+    ASSERT_EQ(ReadAnswer(mallory).Refusal, "");
+    Bytes flood;
+    for (int i = 0; i < 2000; ++i) {
+        std::ranges::copy(RequestFrame<LobbyInvitePlayerRpc>({"flood", ann.id.Value()}), std::back_inserter(flood));
+    }
+    mallory.Write(flood);
+    for (int i = 0; i < 2000; ++i) {
+        ASSERT_EQ(ReadAnswer(mallory).Refusal, "");
+    }
+    ann.Plays();
+    EXPECT_EQ(invites, 1) << "an invite that waits is not pushed again";
+
+    // A rejection names an invite that is not there: nobody is told.
+    Await(ann.client.Lobby.RejectInvite(LobbyId("flood"), bob.id));
+    Await(ann.client.Lobby.RejectInvite(LobbyId("nowhere"), bob.id));
+    bob.Plays();
+    EXPECT_EQ(rejections, 0);
+
+    // One player has only a few invites out, whomever they name.
+    int refused = 0;
+    for (int i = 0; i < 100; ++i) {
+        mallory.Write(RequestFrame<LobbyInvitePlayerRpc>({"flood", Format("victim{0}", i)}));
+        const Answer answer = ReadAnswer(mallory);
+        refused += !answer.Refusal.empty();
+        EXPECT_TRUE(answer.Refusal.empty() ||
+                    answer.Refusal == "A player can have at most 16 invites waiting for an answer");
+    }
+    EXPECT_EQ(refused, 100 - static_cast<int>(LobbyLogic::MaxInvitesPerSender) + 1) << "ann's invite waits too";
+    ann.Plays();
+    EXPECT_TRUE(MemoryComesBack());
+}
+
+TEST_F(HostileClients, LobbiesCloseWithTheirPlayersAndTheirIdsAreChecked) {
+    // As found: 1,100 new accounts with four lobbies each, and then gone.
+    constexpr int Owners = 1100;
+    std::size_t made = 0;
+    for (int i = 0; i < Owners; ++i) {
+        const RawSocket owner = LoggedInSocket(host.GatewayPort(), Format("owner{0}", i));
+        for (int j = 0; j < 4; ++j) {
+            owner.Write(RequestFrame<LobbyCreateRpc>({Format("owner{0}-{1}", i, j), {}, {}, 5}));
+            made += ReadAnswer(owner).Refusal.empty();
+        }
+        if (i % 100 == 0) {
+            ann.Plays();
+        }
+    }
+    EXPECT_EQ(made, Owners * LobbyLogic::MaxOpenLobbiesPerOwner);
+    const LobbyId annsLobby = Await(ann.client.Lobby.Create({}, {}, 5)).Value.Id;
+    EXPECT_EQ(ThrownMessage([&] { Await(ann.client.Lobby.Join(LobbyId("owner7-0"), {})); }), "Lobby closed.");
+
+    // As found: 240 lobbies with ids of a megabyte, of controls, NUL and the marks that turn the text.
+    const RawSocket mallory = LoggedInSocket(host.GatewayPort(), "mallory");
+    std::string huge(1000 * Sizes::KB, 'x');
+    huge.replace(0, 6, std::string("\x1b[31m\0", 6));
+    for (int i = 0; i < 240; ++i) {
+        huge[7] = static_cast<char>('a' + i % 26);
+        mallory.Write(RequestFrame<LobbyCreateRpc>({huge, {}, {}, 5}));
+        ASSERT_EQ(ReadAnswer(mallory).Refusal, "A lobby id has at most 64 bytes");
+    }
+    for (const std::string& id : {std::string("a\0b", 3), std::string("\u202Eevil"), std::string("a\nb"),
+                                  std::string(" "), std::string("\xc3")}) {
+        mallory.Write(RequestFrame<LobbyCreateRpc>({id, {}, {}, 5}));
+        const std::string refusal = ReadAnswer(mallory).Refusal;
+        EXPECT_TRUE(refusal == "A lobby id can't hold control characters" || refusal == "A lobby id can't be blank")
+            << refusal;
+    }
+    EXPECT_TRUE(Await(ann.client.Lobby.GetLobby(annsLobby, {})));
+    EXPECT_TRUE(MemoryComesBack());
+}
+
+TEST_F(HostileClients, UnreadAnswersAreBoundedOverAllConnections) {
+    // As found: 64 connections, one an account and 16 an address, that ask for the whole configuration again and again
+    // and never read.
+    const GatewayLimits limits;
+    const std::int32_t version = ann.manager.GetConfig().Version.Value;
+    Bytes asks;
+    for (int i = 0; i < 200; ++i) {
+        std::ranges::copy(RequestFrame<GetConfigRpc>({version}), std::back_inserter(asks));
+    }
+    std::vector<RawSocket> rogues;
+    for (int i = 0; i < 64; ++i) {
+        const std::string from = Format("127.0.0.{0}", 2 + i / 16);
+        rogues.push_back(LoggedInSocket(host.GatewayPort(), Format("reader{0}", i), from.c_str()));
+        rogues.back().Write(asks);
+        ann.Plays();
+    }
+    ann.Plays();
+    EXPECT_TRUE(RepeatUntil(
+        [] { std::this_thread::yield(); },
+        [&] { return host.HasSaid("Connection closed: it holds most of the answers that the host holds unread"); }));
+    EXPECT_TRUE(!MemoryIsMeasurable() || host.ResidentMemory() < baseline + limits.MaxUnsent + 32 * Sizes::MB);
+    rogues.clear();
+    EXPECT_TRUE(MemoryComesBack());
+
+    // The same from one account over a few connections.
+    for (int i = 0; i < 8; ++i) {
+        rogues.push_back(LoggedInSocket(host.GatewayPort(), "hog"));
+    }
+    for (const RawSocket& rogue : rogues) {
+        rogue.Write(asks);
+    }
+    ann.Plays();
+    EXPECT_TRUE(RepeatUntil([] { std::this_thread::yield(); },
+                            [&] { return host.HasSaid("Connection closed: its account does not read its answers"); }));
+    rogues.clear();
+    EXPECT_TRUE(MemoryComesBack());
+    ann.Plays();
+}
+
+TEST_F(HostileClients, IdleConnectionsLeaveRoomForThoseWhoLogIn) {
+    // As found: 2,048 connections from 64 addresses, each with a ping, and none logs in. The host's own limits.
+    std::vector<RawSocket> crowd;
+    const Bytes greeting = [] {
+        const Preamble preamble = MakePreamble(ChannelCompression::None);
+        Bytes bytes(preamble.begin(), preamble.end());
+        std::ranges::copy(MakeFrame(Hex("09 00 00 00 02 01 00"), ChannelCompression::None), std::back_inserter(bytes));
+        return bytes;
+    }();
+    for (int address = 2; address < 66; ++address) {
+        const std::string from = Format("127.0.0.{0}", address);
+        for (int i = 0; i < 32; ++i) {
+            crowd.push_back(RawSocket::Connect(host.GatewayPort(), from.c_str()));
+            crowd.back().Write(greeting);
+        }
+        ann.Plays();
+    }
+    TcpPlayer bob(host.GatewayPort(), "bob");
+    bob.Plays();
+    ann.Plays();
+    EXPECT_TRUE(host.HasSaid("Connection closed: it made room for another, and had not logged in"));
+    crowd.clear();
+    EXPECT_TRUE(MemoryComesBack());
+    ann.Plays();
+}
+
+TEST_F(HostileClients, ManyConnectionsOfOneAccountTakeTheirTurns) {
+    // As found: 16 connections of one account that ask for the whole configuration, and read what they get.
+    constexpr int Connections = 16;
+    constexpr int Asks = 40;
+    const std::int32_t version = ann.manager.GetConfig().Version.Value;
+    Bytes asks;
+    for (int i = 0; i < Asks; ++i) {
+        std::ranges::copy(RequestFrame<GetConfigRpc>({version}), std::back_inserter(asks));
+    }
+    std::vector<RawSocket> storm;
+    for (int i = 0; i < Connections; ++i) {
+        storm.push_back(LoggedInSocket(host.GatewayPort(), "mallory"));
+    }
+    std::atomic<int> answered = 0;
+    std::vector<std::jthread> readers;
+    for (const RawSocket& socket : storm) {
+        readers.emplace_back([&] {
+            for (int i = 0; i < Asks; ++i) {
+                EXPECT_EQ(ReadAnswer(socket).Code, RpcCode::ConfigGet);
+                ++answered;
+            }
+        });
+    }
+    for (const RawSocket& socket : storm) {
+        socket.Write(asks);
+    }
+    while (answered == 0) {
+        std::this_thread::yield();
+    }
+    ann.Plays();
+    const int answeredBeforeAnn = answered;
+    readers.clear();
+    EXPECT_EQ(answered, Connections * Asks);
+    EXPECT_LT(answeredBeforeAnn, Connections * Asks / 2) << "ann waits for a turn, not for the storm";
+    storm.clear();
+    EXPECT_TRUE(MemoryComesBack());
+}
+
+TEST_F(HostileClients, TheLogCanBeNeitherForgedNorFlooded) {
+    const RawSocket mallory = LoggedInSocket(host.GatewayPort(), "mallory");
+    mallory.Write(RequestFrame<LobbyCreateRpc>({"room\n[MetaHost] forged\x1b[31m\a", {}, {}, 5}));
+    EXPECT_EQ(ReadAnswer(mallory).Refusal, "A lobby id can't hold control characters");
+    const std::string type = "Evil\n\x1b[31m" + std::string(100 * Sizes::KB, 'W');
+    for (int i = 0; i < 1000; ++i) {
+        mallory.Write(RequestFrame<ExecuteCommandRpc>({{}, SerializationFormat::MessagePack, type, {}}));
+        EXPECT_EQ(ReadAnswer(mallory).Code, RpcCode::Error);
+    }
+    ann.Plays();
+    const std::string output = host.Output();
+    EXPECT_EQ(output.find('\x1b'), std::string::npos);
+    EXPECT_EQ(output.find('\a'), std::string::npos);
+    std::size_t refusals = 0;
+    for (const std::string& line : Text::Split(output, '\n')) {
+        EXPECT_LT(line.size(), 400u) << line.substr(0, 100);
+        refusals += line.find("Unknown command type") != std::string::npos;
+    }
+    EXPECT_EQ(refusals, 1u) << "a repeated refusal is written once a while";
+    EXPECT_TRUE(host.HasSaid(R"(Unknown command type \"Evil\\n\\u{1b}[31mWWW)"));
+    EXPECT_TRUE(MemoryComesBack());
+}
+
 /// A host in this process, whose deadlines the test can wait out.
 struct Deadlines : testing::Test {
     LogGuard log;
@@ -126,17 +339,15 @@ struct Deadlines : testing::Test {
     GatewayListener listener{host, "127.0.0.1", 0,
                              GatewayLimits{.IdleTimeout = TimeSpan::FromMilliseconds(600),
                                            .TransferTimeout = TimeSpan::FromMilliseconds(300),
+                                           .LoginTimeout = TimeSpan::FromMilliseconds(300),
                                            .MaxConnectionsPerAddress = 4}};
 };
 
 TEST_F(Deadlines, SilentAndSlowPeersAreClosedAndBusyOnesStay) {
     const RawSocket silent = RawSocket::Connect(listener.Port());
-    const RawSocket greetedOnly = RawSocket::Connect(listener.Port());
-    greetedOnly.Write(MakePreamble(ChannelCompression::None));
-    const RawSocket trickling = RawSocket::Connect(listener.Port());
-    trickling.Write(MakePreamble(ChannelCompression::None));
-    const RawSocket busy = RawSocket::Connect(listener.Port());
-    busy.Write(MakePreamble(ChannelCompression::None));
+    const RawSocket loggedInOnly = LoggedInSocket(listener.Port(), "ann");
+    const RawSocket trickling = LoggedInSocket(listener.Port(), "carol");
+    const RawSocket busy = LoggedInSocket(listener.Port(), "bob");
     const Bytes ping = MakeFrame(Hex("09 00 00 00 02 01 00"), ChannelCompression::None);
 
     // A byte of a frame every tenth of a second is never a whole request, and a request every tenth is plenty.
@@ -147,13 +358,21 @@ TEST_F(Deadlines, SilentAndSlowPeersAreClosedAndBusyOnesStay) {
         ASSERT_TRUE(busy.ReadMessage(ChannelCompression::None));
         std::this_thread::sleep_for(100ms);
     }
-    for (const RawSocket* closed : {&silent, &greetedOnly, &trickling}) {
+    for (const RawSocket* closed : {&silent, &loggedInOnly, &trickling}) {
         EXPECT_TRUE(closed->Read(1).empty());
     }
     busy.Write(ping);
     EXPECT_TRUE(busy.ReadMessage(ChannelCompression::None));
     EXPECT_TRUE(log.Contains("Connection closed: it has been silent too long"));
     EXPECT_TRUE(log.Contains("Connection closed: it sends or reads too slowly"));
+
+    // Pings are no work: a connection that only pings is closed when its time to log in is over.
+    const RawSocket pinging = RawSocket::Connect(listener.Port());
+    pinging.Write(MakePreamble(ChannelCompression::None));
+    do {
+        pinging.Write(ping);
+    } while (pinging.ReadMessage(ChannelCompression::None));
+    EXPECT_TRUE(log.Contains("Connection closed: it did not log in in time"));
 
     std::vector<RawSocket> crowd;
     for (int i = 0; i < 4; ++i) {

@@ -141,6 +141,9 @@ TEST_P(Host, ASecondClientsJoinArrivesAsAPush) {
     const LobbyId lobbyId = Await(ann.client.Lobby.Create({}, {}, 5)).Value.Id;
 
     Await(other.client.Lobby.RejectInvite(lobbyId, annId));
+    Await(ann.client.Lobby.InvitePlayer(lobbyId, bobId));
+    EXPECT_FALSE(rejected.GetTask().IsCompleted()) << "there was no invite to reject";
+    Await(other.client.Lobby.RejectInvite(lobbyId, annId));
     EXPECT_EQ(Await(rejected.GetTask()).PlayerId, bobId);
 
     Await(other.client.Lobby.Join(lobbyId, Bundle(BundleSnapshot{{"level", 7}})));

@@ -1,5 +1,7 @@
 #include "backend/support/hostile_peers.h"
 
+#include "meta_engine/commons/ensure.h"
+#include "meta_engine/gateway_client/protocol/auth_rpc.h"
 #include "meta_engine/gateway_client/transport/gateway_transport.h"
 #include "meta_engine/support/test_rules.h"
 #include "meta_model/commands/player_commands.h"
@@ -43,6 +45,30 @@ std::vector<RawSocket> SendHalfFrames(int port, int count) {
         sockets.back().Write(start);
     }
     return sockets;
+}
+
+Answer ReadAnswer(const RawSocket& socket) {
+    while (const Maybe<Bytes> message = socket.ReadMessage(ChannelCompression::None)) {
+        const Maybe<MessageHeader> header = MessageHeader::Read(*message);
+        Ensure::That(header.HasValue(), "An answer has no header");
+        if (header->RequestId == MessageHeader::PushRequestId) {
+            continue;
+        }
+        if (header->Code != RpcCode::Error) {
+            return {header->Code, {}};
+        }
+        const ByteSpan body = ByteSpan(*message).subspan(MessageHeader::Length);
+        return {RpcCode::Error, FromMessagePack<Protocol::Error>(body).Message};
+    }
+    return {RpcCode::Error, "the connection has closed"};
+}
+
+RawSocket LoggedInSocket(int port, const std::string& device, const char* from) {
+    RawSocket socket = RawSocket::Connect(port, from);
+    socket.Write(MakePreamble(ChannelCompression::None));
+    socket.Write(RequestFrame<AuthorizeRpc>({ToDto(AuthFactors{InternalAuthFactor(device)}), true}));
+    Ensure::That(socket.ReadMessage(ChannelCompression::None).HasValue(), "The host did not answer the login");
+    return socket;
 }
 
 } // namespace Qel::Testing

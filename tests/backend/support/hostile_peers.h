@@ -4,6 +4,7 @@
 
 #include "meta_engine/gateway_client/client/gateway_client.h"
 #include "meta_engine/gateway_client/client/player_manager.h"
+#include "meta_engine/gateway_client/protocol/msg_pack_serializer.h"
 #include "meta_engine/support/raw_socket.h"
 #include "meta_model/economy/lumo_player.h"
 
@@ -37,5 +38,25 @@ constexpr bool MemoryIsMeasurable() {
 
 /// Connections that each announce a frame of a megabyte, send all of it but its last byte, and hold.
 std::vector<RawSocket> SendHalfFrames(int port, int count);
+
+/// A whole request as a plain frame, in MessagePack.
+template <class T>
+Bytes RequestFrame(const typename T::Request& request, std::int32_t requestId = 1) {
+    using namespace Meta::Engine;
+    return MakeFrame(MakeMessage({requestId, SerializationFormat::MessagePack, T::Code},
+                                 MsgPackSerializer::Instance().SerializeToByteArray(request)),
+                     ChannelCompression::None);
+}
+
+/// What an answer read from a raw connection tells: its code, and for a refusal why. Pushes are skipped.
+struct Answer {
+    Meta::Engine::RpcCode Code{};
+    std::string Refusal;
+};
+/// Code `Error` when the stream has ended.
+Answer ReadAnswer(const RawSocket& socket);
+
+/// A connection without compression that has logged in with its device's factor, and read the answer.
+RawSocket LoggedInSocket(int port, const std::string& device, const char* from = nullptr);
 
 } // namespace Qel::Testing

@@ -10,6 +10,7 @@
 #include "client/online/online_match.h"
 #include "ecs_world/client_context.h"
 #include "ecs_world/contexts.h"
+#include "meta_engine/server/lobby/lobby_logic.h"
 #include "meta_engine/support/test_rules.h"
 #include "platform/support/udp_relay.h"
 #include "shared/damage/hit_components.h"
@@ -420,7 +421,7 @@ TEST_F(Trouble, HostileClientsHarmNeitherTheHostNorThePlayers) {
         for (int i = 0; i < 1000; ++i) {
             lobbies += Testing::ThrownMessage([&] { Testing::Await(mallory.client.Lobby.Create({}, {}, 5)); }).empty();
         }
-        EXPECT_EQ(lobbies, 4);
+        EXPECT_EQ(lobbies, static_cast<int>(Engine::LobbyLogic::MaxOpenLobbiesPerOwner));
         EXPECT_EQ(mallory.Player().BattlesCount(), 0);
 
         const std::vector<Testing::RawSocket> halfSent = Testing::SendHalfFrames(host->GatewayPort(), 1000);

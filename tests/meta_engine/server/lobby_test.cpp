@@ -1,3 +1,4 @@
+#include "base/clock.h"
 #include "meta_engine/gateway_client/protocol/notification_codec.h"
 #include "meta_engine/server/lobby/lobby.h"
 #include "support/log_guard.h"
@@ -26,6 +27,8 @@ struct LobbyRules : testing::Test, INotificationService {
     std::string TakePushes() { return std::exchange(pushes, {}); }
 
     LogGuard log;
+    ManualClock clock;
+    ScopedClock scopedClock{clock};
     const PlayerId a{"A"}, b{"B"}, c{"C"}, stranger{"S"};
     std::string pushes;
     Lobby lobby{LobbyId("L"), a, {}, {}, *this, 3};
@@ -65,7 +68,15 @@ TEST_F(LobbyRules, RefusalsChangeNothing) {
     for (const auto& [request, message] : refusals) {
         EXPECT_EQ(ThrownMessage<MetaEngineException>(request), message);
         EXPECT_EQ(log.TakeErrors("lobby_id=L"), 1);
+        clock.Advance(TimeSpan::FromMinutes(1));
     }
+    for (int i = 0; i < 1000; ++i) {
+        EXPECT_EQ(ThrownMessage<MetaEngineException>([&] { lobby.Kick(b, c); }), "Member is not an owner.");
+    }
+    EXPECT_EQ(log.TakeErrors("Member is not an owner"), 1) << "a repeated refusal is written once a minute";
+    clock.Advance(TimeSpan::FromMinutes(1));
+    EXPECT_THROW(lobby.Kick(b, c), MetaEngineException);
+    EXPECT_EQ(log.TakeErrors("Member is not an owner (lobby_id=L,member_id=B) (and 999 more like it)"), 1);
     EXPECT_EQ(lobby.Version(), Version(3));
     EXPECT_EQ(pushes, "");
 }

@@ -1,5 +1,6 @@
 #include "meta_engine/support/raw_socket.h"
 
+#include <arpa/inet.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <sys/socket.h>
@@ -58,8 +59,14 @@ RawSocket RawSocket::BindUdp() {
     return socket;
 }
 
-RawSocket RawSocket::Connect(int port) {
+RawSocket RawSocket::Connect(int port, const char* from) {
     RawSocket socket(Open(SOCK_STREAM));
+    if (from) {
+        Address local;
+        Ensure::That(inet_pton(AF_INET, from, &local.sin_addr) == 1 &&
+                         bind(socket._descriptor, local.Raw(), local.size) == 0,
+                     "Can't bind");
+    }
     Address address(port);
     Ensure::That(connect(socket._descriptor, address.Raw(), address.size) == 0, "Can't connect");
     return socket;

@@ -15,7 +15,8 @@ public:
     /// These two take a free port.
     static RawSocket Listen();
     static RawSocket BindUdp();
-    static RawSocket Connect(int port);
+    /// From another loopback address, such as "127.0.0.2", when one is given.
+    static RawSocket Connect(int port, const char* from = nullptr);
 
     RawSocket(RawSocket&& other) noexcept : _descriptor(std::exchange(other._descriptor, -1)) {}
     ~RawSocket();

@@ -69,19 +69,27 @@ void Lobby::Kick(const PlayerId& kickerId, const PlayerId& memberId) {
     }
 }
 
-void Lobby::InvitePlayer(const PlayerId& invitingMemberId, const PlayerId& invitedPlayerId) const {
+bool Lobby::MayInvite(const PlayerId& invitingMemberId, const PlayerId& invitedPlayerId) const {
     EnsureOpen(invitingMemberId);
     EnsureMember(invitingMemberId);
     EnsureOwner(invitingMemberId);
     if (_members.contains(invitedPlayerId)) {
         Log.D(Format("Attempt to invite player who already a lobby member (lobby_id={0},member_id={1})", _id,
-                     invitedPlayerId));
+                     Text::Quoted(invitedPlayerId.Value())));
+        return false;
+    }
+    return true;
+}
+
+void Lobby::InvitePlayer(const PlayerId& invitingMemberId, const PlayerId& invitedPlayerId) const {
+    if (!MayInvite(invitingMemberId, invitedPlayerId)) {
         return;
     }
-    _notifications.NotifyPlayer(
-        invitedPlayerId,
-        LobbyInvitePlayerNotification{_id, invitingMemberId, GetLobbyDataSnapshot(), Base::Clock::UtcNow()});
-    Log.D(Format("Player invited (lobby_id={0},member_id={1},player_id={2})", _id, invitingMemberId, invitedPlayerId));
+    // The data would go to each invite again, whoever is invited, and so let an owner flood any player.
+    _notifications.NotifyPlayer(invitedPlayerId,
+                                LobbyInvitePlayerNotification{_id, invitingMemberId, {}, Base::Clock::UtcNow()});
+    Log.D(Format("Player invited (lobby_id={0},member_id={1},player_id={2})", _id, invitingMemberId,
+                 Text::Quoted(invitedPlayerId.Value())));
 }
 
 void Lobby::SetLobbyData(const PlayerId& memberId, const BundleTable& values) {
@@ -150,7 +158,10 @@ void Lobby::EnsureOwner(const PlayerId& memberId) const {
 }
 
 void Lobby::Refuse(ErrorCode code, std::string_view problem, const PlayerId& callerId, std::string_view details) const {
-    Log.E(Format("{0} (lobby_id={1},member_id={2}{3})", problem, _id, callerId, details));
+    if (const Maybe<std::string> line =
+            _refusals.Let(problem, Format("{0} (lobby_id={1},member_id={2}{3})", problem, _id, callerId, details))) {
+        Log.E(*line);
+    }
     throw MetaEngineException(code, Format("{0}.", problem));
 }
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "base/random.h"
+#include "meta_engine/commons/log.h"
 #include "meta_engine/gateway_client/protocol/lobby.h"
 #include "meta_engine/gateway_client/protocol/lobby_rpc.h"
 
@@ -40,6 +41,9 @@ public:
     void Leave(const PlayerId& memberId);
     /// The kicked member is told too. An owner who names itself leaves.
     void Kick(const PlayerId& kickerId, const PlayerId& memberId);
+    /// Whether the owner may invite the player: false for a member. Throws for an inviter who is not the owner.
+    bool MayInvite(const PlayerId& invitingMemberId, const PlayerId& invitedPlayerId) const;
+    /// The push leaves the lobby's data out: the invited player learns them when it joins.
     void InvitePlayer(const PlayerId& invitingMemberId, const PlayerId& invitedPlayerId) const;
 
     BundleSnapshot GetLobbyDataSnapshot() const { return _data.CreateSnapshot(); }
@@ -79,6 +83,8 @@ private:
     Bundle _data;
     OrderedMap<PlayerId, Bundle> _members;
     Random _random;
+    /// A peer may repeat a refused request as often as it likes.
+    mutable RepeatedLines _refusals;
 };
 
 } // namespace Qel::Meta::Engine

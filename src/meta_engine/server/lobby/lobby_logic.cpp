@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/clock.h"
 #include "meta_engine/commons/log.h"
 #include "meta_engine/gateway_client/protocol/msg_pack_serializer.h"
 #include "meta_engine/model/wire/converters.h"
@@ -44,6 +45,28 @@ void RequireSmall(std::size_t added, const BundleSnapshot& data = {}) {
     }
 }
 
+/// As player names are checked: a lobby id reaches logs and other players.
+void RequireGoodId(const std::string& id) {
+    if (Text::IsBlank(id)) {
+        throw ArgumentException("A lobby id can't be blank");
+    }
+    if (id.size() > LobbyLogic::MaxIdLength) {
+        throw ArgumentException(Format("A lobby id has at most {0} bytes", LobbyLogic::MaxIdLength));
+    }
+    if (Text::HasUnprinted(id)) {
+        throw ArgumentException("A lobby id can't hold control characters");
+    }
+}
+
+bool IsGoodId(const std::string& id) {
+    return id.size() <= LobbyLogic::MaxIdLength && !Text::IsBlank(id) && !Text::HasUnprinted(id);
+}
+
+/// An id as a log line may hold it.
+std::string Shown(const std::string& id) {
+    return IsGoodId(id) ? id : Text::Quoted(id);
+}
+
 } // namespace
 
 template <Rpc T, class TAnswer>
@@ -59,9 +82,17 @@ void LobbyLogic::AddAnswersTo(RpcRouter& router) {
         RequireSmall(LengthOf(request.OwnerData));
         return LobbyResponse{CreateLobby(peer.AuthorizedId(), request)};
     });
-    OnLobbyRequest<LobbyJoinRpc>(router, [](Lobby& lobby, const PlayerId& caller, const auto& request) {
+    OnLobbyRequest<LobbyJoinRpc>(router, [this](Lobby& lobby, const PlayerId& caller, const auto& request) {
         RequireSmall(LengthOf(request.MemberData));
+        const auto isIn = [&](const auto& entry) { return entry.second.HasMember(caller); };
+        if (!lobby.HasMember(caller) &&
+            static_cast<std::size_t>(std::ranges::count_if(_lobbies, isIn)) >= MaxOpenLobbiesPerMember) {
+            throw InvalidOperationException(Format("A player can be in at most {0} lobbies", MaxOpenLobbiesPerMember));
+        }
         lobby.Join(caller, CreateBundleSnapshot(request.MemberData));
+        std::erase_if(_invites, [&](const Invite& invite) {
+            return invite.LobbyId == lobby.Id().Value() && invite.InvitedId == caller;
+        });
         return LobbyResponse{lobby.CreateSnapshot()};
     });
     OnLobbyRequest<LobbyLeaveRpc>(router, [](Lobby& lobby, const PlayerId& caller, const auto&) {
@@ -90,8 +121,67 @@ void LobbyLogic::AddAnswersTo(RpcRouter& router) {
         return request.LobbyVersion == lobby.Version().Value ? LobbyResponse()
                                                              : LobbyResponse{lobby.CreateSnapshot(caller)};
     });
-    OnLobbyRequest<LobbyInvitePlayerRpc>(router, [](Lobby& lobby, const PlayerId& caller, const auto& request) {
-        lobby.InvitePlayer(caller, PlayerId(request.PlayerId));
+    OnLobbyRequest<LobbyInvitePlayerRpc>(router, [this](Lobby& lobby, const PlayerId& caller, const auto& request) {
+        InvitePlayer(lobby, caller, PlayerId(request.PlayerId));
+    });
+}
+
+bool LobbyLogic::RejectInvite(const PlayerId& invitedId, const std::string& lobbyId, const PlayerId& invitingId) {
+    ForgetStaleInvites();
+    const std::string& id = _onlyLobbyId ? _onlyLobbyId->Value() : lobbyId;
+    return std::erase_if(_invites, [&](const Invite& invite) {
+               return invite.LobbyId == id && invite.InvitedId == invitedId && invite.InvitingId == invitingId;
+           }) > 0;
+}
+
+void LobbyLogic::LeaveAll(const PlayerId& playerId) {
+    for (auto& [id, lobby] : _lobbies) {
+        if (lobby.HasMember(playerId)) {
+            lobby.Leave(playerId);
+        }
+    }
+    std::erase_if(_invites,
+                  [&](const Invite& invite) { return invite.InvitingId == playerId || invite.InvitedId == playerId; });
+}
+
+void LobbyLogic::InvitePlayer(Lobby& lobby, const PlayerId& invitingId, const PlayerId& invitedId) {
+    if (!lobby.MayInvite(invitingId, invitedId)) {
+        return;
+    }
+    ForgetStaleInvites();
+    const DateTime now = Base::Clock::UtcNow();
+    const auto same = std::ranges::find_if(_invites, [&](const Invite& invite) {
+        return invite.LobbyId == lobby.Id().Value() && invite.InvitedId == invitedId;
+    });
+    if (same != _invites.end()) {
+        if (now - same->PushedAt < _inviteRepeatPause) {
+            Log.D(Format("Invite repeated too soon (lobby_id={0},player_id={1})", lobby.Id(),
+                         Text::Quoted(invitedId.Value())));
+            return;
+        }
+        same->InvitingId = invitingId;
+        same->PushedAt = now;
+        lobby.InvitePlayer(invitingId, invitedId);
+        return;
+    }
+    const auto sentBy = [&](const Invite& invite) { return invite.InvitingId == invitingId; };
+    if (static_cast<std::size_t>(std::ranges::count_if(_invites, sentBy)) >= MaxInvitesPerSender) {
+        throw InvalidOperationException(
+            Format("A player can have at most {0} invites waiting for an answer", MaxInvitesPerSender));
+    }
+    const auto sentTo = [&](const Invite& invite) { return invite.InvitedId == invitedId; };
+    if (static_cast<std::size_t>(std::ranges::count_if(_invites, sentTo)) >= MaxInvitesPerReceiver) {
+        _invites.erase(std::ranges::find_if(_invites, sentTo));
+    }
+    _invites.push_back({lobby.Id().Value(), invitingId, invitedId, now});
+    lobby.InvitePlayer(invitingId, invitedId);
+}
+
+void LobbyLogic::ForgetStaleInvites() {
+    const DateTime oldest = Base::Clock::UtcNow() - InviteLifetime;
+    std::erase_if(_invites, [&](const Invite& invite) {
+        const auto lobby = _lobbies.find(invite.LobbyId);
+        return invite.PushedAt < oldest || lobby == _lobbies.end() || lobby->second.IsClosed();
     });
 }
 
@@ -104,6 +194,9 @@ void LobbyLogic::ForgetClosedLobbies(DateTime createdBefore) {
 LobbyDto LobbyLogic::CreateLobby(const PlayerId& ownerId, const LobbyCreateRpc::Request& request) {
     const BundleSnapshot lobbyData = CreateBundleSnapshot(request.LobbyData);
     const BundleSnapshot ownerData = CreateBundleSnapshot(request.OwnerData);
+    if (request.LobbyId && !_onlyLobbyId) {
+        RequireGoodId(*request.LobbyId);
+    }
     const LobbyId id =
         _onlyLobbyId ? *_onlyLobbyId : LobbyId(request.LobbyId ? *request.LobbyId : Guid::NewGuid().ToString());
 
@@ -118,7 +211,11 @@ LobbyDto LobbyLogic::CreateLobby(const PlayerId& ownerId, const LobbyCreateRpc::
                               lobby.GetLobbyDataSnapshot().HasSameEntries(lobbyData) &&
                               lobby.GetMemberDataSnapshot(ownerId).HasSameEntries(ownerData);
         if (!isRepeat) {
-            Log.E(Format("Can't create lobby because it already exists (lobby_id={0},owner_id={1})", id, ownerId));
+            if (const Maybe<std::string> line = _refusals.Let(
+                    "Lobby exists",
+                    Format("Can't create lobby because it already exists (lobby_id={0},owner_id={1})", id, ownerId))) {
+                Log.E(*line);
+            }
             throw InvalidOperationException("Can't create lobby because it already exists");
         }
         Log.D(Format("Register lobby request duplicate detected (lobby_id={0},owner_id={1})", id, ownerId));
@@ -132,6 +229,10 @@ void LobbyLogic::MakeRoomFor(const PlayerId& ownerId) {
     };
     if (static_cast<std::size_t>(std::ranges::count_if(_lobbies, isOwnedOpen)) >= MaxOpenLobbiesPerOwner) {
         throw InvalidOperationException(Format("A player can own at most {0} open lobbies", MaxOpenLobbiesPerOwner));
+    }
+    const auto isIn = [&](const auto& entry) { return entry.second.HasMember(ownerId); };
+    if (static_cast<std::size_t>(std::ranges::count_if(_lobbies, isIn)) >= MaxOpenLobbiesPerMember) {
+        throw InvalidOperationException(Format("A player can be in at most {0} lobbies", MaxOpenLobbiesPerMember));
     }
     while (_lobbies.size() >= MaxLobbies) {
         const auto oldest = std::ranges::min_element(_lobbies, {}, [](const auto& entry) {
@@ -153,7 +254,10 @@ Lobby& LobbyLogic::GetLobby(const std::string& lobbyId, const PlayerId& memberId
     const std::string& id = _onlyLobbyId ? _onlyLobbyId->Value() : lobbyId;
     const auto found = _lobbies.find(id);
     if (found == _lobbies.end()) {
-        Log.E(Format("Lobby not exists (lobby_id={0},member_id={1})", id, memberId));
+        if (const Maybe<std::string> line = _refusals.Let(
+                "Lobby not exists", Format("Lobby not exists (lobby_id={0},member_id={1})", Shown(id), memberId))) {
+            Log.E(*line);
+        }
         throw MetaEngineException(ErrorCode::LobbyNotFound, "Lobby not found.");
     }
     return found->second;
