@@ -39,11 +39,7 @@ std::string_view NameOf(const Room& room) {
 
 /// Not blank, and with no control character, which a log or a screen would take as one.
 bool IsRoomName(std::string_view name) {
-    const auto isControl = [](char32_t codePoint) {
-        return codePoint < 0x20 || (codePoint >= 0x7f && codePoint < 0xa0);
-    };
-    return !Text::IsBlank(name) && name.size() <= MaxNameLength && Text::IsValidUtf8(name) &&
-           std::ranges::none_of(Text::ToCodePoints(name), isControl);
+    return !Text::IsBlank(name) && name.size() <= MaxNameLength && !Text::HasUnprinted(name);
 }
 
 bool IsOver(const Room& room) {

@@ -182,12 +182,14 @@ TEST_F(HostileBattles, FreeAccountsHoldOneRoomEachOnlyWhileTheyAreInItAndForABou
     EXPECT_LE(clock.UtcNow() - created, TimeSpan::FromSeconds(BattleRooms::MaxWaitSeconds) + warmUp);
 }
 
-TEST_F(HostileBattles, ARoomsNameHoldsNoControlCharacter) {
+TEST_F(HostileBattles, ARoomsNameHoldsNoUnprintedCharacter) {
     for (const std::string& name : {std::string("a\nRoom stopped (game_id=x)"), std::string("\x1b[31mred\a"),
-                                    std::string("nul\0name", 8), std::string("\xc2\x85next"), std::string("\xff")}) {
+                                    std::string("nul\0name", 8), std::string("\xc2\x85next"), std::string("\xff"),
+                                    std::string("\xe2\x80\xae"
+                                                "evil")}) {
         EXPECT_TRUE(Join(Request("p0", name)).second.Error) << name;
     }
-    EXPECT_EQ(log.Count("a room's name has 1 to 64 bytes of printed characters"), 5);
+    EXPECT_EQ(log.Count("a room's name has 1 to 64 bytes of printed characters"), 6);
     EXPECT_EQ(host.Rooms().Count(), 0U);
     EXPECT_TRUE(Join(Request("p0", "Ann's room")).second.Success);
 }

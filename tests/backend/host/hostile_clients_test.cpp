@@ -6,7 +6,7 @@
 #include "backend/host/game_meta.h"
 #include "backend/host/gateway_listener.h"
 #include "backend/host/meta_host.h"
-#include "backend/support/host_process.h"
+#include "backend/support/host_under_attack.h"
 #include "backend/support/hostile_peers.h"
 #include "base/files.h"
 #include "meta_engine/gateway_client/client/gateway_client.h"
@@ -32,23 +32,7 @@ using namespace Engine;
 using namespace Testing;
 using namespace std::chrono_literals;
 
-/// The built host, with the game's content, and a player who plays through every attack.
-struct HostileClients : testing::Test {
-    /// Until the host holds no more than a tenth above what it held at the start.
-    [[nodiscard]] bool MemoryComesBack() const {
-        if (!MemoryIsMeasurable()) {
-            return true;
-        }
-        return RepeatUntil([] { std::this_thread::sleep_for(10ms); },
-                           [&] { return host.ResidentMemory() <= baseline + baseline / 10; });
-    }
-
-    LogGuard log;
-    TemporaryFolder folder;
-    HostProcess host{folder.Path()};
-    TcpPlayer ann{host.GatewayPort(), "ann"};
-    const std::size_t baseline = (ann.Plays(), host.ResidentMemory());
-};
+using HostileClients = HostUnderAttack;
 
 TEST_F(HostileClients, NobodyButTheBattleServerReportsABattle) {
     TcpPlayer mallory(host.GatewayPort(), "mallory");

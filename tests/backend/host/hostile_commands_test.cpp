@@ -3,7 +3,7 @@
 #include <thread>
 
 #include "backend/storage/sqlite_repositories.h"
-#include "backend/support/host_process.h"
+#include "backend/support/host_under_attack.h"
 #include "backend/support/hostile_peers.h"
 #include "backend/support/store_damage.h"
 #include "meta_engine/gateway_client/protocol/msg_pack_serializer.h"
@@ -41,23 +41,10 @@ struct RawClient {
     PlayerManager manager{client, NullGatewayClientConfigCache::Instance()};
 };
 
-/// The built host, with the game's content, and a player who plays through every attack.
-struct HostileCommands : testing::Test {
+struct HostileCommands : HostUnderAttack {
     std::string Refusal(TcpPlayer& player, const AnyCommand& command, Maybe<TransactionId> transactionId = {}) {
         return ThrownMessage([&] { Await(player.manager.ExecuteCommand(command, std::move(transactionId))); });
     }
-
-    /// Until the host holds no more than a tenth above what it held at the start.
-    [[nodiscard]] bool MemoryComesBack() const {
-        return !MemoryIsMeasurable() || RepeatUntil([] { std::this_thread::sleep_for(std::chrono::milliseconds(10)); },
-                                                    [&] { return host.ResidentMemory() <= baseline + baseline / 10; });
-    }
-
-    LogGuard log;
-    TemporaryFolder folder;
-    HostProcess host{folder.Path()};
-    TcpPlayer ann{host.GatewayPort(), "ann"};
-    const std::size_t baseline = (ann.Plays(), host.ResidentMemory());
 };
 
 TEST_F(HostileCommands, ASaveCannotGrowPastLoading) {

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <chrono>
+#include <cstddef>
+#include <thread>
+
+#include "backend/support/host_process.h"
+#include "backend/support/hostile_peers.h"
+#include "base/files.h"
+#include "platform/support/test_socket.h"
+#include "support/log_guard.h"
+
+namespace Qel::Testing {
+
+/// The built host, with the game's content, and a player who plays through every attack.
+struct HostUnderAttack : testing::Test {
+    /// Until the host holds no more than a tenth above what it held at the start.
+    [[nodiscard]] bool MemoryComesBack() const {
+        return !MemoryIsMeasurable() || RepeatUntil([] { std::this_thread::sleep_for(std::chrono::milliseconds(10)); },
+                                                    [&] { return host.ResidentMemory() <= baseline + baseline / 10; });
+    }
+
+    LogGuard log;
+    TemporaryFolder folder;
+    HostProcess host{folder.Path()};
+    TcpPlayer ann{host.GatewayPort(), "ann"};
+    const std::size_t baseline = (ann.Plays(), host.ResidentMemory());
+};
+
+} // namespace Qel::Testing
