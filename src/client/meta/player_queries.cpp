@@ -108,6 +108,12 @@ Routine WaitForTurn(const IPlayerManagerHighLevel& manager) {
     } while (manager.IsTaskRunning());
 }
 
+bool TookEffect(const IPlayerManagerHighLevel& manager, const Task<SharedPlayer>& command,
+                const std::function<bool(const Model::LumoPlayer&)>& done) {
+    return command.IsCompletedSuccessfully() ||
+           (command.IsCompleted() && manager.IsReady() && done(manager.PlayerState()));
+}
+
 Task<> SafeDestroyCharacter(IPlayerManagerHighLevel& manager, Model::Character character) {
     const SharedPlayer player = co_await manager.ExecuteCommand(Model::DestroyItemCommand::Create(character));
     if (const auto replacement =

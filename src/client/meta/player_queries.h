@@ -34,6 +34,13 @@ Maybe<Model::Rarity> GetLootBoxRarity(const IPlayerManagerHighLevel& manager, co
 /// so as not to take the place of their next one.
 Routine WaitForTurn(const IPlayerManagerHighLevel& manager);
 
+/// Whether a command sent through the facade took effect: its task succeeded, or the state that the facade keeps
+/// shows it done. The facade fails a command's task also when the command went through and only the acknowledgement
+/// of the analytics events after it was refused; it keeps the state that the command returned, so a purchase that
+/// asks `done` of the state neither offers again what was bought nor hides what was.
+bool TookEffect(const IPlayerManagerHighLevel& manager, const Task<SharedPlayer>& command,
+                const std::function<bool(const Model::LumoPlayer&)>& done);
+
 /// If that empties the robot's drop team, one of the faction's first robots takes the first slot.
 Task<> SafeDestroyCharacter(IPlayerManagerHighLevel& manager, Model::Character character);
 Task<> RemoveAllRentedItemsWithThrobber(IPlayerManagerHighLevel& manager, IGuiManager& guiManager);

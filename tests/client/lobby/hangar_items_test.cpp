@@ -13,6 +13,7 @@
 #include "client/meta/player_queries.h"
 #include "client/scene/camera_manager.h"
 #include "client/screens/item_view_descriptions.h"
+#include "client/support/command_gate.h"
 #include "client/support/running_battle.h"
 #include "meta_model/commands/cheat_commands.h"
 #include "meta_model/commands/hangar_commands.h"
@@ -473,6 +474,37 @@ TEST_F(HangarItems, ARefusedPurchaseLeavesTheArmoryAsItWasAndUsableAndTheWalletC
     ASSERT_TRUE(RunUntil([this] { return View(GuiMap::HangarOverviewSelectedCharacterScreen) != nullptr; }));
     EXPECT_EQ(Facade().Wallet().Get(Model::Currencies::Soft), 0);
     EXPECT_TRUE(Facade().PlayerState().DropTeams.GetSlot(Faction(), slot.Index()).TryGetEquipment());
+}
+
+// Only the acknowledgement of the analytics events after the purchase is refused: the robot is bought and in the slot,
+// so the armory leads on to it as after any purchase, rather than offering it again.
+TEST_F(HangarItems, ARobotBoughtWhileTheAcknowledgementAfterItIsRefusedIsShownInItsSlot) {
+    Edit("Tables/DropTeams/slots.yaml", FifthSlotOpen);
+    const std::shared_ptr<CommandGate>& gate = GateCommands();
+    Start();
+    ASSERT_TRUE(RunToLobby());
+    SetSilver(1000000);
+    EnterHangar();
+    const SlotNumber slot = SlotNumber::ValueOf(5);
+    ClickInTheScene(Views().GetViewEntityBySlot(slot).Object().Position() + Vector3{0, 1, 0});
+    ASSERT_TRUE(RunUntil([this] { return View(GuiMap::HangarArmoryShop) != nullptr; }));
+    RunFor(0.3F);
+    const int price = ShownPrice(GuiMap::HangarArmoryShop);
+
+    gate->refused = {"PlayerAnalyticsRemoveSentEventsCommand"};
+    Click(GuiMap::HangarArmoryShop, "Content/Offer/Deal/Actions/Buy");
+    Click(GuiMap::ItemPurchaseConfirmationPopUp, "Actions/Purchase");
+    ASSERT_TRUE(RunUntil([this] { return View(GuiMap::PopUpDialog) != nullptr; }));
+    Click(GuiMap::PopUpDialog, "Action");
+    ASSERT_TRUE(RunUntil([this] { return View(GuiMap::HangarOverviewSelectedCharacterScreen) != nullptr; }));
+    EXPECT_GE(gate->Sent("PlayerAnalyticsRemoveSentEventsCommand"), 1);
+    EXPECT_EQ(gate->Sent("BuyCharacterCommand"), 1);
+    EXPECT_EQ(Facade().Wallet().Get(Model::Currencies::Soft), 1000000 - price);
+    const Maybe<Engine::ItemId> bought =
+        Facade().PlayerState().DropTeams.GetSlot(Faction(), slot.Index()).TryGetEquipment();
+    ASSERT_TRUE(bought);
+    EXPECT_EQ(Model().SelectedCharacterId, bought);
+    EXPECT_EQ(log.TakeErrors("Unexpected error"), 1);
 }
 
 TEST_F(HangarItems, ARefusedRentLeavesTheSlotEmptyAndTheArmoryShowingTheLimit) {

@@ -16,6 +16,7 @@
 #include "client/meta/player_queries.h"
 #include "client/scene/camera_manager.h"
 #include "client/scene/meta_weapon_slot_component.h"
+#include "client/support/command_gate.h"
 #include "client/support/pictured_game.h"
 #include "client/support/running_battle.h"
 #include "meta_model/commands/cheat_commands.h"
@@ -271,6 +272,52 @@ TEST_F(Hangar, TheFirstSlotForSaleShowsItsPriceInTheColourOfTheWalletAndIsBought
     // Now the fifth is the next for sale.
     ASSERT_NE(TitleOf(after), nullptr);
     EXPECT_EQ(TitleOf(after)->Get<ModelComponentText>("currencyCount").TextOrEmpty(), "3 000");
+}
+
+// The facade fails a command's task also when only the acknowledgement of its analytics events is refused; the slot
+// is then bought all the same, and the dialog must not offer it again. A purchase that is itself refused stays offered.
+TEST_F(Hangar, ASlotIsShownBoughtWhenOnlyTheAcknowledgementAfterItsPurchaseIsRefused) {
+    Edit("Tables/DropTeams/slots.yaml", SlotsForSale);
+    const std::shared_ptr<CommandGate>& gate = GateCommands();
+    Start();
+    ASSERT_TRUE(RunToLobby());
+    SetSilver(1500);
+    EnterHangar();
+    const SlotNumber forSale = SlotNumber::ValueOf(4);
+    const Model::Faction faction = Facade().PlayerState().CurrentFaction();
+    const auto locked = [&] {
+        const Model::LumoPlayer& player = Facade().PlayerState();
+        return player.DropTeams.GetSlot(faction, forSale.Index())
+            .IsLocked(Model::LumoUnlocker(const_cast<Model::LumoPlayer&>(player)));
+    };
+    const auto buy = [&] {
+        Click(GuiMap::BuyAuxiliaryItemDialog, "Buy");
+        ASSERT_TRUE(RunUntil([this] { return View(GuiMap::PopUpDialog) != nullptr; }));
+        Click(GuiMap::PopUpDialog, "Action");
+        ASSERT_TRUE(RunUntil([this] { return View(GuiMap::PopUpDialog) == nullptr; }));
+        RunFor(0.3F);
+    };
+
+    ClickInTheScene(Views().GetViewEntityBySlot(forSale).Object().Position() + Vector3{0, 2, 0});
+    gate->refused = {"UnlockDropTeamSlotCommand"};
+    buy();
+    EXPECT_NE(View(GuiMap::BuyAuxiliaryItemDialog), nullptr) << "a refused purchase can be tried again";
+    EXPECT_TRUE(locked());
+    EXPECT_EQ(Facade().Wallet().Get(Model::Currencies::Soft), 1500);
+    EXPECT_EQ(log.TakeErrors("Error unlocking team slot"), 1);
+
+    gate->refused = {"PlayerAnalyticsRemoveSentEventsCommand"};
+    const int acknowledgements = gate->Sent("PlayerAnalyticsRemoveSentEventsCommand");
+    buy();
+    EXPECT_GT(gate->Sent("PlayerAnalyticsRemoveSentEventsCommand"), acknowledgements);
+    EXPECT_EQ(View(GuiMap::BuyAuxiliaryItemDialog), nullptr);
+    EXPECT_FALSE(locked());
+    EXPECT_EQ(Facade().Wallet().Get(Model::Currencies::Soft), 0);
+    EXPECT_EQ(gate->Sent("UnlockDropTeamSlotCommand"), 2);
+    EXPECT_EQ(TitleOf(forSale)->Get<ModelComponentText>("viewDescription").TextOrEmpty(),
+              GuiMap::Widgets::Hangar::AvailableEmptySlot);
+    EXPECT_EQ(log.TakeErrors("Error unlocking team slot"), 0) << "what was bought is no failed purchase";
+    EXPECT_EQ(log.TakeErrors("Unexpected error"), 2) << "the facade logs each refusal";
 }
 
 TEST_F(Hangar, PicksOnlyTheNearestObjectOnTheCharactersLayerAndNothingWhileInactive) {

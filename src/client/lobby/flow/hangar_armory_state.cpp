@@ -202,9 +202,10 @@ template <class TShelfItem>
 Routine HangarArmoryState<TShelfItem>::PurchaseProcess() {
     ClosePurchaseConfirmationScreen();
     _screenController->HasOtherDialogs(true);
+    const Maybe<Engine::ItemId> before = ItemInSlot(PlayerManager.PlayerState());
     const Task<SharedPlayer> purchase = SendPurchaseCommand();
     co_yield WaitWithRoutine(purchase);
-    if (!purchase.IsCompletedSuccessfully()) {
+    if (!FilledTheSlot(purchase, before)) {
         RecoverFromRefusal();
         co_return;
     }
@@ -232,6 +233,15 @@ void HangarArmoryState<TShelfItem>::RecoverFromRefusal() {
 }
 
 template <class TShelfItem>
+bool HangarArmoryState<TShelfItem>::FilledTheSlot(const Task<SharedPlayer>& command,
+                                                  const Maybe<Engine::ItemId>& before) const {
+    return PlayerManagerExtensions::TookEffect(PlayerManager, command, [&](const Model::LumoPlayer& player) {
+        const Maybe<Engine::ItemId> after = ItemInSlot(player);
+        return after && after != before;
+    });
+}
+
+template <class TShelfItem>
 void HangarArmoryState<TShelfItem>::OnRentClicked() {
     if (!_rentProcess) {
         _rentProcess = this->Processes().Register(RentProcess());
@@ -245,9 +255,10 @@ Routine HangarArmoryState<TShelfItem>::RentProcess() {
         FinishRentProcess();
         co_return;
     }
+    const Maybe<Engine::ItemId> before = ItemInSlot(PlayerManager.PlayerState());
     const Task<SharedPlayer> rent = SendRentCommand();
     co_yield WaitWithRoutine(rent);
-    if (!rent.IsCompletedSuccessfully()) {
+    if (!FilledTheSlot(rent, before)) {
         FinishRentProcess();
         UpdatePurchaseButtons();
         co_return;
@@ -392,6 +403,11 @@ Task<SharedPlayer> HangarCharactersArmoryState::SendRentCommand() {
         Model::RentCharacterCommand::Create(_characterDescription->Id, *ModelHangar.SelectedCharacterSlot));
 }
 
+Maybe<Engine::ItemId> HangarCharactersArmoryState::ItemInSlot(const Model::LumoPlayer& player) const {
+    return player.DropTeams.GetSlot(FactionService.CurrentFaction().Value(), ModelHangar.SelectedCharacterSlot->Index())
+        .TryGetEquipment();
+}
+
 void HangarCharactersArmoryState::UpdateSelectedCharacter() {
     const Model::LumoPlayer& player = PlayerManager.PlayerState();
     const Model::Faction faction = FactionService.CurrentFaction().Value();
@@ -532,6 +548,11 @@ Task<SharedPlayer> HangarWeaponArmoryState::SendPurchaseCommand() {
 Task<SharedPlayer> HangarWeaponArmoryState::SendRentCommand() {
     return PlayerManager.ExecuteCommand(Model::RentWeaponCommand::Create(
         _weaponDescription->Id, *ModelHangar.SelectedCharacterId, *ModelHangar.SelectedWeaponSlot));
+}
+
+Maybe<Engine::ItemId> HangarWeaponArmoryState::ItemInSlot(const Model::LumoPlayer& player) const {
+    return player.Characters.GetCharacter(*ModelHangar.SelectedCharacterId)
+        .TryGetWeaponBySlot(*ModelHangar.SelectedWeaponSlot);
 }
 
 void HangarWeaponArmoryState::UpdateViewWeapon() {

@@ -43,6 +43,8 @@ protected:
 
     virtual Task<SharedPlayer> SendPurchaseCommand() = 0;
     virtual Task<SharedPlayer> SendRentCommand() = 0;
+    /// What the slot that a purchase or a rent fills holds in that state of the player.
+    virtual Maybe<Engine::ItemId> ItemInSlot(const Model::LumoPlayer& player) const = 0;
     virtual void PurchaseCommandComplete() {}
     virtual void PurchaseFinish() {}
     virtual void RentCommandComplete() {}
@@ -94,6 +96,8 @@ private:
     void FinishRentProcess();
     /// After a refused command: nothing was bought, and the screen is the player's again.
     void RecoverFromRefusal();
+    /// Whether the command put something new in the slot, which held `before`.
+    bool FilledTheSlot(const Task<SharedPlayer>& command, const Maybe<Engine::ItemId>& before) const;
 
     ILobbyMenuStates& _lobbyMenuService;
     IGuiManager& _guiManager;
@@ -117,6 +121,7 @@ private:
 
     Task<SharedPlayer> SendPurchaseCommand() override;
     Task<SharedPlayer> SendRentCommand() override;
+    Maybe<Engine::ItemId> ItemInSlot(const Model::LumoPlayer& player) const override;
     void PurchaseCommandComplete() override { UpdateSelectedCharacter(); }
     void PurchaseFinish() override;
     void RentCommandComplete() override { UpdateSelectedCharacter(); }
@@ -149,6 +154,7 @@ private:
 
     Task<SharedPlayer> SendPurchaseCommand() override;
     Task<SharedPlayer> SendRentCommand() override;
+    Maybe<Engine::ItemId> ItemInSlot(const Model::LumoPlayer& player) const override;
     void PurchaseCommandComplete() override { UpdateViewWeapon(); }
     void PurchaseFinish() override;
     void RentCommandComplete() override { UpdateViewWeapon(); }

@@ -152,7 +152,11 @@ private:
             Model::UnlockDropTeamSlotCommand{{}, std::string(faction.Name()), self->_purchase.Slot.Index()});
         co_yield WaitWithRoutine(task);
         self->Overview().SetBlockInput(false);
-        if (task.IsCompletedSuccessfully()) {
+        const Model::SlotNumber slot = self->_purchase.Slot;
+        if (PlayerManagerExtensions::TookEffect(
+                self->_hangarSlotHandler._playerManager, task, [&](const Model::LumoPlayer& player) {
+                    return !player.DropTeams.GetSlot(faction, slot.Index()).IsLocked(UnlockerOf(player));
+                })) {
             self->_hangarService.UpdateSlot(self->_hangarSlotHandler._playerManager.PlayerState(), faction,
                                             self->_purchase.Slot);
             self->Overview().UpdateSlots();
