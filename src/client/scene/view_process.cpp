@@ -10,6 +10,14 @@ void ViewProcess::Start(Contexts& contexts, std::string_view className, AnyRef<I
     EntityIn(contexts).ReplaceProcess({Symbol::ValueOf(Format("Process.{0}", className)), std::move(handler)});
 }
 
+void ViewProcess::Start(Contexts& contexts, Symbol processName, AnyRef<IProcessHandler> handler) {
+    EntityIn(contexts).ReplaceProcess({processName, std::move(handler)});
+}
+
+void ViewProcess::StartAfter(Contexts& contexts, Symbol processName, AnyRef<IProcessAfterHandler> handler) {
+    EntityIn(contexts).ReplaceProcessAfter({processName, std::move(handler)});
+}
+
 void ViewProcess::StartBefore(Contexts& contexts, std::string_view className, AnyRef<IProcessBeforeHandler> handler) {
     EntityIn(contexts).ReplaceProcessBefore(
         {Symbol::ValueOf(Format("Process.Before.{0}", className)), std::move(handler)});

@@ -58,7 +58,7 @@ FiringRange::FiringRange()
     }
     MetaIdProvider metaIds;
     WeaponLoadMetaDataSystem(assets, *_resources, ResourcesContextsMap::Battle, true).LoadRoots(contexts, metaIds);
-    views.Preload();
+    PreWarmViewPoolSystem::Preload(views, *_resources);
 
     eye.Add<Platform::Camera>();
     eye.SetPosition({0, 8, -14});

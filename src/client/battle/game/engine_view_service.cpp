@@ -1,6 +1,7 @@
 #include "client/battle/game/engine_view_service.h"
 
 #include "base/fields.h"
+#include "base/scope_exit.h"
 #include "base/text.h"
 #include "client/battle/combat_views/effects/vfx_view_controller.h"
 #include "client/battle/combat_views/weapons/weapon_template_settings.h"
@@ -144,14 +145,6 @@ void EngineViewService::OnDispose() {
     _groups.clear();
 }
 
-void EngineViewService::Preload() {
-    const auto config = ResourceContextManager().GetAsset<PrewarmConfig>(PrewarmConfig::Path, ResourcesContextName());
-    _loads.push_back(config);
-    for (const auto& [asset, count] : config.Value().Settings()) {
-        PrewarmPool(asset.path, count, "projectiles");
-    }
-}
-
 void EngineViewService::PrewarmPool(const std::string& assetPath, int count, const std::string& group) {
     if (LoadTemplate(assetPath).Find<IPoolView>() == nullptr) {
         throw LumoException(Format("Template cannot be pooled (asset_path={0})", assetPath));
@@ -206,9 +199,7 @@ IViewController& EngineViewService::CreateView(Contexts& contexts, ClientEntity&
     }
     // It is made in its place, since a sound or a trail starts with its object.
     const Vector3 position = entity.hasPosition() ? entity.position().value : original.LocalPosition();
-    SceneObject& object = original.Find<IPoolView>() != nullptr
-                              ? Lease(path, position, original.LocalRotation())
-                              : original.World().Instantiate(original, position, original.LocalRotation());
+    SceneObject& object = CreateSceneObject(path, position, original.LocalRotation());
     SetObjectName(object, entity);
     return CreateView(contexts, entity, object, group);
 }
@@ -228,8 +219,7 @@ Routine EngineViewService::Load(Contexts& contexts, Ref<ClientEntity> entity, st
                                 TaskSource<Handle<IViewController>> result) {
     // The entity may be gone even before the routine's first step.
     if (const std::string path = entity ? GetAssetPath(*entity, assetName) : ""; entity && !_templates.contains(path)) {
-        const auto load = ResourceContextManager().LoadAsset<SceneObject>(path, ResourcesContextName());
-        _loads.push_back(load);
+        const auto load = LoadTemplateAsync(path);
         co_yield Wait(load);
         if (load.Status() == LoadingStatus::Failed) {
             result.TrySetException(std::make_exception_ptr(
@@ -296,6 +286,18 @@ const SceneObject& EngineViewService::LoadTemplate(const std::string& assetPath)
     return known->second.Value();
 }
 
+AsyncResourceRequestHandle<SceneObject> EngineViewService::LoadTemplateAsync(const std::string& assetPath) {
+    auto load = ResourceContextManager().LoadAsset<SceneObject>(assetPath, ResourcesContextName());
+    _loads.push_back(load);
+    return load;
+}
+
+SceneObject& EngineViewService::CreateSceneObject(const std::string& assetPath, Vector3 position, Quaternion rotation) {
+    const SceneObject& original = LoadTemplate(assetPath);
+    return original.Find<IPoolView>() != nullptr ? Lease(assetPath, position, rotation)
+                                                 : original.World().Instantiate(original, position, rotation);
+}
+
 SceneObject& EngineViewService::Lease(const std::string& assetPath, Vector3 position, Quaternion rotation) {
     const auto dispose = [](Ref<SceneObject>& idle) {
         if (idle) {
@@ -352,6 +354,14 @@ void EngineViewService::AttachViewToGroup(SceneObject& object, const std::string
     }
     if (object.Parent() != parent.Get()) {
         object.SetParent(parent.Get());
+    }
+}
+
+void PreWarmViewPoolSystem::Preload(EngineViewService& viewService, IResourceContextManager& resources) {
+    const auto config = resources.GetAsset<PrewarmConfig>(PrewarmConfig::Path, ResourcesContextsMap::Battle);
+    const ScopeExit release([&] { resources.ReleaseAssetHolder(config); });
+    for (const auto& [asset, count] : config.Value().Settings()) {
+        viewService.PrewarmPool(asset.path, count, "projectiles");
     }
 }
 

@@ -47,8 +47,7 @@ public:
                       TimeSpan poolsCleanupTimeout = TimeSpan::FromSeconds(120));
     ~EngineViewService() override;
 
-    /// Fills the pools that the `PrewarmConfig` names.
-    void Preload();
+    /// Makes `count` idle views of the template in its pool, parented under `group` when one is given.
     void PrewarmPool(const std::string& assetPath, int count, const std::string& group);
 
     IViewController& CreateView(Contexts& contexts, ClientEntity& entity, SceneObject& object,
@@ -70,6 +69,10 @@ private:
     class PoolMember;
 
     const SceneObject& LoadTemplate(const std::string& assetPath);
+    /// Starts loading a template, which then stays loaded as long as the service.
+    AsyncResourceRequestHandle<SceneObject> LoadTemplateAsync(const std::string& assetPath);
+    /// An instance of the template: from its pool when its views are pooled, else a new one.
+    SceneObject& CreateSceneObject(const std::string& assetPath, Vector3 position, Quaternion rotation);
     Routine Load(Contexts& contexts, Ref<ClientEntity> entity, std::string assetName, std::string group,
                  TaskSource<Handle<IViewController>> result);
     /// An idle instance, which is inactive, or a new one.
@@ -86,5 +89,13 @@ private:
     std::vector<ResourceHolder> _loads;
     std::unique_ptr<IProcessAggregator> _processes;
 };
+
+/// Fills the battle's pools before it starts, so that its first shots make no views.
+namespace PreWarmViewPoolSystem {
+
+/// The pools that the battle's `PrewarmConfig` names, all under the group "projectiles".
+void Preload(EngineViewService& viewService, IResourceContextManager& resources);
+
+} // namespace PreWarmViewPoolSystem
 
 } // namespace Qel::Lumo::Client

@@ -106,7 +106,7 @@ bool ClientSpawnEffectsAsParticleSystem::SpawnEffect(const ClientEntity& entity,
             continue;
         }
         for (Particle& particle : born) {
-            controller.TagOf(particle) = static_cast<float>(effectId);
+            controller.Tag(particle, static_cast<float>(effectId));
         }
         if (system->maxEffectsPerWeapon > 0) {
             _effects.AddEffectEmission(effectId, *system);

@@ -14,6 +14,15 @@ namespace Qel::Lumo::Shared {
 enum class VectorChannel { X, Y, Z, W };
 QEL_ENUM_NAMES(VectorChannel, X, Y, Z, W);
 
+namespace VectorChannelExtensions {
+
+/// Throws for a channel out of range.
+float GetChannel(VectorChannel channel, const Vector4& vector);
+/// `value` in the channel and 0 in the others. Throws for a channel out of range.
+Vector4 GetIdVector(VectorChannel channel, float value);
+
+} // namespace VectorChannelExtensions
+
 /// How one particle system, on the same object, draws its part of many effects at once.
 class ParticleEffectSystem final : public SceneComponent {
 public:
@@ -38,9 +47,14 @@ public:
     float MaxParticleHoldTime() const { return _maxParticleHoldTime; }
     float MaxCheckDestroyDistance() const { return _maxCheckDestroyDistance; }
     bool DrawPositionsForDebug() const { return _drawPositionsForDebug; }
+    /// Of a particle's custom data, the one that carries the id of its effect, and which of its numbers.
+    int StreamIndex() const { return _streamIndex; }
+    VectorChannel Channel() const { return _channel; }
 
-    /// The number in which a particle carries the id of its effect.
-    float& TagOf(Particle& particle) const;
+    /// The id of the effect that the particle draws; 0 for none.
+    float TagOf(const Particle& particle) const;
+    /// Marks a particle as drawing the effect, unless it already draws one.
+    void Tag(Particle& particle, float effectId) const;
 
 private:
     void OnCreated() override;

@@ -21,6 +21,9 @@ TEST_F(AbilityViews, AnEnemysShieldHasItsOwnLookAndGoesOnceItsLastCurveHasRunOut
     shield.Init(true, &contexts);
     const Color color = bubble.SharedMaterial()->GetColor(MaterialProperty::EmissionColor);
     EXPECT_GT(color.r, color.b);
+    const auto& processes = contexts.client().GetGroup(ClientMatcher::Process);
+    ASSERT_EQ(processes.Count(), 1);
+    EXPECT_EQ(processes.begin()->process().name.Value(), "Process.EnergyShieldController") << "as profiles show it";
 
     shield.ChangeCurveMode(CurveToUse::Destruct);
     shield.FinishAnimationAndDestroy();

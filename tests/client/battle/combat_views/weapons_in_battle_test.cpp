@@ -2,6 +2,7 @@
 #include "client/support/duel.h"
 #include "platform/graphics/material.h"
 #include "platform/graphics/ribbons.h"
+#include "shared/abilities/process_components.h"
 #include "shared/damage/damage_components.h"
 #include "shared/damage/health_components.h"
 #include "shared/entities/core_components.h"
@@ -131,6 +132,14 @@ TEST_F(Duel, ADesignatorReachesItsTargetOrAWallForAsLongAsTheStationFires) {
     HoldTrigger();
     RunFor(2);
     EXPECT_NEAR(reach(), 26, 2);
+    // Both of its passes go by the beam's name in a profile.
+    const auto isBeam = [](const auto& process) {
+        return process.name.Value() == "Process.VfxLaserBeamControllerPart";
+    };
+    EXPECT_TRUE(std::ranges::any_of(Ecs().client().GetGroup(ClientMatcher::Process),
+                                    [&](const ClientEntity& entity) { return isBeam(entity.process()); }));
+    EXPECT_TRUE(std::ranges::any_of(Ecs().client().GetGroup(ClientMatcher::ProcessAfter),
+                                    [&](const ClientEntity& entity) { return isBeam(entity.processAfter()); }));
     AddWall({0, 10, 16}, {40, 20, 1});
     RunFor(0.1F);
     EXPECT_NEAR(reach(), 15.3, 0.2);

@@ -1,3 +1,5 @@
+#include <set>
+
 #include <gtest/gtest.h>
 
 #include "client/battle/game/engine_templates_database.h"
@@ -11,6 +13,7 @@
 #include "shared/foundation/resource_paths.h"
 #include "shared/foundation/resources.h"
 #include "shared/loadout/character_description.h"
+#include "shared/views/view_controller.h"
 #include "shared/views/weapon_views.h"
 
 namespace Qel::Lumo::Client {
@@ -66,6 +69,40 @@ TEST_F(ViewService, ReusingAViewTakesNothingMoreAndAllIsGivenBackOnce) {
     views->DestroyView(wreck, *Await(views->CreateViewAsync(contexts, wreck, "Explosions/Robot")));
     views.reset();
     EXPECT_GT(held.size(), 1U);
+    for (const auto& [id, count] : held) {
+        EXPECT_EQ(count, 0) << id;
+    }
+}
+
+// The battle's settings name the templates and counts; their idle views wait under one group, and only the templates
+// stay loaded.
+TEST_F(ViewService, PrewarmingFillsThePoolsThatTheSettingsNameUnderOneGroup) {
+    const auto groups = [&] {
+        std::set<const SceneObject*> found;
+        for (const IViewController* view : World().FindAll<IViewController>(Inactive::Include)) {
+            const SceneObject* parent = view->Transform().Parent();
+            if (parent != nullptr && parent->Name() == "projectiles") {
+                found.insert(parent);
+            }
+        }
+        return found;
+    };
+    const std::set<const SceneObject*> before = groups();
+    PreWarmViewPoolSystem::Preload(*views, Counted());
+    std::set<const SceneObject*> after = groups();
+    std::erase_if(after, [&](const SceneObject* group) { return before.contains(group); });
+    ASSERT_EQ(after.size(), 1U) << "one of its own, beside the battle's";
+    std::map<std::string, int> made;
+    for (const SceneObject* view : (*after.begin())->Children()) {
+        ++made[view->Name()];
+        EXPECT_FALSE(view->IsActive());
+    }
+    EXPECT_EQ(made,
+              (std::map<std::string, int>{
+                  {"Missile(Clone)", 16}, {"PlasmaBolt(Clone)", 16}, {"Rocket(Clone)", 16}, {"Shell(Clone)", 8}}));
+    EXPECT_EQ(std::ranges::count_if(held, [](const auto& entry) { return entry.second != 0; }), 4)
+        << "the four templates, and not the settings";
+    views.reset();
     for (const auto& [id, count] : held) {
         EXPECT_EQ(count, 0) << id;
     }

@@ -119,7 +119,8 @@ void EnergyShieldController::Init(bool isEnemy, Contexts* contexts) {
     ChangeCurveMode(CurveToUse::Disable);
     UpdateMaterials();
     if (contexts != nullptr) {
-        _process.Start(*contexts, "EnergyShieldController", *this);
+        static const Symbol ProcessName = Symbol::ValueOf("Process.EnergyShieldController");
+        _process.Start(*contexts, ProcessName, *this);
     }
 }
 

@@ -17,6 +17,10 @@
 namespace Qel::Lumo::Client {
 namespace {
 
+const Symbol EffectProcessName = Symbol::ValueOf("Process.VfxViewController");
+/// Both of a beam's passes.
+const Symbol BeamProcessName = Symbol::ValueOf("Process.VfxLaserBeamControllerPart");
+
 /// Metres by which a beam stops short, so that its impact is not buried.
 constexpr float OffsetRange = 0.2F;
 constexpr int MaxHitScanCount = 4;
@@ -39,8 +43,7 @@ void VfxViewController::SetVirtualParent(SceneObject& parent) {
     _virtualParent = parent;
     _virtualPosition = parent.InverseTransformPoint(Object().Position());
     _virtualDirection = parent.InverseTransformDirection(Object().Forward());
-    static const Symbol ProcessName = Symbol::ValueOf("Process.VfxViewController");
-    Entity().ReplaceProcess({ProcessName, *this});
+    Entity().ReplaceProcess({EffectProcessName, *this});
 }
 
 void VfxViewController::Restart() {
@@ -85,8 +88,8 @@ void VfxLaserBeamControllerPart::EmbedToEntity(Contexts& contexts, ClientEntity&
     const SceneObject* muzzle = Object().Get<VfxViewController>().VirtualParent();
     _weapon = muzzle != nullptr ? ClientEntityUtil::FindViewEntityInParent(*muzzle) : nullptr;
     if (_weapon) {
-        _process.Start(contexts, "VfxLaserBeamControllerPart", *this);
-        _process.StartAfter(contexts, "VfxLaserBeamControllerPart", *this);
+        _process.Start(contexts, BeamProcessName, *this);
+        _process.StartAfter(contexts, BeamProcessName, *this);
     }
 }
 
