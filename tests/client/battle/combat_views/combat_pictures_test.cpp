@@ -231,6 +231,11 @@ TEST_F(CombatPictures, TheTurretsGuideBlendsItsHologramIntoTheTurret) {
     eye.SetPosition(eye.Position() + Vector3::Up * 5);
     eye.LookAt(model.Position() + Vector3::Up * 3.5F);
     Photograph("turret_guide");
+    // And near, where the turret shows through its dissolving hologram.
+    const Vector3 back = Normalized((eye.Position() - model.Position()).WithY(0));
+    eye.SetPosition(model.Position() + back * 7 + Vector3::Up * 3);
+    eye.LookAt(model.Position() + Vector3::Up * 1.2F);
+    Photograph("turret_guide_near");
     Hold(KeyCode::Space, false);
     RunFor(0.5F);
 }
