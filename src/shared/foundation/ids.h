@@ -1,5 +1,7 @@
 #pragma once
 
+// What the rest of the battle simulation stands on: ids and identities, teams, logs, resources, routines and geometry.
+
 #include <compare>
 #include <concepts>
 #include <cstddef>

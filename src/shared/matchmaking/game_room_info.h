@@ -1,5 +1,8 @@
 #pragma once
 
+// Matchmaking: who plays which game: squads, matched players and the bots that fill a game, the room's description and
+// the game's settings.
+
 #include <array>
 #include <string>
 #include <variant>

@@ -1,5 +1,8 @@
 #pragma once
 
+// Replication: the messages of a battle and the peers that carry them, snapshots of the state, what a client uploads,
+// interpolation, and the server's actors.
+
 #include <concepts>
 #include <cstdint>
 #include <memory>

@@ -1,5 +1,8 @@
 #pragma once
 
+// The simulation: the loop of a battle, the pipelines of systems that the room and each client run, the room itself
+// and what runs it.
+
 #include <concepts>
 #include <memory>
 #include <utility>
