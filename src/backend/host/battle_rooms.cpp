@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <malloc.h>
+
 #include "base/random.h"
 #include "ecs_world/contexts.h"
 #include "ecs_world/server_context.h"
@@ -92,7 +94,10 @@ Room& BattleRooms::Admit(const JoinRequest& request, MatchedPlayerData player) {
 }
 
 void BattleRooms::Service(const Attendance& present) {
-    std::erase_if(_rooms, [&](Hosted& hosted) { return !ServiceRoom(hosted, present); });
+    if (std::erase_if(_rooms, [&](Hosted& hosted) { return !ServiceRoom(hosted, present); }) > 0) {
+        // A room's world is many small blocks, which the allocator would keep for the next room rather than return.
+        malloc_trim(0);
+    }
 }
 
 bool BattleRooms::ServiceRoom(Hosted& hosted, const Attendance& present) {

@@ -1,12 +1,18 @@
+#include <list>
+
 #include "backend/support/hostile_peers.h"
 #include "client/online/online_match.h"
+#include "ecs_world/contexts.h"
 #include "meta_engine/support/test_rules.h"
 #include "meta_model/commands/player_commands.h"
+#include "platform/support/test_socket.h"
 #include "shared/netcode/join_messages.h"
 #include "support/throws.h"
 
 namespace Qel::Lumo::Client {
 namespace {
+
+using testing::HasSubstr;
 
 /// Two players of the game on a host, who both play a whole battle.
 struct HostileMatch : OnlineMatch {
@@ -48,6 +54,125 @@ TEST_F(HostileMatch, ABattleCountsForEveryPlayerWhateverTheyRanUnderItsIds) {
     }
     EXPECT_EQ(bobElsewhere.Player().BattlesCount(), 1);
     EXPECT_EQ(Testing::TcpPlayer(host->GatewayPort(), "ann").Player().BattlesCount(), 1);
+}
+
+/// A connection to the battle host, of the test's own making, that asks for a room of its own as a logged-in player
+/// and holds it for as long as it is polled.
+class RoomSeeker {
+public:
+    /// What a join needs of a player's login, which may have ended since: the token outlives it.
+    struct Login {
+        explicit Login(Testing::TcpPlayer&& player)
+            : id(player.id.Value()), token(player.client.Player.AuthToken()->Value),
+              configVersion(player.manager.GetConfig().Version.Value) {}
+
+        std::string id;
+        std::string token;
+        std::int32_t configVersion;
+    };
+
+    RoomSeeker(int battlePort, const Login& player, std::string room) {
+        _socket.Connect(battlePort, ClientConnectionKey::Value);
+        EXPECT_TRUE(Testing::RepeatUntil([&] { _socket.Poll(); }, [&] { return !_socket.received.empty(); }));
+        _map = NetworkMessageFactory::ReadGreeting(std::exchange(_socket.received, {}).at(0));
+        JoinRequest request{.GameId = std::move(room),
+                            .GameMode = "tdm",
+                            .GameMap = "Suburb_TDM",
+                            .GameConfigVersion = player.configVersion,
+                            .PlayerId = player.id,
+                            .WaitPlayersTime = 600,
+                            .OpenToJoinTime = 600,
+                            .CheckSum = Contexts().GetContextsCheckSum(),
+                            .AuthToken = player.token};
+        request.MsgCheckSum = JoinRequestCheckSum::Calc(request);
+        _socket.Send(NetworkMessageFactory::Frame(_map, *MakeMessage(std::move(request))));
+    }
+
+    void Poll() {
+        _socket.Poll();
+        if (!_answer && !_socket.received.empty()) {
+            _answer = *NetworkMessageFactory::CreateMessage(_map, _socket.received.front())->As<JoinResponse>();
+        }
+        _socket.received.clear();
+    }
+    /// None until the host has answered.
+    const Maybe<JoinResponse>& Answer() const { return _answer; }
+
+private:
+    Testing::TestSocket _socket;
+    NetworkMessageMap _map;
+    Maybe<JoinResponse> _answer;
+};
+
+// As found: 30 new accounts ask for rooms of their own over 45 connections, each with the longest wait, and some with
+// names that would write lines of their own into the host's log; meanwhile two players fight, and another wants a room.
+TEST_F(HostileMatch, FreeAccountsHoldARoomEachOnlyWhileTheyAreInIt) {
+    DrivenClient& ann = StartClient(host->BattlePort(), "ann");
+    DrivenClient& bob = StartClient(host->BattlePort(), "bob");
+    ASSERT_TRUE(Meet(ann, bob));
+    const std::size_t baseline = host->ResidentMemory();
+
+    std::vector<RoomSeeker::Login> accounts;
+    for (int i = 0; i < 30; ++i) {
+        accounts.emplace_back(Testing::TcpPlayer(host->GatewayPort(), Format("free{0}", i).c_str()));
+    }
+    std::list<RoomSeeker> seekers;
+    const auto holdUntil = [&](const std::function<bool()>& condition) {
+        return Testing::RepeatUntil(
+            [&] {
+                std::ranges::for_each(seekers, &RoomSeeker::Poll);
+                ann.Refresh();
+            },
+            condition);
+    };
+    const auto seek = [&](const RoomSeeker::Login& player, const std::string& room) -> const JoinResponse& {
+        RoomSeeker& seeker = seekers.emplace_back(host->BattlePort(), player, room);
+        EXPECT_TRUE(holdUntil([&] { return seeker.Answer().HasValue(); })) << room;
+        return *seeker.Answer();
+    };
+    int refused = 0;
+    for (int i = 0; i < 45; ++i) {
+        refused += seek(accounts[i % accounts.size()], Format("room{0}", i)).Error.HasValue();
+    }
+    EXPECT_EQ(refused, 15);
+    for (const std::string& forged : {std::string("a\nWarning: [BattleHost] Room stopped"),
+                                      std::string("\x1b[31mred\a"), std::string("\u202Eevil")}) {
+        EXPECT_TRUE(seek(accounts.front(), forged).Error) << forged;
+    }
+
+    // The players fight on, and one more still gets a room of its own.
+    EXPECT_TRUE(seek(RoomSeeker::Login(Testing::TcpPlayer(host->GatewayPort(), "carol")), "carol's").Success);
+    const double walked = ann.Sees(bob.Actor(), "distance");
+    EXPECT_TRUE(holdUntil([&] { return ann.Sees(bob.Actor(), "distance") > walked + 15; }));
+    const std::string output = host->Output();
+    EXPECT_EQ(output.find('\x1b'), std::string::npos);
+    EXPECT_EQ(output.find('\a'), std::string::npos);
+    EXPECT_THAT(output, HasSubstr("a room's name has 1 to 64 bytes of printed characters"));
+
+    // Gone, they hold nothing for long, and what the host took for them goes back.
+    seekers.clear();
+    const auto stopped = [&] {
+        const std::string said = host->Output();
+        std::size_t count = 0;
+        for (std::size_t at = said.find("Room stopped: nobody is in it"); at != std::string::npos;
+             at = said.find("Room stopped: nobody is in it", at + 1)) {
+            ++count;
+        }
+        return count;
+    };
+    EXPECT_TRUE(WaitUntil([&] { return stopped() == 31; })) << stopped();
+    EXPECT_TRUE(WaitUntil([&] { return host->ResidentMemory() <= baseline + baseline / 10; }))
+        << host->ResidentMemory() << " bytes, from " << baseline;
+    RecordProperty("host_memory_at_start", std::to_string(baseline));
+    RecordProperty("host_memory_after", std::to_string(host->ResidentMemory()));
+
+    ASSERT_TRUE(WaitUntil([&] { return ann.ExitCode() && bob.ExitCode(); }));
+    for (DrivenClient* client : {&ann, &bob}) {
+        client->Refresh();
+        EXPECT_EQ(client->ExitCode(), 0) << "it has logged errors";
+        EXPECT_TRUE(client->Report().At("finished").AsBool());
+        EXPECT_GT(client->Report().At("experience_gained").AsInteger(), 0);
+    }
 }
 
 } // namespace
