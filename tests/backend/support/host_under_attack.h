@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstddef>
+#include <string>
 #include <thread>
 
 #include "backend/support/host_process.h"
@@ -15,9 +16,14 @@ namespace Qel::Testing {
 /// The built host, with the game's content, and a player who plays through every attack.
 struct HostUnderAttack : testing::Test {
     /// Until the host holds no more than a tenth above what it held at the start.
+    /// The figures go to the test's report, as host_memory_at_start and host_memory_after, in bytes.
     [[nodiscard]] bool MemoryComesBack() const {
-        return !MemoryIsMeasurable() || RepeatUntil([] { std::this_thread::sleep_for(std::chrono::milliseconds(10)); },
-                                                    [&] { return host.ResidentMemory() <= baseline + baseline / 10; });
+        const bool isBack =
+            !MemoryIsMeasurable() || RepeatUntil([] { std::this_thread::sleep_for(std::chrono::milliseconds(10)); },
+                                                 [&] { return host.ResidentMemory() <= baseline + baseline / 10; });
+        RecordProperty("host_memory_at_start", std::to_string(baseline));
+        RecordProperty("host_memory_after", std::to_string(host.ResidentMemory()));
+        return isBack;
     }
 
     LogGuard log;
