@@ -101,6 +101,7 @@ TEST_F(HostileCommands, NoBoxForAnAdvertisementThatWasNeverShown) {
     }
     EXPECT_EQ(boxes, 2);
     EXPECT_EQ(mallory.Player().LootBoxShop.GetSlot("free").PurchasesCount(), 2);
+    EXPECT_TRUE(MemoryComesBack());
 }
 
 TEST_F(HostileCommands, ACommandIsJsonOrMessagePack) {

@@ -36,6 +36,7 @@ TEST_F(HostileMatch, ABattleCountsForEveryPlayerWhateverTheyRanUnderItsIds) {
     DrivenClient& bob = StartClient(tap->Port(), "bob");
     Testing::TcpPlayer bobElsewhere(host->GatewayPort(), "bob");
     ASSERT_TRUE(WaitUntil([&] { return !gameId.empty(); }));
+    const std::size_t baseline = host->ResidentMemory();
     // The join counter's id is longer than a client's may be, and is refused; the others are taken.
     std::vector<std::string> refusals;
     for (const std::string& id : {gameId, gameId + "_early", Format("{0}_{1}", gameId, bobElsewhere.id)}) {
@@ -54,6 +55,10 @@ TEST_F(HostileMatch, ABattleCountsForEveryPlayerWhateverTheyRanUnderItsIds) {
     }
     EXPECT_EQ(bobElsewhere.Player().BattlesCount(), 1);
     EXPECT_EQ(Testing::TcpPlayer(host->GatewayPort(), "ann").Player().BattlesCount(), 1);
+    EXPECT_TRUE(WaitUntil([&] { return host->ResidentMemory() <= baseline + baseline / 10; }))
+        << host->ResidentMemory() << " bytes, from " << baseline;
+    RecordProperty("host_memory_at_start", std::to_string(baseline));
+    RecordProperty("host_memory_after", std::to_string(host->ResidentMemory()));
 }
 
 /// A connection to the battle host, of the test's own making, that asks for a room of its own as a logged-in player
