@@ -48,7 +48,7 @@ public:
     Shared::Room& Admit(const Shared::JoinRequest& request, Shared::MatchedPlayerData player);
 
     /// Runs one frame of every room, and stops those that are no longer alive or have had nobody in them for
-    /// `UnattendedLifetime`. `present` tells who is in which room.
+    /// `UnattendedLifetime`; what they held goes back to the system. `present` tells who is in which room.
     void Service(const Attendance& present = {});
 
 private:
