@@ -24,6 +24,13 @@ std::int64_t Nanoseconds(double milliseconds) {
     return std::isnan(milliseconds) ? 0 : static_cast<std::int64_t>(milliseconds * NanosecondsPerMillisecond);
 }
 
+/// One frame's figures, in nanoseconds: the processor's share of the frame, the graphics card's, and the camera's.
+struct VfxSample {
+    std::int64_t cpu = 0;
+    std::int64_t gfxPresentFrame = 0;
+    std::int64_t singleCamera = 0;
+};
+
 /// The latest frame's figures. The frame has no separate wait for the graphics card, and the graphics card's time
 /// is all the forward renderer's.
 Maybe<VfxSample> TakeSample(const SceneWorld& world) {
@@ -40,7 +47,7 @@ std::string Milliseconds(std::int64_t nanoseconds) {
     return ToText(static_cast<double>(nanoseconds) * VfxTester::MsToSec);
 }
 
-std::string Fields3(const VfxTestData::Result& result) {
+std::string Fields3(const TestData::Result& result) {
     return Format("cpu={0},gfxpf={1},rsc={2}", result.cpu, result.gfxPresentFrame, result.singleCamera);
 }
 
@@ -65,15 +72,15 @@ int CountInactive(const SceneObject& object) {
 
 } // namespace
 
-void VfxTestData::AddData(std::int64_t recordCpu, std::int64_t recordGfxPresentFrame, std::int64_t recordSingleCamera,
-                          std::int64_t count) {
+void TestData::AddData(std::int64_t recordCpu, std::int64_t recordGfxPresentFrame, std::int64_t recordSingleCamera,
+                       std::int64_t count) {
     _recordCpu += recordCpu;
     _recordGfxPresentFrame += recordGfxPresentFrame;
     _recordSingleCamera += recordSingleCamera;
     _count += count;
 }
 
-VfxTestData::Result VfxTestData::GetResult() const {
+TestData::Result TestData::GetResult() const {
     if (_count == 0) {
         return {};
     }
@@ -117,13 +124,18 @@ void VfxTestUnit::Clear() {
     _particleSystems.clear();
 }
 
-bool VfxTestUnit::Update(float deltaTime, const VfxSample& sample) {
+bool VfxTestUnit::Update(float deltaTime) {
     _time -= deltaTime;
     if (_time <= 0 && !NextStage()) {
         return false;
     }
-    _updateData.AddData(sample.cpu, sample.gfxPresentFrame, sample.singleCamera, 1);
+    SaveData(false, 1);
     return true;
+}
+
+void VfxTestUnit::SaveData(bool isCreate, int count) {
+    const VfxSample sample = TakeSample(_root->World()).GetOrElse(VfxSample{});
+    (isCreate ? _createData : _updateData).AddData(sample.cpu, sample.gfxPresentFrame, sample.singleCamera, count);
 }
 
 void VfxTestUnit::CreateVfx() {
@@ -143,7 +155,7 @@ void VfxTestUnit::CreateVfx() {
         }
         _disabledCount = CountInactive(copy);
     }
-    _createData.AddData(0, 0, 0, 1);
+    SaveData(true, 1);
 }
 
 void VfxTester::Describe(Fields& fields) {
@@ -187,7 +199,7 @@ void VfxTester::OnUpdate() {
         }
         return;
     }
-    if (!testUnits[_index].Update(deltaTime, *sample)) {
+    if (!testUnits[_index].Update(deltaTime)) {
         _delay = DelayBetweenTest;
     }
 }
@@ -216,13 +228,13 @@ void VfxTester::WriteLog() const {
     std::ofstream file;
     file.exceptions(std::ios::failbit | std::ios::badbit);
     file.open(path);
-    const VfxTestData::Result empty = _emptyLevelData.GetResult();
+    const TestData::Result empty = _emptyLevelData.GetResult();
     file << "Name;Test count;Particle system count;CPU;Self CPU;GPU;Self GPU;Disabled object count\n";
     file << "EmptyLevel;0;0;" << Milliseconds(empty.cpu) << ";" << Milliseconds(empty.cpu) << ";"
          << Milliseconds(empty.singleCamera) << ";" << Milliseconds(empty.singleCamera) << ";0\n";
     int lines = 0;
     for (const VfxTestUnit& unit : testUnits) {
-        const VfxTestData::Result result = unit.UpdateData().GetResult();
+        const TestData::Result result = unit.UpdateData().GetResult();
         file << unit.Name() << ";" << unit.testCount << ";" << unit.ParticleSystemCount() << ";"
              << Milliseconds(result.cpu) << ";" << Milliseconds(result.cpu - empty.cpu) << ";"
              << Milliseconds(result.singleCamera) << ";" << Milliseconds(result.singleCamera - empty.singleCamera)

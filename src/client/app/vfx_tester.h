@@ -14,7 +14,7 @@ class ParticleSystem;
 namespace Qel::Lumo::Client {
 
 /// Sums of a measurement's samples, in nanoseconds.
-class VfxTestData {
+class TestData {
 public:
     struct Result {
         std::int64_t cpu = 0;
@@ -34,13 +34,6 @@ private:
     std::int64_t _count = 0;
 };
 
-/// One frame's figures, in nanoseconds: the processor's share of the frame, the graphics card's, and the camera's.
-struct VfxSample {
-    std::int64_t cpu = 0;
-    std::int64_t gfxPresentFrame = 0;
-    std::int64_t singleCamera = 0;
-};
-
 /// One effect of the tester's list: that many copies in a square grid, measured for `time` seconds.
 struct VfxTestUnit {
     AssetPath go;
@@ -54,20 +47,24 @@ struct VfxTestUnit {
 
     void Start(SceneObject& root);
     /// True while the unit runs.
-    bool Update(float deltaTime, const VfxSample& sample);
+    bool Update(float deltaTime);
     bool NextStage();
     void Clear();
     void CreateVfx();
+    /// The latest frame's figures, `count` times, into the creation's sums or the updates'.
+    void SaveData(bool isCreate, int count);
 
     const std::string& Name() const { return _name; }
     int ParticleSystemCount() const { return static_cast<int>(_particleSystems.size()); }
     int DisabledCount() const { return _disabledCount; }
-    const VfxTestData& UpdateData() const { return _updateData; }
+    /// Kept apart from the updates' figures, and not reported.
+    const TestData& CreateData() const { return _createData; }
+    const TestData& UpdateData() const { return _updateData; }
     const std::vector<Ref<SceneObject>>& Copies() const { return _fxs; }
 
 private:
-    VfxTestData _createData;
-    VfxTestData _updateData;
+    TestData _createData;
+    TestData _updateData;
     int _disabledCount = 0;
     float _time = 0;
     int _stageIndex = -1;
@@ -106,7 +103,7 @@ private:
     float _delay = StartDelay;
     int _index = -1;
     bool _isStop = false;
-    VfxTestData _emptyLevelData;
+    TestData _emptyLevelData;
 };
 
 } // namespace Qel::Lumo::Client

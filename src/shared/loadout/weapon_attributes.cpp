@@ -31,6 +31,10 @@ float WeaponAttributes::GetFloat(const Engine::BundleKey& key, float defaultValu
     return GetFrom(Model::AttributDefinition::Float(key, defaultValue));
 }
 
+float WeaponAttributes::Get(const Model::AttributeValueDefinition<float>& definition) const {
+    return GetFrom(definition);
+}
+
 bool WeaponAttributes::GetBool(const Engine::BundleKey& key, bool defaultValue) const {
     return GetFrom(Model::AttributDefinition::Bool(key, defaultValue));
 }

@@ -28,6 +28,7 @@ public:
     std::uint32_t GetUInt(const Engine::BundleKey& key, std::uint32_t defaultValue) const;
     float GetFloat(const Engine::BundleKey& key, float defaultValue) const;
     bool GetBool(const Engine::BundleKey& key, bool defaultValue) const;
+    float Get(const Model::AttributeValueDefinition<float>& definition) const;
 
 private:
     template <class T>

@@ -15,4 +15,18 @@ public:
     virtual void Flush() = 0;
 };
 
+/// Keeps nothing: what the server's processes are given, as nothing there reports its times.
+class NullPerformanceService final : public IPerformanceService {
+public:
+    static NullPerformanceService& Instance() {
+        static NullPerformanceService instance;
+        return instance;
+    }
+
+    void TrackPerformance(Symbol, float) override {}
+    void TrackFps(float) override {}
+    void CloseInterval() override {}
+    void Flush() override {}
+};
+
 } // namespace Qel::Lumo::Shared

@@ -51,9 +51,9 @@ void RunHandler(Handler* handler, Contexts& contexts, Entity& process, float del
 
 template <class E>
 ProcessExecuteSystem<E>::ProcessExecuteSystem(Contexts& contexts, const ITimeService& time, ProcessPass pass,
-                                              IPerformanceService* deepProfile)
+                                              IPerformanceService& performance)
     : _contexts(contexts), _processes(contexts.Of<E>().GetGroup(ProcessesOf<E>(pass))), _time(time), _pass(pass),
-      _deepProfile(deepProfile) {
+      _deepProfile(&performance != &NullPerformanceService::Instance() ? &performance : nullptr) {
     const std::array slots{E::Lookup::ProcessBefore, E::Lookup::Process, E::Lookup::ProcessAfter};
     _processes.KeepRecordsOf(slots.at(static_cast<std::size_t>(pass)));
 }

@@ -87,9 +87,10 @@ enum class ProcessPass { Before, Main, After };
 template <class E>
 class ProcessExecuteSystem final : public IExecuteSystem {
 public:
-    /// With a performance service, the milliseconds of every handler are reported under its process's name.
+    /// The milliseconds of every handler are reported to `performance` under its process's name, unless it is the
+    /// `NullPerformanceService`, for which nothing is timed.
     ProcessExecuteSystem(Contexts& contexts, const ITimeService& time, ProcessPass pass,
-                         IPerformanceService* deepProfile = nullptr);
+                         IPerformanceService& performance);
     void Execute() override;
 
 private:
@@ -101,7 +102,7 @@ private:
     Group<E>& _processes;
     const ITimeService& _time;
     ProcessPass _pass;
-    IPerformanceService* _deepProfile;
+    IPerformanceService* _deepProfile; ///< Null for the `NullPerformanceService`.
 };
 
 extern template class ProcessExecuteSystem<ClientEntity>;

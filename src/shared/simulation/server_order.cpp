@@ -55,6 +55,7 @@
 #include "shared/rules/statistics_systems.h"
 #include "shared/rules/turret_boss.h"
 #include "shared/rules/warm_up_systems.h"
+#include "shared/services/performance_service.h"
 #include "shared/services/time_systems.h"
 #include "shared/simulation/ai_brains.h"
 #include "shared/simulation/game_modes.h"
@@ -185,9 +186,12 @@ private:
         _frame.Add<AiServerTransferControlToOnlinePlayerSystem>(_contexts, _aiBrains);
         _frame.Add<ServerClearOnStartGameSystem>(_contexts);
 
-        _frame.Add<ProcessExecuteSystem<ServerEntity>>(_contexts, _time, ProcessPass::Before);
-        _frame.Add<ProcessExecuteSystem<ServerEntity>>(_contexts, _time, ProcessPass::Main);
-        _frame.Add<ProcessExecuteSystem<ServerEntity>>(_contexts, _time, ProcessPass::After);
+        _frame.Add<ProcessExecuteSystem<ServerEntity>>(_contexts, _time, ProcessPass::Before,
+                                                       NullPerformanceService::Instance());
+        _frame.Add<ProcessExecuteSystem<ServerEntity>>(_contexts, _time, ProcessPass::Main,
+                                                       NullPerformanceService::Instance());
+        _frame.Add<ProcessExecuteSystem<ServerEntity>>(_contexts, _time, ProcessPass::After,
+                                                       NullPerformanceService::Instance());
     }
 
     void AddSpawning() {

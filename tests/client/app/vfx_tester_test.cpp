@@ -64,6 +64,10 @@ TEST_F(VfxBench, PlaysEveryEffectOfItsListAndStopsWithAReport) {
     }
     ASSERT_TRUE(tester->IsStopped());
     EXPECT_EQ(played.size(), tester->TestUnits().size());
+    for (const VfxTestUnit& unit : tester->TestUnits()) {
+        EXPECT_EQ(unit.CreateData().GetResult().cpu, 4'000'000) << "the frame that made the copies, kept apart";
+        EXPECT_EQ(unit.UpdateData().GetResult().cpu, 4'000'000);
+    }
     EXPECT_GT(played.size(), 20U);
     ASSERT_TRUE(RunToEnd());
 

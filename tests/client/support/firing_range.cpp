@@ -23,6 +23,7 @@
 #include "shared/physics/carrying_systems.h"
 #include "shared/physics/transform_components.h"
 #include "shared/players/client_lifecycle_systems.h"
+#include "shared/services/performance_service.h"
 #include "shared/services/service_components.h"
 #include "shared/services/time_systems.h"
 #include "shared/simulation/processes.h"
@@ -101,7 +102,7 @@ void FiringRange::AddSystems() {
     _frame.Add<UnregisterSoundTimerSystem>(contexts, *_sounds, time);
     _frame.Add<HitClientVisualizeSystem>(contexts, _effects);
     for (const ProcessPass pass : {ProcessPass::Before, ProcessPass::Main, ProcessPass::After}) {
-        _frame.Add<ProcessExecuteSystem<ClientEntity>>(contexts, time, pass);
+        _frame.Add<ProcessExecuteSystem<ClientEntity>>(contexts, time, pass, NullPerformanceService::Instance());
     }
     _frame.Add<ProjectileClientUpdateRotationSystem>(contexts, time);
     _frame.Add<VfxClientSystem>(contexts, views);

@@ -15,6 +15,7 @@
 #include "shared/physics/transform_components.h"
 #include "shared/physics/travolator_zone.h"
 #include "shared/players/player_components.h"
+#include "shared/services/performance_service.h"
 #include "shared/simulation/client_game_builder.h"
 #include "shared/simulation/processes.h"
 #include "shared/views/view_components.h"
@@ -52,7 +53,8 @@ RobotYard::RobotYard() : assets(Assets::Install(world, content.Folder(), GameCon
         std::make_shared<PhysicsMoveSystem>(contexts, _time, static_cast<IGameConnectionQualityService&>(*this)),
         std::make_shared<PhysicsUpdateTowerOrientationSystem>(contexts, _time)};
     for (const ProcessPass pass : {ProcessPass::Before, ProcessPass::Main, ProcessPass::After}) {
-        _systems.push_back(std::make_shared<ProcessExecuteSystem<ClientEntity>>(contexts, _time, pass));
+        _systems.push_back(std::make_shared<ProcessExecuteSystem<ClientEntity>>(contexts, _time, pass,
+                                                                                NullPerformanceService::Instance()));
     }
 }
 

@@ -106,6 +106,7 @@
 #include "shared/rules/client_match_systems.h"
 #include "shared/rules/destructible_objects.h"
 #include "shared/rules/global_events.h"
+#include "shared/services/performance_service.h"
 #include "shared/services/random_service.h"
 #include "shared/services/service_components.h"
 #include "shared/services/sound_service.h"
@@ -469,8 +470,9 @@ private:
     const bool _isTutorial = _mode == Model::GameMode::Tutorial;
     const RukActorId _player = _game.playerActorId;
     const ITimeService& _time = _game.time;
-    IPerformanceService* const _deepProfile =
-        _game.performance != nullptr && _services.battle.TrackPerformance->deepProfile ? _game.performance : nullptr;
+    IPerformanceService& _deepProfile = _game.performance != nullptr && _services.battle.TrackPerformance->deepProfile
+                                            ? *_game.performance
+                                            : NullPerformanceService::Instance();
     IViewService& _views = _services.views;
     ICrosshairUI& _crosshair = _services.hud.GetCrosshair();
     IGuiManager& _gui = App<IGuiManager>();

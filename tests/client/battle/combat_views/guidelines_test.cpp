@@ -1,5 +1,6 @@
 #include "client/battle/combat_views/abilities/trajectory_guidelines.h"
 #include "client/battle/combat_views/combat_content.h"
+#include "client/battle/combat_views/weapons/projectile_descriptions.h"
 #include "platform/content/platform_content.h"
 #include "platform/physics/colliders.h"
 #include "platform/support/test_world.h"
@@ -103,6 +104,15 @@ TEST_F(Guides, AShellsArcEndsAtTheMapAtItsLengthOrAfterItsLastStepWithoutSpeedOr
     SpitfireAbilityGuideline::BuildArc(physics, {0, 2, 0}, {}, 0, 0.02F, 1000, arc);
     EXPECT_EQ(arc.Points.size(), static_cast<std::size_t>(SpitfireAbilityGuideline::MaxShellSteps) + 1);
     EXPECT_EQ(arc.Distance, 0);
+}
+
+// The arc of a shell and the balance of its weapon take one speed: the table's, or else the template's.
+TEST_F(Guides, AShellsSpeedIsItsTablesOrElseItsTemplates) {
+    const auto& shell = Spawn("SimpleProjectileDescription: {speed: 120}").Get<SimpleProjectileDescription>();
+    const Model::AttributeValueDefinition<float> speed = shell.SpeedAttr();
+    EXPECT_EQ(speed.Key, Model::MetaPredefinedAttributes::Weapon.ProjectileSpeed);
+    EXPECT_EQ(speed.DefaultValue, 120);
+    EXPECT_EQ(speed.MetaToCoreValueConverter(Engine::BundleValue(80.5)), 80.5F);
 }
 
 TEST(LeaperGuide, TheLandingIsPulledIntoReachAndPushedOutToTheShortestLeap) {

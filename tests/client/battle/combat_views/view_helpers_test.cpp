@@ -16,6 +16,7 @@
 #include "platform/math/euler_angles.h"
 #include "platform/physics/colliders.h"
 #include "platform/support/test_world.h"
+#include "shared/abilities/process_components.h"
 #include "shared/views/view_components.h"
 #include "shared/weapons/balance_components.h"
 #include "shared/weapons/weapon_components.h"
@@ -34,6 +35,14 @@ struct ViewHelpers : RunningBattle {
     }
 
     EngineBattleHudService& Hud() { return *World().FindAll<EngineBattleHudService>().at(0); }
+
+    int ProcessesNamed(std::string_view name) {
+        int count = 0;
+        for (const ClientEntity& entity : Ecs().client().GetGroup(ClientMatcher::Process)) {
+            count += entity.process().name == Symbol::ValueOf(name) ? 1 : 0;
+        }
+        return count;
+    }
 };
 
 TEST_F(ViewHelpers, AMarkerFollowsItsPointButIsParkedForOneBehindTheCamera) {
@@ -123,6 +132,7 @@ TEST_F(ViewHelpers, AStartOfFireEffectPlaysOnceAStartAndAgainOnlyAfterItsEnd) {
         weapon.AddWeaponClip({10});
         weapon.AddWeaponBalance(each.balance);
         part.EmbedToEntity(Ecs(), weapon);
+        EXPECT_EQ(ProcessesNamed("Process.WeaponPlayFXOnStartShooting"), 1);
         int requests = 0;
         const auto frame = [&](float seconds) {
             part.Handle(Ecs(), weapon, seconds);
@@ -147,8 +157,47 @@ TEST_F(ViewHelpers, AStartOfFireEffectPlaysOnceAStartAndAgainOnlyAfterItsEnd) {
         frame(FrameSeconds);
         EXPECT_EQ(requests, 2) << "but not within the timer";
         part.DetachFromEntity(weapon);
+        EXPECT_EQ(ProcessesNamed("Process.WeaponPlayFXOnStartShooting"), 0);
         weapon.Destroy();
     }
+}
+
+// The beam shows again at every start of firing; a reload, or the wind-up before a shot, is not firing.
+TEST_F(ViewHelpers, ABeamEffectPlaysAtEachStartOfFiring) {
+    SceneObject& view = Show(R"(WeaponLaserBeamFXControllerPart: {laserVariantView: Effects/Weapons/Designator,
+  fxParent: "@"})");
+    auto& part = view.Get<WeaponLaserBeamFXControllerPart>();
+    ClientContext& client = Ecs().client();
+    ClientEntity& weapon = client.CreateEntity();
+    weapon.AddWeaponClip({10});
+    part.EmbedToEntity(Ecs(), weapon);
+    EXPECT_EQ(ProcessesNamed("Process.WeaponLaserBeamFXControllerPart"), 1);
+    int beams = 0;
+    const auto frame = [&](bool shoot) {
+        weapon.isShoot(shoot);
+        part.Handle(Ecs(), weapon, FrameSeconds);
+        for (ClientEntity& request : client.GetGroup(ClientMatcher::VfxRequest)) {
+            beams += request.vfxRequest().effectName == "Effects/Weapons/Designator" ? 1 : 0;
+            request.Destroy();
+        }
+    };
+    frame(true);
+    frame(true);
+    frame(false);
+    frame(true);
+    EXPECT_EQ(beams, 2) << "start, stop, start";
+    weapon.isWeaponClipReloading(true);
+    frame(true);
+    weapon.isWeaponClipReloading(false);
+    frame(true);
+    EXPECT_EQ(beams, 3) << "a reload ends the firing";
+    weapon.ReplaceShotDelay({0.5F});
+    frame(true);
+    weapon.RemoveShotDelay();
+    frame(true);
+    EXPECT_EQ(beams, 4) << "so does the wind-up before a shot";
+    part.DetachFromEntity(weapon);
+    weapon.Destroy();
 }
 
 TEST(ViewAngles, ReadTheSameBitsAsTheWholeEulerAngles) {

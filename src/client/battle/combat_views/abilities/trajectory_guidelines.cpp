@@ -174,20 +174,20 @@ void LeaperAbilityGuideline::Show(const GuidelineEnvironment& environment) {
     if (!_parabolicTrajectoryGuideline) {
         _parabolicTrajectoryGuideline.emplace(World().Get<PhysicsWorld>());
     }
-    Assets& assets = World().Get<Assets>();
-    const auto place = [&](const AssetPath& path) -> SceneObject& {
-        SceneObject& made = assets.Instantiate(path.path, &environment.Parent);
-        made.SetPositionAndRotation(Vector3::Zero, Quaternion::Identity);
-        return made;
-    };
-    _trajectoryView = place(_trajectoryViewTemplate).Get<ViewParabolicTrajectoryGuideline>();
-    _radiusView = place(_radiusViewTemplate).Get<ViewRadiusGuideline>();
-    _endPointView = place(_endPointViewTemplate);
+    _trajectoryView = CreateView<ViewParabolicTrajectoryGuideline>(_trajectoryViewTemplate, environment.Parent);
+    _radiusView = CreateView<ViewRadiusGuideline>(_radiusViewTemplate, environment.Parent);
+    _endPointView = CreateSceneObject(_endPointViewTemplate, environment.Parent);
     _radiusView->Init();
     _isActive = true;
     if (_character && _character->hasLeaperGuidelineTarget()) {
         _character->RemoveLeaperGuidelineTarget();
     }
+}
+
+SceneObject& LeaperAbilityGuideline::CreateSceneObject(const AssetPath& path, SceneObject& parent) {
+    SceneObject& made = World().Get<Assets>().Instantiate(path.path, &parent);
+    made.SetPositionAndRotation(Vector3::Zero, Quaternion::Identity);
+    return made;
 }
 
 Vector3 LeaperAbilityGuideline::ClampEndPoint(const LeaperAbilityComponent& ability, Vector3 character,
@@ -330,19 +330,26 @@ void SpitfireAbilityGuideline::CheckAndInitView(const Model::LumoGameConfig& gam
     if (const ClientEntity* entity = _weaponViewController->FindEntity(); entity != nullptr && entity->hasWeapon()) {
         const WeaponComponent& owned = entity->weapon();
         if (const auto* description = gameConfig.Weapons.Find(owned.id)) {
-            const auto read = [&](const Engine::BundleKey& key) {
-                return Model::UpgradableItemDescriptionTraitLogic::GetActualValue(**description, owned.level,
-                                                                                  owned.perksLevels, key);
-            };
-            zoneRadius = MapAsFloat(read(Engine::BundleKey("DamageZone.Radius"))).GetOrElse(zoneRadius);
-            speed = MapAsFloat(read(Model::MetaPredefinedAttributes::Weapon.ProjectileSpeed)).GetOrElse(speed);
+            namespace Lookup = Model::UpgradableItemDescriptionTraitLogic;
+            zoneRadius = MapAsFloat(Lookup::GetActualValue(**description, owned.level, owned.perksLevels,
+                                                           Engine::BundleKey("DamageZone.Radius")))
+                             .GetOrElse(zoneRadius);
+            speed = Lookup::GetActualValue(**description, owned.level, owned.perksLevels, projectile->SpeedAttr());
         }
     }
-    _trajectoryViewTemplate->SetVisible(false);
-    _radiusGuideline->Object().SetActive(false);
+    InitTrajectoryDrawer();
+    InitMarker();
     _radius = GetFullRadius(zone, zoneRadius);
     _speed = speed;
     _isInitialized = true;
+}
+
+void SpitfireAbilityGuideline::InitTrajectoryDrawer() {
+    _trajectoryViewTemplate->SetVisible(false);
+}
+
+void SpitfireAbilityGuideline::InitMarker() {
+    _radiusGuideline->Object().SetActive(false);
 }
 
 float SpitfireAbilityGuideline::GetFullRadius(const HexagonDamageZoneDescription& zone, float zoneRadius) const {

@@ -107,6 +107,13 @@ public:
     static Vector3 ClampEndPoint(const LeaperAbilityComponent& ability, Vector3 character, Vector3 endPoint);
 
 private:
+    /// A copy of the template at the origin of `parent`, unturned.
+    SceneObject& CreateSceneObject(const AssetPath& path, SceneObject& parent);
+    /// The component `T` of such a copy.
+    template <class T>
+    T& CreateView(const AssetPath& path, SceneObject& parent) {
+        return CreateSceneObject(path, parent).Get<T>();
+    }
     void PrepareAbility();
     void Terminate();
 
@@ -163,6 +170,9 @@ public:
 private:
     void OnCreated() override;
     void OnDestroyed() override;
+    /// The arc and the ring stay hidden until the guide shows.
+    void InitTrajectoryDrawer();
+    void InitMarker();
     void BuildTrajectory();
     /// The reach of the whole field of hexagons about its centre; throws for a zone that no hexagon field draws.
     float GetFullRadius(const HexagonDamageZoneDescription& zone, float zoneRadius) const;

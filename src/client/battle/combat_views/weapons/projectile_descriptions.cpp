@@ -41,8 +41,7 @@ void ProjectileDescriptionBase::Describe(Fields& fields) {
 }
 
 void ProjectileDescriptionBase::ApplyTo(WeaponBalanceComponent& balance, const WeaponAttributes& attributes) const {
-    balance.constantSpeed =
-        ConstantSpeed{attributes.GetFloat(Model::MetaPredefinedAttributes::Weapon.ProjectileSpeed, DefaultSpeed())};
+    balance.constantSpeed = ConstantSpeed{attributes.Get(SpeedAttr())};
     balance.projectileLifeCycle = WeaponBalance::CreateLifeCycle(attributes, _controlKind, _lifeCycleValue);
 }
 
@@ -159,6 +158,15 @@ TrajectoryResult SimpleProjectileDescription::SetTrajectory(const Contexts& cont
                                                             const ProjectileSpawnInfo& spawnInfo) const {
     projectile.SetMaxPredictionTime(_maxPredictionTime);
     return ProjectileDescriptionBase::SetTrajectory(contexts, projectile, balance, spawnInfo);
+}
+
+Model::AttributeValueDefinition<float> SimpleProjectileDescription::SpeedAttr() const {
+    return Model::AttributDefinition::Float(Model::MetaPredefinedAttributes::Weapon.ProjectileSpeed, _speed);
+}
+
+Model::AttributeValueDefinition<float> HomingProjectileDescription::SpeedAttr() const {
+    return Model::AttributDefinition::Float(Model::MetaPredefinedAttributes::Weapon.ProjectileSpeed,
+                                            _originalTrajectorySpeed);
 }
 
 void HomingProjectileDescription::Describe(Fields& fields) {

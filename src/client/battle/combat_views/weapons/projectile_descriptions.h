@@ -22,13 +22,14 @@ public:
 
     /// Puts its speed and life into a balance, where the weapon's attributes do not override them.
     virtual void ApplyTo(WeaponBalanceComponent& balance, const WeaponAttributes& attributes) const;
+    /// The balance's speed in metres a second: the table's "ProjectileSpeed", or else the template's.
+    virtual Model::AttributeValueDefinition<float> SpeedAttr() const = 0;
 
     ClientEntity& CreateProjectile(ProjectileServices& services, const Shot& shot, const ProjectileSpawnInfo& spawnInfo,
                                    std::uint32_t number) final;
     void CreateMuzzle(ProjectileServices& services, const Shot& shot) final;
 
 protected:
-    virtual float DefaultSpeed() const = 0;
     virtual TrajectoryResult SetTrajectory(const Contexts& contexts, ProjectileModel projectile,
                                            const WeaponBalanceComponent& balance,
                                            const ProjectileSpawnInfo& spawnInfo) const;
@@ -62,9 +63,9 @@ public:
     void Describe(Fields& fields) override;
     /// Metres a second, as the template sets it.
     float Speed() const { return _speed; }
+    Model::AttributeValueDefinition<float> SpeedAttr() const override;
 
 private:
-    float DefaultSpeed() const override { return _speed; }
     TrajectoryResult SetTrajectory(const Contexts& contexts, ProjectileModel projectile,
                                    const WeaponBalanceComponent& balance,
                                    const ProjectileSpawnInfo& spawnInfo) const override;
@@ -78,9 +79,9 @@ class HomingProjectileDescription final : public ProjectileDescriptionBase {
 public:
     void Describe(Fields& fields) override;
     void ApplyTo(WeaponBalanceComponent& balance, const WeaponAttributes& attributes) const override;
+    Model::AttributeValueDefinition<float> SpeedAttr() const override;
 
 private:
-    float DefaultSpeed() const override { return _originalTrajectorySpeed; }
     TrajectoryResult SetTrajectory(const Contexts& contexts, ProjectileModel projectile,
                                    const WeaponBalanceComponent& balance,
                                    const ProjectileSpawnInfo& spawnInfo) const override;
