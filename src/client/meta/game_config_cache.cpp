@@ -55,8 +55,7 @@ std::string Inflate(Bytes compressed) {
 } // namespace
 
 GameConfigCache::GameConfigCache(const std::filesystem::path& persistPath, GameEnvironmentKind environmentKind)
-    : _environmentDirectory(std::filesystem::path(Ensure::NotBlank(persistPath.string(), "persistPath")) /
-                            EnumName(environmentKind)) {}
+    : _persistPath(Ensure::NotBlank(persistPath.string(), "persistPath")), _environmentKind(environmentKind) {}
 
 Task<Maybe<GameConfigDto>> GameConfigCache::FindGameConfig(Engine::Version configVersion) {
     Log.Debug("Try to find game config (version={0})", configVersion);
@@ -117,12 +116,12 @@ Task<> GameConfigCache::RemoveChunks() {
 }
 
 void GameConfigCache::Clear() {
-    Log.Info("Remove folder: {0}", _environmentDirectory.string());
-    remove_all(_environmentDirectory);
+    Log.Info("Remove folder: {0}", EnvironmentDirectory().string());
+    remove_all(EnvironmentDirectory());
 }
 
 std::filesystem::path GameConfigCache::GetConfigFilePath(Engine::Version gameConfigVersion, bool jsonFormat) const {
-    return _environmentDirectory /
+    return EnvironmentDirectory() /
            Format(jsonFormat ? "GameConfig_V{0}" : "GameConfig_V{0}.msgpacklz4", gameConfigVersion);
 }
 

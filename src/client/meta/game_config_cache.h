@@ -26,12 +26,15 @@ public:
     void Clear();
 
 private:
+    /// The folder of this environment, named as its kind.
+    std::filesystem::path EnvironmentDirectory() const { return _persistPath / EnumName(_environmentKind); }
     std::filesystem::path GetConfigFilePath(Engine::Version gameConfigVersion, bool jsonFormat) const;
-    std::filesystem::path ChunksDirectory() const { return _environmentDirectory / "chunks"; }
+    std::filesystem::path ChunksDirectory() const { return EnvironmentDirectory() / "chunks"; }
     std::filesystem::path ChunksMetaPath() const { return ChunksDirectory() / "meta.json"; }
     std::filesystem::path ChunkPath(int index) const { return ChunksDirectory() / Format("{0}.chunk", index); }
 
-    std::filesystem::path _environmentDirectory;
+    std::filesystem::path _persistPath;
+    GameEnvironmentKind _environmentKind;
 };
 
 } // namespace Qel::Lumo::Client

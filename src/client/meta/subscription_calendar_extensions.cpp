@@ -138,7 +138,7 @@ bool VisitedCalendarsStorage::WasCalendarVisited(std::string_view id,
     return *ticks >= frameStart.Ticks();
 }
 
-bool CalendarNotificationsHelper::HasCalendarNotification(const Model::PlayerWeeklyCalendar& calendar) const {
+bool CalendarNotificationsHelper::HasNotification(const Model::PlayerWeeklyCalendar& calendar) const {
     return SubscriptionCalendarExtensions::CanClaimCalendarReward(_playerManager, calendar) ||
            !_visitedCalendarsStorage.WasCalendarVisited(calendar.Id(), calendar);
 }

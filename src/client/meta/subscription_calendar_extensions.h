@@ -67,7 +67,7 @@ public:
                                 const VisitedCalendarsStorage& visitedCalendarsStorage)
         : _playerManager(playerManager), _visitedCalendarsStorage(visitedCalendarsStorage) {}
 
-    bool HasCalendarNotification(const Model::PlayerWeeklyCalendar& calendar) const;
+    bool HasNotification(const Model::PlayerWeeklyCalendar& calendar) const;
 
 private:
     const IPlayerManagerHighLevel& _playerManager;

@@ -1,7 +1,10 @@
 #include "client/app/lobby_container.h"
 #include "client/app/states/lobby_state.h"
+#include "client/core/localization/localization_extensions.h"
+#include "client/core/localization/localization_manager.h"
 #include "client/gui/registry/gui_map.h"
 #include "client/lobby/flow/armory_selection_service.h"
+#include "client/lobby/flow/armory_shop_screen_state.h"
 #include "client/lobby/flow/faction_view_service.h"
 #include "client/lobby/flow/lobby_fsm.h"
 #include "client/lobby/hangar/armory_hub.h"
@@ -14,6 +17,7 @@
 #include "meta_model/commands/hangar_commands.h"
 #include "meta_model/economy/lumo_player.h"
 #include "meta_model/economy/price.h"
+#include "meta_model/economy/requirements.h"
 #include "platform/assets/assets.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/controls/control.h"
@@ -337,6 +341,48 @@ TEST_F(Armory, AnEmptyShelfSaysSoAndOffersNothing) {
     EXPECT_FALSE(ShopShows("Content/Info/Actions/Offer"));
     EXPECT_FALSE(Usable("Content/Stage/Next"));
     EXPECT_EQ(Service<IShopSceneController>().SceneReferences()->CurrentItemObject.Get(), nullptr);
+}
+
+// The first requirement that still locks an item names how to unlock it; a price is shown beside the item instead.
+TEST_F(Armory, TheFirstLockingRequirementTellsHowToUnlockAndAPriceLocksNothing) {
+    Start();
+    ASSERT_TRUE(RunToLobbyState("MainScreenState"));
+    const Model::AccountProgression& progression = Facade().PlayerState().AccountProgression;
+    const ILocalizationManager& texts = Service<ILocalizationManager>();
+    const Model::Faction faction = Model::Faction::Hermit;
+    const int account = progression.Level();
+    const int ofFaction = progression[faction].Level();
+    const Model::Requirement price =
+        Model::PriceRequirement{{Model::Currencies::Soft, 1000000}, Model::CurrencyMoveReason::Null()};
+    const std::string byAccount = texts.GetTranslate("armory_shop_unlock_instruction_account_level");
+    const std::string byFaction = texts.GetTranslate("armory_shop_unlock_instruction_faction_level",
+                                                     LocalizationExtensions::GetFactionName(texts, faction));
+    ASSERT_NE(byAccount, byFaction);
+    const struct {
+        const char* name;
+        std::vector<Model::Requirement> requirements;
+        bool locked;
+        std::string instruction;
+    } cases[] = {
+        {"none", {}, false, ""},
+        {"a price alone", {price}, false, ""},
+        {"an account level reached", {Model::AccountLevelRequirement{account}, price}, false, ""},
+        {"an account level ahead", {price, Model::AccountLevelRequirement{account + 1}}, true, byAccount},
+        {"a faction level reached", {Model::FactionLevelRequirement{faction, ofFaction}}, false, ""},
+        {"a faction level ahead", {Model::FactionLevelRequirement{faction, ofFaction + 1}}, true, byFaction},
+        {"the first of two that lock",
+         {Model::FactionLevelRequirement{faction, ofFaction + 1}, Model::AccountLevelRequirement{account + 1}},
+         true,
+         byFaction},
+        {"a reached one before one that locks",
+         {Model::AccountLevelRequirement{account}, Model::FactionLevelRequirement{faction, ofFaction + 1}},
+         true,
+         byFaction},
+    };
+    for (const auto& [name, requirements, locked, instruction] : cases) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(GetArmoryLockedStatus({requirements}, progression, texts), std::make_pair(locked, instruction));
+    }
 }
 
 } // namespace

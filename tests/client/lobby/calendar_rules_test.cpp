@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include "client/lobby/guidance/attention_markers.h"
 #include "client/meta/player_queries.h"
 #include "client/meta/subscription_calendar_extensions.h"
 #include "client/support/offline_player.h"
@@ -104,11 +105,30 @@ TEST(CalendarRules, AVisitCountsFromTheStartOfTheCalendarsDay) {
     EXPECT_EQ(visits, 1);
     EXPECT_EQ(preferences.GetString(key), std::to_string(player.Now().Ticks()));
     EXPECT_TRUE(storage.WasCalendarVisited("weekly_calendar", calendar));
-    EXPECT_TRUE(helper.HasCalendarNotification(calendar));
+    EXPECT_TRUE(helper.HasNotification(calendar));
     const Model::PlayerWeeklyCalendar premium = *GetCalendar(player, "premium_calendar");
-    EXPECT_TRUE(helper.HasCalendarNotification(premium));
+    EXPECT_TRUE(helper.HasNotification(premium));
     storage.MarkCalendarVisited("premium_calendar");
-    EXPECT_FALSE(helper.HasCalendarNotification(premium));
+    EXPECT_FALSE(helper.HasNotification(premium));
+}
+
+// Not seen today is enough for the calendars' own screen to open on a calendar, but a badge asks nothing of a calendar
+// whose event is over.
+TEST(CalendarRules, ACalendarOfAnEventThatIsOverWearsNoBadgeThoughNeverSeen) {
+    MetaGame game(OverFair + Calendar("weekly_calendar", ", eventId: fair") +
+                  Calendar("premium_calendar", ", SubscriptionTier: Tier1"));
+    const OfflinePlayer player(game);
+    Platform::Preferences preferences;
+    const VisitedCalendarsStorage storage(preferences, player);
+    const CalendarNotificationsHelper helper(player, storage);
+    // The locked one cannot be claimed either, but it is still there to be had.
+    for (const auto& [id, badge] : {std::pair{"weekly_calendar", false}, std::pair{"premium_calendar", true}}) {
+        SCOPED_TRACE(id);
+        const Model::PlayerWeeklyCalendar calendar = *GetCalendar(player, id);
+        ASSERT_FALSE(CanClaimCalendarReward(player, calendar));
+        EXPECT_TRUE(helper.HasNotification(calendar));
+        EXPECT_EQ(HasCalendarNotification(player, helper, calendar), badge);
+    }
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "client/lobby/shops/offers_view_service.h"
 #include "client/lobby/shops/offers_widget.h"
 #include "client/lobby/shops/subscriptions_shop_view_service.h"
+#include "client/screens/currencies.h"
 #include "client/support/command_gate.h"
 #include "client/support/running_game.h"
 #include "meta_model/commands/cheat_commands.h"
@@ -110,6 +111,31 @@ TEST_F(Offers, TheForcedGroupsComeEventFirstAreWalkedByBackAndAreMarkedSeenOnce)
     RunToEnd(Pop().TryShowOfferScreen(shown));
     EXPECT_FALSE(*shown) << "both groups were marked as seen";
     EXPECT_EQ(Pop().Dialog(), nullptr);
+}
+
+// The pop-up that the main screen opens by itself may send the player for currency: the balances stand above it, with
+// no settings beside them, until it closes.
+TEST_F(Offers, TheMainScreensPopUpHasTheBalancesAboveItWithoutTheSettings) {
+    Begin();
+    Service<LobbyFsm>().ToState(LobbyStateId::MainScreenState);
+    ASSERT_TRUE(RunUntil([&] { return View(GuiMap::OffersPopUp) != nullptr; }));
+    RunFor(0.3F);
+    const CurrenciesViewService& currencies = Service<CurrenciesViewService>();
+    EXPECT_EQ(currencies.LastShowOptions().Layer, UILayers::Dialog);
+    EXPECT_TRUE(currencies.LastShowOptions().ShowAddButton);
+    EXPECT_FALSE(currencies.LastShowOptions().ShowSettingsButton);
+    const SceneObject* balances = View(GuiMap::Currencies);
+    const SceneObject* popUp = View(GuiMap::OffersPopUp);
+    ASSERT_NE(balances, nullptr);
+    EXPECT_FALSE(balances->FindDescendant("Settings")->IsActiveInHierarchy());
+    ASSERT_EQ(balances->Parent(), popUp->Parent()) << "one layer";
+    EXPECT_GT(balances->SiblingIndex(), popUp->SiblingIndex()) << "drawn after the pop-up";
+
+    while (View(GuiMap::OffersPopUp) != nullptr) {
+        Click(GuiMap::OffersPopUp, "Back");
+        RunFor(0.3F);
+    }
+    EXPECT_EQ(View(GuiMap::Currencies), nullptr) << "the main screen shows its own";
 }
 
 // A group asked for by the widget that has nothing left to show opens no empty pop-up: it closes again at once.

@@ -7,6 +7,7 @@
 #include "meta_model/commands/reward_commands.h"
 #include "meta_model/config/raw_tables.h"
 #include "meta_model/config/validation_helpers.h"
+#include "meta_model/economy/requirements_config.h"
 #include "meta_model/support/shipped_config.h"
 
 namespace Qel::Lumo::Meta::Model {
@@ -97,6 +98,29 @@ TEST(ConfigCompiler, ListsUnlockedContentAmongTheRewardsOfItsLevel) {
                                                    RewardThingWeaponUnlock(BlueprintId("hermits_rocketburst"))}));
     EXPECT_THAT(levels.at(2).Rewards.GetAllThings(),
                 testing::Contains(RewardThing(RewardThingDropTeamSlotUnlock(Faction::Hermit, 3))));
+}
+
+// Every kind of requirement is stored and read back in its order; a stored type that no kind has is refused where the
+// configuration is read, so that no screen meets one.
+TEST(RequirementsConfig, EveryKindIsReadBackAndAnUnknownTypeIsRefused) {
+    const Blueprint target(BlueprintId("scout"), BundleSnapshot(), {});
+    const Requirements stored{{AccountLevelRequirement{4}, FactionLevelRequirement{Faction::Hermit, 2},
+                               PriceRequirement{{Currencies::Soft, 300}, CurrencyMoveReason::Null()}}};
+    const Requirements read = RequirementsConfig::ExtractFromIntermediateConfig(
+        target, RequirementsConfig::ConvertToIntermediateConfig(stored));
+    ASSERT_EQ(read.Entries.size(), 3U);
+    EXPECT_EQ(std::get<AccountLevelRequirement>(read.Entries[0]).Value, 4);
+    EXPECT_EQ(std::get<FactionLevelRequirement>(read.Entries[1]).Faction, Faction::Hermit);
+    EXPECT_EQ(std::get<FactionLevelRequirement>(read.Entries[1]).Value, 2);
+    EXPECT_EQ(std::get<PriceRequirement>(read.Entries[2]).Value.Amount, 300);
+
+    const BundleSnapshot unknown{{0, BundleSnapshot{{"type", 7}, {"level", 1}}}};
+    try {
+        RequirementsConfig::ExtractFromIntermediateConfig(target, unknown);
+        ADD_FAILURE() << "read";
+    } catch (const FormatException& error) {
+        EXPECT_THAT(error.what(), HasSubstr("Unknown requirement type: 7"));
+    }
 }
 
 TEST(ShippedTables, NameOnlyTextsThatExist) {

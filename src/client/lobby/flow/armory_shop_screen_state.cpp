@@ -78,10 +78,9 @@ void BaseArmoryShopScreenState::CustomEnter() {
     });
 
     _currenciesView.Show({.ShowAddButton = LobbyMachine().Has(LobbyStateId::CurrencyShopState)});
-    _subscribeAggregator.ListenEvent(_currenciesView.OnAddCurrenciesClicked,
-                                     [this](const GameEventSimpleArg<Engine::Currency>& currency) {
-                                         ChangeStateIfRegistered(LobbyStateId::CurrencyShopState, currency.Value);
-                                     });
+    _subscribeAggregator.ListenEvent(
+        _currenciesView.OnAddCurrenciesClicked,
+        [this](const GameEventSimpleArg<Engine::Currency>& currency) { HandleAddCurrency(currency.Value); });
     _subscribeAggregator.ListenEvent(PlayerManager.OnPlayerStateChanged(), [this] { SelectCurrentItem(); });
 
     if (ShowcaseReferences && ShowcaseReferences->ShowcaseCamera) {
@@ -248,9 +247,9 @@ void BaseArmoryShopScreenState::OnBackClick() {
     }
 }
 
-void BaseArmoryShopScreenState::ChangeStateIfRegistered(LobbyStateId id, const Engine::Currency& currency) {
-    if (LobbyMachine().Has(id)) {
-        ChangeState(id, ShopOpenerInfo::AddCurrencyButton(currency));
+void BaseArmoryShopScreenState::HandleAddCurrency(const Engine::Currency& currency) {
+    if (LobbyMachine().Has(LobbyStateId::CurrencyShopState)) {
+        ChangeState(LobbyStateId::CurrencyShopState, ShopOpenerInfo::AddCurrencyButton(currency));
     }
 }
 
@@ -271,10 +270,9 @@ void BaseArmoryShopScreenState::CreatePurchaseConfirmationScreen() {
         SelectCurrentItem();
     });
     _popUpSubscriptions.ListenEvent(_purchaseConfirmationScreen->OnPurchaseClicked, [this] { OnConfirmPurchase(); });
-    _popUpSubscriptions.ListenEvent(_purchaseConfirmationScreen->OnGetCurrencyClicked,
-                                    [this](const GameEventSimpleArg<Engine::Currency>& currency) {
-                                        ChangeStateIfRegistered(LobbyStateId::CurrencyShopState, currency.Value);
-                                    });
+    _popUpSubscriptions.ListenEvent(
+        _purchaseConfirmationScreen->OnGetCurrencyClicked,
+        [this](const GameEventSimpleArg<Engine::Currency>& currency) { HandleAddCurrency(currency.Value); });
     Screen->HasOtherDialogs(true);
     Screen->SetHighlightForBuyButton(false);
 }

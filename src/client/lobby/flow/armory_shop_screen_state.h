@@ -107,7 +107,8 @@ private:
     void OnChangeFaction(Model::Faction faction);
     void OnRentClicked();
     void OnBackClick();
-    void ChangeStateIfRegistered(LobbyStateId id, const Engine::Currency& currency);
+    /// To the currency shop at that currency, when the lobby has one.
+    void HandleAddCurrency(const Engine::Currency& currency);
 
     void CreatePurchaseConfirmationScreen();
     void UpdatePurchaseConfirmationIsEnoughCurrency();

@@ -168,7 +168,7 @@ Maybe<Model::PlayerWeeklyCalendar> WeeklyCalendarState::UpdateAllCalendars() {
         return GetCalendar(_playerManager, *_calendarToOpen);
     }
     for (const Model::PlayerWeeklyCalendar& calendar : calendars) {
-        if (_calendarNotificationsHelper.HasCalendarNotification(calendar) ||
+        if (_calendarNotificationsHelper.HasNotification(calendar) ||
             CanClaimCalendarReward(_playerManager, calendar)) {
             return calendar;
         }

@@ -20,6 +20,16 @@ namespace Qel::Lumo::Client {
 using Model::QuestState;
 using Model::QuestType;
 
+bool HasCalendarNotification(const IPlayerManagerHighLevel& playerManager, const CalendarNotificationsHelper& helper,
+                             const Model::PlayerWeeklyCalendar& calendar) {
+    if (SubscriptionCalendarExtensions::CanClaimCalendarReward(playerManager, calendar)) {
+        return true;
+    }
+    const Maybe<std::string>& event = calendar.Description().Event;
+    return (!event || PlayerManagerExtensions::EventIsActive(playerManager, *event)) &&
+           helper.HasNotification(calendar);
+}
+
 bool CanClaimQuest(const IPlayerManagerHighLevel& playerManager, const Model::PlayerQuest& quest) {
     return quest.State() == QuestState::CanCollect &&
            (!quest.Description().SubscriptionRequired || PlayerManagerExtensions::HasActiveSubscription(playerManager));
@@ -161,7 +171,7 @@ public:
         }
         for (const Model::PlayerWeeklyCalendar& calendar : PlayerManager().PlayerState().WeeklyCalendars) {
             if (calendar.Id() == id) {
-                return _calendars->HasCalendarNotification(calendar) ? 1 : 0;
+                return HasCalendarNotification(PlayerManager(), *_calendars, calendar) ? 1 : 0;
             }
         }
         return TreeValue(id);
@@ -343,7 +353,7 @@ public:
     int GetAttentionsCount() const override {
         const auto& calendars = PlayerManager().PlayerState().WeeklyCalendars;
         return static_cast<int>(std::ranges::count_if(calendars, [this](const Model::PlayerWeeklyCalendar& calendar) {
-            return _calendars->HasCalendarNotification(calendar);
+            return HasCalendarNotification(PlayerManager(), *_calendars, calendar);
         }));
     }
 

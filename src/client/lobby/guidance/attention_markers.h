@@ -12,6 +12,7 @@
 #include "client/lobby/guidance/attention_marker_id_tracker.h"
 #include "client/lobby/guidance/attention_marker_service.h"
 #include "meta_model/liveops/quests/player_quest.h"
+#include "meta_model/liveops/weekly_calendar.h"
 #include "platform/assets/asset_fields.h"
 #include "platform/assets/content_types.h"
 
@@ -166,6 +167,11 @@ private:
 
 /// Whether a quest can be claimed now: done, and, if it needs one, under an active subscription.
 bool CanClaimQuest(const IPlayerManagerHighLevel& playerManager, const Model::PlayerQuest& quest);
+
+/// Whether a weekly calendar asks for attention: a reward to claim, or a calendar not seen in its current day; one of
+/// an event that is over asks for nothing, though it was never seen.
+bool HasCalendarNotification(const IPlayerManagerHighLevel& playerManager, const CalendarNotificationsHelper& helper,
+                             const Model::PlayerWeeklyCalendar& calendar);
 
 /// The resolvers, logic nodes, badges and trackers of the attention markers, one line a type.
 void AddAttentionMarkerContent(ContentTypes& types);
