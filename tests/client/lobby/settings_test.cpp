@@ -151,6 +151,23 @@ TEST_F(Settings, AWindowOfASizeWithoutAModeShowsItsSize) {
     EXPECT_EQ(dropdown.Value(), 2);
 }
 
+// Keeping a size lists the sizes anew, with the same choice: the dropdown still names it, and not the first size.
+TEST_F(Settings, AKeptResolutionStaysNamed) {
+    Launch();
+    Screen().SetSupportedModes(
+        {{.width = 1280, .height = 720}, {.width = 1600, .height = 900}, {.width = 1920, .height = 1080}});
+    Screen().RequestMode({.width = 1920, .height = 1080});
+    OpenSettings();
+    ChooseResolution({1600, 900});
+    ASSERT_TRUE(RunUntil([&] { return View(GuiMap::SettingsConfirmScreen) != nullptr; }));
+    Click(GuiMap::SettingsConfirmScreen, "Keep");
+    ASSERT_TRUE(RunUntil([&] { return View(GuiMap::SettingsConfirmScreen) == nullptr; }));
+    RunFor(0.2F);
+    ASSERT_EQ(ScreenSize(), (Resolution{1600, 900}));
+    const auto& dropdown = Control<Dropdown>(GuiMap::SettingsScreen, "Resolution/Dropdown");
+    EXPECT_EQ(dropdown.Options().at(static_cast<std::size_t>(dropdown.Value())), "1600x900");
+}
+
 // Full screen grows the window to the display a frame or more after the click, as a window manager may resize it at
 // any time: the dropdown then names the size that the window has, and asks nothing.
 TEST_F(Settings, AWindowThatChangesSizeByItselfIsNamedWithoutAQuestion) {

@@ -85,7 +85,14 @@ class GuiViewComponentDropdown final : public GuiViewComponentBase<ModelComponen
 
     void CustomInit() override {
         const auto& options = Model().Options;
-        const auto rebuild = [this] { _dropdown->SetOptions(Model().Options.Items()); };
+        // A new list of options still shows the model's choice: the text is often set again to the same value,
+        // which tells nobody.
+        const auto rebuild = [this] {
+            _dropdown->SetOptions(Model().Options.Items());
+            if (Model().Text.Value()) {
+                Select(Model().Text.Value());
+            }
+        };
         if (!_usePredefinedDropList) {
             rebuild();
         }
