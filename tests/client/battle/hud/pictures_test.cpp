@@ -89,7 +89,7 @@ private:
 };
 
 TEST_F(Pictures, TheBattlesScreensShowEverythingAndKeepTheirTextsInsideAtEverySize) {
-    for (const Size size : {Size{1280, 720}, Size{1920, 1080}, Size{2560, 1440}}) {
+    for (const Size size : {Size{1280, 720}, Size{1920, 1080}, Size{2560, 1440}, Size{3840, 2160}}) {
         EnterAt(size);
         StartBattle();
         RunFor(1.5F);
@@ -137,6 +137,15 @@ TEST_F(Pictures, TheBattlesScreensShowEverythingAndKeepTheirTextsInsideAtEverySi
         RunFor(8);
         Look("rewards");
         ExpectQuestBarsAsCounted();
+        // What the faction's next level gives stands inside its panel, within the panel's margins.
+        const Rect panel =
+            Part(GuiMap::MatchResultsScreen, "Exits/Page/Progress/NextLevel").Get<RectTransform>().ScreenRect();
+        const SceneObject& rewards = Part(GuiMap::MatchResultsScreen, "Exits/Page/Progress/NextLevel/Cards");
+        EXPECT_GT(rewards.ChildCount(), 0);
+        for (const SceneObject* card : rewards.Children()) {
+            const Rect box = card->Get<RectTransform>().ScreenRect();
+            EXPECT_TRUE(box.x > panel.x - 1 && box.Max().x < panel.Max().x + 1) << card->Path();
+        }
         // The ways out collect what the quests pay: a card has no claim of its own here.
         EXPECT_FALSE(Part(GuiMap::MatchResultsScreen, "Quests").FindDescendant("Here")->IsActiveInHierarchy());
     }
