@@ -174,7 +174,7 @@ public:
         }
         if (!_shots.empty()) {
             _game.World().Get<Preferences>().SetInt(GameQualityManager::QualityLevelParamName,
-                                                    GameQualityManager::QualityHigh);
+                                                    options.shotQuality.value_or(GameQualityManager::QualityHigh));
         }
     }
 

@@ -3,6 +3,7 @@
 #include <array>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,8 @@ struct LobbyOptions {
     std::vector<std::string> shots;
     /// Of the window that the shots are taken in.
     std::array<int, 2> size{1280, 720};
+    /// The graphics quality that the shots are taken at, a level of `GameQualityManager`; the highest when none.
+    std::optional<int> shotQuality;
     std::filesystem::path report;
     /// Where each new version of the player that the server answers with is appended, a JSON line each, as soon as the
     /// game shows it.

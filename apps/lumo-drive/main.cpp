@@ -20,6 +20,13 @@
 namespace Qel::Lumo {
 namespace {
 
+/// The levels of the game's graphics quality, by name.
+std::map<std::string, int> GameQualities() {
+    return {{"low", Client::GameQualityManager::QualityLow},
+            {"medium", Client::GameQualityManager::QualityMid},
+            {"high", Client::GameQualityManager::QualityHigh}};
+}
+
 CLI::App* AddViewCommand(CLI::App& app, ViewOptions& options) {
     const std::map<std::string, QualityLevel> qualities{
         {"low", QualityLevel::Low}, {"medium", QualityLevel::Medium}, {"high", QualityLevel::High}};
@@ -35,9 +42,6 @@ CLI::App* AddViewCommand(CLI::App& app, ViewOptions& options) {
 }
 
 CLI::App* AddBattleCommand(CLI::App& app, BattleOptions& options) {
-    const std::map<std::string, int> qualities{{"low", Client::GameQualityManager::QualityLow},
-                                               {"medium", Client::GameQualityManager::QualityMid},
-                                               {"high", Client::GameQualityManager::QualityHigh}};
     CLI::App* battle = app.add_subcommand("battle", "Play a battle against bots, as a new player, and say how it went");
     battle->add_option("--mode", options.mode)->capture_default_str()->check(CLI::IsMember({"tdm", "br", "ffa"}));
     battle->add_option("--map", options.map, "Such as Suburb or VezavidTerminal_TDM")->capture_default_str();
@@ -52,7 +56,7 @@ CLI::App* AddBattleCommand(CLI::App& app, BattleOptions& options) {
     battle->add_flag("--analytics", options.logsAnalytics, "Log every analytics event, which --verbose prints");
     battle->add_option("--shot", options.shots, "Write a picture at that second")->type_name("SECONDS:FILE.png");
     battle->add_option("--draw", options.drawnQuality, "Measure pictures at this quality; in a window, every frame")
-        ->transform(CLI::CheckedTransformer(qualities));
+        ->transform(CLI::CheckedTransformer(GameQualities()));
     battle->add_option("--size", options.size, "WxH in pixels")->delimiter('x')->check(CLI::Range(16, 8192));
     battle->add_option("--record", options.recording, "Write the sound to this WAV file")->excludes("--window");
     battle->add_option("--report", options.report, "Write the figures to this JSON file; online, every second");
@@ -102,6 +106,8 @@ CLI::App* AddLobbyCommand(CLI::App& app, LobbyOptions& options) {
     lobby->add_option("--size", options.size, "WxH in pixels of the shots")
         ->delimiter('x')
         ->check(CLI::Range(16, 8192));
+    lobby->add_option("--quality", options.shotQuality, "The graphics quality of the shots; high when not given")
+        ->transform(CLI::CheckedTransformer(GameQualities()));
     lobby->add_option("--report", options.report, "Write what happened to this JSON file");
     lobby->add_option("--journal", options.journal, "Append each version of the player that the server answers with");
     lobby
