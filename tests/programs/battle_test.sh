@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# `lumo-drive battle` plays whole matches without a logged error, and the same seed gives the same match.
+# `lumo-drive battle` plays whole matches without a logged error or warning, and the same seed gives the same match.
 set -euo pipefail
 drive=$1/lumo-drive
 work=$(mktemp -d)
@@ -23,7 +23,8 @@ expect_a_fought_match() {
 }
 
 expect_everyone_fights() {
-    expect "r['errors_logged'] == 0 and len(p) == 10 and sum(x['team'] == 'A' for x in p) == 5"
+    expect "r['errors_logged'] == 0 and r['warnings_logged'] == 0"
+    expect "len(p) == 10 and sum(x['team'] == 'A' for x in p) == 5"
     expect "all(x['distance'] > 50 and x['shots'] > 0 and x['damage'] > 0 for x in p)"
 }
 

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # A new player plays the tutorial battle and is led through the lobby doing only what the tutorial points at, to its
-# end. The new players' long walks (the walk_fresh tests) click at random through everything with the tutorial on.
+# end: the guide is finished by the battle that its last bubble sends the player to, and none of its bubbles is left
+# in the lobby after that battle. The new players' long walks (the walk_fresh tests) click at random through everything
+# with the tutorial on.
 set -euo pipefail
 drive=$1/lumo-drive
 work=$(mktemp -d)
@@ -16,6 +18,7 @@ sys.exit(not (r['errors_logged'] == 0 and r['warnings_logged'] == 0))" "$work/ba
 
 "$drive" lobby --player fresh --follow-tutorial --report "$work/report.json"
 python3 -c "import json, sys; r = json.load(open(sys.argv[1])); \
-sys.exit(not (r['ended'] == \"at the tutorial's end\" and r['battles'] >= 3 and r['errors_logged'] == 0))" \
+sys.exit(not (r['ended'] == \"at the tutorial's end\" and r['guide_finished'] and r['battles'] >= 3 and \
+r['errors_logged'] == 0 and not r['faults']))" \
     "$work/report.json"
 
