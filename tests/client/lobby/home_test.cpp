@@ -62,6 +62,16 @@ TEST_F(Home, PickingALockedDropTeamKeepsTheCurrentFactionAndClosesTheSelection) 
     EXPECT_EQ(Facade().PlayerState().CurrentFaction(), current);
 }
 
+// The quest widget's card has a button of its own, which leads where a click on the card does: to the hangar, for a
+// new player's quest to fight a battle.
+TEST_F(Home, TheQuestWidgetsGoLeadsWhereTheQuestDoes) {
+    Start();
+    ASSERT_TRUE(RunToLobbyState("MainScreenState"));
+    RunFor(0.3F);
+    Click(GuiMap::MainScreen, "Go");
+    EXPECT_TRUE(RunToLobbyState("HangarState"));
+}
+
 class LevelUps : public RunningBattle {
 protected:
     void RaiseVezavidTo(int level) {
