@@ -1,4 +1,4 @@
-#include "client/screens/meta_tutorial.h"
+#include "client/lobby/guidance/meta_tutorial.h"
 
 #include "client/core/events/meta_tutorial_events.h"
 #include "client/core/locked_content.h"
@@ -210,24 +210,6 @@ void MetaTutorialController::Complete() {
     _services.lockedContent.UnlockAll();
     _services.metaApi.ExecuteCommand(Model::TutorialStepMarkAsCompletedCommand::Finish());
     ControllerLog.Debug("Meta tutorial completed!");
-}
-
-void MetaTutorialLifeCycleController::Initialize() {
-    if (std::exchange(_initialized, true)) {
-        return;
-    }
-    for (IMetaTutorialLifeCycleElement* element : _elements) {
-        element->Init();
-    }
-}
-
-void MetaTutorialLifeCycleController::Dispose() {
-    if (!std::exchange(_initialized, false)) {
-        return;
-    }
-    for (IMetaTutorialLifeCycleElement* element : _elements) {
-        element->UnInit();
-    }
 }
 
 void MetaTutorialBindService::Bind(DiContainer& container, SceneWorld& world) {

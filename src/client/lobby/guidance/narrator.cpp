@@ -8,6 +8,7 @@
 #include "client/gui/core/gui_manager.h"
 #include "client/gui/registry/gui_map.h"
 #include "platform/ui/rect_transform.h"
+#include "shared/foundation/resources.h"
 
 namespace Qel::Lumo::Client {
 namespace {

@@ -1,5 +1,5 @@
 #include "client/battle/hud/messages/game_messages.h"
-#include "client/screens/meta_tutorial.h"
+#include "client/lobby/guidance/meta_tutorial.h"
 #include "client/support/battle_screens.h"
 #include "platform/scene/scene_world.h"
 
