@@ -14,7 +14,7 @@ public:
     /// The start that a weapon's balance makes it watch.
     enum class TrackingParam { BeforeShootDelay, Burst, SingleShot };
 
-    WeaponPlayFXOnStartShooting() : WeaponPart("WeaponPlayFXOnStartShooting") {}
+    WeaponPlayFXOnStartShooting() : WeaponPart("Process.WeaponPlayFXOnStartShooting") {}
     void Describe(Fields& fields) override;
 
 private:
@@ -37,7 +37,7 @@ private:
 /// Shows the beam of a beam weapon each time that it starts firing.
 class WeaponLaserBeamFXControllerPart final : public WeaponPart {
 public:
-    WeaponLaserBeamFXControllerPart() : WeaponPart("WeaponLaserBeamFXControllerPart") {}
+    WeaponLaserBeamFXControllerPart() : WeaponPart("Process.WeaponLaserBeamFXControllerPart") {}
     void Describe(Fields& fields) override;
 
     static bool IsBeaming(const ClientEntity& weapon);

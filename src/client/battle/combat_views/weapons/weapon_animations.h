@@ -11,7 +11,7 @@ namespace Qel::Lumo::Client {
 /// Loops one or two clips of its player while the weapon fires, and plays another when the clip is empty.
 class WeaponAnimation final : public WeaponPart {
 public:
-    WeaponAnimation() : WeaponPart("WeaponAnimation") {}
+    WeaponAnimation() : WeaponPart("Process.WeaponAnimation") {}
     void Describe(Fields& fields) override;
 
 private:
@@ -38,7 +38,7 @@ private:
 /// loop between a beginning and an end.
 class WeaponAnimationV2 final : public WeaponPart {
 public:
-    WeaponAnimationV2() : WeaponPart("WeaponAnimationV2") {}
+    WeaponAnimationV2() : WeaponPart("Process.WeaponAnimationV2") {}
     void Describe(Fields& fields) override;
 
 private:
@@ -89,7 +89,7 @@ QEL_ENUM_NAMES(Axis, X, Y, Z);
 /// Spins a barrel while the weapon fires, and for a moment longer.
 class WeaponBarrelAnimation final : public WeaponPart {
 public:
-    WeaponBarrelAnimation() : WeaponPart("WeaponBarrelAnimation") {}
+    WeaponBarrelAnimation() : WeaponPart("Process.WeaponBarrelAnimation") {}
     void Describe(Fields& fields) override;
 
 private:
@@ -106,7 +106,7 @@ private:
 /// Plays a clip on one object for each round that is loaded or fired. Rounds beyond its objects are not shown.
 class WeaponReloadingAnimation final : public WeaponPart {
 public:
-    WeaponReloadingAnimation() : WeaponPart("WeaponReloadingAnimation") {}
+    WeaponReloadingAnimation() : WeaponPart("Process.WeaponReloadingAnimation") {}
     void Describe(Fields& fields) override;
 
 private:

@@ -14,7 +14,7 @@ namespace Qel::Lumo::Client {
 void WeaponPart::EmbedToEntity(Contexts& contexts, ClientEntity& entity) {
     _contexts = &contexts;
     _weapon = entity;
-    _process.Start(contexts, _className, *this);
+    _process.Start(contexts, Symbol::ValueOf(_processName), *this);
     Begin();
 }
 

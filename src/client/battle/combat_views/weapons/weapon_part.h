@@ -16,8 +16,8 @@ public:
     ProcessState Handle(Contexts& contexts, Shared::Entity& process, float deltaTime) final;
 
 protected:
-    /// `className` names the process for profiling.
-    explicit WeaponPart(std::string_view className) : _className(className) {}
+    /// `processName` names the part's process, for profiling.
+    explicit WeaponPart(std::string_view processName) : _processName(processName) {}
 
     const ClientEntity& Weapon() const { return *_weapon; }
     Contexts& EcsContexts() const { return *_contexts; }
@@ -31,7 +31,7 @@ private:
     virtual void Begin() {}
     virtual void Watch(float deltaTime) = 0;
 
-    std::string_view _className;
+    std::string_view _processName;
     Contexts* _contexts = nullptr;
     Ref<ClientEntity> _weapon;
     ViewProcess _process;
