@@ -13,7 +13,12 @@ vec4 Shoulder(vec4 light) {
 }
 
 void main() {
+#ifdef SCALED
+    // Drawn straight into a larger target, it takes the scene filtered.
+    vec4 texel = textureLod(scene, vUv, 0.0);
+#else
     vec4 texel = texelFetch(scene, ivec2(gl_FragCoord.xy), 0);
+#endif
     vec2 centred = vUv - 0.5;
     vec3 color = max(texel.rgb, 0.0);
 #ifdef GLOWS

@@ -24,7 +24,8 @@ public:
 
     virtual const Camera& CurrentCamera() const = 0;
 
-    /// The picture so far. Draw over it with blending, or read it while drawing elsewhere.
+    /// The picture so far. Draw over it with blending. Before post-processing it may also be read while drawing
+    /// elsewhere; after it, it may be the destination itself, the window among them, which has nothing to read.
     virtual const RenderTarget& Picture() const = 0;
 
     /// A scratch target; the same name and layout give the same one throughout the frame.

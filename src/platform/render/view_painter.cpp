@@ -298,10 +298,23 @@ bool ViewPainter::Paint(const Shot& shot, const RenderTarget& destination, bool 
         contents != 0 && contents == kept.contents && kept.picture &&
         std::ranges::all_of(_shot->passes, [&](const RenderPass* pass) { return pass->DrawsAsBefore(*this); });
     if (!same) {
+        // Toning takes the picture to the destination's size, unless its edges are smoothed after it. A picture that
+        // has stood still since the last frame is kept, to be shown again while it stays so; one that changes would
+        // not be, so it is finished in the destination itself, which spares copying it.
+        const PixelSize finishedSize = Smooths() ? size : destination.Size();
+        const bool keeps = contents != 0 && contents == kept.painted;
+        const bool direct = !keeps && finishedSize == destination.Size();
         kept.contents = 0;
+        kept.painted = contents;
         PaintScene(size, kept);
         RunPasses(PassStage::BeforePostProcessing);
-        Develop(Finished(kept, size));
+        if (direct) {
+            kept.picture.reset();
+            Develop(destination);
+            destination.SetContents(contents);
+            return true;
+        }
+        Develop(Finished(kept, finishedSize));
         kept.contents = contents;
     }
     // A camera's texture holds its picture still.
@@ -553,13 +566,24 @@ const RenderTarget& ViewPainter::PaintBloom() {
     return *levels.front();
 }
 
+bool ViewPainter::Smooths() const {
+    return std::min(_shot->quality.samples, _maxSamples) <= 1 && _shot->quality.smoothing;
+}
+
 void ViewPainter::Develop(const RenderTarget& finished) {
     const Atmosphere& air = _shot->atmosphere;
     const bool glows = _shot->quality.bloom;
     const RenderTarget* bloom = glows ? &PaintBloom() : nullptr;
-    const bool smooths = std::min(_shot->quality.samples, _maxSamples) <= 1 && _shot->quality.smoothing;
+    const bool smooths = Smooths();
     const RenderTarget& toned = smooths ? Temporary("Toned", {_picture->Size()}) : finished;
-    Shader& tone = _shaders.ForScreen("tone", glows ? std::vector<std::string>{"GLOWS"} : std::vector<std::string>{});
+    std::vector<std::string> defines;
+    if (glows) {
+        defines.emplace_back("GLOWS");
+    }
+    if (toned.Size() != _picture->Size()) {
+        defines.emplace_back("SCALED");
+    }
+    Shader& tone = _shaders.ForScreen("tone", defines);
     tone.Set("scene", _picture->ColorTexture());
     if (bloom != nullptr) {
         tone.Set("bloom", bloom->ColorTexture());

@@ -73,6 +73,7 @@ private:
         bool skyAsked = false; ///< its answer is read once,
         bool skyShowed = true; ///< and is this.
         bool used = false;
+        std::uint64_t painted = 0; ///< The contents of the picture painted last, kept or not.
     };
 
     void PaintShadows();
@@ -88,6 +89,9 @@ private:
     void PaintSky();
     void PaintOcclusion(const RenderTarget& canvas);
     const RenderTarget& PaintBloom();
+    /// Whether the edges of the picture are smoothed after it is toned.
+    bool Smooths() const;
+    /// Tones the picture into the finished one, which may be larger, smoothing it where the quality asks.
     void Develop(const RenderTarget& finished);
     void RunPasses(PassStage stage);
 

@@ -334,9 +334,36 @@ TEST_F(Pictures, AStillPictureIsShownAgainAndWhatChangesItDrawsItAnew) {
         Shoot();
         EXPECT_GT(world.Get<Renderer>().Stats().pieces, 0U) << name;
         const Bitmap changed = picture;
+        // A picture finished in the window is drawn once more to be kept.
+        Shoot();
+        EXPECT_EQ(picture.bytes, changed.bytes) << name;
         Shoot();
         EXPECT_EQ(world.Get<Renderer>().Stats().pieces, 0U) << name << ", then still";
         EXPECT_EQ(picture.bytes, changed.bytes) << name;
+    }
+}
+
+// Without smoothing after it, toning takes the picture to the window's size. A picture that changes is toned straight
+// into the window; one that stands still is drawn once more into a picture of its own, to be copied while it stays so.
+TEST_F(Pictures, AChangingPictureIsTonedIntoTheWindowAndAStillOneIsKept) {
+    world.Get<RenderQuality>().smoothing = false;
+    // The shadow map is drawn once for a still scene, which would make the frames' calls differ by more.
+    Part<Light>("Sun").shadowStrength = 0;
+    SceneObject& box = Show("{position: [-4, 1, 0], Mesh: {size: 2}}");
+    const auto drawCalls = [&] { return world.Get<Renderer>().Stats().drawCalls; };
+    for (const float scale : {1.0F, 0.75F}) {
+        SCOPED_TRACE(scale);
+        world.Get<RenderQuality>().renderScale = scale;
+        box.SetPosition({scale * 4, 1, 0});
+        Shoot();
+        const int toned = drawCalls();
+        const Bitmap moving = picture;
+        Shoot();
+        EXPECT_EQ(drawCalls(), toned + 1) << "drawn again to be kept, and copied";
+        EXPECT_EQ(picture.bytes, moving.bytes);
+        Shoot();
+        EXPECT_EQ(drawCalls(), 1) << "only copied";
+        EXPECT_EQ(picture.bytes, moving.bytes);
     }
 }
 
