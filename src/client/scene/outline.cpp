@@ -32,7 +32,7 @@ void OutlineRendererFeature::AddPasses(const Camera&, std::vector<RenderPass*>& 
 // Both passes ask for their programs first, so that those are compiled while the battle loads, not at the first target.
 void OutlineRendererFeature::MaskPass::Execute(PassContext& context) {
     Shader& blurShader = context.Shaders().ForScreen("outline_blur");
-    const PixelSize size = context.Picture().Size();
+    size = context.Picture().Size();
     sharp = &context.Temporary("_OutlineMask", {.size = size, .format = PixelFormat::R8, .hasDepth = true});
     blurred = nullptr;
     if (!context.DrawLayers(layers, context.Shaders().Get("piece", "outline_mask", {"DEPTH_ONLY"}), *sharp)) {
@@ -45,9 +45,8 @@ void OutlineRendererFeature::MaskPass::Execute(PassContext& context) {
     // texels, and reads the last one's in as wide an area, which is only right within what that one drew.
     const int passes = std::max(blur.PassesCount, 1);
     const int reach = 2 << blur.DownSample;
-    const glm::ivec4 drawn = context.DrawnArea();
+    drawn = context.DrawnArea();
     const glm::ivec4 blurredArea = Widened(drawn, 3 * passes * reach, size, reduced);
-    rim = Widened(drawn, (passes + 1) * reach, size, size);
     blurred = sharp;
     for (int pass = 0; pass < passes; ++pass) {
         blurShader.Set("source", blurred->ColorTexture());
@@ -57,13 +56,17 @@ void OutlineRendererFeature::MaskPass::Execute(PassContext& context) {
     }
 }
 
+glm::ivec4 OutlineRendererFeature::MaskPass::Rim(PixelSize target) const {
+    return Widened(drawn, (std::max(blur.PassesCount, 1) + 1) * (2 << blur.DownSample), size, target);
+}
+
 void OutlineRendererFeature::OutlinePass::Execute(PassContext& context) {
     Shader& shader = context.Shaders().ForScreen("outline");
     drawnColor = OutlineColor;
     if (mask.blurred != nullptr) {
         shader.Set("_OutlineMask", mask.sharp->ColorTexture()).Set("_OutlineBlurredMask", mask.blurred->ColorTexture());
         shader.Set("color", {OutlineColor.r, OutlineColor.g, OutlineColor.b, OutlineColor.a});
-        context.DrawScreen(shader, context.Picture(), Blending::Premultiplied, mask.rim);
+        context.DrawScreen(shader, context.Picture(), Blending::Premultiplied, mask.Rim(context.Picture().Size()));
     }
 }
 

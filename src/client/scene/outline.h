@@ -34,7 +34,12 @@ private:
         BlurSettings blur;
         const RenderTarget* sharp = nullptr;
         const RenderTarget* blurred = nullptr; ///< Null while there is nothing to outline.
-        glm::ivec4 rim{}; ///< The pixels of the picture that the blurred mask may reach, where the outline is painted.
+        /// The pixels of a picture of that size that the blurred mask may reach, where the outline is painted. The
+        /// picture painted over after post-processing may be larger than the one the mask was drawn for.
+        glm::ivec4 Rim(PixelSize target) const;
+
+        PixelSize size;     ///< Of the picture the mask was drawn for,
+        glm::ivec4 drawn{}; ///< and the pixels of it where it was drawn.
     };
 
     /// Paints where the blurred mask reaches beyond the sharp one.

@@ -74,19 +74,25 @@ TEST_F(RenderFeatures, OnlyTheRimOfWhatIsOnTheOutlineLayerTakesTheColour) {
     }
 }
 
+// Also where the picture is smaller than the window, which its outline is painted on after toning.
 TEST_F(RenderFeatures, TheRimGoesAllRoundWhatIsOutlinedAndFollowsItLeavingNothingBehind) {
     SceneObject& box = Show("{layer: Outline, Mesh: {size: 2}}");
     OutlineRendererFeature::OutlineColor = Color::Red;
     const auto redness = [&](float x, float z) { return At(x, z).r - At(x, z).g; };
-    for (const float x : {-4.0F, 4.0F}) {
-        box.SetPosition({x, 1, 0});
-        Shoot();
-        for (const auto& [across, along] : {std::pair{-1.2F, 0.0F}, {1.2F, 0.0F}, {0.0F, -1.2F}, {0.0F, 1.2F}}) {
-            EXPECT_GT(redness(x + across, along), 0.3F) << x + across << ", " << along;
+    for (const auto& [scale, smoothing] : {std::pair{1.0F, true}, {0.5F, false}}) {
+        SCOPED_TRACE(scale);
+        world.Get<RenderQuality>().renderScale = scale;
+        world.Get<RenderQuality>().smoothing = smoothing;
+        for (const float x : {-4.0F, 4.0F}) {
+            box.SetPosition({x, 1, 0});
+            Shoot();
+            for (const auto& [across, along] : {std::pair{-1.2F, 0.0F}, {1.2F, 0.0F}, {0.0F, -1.2F}, {0.0F, 1.2F}}) {
+                EXPECT_GT(redness(x + across, along), 0.3F) << x + across << ", " << along;
+            }
         }
+        EXPECT_NEAR(redness(-2.95F, 0), 0, 0.02);
+        EXPECT_NEAR(redness(-5.05F, 0), 0, 0.02);
     }
-    EXPECT_NEAR(redness(-2.95F, 0), 0, 0.02);
-    EXPECT_NEAR(redness(-5.05F, 0), 0, 0.02);
 }
 
 TEST_F(RenderFeatures, TheEyeAdaptsSlowlyToShadeQuicklyToSunAndOnlyWithinItsLimits) {
