@@ -2,6 +2,9 @@
 #include "piece.glsl"
 
 uniform sampler2DShadow shadowMap;
+#ifdef SHADOW_FROM_VERTICES
+in vec3 vShadow;
+#endif
 #ifdef STYLE_STRIPES
 uniform float banding;  // 1 for stripes, 0 for ribs
 #endif
@@ -173,7 +176,11 @@ float Sunlight(vec3 n) {
 #if SHADOW_TAPS == 0
     return 1.0;
 #else
+#ifdef SHADOW_FROM_VERTICES
+    vec3 at = vShadow;
+#else
     vec3 at = (worldToShadow * vec4(vWorld + n * toSun.w * (1.2 + 0.5 * float(SHADOW_TAPS)), 1)).xyz;
+#endif
     float lit = 0.0;
     for (int y = 0; y < SHADOW_TAPS; ++y) {
         for (int x = 0; x < SHADOW_TAPS; ++x) {
