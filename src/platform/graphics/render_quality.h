@@ -23,6 +23,7 @@ struct RenderQuality {
     bool occlusion = true;
     bool bloom = true;
     bool smoothing = true;
+    bool mapRelief = true; ///< The relief of the maps that a scene paints over surfaces turns their normals.
 
     bool operator==(const RenderQuality&) const = default;
 
@@ -37,8 +38,9 @@ struct RenderQuality {
                     .shadowReach = 0.6F,
                     .pointLights = 0,
                     .bloomDivisor = 4,
-                    .coarseRadius = 30,
-                    .occlusion = false};
+                    .coarseRadius = 20,
+                    .occlusion = false,
+                    .mapRelief = false};
         case QualityLevel::Medium:
             return {.samples = 1,
                     .shadowMapSize = 2048,

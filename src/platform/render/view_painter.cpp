@@ -104,8 +104,9 @@ void ReadSceneProperties(const MaterialValues& globals, FrameUniforms& frame) {
     frame.lighting = {globals.HasKeyword(MonoSHKeyword) ? 1.0F : 0.0F};
 }
 
-/// What the scene's settings switch on in the lit surfaces' programs, by their values in the frame.
-unsigned SurfaceFeatures(const MaterialValues& globals, const FrameUniforms& frame) {
+/// What the scene's settings switch on in the lit surfaces' programs, by their values in the frame, of what the
+/// quality draws.
+unsigned SurfaceFeatures(const MaterialValues& globals, const FrameUniforms& frame, const RenderQuality& quality) {
     using namespace ArrayMatHelper;
     using namespace ArrayMatHelper::ShaderKeywords::SceneGlobals;
     const auto painted = [&](PropertyId id) {
@@ -122,7 +123,7 @@ unsigned SurfaceFeatures(const MaterialValues& globals, const FrameUniforms& fra
         features |= SurfaceFeature::TerrainMap;
     }
     if ((features & (SurfaceFeature::PropsMaps | SurfaceFeature::TerrainMap)) != 0) {
-        if (globals.HasKeyword(AdditionalDerivativesMapsKeyword)) {
+        if (globals.HasKeyword(AdditionalDerivativesMapsKeyword) && quality.mapRelief) {
             features |= SurfaceFeature::Relief;
         }
         if (painted(MaterialIdConversionTableId)) {
@@ -342,7 +343,7 @@ std::uint64_t ViewPainter::PictureContents(Kept& kept, PixelSize size) const {
     }
     // Running water and the light under it move with the clock.
     const bool surfacesMove =
-        (SurfaceFeatures(_globals, frame) & (SurfaceFeature::Ripples | SurfaceFeature::Caustics)) != 0;
+        (SurfaceFeatures(_globals, frame, _shot->quality) & (SurfaceFeature::Ripples | SurfaceFeature::Caustics)) != 0;
     if (!(_shot->drawsSky && kept.skyShowed) && !FollowsTime(_set.Solid()) && !FollowsTime(_set.SeeThrough()) &&
         !surfacesMove) {
         frame.eye.w = 0;
@@ -357,7 +358,7 @@ std::uint64_t ViewPainter::PictureContents(Kept& kept, PixelSize size) const {
                         static_cast<float>(quality.shadowTaps), quality.shadowReach,
                         static_cast<float>(quality.pointLights), static_cast<float>(quality.bloomDivisor),
                         quality.occlusion ? 1.0F : 0.0F, quality.bloom ? 1.0F : 0.0F, quality.smoothing ? 1.0F : 0.0F,
-                        _shot->drawsSky ? 1.0F : 0.0F});
+                        quality.mapRelief ? 1.0F : 0.0F, _shot->drawsSky ? 1.0F : 0.0F});
     hash.Mix(std::as_bytes(std::span(_shot->passes)));
     for (const Renderable* thing : _shot->things) {
         hash.Mix(thing->Object().Layer());
@@ -710,7 +711,7 @@ FrameUniforms ViewPainter::FrameFor(const Viewpoint& view) const {
 
 void ViewPainter::SetView(const Viewpoint& view) {
     const FrameUniforms frame = FrameFor(view);
-    _surfaceFeatures = SurfaceFeatures(_globals, frame);
+    _surfaceFeatures = SurfaceFeatures(_globals, frame, _shot->quality);
     _frameUniforms.Upload<FrameUniforms>({&frame, 1});
     glBindBufferBase(GL_UNIFORM_BUFFER, 0, _frameUniforms.Name());
 }

@@ -143,9 +143,9 @@ TEST_F(Meshes, RoundPiecesTakeHalfTheirSidesByTheirOwnSizeInThePixelsDrawnWhereT
     using testing::Pair;
     EXPECT_THAT(coarse({}), ElementsAre(Pair(Primitive::Cylinder, false), Pair(Primitive::Sphere, false)))
         << "by the whole length of the pole";
-    EXPECT_THAT(coarse({.coarseRadius = 30}),
+    EXPECT_THAT(coarse({.coarseRadius = 20}),
                 ElementsAre(Pair(Primitive::Cylinder, true), Pair(Primitive::Sphere, false)));
-    EXPECT_THAT(coarse({.scale = 0.5F, .coarseRadius = 30}),
+    EXPECT_THAT(coarse({.scale = 0.5F, .coarseRadius = 20}),
                 ElementsAre(Pair(Primitive::Cylinder, true), Pair(Primitive::Sphere, true)))
         << "the ball is 16 pixels across in a picture of half the pixels";
 }
