@@ -26,6 +26,10 @@ flat out vec4 vColor;
 flat out vec4 vEmission;
 flat out vec4 vFinish;
 flat out vec4 vDetail;
+#ifdef SHADOW_FROM_VERTICES
+out vec3 vShadow;        // where a single shadow tap would read on the surface itself
+out vec3 vShadowOffset;  // and how far it moves along the normal, as long as vNormal is
+#endif
 #endif
 
 void main() {
@@ -43,6 +47,11 @@ void main() {
     mat3 cofactors = mat3(cross(rowY.xyz, rowZ.xyz), cross(rowZ.xyz, rowX.xyz), cross(rowX.xyz, rowY.xyz));
     vNormal = normalize(n * cofactors);
     vWorld = world;
+#ifdef SHADOW_FROM_VERTICES
+    // The sun's view is a parallel one, so both interpolate to exactly what each fragment would work out.
+    vShadow = (worldToShadow * vec4(world, 1)).xyz;
+    vShadowOffset = mat3(worldToShadow) * vNormal * (toSun.w * 1.7);
+#endif
 
     vec2 cells = vec2(1);
     vec2 metres = vec2(1);

@@ -2,6 +2,10 @@
 #include "piece.glsl"
 
 uniform sampler2DShadow shadowMap;
+#ifdef SHADOW_FROM_VERTICES
+in vec3 vShadow;
+in vec3 vShadowOffset;
+#endif
 #ifdef STYLE_STRIPES
 uniform float banding;  // 1 for stripes, 0 for ribs
 #endif
@@ -169,11 +173,16 @@ float Caustics() {
 }
 #endif
 
-float Sunlight(vec3 n) {
+// `shortened` is the length of the normal as it came from the corners.
+float Sunlight(vec3 n, float shortened) {
 #if SHADOW_TAPS == 0
     return 1.0;
 #else
+#ifdef SHADOW_FROM_VERTICES
+    vec3 at = vShadow + vShadowOffset / shortened;
+#else
     vec3 at = (worldToShadow * vec4(vWorld + n * toSun.w * (1.2 + 0.5 * float(SHADOW_TAPS)), 1)).xyz;
+#endif
     float lit = 0.0;
     for (int y = 0; y < SHADOW_TAPS; ++y) {
         for (int x = 0; x < SHADOW_TAPS; ++x) {
@@ -275,7 +284,7 @@ void main() {
     albedo = vec3(Flow() * 0.5 + 0.5, 0.0);
 #endif
     float metal = vFinish.y;
-    vec3 sun = sunColor.rgb * Saturate(dot(n, toSun.xyz)) * Sunlight(n);
+    vec3 sun = sunColor.rgb * Saturate(dot(n, toSun.xyz)) * Sunlight(n, shortened);
     // Faces turned from the sun catch its bounce, which keeps shapes readable in the shade. Where the scene's light is
     // one band of harmonics, those facing the sun's side take more of it.
     vec3 ambient = mix(groundAmbient.rgb, skyAmbient.rgb, n.y * 0.5 + 0.5) * (1.0 - 0.22 * dot(n.xz, toSun.xz) + 0.1 * n.x) *

@@ -6,11 +6,28 @@
 #include "platform/graphics/scene_properties.h"
 
 namespace Qel::Platform {
+namespace {
+
+/// How far the round surface of a piece of a round primitive reaches from its axis, in metres.
+float RoundRadius(Primitive primitive, const PieceShape& shape) {
+    const auto across = [&](float Vector4::* axis, float size) {
+        const std::array<Vector4, 3>& rows = shape.rows;
+        return Length(Vector3{rows[0].*axis, rows[1].*axis, rows[2].*axis}) * (size / 2 + shape.extent.w);
+    };
+    float radius = std::max(across(&Vector4::x, shape.extent.x), across(&Vector4::z, shape.extent.z));
+    if (primitive == Primitive::Sphere) {
+        radius = std::max(radius, across(&Vector4::y, shape.extent.y));
+    }
+    return radius * std::max({1.0F, shape.taper.x, shape.taper.y});
+}
+
+} // namespace
+
 void PieceShape::Place(Vector3 x, Vector3 y, Vector3 z, Vector3 origin) {
     rows = {{{x.x, y.x, z.x, origin.x}, {x.y, y.y, z.y, origin.y}, {x.z, y.z, z.z, origin.z}}};
 }
 
-void DrawSet::Begin(const Viewpoint& view, Purpose purpose, const MaterialValues& globals) {
+void DrawSet::Begin(const Viewpoint& view, Purpose purpose, const MaterialValues& globals, DrawDetail detail) {
     _view = view;
     _frustum = view.Sides();
     _purpose = purpose;
@@ -19,7 +36,8 @@ void DrawSet::Begin(const Viewpoint& view, Purpose purpose, const MaterialValues
     using namespace ArrayMatHelper::ShaderKeywords::SceneGlobals;
     _scenePaints = globals.HasKeyword(AdditionalPropsMapsKeyword) || globals.HasKeyword(AdditionalTerrainMapKeyword);
     const float atEye = view.HalfSizeAt(0).y;
-    _pixelGrowth = Vector2{atEye, view.HalfSizeAt(1).y - atEye} * 2 / view.pixels.y;
+    _pixelGrowth = Vector2{atEye, view.HalfSizeAt(1).y - atEye} * 2 / (view.pixels.y * detail.scale);
+    _coarseRadius = detail.coarseRadius;
     _entries.clear();
     _added.clear();
     _sorted.clear();
@@ -99,6 +117,9 @@ bool DrawSet::IsCoarseEnough(Primitive primitive, const PieceShape& shape) const
     case Primitive::Patch:
         return false;
     default:
+        if (_coarseRadius > 0) {
+            return std::min(RoundRadius(primitive, shape), _radius) < _pixelSize * _coarseRadius;
+        }
         return _radius < _pixelSize * SmallRadius;
     }
 }

@@ -45,13 +45,21 @@ struct PieceBatch {
     std::size_t count = 0;
 };
 
+/// How finely a set cuts what it shows.
+struct DrawDetail {
+    /// Of the view's pixels, those that the picture is drawn in, by which what is too small to show is told.
+    float scale = 1;
+    /// As `RenderQuality::coarseRadius`.
+    float coarseRadius = 0;
+};
+
 /// What one view shows, culled and sorted into draw calls.
 class DrawSet {
 public:
     enum class Purpose { Picture, Shadows };
 
     /// Empties the set, keeping its memory.
-    void Begin(const Viewpoint& view, Purpose purpose, const MaterialValues& globals);
+    void Begin(const Viewpoint& view, Purpose purpose, const MaterialValues& globals, DrawDetail detail = {});
 
     const Viewpoint& View() const { return _view; }
     const MaterialValues& Globals() const { return *_globals; }
@@ -99,7 +107,8 @@ private:
     const MaterialValues* _globals = nullptr;
     bool _scenePaints = false; ///< Whether the scene paints maps over what takes them.
     Vector2 _pixelGrowth; ///< The metres that a pixel covers at the eye, and how much more with each metre of depth.
-    float _distance = 0;  ///< Of the thing entered, as are the next two.
+    float _coarseRadius = 0;
+    float _distance = 0; ///< Of the thing entered, as are the next two.
     float _pixelSize = 0;
     float _radius = 0;
     std::vector<Entry> _entries;

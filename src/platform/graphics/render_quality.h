@@ -17,9 +17,13 @@ struct RenderQuality {
     float shadowReach = 1; ///< Of the atmosphere's shadow distance.
     int pointLights = 8;
     int bloomDivisor = 2; ///< How much smaller than the picture its glow is.
+    /// Round pieces whose own radius is below this many pixels take half their sides. At 0, those do whose whole thing
+    /// is within 20 pixels of its centre.
+    float coarseRadius = 0;
     bool occlusion = true;
     bool bloom = true;
     bool smoothing = true;
+    bool mapRelief = true; ///< The relief of the maps that a scene paints over surfaces turns their normals.
 
     bool operator==(const RenderQuality&) const = default;
 
@@ -34,7 +38,9 @@ struct RenderQuality {
                     .shadowReach = 0.6F,
                     .pointLights = 0,
                     .bloomDivisor = 4,
-                    .occlusion = false};
+                    .coarseRadius = 20,
+                    .occlusion = false,
+                    .mapRelief = false};
         case QualityLevel::Medium:
             return {.samples = 1,
                     .shadowMapSize = 2048,

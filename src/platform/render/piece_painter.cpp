@@ -100,6 +100,10 @@ Shader& PiecePainter::ShaderFor(const BatchKey& key, int shadowTaps, bool pointL
     if (shader == nullptr) {
         std::vector<std::string> defines{StyleDefines.at(static_cast<std::size_t>(style)),
                                          "SHADOW_TAPS " + std::to_string(shadowTaps)};
+        // A single tap reads where the vertex stage says, which spares each fragment the sun's view.
+        if (shadowTaps == 1) {
+            defines.emplace_back("SHADOW_FROM_VERTICES");
+        }
         if (style >= Style::Ribs && style <= Style::Windows) {
             defines.emplace_back("FITTED_PATTERN");
         }

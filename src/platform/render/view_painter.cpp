@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <functional>
+#include <iterator>
 #include <limits>
 #include <type_traits>
 #include <utility>
@@ -103,8 +104,9 @@ void ReadSceneProperties(const MaterialValues& globals, FrameUniforms& frame) {
     frame.lighting = {globals.HasKeyword(MonoSHKeyword) ? 1.0F : 0.0F};
 }
 
-/// What the scene's settings switch on in the lit surfaces' programs, by their values in the frame.
-unsigned SurfaceFeatures(const MaterialValues& globals, const FrameUniforms& frame) {
+/// What the scene's settings switch on in the lit surfaces' programs, by their values in the frame, of what the
+/// quality draws.
+unsigned SurfaceFeatures(const MaterialValues& globals, const FrameUniforms& frame, const RenderQuality& quality) {
     using namespace ArrayMatHelper;
     using namespace ArrayMatHelper::ShaderKeywords::SceneGlobals;
     const auto painted = [&](PropertyId id) {
@@ -121,7 +123,7 @@ unsigned SurfaceFeatures(const MaterialValues& globals, const FrameUniforms& fra
         features |= SurfaceFeature::TerrainMap;
     }
     if ((features & (SurfaceFeature::PropsMaps | SurfaceFeature::TerrainMap)) != 0) {
-        if (globals.HasKeyword(AdditionalDerivativesMapsKeyword)) {
+        if (globals.HasKeyword(AdditionalDerivativesMapsKeyword) && quality.mapRelief) {
             features |= SurfaceFeature::Relief;
         }
         if (painted(MaterialIdConversionTableId)) {
@@ -216,15 +218,16 @@ bool ShowsCameraPicture(const std::vector<PieceBatch>& batches) {
 }
 
 /// The pixels of a picture of this size from the view where the things on these layers may show.
-glm::ivec4 AreaOf(std::span<const Renderable* const> things, LayerMask layers, const Viewpoint& view, PixelSize size) {
+glm::ivec4 AreaOf(std::span<const Renderable* const> things, std::span<const Bounds> thingBounds, LayerMask layers,
+                  const Viewpoint& view, PixelSize size) {
     const Vector2 pixels{static_cast<float>(size.width), static_cast<float>(size.height)};
     Vector2 low = pixels;
     Vector2 high;
-    for (const Renderable* thing : things) {
-        if (!layers.Contains(thing->Object().Layer())) {
+    for (std::size_t i = 0; i < things.size(); ++i) {
+        if (!layers.Contains(things[i]->Object().Layer())) {
             continue;
         }
-        const Bounds bounds = thing->WorldBounds();
+        const Bounds& bounds = thingBounds[i];
         for (int corner = 0; corner < 8; ++corner) {
             const Vector3 sign{corner & 1 ? 1.0F : -1.0F, corner & 2 ? 1.0F : -1.0F, corner & 4 ? 1.0F : -1.0F};
             const Vector3 point = view.WorldToViewport(bounds.center + Scale(bounds.extents, sign));
@@ -290,6 +293,8 @@ bool ViewPainter::Paint(const Shot& shot, const RenderTarget& destination, bool 
     // The window's target is made anew in each frame, so a camera's picture is kept by the camera.
     Kept& kept = _kept[shot.camera != nullptr ? static_cast<const void*>(shot.camera) : &destination];
     kept.used = true;
+    _bounds.clear();
+    std::ranges::transform(shot.things, std::back_inserter(_bounds), &Renderable::WorldBounds);
     PaintShadows();
     Gather(_shot->view, DrawSet::Purpose::Picture, _shot->layers);
     // Where nothing in view has changed, the picture of the last frame is shown again.
@@ -351,7 +356,7 @@ std::uint64_t ViewPainter::PictureContents(Kept& kept, PixelSize size) const {
     }
     // Running water and the light under it move with the clock.
     const bool surfacesMove =
-        (SurfaceFeatures(_globals, frame) & (SurfaceFeature::Ripples | SurfaceFeature::Caustics)) != 0;
+        (SurfaceFeatures(_globals, frame, _shot->quality) & (SurfaceFeature::Ripples | SurfaceFeature::Caustics)) != 0;
     if (!(_shot->drawsSky && kept.skyShowed) && !FollowsTime(_set.Solid()) && !FollowsTime(_set.SeeThrough()) &&
         !surfacesMove) {
         frame.eye.w = 0;
@@ -366,7 +371,7 @@ std::uint64_t ViewPainter::PictureContents(Kept& kept, PixelSize size) const {
                         static_cast<float>(quality.shadowTaps), quality.shadowReach,
                         static_cast<float>(quality.pointLights), static_cast<float>(quality.bloomDivisor),
                         quality.occlusion ? 1.0F : 0.0F, quality.bloom ? 1.0F : 0.0F, quality.smoothing ? 1.0F : 0.0F,
-                        _shot->drawsSky ? 1.0F : 0.0F});
+                        quality.mapRelief ? 1.0F : 0.0F, _shot->drawsSky ? 1.0F : 0.0F});
     hash.Mix(std::as_bytes(std::span(_shot->passes)));
     for (const Renderable* thing : _shot->things) {
         hash.Mix(thing->Object().Layer());
@@ -398,9 +403,9 @@ void ViewPainter::PaintShadows() {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
     _shownSides = _shot->view.Sides();
     _lowestShown = std::numeric_limits<float>::max();
-    for (const Renderable* thing : _shot->things) {
-        const Bounds bounds = thing->WorldBounds();
-        if (_shot->layers.Contains(thing->Object().Layer()) && _shownSides.Touches(bounds)) {
+    for (std::size_t i = 0; i < _shot->things.size(); ++i) {
+        const Bounds& bounds = _bounds[i];
+        if (_shot->layers.Contains(_shot->things[i]->Object().Layer()) && _shownSides.Touches(bounds)) {
             _lowestShown = std::min(_lowestShown, bounds.Min().y);
         }
     }
@@ -628,7 +633,7 @@ bool ViewPainter::DrawLayers(LayerMask layers, const Shader& shader, const Rende
     if (_set.Solid().empty()) {
         return false;
     }
-    _drawnArea = AreaOf(_shot->things, layers & _shot->layers, _shot->view, target.Size());
+    _drawnArea = AreaOf(_shot->things, _bounds, layers & _shot->layers, _shot->view, target.Size());
     target.Clear();
     _pieces.Load(_set);
     DrawSolid(shader);
@@ -636,13 +641,17 @@ bool ViewPainter::DrawLayers(LayerMask layers, const Shader& shader, const Rende
 }
 
 void ViewPainter::Gather(const Viewpoint& view, DrawSet::Purpose purpose, LayerMask layers) {
-    _set.Begin(view, purpose, _globals);
-    for (const Renderable* thing : _shot->things) {
+    const RenderQuality& quality = _shot->quality;
+    _set.Begin(view, purpose, _globals,
+               {.scale = purpose == DrawSet::Purpose::Picture ? quality.renderScale : 1,
+                .coarseRadius = quality.coarseRadius});
+    for (std::size_t i = 0; i < _shot->things.size(); ++i) {
+        const Renderable* thing = _shot->things[i];
         const bool wanted = layers.Contains(thing->Object().Layer()) && (thing->CastsShadow() || !_set.IsForShadows());
         if (!wanted) {
             continue;
         }
-        const Bounds bounds = thing->WorldBounds();
+        const Bounds& bounds = _bounds[i];
         if ((!_set.IsForShadows() || ShadowMayShow(bounds)) && _set.Enter(bounds)) {
             thing->Draw(_set);
         }
@@ -726,7 +735,7 @@ FrameUniforms ViewPainter::FrameFor(const Viewpoint& view) const {
 
 void ViewPainter::SetView(const Viewpoint& view) {
     const FrameUniforms frame = FrameFor(view);
-    _surfaceFeatures = SurfaceFeatures(_globals, frame);
+    _surfaceFeatures = SurfaceFeatures(_globals, frame, _shot->quality);
     _frameUniforms.Upload<FrameUniforms>({&frame, 1});
     glBindBufferBase(GL_UNIFORM_BUFFER, 0, _frameUniforms.Name());
 }

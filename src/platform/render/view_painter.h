@@ -120,6 +120,7 @@ private:
     int _maxSamples = 1;
 
     const Shot* _shot = nullptr; ///< While painting, as are the rest.
+    std::vector<Bounds> _bounds; ///< Of the shot's things, in their order; each is asked once a picture.
     Viewpoint _sunView;
     /// What the picture shows, for the shadows: its sides, and the lowest point of anything in them.
     Frustum _shownSides;

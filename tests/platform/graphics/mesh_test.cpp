@@ -8,9 +8,9 @@ namespace {
 using Meshes = Testing::Stage;
 
 /// What a view from the origin, looking along z, draws of the world.
-DrawSet Gathered(SceneWorld& world) {
+DrawSet Gathered(SceneWorld& world, DrawDetail detail = {}) {
     DrawSet set;
-    set.Begin({}, DrawSet::Purpose::Picture, world.Get<Graphics>().Globals());
+    set.Begin({}, DrawSet::Purpose::Picture, world.Get<Graphics>().Globals(), detail);
     for (const Renderable* thing : world.Get<Graphics>().Renderables()) {
         if (set.Enter(thing->WorldBounds())) {
             thing->Draw(set);
@@ -123,6 +123,31 @@ TEST_F(Meshes, MarksOnTheGroundDrawBeforeTheOtherSeeThroughPiecesInABatchOfEachK
     std::vector<std::size_t> counts;
     std::ranges::transform(set.SeeThrough(), std::back_inserter(counts), &PieceBatch::count);
     EXPECT_THAT(counts, testing::ElementsAre(2, 2, 2, 1));
+}
+
+TEST_F(Meshes, RoundPiecesTakeHalfTheirSidesByTheirOwnSizeInThePixelsDrawnWhereTheQualitySaysSo) {
+    // 20 m away, a pixel of the picture spans 3.2 cm: the pole's radius is 3 pixels and the ball's 31.
+    Show(R"(children:
+  - {position: [-2, 0, 20], Mesh: {shape: cylinder, size: [0.2, 10, 0.2]}}
+  - {position: [2, 0, 20], Mesh: {shape: sphere, size: 2}})");
+    const auto coarse = [&](DrawDetail detail) {
+        std::vector<std::pair<Primitive, bool>> keys;
+        const DrawSet set = Gathered(world, detail);
+        for (const PieceBatch& batch : set.Solid()) {
+            keys.emplace_back(batch.key.primitive, batch.key.coarse);
+        }
+        std::ranges::sort(keys);
+        return keys;
+    };
+    using testing::ElementsAre;
+    using testing::Pair;
+    EXPECT_THAT(coarse({}), ElementsAre(Pair(Primitive::Cylinder, false), Pair(Primitive::Sphere, false)))
+        << "by the whole length of the pole";
+    EXPECT_THAT(coarse({.coarseRadius = 20}),
+                ElementsAre(Pair(Primitive::Cylinder, true), Pair(Primitive::Sphere, false)));
+    EXPECT_THAT(coarse({.scale = 0.5F, .coarseRadius = 20}),
+                ElementsAre(Pair(Primitive::Cylinder, true), Pair(Primitive::Sphere, true)))
+        << "the ball is 16 pixels across in a picture of half the pixels";
 }
 
 } // namespace

@@ -475,6 +475,8 @@ TEST_F(Pictures, ProgramsShareTheVertexStageThatTheirDefinesLeaveAlike) {
     EXPECT_EQ(vertexStage(shaders.Get("piece", "effect", {"STYLE_GLOW", "SHADOW_TAPS 0", "DISSOLVES"})), plain);
     EXPECT_NE(vertexStage(shaders.Get("piece", "surface", {"STYLE_RIBS", "SHADOW_TAPS 1", "FITTED_PATTERN"})), plain);
     EXPECT_NE(vertexStage(shaders.Get("piece", "depth", {"DEPTH_ONLY"})), plain);
+    EXPECT_NE(vertexStage(shaders.Get("piece", "surface", {"STYLE_PLAIN", "SHADOW_TAPS 1", "SHADOW_FROM_VERTICES"})),
+              plain);
 }
 
 // A portrait frames its model whole, and its shadows with it, whatever the reach of the world's shadows.

@@ -242,6 +242,22 @@ TEST_F(RenderFeatures, SceneMapsPaintOnlyWhatHasAMaterialIdAndEndWithTheNextScen
     EXPECT_NEAR(At(-4, 0).r, walled.r, 0.02);
 }
 
+TEST_F(RenderFeatures, AMapsReliefTurnsTheLightOnWhatItCoversSaveAtTheQualityThatLeavesItOut) {
+    Show(R"({Mesh: {size: [8, 1, 8], tint: "#808080"}})").Get<Mesh>().OwnMaterial()->SetMaterialId(3);
+    const auto shot = [&](bool relief) {
+        Show(Format(
+            "SceneSettings: {{additionalPropsMap00: {{enableMap: true, mapAmount: 2.5, mapTexture: Textures/Soot, "
+            "mapHeightDerivatives: Textures/SootRelief}}, useAdditionalNormalMaps: {0}}}",
+            relief ? "true" : "false"));
+        Shoot();
+        return picture.bytes;
+    };
+    const std::vector<std::uint8_t> flat = shot(false);
+    EXPECT_NE(shot(true), flat);
+    world.Get<RenderQuality>().mapRelief = false;
+    EXPECT_EQ(shot(true), flat);
+}
+
 // The ground lies a metre under the main water: the light of waves plays on it, in a pattern, only with a map.
 TEST_F(RenderFeatures, UnderwaterCausticsLightWhatLiesUnderTheMainWater) {
     const auto spread = [&] {
