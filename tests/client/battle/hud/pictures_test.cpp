@@ -108,6 +108,19 @@ TEST_F(Pictures, TheBattlesScreensShowEverythingAndKeepTheirTextsInsideAtEverySi
             hints.push_back(label->Text());
         }
         EXPECT_THAT(hints, testing::IsSupersetOf({"WASD", "Move", "Fire", "Space", "Ability"}));
+        // The cursor's hint reads over a bright sky as well: it stands on a dark plate that holds its key and words.
+        const SceneObject& cursorHint = Part(GuiMap::BattleCommonControlPanelScreen, "Hint");
+        const Image* plate = cursorHint.Find<Image>();
+        ASSERT_NE(plate, nullptr) << "the cursor's hint has no plate";
+        EXPECT_GE(plate->GetColor().a, 0.5F);
+        EXPECT_LT(plate->GetColor().r + plate->GetColor().g + plate->GetColor().b, 0.6F);
+        const Rect plateRect = cursorHint.Get<RectTransform>().ScreenRect();
+        for (const SceneObject* part : cursorHint.Children()) {
+            if (part->IsActiveInHierarchy()) {
+                const Rect box = part->Get<RectTransform>().ScreenRect();
+                EXPECT_EQ(plateRect.Intersection(box), box) << part->Path();
+            }
+        }
 
         Press(KeyCode::M);
         RunFor(1);
