@@ -23,8 +23,10 @@ struct GatewayLimits {
     /// From the connection to its login; pings don't count. The game logs in at once.
     TimeSpan LoginTimeout = TimeSpan::FromSeconds(10);
     std::size_t MaxConnections = 2048;
-    /// Players behind one router share an address.
-    std::size_t MaxConnectionsPerAddress = 32;
+    /// Players behind one router share an address. Accounts cost nothing, so this alone keeps a few addresses from
+    /// filling the host: 64 of them hold a quarter of it. A connection that has logged in is never closed for another,
+    /// since the game sends only pings while it waits on its screens, for as long as its player leaves it there.
+    std::size_t MaxConnectionsPerAddress = 8;
     /// Of connections that have not logged in yet. A new one beyond them, or beyond `MaxConnections`, closes the
     /// oldest of them, so that the places are kept for those who log in.
     std::size_t MaxConnectionsNotLoggedIn = 256;

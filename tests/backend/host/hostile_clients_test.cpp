@@ -11,6 +11,7 @@
 #include "base/files.h"
 #include "meta_engine/gateway_client/client/gateway_client.h"
 #include "meta_engine/gateway_client/client/player_manager.h"
+#include "meta_engine/gateway_client/protocol/auth_rpc.h"
 #include "meta_engine/gateway_client/protocol/config_rpc.h"
 #include "meta_engine/gateway_client/protocol/lobby_rpc.h"
 #include "meta_engine/gateway_client/protocol/player_rpc.h"
@@ -189,8 +190,8 @@ TEST_F(HostileClients, LobbiesCloseWithTheirPlayersAndTheirIdsAreChecked) {
 }
 
 TEST_F(HostileClients, UnreadAnswersAreBoundedOverAllConnections) {
-    // As found: 64 connections, one an account and 16 an address, that ask for the whole configuration again and again
-    // and never read.
+    // As found: 64 connections, one an account, that ask for the whole configuration again and again and never read;
+    // from as few addresses as the host lets them.
     const GatewayLimits limits;
     const std::int32_t version = ann.manager.GetConfig().Version.Value;
     Bytes asks;
@@ -199,7 +200,7 @@ TEST_F(HostileClients, UnreadAnswersAreBoundedOverAllConnections) {
     }
     std::vector<RawSocket> rogues;
     for (int i = 0; i < 64; ++i) {
-        const std::string from = Format("127.0.0.{0}", 2 + i / 16);
+        const std::string from = Format("127.0.0.{0}", 2 + i / limits.MaxConnectionsPerAddress);
         rogues.push_back(LoggedInSocket(host.GatewayPort(), Format("reader{0}", i), from.c_str()));
         rogues.back().Write(asks);
         ann.Plays();
@@ -214,7 +215,7 @@ TEST_F(HostileClients, UnreadAnswersAreBoundedOverAllConnections) {
 
     // The same from one account over a few connections.
     for (int i = 0; i < 8; ++i) {
-        rogues.push_back(LoggedInSocket(host.GatewayPort(), "hog"));
+        rogues.push_back(LoggedInSocket(host.GatewayPort(), "hog", "127.0.0.100"));
     }
     for (const RawSocket& rogue : rogues) {
         rogue.Write(asks);
@@ -228,7 +229,8 @@ TEST_F(HostileClients, UnreadAnswersAreBoundedOverAllConnections) {
 }
 
 TEST_F(HostileClients, IdleConnectionsLeaveRoomForThoseWhoLogIn) {
-    // As found: 2,048 connections from 64 addresses, each with a ping, and none logs in. The host's own limits.
+    // As found: 2,048 connections from 64 addresses, each with a ping, and none logs in; the host takes eight of each.
+    // The host's own limits.
     std::vector<RawSocket> crowd;
     const Bytes greeting = [] {
         const Preamble preamble = MakePreamble(ChannelCompression::None);
@@ -253,6 +255,52 @@ TEST_F(HostileClients, IdleConnectionsLeaveRoomForThoseWhoLogIn) {
     ann.Plays();
 }
 
+TEST_F(HostileClients, FreeAccountsFromAFewAddressesLeaveRoomForOthers) {
+    // As found: 2,048 connections from 64 addresses, each logged in as an account of its own, that then only ping. They
+    // pinged every 25 seconds, which is the same to the host as pinging now and again within its minute of silence.
+    const GatewayLimits limits;
+    const Bytes ping = Hex("09 00 00 00 02 01 00");
+    std::vector<RawSocket> crowd;
+    for (int address = 2; address < 66; ++address) {
+        const std::string from = Format("127.0.0.{0}", address);
+        for (int i = 0; i < 32; ++i) {
+            RawSocket socket = RawSocket::Connect(host.GatewayPort(), from.c_str());
+            socket.Write(MakePreamble(ChannelCompression::None));
+            const AuthFactors factors{InternalAuthFactor(Format("idle{0}-{1}", address, i))};
+            socket.Write(RequestFrame<AuthorizeRpc>({ToDto(factors), true}));
+            if (socket.ReadMessage(ChannelCompression::None)) {
+                crowd.push_back(std::move(socket));
+            }
+        }
+        ann.Plays();
+    }
+    EXPECT_EQ(crowd.size(), 64 * limits.MaxConnectionsPerAddress);
+    const auto pingAll = [&] {
+        for (const RawSocket& socket : crowd) {
+            socket.Write(MakeFrame(ping, ChannelCompression::None));
+        }
+        for (const RawSocket& socket : crowd) {
+            ASSERT_EQ(socket.ReadMessage(ChannelCompression::None), ping);
+        }
+    };
+    pingAll();
+
+    // Honest players from elsewhere log in and play, and nobody who has logged in is closed for them.
+    std::vector<std::unique_ptr<TcpPlayer>> honest;
+    for (int i = 0; i < 4; ++i) {
+        honest.push_back(std::make_unique<TcpPlayer>(host.GatewayPort(), Format("honest{0}", i).c_str()));
+        honest.back()->Plays();
+    }
+    pingAll();
+    ann.Plays();
+    for (const auto& player : honest) {
+        player->Plays();
+    }
+    crowd.clear();
+    EXPECT_TRUE(MemoryComesBack());
+    ann.Plays();
+}
+
 TEST_F(HostileClients, ManyConnectionsOfOneAccountTakeTheirTurns) {
     // As found: 16 connections of one account that ask for the whole configuration, and read what they get.
     constexpr int Connections = 16;
@@ -264,7 +312,7 @@ TEST_F(HostileClients, ManyConnectionsOfOneAccountTakeTheirTurns) {
     }
     std::vector<RawSocket> storm;
     for (int i = 0; i < Connections; ++i) {
-        storm.push_back(LoggedInSocket(host.GatewayPort(), "mallory"));
+        storm.push_back(LoggedInSocket(host.GatewayPort(), "mallory", i % 2 == 0 ? "127.0.0.2" : "127.0.0.3"));
     }
     std::atomic<int> answered = 0;
     std::vector<std::jthread> readers;

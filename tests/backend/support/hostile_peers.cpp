@@ -41,7 +41,8 @@ std::vector<RawSocket> SendHalfFrames(int port, int count) {
     start.resize(start.size() + Sizes::MB - 1);
     std::vector<RawSocket> sockets;
     for (int i = 0; i < count; ++i) {
-        sockets.push_back(RawSocket::Connect(port));
+        const std::string from = Format("127.0.0.{0}", 2 + i / 8 % 250);
+        sockets.push_back(RawSocket::Connect(port, from.c_str()));
         sockets.back().Write(start);
     }
     return sockets;

@@ -36,7 +36,8 @@ constexpr bool MemoryIsMeasurable() {
 #endif
 }
 
-/// Connections that each announce a frame of a megabyte, send all of it but its last byte, and hold.
+/// Connections that each announce a frame of a megabyte, send all of it but its last byte, and hold. They come eight
+/// from each loopback address from 127.0.0.2 on, so that they meet the host's bounds and not an address's.
 std::vector<RawSocket> SendHalfFrames(int port, int count);
 
 /// A whole request as a plain frame, in MessagePack.
