@@ -8,6 +8,7 @@
 #include "client/support/running_game.h"
 #include "meta_model/economy/lumo_player.h"
 #include "meta_model/economy/price.h"
+#include "platform/ui/rect_transform.h"
 
 namespace Qel::Lumo::Client {
 namespace {
@@ -90,6 +91,50 @@ TEST_F(QuestCards, GoOnTheMainScreensQuestLeadsWhereTheQuestDoes) {
     ASSERT_TRUE(RunToLobbyState("MainScreenState"));
     Click(GuiMap::MainScreen, "Go");
     EXPECT_TRUE(RunToLobbyState("HangarState"));
+}
+
+/// Where a new quest's badge stands out of its card, or out of the list's viewport that clips it, as a line each.
+std::vector<std::string> CutBadges(const SceneObject& list) {
+    const Rect visible = list.FindDescendant("Viewport")->Get<RectTransform>().ScreenRect();
+    const auto inside = [](const Rect& inner, const Rect& outer) {
+        constexpr float slack = 0.5F;
+        return inner.x >= outer.x - slack && inner.y >= outer.y - slack && inner.Max().x <= outer.Max().x + slack &&
+               inner.Max().y <= outer.Max().y + slack;
+    };
+    std::vector<std::string> cut;
+    for (const SceneObject* card : list.FindDescendant("Viewport/Items")->Children()) {
+        const SceneObject* badge = card->FindChild("New");
+        if (!card->IsActiveInHierarchy() || badge == nullptr || !badge->IsActiveInHierarchy()) {
+            continue;
+        }
+        const Rect cardRect = card->Get<RectTransform>().ScreenRect();
+        const Rect badgeRect = badge->Get<RectTransform>().ScreenRect();
+        if (cardRect.y < visible.y - 0.5F || cardRect.Max().y > visible.Max().y + 0.5F) {
+            continue; // a card scrolled partly out shows part of its badge too
+        }
+        if (!inside(badgeRect, cardRect) || !inside(badgeRect, visible)) {
+            cut.push_back(badge->Path() + " stands out of its card or of the list");
+        }
+    }
+    return cut;
+}
+
+// A new quest's badge shows whole wherever its card does: on the main screen's quest and on the quest screen, whose
+// first card stands at the top of its list.
+TEST_F(QuestCards, NewQuestsBadgeShowsWholeOnItsCard) {
+    Start();
+    ASSERT_TRUE(RunToLobbyState("MainScreenState"));
+    RunFor(1);
+    SceneObject& main = *View(GuiMap::MainScreen);
+    SceneObject& widgetList = *main.FindDescendant("Quests/Part/List");
+    ASSERT_TRUE(widgetList.FindDescendant("Viewport/Items")->ChildCount() > 0);
+    ASSERT_TRUE(widgetList.FindDescendant("Viewport/Items")->Child(0).FindChild("New")->IsActiveInHierarchy());
+    EXPECT_EQ(CutBadges(widgetList), std::vector<std::string>());
+
+    Click(GuiMap::MainScreen, "All");
+    ASSERT_TRUE(RunToLobbyState("QuestScreenState"));
+    RunFor(1);
+    EXPECT_EQ(CutBadges(*View(GuiMap::QuestsScreen)->FindDescendant("Quests/List")), std::vector<std::string>());
 }
 
 } // namespace
