@@ -1,5 +1,6 @@
 #include "platform/window/window.h"
 
+#include <algorithm>
 #include <array>
 #include <string_view>
 #include <utility>
@@ -31,8 +32,10 @@ struct VideoCalls {
     QEL_VIDEO_CALL(GetCurrentVideoDriver);
     QEL_VIDEO_CALL(GetDesktopDisplayMode);
     QEL_VIDEO_CALL(GetDisplayBounds);
+    QEL_VIDEO_CALL(GetDisplayUsableBounds);
     QEL_VIDEO_CALL(GetError);
     QEL_VIDEO_CALL(GetRelativeMouseMode);
+    QEL_VIDEO_CALL(GetWindowBordersSize);
     QEL_VIDEO_CALL(GetWindowDisplayIndex);
     QEL_VIDEO_CALL(GetWindowFlags);
     QEL_VIDEO_CALL(GetWindowSize);
@@ -194,6 +197,11 @@ void Window::Handle(const SDL_Event& event, Input& input) {
         if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
             input.ReleaseAll();
         }
+        if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || event.window.event == SDL_WINDOWEVENT_MOVED ||
+            event.window.event == SDL_WINDOWEVENT_SHOWN) {
+            NoteFrame();
+            FitOnDisplay();
+        }
         break;
     case SDL_KEYDOWN:
     case SDL_KEYUP:
@@ -296,14 +304,66 @@ void Window::SetMode(DisplayMode mode) {
         return;
     }
     const auto units = [&](int pixels) { return static_cast<int>(static_cast<float>(pixels) / PixelsPerUnit()); };
-    const int width = units(mode.width);
-    const int height = units(mode.height);
+    int width = units(mode.width);
+    int height = units(mode.height);
     if (isFullScreen) {
         Sdl().SetWindowFullscreen(_window.get(), 0);
+    } else {
+        NoteFrame();
     }
+    SDL_Rect usable{};
+    if (_isHidden || Sdl().GetDisplayUsableBounds(display, &usable) != 0) {
+        Sdl().SetWindowSize(_window.get(), width, height);
+        Sdl().SetWindowPosition(_window.get(), static_cast<int>(SDL_WINDOWPOS_CENTERED_DISPLAY(display)),
+                                static_cast<int>(SDL_WINDOWPOS_CENTERED_DISPLAY(display)));
+        return;
+    }
+    // A window as large as the display, asked for on leaving full screen, would have its frame push it past the
+    // display's edge: it takes what the display has room for, frame and all, and stands in the middle.
+    const int roomX = usable.w - _frame.left - _frame.right;
+    const int roomY = usable.h - _frame.top - _frame.bottom;
+    width = std::min(width, roomX);
+    height = std::min(height, roomY);
     Sdl().SetWindowSize(_window.get(), width, height);
-    Sdl().SetWindowPosition(_window.get(), static_cast<int>(SDL_WINDOWPOS_CENTERED_DISPLAY(display)),
-                            static_cast<int>(SDL_WINDOWPOS_CENTERED_DISPLAY(display)));
+    Sdl().SetWindowPosition(_window.get(), usable.x + _frame.left + (roomX - width) / 2,
+                            usable.y + _frame.top + (roomY - height) / 2);
+}
+
+// The frame is drawn by the window manager, and is known only once the window has been framed outside full screen.
+void Window::NoteFrame() {
+    if ((Sdl().GetWindowFlags(_window.get()) & SDL_WINDOW_FULLSCREEN) != 0) {
+        return;
+    }
+    Frame frame;
+    if (Sdl().GetWindowBordersSize(_window.get(), &frame.top, &frame.left, &frame.bottom, &frame.right) == 0 &&
+        frame.top + frame.left + frame.bottom + frame.right > 0) {
+        _frame = frame;
+    }
+}
+
+// A window whose frame appears only after it has left full screen may be too large for it by then: it shrinks to fit,
+// and stands in the middle. A window that fits stays where the player put it.
+void Window::FitOnDisplay() {
+    if (_isHidden || (Sdl().GetWindowFlags(_window.get()) & SDL_WINDOW_FULLSCREEN) != 0) {
+        return;
+    }
+    SDL_Rect usable{};
+    if (Sdl().GetDisplayUsableBounds(Sdl().GetWindowDisplayIndex(_window.get()), &usable) != 0) {
+        return;
+    }
+    int width = 0;
+    int height = 0;
+    Sdl().GetWindowSize(_window.get(), &width, &height);
+    const int roomX = usable.w - _frame.left - _frame.right;
+    const int roomY = usable.h - _frame.top - _frame.bottom;
+    if (width <= roomX && height <= roomY) {
+        return;
+    }
+    width = std::min(width, roomX);
+    height = std::min(height, roomY);
+    Sdl().SetWindowSize(_window.get(), width, height);
+    Sdl().SetWindowPosition(_window.get(), usable.x + _frame.left + (roomX - width) / 2,
+                            usable.y + _frame.top + (roomY - height) / 2);
 }
 
 void Window::SetVerticalSync(bool wait) {

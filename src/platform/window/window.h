@@ -54,7 +54,17 @@ private:
         ~Video();
     };
 
+    /// The borders that a window manager draws around a window, in the window's units.
+    struct Frame {
+        int top = 0;
+        int left = 0;
+        int bottom = 0;
+        int right = 0;
+    };
+
     void Handle(const SDL_Event& event, Input& input);
+    void NoteFrame();
+    void FitOnDisplay();
     Vector2 Size() const;
     float PixelsPerUnit() const;
 
@@ -63,6 +73,8 @@ private:
     std::unique_ptr<void, void (*)(void*)> _context;
     bool _isHidden;
     bool _closeRequested = false;
+    /// As last seen around the window outside full screen: in full screen it has none.
+    Frame _frame;
 };
 
 } // namespace Qel::Platform

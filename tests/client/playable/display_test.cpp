@@ -94,9 +94,11 @@ TEST_P(OnA4KDisplay, ANewPlayerStartsFullScreenAndNoChangeOfResolutionCropsTheLo
     EXPECT_EQ(Screen().Width(), 3840);
     EXPECT_EQ(Named(), "3840x2160");
 
+    // Leaving full screen at the display's size, the window takes what the display has room for with its frame.
     PressFullScreen();
     ASSERT_TRUE(LaidOutForTheWindow());
     EXPECT_FALSE(Screen().IsFullScreen());
+    EXPECT_TRUE(Real().LiesOn(3840, 2160)) << "the window and its frame fall past the display's edge";
     ASSERT_NO_FATAL_FAILURE(ChooseAndKeep({1920, 1080}));
     EXPECT_EQ(Screen().Width(), 1920);
     EXPECT_TRUE(Real().LiesOn(3840, 2160));

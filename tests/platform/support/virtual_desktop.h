@@ -15,35 +15,46 @@
 
 namespace Qel::Testing {
 
-/// Where the X server has put a window, which is what the player sees: in pixels from the display's top left.
+/// Where the X server has put a window, which is what the player sees: in pixels from the display's top left, with
+/// the frame that a window manager draws around it.
 struct WindowGeometry {
     int x = 0;
     int y = 0;
     int width = 0;
     int height = 0;
+    int frameLeft = 0;
+    int frameRight = 0;
+    int frameTop = 0;
+    int frameBottom = 0;
 
-    /// Of the first window whose name has that text; all zero when there is none.
+    /// Of the first window whose name has that text; all zero when there is none. The position is the window's own
+    /// on the display, not that within a window manager's frame.
     static WindowGeometry Of(const std::string& name) {
         WindowGeometry geometry;
-        FILE* output =
-            popen(("xdotool search --name '" + name + "' getwindowgeometry --shell 2>/dev/null").c_str(), "r");
+        const std::string command = "id=$(xdotool search --name '" + name +
+                                    "' 2>/dev/null | head -n 1); [ -n \"$id\" ] && xwininfo -id $id 2>/dev/null && "
+                                    "xprop -id $id _NET_FRAME_EXTENTS 2>/dev/null";
+        FILE* output = popen(command.c_str(), "r");
         if (output == nullptr) {
             return geometry;
         }
-        std::array<char, 128> line{};
+        std::array<char, 256> line{};
         while (fgets(line.data(), line.size(), output) != nullptr) {
-            std::sscanf(line.data(), "X=%d", &geometry.x);
-            std::sscanf(line.data(), "Y=%d", &geometry.y);
-            std::sscanf(line.data(), "WIDTH=%d", &geometry.width);
-            std::sscanf(line.data(), "HEIGHT=%d", &geometry.height);
+            std::sscanf(line.data(), " Absolute upper-left X: %d", &geometry.x);
+            std::sscanf(line.data(), " Absolute upper-left Y: %d", &geometry.y);
+            std::sscanf(line.data(), " Width: %d", &geometry.width);
+            std::sscanf(line.data(), " Height: %d", &geometry.height);
+            std::sscanf(line.data(), "_NET_FRAME_EXTENTS(CARDINAL) = %d, %d, %d, %d", &geometry.frameLeft,
+                        &geometry.frameRight, &geometry.frameTop, &geometry.frameBottom);
         }
         pclose(output);
         return geometry;
     }
 
-    /// Whether the whole window lies on a display of that size.
+    /// Whether the whole window, frame and all, lies on a display of that size.
     bool LiesOn(int displayWidth, int displayHeight) const {
-        return x >= 0 && y >= 0 && x + width <= displayWidth && y + height <= displayHeight;
+        return x - frameLeft >= 0 && y - frameTop >= 0 && x + width + frameRight <= displayWidth &&
+               y + height + frameBottom <= displayHeight;
     }
 };
 
