@@ -6,7 +6,7 @@
 #include "client/lobby/shops/subscriptions_shop_view_service.h"
 #include "client/screens/currencies.h"
 #include "client/support/command_gate.h"
-#include "client/support/running_game.h"
+#include "client/support/pictured_game.h"
 #include "meta_model/commands/cheat_commands.h"
 #include "meta_model/economy/lumo_player.h"
 
@@ -15,7 +15,7 @@ namespace {
 
 using testing::ElementsAre;
 
-class Offers : public RunningGame {
+class Offers : public PicturedGame {
 protected:
     /// A player of account level 10, past the meta tutorial: the shipped starter, season and elite offers are on.
     void Begin() {
@@ -111,6 +111,32 @@ TEST_F(Offers, TheForcedGroupsComeEventFirstAreWalkedByBackAndAreMarkedSeenOnce)
     RunToEnd(Pop().TryShowOfferScreen(shown));
     EXPECT_FALSE(*shown) << "both groups were marked as seen";
     EXPECT_EQ(Pop().Dialog(), nullptr);
+}
+
+// The currency shop, a whole screen opened from the pop-up, covers it: nothing of the pop-up or of the main screen
+// under it shows through the shop's backdrop, the balances stay above, and back shows both again.
+TEST_F(Offers, TheCurrencyShopOpenedFromThePopUpCoversIt) {
+    Begin();
+    Service<LobbyFsm>().ToState(LobbyStateId::MainScreenState);
+    ASSERT_TRUE(RunUntil([&] { return View(GuiMap::OffersPopUp) != nullptr; }));
+    const Ref<SceneObject> popUp(View(GuiMap::OffersPopUp));
+    const Ref<SceneObject> mainScreen(View(GuiMap::MainScreen));
+    ASSERT_TRUE(mainScreen);
+    Click(GuiMap::Currencies, "Add");
+    ASSERT_TRUE(RunUntil([&] { return View(GuiMap::CurrencyShop) != nullptr; }));
+    RunFor(0.3F);
+    Photograph("currency_shop_over_offers");
+    ASSERT_TRUE(popUp) << "it waits beneath";
+    EXPECT_FALSE(popUp->IsActiveInHierarchy());
+    EXPECT_FALSE(mainScreen->IsActiveInHierarchy());
+    EXPECT_NE(View(GuiMap::Currencies), nullptr) << "the balances stay shown";
+
+    Click(GuiMap::CurrencyShop, "Back");
+    ASSERT_TRUE(RunUntil([&] { return View(GuiMap::CurrencyShop) == nullptr; }));
+    RunFor(0.3F);
+    Photograph("offers_after_currency_shop");
+    EXPECT_EQ(View(GuiMap::OffersPopUp), popUp.Get());
+    EXPECT_EQ(View(GuiMap::MainScreen), mainScreen.Get());
 }
 
 // The pop-up that the main screen opens by itself may send the player for currency: the balances stand above it, with

@@ -32,7 +32,8 @@ QEL_ENUM_NAMES(UILayers, Screen, Dialog, Modal, Tutorial, Loading, Error, Widget
 
 enum class ShowDialogMode : std::int32_t { Cascade, HidePrevious };
 
-/// How a dialog is shown. `Mode` and `CloseAllOtherDialogs` are only recorded: no dialog hides or closes another.
+/// How a dialog is shown. `ShowDialogMode::HidePrevious` hides the views beneath it while it is open;
+/// `CloseAllOtherDialogs` is only recorded: no dialog closes another.
 struct ShowDialogOptions {
     constexpr explicit ShowDialogOptions(UILayers layer, bool blockOtherArea = true, bool fadeBackground = true)
         : Layer(layer), BlockOtherArea(blockOtherArea), FadeBackground(fadeBackground) {}

@@ -1,5 +1,7 @@
 #include "client/gui/core/ui_visualizer.h"
 
+#include <algorithm>
+
 #include "client/gui/core/gui_view.h"
 #include "client/gui/widgets/transform_extensions.h"
 #include "platform/ui/rect_transform.h"
@@ -52,7 +54,38 @@ void UiVisualizer::UpdateSharedObjects() {
     if (_references) {
         PlaceBeneathFrontMost(_references->InputBlocker(), &ShowDialogOptions::BlockOtherArea);
         PlaceBeneathFrontMost(_references->FadeBackground(), &ShowDialogOptions::FadeBackground);
+        HideCovered();
     }
+}
+
+// A screen shown as a dialog lets the world through its backdrop, and would let the views beneath it show through as
+// well: the dialog that it was opened from, and the screen under that.
+void UiVisualizer::HideCovered() {
+    std::vector<const DrowOrderSettings*> layers;
+    for (const DrowOrderSettings& layer : _references->OrderSettings()) {
+        layers.push_back(&layer);
+    }
+    std::ranges::sort(layers, {}, &DrowOrderSettings::order);
+    std::vector<const GUIWidget*> hidden;
+    bool covered = false;
+    for (const DrowOrderSettings* layer : layers) {
+        const ControllersHistory& entries = _history.HistoryOf(layer->layer);
+        for (auto entry = entries.rbegin(); entry != entries.rend(); ++entry) {
+            GUIWidget* view = (*entry)->View.Get();
+            if (view == nullptr) {
+                continue;
+            }
+            const bool wasHidden = std::ranges::find(_hidden, view) != _hidden.end();
+            if (covered && (wasHidden || view->Object().IsActive())) {
+                view->Object().SetActive(false);
+                hidden.push_back(view);
+            } else if (!covered && wasHidden) {
+                view->Object().SetActive(true);
+            }
+            covered = covered || (*entry)->ShowOptions.Mode == ShowDialogMode::HidePrevious;
+        }
+    }
+    _hidden = std::move(hidden);
 }
 
 void UiVisualizer::PlaceBeneathFrontMost(SceneObject& shared, bool ShowDialogOptions::* wanted) const {

@@ -31,8 +31,9 @@ private:
     Ref<SceneObject> _fadeBackgorund;
 };
 
-/// Arranges the open dialogs: each fills its layer's root, and the blocker and the fade lie just beneath the
-/// front-most dialog that asks for them.
+/// Arranges the open dialogs: each fills its layer's root, the blocker and the fade lie just beneath the front-most
+/// dialog that asks for them, and a dialog shown with `ShowDialogMode::HidePrevious` hides the views that it stands
+/// over, in its layer and the layers behind it, until it closes.
 class UiVisualizer {
 public:
     UiVisualizer(UiSceneObjectReferences& references, GUIHistoryModel& history);
@@ -41,10 +42,13 @@ private:
     void HandleAddHistory(const DialogHistoryContainer& entry);
     void UpdateSharedObjects();
     void PlaceBeneathFrontMost(SceneObject& shared, bool ShowDialogOptions::* wanted) const;
+    void HideCovered();
 
     Ref<UiSceneObjectReferences> _references;
     const GUIHistoryModel& _history;
     std::array<Subscription, 3> _subscriptions;
+    /// The views that this has hidden, and only those it shows again.
+    std::vector<const GUIWidget*> _hidden;
 };
 
 } // namespace Qel::Lumo::Client

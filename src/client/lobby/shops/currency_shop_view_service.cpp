@@ -46,8 +46,10 @@ void CurrencyShopViewService::Show(const Engine::Currency& startCurrency, bool h
     _lastCurrencyWidgetState =
         _currenciesView.IsViewCreated() ? Maybe(_currenciesView.LastShowOptions()) : Maybe<CurrencyWidgetShowOptions>();
 
-    _screen = GuiManagerCompanion::CreateDialog<GuiControllerCurrencyShop>(_guiManager, GuiMap::CurrencyShop,
-                                                                           ShowDialogOptions::DefaultDialogOption);
+    // A whole screen, which covers a dialog that it is opened from, such as the offers.
+    ShowDialogOptions options = ShowDialogOptions::DefaultDialogOption;
+    options.Mode = ShowDialogMode::HidePrevious;
+    _screen = GuiManagerCompanion::CreateDialog<GuiControllerCurrencyShop>(_guiManager, GuiMap::CurrencyShop, options);
     _screen->SetTabsState(hasTabs);
     _currencySettings =
         &_resourcesAggregator
