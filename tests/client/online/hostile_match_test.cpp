@@ -55,8 +55,11 @@ TEST_F(HostileMatch, ABattleCountsForEveryPlayerWhateverTheyRanUnderItsIds) {
     }
     EXPECT_EQ(bobElsewhere.Player().BattlesCount(), 1);
     EXPECT_EQ(Testing::TcpPlayer(host->GatewayPort(), "ann").Player().BattlesCount(), 1);
-    EXPECT_TRUE(WaitUntil([&] { return host->ResidentMemory() <= baseline + baseline / 10; }))
-        << host->ResidentMemory() << " bytes, from " << baseline;
+    // The sanitizers' allocator keeps what is freed, so the host's memory is looked at only without them.
+    EXPECT_TRUE(!Testing::MemoryIsMeasurable() || WaitUntil([&] {
+        return host->ResidentMemory() <= baseline + baseline / 10;
+    })) << host->ResidentMemory()
+        << " bytes, from " << baseline;
     RecordProperty("host_memory_at_start", std::to_string(baseline));
     RecordProperty("host_memory_after", std::to_string(host->ResidentMemory()));
 }
@@ -166,8 +169,11 @@ TEST_F(HostileMatch, FreeAccountsHoldARoomEachOnlyWhileTheyAreInIt) {
         return count;
     };
     EXPECT_TRUE(WaitUntil([&] { return stopped() == 31; })) << stopped();
-    EXPECT_TRUE(WaitUntil([&] { return host->ResidentMemory() <= baseline + baseline / 10; }))
-        << host->ResidentMemory() << " bytes, from " << baseline;
+    // The sanitizers' allocator keeps what is freed, so the host's memory is looked at only without them.
+    EXPECT_TRUE(!Testing::MemoryIsMeasurable() || WaitUntil([&] {
+        return host->ResidentMemory() <= baseline + baseline / 10;
+    })) << host->ResidentMemory()
+        << " bytes, from " << baseline;
     RecordProperty("host_memory_at_start", std::to_string(baseline));
     RecordProperty("host_memory_after", std::to_string(host->ResidentMemory()));
 
