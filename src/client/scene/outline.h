@@ -26,6 +26,8 @@ public:
 private:
     /// Draws the mask, and blurs it.
     struct MaskPass final : RenderPass {
+        /// The mask and its blur read nothing of the picture, so they are drawn before it.
+        PassStage Stage() const override { return PassStage::BeforeScene; }
         void Execute(PassContext& context) override;
         /// Its pieces are among the camera's, whose changes are seen without it.
         bool DrawsAsBefore(const PassContext& /*context*/) const override { return true; }

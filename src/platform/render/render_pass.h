@@ -14,8 +14,10 @@ namespace Qel::Platform {
 
 class Camera;
 
-/// Before post-processing the picture is linear light, after it display colour.
-enum class PassStage { BeforePostProcessing, AfterPostProcessing };
+/// Before post-processing the picture is linear light, after it display colour. Before the scene nothing of the
+/// picture is drawn yet: a pass of that stage draws only into targets of its own, which the driver then finishes
+/// while the picture's pieces are sent, rather than after them.
+enum class PassStage { BeforeScene, BeforePostProcessing, AfterPostProcessing };
 
 /// What a pass may do while one camera's picture is made.
 class PassContext {

@@ -150,6 +150,11 @@ PixelSize Scaled(PixelSize size, float factor) {
 }
 
 /// The sun's view of the ground ahead of the eye. It moves in whole texels, or the edges of shadows would crawl.
+/// The layout of a picture of that size, as its pieces are drawn into it before it is smoothed.
+TextureLayout SceneLayout(PixelSize size) {
+    return {.size = size, .format = PixelFormat::Rgba16F, .hasDepth = true};
+}
+
 Viewpoint SunView(const Shot& shot) {
     constexpr float CasterReach = 200;
     const float radius = shot.atmosphere.shadowDistance * shot.quality.shadowReach * 0.6F;
@@ -311,6 +316,8 @@ bool ViewPainter::Paint(const Shot& shot, const RenderTarget& destination, bool 
         const bool direct = !keeps && finishedSize == destination.Size();
         kept.contents = 0;
         kept.painted = contents;
+        _picture = &Temporary("Scene", SceneLayout(size));
+        RunPasses(PassStage::BeforeScene);
         PaintScene(size, kept);
         RunPasses(PassStage::BeforePostProcessing);
         if (direct) {
@@ -426,7 +433,7 @@ void ViewPainter::PaintShadows() {
 }
 
 void ViewPainter::PaintScene(PixelSize size, Kept& kept) {
-    TextureLayout layout{.size = size, .format = PixelFormat::Rgba16F, .hasDepth = true};
+    TextureLayout layout = SceneLayout(size);
     _picture = &Temporary("Scene", layout);
     layout.samples = std::min(_shot->quality.samples, _maxSamples);
     const RenderTarget& canvas = Temporary("Scene", layout);
@@ -629,15 +636,19 @@ void ViewPainter::DrawScreen(const Shader& shader, const RenderTarget& target, B
 }
 
 bool ViewPainter::DrawLayers(LayerMask layers, const Shader& shader, const RenderTarget& target) {
+    // The picture's own set stays as gathered, to be drawn after.
+    std::swap(_set, _layerSet);
     Gather(_shot->view, DrawSet::Purpose::Picture, layers & _shot->layers);
-    if (_set.Solid().empty()) {
-        return false;
+    const bool any = !_set.Solid().empty();
+    if (any) {
+        _drawnArea = AreaOf(_shot->things, _bounds, layers & _shot->layers, _shot->view, target.Size());
+        target.Clear();
+        SetView(_shot->view);
+        _pieces.Load(_set);
+        DrawSolid(shader);
     }
-    _drawnArea = AreaOf(_shot->things, _bounds, layers & _shot->layers, _shot->view, target.Size());
-    target.Clear();
-    _pieces.Load(_set);
-    DrawSolid(shader);
-    return true;
+    std::swap(_set, _layerSet);
+    return any;
 }
 
 void ViewPainter::Gather(const Viewpoint& view, DrawSet::Purpose purpose, LayerMask layers) {

@@ -117,6 +117,8 @@ private:
     unsigned _surfaceFeatures = 0;          ///< Of the view last set.
     VertexLayout _noVertices;
     DrawSet _set;
+    /// What `DrawLayers` draws, apart from the picture's own set, which it may be asked for before that is drawn.
+    DrawSet _layerSet;
     int _maxSamples = 1;
 
     const Shot* _shot = nullptr; ///< While painting, as are the rest.
