@@ -21,6 +21,17 @@ struct HostileMatch : OnlineMatch {
         SetPlayersHealth(100);
         StartHost();
     }
+
+    /// Until the host holds no more than a tenth above what it held at `baseline`; the figures go to the test's report.
+    /// The sanitizers' allocator keeps what is freed, so the host's memory is looked at only without them.
+    void ExpectMemoryBack(std::size_t baseline) {
+        EXPECT_TRUE(!Testing::MemoryIsMeasurable() || WaitUntil([&] {
+            return host->ResidentMemory() <= baseline + baseline / 10;
+        })) << host->ResidentMemory()
+            << " bytes, from " << baseline;
+        RecordProperty("host_memory_at_start", std::to_string(baseline));
+        RecordProperty("host_memory_after", std::to_string(host->ResidentMemory()));
+    }
 };
 
 // A player who loses would rather the battle did not count: the battle's report is stored under ids that the player
@@ -55,13 +66,7 @@ TEST_F(HostileMatch, ABattleCountsForEveryPlayerWhateverTheyRanUnderItsIds) {
     }
     EXPECT_EQ(bobElsewhere.Player().BattlesCount(), 1);
     EXPECT_EQ(Testing::TcpPlayer(host->GatewayPort(), "ann").Player().BattlesCount(), 1);
-    // The sanitizers' allocator keeps what is freed, so the host's memory is looked at only without them.
-    EXPECT_TRUE(!Testing::MemoryIsMeasurable() || WaitUntil([&] {
-        return host->ResidentMemory() <= baseline + baseline / 10;
-    })) << host->ResidentMemory()
-        << " bytes, from " << baseline;
-    RecordProperty("host_memory_at_start", std::to_string(baseline));
-    RecordProperty("host_memory_after", std::to_string(host->ResidentMemory()));
+    ExpectMemoryBack(baseline);
 }
 
 /// A connection to the battle host, of the test's own making, that asks for a room of its own as a logged-in player
@@ -169,13 +174,7 @@ TEST_F(HostileMatch, FreeAccountsHoldARoomEachOnlyWhileTheyAreInIt) {
         return count;
     };
     EXPECT_TRUE(WaitUntil([&] { return stopped() == 31; })) << stopped();
-    // The sanitizers' allocator keeps what is freed, so the host's memory is looked at only without them.
-    EXPECT_TRUE(!Testing::MemoryIsMeasurable() || WaitUntil([&] {
-        return host->ResidentMemory() <= baseline + baseline / 10;
-    })) << host->ResidentMemory()
-        << " bytes, from " << baseline;
-    RecordProperty("host_memory_at_start", std::to_string(baseline));
-    RecordProperty("host_memory_after", std::to_string(host->ResidentMemory()));
+    ExpectMemoryBack(baseline);
 
     ASSERT_TRUE(WaitUntil([&] { return ann.ExitCode() && bob.ExitCode(); }));
     for (DrivenClient* client : {&ann, &bob}) {

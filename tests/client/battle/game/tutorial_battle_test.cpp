@@ -55,6 +55,17 @@ struct TutorialBattle : RunningBattle {
     }
 
     bool IsOver() { return Service<IFinishGameService>().GameResult().GameResult != MatchResult::InProgress; }
+
+    /// The tutorial's first two prompts, followed: the player turns the mouse until it reports the look, then walks.
+    void LookAndMove() {
+        ASSERT_TRUE(RunUntil([this] {
+            Devices().FeedMouseMotion({8, 0});
+            return HasReported("look");
+        }));
+        Devices().FeedKey(KeyCode::W, true);
+        ASSERT_TRUE(RunUntil([this] { return HasReported("move"); }));
+        Devices().FeedKey(KeyCode::W, false);
+    }
 };
 
 TEST_F(TutorialBattle, StartsANewPlayerInItAndEndsAsTeamAsWinWhenItsScriptFinishes) {
@@ -91,13 +102,8 @@ TEST_F(TutorialBattle, QuittingHalfwayStartsItAgainFromItsBeginning) {
 }
 
 TEST_F(TutorialBattle, PlaysToTeamAsWinWithThePlayerFollowingItsPrompts) {
-    ASSERT_TRUE(RunUntil([this] {
-        Devices().FeedMouseMotion({8, 0});
-        return HasReported("look");
-    }));
-    Devices().FeedKey(KeyCode::W, true);
-    ASSERT_TRUE(RunUntil([this] { return HasReported("move"); }));
-    Devices().FeedKey(KeyCode::W, false);
+    LookAndMove();
+    ASSERT_FALSE(HasFatalFailure());
     const auto drone = [this]() -> const ServerEntity* {
         for (const ServerEntity& actor : Ecs().server().GetGroup(ServerMatcher::PlayerName)) {
             if (actor.playerName().name == "Drone" && actor.hasSpawnedCharacter()) {
@@ -119,13 +125,8 @@ TEST_F(TutorialBattle, PlaysToTeamAsWinWithThePlayerFollowingItsPrompts) {
 // The player walks up to the drone until the robots touch, where the chainguns' muzzles reach into it, and fires:
 // every shot hits, as from afar.
 TEST_F(TutorialBattle, TheDroneTakesEveryShotFromARobotThatTouchesIt) {
-    ASSERT_TRUE(RunUntil([this] {
-        Devices().FeedMouseMotion({8, 0});
-        return HasReported("look");
-    }));
-    Devices().FeedKey(KeyCode::W, true);
-    ASSERT_TRUE(RunUntil([this] { return HasReported("move"); }));
-    Devices().FeedKey(KeyCode::W, false);
+    LookAndMove();
+    ASSERT_FALSE(HasFatalFailure());
     RukEntityId droneId{};
     ASSERT_TRUE(RunUntil([&] {
         for (const ServerEntity& actor : Ecs().server().GetGroup(ServerMatcher::PlayerName)) {
