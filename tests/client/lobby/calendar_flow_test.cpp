@@ -54,6 +54,22 @@ protected:
 
     DiContainer& Lobby() { return game->Lobby()->Container()->Container(); }
 
+    /// Starts the game with a gate in front of the meta server and its clock stopped, and once the main screen is up
+    /// with the calendars open to the player, moves the clock to three seconds before the calendars' day turns.
+    const std::shared_ptr<CommandGate>& StartBeforeTheTurnOfTheDay() {
+        ManualClock& clock = StopTheClock();
+        const std::shared_ptr<CommandGate>& gate = GateCommands();
+        Start();
+        EXPECT_TRUE(RunToLobbyState("MainScreenState"));
+        Service<ITutorialLockedContentManager>().Unlock(LockableContent::WeeklyCalendar);
+        const Maybe<TimeSpan> untilUpdate = SubscriptionCalendarExtensions::GetTimeSpanToUpdateCalendars(Facade());
+        EXPECT_TRUE(untilUpdate.HasValue());
+        if (untilUpdate.HasValue()) {
+            clock.Advance(*untilUpdate - TimeSpan::FromSeconds(3));
+        }
+        return gate;
+    }
+
     /// Skips and claims each reward and level-up screen as it opens, until none is left; gives the currencies that
     /// the reward screens showed.
     Balances ClaimAllShown() {
@@ -221,14 +237,8 @@ TEST_F(Calendars, ALevelUpMarkedAsSeenMeanwhileWaitsForTheClaimsOfEveryCalendar)
 // The open calendar refreshes the player when its day turns. A command still on its way then (the player's, say) has
 // the refresh wait for it rather than be refused beside it. The clock stands still but where it is moved.
 TEST_F(Calendars, TheRefreshAtTheTurnOfTheDayWaitsForACommandOnItsWay) {
-    ManualClock& clock = StopTheClock();
-    const std::shared_ptr<CommandGate>& gate = GateCommands();
-    Start();
-    ASSERT_TRUE(RunToLobbyState("MainScreenState"));
-    Service<ITutorialLockedContentManager>().Unlock(LockableContent::WeeklyCalendar);
-    const Maybe<TimeSpan> untilUpdate = SubscriptionCalendarExtensions::GetTimeSpanToUpdateCalendars(Facade());
-    ASSERT_TRUE(untilUpdate.HasValue());
-    clock.Advance(*untilUpdate - TimeSpan::FromSeconds(3));
+    const std::shared_ptr<CommandGate>& gate = StartBeforeTheTurnOfTheDay();
+    ASSERT_FALSE(HasFailure());
     Service<LobbyFsm>().ToState(LobbyStateId::WeeklyCalendarState,
                                 WeeklyCalendarOpenData::GuaranteeShowScreen(LobbyStateId::MainScreenState));
     ASSERT_TRUE(RunUntil([&] { return View(GuiMap::WeeklyCalendarScreen) != nullptr; }));
@@ -244,14 +254,8 @@ TEST_F(Calendars, TheRefreshAtTheTurnOfTheDayWaitsForACommandOnItsWay) {
 // stands still, three seconds before the turn, so that each load finds the turn three seconds away again, until a
 // command on its way moves it past.
 TEST_F(Calendars, TheMainScreenLoadsThePlayerAtEachTurnOfTheCalendarsDay) {
-    ManualClock& clock = StopTheClock();
-    const std::shared_ptr<CommandGate>& gate = GateCommands();
-    Start();
-    ASSERT_TRUE(RunToLobbyState("MainScreenState"));
-    Service<ITutorialLockedContentManager>().Unlock(LockableContent::WeeklyCalendar);
-    const Maybe<TimeSpan> untilUpdate = SubscriptionCalendarExtensions::GetTimeSpanToUpdateCalendars(Facade());
-    ASSERT_TRUE(untilUpdate.HasValue());
-    clock.Advance(*untilUpdate - TimeSpan::FromSeconds(3));
+    const std::shared_ptr<CommandGate>& gate = StartBeforeTheTurnOfTheDay();
+    ASSERT_FALSE(HasFailure());
     Service<LobbyFsm>().ToState(LobbyStateId::MainScreenState);
     RunFor(1);
     const int loads = gate->PlayerLoads();
