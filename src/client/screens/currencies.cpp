@@ -11,6 +11,7 @@ namespace Qel::Lumo::Client {
 void GuiControllerCurrencies::CustomInit() {
     _rebuildLayout = &ViewModel().Bool("rebuildLayout");
     _hasSettingsButton = &ViewModel().Bool("hasSettingsButton");
+    _hasSettingsPlace = &ViewModel().Bool("hasSettingsPlace");
     Subscriptions().Redispatch(ViewModel().Clicked("settingsButton").OnEvent, OnSettingsButtonClicked);
     _rows = &ViewModel().Container("container");
     _hasAddButton = &ViewModel().Bool("hasAddButton");
@@ -89,7 +90,7 @@ void CurrenciesViewService::UpdateCurrenciesFromWalletCache(const Maybe<WalletCa
 void CurrenciesViewService::UpdateWidget(GuiControllerCurrencies& widget,
                                          const CurrencyWidgetShowOptions& options) const {
     widget.SetAddButtonState(options.ShowAddButton);
-    widget.SetSettingsButtonState(options.ShowSettingsButton);
+    widget.SetSettingsButtonState(options.ShowSettingsButton, options.KeepSettingsPlace);
     UpdateCurrenciesFromWalletCache(widget, options.Currencies, {});
 }
 

@@ -19,7 +19,11 @@ using CurrencyList = std::vector<Engine::Currency>;
 class GuiControllerCurrencies final : public GuiControllerShooterBase<ModelsComponentContainer> {
 public:
     void SetAddButtonState(bool isVisible);
-    void SetSettingsButtonState(bool isVisible) { _hasSettingsButton->Value.Set(isVisible); }
+    /// Without the button, `keepsPlace` leaves its place empty, so that the row lies where one with the button does.
+    void SetSettingsButtonState(bool isVisible, bool keepsPlace = false) {
+        _hasSettingsButton->Value.Set(isVisible);
+        _hasSettingsPlace->Value.Set(isVisible || keepsPlace);
+    }
     void ClearCurrencies();
     /// Throws for a currency without an icon.
     void Add(const Engine::Currency& currency, int amount);
@@ -45,6 +49,7 @@ private:
     ModelComponentDictionaryComponentsContainer* _rows = nullptr;
     ModelComponentBool* _rebuildLayout = nullptr;
     ModelComponentBool* _hasSettingsButton = nullptr;
+    ModelComponentBool* _hasSettingsPlace = nullptr;
     ModelComponentBool* _hasAddButton = nullptr;
     ModelComponentRichAnimation* _showAnimation = nullptr;
     ModelComponentRichAnimation* _hideAnimation = nullptr;
@@ -59,6 +64,8 @@ struct CurrencyWidgetShowOptions {
     UILayers Layer = UILayers::PostScreen;
     bool ShowAddButton = false;
     bool ShowSettingsButton = false;
+    /// Without the settings button, its place stays empty: the balances then lie over a row that shows it.
+    bool KeepSettingsPlace = false;
 };
 
 /// Opens the one free-standing currencies widget and keeps it up to date, and fills those inside other screens.

@@ -90,6 +90,20 @@ protected:
         EnterHangar();
     }
 
+    /// The armory that a click on the fifth slot opens in the hangar, the slot open and empty and the player holding
+    /// silver enough for any robot.
+    void OpenTheFifthSlotsArmory() {
+        Edit("Tables/DropTeams/slots.yaml", FifthSlotOpen);
+        Start();
+        ASSERT_TRUE(RunToLobby());
+        SetSilver(1000000);
+        EnterHangar();
+        ASSERT_FALSE(HasFatalFailure());
+        ClickInTheScene(Views().GetViewEntityBySlot(SlotNumber::ValueOf(5)).Object().Position() + Vector3{0, 1, 0});
+        ASSERT_TRUE(RunUntil([this] { return View(GuiMap::HangarArmoryShop) != nullptr; }));
+        RunFor(0.3F);
+    }
+
     /// Runs no further than the frame of the click.
     void ClickInTheScene(Vector3 point) {
         const Vector3 screen = LobbyCamera().WorldToScreen(point);
@@ -423,15 +437,9 @@ TEST_F(HangarItems, BackFromTheChoiceOfARobotsOverviewOnceThatRobotIsDestroyedLe
 }
 
 TEST_F(HangarItems, ARefusedPurchaseLeavesTheArmoryAsItWasAndUsableAndTheWalletChangesByThePriceAlone) {
-    Edit("Tables/DropTeams/slots.yaml", FifthSlotOpen);
-    Start();
-    ASSERT_TRUE(RunToLobby());
-    SetSilver(1000000);
-    EnterHangar();
+    OpenTheFifthSlotsArmory();
+    ASSERT_FALSE(HasFatalFailure());
     const SlotNumber slot = SlotNumber::ValueOf(5);
-    ClickInTheScene(Views().GetViewEntityBySlot(slot).Object().Position() + Vector3{0, 1, 0});
-    ASSERT_TRUE(RunUntil([this] { return View(GuiMap::HangarArmoryShop) != nullptr; }));
-    RunFor(0.3F);
     const int price = ShownPrice(GuiMap::HangarArmoryShop);
 
     // The wallet falls short between the confirmation and the purchase: the server refuses.
@@ -479,16 +487,10 @@ TEST_F(HangarItems, ARefusedPurchaseLeavesTheArmoryAsItWasAndUsableAndTheWalletC
 // Only the acknowledgement of the analytics events after the purchase is refused: the robot is bought and in the slot,
 // so the armory leads on to it as after any purchase, rather than offering it again.
 TEST_F(HangarItems, ARobotBoughtWhileTheAcknowledgementAfterItIsRefusedIsShownInItsSlot) {
-    Edit("Tables/DropTeams/slots.yaml", FifthSlotOpen);
     const std::shared_ptr<CommandGate>& gate = GateCommands();
-    Start();
-    ASSERT_TRUE(RunToLobby());
-    SetSilver(1000000);
-    EnterHangar();
+    OpenTheFifthSlotsArmory();
+    ASSERT_FALSE(HasFatalFailure());
     const SlotNumber slot = SlotNumber::ValueOf(5);
-    ClickInTheScene(Views().GetViewEntityBySlot(slot).Object().Position() + Vector3{0, 1, 0});
-    ASSERT_TRUE(RunUntil([this] { return View(GuiMap::HangarArmoryShop) != nullptr; }));
-    RunFor(0.3F);
     const int price = ShownPrice(GuiMap::HangarArmoryShop);
 
     gate->refused = {"PlayerAnalyticsRemoveSentEventsCommand"};

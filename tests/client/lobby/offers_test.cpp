@@ -9,6 +9,7 @@
 #include "client/support/pictured_game.h"
 #include "meta_model/commands/cheat_commands.h"
 #include "meta_model/economy/lumo_player.h"
+#include "platform/ui/rect_transform.h"
 
 namespace Qel::Lumo::Client {
 namespace {
@@ -140,12 +141,14 @@ TEST_F(Offers, TheCurrencyShopOpenedFromThePopUpCoversIt) {
 }
 
 // The pop-up that the main screen opens by itself may send the player for currency: the balances stand above it, with
-// no settings beside them, until it closes.
+// no settings beside them, until it closes. They cover the main screen's own under the pop-up's backdrop, whose
+// settings keep their place, so that no edge of those shows beside them.
 TEST_F(Offers, TheMainScreensPopUpHasTheBalancesAboveItWithoutTheSettings) {
     Begin();
     Service<LobbyFsm>().ToState(LobbyStateId::MainScreenState);
     ASSERT_TRUE(RunUntil([&] { return View(GuiMap::OffersPopUp) != nullptr; }));
     RunFor(0.3F);
+    Photograph("offers_over_main_screen");
     const CurrenciesViewService& currencies = Service<CurrenciesViewService>();
     EXPECT_EQ(currencies.LastShowOptions().Layer, UILayers::Dialog);
     EXPECT_TRUE(currencies.LastShowOptions().ShowAddButton);
@@ -154,6 +157,15 @@ TEST_F(Offers, TheMainScreensPopUpHasTheBalancesAboveItWithoutTheSettings) {
     const SceneObject* popUp = View(GuiMap::OffersPopUp);
     ASSERT_NE(balances, nullptr);
     EXPECT_FALSE(balances->FindDescendant("Settings")->IsActiveInHierarchy());
+    const SceneObject* beneath = View(GuiMap::MainScreen)->FindDescendant("Currencies");
+    ASSERT_TRUE(beneath->FindDescendant("Settings")->IsActiveInHierarchy()) << "the main screen's own have them";
+    for (const char* part : {"Bar", "Rows"}) {
+        const Rect shown = balances->FindDescendant(part)->Get<RectTransform>().ScreenRect();
+        const Rect covered = beneath->FindDescendant(part)->Get<RectTransform>().ScreenRect();
+        EXPECT_TRUE(Distance(shown.Min(), covered.Min()) < 0.5F && Distance(shown.Max(), covered.Max()) < 0.5F)
+            << part << ": [" << shown.x << ", " << shown.y << ", " << shown.width << ", " << shown.height << "] over ["
+            << covered.x << ", " << covered.y << ", " << covered.width << ", " << covered.height << "]";
+    }
     ASSERT_EQ(balances->Parent(), popUp->Parent()) << "one layer";
     EXPECT_GT(balances->SiblingIndex(), popUp->SiblingIndex()) << "drawn after the pop-up";
 

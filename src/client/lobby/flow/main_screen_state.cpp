@@ -263,9 +263,13 @@ Routine MainScreenState::PopUpsShowProcess() {
     co_yield offers.TryShowOfferScreen(offersShown);
     if (*offersShown) {
         // The pop-up's prices may send the player for currency: the balances stand on the pop-up's layer, opened
-        // after it and so above it, until it closes. The settings are left for the main screen's own balances.
+        // after it and so above it, until it closes. The settings are left for the main screen's own balances, whose
+        // row they cover: the settings' place stays where that row has them.
         auto& currencies = ResolveLobby<CurrenciesViewService>();
-        currencies.Show({.Layer = UILayers::Dialog, .ShowAddButton = true, .ShowSettingsButton = false});
+        currencies.Show({.Layer = UILayers::Dialog,
+                         .ShowAddButton = true,
+                         .ShowSettingsButton = false,
+                         .KeepSettingsPlace = LobbyMachine().Has(LobbyStateId::ScreenSettingsState)});
         _offersPopUpSubscriptions.ListenEvent(offers.OnCloseOfferScreen, [this, &currencies] {
             _offersPopUpSubscriptions.Unsubscribe();
             currencies.Close();
