@@ -117,6 +117,9 @@ void Renderer::DrawFrame(const RenderTarget& screen, const UiDrawList& ui, const
         Compose(screen, camera, asBefore && !worldChanged && !(_ui.IsEmpty() && _debugUi.IsEmpty()));
     }
     _gpuTimer.End();
+    // The driver's threads draw what was sent only once it is flushed, read or shown: flushed now, they draw the
+    // frame's last passes and its UI while the game goes on to its next frame.
+    glFlush();
     _stats = RenderTally();
     _recent.push_back(_stats);
     if (_recent.size() > RecentFrames) {

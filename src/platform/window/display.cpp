@@ -1,5 +1,7 @@
 #include "platform/window/display.h"
 
+#include <utility>
+
 #include "base/files.h"
 #include "platform/assets/assets.h"
 #include "platform/input/input.h"
@@ -37,6 +39,8 @@ bool Display::BeginFrame(float seconds) {
     Screen& screen = _world.Get<Screen>();
     Input& input = _world.Get<Input>();
     if (const auto request = screen.TakeRequest()) {
+        // The picture waiting was laid out for the window as it is.
+        Show();
         _window.SetMode(*request);
     }
     _window.PumpEvents(input);
@@ -46,8 +50,18 @@ bool Display::BeginFrame(float seconds) {
 }
 
 void Display::Present() {
-    Draw(RenderTarget(ScreenSize()));
-    _window.Present();
+    const UiDrawList& ui = _world.Get<UiSystem>().Draw();
+    const UiDrawList& debugUi = _debugUi.EndFrame();
+    // The window's picture is drawn over the one that waits there.
+    Show();
+    _renderer.DrawFrame(RenderTarget(ScreenSize()), ui, debugUi);
+    _isDrawn = true;
+}
+
+void Display::Show() {
+    if (std::exchange(_isDrawn, false)) {
+        _window.Present();
+    }
 }
 
 Bitmap Display::Photograph() {

@@ -10,6 +10,9 @@ namespace Qel::Platform {
 ///
 ///     while (display.BeginFrame(seconds)) { world.Tick(seconds); display.Present(); }
 ///
+/// A frame's picture is shown by the next frame's `Present`, once that frame has ticked the world and laid out its
+/// UI: the driver's threads finish drawing it meanwhile, where showing it at once would have the game wait for them.
+///
 /// While it lives, the world lends its `Renderer` and its `DebugUi`. It must die before the world.
 class Display {
 public:
@@ -22,7 +25,7 @@ public:
     /// Brings the world's `Input` and `Screen` up to date. False once the player has closed the window.
     bool BeginFrame(float seconds);
 
-    /// Draws the world as it is now, and shows it.
+    /// Shows the last frame's picture, then draws the world as it is now, to be shown by the next call.
     void Present();
 
     /// Draws the same into a picture.
@@ -30,12 +33,15 @@ public:
 
 private:
     void Draw(const RenderTarget& target);
+    /// The picture drawn last, if it has not been shown yet.
+    void Show();
     PixelSize ScreenSize() const;
 
     SceneWorld& _world;
     Window _window;
     Renderer _renderer;
     DebugUi _debugUi;
+    bool _isDrawn = false; ///< A picture waits in the window to be shown.
 };
 
 } // namespace Qel::Platform
