@@ -1,5 +1,6 @@
 #include "platform/render/gpu_buffer.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include <epoxy/gl.h>
@@ -37,7 +38,7 @@ GpuBuffer::~GpuBuffer() {
     glDeleteBuffers(1, &_name);
     RenderStats& tally = RenderTally();
     --tally.buffers;
-    tally.bufferBytes -= static_cast<std::int64_t>(_held.size());
+    tally.bufferBytes -= _capacity;
 }
 
 void GpuBuffer::Bind() const {
@@ -50,13 +51,33 @@ bool GpuBuffer::UploadBytes(std::span<const std::byte> bytes) {
     if (bytes.size() == _held.size() && !_held.empty() && std::memcmp(bytes.data(), _held.data(), bytes.size()) == 0) {
         return false;
     }
+    _held.assign(bytes.begin(), bytes.end());
+    Send(bytes);
+    return true;
+}
+
+void GpuBuffer::ReplaceBytes(std::span<const std::byte> bytes) {
+    Bind();
+    _held = {};
+    Send(bytes);
+}
+
+void GpuBuffer::Send(std::span<const std::byte> bytes) {
     const auto size = static_cast<std::int64_t>(bytes.size());
     RenderStats& tally = RenderTally();
     CountUpload(tally, _kind, size);
-    tally.bufferBytes += size - static_cast<std::int64_t>(_held.size());
-    _held.assign(bytes.begin(), bytes.end());
-    glBufferData(_kind, size, bytes.data(), GL_DYNAMIC_DRAW);
-    return true;
+    // The storage grows with room to spare and is then written over, so that counts which change from frame to frame
+    // do not have the driver make new storage for each.
+    if (size > _capacity || _capacity == 0) {
+        const std::int64_t capacity = std::max(size, _capacity + _capacity / 2);
+        tally.bufferBytes += capacity - _capacity;
+        _capacity = capacity;
+        glBufferData(_kind, capacity, size == capacity ? bytes.data() : nullptr, GL_DYNAMIC_DRAW);
+        if (size == capacity) {
+            return;
+        }
+    }
+    glBufferSubData(_kind, 0, size, bytes.data());
 }
 
 VertexLayout::VertexLayout() {

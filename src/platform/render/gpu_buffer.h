@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <span>
 #include <vector>
 
@@ -22,13 +23,21 @@ public:
     bool Upload(std::span<const T> items) {
         return UploadBytes(std::as_bytes(items));
     }
+    /// The same for what changes whenever it is sent, which keeps no copy to compare the next bytes with.
+    template <class T>
+    void Replace(std::span<const T> items) {
+        ReplaceBytes(std::as_bytes(items));
+    }
 
 private:
     bool UploadBytes(std::span<const std::byte> bytes);
+    void ReplaceBytes(std::span<const std::byte> bytes);
+    void Send(std::span<const std::byte> bytes);
 
     unsigned _kind;
     unsigned _name = 0;
-    std::vector<std::byte> _held; ///< A copy of what the card holds.
+    std::int64_t _capacity = 0;   ///< Of the storage on the card, of which the bytes sent last are the first.
+    std::vector<std::byte> _held; ///< A copy of what the card holds, where it is compared.
 };
 
 /// Remembers which buffers feed which inputs of a vertex stage.

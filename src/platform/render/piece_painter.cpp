@@ -46,7 +46,7 @@ PiecePainter::PiecePainter(ShaderLibrary& shaders)
 }
 
 void PiecePainter::Load(const DrawSet& set) {
-    _pieces.Upload<Piece>(set.Pieces());
+    _pieces.Replace<Piece>(set.Pieces());
 }
 
 void PiecePainter::Draw(const PieceBatch& batch) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cctype>
 #include <fstream>
 
@@ -70,15 +71,29 @@ bool Names(std::string_view text, std::string_view name) {
     return false;
 }
 
-std::string Preamble(const std::vector<std::string>& defines) {
-    std::string preamble = "#version 330 core\n";
+void AppendPreamble(std::string& text, const std::vector<std::string>& defines) {
+    text += "#version 330 core\n";
     for (const std::string& define : defines) {
-        preamble += "#define " + define + "\n";
+        text.append("#define ").append(define) += '\n';
     }
+}
+
+std::string Preamble(const std::vector<std::string>& defines) {
+    std::string preamble;
+    AppendPreamble(preamble, defines);
     return preamble;
 }
 
 } // namespace
+
+UniformSlots::Slot& UniformSlots::Find(unsigned program, const char* name) {
+    for (Slot& slot : _slots) {
+        if (slot.name == name) {
+            return slot;
+        }
+    }
+    return _slots.emplace_back(Slot{.name = name, .location = glGetUniformLocation(program, name)});
+}
 
 ShaderStage::ShaderStage(const std::string& label, unsigned kind, const std::string& source)
     : _name(glCreateProgram()) {
@@ -108,10 +123,9 @@ Shader::Shader(const std::string& label, const std::string& vertexSource, const 
 }
 
 Shader::Shader(const std::string& label, const ShaderStage& vertex, const std::string& fragmentSource)
-    : _fragment(std::make_unique<ShaderStage>(label, GL_FRAGMENT_SHADER, fragmentSource)), _vertex(vertex.Name()),
-      _name(0) {
+    : _fragment(std::make_unique<ShaderStage>(label, GL_FRAGMENT_SHADER, fragmentSource)), _vertex(&vertex), _name(0) {
     glGenProgramPipelines(1, &_name);
-    glUseProgramStages(_name, GL_VERTEX_SHADER_BIT, _vertex);
+    glUseProgramStages(_name, GL_VERTEX_SHADER_BIT, _vertex->Name());
     glUseProgramStages(_name, GL_FRAGMENT_SHADER_BIT, _fragment->Name());
 }
 
@@ -126,39 +140,57 @@ Shader::~Shader() {
     }
 }
 
-Shader& Shader::Set(const char* name, float value) {
+template <class Send>
+void Shader::Give(const char* name, std::array<std::uint32_t, 4> value, const Send& send) {
     Use();
+    const auto give = [&](unsigned program, UniformSlots& slots) {
+        UniformSlots::Slot& slot = slots.Find(program, name);
+        if (slot.location < 0 || (slot.given && slot.value == value)) {
+            return;
+        }
+        slot.value = value;
+        slot.given = true;
+        send(program, slot.location);
+    };
     if (!_fragment) {
-        glUniform1f(glGetUniformLocation(_name, name), value);
-        return *this;
+        give(_name, _slots);
+        return;
     }
-    for (const unsigned program : {_vertex, _fragment->Name()}) {
-        glProgramUniform1f(program, glGetUniformLocation(program, name), value);
-    }
+    give(_vertex->Name(), _vertex->Slots());
+    give(_fragment->Name(), _fragment->Slots());
+}
+
+Shader& Shader::Set(const char* name, float value) {
+    Give(name, {std::bit_cast<std::uint32_t>(value)}, [&](unsigned program, int location) {
+        if (_fragment) {
+            glProgramUniform1f(program, location, value);
+        } else {
+            glUniform1f(location, value);
+        }
+    });
     return *this;
 }
 
 Shader& Shader::Set(const char* name, int value) {
-    Use();
-    if (!_fragment) {
-        glUniform1i(glGetUniformLocation(_name, name), value);
-        return *this;
-    }
-    for (const unsigned program : {_vertex, _fragment->Name()}) {
-        glProgramUniform1i(program, glGetUniformLocation(program, name), value);
-    }
+    Give(name, {std::bit_cast<std::uint32_t>(value)}, [&](unsigned program, int location) {
+        if (_fragment) {
+            glProgramUniform1i(program, location, value);
+        } else {
+            glUniform1i(location, value);
+        }
+    });
     return *this;
 }
 
 Shader& Shader::Set(const char* name, Vector4 value) {
-    Use();
-    if (!_fragment) {
-        glUniform4f(glGetUniformLocation(_name, name), value.x, value.y, value.z, value.w);
-        return *this;
-    }
-    for (const unsigned program : {_vertex, _fragment->Name()}) {
-        glProgramUniform4f(program, glGetUniformLocation(program, name), value.x, value.y, value.z, value.w);
-    }
+    const auto bits = [](float part) { return std::bit_cast<std::uint32_t>(part); };
+    Give(name, {bits(value.x), bits(value.y), bits(value.z), bits(value.w)}, [&](unsigned program, int location) {
+        if (_fragment) {
+            glProgramUniform4f(program, location, value.x, value.y, value.z, value.w);
+        } else {
+            glUniform4f(location, value.x, value.y, value.z, value.w);
+        }
+    });
     return *this;
 }
 
@@ -194,12 +226,17 @@ void Shader::Use() const {
 
 Shader& ShaderLibrary::Get(const std::string& vertex, const std::string& fragment,
                            const std::vector<std::string>& defines) {
-    const std::string preamble = Preamble(defines);
-    const std::string label = vertex + ".vert, " + fragment + ".frag";
-    const std::string key = label + preamble;
-    if (const auto found = _shaders.find(key); found != _shaders.end()) {
+    // The passes ask for their programs in every frame: the key is built where the last one was, and found without
+    // more text made.
+    _key.assign(vertex).append(".vert, ").append(fragment).append(".frag");
+    const std::size_t labelSize = _key.size();
+    AppendPreamble(_key, defines);
+    if (const auto found = _shaders.find(_key); found != _shaders.end()) {
         return found->second;
     }
+    const std::string key = _key;
+    const std::string label = key.substr(0, labelSize);
+    const std::string preamble = key.substr(labelSize);
     const std::string fragmentSource = preamble + Read(fragment + ".frag", 0);
     if (ShaderStage::IsSupported()) {
         return _shaders.try_emplace(key, label, VertexStage(vertex + ".vert", defines), fragmentSource).first->second;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -12,6 +14,23 @@ namespace Qel::Platform {
 
 class Texture;
 
+/// Where a program keeps its uniforms and what it was last given, so that neither is asked of the driver again.
+class UniformSlots {
+public:
+    struct Slot {
+        std::string name;
+        int location = -1; ///< -1 where the program does not use the name.
+        std::array<std::uint32_t, 4> value{};
+        bool given = false;
+    };
+
+    /// The slot of `name` in `program`, looked up once.
+    Slot& Find(unsigned program, const char* name);
+
+private:
+    std::vector<Slot> _slots;
+};
+
 /// One stage compiled on its own, which several programs can run. The driver then compiles it once for all of them.
 class ShaderStage {
 public:
@@ -22,12 +41,15 @@ public:
     ShaderStage& operator=(const ShaderStage&) = delete;
 
     unsigned Name() const { return _name; }
+    /// Shared by the programs that run it; only they set its values.
+    UniformSlots& Slots() const { return _slots; }
 
     /// Whether the driver can run stages compiled apart.
     static bool IsSupported();
 
 private:
     unsigned _name;
+    mutable UniformSlots _slots;
 };
 
 /// A compiled program. Setting a value makes it the current one. Values stay set until changed, but a shared vertex
@@ -52,10 +74,14 @@ public:
 
 private:
     unsigned BoundKey() const;
+    /// Gives each program the value, of the kind that `send` sets, where it does not hold it already.
+    template <class Send>
+    void Give(const char* name, std::array<std::uint32_t, 4> value, const Send& send);
 
     std::unique_ptr<ShaderStage> _fragment; ///< With a shared vertex stage.
-    unsigned _vertex = 0;                   ///< The shared stage's program, or none.
+    const ShaderStage* _vertex = nullptr;   ///< The shared stage, or none.
     unsigned _name;                         ///< The pipeline of the two stages, or the linked program.
+    UniformSlots _slots;                    ///< The linked program's.
     std::vector<std::string> _samplers;     ///< Each one's index is its texture unit.
 };
 
@@ -82,6 +108,7 @@ private:
     /// share one.
     std::map<std::string, ShaderStage> _vertexStages;
     std::map<std::string, Shader> _shaders;
+    std::string _key; ///< Of the program asked for last.
 };
 
 } // namespace Qel::Platform

@@ -27,6 +27,9 @@ constexpr std::array<Storage, 7> Storages{{
     {GL_DEPTH_COMPONENT32F, GL_DEPTH_COMPONENT, GL_FLOAT},
 }};
 
+/// A unit that no program samples, so that making a texture never disturbs a draw being set up.
+constexpr int SpareUnit = 15;
+
 } // namespace
 
 void Bitmap::SavePng(const std::filesystem::path& path) const {
@@ -41,8 +44,6 @@ Texture::Texture(const TextureLayout& layout, const void* pixels)
     : _size(layout.size), _kind(layout.samples > 1 ? GL_TEXTURE_2D_MULTISAMPLE : GL_TEXTURE_2D) {
     const Storage& storage = Storages.at(static_cast<std::size_t>(layout.format));
     glGenTextures(1, &_name);
-    // A unit that no program samples, so that making a texture never disturbs a draw being set up.
-    constexpr int SpareUnit = 15;
     Bind(SpareUnit);
     if (layout.samples > 1) {
         glTexImage2DMultisample(_kind, layout.samples, storage.stored, _size.width, _size.height, GL_TRUE);
@@ -70,6 +71,12 @@ Texture::~Texture() {
 void Texture::Bind(int unit) const {
     glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
     glBindTexture(_kind, _name);
+}
+
+void Texture::ReplaceRows(int firstRow, int rows, const std::uint8_t* pixels) const {
+    Bind(SpareUnit);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexSubImage2D(_kind, 0, 0, firstRow, _size.width, rows, GL_RED, GL_UNSIGNED_BYTE, pixels);
 }
 
 } // namespace Qel::Platform

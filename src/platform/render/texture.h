@@ -49,6 +49,9 @@ public:
     unsigned Name() const { return _name; }
     void Bind(int unit) const;
 
+    /// Replaces whole rows of a texture of one byte a texel, from `firstRow` up.
+    void ReplaceRows(int firstRow, int rows, const std::uint8_t* pixels) const;
+
 private:
     PixelSize _size;
     unsigned _kind;

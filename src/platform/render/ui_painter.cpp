@@ -1,5 +1,7 @@
 #include "platform/render/ui_painter.h"
 
+#include <algorithm>
+
 #include <epoxy/gl.h>
 
 #include "platform/render/render_stats.h"
@@ -9,6 +11,28 @@ namespace {
 
 Vector2 Reciprocal(PixelSize size) {
     return {1 / static_cast<float>(size.width), 1 / static_cast<float>(size.height)};
+}
+
+/// Brings the copy up to the atlas's revision: the rows changed since the one it holds, or all of it.
+void Refresh(auto& copy, const UiAtlasImage& atlas) {
+    const PixelSize size{atlas.width, atlas.height};
+    const bool rowsKnown = copy.texture && copy.source == &atlas && copy.texture->Size() == size &&
+                           atlas.rowRevisions.size() == static_cast<std::size_t>(atlas.height);
+    if (!rowsKnown) {
+        copy.texture.emplace(TextureLayout{size, PixelFormat::R8}, atlas.pixels.data());
+    } else {
+        const auto newer = [&](std::uint64_t revision) { return revision > copy.revision; };
+        const auto first = std::ranges::find_if(atlas.rowRevisions, newer);
+        if (first != atlas.rowRevisions.end()) {
+            const auto last = std::ranges::find_if(atlas.rowRevisions.rbegin(), atlas.rowRevisions.rend(), newer);
+            const auto from = static_cast<int>(first - atlas.rowRevisions.begin());
+            const auto to = static_cast<int>(atlas.rowRevisions.rend() - last);
+            copy.texture->ReplaceRows(from, to - from,
+                                      atlas.pixels.data() + static_cast<std::ptrdiff_t>(from) * atlas.width);
+        }
+    }
+    copy.source = &atlas;
+    copy.revision = atlas.revision;
 }
 
 } // namespace
@@ -41,11 +65,13 @@ bool UiPainter::Load(const UiDrawList& list, const TextureFinder& findTexture) {
     _layout.Bind();
     changed = _vertices.Upload<UiVertex>(list.vertices) || changed;
     changed = _indices.Upload<std::uint32_t>(list.indices) || changed;
-    if (const UiAtlasImage* atlas = list.atlas;
-        atlas != nullptr && _atlasVersion != std::pair(atlas, atlas->revision)) {
-        _atlas.emplace(TextureLayout{{atlas->width, atlas->height}, PixelFormat::R8}, atlas->pixels.data());
-        _atlasVersion = {atlas, atlas->revision};
-        changed = true;
+    if (const UiAtlasImage* atlas = list.atlas; atlas != nullptr) {
+        const AtlasCopy& shown = _atlases[_atlasShown];
+        if (shown.source != atlas || shown.revision != atlas->revision || !shown.texture) {
+            _atlasShown = 1 - _atlasShown;
+            Refresh(_atlases[_atlasShown], *atlas);
+            changed = true;
+        }
     }
     return changed;
 }
@@ -64,7 +90,7 @@ void UiPainter::Paint(const RenderTarget& target) {
     for (std::size_t i = 0; i < _batches.size(); ++i) {
         const UiBatch& batch = _batches[i];
         const bool fromAtlas = batch.texture.empty();
-        const Texture* texture = fromAtlas ? &_atlas.value() : _textures[i];
+        const Texture* texture = fromAtlas ? &_atlases[_atlasShown].texture.value() : _textures[i];
         if (texture == nullptr) {
             continue;
         }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <functional>
 #include <optional>
 
@@ -31,8 +32,15 @@ private:
     VertexLayout _layout;
     GpuBuffer _vertices;
     GpuBuffer _indices;
-    std::optional<Texture> _atlas;
-    std::pair<const UiAtlasImage*, std::uint64_t> _atlasVersion;
+    /// A copy of the atlas on the card and the revision that it holds.
+    struct AtlasCopy {
+        std::optional<Texture> texture;
+        const UiAtlasImage* source = nullptr;
+        std::uint64_t revision = 0;
+    };
+    /// Changes go to the copy that the last frame did not draw from, which the driver may still be reading.
+    std::array<AtlasCopy, 2> _atlases;
+    std::size_t _atlasShown = 0;
     std::vector<UiBatch> _batches;
     std::size_t _verticesLoaded = 0;
     std::vector<const Texture*> _textures; ///< Of the batches; null for the atlas's.

@@ -1,6 +1,7 @@
 #include "platform/render/view_painter.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <functional>
 #include <iterator>
@@ -171,11 +172,28 @@ Viewpoint SunView(const Shot& shot) {
 class Hasher {
 public:
     void Mix(std::span<const std::byte> bytes) {
-        for (std::size_t at = 0; at < bytes.size(); at += sizeof(std::uint64_t)) {
+        // The pieces of a picture run to megabytes: their words go round lanes of their own, whose multiplications do
+        // not wait for each other, and the lanes are mixed in at the end.
+        constexpr std::size_t Lanes = 4;
+        constexpr std::size_t Stride = Lanes * sizeof(std::uint64_t);
+        std::size_t at = 0;
+        if (bytes.size() >= Stride) {
+            std::array<std::uint64_t, Lanes> lanes{_hash, ~_hash, _hash ^ Multiplier, _hash + Multiplier};
+            for (; at + Stride <= bytes.size(); at += Stride) {
+                std::array<std::uint64_t, Lanes> words{};
+                std::memcpy(words.data(), bytes.data() + at, Stride);
+                for (std::size_t lane = 0; lane < Lanes; ++lane) {
+                    lanes[lane] = Step(lanes[lane], words[lane]);
+                }
+            }
+            for (const std::uint64_t lane : lanes) {
+                _hash = Step(_hash, lane);
+            }
+        }
+        for (; at < bytes.size(); at += sizeof(std::uint64_t)) {
             std::uint64_t word = 0;
             std::memcpy(&word, bytes.data() + at, std::min(sizeof word, bytes.size() - at));
-            _hash = (_hash ^ word) * 0xBF58476D1CE4E5B9ULL;
-            _hash ^= _hash >> 31U;
+            _hash = Step(_hash, word);
         }
     }
     template <typename T>
@@ -186,6 +204,13 @@ public:
     std::uint64_t Value() const { return _hash | 1U; }
 
 private:
+    static constexpr std::uint64_t Multiplier = 0xBF58476D1CE4E5B9ULL;
+
+    static std::uint64_t Step(std::uint64_t hash, std::uint64_t word) {
+        hash = (hash ^ word) * Multiplier;
+        return hash ^ (hash >> 31U);
+    }
+
     std::uint64_t _hash = 0x9E3779B97F4A7C15ULL;
 };
 

@@ -57,6 +57,9 @@ struct UiAtlasImage {
     int height = 0;
     std::vector<std::uint8_t> pixels;
     std::uint64_t revision = 0; ///< changes whenever the size or a pixel does
+    /// The revision at which each row last changed, so that a copy of an earlier one need only take those after it;
+    /// empty where they are not told apart.
+    std::vector<std::uint64_t> rowRevisions;
 };
 
 /// Everything the UI shows in one frame, back to front.

@@ -1,5 +1,6 @@
 #include <cstdlib>
 #include <functional>
+#include <tuple>
 
 #include <epoxy/gl.h>
 
@@ -10,6 +11,7 @@
 #include "platform/render/render_recorder.h"
 #include "platform/render/renderer.h"
 #include "platform/render/shader.h"
+#include "platform/render/ui_painter.h"
 #include "platform/services/frame_timings.h"
 #include "platform/support/content_sandbox.h"
 #include "platform/support/stage.h"
@@ -477,6 +479,53 @@ TEST_F(Pictures, ProgramsShareTheVertexStageThatTheirDefinesLeaveAlike) {
     EXPECT_NE(vertexStage(shaders.Get("piece", "depth", {"DEPTH_ONLY"})), plain);
     EXPECT_NE(vertexStage(shaders.Get("piece", "surface", {"STYLE_PLAIN", "SHADOW_TAPS 1", "SHADOW_FROM_VERTICES"})),
               plain);
+}
+
+// The UI's atlas grows glyph by glyph: a painter that was given only the rows changed since each of its copies shows
+// the same as one given the whole atlas at its end.
+TEST_F(Pictures, TheUiAtlasCopiedRowByRowShowsAsTheWholeOfIt) {
+    constexpr int AtlasSide = 16;
+    UiAtlasImage atlas{.width = AtlasSide, .height = AtlasSide};
+    atlas.pixels.assign(AtlasSide * AtlasSide, 0);
+    atlas.rowRevisions.assign(AtlasSide, atlas.revision);
+    UiDrawList list{.batches = {{.clip = {0, 0, AtlasSide, AtlasSide}, .indexCount = 6}}, .atlas = &atlas};
+    const auto corner = [](float x, float y) {
+        return UiVertex{.position = {x, y}, .uv = {x, y}, .color = {255, 255, 255, 255}};
+    };
+    for (const float side : {0.0F, static_cast<float>(AtlasSide)}) {
+        list.vertices.push_back(corner(side, 0));
+        list.vertices.push_back(corner(side, AtlasSide));
+    }
+    list.indices.assign({0, 1, 2, 1, 3, 2});
+    ShaderLibrary shaders(Files::ContentFolder() / "Shaders");
+    const TextureFinder none = [](const std::string&) -> const Texture* { return nullptr; };
+    const auto paint = [&](UiPainter& painter) {
+        const RenderTarget target(TextureLayout{{AtlasSide, AtlasSide}});
+        target.Clear({0, 0, 0, 1});
+        painter.Paint(target);
+        return target.Read().bytes;
+    };
+
+    UiPainter rowByRow(shaders);
+    rowByRow.Load(list, none);
+    const std::vector<std::uint8_t> empty = paint(rowByRow);
+    // Each change is a run of rows, as a shelf of glyphs is; the two copies take turns.
+    const std::tuple<int, int, std::uint8_t> changes[] = {{3, 3, 255}, {10, 2, 128}, {7, 1, 64}, {0, 1, 200}};
+    for (const auto& [first, rows, value] : changes) {
+        ++atlas.revision;
+        for (int row = first; row < first + rows; ++row) {
+            std::fill_n(atlas.pixels.begin() + row * AtlasSide, AtlasSide, value);
+            atlas.rowRevisions[row] = atlas.revision;
+        }
+        EXPECT_TRUE(rowByRow.Load(list, none));
+        paint(rowByRow);
+    }
+    EXPECT_FALSE(rowByRow.Load(list, none));
+    UiPainter whole(shaders);
+    whole.Load(list, none);
+    const std::vector<std::uint8_t> shown = paint(rowByRow);
+    EXPECT_NE(shown, empty);
+    EXPECT_EQ(shown, paint(whole));
 }
 
 // A portrait frames its model whole, and its shadows with it, whatever the reach of the world's shadows.

@@ -23,6 +23,7 @@ void GlyphAtlas::BeginFrame() {
     _image.width = Width;
     _image.height = std::max(_image.height, FirstHeight);
     _image.pixels.assign(static_cast<std::size_t>(Width * _image.height), 0);
+    _image.rowRevisions.assign(static_cast<std::size_t>(_image.height), ++_image.revision);
     _shelfX = _shelfY = _shelfHeight = 0;
     Store({SolidSide, SolidSide, 0, 0, std::vector<std::uint8_t>(SolidSide * SolidSide, 255)});
 }
@@ -53,6 +54,7 @@ GlyphAtlas::Entry GlyphAtlas::Store(const GlyphBitmap& bitmap) {
     _shelfX += width;
     _shelfHeight = std::max(_shelfHeight, height);
     ++_image.revision;
+    std::fill_n(_image.rowRevisions.begin() + _shelfY, height, _image.revision);
     return entry;
 }
 
@@ -70,6 +72,7 @@ bool GlyphAtlas::MakeRoom(int width, int height) {
         _image.height *= 2;
     }
     _image.pixels.resize(static_cast<std::size_t>(Width * _image.height));
+    _image.rowRevisions.resize(static_cast<std::size_t>(_image.height), _image.revision + 1);
     return true;
 }
 
