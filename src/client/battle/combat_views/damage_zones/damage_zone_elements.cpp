@@ -253,8 +253,12 @@ DamageZoneElementPool& DamageZoneElementPool::Instance(SceneWorld& world) {
 
 SceneObject& DamageZoneElementPool::GetFromPool(const std::string& elementTemplate) {
     Kind& kind = _pool[elementTemplate];
-    std::erase_if(kind.idle, [](const Ref<SceneObject>& element) { return !element; });
-    std::erase_if(kind.ahead, [](const Ref<SceneObject>& made) { return !made; });
+    // The last that is still there goes out: those gone before it are dropped, the rest wait where they are.
+    for (Idle* tiles : {&kind.idle, &kind.ahead}) {
+        while (!tiles->empty() && !tiles->back()) {
+            tiles->pop_back();
+        }
+    }
     _handedOutFrame = Time().frame;
     SceneObject* element = nullptr;
     if (!kind.idle.empty()) {
