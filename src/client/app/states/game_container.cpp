@@ -4,6 +4,8 @@
 #include "client/app/console/game_console.h"
 #include "client/app/launch_options.h"
 #include "client/app/states/fight_templates.h"
+#include "client/battle/combat_views/bosses/turret_boss_views.h"
+#include "client/battle/combat_views/damage_zones/damage_zone_elements.h"
 #include "client/battle/game/battle_hud_service.h"
 #include "client/battle/game/battle_settings.h"
 #include "client/battle/game/client_bots.h"
@@ -21,6 +23,7 @@
 #include "client/core/settings/player_settings.h"
 #include "client/core/utils/platform_helper.h"
 #include "client/gui/core/gui_manager.h"
+#include "client/gui/registry/gui_map.h"
 #include "client/lobby/guidance/meta_tutorial.h"
 #include "client/meta/player_facade.h"
 #include "client/scene/camera_manager.h"
@@ -45,6 +48,8 @@ const Logger Log("Qel.Lumo.Client.SceneManagement.GameContainer");
 
 constexpr TimeSpan PoolCleanupTimeout =
     TimeSpan::FromSeconds(PlatformHelper::CurrentPlatform == RuntimePlatform::IPhonePlayer ? 15 : 120);
+/// Of each zone's tile, made as the battle loads (some 20 K instructions each).
+constexpr int TilesMadeAhead = 300;
 
 void EmptyContexts(const Contexts& contexts) {
     for (ContextBase* context : contexts.allContexts()) {
@@ -103,13 +108,19 @@ void GameContainer::Initialize() {
     std::vector<std::string> startViews = HudWarmUp::StartViews(battle.GameMode, battle.SceneName);
     std::ranges::move(HudWarmUp::PlayViews(battle.GameMode != Model::GameMode::Tutorial),
                       std::back_inserter(startViews));
+    std::vector<std::string> fightTemplates = FightTemplates(*player->Config.Value, world.Get<Assets>());
+    // A map's boss is read as the battle begins, and its panel as it wakes: 5 to 12 M instructions in one frame each.
+    if (const auto* boss = world.FindFirst<BigTurretBossDescription>(Inactive::Include)) {
+        startViews.emplace_back(GuiMap::BossHealthHudPanel);
+        fightTemplates.insert(fightTemplates.end(), {boss->Model().path, boss->AiBehaviour().path});
+    }
     _startViews = std::make_unique<TemplateWarmUp>(_app.Resolve<IResourceContextManager>(),
                                                    ResourcesContextsMap::CommonUi, std::move(startViews));
     _startViews->LoadAll();
-    _fightTemplates =
-        std::make_unique<TemplateWarmUp>(_app.Resolve<IResourceContextManager>(), ResourcesContextsMap::Battle,
-                                         FightTemplates(*player->Config.Value, world.Get<Assets>()));
+    _fightTemplates = std::make_unique<TemplateWarmUp>(_app.Resolve<IResourceContextManager>(),
+                                                       ResourcesContextsMap::Battle, fightTemplates);
     _fightTemplates->LoadAll();
+    DamageZoneElementPool::MakeAheadOf(world, fightTemplates, TilesMadeAhead);
 
     _gameManager =
         &Bind<GameManager>(BattleServices{

@@ -36,6 +36,7 @@ std::vector<std::string> HudWarmUp::PlayViews(bool withMinimap) {
     namespace Messages = GuiMap::GameMessages;
     std::vector<std::string> views{
         GuiMap::HpBarsPanelScreen,
+        "UI/Battle/Bars/StatusEffect",
         GuiMap::CommonBattleHud,
         "UI/Battle/CommonHud/PlayerMarker",
         "UI/Battle/CommonHud/HealingStationMarker",

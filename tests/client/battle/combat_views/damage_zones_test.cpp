@@ -1,3 +1,6 @@
+#include <algorithm>
+#include <iterator>
+
 #include "client/battle/combat_views/damage_zones/damage_zone_elements.h"
 #include "client/battle/combat_views/damage_zones/hex_damage_zone_generator.h"
 #include "client/support/duel.h"
@@ -177,6 +180,8 @@ TEST_F(DamageZones, WhileAZoneIsInPlayThePoolMakesAheadTheTilesItDestroyedThatRu
     const std::string tile = "DamageZones/Tiles/AcidTile";
     // With the zone's tiles laid, more come back than the pool keeps idle, and then every idle one goes out again.
     constexpr int Destroyed = 8;
+    const SceneObject* holder = pool.Object().FindDescendant("MadeAhead");
+    const std::vector<SceneObject*> before = holder != nullptr ? holder->Children() : std::vector<SceneObject*>{};
     std::vector<SceneObject*> out;
     for (int i = 0; i < DamageZoneElementPool::MaxCapacity + Destroyed; ++i) {
         out.push_back(&pool.GetFromPool(tile));
@@ -188,9 +193,12 @@ TEST_F(DamageZones, WhileAZoneIsInPlayThePoolMakesAheadTheTilesItDestroyedThatRu
         pool.GetFromPool(tile);
     }
     RunFor(1);
-    const SceneObject* holder = pool.Object().FindDescendant("MadeAhead");
+    holder = pool.Object().FindDescendant("MadeAhead");
     ASSERT_NE(holder, nullptr);
-    const std::vector<SceneObject*> ahead = holder->Children();
+    // Those that the battle's loading made ahead, of the other tile, are still there.
+    std::vector<SceneObject*> ahead;
+    std::ranges::copy_if(holder->Children(), std::back_inserter(ahead),
+                         [&](SceneObject* each) { return std::ranges::find(before, each) == before.end(); });
     ASSERT_EQ(ahead.size(), std::size_t{Destroyed}) << "no more tiles at once than before";
     for (const SceneObject* each : ahead) {
         EXPECT_FALSE(each->Get<BoxCollider>().IsRunning()) << "no trigger lies in wait at the origin";
@@ -200,6 +208,28 @@ TEST_F(DamageZones, WhileAZoneIsInPlayThePoolMakesAheadTheTilesItDestroyedThatRu
     EXPECT_EQ(taken.Parent(), &pool.Object());
     EXPECT_TRUE(taken.Get<BoxCollider>().IsRunning());
     EXPECT_TRUE(taken.FindDescendant("Fumes")->Find<ParticleSystem>()->IsRunning());
+}
+
+TEST_F(DamageZones, TheBattlesLoadingMakesAheadTheTilesOfTheTemplatesThatAreTiles) {
+    DamageZoneElementPool& pool = DamageZoneElementPool::Instance(World());
+    const SceneObject* holder = pool.Object().FindDescendant("MadeAhead");
+    ASSERT_NE(holder, nullptr) << "the battle's loading made tiles ahead";
+    const std::vector<SceneObject*> before = holder->Children();
+    const std::string tile = "DamageZones/Tiles/AcidTile";
+    DamageZoneElementPool::MakeAheadOf(World(), {"Projectiles/Shell", tile}, 3);
+    std::vector<SceneObject*> made;
+    std::ranges::copy_if(holder->Children(), std::back_inserter(made),
+                         [&](SceneObject* each) { return std::ranges::find(before, each) == before.end(); });
+    ASSERT_EQ(made.size(), std::size_t{3}) << "of the tile alone";
+    for (const SceneObject* each : made) {
+        EXPECT_FALSE(each->Get<BoxCollider>().IsRunning());
+        EXPECT_FALSE(each->FindDescendant("Fumes")->Find<ParticleSystem>()->IsRunning());
+    }
+    for (int i = 2; i >= 0; --i) {
+        SceneObject& taken = pool.GetFromPool(tile);
+        EXPECT_EQ(&taken, made[static_cast<std::size_t>(i)]) << "the last made is the first out";
+        EXPECT_TRUE(taken.Get<BoxCollider>().IsRunning());
+    }
 }
 
 TEST_F(DamageZones, ATileMadeFromItsTemplateTakesItsEffectsSettingsByItsStrength) {

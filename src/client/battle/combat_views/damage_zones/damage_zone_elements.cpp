@@ -253,8 +253,12 @@ DamageZoneElementPool& DamageZoneElementPool::Instance(SceneWorld& world) {
 
 SceneObject& DamageZoneElementPool::GetFromPool(const std::string& elementTemplate) {
     Kind& kind = _pool[elementTemplate];
-    std::erase_if(kind.idle, [](const Ref<SceneObject>& element) { return !element; });
-    std::erase_if(kind.ahead, [](const Ref<SceneObject>& made) { return !made; });
+    // The last that is still there goes out: those gone before it are dropped, the rest wait where they are.
+    for (Idle* tiles : {&kind.idle, &kind.ahead}) {
+        while (!tiles->empty() && !tiles->back()) {
+            tiles->pop_back();
+        }
+    }
     _handedOutFrame = Time().frame;
     SceneObject* element = nullptr;
     if (!kind.idle.empty()) {
@@ -284,15 +288,35 @@ void DamageZoneElementPool::MakeAhead() {
         if (ahead.size() + kind->second.idle.size() >= static_cast<std::size_t>(ReserveCapacity)) {
             continue;
         }
-        if (!_aheadHolder) {
-            SceneObject& holder = World().Create("MadeAhead");
-            holder.SetParent(&Object(), Keep::LocalPose);
-            holder.SetActive(false);
-            _aheadHolder = holder;
-        }
-        ahead.emplace_back(World().Instantiate(World().Get<Assets>().Template(elementTemplate), _aheadHolder.Get()));
-        ++kind->second.made;
+        MakeAhead(elementTemplate, kind->second);
         return;
+    }
+}
+
+void DamageZoneElementPool::MakeAhead(const std::string& elementTemplate, Kind& kind) {
+    if (!_aheadHolder) {
+        SceneObject& holder = World().Create("MadeAhead");
+        holder.SetParent(&Object(), Keep::LocalPose);
+        holder.SetActive(false);
+        _aheadHolder = holder;
+    }
+    kind.ahead.emplace_back(World().Instantiate(World().Get<Assets>().Template(elementTemplate), _aheadHolder.Get()));
+    ++kind.made;
+}
+
+void DamageZoneElementPool::MakeAheadOf(SceneWorld& world, const std::vector<std::string>& templates, int count) {
+    auto& assets = world.Get<Assets>();
+    DamageZoneElementPool* pool = nullptr;
+    for (const std::string& elementTemplate : templates) {
+        if (assets.Template(elementTemplate).Find<IDamageZoneElementIntensity>() == nullptr) {
+            continue;
+        }
+        pool = pool != nullptr ? pool : &Instance(world);
+        Kind& kind = pool->_pool[elementTemplate];
+        for (int i = 0; i < count; ++i) {
+            pool->MakeAhead(elementTemplate, kind);
+        }
+        kind.most = std::max(kind.most, kind.made);
     }
 }
 

@@ -144,6 +144,10 @@ public:
     void OnUpdate() override;
     void OnDestroyed() override;
 
+    /// Makes `count` tiles of each of the templates that are tiles ahead, as the battle loads: the first zones of a
+    /// fight lay some 700 tiles within a few seconds, more than the pool has held, each made as it was laid.
+    static void MakeAheadOf(SceneWorld& world, const std::vector<std::string>& templates, int count);
+
     /// An active tile.
     SceneObject& GetFromPool(const std::string& elementTemplate);
     void ReturnToPool(const std::string& elementTemplate, SceneObject& element);
@@ -171,6 +175,7 @@ private:
     void Release(Kind& kind, SceneObject& element);
     /// Makes one tile ahead for the first template in play that is short of them.
     void MakeAhead();
+    void MakeAhead(const std::string& elementTemplate, Kind& kind);
 
     std::map<std::string, Kind> _pool;
     Ref<SceneObject> _aheadHolder; ///< Inactive, below the pool's object.
