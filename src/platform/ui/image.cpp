@@ -128,7 +128,7 @@ Paint Image::PaintFor(const Rect& rect, Color tint) const {
 }
 
 void Image::DrawShape(Painter& painter, const Rect& rect) const {
-    const std::vector<Vector2> outline = OutlineOf(_shape, rect, _corner);
+    const std::vector<Vector2> outline = OutlineOf(_shape, rect, _corner, painter.PixelsPerUnit());
     if (outline.size() < 3) {
         return;
     }
@@ -171,7 +171,7 @@ void Mask::PrepareChildren(Painter& painter) {
     if (_shape == UiShape::Box && _corner <= 0) {
         return;
     }
-    const std::vector<Vector2> outline = OutlineOf(_shape, rect, _corner);
+    const std::vector<Vector2> outline = OutlineOf(_shape, rect, _corner, painter.PixelsPerUnit());
     for (std::size_t i = 0; i < outline.size(); ++i) {
         painter.ClipToLeftOf(outline[i], outline[(i + 1) % outline.size()]);
     }

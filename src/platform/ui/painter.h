@@ -64,6 +64,7 @@ public:
     /// Keeps only what lies to the left of the line through the two points.
     void ClipToLeftOf(Vector2 from, Vector2 to);
     bool CanShow(const Rect& rect) const;
+    float PixelsPerUnit() const { return _state.placement.PixelsPerUnit(); }
     /// Moves the edges of `rect` onto pixel boundaries where the placement allows.
     Rect Snap(const Rect& rect) const;
 

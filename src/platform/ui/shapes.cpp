@@ -6,6 +6,9 @@ namespace {
 constexpr int CornerSegments = 6;
 constexpr int MinEllipseSegments = 16;
 constexpr int MaxEllipseSegments = 96;
+/// How far, in pixels, a straight piece may stray inside the curve that it stands for.
+constexpr float CurveTolerance = 0.15f;
+constexpr int MinCircleSegments = 8;
 
 std::vector<Vector2> Stretched(const Rect& rect, std::vector<Vector2> unitPoints) {
     for (Vector2& point : unitPoints) {
@@ -18,9 +21,21 @@ Vector2 OnCircle(float turns) {
     return {std::cos(turns * 2 * Pi), std::sin(turns * 2 * Pi)};
 }
 
-std::vector<Vector2> Ellipse(const Rect& rect) {
+/// The straight pieces of a whole circle of that radius in pixels that keep within the tolerance; none for no size.
+int SegmentsFor(float radiusInPixels) {
+    if (!(radiusInPixels > CurveTolerance)) {
+        return 0;
+    }
+    const float piece = 2 * std::acos(1 - CurveTolerance / radiusInPixels);
+    return std::max(MinCircleSegments, static_cast<int>(std::ceil(2 * Pi / piece)));
+}
+
+std::vector<Vector2> Ellipse(const Rect& rect, float pixelsPerUnit) {
     const float wanted = 5 * std::sqrt(std::max(rect.width, rect.height));
-    const int segments = static_cast<int>(Clamp(wanted, MinEllipseSegments, MaxEllipseSegments));
+    int segments = static_cast<int>(Clamp(wanted, MinEllipseSegments, MaxEllipseSegments));
+    if (const int enough = SegmentsFor(std::max(rect.width, rect.height) / 2 * pixelsPerUnit); enough > 0) {
+        segments = std::min(segments, enough);
+    }
     std::vector<Vector2> points;
     for (int i = 0; i < segments; ++i) {
         points.push_back((OnCircle(static_cast<float>(i) / static_cast<float>(segments)) + Vector2::One) / 2);
@@ -44,7 +59,7 @@ std::vector<Vector2> WithCorners(const Rect& rect, float corner, int segments) {
     return points;
 }
 
-std::vector<Vector2> PointsOf(UiShape shape, const Rect& rect, float corner) {
+std::vector<Vector2> PointsOf(UiShape shape, const Rect& rect, float corner, float pixelsPerUnit) {
     const auto [left, bottom] = rect.Min();
     const auto [right, top] = rect.Max();
     const float cut = std::min({corner, rect.width / 2, rect.height / 2});
@@ -54,14 +69,16 @@ std::vector<Vector2> PointsOf(UiShape shape, const Rect& rect, float corner) {
                 {right, top},   {left + cut, top},     {left, top - cut}};
     case UiShape::Octagon:
         return WithCorners(rect, cut, 1);
-    case UiShape::Rounded:
-        return WithCorners(rect, cut, CornerSegments);
+    case UiShape::Rounded: {
+        const int enough = (SegmentsFor(cut * pixelsPerUnit) + 3) / 4;
+        return WithCorners(rect, cut, enough > 0 ? std::min(CornerSegments, enough) : CornerSegments);
+    }
     case UiShape::Slanted: {
         const float lean = std::min(corner, rect.width);
         return {{left, bottom}, {right - lean, bottom}, {right, top}, {left + lean, top}};
     }
     case UiShape::Ellipse:
-        return Ellipse(rect);
+        return Ellipse(rect, pixelsPerUnit);
     case UiShape::Diamond:
         return Stretched(rect, {{0.5f, 0}, {1, 0.5f}, {0.5f, 1}, {0, 0.5f}});
     case UiShape::Hexagon:
@@ -74,10 +91,10 @@ std::vector<Vector2> PointsOf(UiShape shape, const Rect& rect, float corner) {
 
 } // namespace
 
-std::vector<Vector2> OutlineOf(UiShape shape, const Rect& rect, float corner) {
+std::vector<Vector2> OutlineOf(UiShape shape, const Rect& rect, float corner, float pixelsPerUnit) {
     // Points that coincide would give edges without a direction.
     const auto coincide = [](Vector2 a, Vector2 b) { return DistanceSquared(a, b) < 1e-4f; };
-    std::vector<Vector2> points = PointsOf(shape, rect, corner);
+    std::vector<Vector2> points = PointsOf(shape, rect, corner, pixelsPerUnit);
     points.erase(std::unique(points.begin(), points.end(), coincide), points.end());
     if (points.size() > 1 && coincide(points.front(), points.back())) {
         points.pop_back();

@@ -19,7 +19,9 @@ enum class UiShape {
 };
 QEL_ENUM_NAMES(UiShape, Box, Octagon, Rounded, Slanted, Ellipse, Diamond, Hexagon, Triangle);
 
-/// The convex, counter-clockwise outline of a shape that fills `rect`. A corner size of 0 gives square corners.
-std::vector<Vector2> OutlineOf(UiShape shape, const Rect& rect, float corner);
+/// The convex, counter-clockwise outline of a shape that fills `rect`. A corner size of 0 gives square corners. Given
+/// the pixels that a unit of `rect` covers, round parts take no more straight pieces than keep them within a small
+/// share of a pixel of the curve.
+std::vector<Vector2> OutlineOf(UiShape shape, const Rect& rect, float corner, float pixelsPerUnit = 0);
 
 } // namespace Qel::Platform

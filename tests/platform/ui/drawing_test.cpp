@@ -1,6 +1,7 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
 #include "platform/ui/label.h"
+#include "platform/ui/shapes.h"
 #include "platform/ui/theme.h"
 #include "platform/ui/ui_stage.h"
 
@@ -164,6 +165,45 @@ TEST_F(Drawing, TheShowcaseNeedsFewBatches) {
     Show("- use: Showcase/Ui");
     EXPECT_LE(ui.Draw().batches.size(), 8u);
     EXPECT_GT(CoveredArea(), 1920 * 1080);
+}
+
+TEST(Shapes, RoundPartsStayWithinAFractionOfAPixelOfTheCurveInFewerPiecesWhenSmall) {
+    struct Case {
+        UiShape shape;
+        float radius; ///< of the curve, in units
+        float pixelsPerUnit;
+        bool fewer; ///< than without the pixels
+    };
+    for (const auto [shape, radius, pixelsPerUnit, fewer] :
+         std::initializer_list<Case>{{UiShape::Ellipse, 8, 1, true},
+                                     {UiShape::Ellipse, 30, 0.667f, true},
+                                     {UiShape::Ellipse, 60, 2, false},
+                                     {UiShape::Ellipse, 400, 3, false},
+                                     {UiShape::Rounded, 6, 1, true},
+                                     {UiShape::Rounded, 20, 2, false}}) {
+        SCOPED_TRACE(testing::Message() << EnumName(shape) << " of " << radius << " at " << pixelsPerUnit);
+        const Rect rect = shape == UiShape::Ellipse ? Rect{0, 0, 2 * radius, 2 * radius} : Rect{0, 0, 200, 100};
+        const std::vector<Vector2> outline = OutlineOf(shape, rect, radius, pixelsPerUnit);
+        const std::vector<Vector2> before = OutlineOf(shape, rect, radius);
+        EXPECT_EQ(outline.size() < before.size(), fewer);
+        EXPECT_LE(outline.size(), before.size());
+        // Where an edge runs along a curve, its middle lies within the tolerance of it, unless the old count was
+        // coarser.
+        float worst = 0;
+        for (std::size_t i = 0; i < outline.size(); ++i) {
+            const Vector2 from = outline[i];
+            const Vector2 to = outline[(i + 1) % outline.size()];
+            const Vector2 middle = (from + to) / 2;
+            const Vector2 centre{Clamp(middle.x, radius, rect.width - radius),
+                                 Clamp(middle.y, radius, rect.height - radius)};
+            if (Distance(from, centre) > radius - 1e-3f && Distance(to, centre) > radius - 1e-3f) {
+                worst = std::max(worst, (radius - Distance(middle, centre)) * pixelsPerUnit);
+            }
+        }
+        if (fewer) {
+            EXPECT_LT(worst, 0.151f);
+        }
+    }
 }
 
 } // namespace
