@@ -128,9 +128,11 @@ private:
         bool answer = false;
     };
     mutable Heard _heard;
-    /// Every answer of that walk, for the listeners of the zones whose tiles take turns over this collider. Kept from
-    /// walk to walk, so that a walk allocates nothing for them.
-    mutable std::vector<std::pair<const void*, bool>> _answers;
+    /// Every answer of that walk, for the listeners of the zones whose tiles take turns over this collider: an open
+    /// table by listener, at most half full, as a robot in a busy fight stands by the tiles of some thirty zones. Kept
+    /// from walk to walk, so that a walk allocates nothing for them.
+    mutable std::vector<Heard> _answers;
+    mutable std::uint32_t _answersHeld = 0; ///< Of that walk; those of walks before count as empty slots.
     mutable std::uint64_t _answersWalk = 0;
     /// Whether a trigger's box overlapped a solid's box when they were last tested, oldest solid first: the answer
     /// holds while the solid's shape keeps its revision, and all of them while the trigger's does.

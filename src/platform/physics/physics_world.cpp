@@ -202,6 +202,19 @@ void TakeLineage(PhysicsWorld::Lineage& lineage, const SceneObject& object) {
     }
 }
 
+/// Where `listener` lies among the answers of walk `walk` in an open table, or the slot where it would go.
+template <class Answers>
+std::size_t AnswerSlot(const Answers& answers, const void* listener, std::uint64_t walk) {
+    // Addresses end in zeros, which the product moves into the top bits that are kept.
+    const int bits = std::countr_zero(answers.size());
+    std::size_t slot =
+        static_cast<std::size_t>((reinterpret_cast<std::uintptr_t>(listener) * 0x9E3779B97F4A7C15U) >> (64 - bits));
+    while (answers[slot].walk == walk && answers[slot].listener != listener) {
+        slot = (slot + 1) & (answers.size() - 1);
+    }
+    return slot;
+}
+
 } // namespace
 
 CastHit CastContact::Hit() const {
@@ -1357,14 +1370,31 @@ void PhysicsWorld::KeepRoom(Collider& trigger, const Collider& other, std::size_
 }
 
 bool PhysicsWorld::Ask(const ITriggerListener& listener, const Collider& other) {
-    // A collider stands in the tiles of a few zones at most, so its answers are looked along.
+    constexpr std::size_t FirstAnswers = 8;
     auto& answers = other._answers;
     if (std::exchange(other._answersWalk, _walks) != _walks) {
-        answers.clear();
+        other._answersHeld = 0;
     }
-    const auto known = std::ranges::find(answers, &listener, &std::pair<const void*, bool>::first);
-    const bool answer =
-        known != answers.end() ? known->second : answers.emplace_back(&listener, listener.Hears(other)).second;
+    if (answers.empty()) {
+        answers.resize(FirstAnswers);
+    }
+    std::size_t slot = AnswerSlot(answers, &listener, _walks);
+    bool answer = answers[slot].answer;
+    if (answers[slot].walk != _walks) {
+        answer = listener.Hears(other);
+        if (2 * (other._answersHeld + 1) > answers.size()) {
+            std::vector<Collider::Heard> held(answers.size() * 2);
+            for (const Collider::Heard& known : answers) {
+                if (known.walk == _walks) {
+                    held[AnswerSlot(held, known.listener, _walks)] = known;
+                }
+            }
+            answers.swap(held);
+            slot = AnswerSlot(answers, &listener, _walks);
+        }
+        answers[slot] = {_walks, &listener, answer};
+        ++other._answersHeld;
+    }
     other._heard = {_walks, &listener, answer};
     listener._lastHeard = {_walks, &other, answer};
     return answer;

@@ -181,6 +181,47 @@ TEST_F(Physics, ATriggerTestsOnlyWhatOneOfItsListenersHears) {
     }
 }
 
+/// As robots fight where the tiles of many zones lie over each other, each zone's tiles laid in turn with the others':
+/// each listener is asked of each collider once a frame, and its answer holds for all of its tiles.
+TEST_F(Physics, TheListenersOfManyZonesOverOneColliderAreEachAskedOnceAFrame) {
+    struct Zone final : SceneComponent, ITriggerListener {
+        bool hears = false;
+        int entered = 0;
+        mutable int asked = 0;
+        void OnTriggerEnter(Collider& /*other*/) override { ++entered; }
+        bool Hears(const Collider& /*other*/) const override {
+            ++asked;
+            return hears;
+        }
+    };
+    constexpr int Zones = 40;
+    std::vector<SceneObject*> objects;
+    std::vector<Zone*> zones;
+    for (int i = 0; i < Zones; ++i) {
+        objects.push_back(&Spawn("{}"));
+        zones.push_back(&objects.back()->Add<Zone>());
+        zones.back()->hears = i % 3 == 0;
+    }
+    for (int tile = 0; tile < 2; ++tile) {
+        for (SceneObject* zone : objects) {
+            Spawn("BoxCollider: {size: 4, isTrigger: true}").SetParent(zone);
+        }
+    }
+    // Two, so that neither the robot's last answer nor the listener's is the one asked for.
+    Spawn("{PhysicsBody: {}, SphereCollider: {}}");
+    Spawn("{position: [0.5, 0, 0], PhysicsBody: {}, SphereCollider: {}}");
+    Pass(FrameSeconds);
+    std::vector<int> asked;
+    for (const Zone* zone : zones) {
+        asked.push_back(zone->asked);
+    }
+    Pass(FrameSeconds);
+    for (int i = 0; i < Zones; ++i) {
+        EXPECT_EQ(zones[i]->asked - asked[i], 2) << i;
+        EXPECT_EQ(zones[i]->entered, zones[i]->hears ? 4 : 0) << i;
+    }
+}
+
 /// As a zone that hears only robots lies on the map's ground: what every listener refuses for good is neither tested
 /// nor asked of, until the answer may have changed.
 TEST_F(Physics, ATriggerLeavesOutWhatItsListenersRefuseForGood) {
