@@ -3,6 +3,16 @@
 separate_arguments(LUMO_PRESET_FLAGS UNIX_COMMAND "${LUMO_FLAGS}")
 separate_arguments(LUMO_PRESET_LINK_FLAGS UNIX_COMMAND "${LUMO_LINK_FLAGS}")
 
+# What the build derives once for every checkout (the unpacked profile, the precompiled headers) lies outside the tree,
+# so that each checkout's flags name the same files and a second checkout builds from the first one's compiler cache.
+if(IS_ABSOLUTE "$ENV{XDG_CACHE_HOME}")
+    set(LUMO_CACHE $ENV{XDG_CACHE_HOME}/lumo)
+elseif(IS_ABSOLUTE "$ENV{HOME}")
+    set(LUMO_CACHE $ENV{HOME}/.cache/lumo)
+else()
+    set(LUMO_CACHE ${PROJECT_BINARY_DIR})
+endif()
+
 # `release` lays out and inlines the code by where whole matches and the lobby spent their time in a build that counted
 # it (tools/train-profile takes that profile again). A function changed since the profile was taken is built as if it
 # had none, so an old profile costs speed, never correctness. The profile's digest names the file that the flags read,
@@ -13,14 +23,17 @@ if(LUMO_USE_PROFILE)
     set(archive ${PROJECT_SOURCE_DIR}/cmake/lumo-profile.tar.xz)
     file(SHA256 ${archive} digest)
     string(SUBSTRING ${digest} 0 16 digest)
-    set(profile ${PROJECT_BINARY_DIR}/profile/${digest}.profdata)
-    if(NOT EXISTS ${profile})
-        file(ARCHIVE_EXTRACT INPUT ${archive} DESTINATION ${PROJECT_BINARY_DIR}/profile/unpacked)
-        file(RENAME ${PROJECT_BINARY_DIR}/profile/unpacked/lumo.profdata ${profile})
-        file(REMOVE_RECURSE ${PROJECT_BINARY_DIR}/profile/unpacked)
+    set(folder ${LUMO_CACHE}/profiles/${digest})
+    file(LOCK ${folder} DIRECTORY GUARD FILE)
+    if(NOT EXISTS ${folder}/lumo.profdata)
+        file(ARCHIVE_EXTRACT INPUT ${archive} DESTINATION ${folder}/unpacked)
+        file(RENAME ${folder}/unpacked/lumo.profdata ${folder}/lumo.profdata)
+        file(REMOVE_RECURSE ${folder}/unpacked)
     endif()
+    file(LOCK ${folder} DIRECTORY RELEASE)
     set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${archive})
-    set(LUMO_PROFILE_FLAGS -fprofile-instr-use=${profile} -Wno-profile-instr-out-of-date -Wno-profile-instr-unprofiled)
+    set(LUMO_PROFILE_FLAGS -fprofile-instr-use=${folder}/lumo.profdata -Wno-profile-instr-out-of-date
+                           -Wno-profile-instr-unprofiled)
 endif()
 
 set(LUMO_COMPILE_FLAGS

@@ -1,13 +1,7 @@
 # Precompiled headers are built outside the tree, in a folder named after everything that goes into them. Every
 # checkout then compiles against the very same file, which CMake's own precompiled headers cannot offer to ccache.
 
-if(IS_ABSOLUTE "$ENV{XDG_CACHE_HOME}")
-    set(LUMO_HEADER_CACHE $ENV{XDG_CACHE_HOME}/lumo/headers)
-elseif(IS_ABSOLUTE "$ENV{HOME}")
-    set(LUMO_HEADER_CACHE $ENV{HOME}/.cache/lumo/headers)
-else()
-    set(LUMO_HEADER_CACHE ${PROJECT_BINARY_DIR}/headers)
-endif()
+set(LUMO_HEADER_CACHE ${LUMO_CACHE}/headers)
 
 execute_process(
     COMMAND dpkg-query --show clang-19 libc6-dev linux-libc-dev libstdc++-*-dev libfmt-dev libglm-dev libgtest-dev
