@@ -216,8 +216,8 @@ private:
 
 void MixBatches(Hasher& hash, const std::vector<PieceBatch>& batches, bool withLooks) {
     for (const PieceBatch& batch : batches) {
-        hash.Mix(std::array<std::size_t, 4>{static_cast<std::size_t>(batch.key.primitive), batch.key.coarse ? 1U : 0U,
-                                            batch.first, batch.count});
+        hash.Mix(std::array<std::size_t, 4>{static_cast<std::size_t>(batch.key.primitive),
+                                            static_cast<std::size_t>(batch.key.form), batch.first, batch.count});
         if (withLooks) {
             hash.Mix(std::array<std::size_t, 3>{static_cast<std::size_t>(batch.key.style),
                                                 batch.key.dissolves ? 1U : 0U,

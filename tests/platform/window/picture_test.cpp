@@ -225,7 +225,7 @@ TEST_F(Pictures, CountsTheTrianglesCastersAndUploadsOfAFrame) {
     const RenderStats& after = world.Get<Renderer>().Stats();
     EXPECT_EQ(after.shadowCasters - before.shadowCasters, 10);
     EXPECT_EQ(after.pieces - before.pieces, 21U) << "eleven in the picture, ten in the shadows";
-    const int coarseBox = static_cast<int>(BuildPrimitive(Primitive::Box, true).indices.size() / 3);
+    const int coarseBox = static_cast<int>(BuildPrimitive(Primitive::Box, PrimitiveForm::Coarse).indices.size() / 3);
     EXPECT_GE(after.triangles - before.triangles, 21 * coarseBox);
     EXPECT_GE(after.vertexUploadBytes - before.vertexUploadBytes, static_cast<std::int64_t>(21 * sizeof(Piece)));
     EXPECT_GT(after.targetChanges, 2) << "shadows, the picture, its passes and the window";
