@@ -64,7 +64,7 @@ void DrawSet::Add(Primitive primitive, const Material& material, const Piece& pi
     if (look.dissolved >= 1 || (IsForShadows() && (!solid || look.dissolved > 0.5F))) {
         return;
     }
-    BatchKey key{.primitive = primitive, .coarse = IsCoarseEnough(primitive, piece.shape)};
+    BatchKey key{.primitive = primitive, .form = FormFor(primitive, piece.shape)};
     if (!IsForShadows()) {
         key.style = material.GetStyle();
         key.dissolves = look.dissolved > 0;
@@ -105,23 +105,39 @@ float DrawSet::SpotsOf(const Material& material) {
     return static_cast<float>(_spotted.size());
 }
 
-bool DrawSet::IsCoarseEnough(Primitive primitive, const PieceShape& shape) const {
+PrimitiveForm DrawSet::FormFor(Primitive primitive, const PieceShape& shape) const {
     constexpr float SmallRadius = 20; // Pixels; up to here half the sides still look round.
     const bool bevelUnseen = shape.extent.w < _pixelSize * (IsForShadows() ? 2.0F : 0.8F);
+    bool coarse = false;
     switch (primitive) {
     case Primitive::Box:
     case Primitive::Hexagon:
     case Primitive::Octagon:
-        return bevelUnseen;
+        return bevelUnseen ? PrimitiveForm::Coarse : PrimitiveForm::Fine;
     case Primitive::Boulder:
     case Primitive::Patch:
-        return false;
+        break;
     default:
         if (_coarseRadius > 0) {
-            return std::min(RoundRadius(primitive, shape), _radius) < _pixelSize * _coarseRadius;
+            coarse = std::min(RoundRadius(primitive, shape), _radius) < _pixelSize * _coarseRadius;
+        } else {
+            coarse = _radius < _pixelSize * SmallRadius;
         }
-        return _radius < _pixelSize * SmallRadius;
     }
+    if (!IsForShadows()) {
+        return coarse ? PrimitiveForm::Coarse : PrimitiveForm::Fine;
+    }
+    // A shadow map keeps only the outline and the depth of what it takes, a texel at a time, so a form whose facets
+    // fall within half a texel of the round surface gives the same shadow.
+    constexpr float Within = 0.5F; // Texels.
+    const float texels = RoundRadius(primitive, shape) / _pixelSize;
+    const auto fits = [&](PrimitiveForm form) {
+        const float depth = FacetDepth(primitive, form);
+        return depth >= 0 && depth * texels <= Within;
+    };
+    return fits(PrimitiveForm::Rough)              ? PrimitiveForm::Rough
+           : coarse || fits(PrimitiveForm::Coarse) ? PrimitiveForm::Coarse
+                                                   : PrimitiveForm::Fine;
 }
 
 void DrawSet::Finish() {
@@ -147,7 +163,7 @@ void DrawSet::Finish() {
         const auto texture =
             key.texture.empty() ? 0 : 1 + (std::ranges::lower_bound(_textures, key.texture) - _textures.begin());
         entry.order |= field(key.style, 48U) | field(key.takesSceneMaps, 41U) | field(key.dissolves, 40U) |
-                       field(key.primitive, 32U) | field(key.coarse, 31U) | static_cast<std::uint64_t>(texture);
+                       field(key.primitive, 32U) | field(key.form, 30U) | static_cast<std::uint64_t>(texture);
     }
     std::ranges::sort(_entries, [](const Entry& a, const Entry& b) {
         return std::tie(a.order, a.depth, a.index) < std::tie(b.order, b.depth, b.index);

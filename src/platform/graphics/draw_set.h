@@ -33,7 +33,7 @@ struct BatchKey {
     bool dissolves = false;
     bool takesSceneMaps = false; ///< Its material has an id, so the maps that a scene paints may cover it.
     Primitive primitive = Primitive::Box;
-    bool coarse = false;
+    PrimitiveForm form = PrimitiveForm::Fine;
     std::string_view texture;
 
     std::strong_ordering operator<=>(const BatchKey&) const = default;
@@ -97,7 +97,8 @@ private:
         float depth = 0;
     };
 
-    bool IsCoarseEnough(Primitive primitive, const PieceShape& shape) const;
+    /// The least fine form that shows the piece as well as it can be seen.
+    PrimitiveForm FormFor(Primitive primitive, const PieceShape& shape) const;
     /// The number plus one of the material's spots in `_shieldSpots`; 0 if it has none, or there is no room left.
     float SpotsOf(const Material& material);
 

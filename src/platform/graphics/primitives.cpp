@@ -1,12 +1,14 @@
 #include "platform/graphics/primitives.h"
 
 #include <array>
+#include <cmath>
 #include <functional>
 
 namespace Qel::Platform {
 namespace {
 
 constexpr int RoundSides = 20;
+constexpr int RoughSides = 6;
 constexpr float FrontFace = 0;
 constexpr float SideFace = 1;
 constexpr float TopFace = 2;
@@ -149,8 +151,7 @@ void AddDome(MeshBuilder& mesh, int sides) {
     });
 }
 
-void AddCapsule(MeshBuilder& mesh, int sides) {
-    const int rings = sides / 4 * 2;
+void AddCapsule(MeshBuilder& mesh, int sides, int rings) {
     mesh.Grid(sides, rings + 1, [&](int column, int row) {
         const bool upper = row > rings / 2;
         const Vector2 uv{Share(column, sides), Share(upper ? row - 1 : row, rings)};
@@ -159,8 +160,7 @@ void AddCapsule(MeshBuilder& mesh, int sides) {
     });
 }
 
-void AddTorus(MeshBuilder& mesh, int sides) {
-    const int tubeSides = sides / 5;
+void AddTorus(MeshBuilder& mesh, int sides, int tubeSides) {
     mesh.Grid(sides, tubeSides, [&](int column, int row) {
         const Vector2 uv{Share(column, sides), Share(row, tubeSides)};
         const Vector3 normal = OnSphere(uv.x, uv.y * 2);
@@ -168,10 +168,9 @@ void AddTorus(MeshBuilder& mesh, int sides) {
     });
 }
 
-void AddBoulder(MeshBuilder& mesh) {
-    constexpr int Sides = 8;
-    constexpr std::array Girths{0.0F, 0.9F, 1.0F, 0.86F, 0.58F, 0.0F};
-    constexpr std::array Heights{-0.5F, -0.45F, -0.14F, 0.2F, 0.43F, 0.5F};
+/// A lump of `Sides` columns whose rows reach out by their girths at their heights.
+template <int Sides, std::size_t Rows>
+void AddBoulder(MeshBuilder& mesh, const std::array<float, Rows>& Girths, const std::array<float, Rows>& Heights) {
     const auto point = [&](int column, std::size_t row) {
         const auto seed = static_cast<float>(column % Sides * 7) + static_cast<float>(row * 13);
         const float jitter = std::sin(seed * seed * 0.37F);
@@ -185,7 +184,7 @@ void AddBoulder(MeshBuilder& mesh) {
         const auto vertex = [&](Vector3 at) { return PrimitiveVertex{at, {}, normal, 0, at.XY(), FrontFace}; };
         mesh.Triangle(vertex(a), vertex(b), vertex(c));
     };
-    for (std::size_t row = 0; row + 1 < Girths.size(); ++row) {
+    for (std::size_t row = 0; row + 1 < Rows; ++row) {
         for (int column = 0; column < Sides; ++column) {
             facet(point(column, row), point(column + 1, row), point(column, row + 1));
             facet(point(column + 1, row), point(column + 1, row + 1), point(column, row + 1));
@@ -203,8 +202,10 @@ void AddPatch(MeshBuilder& mesh) {
 
 } // namespace
 
-PrimitiveMesh BuildPrimitive(Primitive primitive, bool coarse) {
-    const int sides = coarse ? RoundSides / 2 : RoundSides;
+PrimitiveMesh BuildPrimitive(Primitive primitive, PrimitiveForm form) {
+    const bool coarse = form != PrimitiveForm::Fine;
+    const bool rough = form == PrimitiveForm::Rough && FacetDepth(primitive, form) >= 0;
+    const int sides = rough ? RoughSides : coarse ? RoundSides / 2 : RoundSides;
     MeshBuilder mesh;
     switch (primitive) {
     case Primitive::Box:
@@ -226,13 +227,19 @@ PrimitiveMesh BuildPrimitive(Primitive primitive, bool coarse) {
         AddDome(mesh, sides * 2);
         break;
     case Primitive::Capsule:
-        AddCapsule(mesh, sides - 2);
+        // Two rings a half, as the coarse form has.
+        AddCapsule(mesh, rough ? sides : sides - 2, rough ? 4 : (sides - 2) / 4 * 2);
         break;
     case Primitive::Torus:
-        AddTorus(mesh, sides * 3 / 2);
+        AddTorus(mesh, rough ? 10 : sides * 3 / 2, rough ? 3 : sides * 3 / 2 / 5);
         break;
     case Primitive::Boulder:
-        AddBoulder(mesh);
+        if (rough) {
+            AddBoulder<RoughSides>(mesh, std::array{0.0F, 0.95F, 0.8F, 0.0F}, std::array{-0.5F, -0.2F, 0.3F, 0.5F});
+        } else {
+            AddBoulder<8>(mesh, std::array{0.0F, 0.9F, 1.0F, 0.86F, 0.58F, 0.0F},
+                          std::array{-0.5F, -0.45F, -0.14F, 0.2F, 0.43F, 0.5F});
+        }
         break;
     case Primitive::Patch:
         AddPatch(mesh);
@@ -241,11 +248,39 @@ PrimitiveMesh BuildPrimitive(Primitive primitive, bool coarse) {
     return mesh.Take();
 }
 
+float FacetDepth(Primitive primitive, PrimitiveForm form) {
+    // A polygon of n sides falls short of its circle by 1 - cos(pi / n); a sphere's rows span pi / rows of latitude.
+    const auto shortfall = [](int sides) { return 1 - std::cos(Pi / static_cast<float>(sides)); };
+    const int index = static_cast<int>(form);
+    switch (primitive) {
+    case Primitive::Box:
+    case Primitive::Hexagon:
+    case Primitive::Octagon:
+    case Primitive::Patch:
+        return form == PrimitiveForm::Rough ? -1 : 0;
+    case Primitive::Cylinder:
+    case Primitive::Sphere:
+        return shortfall(std::array{RoundSides, RoundSides / 2, RoughSides}.at(index));
+    case Primitive::Dome:
+        // Twice the sides around and a quarter of them from the rim to the top, which spans a quarter turn.
+        return shortfall(std::array{RoundSides * 2, RoundSides, RoughSides * 2}.at(index));
+    case Primitive::Capsule:
+        return shortfall(std::array{RoundSides - 2, RoundSides / 2 - 2, RoughSides}.at(index));
+    case Primitive::Torus:
+        // Around its ring; the tube is thin beside it.
+        return shortfall(std::array{RoundSides * 3 / 2, RoundSides * 3 / 4, 10}.at(index));
+    case Primitive::Boulder:
+        // A lump, not a round surface: its rough form is as far from the fine one as six sides are from round.
+        return form == PrimitiveForm::Rough ? shortfall(RoughSides) : 0;
+    }
+    return 0;
+}
+
 int PrimitiveVertexCount(Primitive primitive) {
     static const std::array<int, PrimitiveCount> counts = [] {
         std::array<int, PrimitiveCount> all{};
         for (std::size_t i = 0; i < PrimitiveCount; ++i) {
-            all[i] = static_cast<int>(BuildPrimitive(static_cast<Primitive>(i), false).vertices.size());
+            all[i] = static_cast<int>(BuildPrimitive(static_cast<Primitive>(i), PrimitiveForm::Fine).vertices.size());
         }
         return all;
     }();

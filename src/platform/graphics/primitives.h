@@ -28,9 +28,17 @@ struct PrimitiveMesh {
     std::vector<std::uint16_t> indices;
 };
 
+/// How finely a primitive is cut. The coarse form, for pieces that are small on screen, has no bevels and half the
+/// sides. The rough one, for round pieces a few texels across in a shadow map, has six sides and depth alone to give.
+enum class PrimitiveForm : std::uint8_t { Fine, Coarse, Rough };
+inline constexpr std::size_t PrimitiveFormCount = 3;
+
 /// A patch is a square in x and z with `y = x * z`: an affine map takes it to any four corners.
-/// The coarse form, for pieces that are small on screen, has no bevels and half the sides.
-PrimitiveMesh BuildPrimitive(Primitive primitive, bool coarse);
+PrimitiveMesh BuildPrimitive(Primitive primitive, PrimitiveForm form);
+
+/// How far a form's facets fall inside the round surface that they stand for, at most, as a share of its radius; 0 for
+/// a primitive with no round surface, -1 where the form is none of its own (a rough box is the coarse one).
+float FacetDepth(Primitive primitive, PrimitiveForm form);
 
 /// The vertices of a primitive's fine form.
 int PrimitiveVertexCount(Primitive primitive);

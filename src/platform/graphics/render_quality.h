@@ -24,6 +24,9 @@ struct RenderQuality {
     bool bloom = true;
     bool smoothing = true;
     bool mapRelief = true; ///< The relief of the maps that a scene paints over surfaces turns their normals.
+    /// The shadows of what never moves are kept in a map of their own, larger than the sun's view by a margin, and
+    /// drawn again only when that view leaves it or they change; each frame copies them and draws what moves over them.
+    bool keepsStillShadows = false;
 
     bool operator==(const RenderQuality&) const = default;
 
@@ -40,7 +43,8 @@ struct RenderQuality {
                     .bloomDivisor = 4,
                     .coarseRadius = 20,
                     .occlusion = false,
-                    .mapRelief = false};
+                    .mapRelief = false,
+                    .keepsStillShadows = true};
         case QualityLevel::Medium:
             return {.samples = 1,
                     .shadowMapSize = 2048,

@@ -24,11 +24,12 @@ PiecePainter::PiecePainter(ShaderLibrary& shaders)
     : _shaders(shaders), _vertices(GL_ARRAY_BUFFER), _indices(GL_ELEMENT_ARRAY_BUFFER), _pieces(GL_ARRAY_BUFFER) {
     PrimitiveMesh all;
     for (std::size_t primitive = 0; primitive < PrimitiveCount; ++primitive) {
-        for (const bool coarse : {false, true}) {
-            const PrimitiveMesh mesh = BuildPrimitive(static_cast<Primitive>(primitive), coarse);
-            _ranges[primitive][coarse] = {
-                static_cast<int>(mesh.indices.size()), all.indices.size() * sizeof(std::uint16_t),
-                static_cast<int>(all.vertices.size()), static_cast<int>(mesh.vertices.size())};
+        for (std::size_t form = 0; form < PrimitiveFormCount; ++form) {
+            const PrimitiveMesh mesh =
+                BuildPrimitive(static_cast<Primitive>(primitive), static_cast<PrimitiveForm>(form));
+            _ranges[primitive][form] = {static_cast<int>(mesh.indices.size()),
+                                        all.indices.size() * sizeof(std::uint16_t),
+                                        static_cast<int>(all.vertices.size()), static_cast<int>(mesh.vertices.size())};
             all.vertices.insert(all.vertices.end(), mesh.vertices.begin(), mesh.vertices.end());
             all.indices.insert(all.indices.end(), mesh.indices.begin(), mesh.indices.end());
         }
@@ -61,7 +62,8 @@ void PiecePainter::Draw(const PieceBatch& batch) {
     const bool twoSided = key.primitive == Primitive::Patch || key.style == Style::Shield;
     (twoSided ? glDisable : glEnable)(GL_CULL_FACE);
     glFrontFace(GL_CW);
-    const IndexRange& range = _ranges.at(static_cast<std::size_t>(key.primitive))[key.coarse];
+    const IndexRange& range =
+        _ranges.at(static_cast<std::size_t>(key.primitive)).at(static_cast<std::size_t>(key.form));
     glDrawElementsInstancedBaseVertex(GL_TRIANGLES, range.count, GL_UNSIGNED_SHORT,
                                       reinterpret_cast<const void*>(range.offset), static_cast<GLsizei>(batch.count),
                                       range.baseVertex);

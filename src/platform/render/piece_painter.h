@@ -55,7 +55,7 @@ private:
     GpuBuffer _vertices;
     GpuBuffer _indices;
     GpuBuffer _pieces;
-    std::array<std::array<IndexRange, 2>, PrimitiveCount> _ranges; ///< Fine, then coarse.
+    std::array<std::array<IndexRange, PrimitiveFormCount>, PrimitiveCount> _ranges; ///< By primitive and form.
 };
 
 } // namespace Qel::Platform

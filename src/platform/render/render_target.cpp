@@ -91,6 +91,20 @@ void RenderTarget::ResolveInto(const RenderTarget& destination) const {
     ++RenderTally().targetChanges;
 }
 
+void RenderTarget::CopyDepthInto(const RenderTarget& destination, glm::ivec2 from) const {
+    const auto [width, height] = destination.Size();
+    if (from.x < 0 || from.y < 0 || from.x + width > Size().width || from.y + height > Size().height) {
+        throw ArgumentOutOfRangeException("The depth to copy lies beyond the render target");
+    }
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, _name);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, destination._name);
+    glDepthMask(GL_TRUE);
+    glBlitFramebuffer(from.x, from.y, from.x + width, from.y + height, 0, 0, width, height, GL_DEPTH_BUFFER_BIT,
+                      GL_NEAREST);
+    Bound().framebuffer = UnknownName;
+    ++RenderTally().targetChanges;
+}
+
 Bitmap RenderTarget::Read() const {
     const auto [width, height] = Size();
     Bitmap bitmap{Size(),

@@ -6,6 +6,8 @@
 #include <optional>
 #include <string>
 
+#include <glm/vec2.hpp>
+
 #include "platform/math/vector.h"
 #include "platform/render/texture.h"
 
@@ -33,6 +35,8 @@ public:
     void Clear(Vector4 color = {}) const;
     /// Averages the samples into a target of the same size, with the depth if both have one.
     void ResolveInto(const RenderTarget& destination) const;
+    /// Copies the depth of as many pixels as the destination has, from `from` on in this one, which holds them all.
+    void CopyDepthInto(const RenderTarget& destination, glm::ivec2 from) const;
 
     Bitmap Read() const;
     Vector4 ReadPixel(int x, int y) const;

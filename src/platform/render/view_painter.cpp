@@ -150,21 +150,33 @@ PixelSize Scaled(PixelSize size, float factor) {
     return {scale(size.width), scale(size.height)};
 }
 
-/// The sun's view of the ground ahead of the eye. It moves in whole texels, or the edges of shadows would crawl.
 /// The layout of a picture of that size, as its pieces are drawn into it before it is smoothed.
 TextureLayout SceneLayout(PixelSize size) {
     return {.size = size, .format = PixelFormat::Rgba16F, .hasDepth = true};
 }
 
-Viewpoint SunView(const Shot& shot) {
-    constexpr float CasterReach = 200;
+SunPlacement PlaceSun(const Shot& shot) {
     const float radius = shot.atmosphere.shadowDistance * shot.quality.shadowReach * 0.6F;
-    const auto side = static_cast<float>(shot.quality.shadowMapSize);
-    const float texel = 2 * radius / side;
-    Vector3 centre = Inverse(shot.sun.rotation) * (shot.view.position + shot.view.Forward() * radius * 0.67F);
-    centre = {std::round(centre.x / texel) * texel, std::round(centre.y / texel) * texel,
-              centre.z - radius - CasterReach};
-    const Lens lens{.nearClip = 0, .farClip = radius * 3 + CasterReach, .orthographicSize = radius};
+    const int side = shot.quality.shadowMapSize;
+    const float texel = 2 * radius / static_cast<float>(side);
+    const Vector3 centre = Inverse(shot.sun.rotation) * (shot.view.position + shot.view.Forward() * radius * 0.67F);
+    return {{SaturatingCast(std::round(centre.x / texel)), SaturatingCast(std::round(centre.y / texel))},
+            centre.z,
+            radius,
+            texel,
+            side};
+}
+
+/// The sun's view at `at`, wider by `margin` texels on each side, and along the light as it would be at `depth`,
+/// `reach` metres longer each way.
+Viewpoint SunView(const Shot& shot, const SunPlacement& at, int margin, float depth, float reach) {
+    constexpr float CasterReach = 200;
+    const auto side = static_cast<float>(at.side + 2 * margin);
+    const Vector3 centre{static_cast<float>(at.centre.x) * at.texel, static_cast<float>(at.centre.y) * at.texel,
+                         depth - at.radius - CasterReach - reach};
+    const Lens lens{.nearClip = 0,
+                    .farClip = at.radius * 3 + CasterReach + reach * 2,
+                    .orthographicSize = at.radius + static_cast<float>(margin) * at.texel};
     return {shot.sun.rotation * centre, shot.sun.rotation, lens, {side, side}};
 }
 
@@ -216,8 +228,8 @@ private:
 
 void MixBatches(Hasher& hash, const std::vector<PieceBatch>& batches, bool withLooks) {
     for (const PieceBatch& batch : batches) {
-        hash.Mix(std::array<std::size_t, 4>{static_cast<std::size_t>(batch.key.primitive), batch.key.coarse ? 1U : 0U,
-                                            batch.first, batch.count});
+        hash.Mix(std::array<std::size_t, 4>{static_cast<std::size_t>(batch.key.primitive),
+                                            static_cast<std::size_t>(batch.key.form), batch.first, batch.count});
         if (withLooks) {
             hash.Mix(std::array<std::size_t, 3>{static_cast<std::size_t>(batch.key.style),
                                                 batch.key.dissolves ? 1U : 0U,
@@ -233,6 +245,18 @@ std::uint64_t Fingerprint(const Viewpoint& view, const DrawSet& set) {
     hash.Mix(view.pixels);
     MixBatches(hash, set.Solid(), false);
     hash.Mix(std::as_bytes(std::span(set.Pieces())));
+    return hash.Value();
+}
+
+/// Tells apart the depths that two sets of pieces seen from two views would draw, whatever their looks.
+std::uint64_t ShapesFingerprint(const Viewpoint& view, const DrawSet& set) {
+    Hasher hash;
+    hash.Mix(view.ViewProjection());
+    hash.Mix(view.pixels);
+    MixBatches(hash, set.Solid(), false);
+    for (const Piece& piece : set.Pieces()) {
+        hash.Mix(piece.shape);
+    }
     return hash.Value();
 }
 
@@ -325,7 +349,12 @@ bool ViewPainter::Paint(const Shot& shot, const RenderTarget& destination, bool 
     kept.used = true;
     _bounds.clear();
     std::ranges::transform(shot.things, std::back_inserter(_bounds), &Renderable::WorldBounds);
-    PaintShadows();
+    _never.clear();
+    if (shot.quality.keepsStillShadows) {
+        std::ranges::transform(shot.things, std::back_inserter(_never),
+                               [](const Renderable* thing) { return thing->Object().IsStatic(); });
+    }
+    PaintShadows(kept);
     Gather(_shot->view, DrawSet::Purpose::Picture, _shot->layers);
     // Where nothing in view has changed, the picture of the last frame is shown again.
     const std::uint64_t contents = PictureContents(kept, size);
@@ -423,10 +452,12 @@ const RenderTarget& ViewPainter::Finished(Kept& kept, PixelSize size) {
     return *kept.picture;
 }
 
-void ViewPainter::PaintShadows() {
-    _sunView = SunView(*_shot);
+void ViewPainter::PaintShadows(Kept& kept) {
+    const SunPlacement at = PlaceSun(*_shot);
+    _sunView = SunView(*_shot, at, 0, at.depth, 0);
     _shadowMap = nullptr;
     if (_shot->quality.shadowTaps == 0 || _shot->sun.shadowStrength <= 0) {
+        kept.still = {};
         return;
     }
     const int side = _shot->quality.shadowMapSize;
@@ -441,6 +472,11 @@ void ViewPainter::PaintShadows() {
             _lowestShown = std::min(_lowestShown, bounds.Min().y);
         }
     }
+    if (std::ranges::find(_never, true) != _never.end()) {
+        PaintOverStillShadows(kept.still, at);
+        return;
+    }
+    kept.still = {};
     Gather(_sunView, DrawSet::Purpose::Shadows, _shot->layers);
     // Where neither the sun's view nor what casts shadows has moved, the map already holds them.
     const std::uint64_t contents = Fingerprint(_sunView, _set);
@@ -449,7 +485,66 @@ void ViewPainter::PaintShadows() {
     }
     _shadowMap->SetContents(contents);
     _shadowMap->Clear();
-    SetView(_sunView);
+    DrawShadowCasters(_sunView);
+}
+
+void ViewPainter::PaintOverStillShadows(StillShadows& still, const SunPlacement& at) {
+    // Some 18 m at the low quality's reach, which the eye's view of the sun leaves every two or three seconds of a
+    // fight.
+    constexpr int Margin = 96;
+    const float reach = at.radius;
+    const auto side = static_cast<float>(at.side + 2 * Margin);
+    const glm::ivec2 moved = at.centre - still.centre;
+    const bool serves = still.contents != 0 && still.view.rotation == _shot->sun.rotation &&
+                        still.view.pixels.x == side && still.texel == at.texel && std::abs(moved.x) <= Margin &&
+                        std::abs(moved.y) <= Margin && std::abs(at.depth - still.depth) <= reach;
+    if (!serves) {
+        still.view = SunView(*_shot, at, Margin, at.depth, reach);
+        still.centre = at.centre;
+        still.depth = at.depth;
+        still.texel = at.texel;
+        still.contents = 0;
+    }
+    Gather(still.view, DrawSet::Purpose::Shadows, _shot->layers, Casters::Still);
+    const std::uint64_t stillContents = ShapesFingerprint(still.view, _set);
+    if (stillContents != still.contents) {
+        still.contents = stillContents;
+        const TextureLayout layout{
+            .size = {at.side + 2 * Margin, at.side + 2 * Margin}, .format = PixelFormat::None, .hasDepth = true};
+        if (_set.Solid().empty()) {
+            still.map.reset();
+        } else {
+            if (!still.map || still.map->Layout() != layout) {
+                still.map = std::make_unique<RenderTarget>(layout);
+            }
+            still.map->Clear();
+            DrawShadowCasters(still.view);
+        }
+    }
+
+    // What moves is drawn from the frame's own view across the light, and along it as the kept depth was.
+    _sunView = SunView(*_shot, at, 0, still.depth, reach);
+    Gather(_sunView, DrawSet::Purpose::Shadows, _shot->layers, Casters::Moving);
+    Hasher hash;
+    hash.Mix(still.contents);
+    hash.Mix(Fingerprint(_sunView, _set));
+    const std::uint64_t contents = hash.Value();
+    if (_shadowMap->Contents() == contents) {
+        return;
+    }
+    _shadowMap->SetContents(contents);
+    // Where nothing that never moves is in the sun's view, there is no depth kept.
+    if (still.map) {
+        still.map->CopyDepthInto(*_shadowMap, glm::ivec2{Margin} + at.centre - still.centre);
+        _shadowMap->Bind();
+    } else {
+        _shadowMap->Clear();
+    }
+    DrawShadowCasters(_sunView);
+}
+
+void ViewPainter::DrawShadowCasters(const Viewpoint& view) {
+    SetView(view);
     _pieces.Load(_set);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5F, 64);
@@ -676,19 +771,22 @@ bool ViewPainter::DrawLayers(LayerMask layers, const Shader& shader, const Rende
     return any;
 }
 
-void ViewPainter::Gather(const Viewpoint& view, DrawSet::Purpose purpose, LayerMask layers) {
+void ViewPainter::Gather(const Viewpoint& view, DrawSet::Purpose purpose, LayerMask layers, Casters casters) {
     const RenderQuality& quality = _shot->quality;
     _set.Begin(view, purpose, _globals,
                {.scale = purpose == DrawSet::Purpose::Picture ? quality.renderScale : 1,
                 .coarseRadius = quality.coarseRadius});
     for (std::size_t i = 0; i < _shot->things.size(); ++i) {
         const Renderable* thing = _shot->things[i];
-        const bool wanted = layers.Contains(thing->Object().Layer()) && (thing->CastsShadow() || !_set.IsForShadows());
+        const bool wanted = layers.Contains(thing->Object().Layer()) &&
+                            (thing->CastsShadow() || !_set.IsForShadows()) &&
+                            (casters == Casters::All || _never[i] == (casters == Casters::Still));
         if (!wanted) {
             continue;
         }
+        // What never moves is kept for the frames to come, whose pictures see other things.
         const Bounds& bounds = _bounds[i];
-        if ((!_set.IsForShadows() || ShadowMayShow(bounds)) && _set.Enter(bounds)) {
+        if ((!_set.IsForShadows() || casters == Casters::Still || ShadowMayShow(bounds)) && _set.Enter(bounds)) {
             thing->Draw(_set);
         }
     }

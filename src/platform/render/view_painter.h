@@ -41,6 +41,16 @@ struct Shot {
     std::vector<RenderPass*> passes;
 };
 
+/// Where the sun's view of the ground ahead of the eye lies, in the sun's own axes. Across the light it moves in whole
+/// texels, or the edges of shadows would crawl.
+struct SunPlacement {
+    glm::ivec2 centre{}; ///< In texels.
+    float depth = 0;     ///< Of the centre along the light, in metres.
+    float radius = 0;    ///< Half the side of the view, in metres.
+    float texel = 0;     ///< In metres.
+    int side = 0;        ///< In texels.
+};
+
 /// Makes the picture of one shot: shadows, solid pieces, sky, see-through pieces, then bloom and tone.
 class ViewPainter final : private PassContext {
 public:
@@ -65,6 +75,17 @@ private:
     bool DrawLayers(LayerMask layers, const Shader& shader, const RenderTarget& target) override;
     glm::ivec4 DrawnArea() const override { return _drawnArea; }
 
+    /// The depth of what never moves, seen by the sun over more than a frame's view: a margin of texels on each side
+    /// and of metres along the light, so that it serves as long as the eye's view of the sun stays within it.
+    struct StillShadows {
+        std::unique_ptr<RenderTarget> map;
+        Viewpoint view;
+        glm::ivec2 centre{}; ///< Of the frame's view that it was drawn for.
+        float depth = 0;
+        float texel = 0;
+        std::uint64_t contents = 0;
+    };
+
     /// The picture that a camera (or a destination) showed last, kept while nothing in it changes.
     struct Kept {
         std::unique_ptr<RenderTarget> picture;
@@ -74,9 +95,18 @@ private:
         bool skyShowed = true; ///< and is this.
         bool used = false;
         std::uint64_t painted = 0; ///< The contents of the picture painted last, kept or not.
+        StillShadows still;
     };
 
-    void PaintShadows();
+    /// Which of the casters a gathering for the shadows takes.
+    enum class Casters { All, Still, Moving };
+
+    void PaintShadows(Kept& kept);
+    /// Copies the kept depth of what never moves into the shadow map and draws what moves over it; the kept depth is
+    /// drawn again first where the sun's view has left it or what it holds has changed.
+    void PaintOverStillShadows(StillShadows& still, const SunPlacement& at);
+    /// The gathered set's depth, from the sun's view, into the bound target.
+    void DrawShadowCasters(const Viewpoint& view);
     /// Tells apart the pictures of the gathered set: what would change a pixel of them.
     std::uint64_t PictureContents(Kept& kept, PixelSize size) const;
     const RenderTarget& Finished(Kept& kept, PixelSize size);
@@ -96,7 +126,7 @@ private:
     void RunPasses(PassStage stage);
 
     /// Fills the set; what is drawn of it must be loaded first.
-    void Gather(const Viewpoint& view, DrawSet::Purpose purpose, LayerMask layers);
+    void Gather(const Viewpoint& view, DrawSet::Purpose purpose, LayerMask layers, Casters casters = Casters::All);
     /// Whether the shadow of something so placed may fall on what the picture shows.
     bool ShadowMayShow(const Bounds& caster) const;
     void DrawSolid(const Shader& shader);
@@ -123,6 +153,7 @@ private:
 
     const Shot* _shot = nullptr; ///< While painting, as are the rest.
     std::vector<Bounds> _bounds; ///< Of the shot's things, in their order; each is asked once a picture.
+    std::vector<bool> _never;    ///< Whether each never moves, where the quality keeps the shadows of those.
     Viewpoint _sunView;
     /// What the picture shows, for the shadows: its sides, and the lowest point of anything in them.
     Frustum _shownSides;

@@ -8,9 +8,10 @@ namespace {
 using Meshes = Testing::Stage;
 
 /// What a view from the origin, looking along z, draws of the world.
-DrawSet Gathered(SceneWorld& world, DrawDetail detail = {}) {
+DrawSet Gathered(SceneWorld& world, DrawDetail detail = {}, DrawSet::Purpose purpose = DrawSet::Purpose::Picture,
+                 const Viewpoint& view = {}) {
     DrawSet set;
-    set.Begin({}, DrawSet::Purpose::Picture, world.Get<Graphics>().Globals(), detail);
+    set.Begin(view, purpose, world.Get<Graphics>().Globals(), detail);
     for (const Renderable* thing : world.Get<Graphics>().Renderables()) {
         if (set.Enter(thing->WorldBounds())) {
             thing->Draw(set);
@@ -34,8 +35,8 @@ TEST(Primitives, SolidsAreClosedAndFaceOutwards) {
         if (primitive == Primitive::Patch || primitive == Primitive::Dome) {
             continue;
         }
-        for (const bool coarse : {false, true}) {
-            const PrimitiveMesh mesh = BuildPrimitive(primitive, coarse);
+        for (const PrimitiveForm form : {PrimitiveForm::Fine, PrimitiveForm::Coarse, PrimitiveForm::Rough}) {
+            const PrimitiveMesh mesh = BuildPrimitive(primitive, form);
             const auto corner = [&](std::size_t i) {
                 const PrimitiveVertex& vertex = mesh.vertices.at(mesh.indices[i]);
                 return vertex.core + vertex.rounding * 0.1F;
@@ -51,6 +52,56 @@ TEST(Primitives, SolidsAreClosedAndFaceOutwards) {
             EXPECT_GT(volume, 0.01) << index;
         }
     }
+}
+
+TEST(Primitives, RoughFormsTakeFewerTrianglesAndFallFartherInsideTheirRoundSurfaces) {
+    const auto triangles = [](Primitive primitive, PrimitiveForm form) {
+        return BuildPrimitive(primitive, form).indices.size() / 3;
+    };
+    for (const Primitive primitive :
+         {Primitive::Cylinder, Primitive::Sphere, Primitive::Dome, Primitive::Capsule, Primitive::Torus}) {
+        EXPECT_LT(triangles(primitive, PrimitiveForm::Rough), triangles(primitive, PrimitiveForm::Coarse));
+        EXPECT_LT(FacetDepth(primitive, PrimitiveForm::Fine), FacetDepth(primitive, PrimitiveForm::Coarse));
+        EXPECT_LT(FacetDepth(primitive, PrimitiveForm::Coarse), FacetDepth(primitive, PrimitiveForm::Rough));
+    }
+    EXPECT_LT(triangles(Primitive::Boulder, PrimitiveForm::Rough), triangles(Primitive::Boulder, PrimitiveForm::Fine));
+    for (const Primitive primitive : {Primitive::Box, Primitive::Hexagon, Primitive::Octagon, Primitive::Patch}) {
+        EXPECT_EQ(FacetDepth(primitive, PrimitiveForm::Rough), -1) << "no rough form of its own";
+    }
+    // Ten sides fall short of the circle by 1 - cos 18 degrees.
+    EXPECT_NEAR(FacetDepth(Primitive::Cylinder, PrimitiveForm::Coarse), 0.0489F, 1e-4);
+}
+
+TEST_F(Meshes, AShadowMapTakesTheRoughestFormThatKeepsARoundPieceWithinHalfATexel) {
+    // The sun's view is 20 m across in 200 texels of 10 cm.
+    Show(R"(children:
+  - {position: [-7, 0, 20], Mesh: {shape: cylinder, size: [0.4, 10, 0.4]}}
+  - {position: [-3, 0, 20], Mesh: {shape: sphere, size: 2}}
+  - {position: [2, 0, 20], Mesh: {shape: dome, size: [6, 2, 6]}}
+  - {position: [7, 0, 20], Mesh: {shape: cylinder, size: [8, 4, 8]}})");
+    const Viewpoint sun{.lens = {.nearClip = 0, .farClip = 100, .orthographicSize = 10}, .pixels = {200, 200}};
+    const auto forms = [&](DrawSet::Purpose purpose) {
+        std::vector<std::pair<Primitive, PrimitiveForm>> keys;
+        const DrawSet set = Gathered(world, {.coarseRadius = 20}, purpose, sun);
+        for (const PieceBatch& batch : set.Solid()) {
+            keys.emplace_back(batch.key.primitive, batch.key.form);
+        }
+        std::ranges::sort(keys);
+        return keys;
+    };
+    using testing::ElementsAre;
+    using testing::Pair;
+    EXPECT_THAT(forms(DrawSet::Purpose::Shadows), ElementsAre(Pair(Primitive::Cylinder, PrimitiveForm::Fine),
+                                                              Pair(Primitive::Cylinder, PrimitiveForm::Rough),
+                                                              Pair(Primitive::Sphere, PrimitiveForm::Coarse),
+                                                              Pair(Primitive::Dome, PrimitiveForm::Coarse)))
+        << "the pole 2 texels in radius rough, the ball of 10 coarse as a picture would take it, the dome of 30 "
+           "coarse by its facets, the tank of 40 fine";
+    EXPECT_THAT(forms(DrawSet::Purpose::Picture),
+                ElementsAre(Pair(Primitive::Cylinder, PrimitiveForm::Fine),
+                            Pair(Primitive::Cylinder, PrimitiveForm::Coarse),
+                            Pair(Primitive::Sphere, PrimitiveForm::Coarse), Pair(Primitive::Dome, PrimitiveForm::Fine)))
+        << "a picture shades round surfaces, so it keeps them as its pixels say";
 }
 
 TEST_F(Meshes, BoundsHoldTheTaperTheMirrorImageAndTheObjectsPlace) {
@@ -134,7 +185,7 @@ TEST_F(Meshes, RoundPiecesTakeHalfTheirSidesByTheirOwnSizeInThePixelsDrawnWhereT
         std::vector<std::pair<Primitive, bool>> keys;
         const DrawSet set = Gathered(world, detail);
         for (const PieceBatch& batch : set.Solid()) {
-            keys.emplace_back(batch.key.primitive, batch.key.coarse);
+            keys.emplace_back(batch.key.primitive, batch.key.form == PrimitiveForm::Coarse);
         }
         std::ranges::sort(keys);
         return keys;

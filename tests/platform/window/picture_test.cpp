@@ -225,7 +225,7 @@ TEST_F(Pictures, CountsTheTrianglesCastersAndUploadsOfAFrame) {
     const RenderStats& after = world.Get<Renderer>().Stats();
     EXPECT_EQ(after.shadowCasters - before.shadowCasters, 10);
     EXPECT_EQ(after.pieces - before.pieces, 21U) << "eleven in the picture, ten in the shadows";
-    const int coarseBox = static_cast<int>(BuildPrimitive(Primitive::Box, true).indices.size() / 3);
+    const int coarseBox = static_cast<int>(BuildPrimitive(Primitive::Box, PrimitiveForm::Coarse).indices.size() / 3);
     EXPECT_GE(after.triangles - before.triangles, 21 * coarseBox);
     EXPECT_GE(after.vertexUploadBytes - before.vertexUploadBytes, static_cast<std::int64_t>(21 * sizeof(Piece)));
     EXPECT_GT(after.targetChanges, 2) << "shadows, the picture, its passes and the window";
@@ -280,6 +280,62 @@ TEST_F(Pictures, AStillSceneKeepsItsShadowsAndAMovedCasterDrawsThemAgain) {
     Shoot();
     EXPECT_EQ(world.Get<Renderer>().Stats().shadowCasters, 0);
     EXPECT_NE(moved.bytes, first.bytes);
+}
+
+// Where the quality keeps the shadows of what never moves, a frame draws only what moves over them, and its picture is
+// the one that the shadows drawn whole would give, whatever moves, appears or goes; the kept depth is drawn again only
+// when what never moves changes, or the eye's view of the sun leaves it.
+TEST_F(Pictures, KeptShadowsOfWhatNeverMovesShowWhatMovesAppearsOrGoes) {
+    RenderQuality& quality = world.Get<RenderQuality>();
+    quality.shadowReach = 1;
+    quality.keepsStillShadows = true;
+    SceneObject& tower = Show("{static: true, position: [-12, 0, 0], Mesh: {size: [2, 20, 2]}}");
+    SceneObject& box = Show("{position: [-4, 1, 0], Mesh: {size: 2}}");
+    // The ground and the box, while it stays.
+    int moving = 2;
+    const auto whole = [&] {
+        quality.keepsStillShadows = false;
+        Shoot();
+        const Bitmap drawn = picture;
+        quality.keepsStillShadows = true;
+        // The kept depth is drawn anew, for the next change to start from.
+        Shoot();
+        EXPECT_GT(world.Get<Renderer>().Stats().shadowCasters, moving);
+        return drawn;
+    };
+    Shoot();
+    EXPECT_EQ(picture.bytes, whole().bytes);
+
+    SceneObject& eye = Part<Camera>("Eye").Object();
+    const struct {
+        std::string_view name;
+        std::function<void()> change;
+        bool drawsStillAgain;
+    } changes[] = {
+        {"a moved caster", [&] { box.SetPosition({2, 1, 3}); }, false},
+        {"a caster gone",
+         [&] {
+             box.SetActive(false);
+             --moving;
+         },
+         false},
+        {"a caster that never moves, come",
+         [&] { Show("{static: true, position: [-3, 0, -4], Mesh: {size: [1, 3, 6]}}"); }, true},
+        {"a caster that never moves, gone", [&] { tower.SetActive(false); }, true},
+        {"the eye a little aside", [&] { eye.SetPosition({3, 40, 1}); }, false},
+        {"the eye far aside", [&] { eye.SetPosition({30, 40, 0}); }, true},
+        {"the sun turned", [&] { Part<Light>("Sun").Object().SetEulerAngles({50, 80, 0}); }, true},
+    };
+    for (const auto& [name, change, drawsStillAgain] : changes) {
+        const Bitmap before = picture;
+        change();
+        Shoot();
+        const RenderStats& stats = world.Get<Renderer>().Stats();
+        EXPECT_EQ(stats.shadowCasters > moving, drawsStillAgain) << name << ": " << stats.shadowCasters << " casters";
+        EXPECT_NE(picture.bytes, before.bytes) << name;
+        const Bitmap kept = picture;
+        EXPECT_EQ(kept.bytes, whole().bytes) << name;
+    }
 }
 
 // With one sample to a pixel the edges are smoothed in the finished picture, unless the quality leaves them jagged.

@@ -40,7 +40,7 @@ DefaultPrimitives& Primitives() {
 std::shared_ptr<const PrimitiveMesh> PrimitiveIn(std::weak_ptr<const PrimitiveMesh>& slot, Primitive primitive) {
     auto mesh = slot.lock();
     if (!mesh) {
-        mesh = std::make_shared<const PrimitiveMesh>(BuildPrimitive(primitive, false));
+        mesh = std::make_shared<const PrimitiveMesh>(BuildPrimitive(primitive, PrimitiveForm::Fine));
         slot = mesh;
     }
     return mesh;
