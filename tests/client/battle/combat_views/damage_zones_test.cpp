@@ -173,33 +173,32 @@ TEST_F(DamageZones, TilesHandedBackWaitTheirDelaysAndTheLastBackIsTheFirstOutAga
     EXPECT_EQ(&pool.GetFromPool(tile), tiles[0]);
 }
 
-TEST_F(DamageZones, WhileAZoneIsInPlayThePoolMakesAheadTheTilesItDestroyedThatRunNothingUntilOneIsTaken) {
+TEST_F(DamageZones, WhileAZoneIsInPlayThePoolKeepsAReserveMadeAheadAFewAFrameThatRunsNothingUntilOneIsTaken) {
     LeavePool();
     RunFor(1);
     DamageZoneElementPool& pool = DamageZoneElementPool::Instance(World());
     const std::string tile = "DamageZones/Tiles/AcidTile";
-    // With the zone's tiles laid, more come back than the pool keeps idle, and then every idle one goes out again.
-    constexpr int Destroyed = 8;
     const SceneObject* holder = pool.Object().FindDescendant("MadeAhead");
     const std::vector<SceneObject*> before = holder != nullptr ? holder->Children() : std::vector<SceneObject*>{};
-    std::vector<SceneObject*> out;
-    for (int i = 0; i < DamageZoneElementPool::MaxCapacity + Destroyed; ++i) {
-        out.push_back(&pool.GetFromPool(tile));
-    }
-    for (SceneObject* each : out) {
-        pool.ReturnToPool(tile, *each);
-    }
-    for (int i = 0; i < DamageZoneElementPool::MaxCapacity; ++i) {
+    const auto madeSince = [&] {
+        holder = pool.Object().FindDescendant("MadeAhead");
+        std::vector<SceneObject*> made;
+        if (holder != nullptr) {
+            std::ranges::copy_if(holder->Children(), std::back_inserter(made),
+                                 [&](SceneObject* each) { return std::ranges::find(before, each) == before.end(); });
+        }
+        return made;
+    };
+    // More go out than the pool can hold idle and made ahead, as a fight's later salvos take them: none is left.
+    for (int i = 0; i < 2 * DamageZoneElementPool::MaxCapacity; ++i) {
         pool.GetFromPool(tile);
     }
+    ASSERT_TRUE(madeSince().empty());
+    RunFor(FrameSeconds);
+    EXPECT_LE(madeSince().size(), std::size_t{DamageZoneElementPool::MadeAheadAFrame}) << "a few in a frame";
     RunFor(1);
-    holder = pool.Object().FindDescendant("MadeAhead");
-    ASSERT_NE(holder, nullptr);
-    // Those that the battle's loading made ahead, of the other tile, are still there.
-    std::vector<SceneObject*> ahead;
-    std::ranges::copy_if(holder->Children(), std::back_inserter(ahead),
-                         [&](SceneObject* each) { return std::ranges::find(before, each) == before.end(); });
-    ASSERT_EQ(ahead.size(), std::size_t{Destroyed}) << "no more tiles at once than before";
+    const std::vector<SceneObject*> ahead = madeSince();
+    ASSERT_EQ(ahead.size(), std::size_t{DamageZoneElementPool::ReserveCapacity}) << "a reserve beyond those out";
     for (const SceneObject* each : ahead) {
         EXPECT_FALSE(each->Get<BoxCollider>().IsRunning()) << "no trigger lies in wait at the origin";
     }

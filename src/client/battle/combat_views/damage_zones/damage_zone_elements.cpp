@@ -271,25 +271,27 @@ SceneObject& DamageZoneElementPool::GetFromPool(const std::string& elementTempla
         element->SetParent(&Object(), Keep::LocalPose);
     } else {
         element = &World().Instantiate(World().Get<Assets>().Template(elementTemplate), &Object());
-        kind.most = std::max(kind.most, ++kind.made);
     }
     element->SetActive(true);
     return *element;
 }
 
 void DamageZoneElementPool::MakeAhead() {
+    int left = MadeAheadAFrame;
     for (const auto& [elementTemplate, zones] : _damageZoneViewControllers) {
         const auto kind = _pool.find(elementTemplate);
-        if (zones.empty() || kind == _pool.end() || kind->second.made >= kind->second.most) {
+        if (zones.empty() || kind == _pool.end()) {
             continue;
         }
         Idle& ahead = kind->second.ahead;
         std::erase_if(ahead, [](const Ref<SceneObject>& made) { return !made; });
-        if (ahead.size() + kind->second.idle.size() >= static_cast<std::size_t>(ReserveCapacity)) {
-            continue;
+        while (left > 0 && ahead.size() + kind->second.idle.size() < static_cast<std::size_t>(ReserveCapacity)) {
+            MakeAhead(elementTemplate, kind->second);
+            --left;
         }
-        MakeAhead(elementTemplate, kind->second);
-        return;
+        if (left == 0) {
+            return;
+        }
     }
 }
 
@@ -301,7 +303,6 @@ void DamageZoneElementPool::MakeAhead(const std::string& elementTemplate, Kind& 
         _aheadHolder = holder;
     }
     kind.ahead.emplace_back(World().Instantiate(World().Get<Assets>().Template(elementTemplate), _aheadHolder.Get()));
-    ++kind.made;
 }
 
 void DamageZoneElementPool::MakeAheadOf(SceneWorld& world, const std::vector<std::string>& templates, int count) {
@@ -316,7 +317,6 @@ void DamageZoneElementPool::MakeAheadOf(SceneWorld& world, const std::vector<std
         for (int i = 0; i < count; ++i) {
             pool->MakeAhead(elementTemplate, kind);
         }
-        kind.most = std::max(kind.most, kind.made);
     }
 }
 
@@ -349,7 +349,6 @@ void DamageZoneElementPool::Release(Kind& kind, SceneObject& element) {
     element.SetActive(false);
     if (idle.size() >= static_cast<std::size_t>(MaxCapacity)) {
         element.Destroy();
-        --kind.made;
         return;
     }
     if (idle.capacity() < static_cast<std::size_t>(DefaultCapacity)) {

@@ -127,16 +127,18 @@ private:
 };
 
 /// The tiles of every zone of one world, by template, with delayed returns; and the zones that use each template.
-/// While zones of a template are in play, the pool makes tiles of it ahead, one in a frame in which it hands out none,
-/// until it holds `ReserveCapacity` idle and made ahead: the zones of a salvo lay a hundred tiles a frame, which
-/// are then taken rather than made (35 K instructions each). It never makes more ahead than it destroyed when it held
-/// too many idle, so that no more tiles exist at once than have before. Those made ahead wait below an inactive
-/// object, so that nothing of them runs until they are handed out, as if they were made then.
+/// While zones of a template are in play, the pool makes tiles of it ahead, `MadeAheadAFrame` in a frame in which it
+/// hands out none, until it holds `ReserveCapacity` idle and made ahead: the zones of a salvo lay a hundred tiles a
+/// frame, which are then taken rather than made (20 to 30 K instructions each), and a fight's later salvos outnumber
+/// whatever it held before. So beyond those out and idle, a template has at most `ReserveCapacity` tiles made ahead
+/// (some 5 KB each). Those made ahead wait below an inactive object, so that nothing of them runs until they are
+/// handed out, as if they were made then.
 class DamageZoneElementPool final : public SceneComponent {
 public:
     static constexpr int DefaultCapacity = 20;
     static constexpr int MaxCapacity = 300;
     static constexpr int ReserveCapacity = 64;
+    static constexpr int MadeAheadAFrame = 4;
 
     /// The world's pool, made on first use.
     static DamageZoneElementPool& Instance(SceneWorld& world);
@@ -162,9 +164,7 @@ private:
     /// The tiles of one template.
     struct Kind {
         Idle idle;
-        Idle ahead;   ///< Made ahead, below `_aheadHolder`.
-        int made = 0; ///< That exist, as far as the pool knows: out, idle or made ahead.
-        int most = 0; ///< Of `made`, ever.
+        Idle ahead; ///< Made ahead, below `_aheadHolder`.
     };
     struct Delayed {
         Kind* kind; ///< Of its template, in `_pool`, whose entries stay where they are.
