@@ -123,6 +123,9 @@ class ClientDamageZoneViewController final : public SceneComponent,
                                              public IProcessHandler,
                                              public ITriggerListener {
 public:
+    /// Of a collider on several tiles, the zone reports what the first tile's stay reports.
+    ClientDamageZoneViewController() { TakeFirstStaysOnly(); }
+
     void Describe(Fields& fields) override;
     void EmbedToEntity(Contexts& contexts, ClientEntity& entity) override;
     void DetachFromEntity(ClientEntity& entity) override;
