@@ -123,16 +123,9 @@ private:
 
     /// What a listener answered when asked whether it hears this collider, in a walk of `PhysicsWorld::FindTouches`.
     struct Heard {
-        /// Of `touch`: no trigger of the listener touches the collider as far as the walk has come, or one does.
-        static constexpr std::int32_t Untouched = -2;
-        static constexpr std::int32_t Touching = -1;
-
         std::uint64_t walk = 0;
         const void* listener = nullptr;
         bool answer = false;
-        /// For a listener that takes only first stays, kept in the table: `Untouched`, `Touching`, or the number of
-        /// the frame's test that decides whether a trigger of it touches the collider.
-        std::int32_t touch = Untouched;
     };
     mutable Heard _heard;
     /// Every answer of that walk, for the listeners of the zones whose tiles take turns over this collider: an open

@@ -1252,6 +1252,30 @@ inline PhysicsWorld::Kept PhysicsWorld::KeptOverlap(Collider& trigger, const Col
     return Kept::ToTest;
 }
 
+inline ITriggerListener::Met& PhysicsWorld::Meet(const ITriggerListener& listener, const Collider& other) {
+    std::vector<ITriggerListener::Met>& met = listener._met;
+    if (listener._metWalk != _walks) {
+        listener._metWalk = _walks;
+        met.clear();
+    }
+    const std::size_t count = met.size();
+    const std::size_t start = listener._metNext < count ? listener._metNext : 0;
+    for (std::size_t i = start; i < count; ++i) {
+        if (met[i].other == &other) {
+            listener._metNext = i + 1;
+            return met[i];
+        }
+    }
+    for (std::size_t i = 0; i < start; ++i) {
+        if (met[i].other == &other) {
+            listener._metNext = i + 1;
+            return met[i];
+        }
+    }
+    listener._metNext = count + 1;
+    return met.emplace_back(ITriggerListener::Met{&other, Hears(listener, other)});
+}
+
 inline bool PhysicsWorld::FindTouchesOf(Collider& trigger) {
     const Bounds& bounds = trigger.WorldBounds();
     const std::vector<Collider*>* others = &trigger._paired;
@@ -1292,14 +1316,15 @@ inline bool PhysicsWorld::FindTouchesOf(Collider& trigger) {
         }
         std::int32_t* touch = nullptr;
         if (firstStays != nullptr) {
-            if (!Hears(*firstStays, *other)) {
+            ITriggerListener::Met& met = Meet(*firstStays, *other);
+            if (!met.heard) {
                 continue;
             }
-            touch = &TouchOf(*firstStays, *other);
+            touch = &met.touch;
             if (*touch >= 0) {
-                *touch = Settle(*touch) ? Collider::Heard::Touching : Collider::Heard::Untouched;
+                *touch = Settle(*touch) ? ITriggerListener::Met::Touching : ITriggerListener::Met::Untouched;
             }
-            if (*touch == Collider::Heard::Touching) {
+            if (*touch == ITriggerListener::Met::Touching) {
                 continue;
             }
         } else if (!std::ranges::any_of(listeners,
@@ -1318,17 +1343,12 @@ inline bool PhysicsWorld::FindTouchesOf(Collider& trigger) {
             _tests.push_back({&trigger, other, boxes});
         } else if (known == Kept::Overlapping) {
             if (touch != nullptr) {
-                *touch = Collider::Heard::Touching;
+                *touch = ITriggerListener::Met::Touching;
             }
             _pending.push_back({&trigger, other, -1});
         }
     }
     return false;
-}
-
-std::int32_t& PhysicsWorld::TouchOf(const ITriggerListener& listener, const Collider& other) {
-    // Heard in this walk, so its answer is in the table.
-    return other._answers[AnswerSlot(other._answers, &listener, _walks)].touch;
 }
 
 bool PhysicsWorld::Settle(std::int32_t test) {

@@ -83,6 +83,21 @@ private:
     friend class PhysicsWorld;
 
     bool _firstStaysOnly = false;
+    /// Of such a listener, the colliders that its triggers met in a walk of the world, with what it answered of each
+    /// and what the walk found of their touches. Its tiles meet its few colliders one after another, in the same
+    /// order, so each is looked for after the one found last.
+    struct Met {
+        /// Of `touch`: no trigger of the listener touches the collider as far as the walk has come, or one does.
+        static constexpr std::int32_t Untouched = -2;
+        static constexpr std::int32_t Touching = -1;
+
+        const Collider* other = nullptr;
+        bool heard = false;
+        std::int32_t touch = Untouched; ///< Or the number of the frame's test that tells whether a trigger touches it.
+    };
+    mutable std::vector<Met> _met;
+    mutable std::uint64_t _metWalk = 0;
+    mutable std::size_t _metNext = 0; ///< After the one found last.
 
     /// The last answer of a walk of the world, which the next tile of the same zone asks for again where the tiles of
     /// other zones lie between them.
@@ -335,9 +350,8 @@ private:
     }
     /// The same, from the answers that the collider keeps of this walk or from the listener.
     bool Ask(const ITriggerListener& listener, const Collider& other);
-    /// What this walk found of the touches of `other` at the triggers of a listener that takes only first stays
-    /// (`Collider::Heard::touch`), which it heard in this walk.
-    std::int32_t& TouchOf(const ITriggerListener& listener, const Collider& other);
+    /// What a listener that takes only first stays met of `other` in this walk, asked of it where it met none.
+    inline ITriggerListener::Met& Meet(const ITriggerListener& listener, const Collider& other);
     /// Whether the pair of the test touches, testing it now if it was not.
     bool Settle(std::int32_t test);
     template <void (ITriggerListener::*Callback)(Collider&)>
