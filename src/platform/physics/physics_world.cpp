@@ -1252,6 +1252,30 @@ inline PhysicsWorld::Kept PhysicsWorld::KeptOverlap(Collider& trigger, const Col
     return Kept::ToTest;
 }
 
+inline ITriggerListener::Met& PhysicsWorld::Meet(const ITriggerListener& listener, const Collider& other) {
+    std::vector<ITriggerListener::Met>& met = listener._met;
+    if (listener._metWalk != _walks) {
+        listener._metWalk = _walks;
+        met.clear();
+    }
+    const std::size_t count = met.size();
+    const std::size_t start = listener._metNext < count ? listener._metNext : 0;
+    for (std::size_t i = start; i < count; ++i) {
+        if (met[i].other == &other) {
+            listener._metNext = i + 1;
+            return met[i];
+        }
+    }
+    for (std::size_t i = 0; i < start; ++i) {
+        if (met[i].other == &other) {
+            listener._metNext = i + 1;
+            return met[i];
+        }
+    }
+    listener._metNext = count + 1;
+    return met.emplace_back(ITriggerListener::Met{&other, Hears(listener, other)});
+}
+
 inline bool PhysicsWorld::FindTouchesOf(Collider& trigger) {
     const Bounds& bounds = trigger.WorldBounds();
     const std::vector<Collider*>* others = &trigger._paired;
@@ -1281,14 +1305,30 @@ inline bool PhysicsWorld::FindTouchesOf(Collider& trigger) {
     if (listeners.empty()) {
         return false;
     }
+    // A robot in a zone stands on several of its tiles, and of each collider the zone needs one touch a frame: once
+    // one of its tiles is known to touch the collider, the tiles after it leave the collider out.
+    const ITriggerListener* firstStays =
+        listeners.size() == 1 && listeners.front().second->_firstStaysOnly ? listeners.front().second : nullptr;
     std::size_t kept = 0;
     for (Collider* other : *others) {
         if (FarApart(bounds, other->WorldBounds())) {
             continue;
         }
-        const bool heard =
-            std::ranges::any_of(listeners, [&](const auto& listener) { return Hears(*listener.second, *other); });
-        if (!heard) {
+        std::int32_t* touch = nullptr;
+        if (firstStays != nullptr) {
+            ITriggerListener::Met& met = Meet(*firstStays, *other);
+            if (!met.heard) {
+                continue;
+            }
+            touch = &met.touch;
+            if (*touch >= 0) {
+                *touch = Settle(*touch) ? ITriggerListener::Met::Touching : ITriggerListener::Met::Untouched;
+            }
+            if (*touch == ITriggerListener::Met::Touching) {
+                continue;
+            }
+        } else if (!std::ranges::any_of(listeners,
+                                        [&](const auto& listener) { return Hears(*listener.second, *other); })) {
             continue;
         }
         // Both shapes are current: their bounds were asked for.
@@ -1296,17 +1336,35 @@ inline bool PhysicsWorld::FindTouchesOf(Collider& trigger) {
             std::holds_alternative<Shapes::Box>(trigger._shape) && std::holds_alternative<Shapes::Box>(other->_shape);
         const Kept known = boxes ? KeptOverlap(trigger, *other, kept) : Kept::ToTest;
         if (known == Kept::ToTest) {
+            if (touch != nullptr) {
+                *touch = static_cast<std::int32_t>(_tests.size());
+            }
             _pending.push_back({&trigger, other, std::ssize(_tests)});
             _tests.push_back({&trigger, other, boxes});
         } else if (known == Kept::Overlapping) {
+            if (touch != nullptr) {
+                *touch = ITriggerListener::Met::Touching;
+            }
             _pending.push_back({&trigger, other, -1});
         }
     }
     return false;
 }
 
+bool PhysicsWorld::Settle(std::int32_t test) {
+    // Nothing moves during the walk, and the shapes are current: their bounds were asked for.
+    ShapeTest& shapes = _tests[static_cast<std::size_t>(test)];
+    if (!shapes.done) {
+        shapes.overlaps = Shapes::Overlap(shapes.trigger->_shape, shapes.other->_shape);
+        shapes.done = true;
+        ++_settled;
+    }
+    return shapes.overlaps;
+}
+
 void PhysicsWorld::FindTouches() {
     _tests.clear();
+    _settled = 0;
     _pending.clear();
     ++_walks;
     // Busy frames come in stretches: the workers' threads wake while the pairs are walked, and are up for the tests.
@@ -1337,11 +1395,13 @@ void PhysicsWorld::RunTests() {
     auto test = [&](std::size_t begin, std::size_t end) {
         for (std::size_t i = begin; i < end; ++i) {
             ShapeTest& shapes = _tests[i];
-            shapes.overlaps = Shapes::Overlap(shapes.trigger->_shape, shapes.other->_shape);
+            if (!shapes.done) {
+                shapes.overlaps = Shapes::Overlap(shapes.trigger->_shape, shapes.other->_shape);
+            }
         }
     };
-    _lastTestCount = _tests.size();
-    if (_tests.size() < SharedTests) {
+    _lastTestCount = _tests.size() - _settled;
+    if (_lastTestCount < SharedTests) {
         test(0, _tests.size());
     } else {
         _world.Get<Workers>().Run(_tests.size(), TestsARange, test);

@@ -72,8 +72,32 @@ public:
     /// listeners change.
     virtual bool RefusesWhileUnchanged(const Collider& /*other*/) const { return false; }
 
+protected:
+    /// For a listener that only `OnTriggerStay` serves, and whose later stays of a collider in a frame do nothing that
+    /// the first did not, as a zone at its tiles: at the triggers of which it is the one listener, the world tells it
+    /// of a collider at the first of them (in the order that touches are told) that touches it in the frame, and
+    /// leaves the others' touches of that collider out, untested. Its enter and exit follow the touches it is told of.
+    void TakeFirstStaysOnly() { _firstStaysOnly = true; }
+
 private:
     friend class PhysicsWorld;
+
+    bool _firstStaysOnly = false;
+    /// Of such a listener, the colliders that its triggers met in a walk of the world, with what it answered of each
+    /// and what the walk found of their touches. Its tiles meet its few colliders one after another, in the same
+    /// order, so each is looked for after the one found last.
+    struct Met {
+        /// Of `touch`: no trigger of the listener touches the collider as far as the walk has come, or one does.
+        static constexpr std::int32_t Untouched = -2;
+        static constexpr std::int32_t Touching = -1;
+
+        const Collider* other = nullptr;
+        bool heard = false;
+        std::int32_t touch = Untouched; ///< Or the number of the frame's test that tells whether a trigger touches it.
+    };
+    mutable std::vector<Met> _met;
+    mutable std::uint64_t _metWalk = 0;
+    mutable std::size_t _metNext = 0; ///< After the one found last.
 
     /// The last answer of a walk of the world, which the next tile of the same zone asks for again where the tiles of
     /// other zones lie between them.
@@ -168,6 +192,7 @@ private:
         const Collider* other;
         bool kept;             ///< Whether the trigger keeps the answer.
         bool overlaps = false; ///< The answer.
+        bool done = false;     ///< In the walk, ahead of the others.
     };
 
     /// A pair that touches, unless the test of its number says otherwise.
@@ -325,6 +350,10 @@ private:
     }
     /// The same, from the answers that the collider keeps of this walk or from the listener.
     bool Ask(const ITriggerListener& listener, const Collider& other);
+    /// What a listener that takes only first stays met of `other` in this walk, asked of it where it met none.
+    inline ITriggerListener::Met& Meet(const ITriggerListener& listener, const Collider& other);
+    /// Whether the pair of the test touches, testing it now if it was not.
+    bool Settle(std::int32_t test);
     template <void (ITriggerListener::*Callback)(Collider&)>
     void Deliver(const Touch& touch);
     /// The same for a trigger with other than one listener.
@@ -353,7 +382,8 @@ private:
     std::vector<Collider*> _near;
     std::vector<std::pair<SceneComponent*, ITriggerListener*>> _told; ///< Those of the touch being told of.
     std::vector<ShapeTest> _tests;  ///< Of this frame's pairs, in the order of `_pending`.
-    std::size_t _lastTestCount = 0; ///< Of the frame before.
+    std::size_t _lastTestCount = 0; ///< Of the frame before, but those settled in its walk.
+    std::size_t _settled = 0;       ///< Of this frame's tests, in the walk.
     std::vector<Pending> _pending;  ///< This frame's touches but for their tests, and then the touches.
     std::vector<Touch> _touches;
     std::vector<Touch> _before;      ///< Last frame's touches, to tell which are new and which are over.

@@ -222,6 +222,66 @@ TEST_F(Physics, TheListenersOfManyZonesOverOneColliderAreEachAskedOnceAFrame) {
     }
 }
 
+/// As a robot walks over the tiles of two zones laid in turn: a zone that takes only first stays is told, in each
+/// frame, of what a zone that takes every stay is told, but for the repeats of a collider, in the same order. Some
+/// tiles are turned, so that their bounds reach the robot where they do not, and the robot turns, so that some pairs
+/// are tested and others kept.
+TEST_F(Physics, AListenerOfFirstStaysHearsEachColliderAtTheFirstTileThatItTouches) {
+    struct Every : SceneComponent, ITriggerListener {
+        std::vector<std::string>* heard = nullptr;
+        std::string name;
+        void OnTriggerStay(Collider& other) override { heard->push_back(name + " " + other.Object().Name()); }
+    };
+    struct FirstStays final : Every {
+        FirstStays() { TakeFirstStaysOnly(); }
+    };
+    std::vector<std::string> every;
+    std::vector<std::string> first;
+    std::vector<SceneObject*> zones; // Of each of the two zones, the twin that takes every stay and the other.
+    for (const std::string zone : {"A", "B"}) {
+        zones.push_back(&Spawn("{}"));
+        Every& all = zones.back()->Add<Every>();
+        zones.push_back(&Spawn("{}"));
+        FirstStays& once = zones.back()->Add<FirstStays>();
+        all.heard = &every;
+        once.heard = &first;
+        all.name = once.name = zone;
+    }
+    for (int tile = 0; tile < 12; ++tile) {
+        for (int zone = 0; zone < 2; ++zone) {
+            const std::string place = fmt::format("{{position: [{}, 0, {}], rotation: [0, {}, 0], BoxCollider: "
+                                                  "{{size: [2, 1, 2], isTrigger: true}}}}",
+                                                  tile * 1.3F + zone * 0.6F, (tile % 3) * 0.7F, tile % 4 == 1 ? 45 : 0);
+            // The twins lie one after the other among the triggers, so both zones' touches come in one order.
+            for (int twin = 0; twin < 2; ++twin) {
+                Spawn(place).SetParent(zones[2 * zone + twin]);
+            }
+        }
+    }
+    SceneObject& robot = Spawn("{PhysicsBody: {}, SphereCollider: {radius: 0.6}}");
+    robot.SetName("Capsule");
+    SceneObject& hitBox = Spawn("{position: [0, 0.5, 0], BoxCollider: {size: [1.6, 0.8, 1.2]}}");
+    hitBox.SetName("HitBox");
+    hitBox.SetParent(&robot, Keep::LocalPose);
+    std::size_t repeats = 0;
+    for (int frame = 0; frame < 60; ++frame) {
+        robot.SetPosition({frame * 0.3F - 1, 0.2F, 0.2F + (frame % 5) * 0.25F});
+        robot.SetRotation(Quaternion::Euler({0, (frame / 3) * 20.0F, 0}));
+        every.clear();
+        first.clear();
+        Pass(FrameSeconds);
+        std::vector<std::string> once;
+        for (const std::string& stay : every) {
+            if (std::ranges::find(once, stay) == once.end()) {
+                once.push_back(stay);
+            }
+        }
+        repeats += every.size() - once.size();
+        EXPECT_EQ(first, once) << frame;
+    }
+    EXPECT_GT(repeats, 100U);
+}
+
 /// As a zone that hears only robots lies on the map's ground: what every listener refuses for good is neither tested
 /// nor asked of, until the answer may have changed.
 TEST_F(Physics, ATriggerLeavesOutWhatItsListenersRefuseForGood) {

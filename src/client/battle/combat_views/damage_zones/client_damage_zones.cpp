@@ -43,13 +43,19 @@ namespace {
 const Logger Log("ClientDamageZoneUtils");
 const Symbol ProcessName = Symbol::ValueOf("Process.ClientDamageZoneViewController");
 
-/// The entities that take the damage of the colliders that the zones touched in a frame, which the zones around a robot
-/// share. The touches of a frame are told at once, and telling them changes nothing that this reads. The answers lie in
-/// an open table whose slots hold the frame they were found in, so a new frame empties it without a pass or a free.
+Maybe<Team> TeamOfOwner(const Contexts& contexts, RukActorId owner) {
+    const ServerEntity* actor = contexts.server().GetEntityWithActor(owner);
+    return actor != nullptr && actor->hasTeam() ? Some(actor->team().value) : std::nullopt;
+}
+
+/// The entities that take the damage of the colliders that the zones touched in a frame, and what the zones ask of
+/// them, which the zones around a robot share. The touches of a frame are told at once, and telling them changes
+/// nothing that this reads. The answers lie in an open table whose slots hold the frame they were found in, so a new
+/// frame empties it without a pass or a free.
 struct DamageAcceptorsOfTheFrame {
     struct Found {
         const Collider* collider = nullptr;
-        ClientEntity* acceptor = nullptr;
+        DamageZoneTarget acceptor;
         std::int64_t frame = -1;
     };
 
@@ -57,7 +63,7 @@ struct DamageAcceptorsOfTheFrame {
     std::size_t count = 0;
     std::int64_t frame = -1;
 
-    ClientEntity* Of(const Collider& collider, std::int64_t now) {
+    const DamageZoneTarget& Of(const Collider& collider, std::int64_t now, const Contexts& contexts) {
         if (now != frame) {
             frame = now;
             count = 0;
@@ -74,10 +80,20 @@ struct DamageAcceptorsOfTheFrame {
         }
         Found* slot = SlotOf(collider);
         if (slot->frame != now) {
-            *slot = {&collider, PhysicalDamageAcceptorCompanion::FindDamageAcceptor(collider.Object()), now};
+            *slot = {&collider, Find(collider, contexts), now};
             ++count;
         }
         return slot->acceptor;
+    }
+
+    static DamageZoneTarget Find(const Collider& collider, const Contexts& contexts) {
+        ClientEntity* entity = PhysicalDamageAcceptorCompanion::FindDamageAcceptor(collider.Object());
+        if (entity == nullptr || !entity->hasEntityIdentity()) {
+            return {};
+        }
+        const bool owned = entity->hasOwnerId();
+        return {entity, entity->isIgnoreFloorDamageZone(), entity->hasShield(), owned,
+                owned ? TeamOfOwner(contexts, entity->ownerId().Value) : std::nullopt};
     }
 
     Found* SlotOf(const Collider& collider) {
@@ -231,11 +247,6 @@ private:
 ClientEntity* FindLocalActor(Contexts& contexts) {
     ClientContext& client = contexts.client();
     return client.hasLocalPlayer() ? client.GetEntityWithActor(client.localPlayer().Id) : nullptr;
-}
-
-Maybe<Team> TeamOfOwner(const Contexts& contexts, RukActorId owner) {
-    const ServerEntity* actor = contexts.server().GetEntityWithActor(owner);
-    return actor != nullptr && actor->hasTeam() ? Some(actor->team().value) : std::nullopt;
 }
 
 } // namespace
@@ -456,17 +467,17 @@ void ClientDamageZoneViewController::DetachFromEntity(ClientEntity&) {
     _contexts = nullptr;
 }
 
-bool ClientDamageZoneViewController::Accepts(const ClientEntity& target) const {
-    if (isFloorDamageZone && target.isIgnoreFloorDamageZone()) {
+bool ClientDamageZoneViewController::Accepts(const DamageZoneTarget& target) const {
+    if (isFloorDamageZone && target.ignoresFloor) {
         return false;
     }
-    if (!damageShields && target.hasShield()) {
+    if (!damageShields && target.shielded) {
         return false;
     }
     if (!_team) {
         return true;
     }
-    return !target.hasOwnerId() || TeamOfOwner(*_contexts, target.ownerId().Value) != _team;
+    return !target.owned || target.ownerTeam != _team;
 }
 
 ClientDamageZoneViewController::Known& ClientDamageZoneViewController::KnownOf(const Collider& other) const {
@@ -486,8 +497,8 @@ ClientDamageZoneViewController::Known& ClientDamageZoneViewController::Learn(con
     ClientEntity* target = nullptr;
     const ClientEntity* player = _localPlayer.Get();
     if (_contexts != nullptr && player != nullptr && player->hasZoneBeholder() && _zoneId) {
-        target = World().Get<DamageAcceptorsOfTheFrame>().Of(other, Time().frame);
-        target = target != nullptr && target->hasEntityIdentity() && Accepts(*target) ? target : nullptr;
+        const auto& acceptor = World().Get<DamageAcceptorsOfTheFrame>().Of(other, Time().frame, *_contexts);
+        target = acceptor.entity != nullptr && Accepts(acceptor) ? acceptor.entity : nullptr;
     }
     return _targets.emplace_back(Known{.collider = &other, .target = target});
 }

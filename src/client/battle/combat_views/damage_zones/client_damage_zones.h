@@ -116,6 +116,16 @@ public:
     void DetachFromEntity(ClientEntity& entity) override;
 };
 
+/// What a zone asks of the entity that takes a collider's damage, which is the same for every zone in a frame: none
+/// where the collider has no such entity, or it has no identity.
+struct DamageZoneTarget {
+    ClientEntity* entity = nullptr;
+    bool ignoresFloor = false;
+    bool shielded = false;
+    bool owned = false;
+    Maybe<Team> ownerTeam; ///< Of its owner, if it has one.
+};
+
 /// Reports to the local beholder which robots and objects stand in its zone. One stays inside for `frameCount` frames
 /// after its last contact with a tile.
 class ClientDamageZoneViewController final : public SceneComponent,
@@ -123,6 +133,9 @@ class ClientDamageZoneViewController final : public SceneComponent,
                                              public IProcessHandler,
                                              public ITriggerListener {
 public:
+    /// Of a collider on several tiles, the zone reports what the first tile's stay reports.
+    ClientDamageZoneViewController() { TakeFirstStaysOnly(); }
+
     void Describe(Fields& fields) override;
     void EmbedToEntity(Contexts& contexts, ClientEntity& entity) override;
     void DetachFromEntity(ClientEntity& entity) override;
@@ -135,7 +148,7 @@ public:
 private:
     ProcessState Handle(Contexts& contexts, Shared::Entity& process, float deltaTime) override;
     void InitZone();
-    bool Accepts(const ClientEntity& target) const;
+    bool Accepts(const DamageZoneTarget& target) const;
 
     /// What a touch of a collider reports to the local beholder, if it reports anything, and whether it has been
     /// reported in this frame: the tiles of a zone that a collider stands on all tell of it.
