@@ -45,6 +45,10 @@ UiPainter::UiPainter(ShaderLibrary& shaders)
     VertexLayout::Feed(0, 2, GL_FLOAT, sizeof(UiVertex), offsetof(UiVertex, position));
     VertexLayout::Feed(1, 2, GL_FLOAT, sizeof(UiVertex), offsetof(UiVertex, uv));
     VertexLayout::Feed(2, 4, GL_UNSIGNED_BYTE, sizeof(UiVertex), offsetof(UiVertex, color));
+    VertexLayout::Feed(3, 2, GL_FLOAT, sizeof(UiVertex), offsetof(UiVertex, local));
+    VertexLayout::Feed(4, 4, GL_FLOAT, sizeof(UiVertex), offsetof(UiVertex, form));
+    static_assert(offsetof(UiVertex, band) == offsetof(UiVertex, outline) + 1);
+    VertexLayout::Feed(5, 2, GL_UNSIGNED_BYTE, sizeof(UiVertex), offsetof(UiVertex, outline));
 }
 
 bool UiPainter::Load(const UiDrawList& list, const TextureFinder& findTexture) {

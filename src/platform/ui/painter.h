@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -7,6 +8,7 @@
 #include "platform/math/color.h"
 #include "platform/math/geometry.h"
 #include "platform/ui/draw_list.h"
+#include "platform/ui/shapes.h"
 #include "platform/ui/text/glyph_atlas.h"
 
 namespace Qel::Platform {
@@ -48,7 +50,17 @@ struct Shade {
     }
 };
 
+/// A shape of `OutlineOf`: what fills `rect`, with corners of that size.
+struct Figure {
+    UiShape shape;
+    Rect rect;
+    float corner = 0;
+};
+
 /// Turns shapes, glyphs and textures into the triangles of a draw list. Outlines are convex and counter-clockwise.
+/// Boxes, rounded or cut, circles and parallelograms take one quad for each fill, border or glow (a large border or
+/// glow, the four sides of one around its hollow), whose edges the fragment program works out; other shapes take a fan
+/// and bands of triangles that carry their fringe.
 class Painter {
 public:
     /// Restores the painter's placement, shade and clipping when it ends.
@@ -73,6 +85,10 @@ public:
     void Stroke(std::span<const Vector2> outline, float width, const Paint& paint);
     /// A soft halo outside the outline.
     void Glow(std::span<const Vector2> outline, float radius, Color color);
+    /// The same for a figure.
+    void Fill(const Figure& figure, const Paint& paint);
+    void Stroke(const Figure& figure, float width, const Paint& paint);
+    void Glow(const Figure& figure, float radius, Color color);
     /// `slant` shifts the top to the right by that share of the height.
     void DrawGlyph(const Glyph& glyph, Vector2 pen, float size, const Paint& paint, float slant = 0);
     void DrawTexture(const std::string& texture, const Rect& rect, const Rect& uv, const Paint& paint);
@@ -82,6 +98,23 @@ private:
         Vector2 position;
         Vector2 uv;
         Color color;
+        Vector2 local{}; ///< of a band's quad: see `UiVertex`
+    };
+    /// Where a worked-out shape lies, in units: its middle, the unit normals of its two pairs of sides (of a box, x
+    /// and y), and its half extents along them.
+    struct Frame {
+        Vector2 middle;
+        Vector2 across;
+        Vector2 up;
+        Vector2 half;
+        float corner;
+        UiOutline outline;
+    };
+    /// What all corners of a band's quad share; none for triangles that carry their coverage.
+    struct Band {
+        glm::vec4 form{};
+        UiOutline outline = UiOutline::Rounded;
+        UiBand band = UiBand::None;
     };
     struct Edge {
         Vector2 from;
@@ -107,14 +140,25 @@ private:
 
     float PixelSize() const { return 1 / _state.placement.PixelsPerUnit(); }
     bool CoversScreen(std::span<const Vector2> outline, const Paint& paint) const;
+    bool CoversScreen(const Figure& figure, const Paint& paint) const;
+    /// In pixels.
+    float StrokeDepth(float width) const;
+    std::vector<Vector2> OutlineOf(const Figure& figure) const;
+    /// None for a shape whose edges the fragment program does not know.
+    std::optional<Frame> FrameOf(const Figure& figure) const;
+    /// None unless the outline is a parallelogram without sharp corners.
+    static std::optional<Frame> ParallelogramOf(std::span<const Vector2> outline);
+    /// A band `width` pixels wide that reaches `reach` units beyond the frame's sides: its quad, or the four sides of
+    /// its quad around a hollow that it leaves empty.
+    void EmitBand(const Frame& frame, UiBand band, float width, float reach, const Paint& paint);
     /// Leaves one ring of corners for each contour in `_rings`.
     void Trace(std::span<const Vector2> outline, std::initializer_list<Contour> contours, const Paint& paint);
     void EmitBands(std::span<const Vector2> outline, std::initializer_list<Contour> contours, const Paint& paint,
                    Middle middle = Middle::Empty);
-    void Emit(std::span<const Corner> polygon);
+    void Emit(std::span<const Corner> polygon, const Band& band);
     bool IsCut(std::span<const Corner> corners) const;
     /// Returns the index of the first.
-    std::uint32_t AddVertices(std::span<const Corner> corners);
+    std::uint32_t AddVertices(std::span<const Corner> corners, const Band& band);
     /// Returns where their indices go.
     std::uint32_t* AddTriangles(std::uint32_t count);
     void AddFan(std::uint32_t first, std::uint32_t count);

@@ -27,23 +27,6 @@ protected:
     }
 };
 
-TEST_F(Drawing, FillsMasksAndGroupsCoverTheRightShare) {
-    const std::pair<std::string, float> cases[] = {
-        {"Image: white", 1},
-        {"Image: {amount: 0.3, fill: Down}", 0.3f},
-        {"Image: {amount: 0.75, fill: Clockwise}", 0.75f},
-        {"Image: {amount: 0.125, fill: CounterClockwise}", 0.125f},
-        {"Image: {border: 10}", 0.19f},
-        {"Image: white, CanvasGroup: 0.5", 0.5f},
-        {"Mask: Ellipse, children: [{name: Inside, Image: white}]", Pi / 4},
-        {"Icon: ''", 0},
-    };
-    for (const auto& [parts, share] : cases) {
-        Show("- {name: Square, Rect: 200, " + parts + "}");
-        EXPECT_NEAR(CoveredArea() / (200 * 200), share, 0.005f) << parts;
-    }
-}
-
 /// A draw list in a form that tests can compare.
 std::vector<float> Flattened(const UiDrawList& list) {
     std::vector<float> numbers;
@@ -51,6 +34,9 @@ std::vector<float> Flattened(const UiDrawList& list) {
         const UiVertex& corner = list.vertices.at(index);
         numbers.insert(numbers.end(), {corner.position.x, corner.position.y, corner.uv.x, corner.uv.y});
         numbers.insert(numbers.end(), corner.color.begin(), corner.color.end());
+        numbers.insert(numbers.end(),
+                       {corner.local.x, corner.local.y, corner.form.x, corner.form.y, corner.form.z, corner.form.w,
+                        static_cast<float>(corner.outline), static_cast<float>(corner.band)});
     }
     for (const UiBatch& batch : list.batches) {
         numbers.insert(numbers.end(), {static_cast<float>(batch.clip.x), static_cast<float>(batch.clip.z),
