@@ -1,6 +1,6 @@
-// Tints either the coverage in the atlas or a premultiplied picture. A shape drawn as one quad has its edges worked
-// out here, at each pixel, from its point relative to the shape's middle; everything else carries its coverage in its
-// triangles.
+// Tints the coverage in the atlas or a premultiplied picture, or draws shapes of plain colour without reading a
+// texture. A shape drawn as one quad, with the atlas or alone, has its edges worked out here, at each pixel, from its
+// point relative to the shape's middle; other triangles carry their coverage in their corners.
 uniform sampler2D source;
 
 in vec2 vUv;
@@ -10,7 +10,7 @@ flat in vec4 vForm;   // in pixels: the shape's half width and height, its corne
 flat in vec2 vKinds;  // the outline (rounded, cut, cut top left and bottom right) and the band (none, fill, border, glow)
 out vec4 result;
 
-#ifdef COVERAGE
+#if defined(SHAPES) || defined(COVERAGE)
 // How far the point lies outside the shape's edge, in pixels; negative inside. A box measures as its outline of
 // straight pieces offset with mitred joins did, so that a square corner stays square however far out.
 float Outside() {
@@ -39,9 +39,13 @@ float Coverage() {
 #endif
 
 void main() {
+#ifdef SHAPES
+    result = vec4(vColor.rgb * vColor.a, vColor.a) * Coverage();
+#else
     vec4 texel = textureLod(source, vUv, 0.0);
 #ifdef COVERAGE
     texel = texel.rrrr * Coverage();
 #endif
     result = vec4(vColor.rgb * vColor.a, vColor.a) * texel;
+#endif
 }

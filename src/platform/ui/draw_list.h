@@ -72,6 +72,8 @@ struct UiBatch {
     glm::ivec4 clip;     ///< x, y, width and height in pixels from the bottom left
     std::uint32_t firstIndex = 0;
     std::uint32_t indexCount = 0;
+    /// Only shapes, whose corners are all solid texels of the atlas: drawn without reading it.
+    bool shapes = false;
 
     bool operator==(const UiBatch&) const = default;
 };

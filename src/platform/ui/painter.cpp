@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cmath>
+#include <limits>
 #include <optional>
 
 namespace Qel::Platform {
@@ -132,7 +133,7 @@ bool Painter::Recording::Replay(Painter& painter) const {
     if (_indices.empty()) {
         return true;
     }
-    painter.UseTexture({});
+    painter.UseShapes(_bounds);
     UiDrawList& list = painter._list;
     const auto first = static_cast<std::uint32_t>(list.vertices.size());
     list.vertices.resize(first + _vertices.size());
@@ -142,28 +143,47 @@ bool Painter::Recording::Replay(Painter& painter) const {
     return true;
 }
 
-Painter::Recording::Mark Painter::Recording::Begin(const Painter& painter) const {
-    const UiDrawList& list = painter._list;
-    return {list.vertices.size(), list.indices.size(), list.batches.size(), painter._clears};
+Painter::Recording::Mark Painter::Recording::Begin(Painter& painter) {
+    const Mark start{painter._list.vertices.size(), painter._list.indices.size(), painter._clears, painter._placed};
+    painter._placed = {};
+    return start;
 }
 
-void Painter::Recording::End(const Painter& painter, const Mark& start) {
+void Painter::Recording::End(Painter& painter, const Mark& start) {
     const UiDrawList& list = painter._list;
-    // Kept only when every new triangle went into one untextured batch, which may have been there before.
-    const bool isOneBatch = list.batches.size() == start.batches || (list.batches.size() == start.batches + 1 &&
-                                                                     list.batches.back().firstIndex == start.indices);
-    const bool isDrawn = list.indices.size() > start.indices;
-    _kept = painter._edges.empty() && painter._clears == start.clears && isOneBatch &&
-            (!isDrawn || list.batches.back().texture.empty());
+    const Placed placed = std::exchange(painter._placed, start.outer);
+    const std::size_t added = list.indices.size() - start.indices;
+    if (added > 0) {
+        // What is within this recording is within the one around it.
+        Placed& outer = painter._placed;
+        outer.scattered =
+            outer.scattered || placed.scattered || (outer.batch != SIZE_MAX && outer.batch != placed.batch);
+        if (outer.batch == SIZE_MAX) {
+            outer.batch = placed.batch;
+            outer.first = placed.first;
+        }
+    }
+    // Kept only when every new triangle went into one batch of the atlas or of shapes, which may have been there
+    // before.
+    _kept = painter._edges.empty() && painter._clears == start.clears && !placed.scattered &&
+            (added == 0 || list.batches.at(placed.batch).texture.empty());
     if (!_kept) {
         return;
     }
     _state = painter._state;
     _vertices.assign(list.vertices.begin() + static_cast<std::ptrdiff_t>(start.vertices), list.vertices.end());
-    _indices.resize(list.indices.size() - start.indices);
+    _indices.resize(added);
     const auto first = static_cast<std::uint32_t>(start.vertices);
-    std::ranges::transform(list.indices.begin() + static_cast<std::ptrdiff_t>(start.indices), list.indices.end(),
-                           _indices.begin(), [first](std::uint32_t index) { return index - first; });
+    const auto from = list.indices.begin() + static_cast<std::ptrdiff_t>(placed.first);
+    std::ranges::transform(from, from + static_cast<std::ptrdiff_t>(added), _indices.begin(),
+                           [first](std::uint32_t index) { return index - first; });
+    Vector2 low = Vector2::One * std::numeric_limits<float>::infinity();
+    Vector2 high = -low;
+    for (const UiVertex& vertex : _vertices) {
+        low = Min(low, Vector2{vertex.position.x, vertex.position.y});
+        high = Max(high, Vector2{vertex.position.x, vertex.position.y});
+    }
+    _bounds = Rect::FromMinMax(low, high);
 }
 
 Painter::Painter(UiDrawList& list, GlyphAtlas& atlas, const Rect& screen)
@@ -196,9 +216,7 @@ Rect Painter::Snap(const Rect& rect) const {
 
 void Painter::Fill(std::span<const Vector2> outline, const Paint& paint) {
     if (CoversScreen(outline, paint)) {
-        _list.Clear();
-        _list.hidesWorld = true;
-        ++_clears;
+        StartOver();
     }
     const float half = PixelSize() / 2;
     if (const std::optional<Frame> frame = ParallelogramOf(outline)) {
@@ -236,9 +254,7 @@ void Painter::Fill(const Figure& figure, const Paint& paint) {
         return;
     }
     if (CoversScreen(figure, paint)) {
-        _list.Clear();
-        _list.hidesWorld = true;
-        ++_clears;
+        StartOver();
     }
     EmitBand(*frame, UiBand::Fill, 0, PixelSize() / 2, paint);
 }
@@ -321,7 +337,7 @@ void Painter::EmitBand(const Frame& frame, UiBand band, float width, float reach
     for (std::size_t i = 0; i < outer.size(); ++i) {
         outer[i] = corner(Scale(sides[i], reached));
     }
-    UseTexture({});
+    UseShapes(BoundsOf(outer));
     // A border or a glow leaves the middle of a large shape empty, which need not be shaded.
     float inset = InscribedInset(frame.outline, frame.corner) + HollowMargin * PixelSize();
     if (band == UiBand::Stroke) {
@@ -368,8 +384,9 @@ void Painter::DrawGlyph(const Glyph& glyph, Vector2 pen, float size, const Paint
         const Vector2 point = pen + offset + Vector2{offset.y * slant, 0};
         return Corner{placement.ToScreen(point), {texels.x + right, texels.Max().y - up}, paint.At(point)};
     };
-    UseTexture({});
-    Emit(std::array{make(0, 0), make(texels.width, 0), make(texels.width, texels.height), make(0, texels.height)}, {});
+    const std::array quad{make(0, 0), make(texels.width, 0), make(texels.width, texels.height), make(0, texels.height)};
+    UseTexture({}, BoundsOf(quad));
+    Emit(quad, {});
 }
 
 void Painter::DrawTexture(const std::string& texture, const Rect& rect, const Rect& uv, const Paint& paint) {
@@ -379,7 +396,7 @@ void Painter::DrawTexture(const std::string& texture, const Rect& rect, const Re
     for (std::size_t i = 0; i < quad.size(); ++i) {
         quad[i] = {_state.placement.ToScreen(points[i]), uvs[i], paint.At(points[i])};
     }
-    UseTexture(texture);
+    UseTexture(texture, BoundsOf(quad));
     Emit(quad, {});
 }
 
@@ -428,8 +445,8 @@ void Painter::Trace(std::span<const Vector2> outline, std::initializer_list<Cont
 
 void Painter::EmitBands(std::span<const Vector2> outline, std::initializer_list<Contour> contours, const Paint& paint,
                         Middle middle) {
-    UseTexture({});
     Trace(outline, contours, paint);
+    UseShapes(BoundsOf(_rings));
     const auto count = static_cast<std::uint32_t>(outline.size());
 
     // Neighbours share their vertices, unless each has to be cut on its own.
@@ -498,9 +515,27 @@ std::uint32_t Painter::AddVertices(std::span<const Corner> corners, const Band& 
 }
 
 std::uint32_t* Painter::AddTriangles(std::uint32_t count) {
-    _list.batches.back().indexCount += 3 * count;
-    _list.indices.resize(_list.indices.size() + 3 * count);
-    return _list.indices.data() + _list.indices.size() - 3 * count;
+    std::vector<UiBatch>& batches = _list.batches;
+    UiBatch& batch = batches.at(_target);
+    const std::size_t at = batch.firstIndex + batch.indexCount;
+    if (_placed.batch == SIZE_MAX) {
+        _placed = {_target, at};
+    } else if (_placed.batch != _target) {
+        _placed.scattered = true;
+    }
+    batch.indexCount += 3 * count;
+    if (at == _list.indices.size()) {
+        _list.indices.resize(at + 3 * count);
+    } else {
+        _list.indices.insert(_list.indices.begin() + static_cast<std::ptrdiff_t>(at), 3 * count, 0);
+        for (std::size_t later = _target + 1; later < batches.size(); ++later) {
+            batches[later].firstIndex += 3 * count;
+        }
+        if (_placed.batch > _target && _placed.batch != SIZE_MAX) {
+            _placed.first += 3 * count;
+        }
+    }
+    return _list.indices.data() + at;
 }
 
 void Painter::AddFan(std::uint32_t first, std::uint32_t count) {
@@ -539,13 +574,73 @@ void Painter::CutAlong(const Edge& edge) {
     }
 }
 
-void Painter::UseTexture(const std::string& texture) {
+void Painter::UseTexture(const std::string& texture, const Rect& bounds) {
+    UseBatch(texture, false, bounds);
+}
+
+void Painter::UseShapes(const Rect& bounds) {
+    UseBatch({}, true, bounds);
+}
+
+void Painter::UseBatch(const std::string& texture, bool shapes, const Rect& bounds) {
     const Vector2 low = Rounded(_state.clip.Min());
     const Vector2 size = Rounded(_state.clip.Max()) - low;
     const glm::ivec4 clip(low.x, low.y, size.x, size.y);
-    if (_list.batches.empty() || _list.batches.back().clip != clip || _list.batches.back().texture != texture) {
-        _list.batches.push_back({texture, clip, static_cast<std::uint32_t>(_list.indices.size()), 0});
+    const auto takes = [&](const UiBatch& batch) {
+        return batch.clip == clip && batch.texture == texture && batch.shapes == shapes;
+    };
+    std::vector<UiBatch>& batches = _list.batches;
+    const std::size_t count = batches.size();
+    // Batches that the list held before this painter are taken to cover everything.
+    constexpr float Far = std::numeric_limits<float>::max() / 4;
+    _batchBounds.resize(count, Rect::FromMinMax(-Vector2::One * Far, Vector2::One * Far));
+    // Within a pixel, as the driver rounds the corners of triangles.
+    const auto overlaps = [](const Rect& a, const Rect& b) {
+        return a.x < b.Max().x + 1 && b.x < a.Max().x + 1 && a.y < b.Max().y + 1 && b.y < a.Max().y + 1;
+    };
+    // The latest batch that takes the triangles, if they overlap nothing in the batches after it: drawn before those,
+    // they still come after all that they cover. Shapes go with text where no batch of shapes alone is within reach.
+    std::size_t taker = count;
+    std::size_t withText = count;
+    for (std::size_t batch = count; batch-- > 0;) {
+        if (takes(batches[batch])) {
+            taker = batch;
+            break;
+        }
+        if (shapes && withText == count && batches[batch].clip == clip && batches[batch].texture.empty()) {
+            withText = batch;
+        }
+        if (overlaps(bounds, _batchBounds[batch])) {
+            break;
+        }
     }
+    taker = taker == count ? withText : taker;
+    if (taker == count) {
+        batches.push_back({texture, clip, static_cast<std::uint32_t>(_list.indices.size()), 0, shapes});
+        _batchBounds.push_back(bounds);
+        _target = count;
+        return;
+    }
+    _target = taker;
+    Rect& around = _batchBounds[_target];
+    around = Rect::FromMinMax(Min(around.Min(), bounds.Min()), Max(around.Max(), bounds.Max()));
+}
+
+void Painter::StartOver() {
+    _list.Clear();
+    _list.hidesWorld = true;
+    _batchBounds.clear();
+    ++_clears;
+}
+
+Rect Painter::BoundsOf(std::span<const Corner> corners) {
+    Vector2 low = corners.front().position;
+    Vector2 high = low;
+    for (const Corner& corner : corners) {
+        low = Min(low, corner.position);
+        high = Max(high, corner.position);
+    }
+    return Rect::FromMinMax(low, high);
 }
 
 } // namespace Qel::Platform

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
@@ -165,20 +166,40 @@ private:
     /// Joins two rings of vertices.
     void AddBand(std::uint32_t inner, std::uint32_t outer, std::uint32_t count);
     void CutAlong(const Edge& edge);
-    void UseTexture(const std::string& texture);
+    /// The next triangles, which lie within `bounds` on the screen, take the texture.
+    void UseTexture(const std::string& texture, const Rect& bounds);
+    /// For triangles of plain colour.
+    void UseShapes(const Rect& bounds);
+    void UseBatch(const std::string& texture, bool shapes, const Rect& bounds);
+    /// After a shape that covers the screen and hides all before it.
+    void StartOver();
+    static Rect BoundsOf(std::span<const Corner> corners);
 
     UiDrawList& _list;
     GlyphAtlas& _atlas;
     Rect _screen;
     State _state;
     int _clears = 0; ///< of the list, by shapes that cover the screen
+    /// Around the triangles of each batch on the screen. Shapes, drawn without reading the atlas, and text take
+    /// turns: what overlaps nothing in the batches after the latest of its kind joins that one, which keeps the
+    /// batches few, and shapes with none of theirs within reach join the text's.
+    std::vector<Rect> _batchBounds;
+    std::size_t _target = 0; ///< the batch that takes the next triangles
+    /// Where the triangles since a recording began went: to which batch, from which index, and whether to more than
+    /// one batch.
+    struct Placed {
+        std::size_t batch = SIZE_MAX;
+        std::size_t first = 0;
+        bool scattered = false;
+    };
+    Placed _placed;
     std::vector<Edge> _edges;
     std::vector<Corner> _rings, _clipped, _uncut;
 };
 
-/// What an element drew in untextured triangles, while the painter stood still and nothing was cut. Drawing it again
-/// costs a copy, as long as the painter stands where it stood and the element looks as it looked: the element compares
-/// its own look.
+/// What an element drew in triangles of plain colour, while the painter stood still and nothing was cut. Drawing it
+/// again costs a copy, as long as the painter stands where it stood and the element looks as it looked: the element
+/// compares its own look.
 class Painter::Recording {
 public:
     /// False, drawing nothing, when the painter has moved, shaded, clipped or cut since, or nothing was kept.
@@ -196,15 +217,16 @@ private:
     struct Mark {
         std::size_t vertices;
         std::size_t indices;
-        std::size_t batches;
         int clears;
+        Placed outer; ///< of a recording that this one is within
     };
 
-    Mark Begin(const Painter& painter) const;
-    void End(const Painter& painter, const Mark& start);
+    static Mark Begin(Painter& painter);
+    void End(Painter& painter, const Mark& start);
 
     bool _kept = false;
     State _state;
+    Rect _bounds; ///< of the triangles on the screen
     std::vector<UiVertex> _vertices;
     std::vector<std::uint32_t> _indices; ///< counted from the first of `_vertices`
 };

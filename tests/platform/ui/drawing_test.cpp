@@ -149,8 +149,29 @@ TEST_F(Drawing, UnknownStylesAndIconsAreContentErrors) {
 
 TEST_F(Drawing, TheShowcaseNeedsFewBatches) {
     Show("- use: Showcase/Ui");
-    EXPECT_LE(ui.Draw().batches.size(), 8u);
+    // Its five runs of one clip rectangle, each in a batch of shapes and one of text.
+    EXPECT_LE(ui.Draw().batches.size(), 10u);
     EXPECT_GT(CoveredArea(), 1920 * 1080);
+}
+
+// Shapes are drawn apart from text, without reading the atlas, unless that would change what covers what.
+TEST_F(Drawing, ShapesJoinAnEarlierBatchOfShapesOnlyPastWhatTheyDoNotCover) {
+    Show(R"(
+- {name: Under, Rect: {size: 100, at: [-300, 0]}, Image: white}
+- {name: Text, Rect: {size: [200, 50], at: [-300, 0]}, Label: {text: Over}}
+- {name: Beside, Rect: {size: 100, at: [300, 0]}, Image: white}
+- {name: Cover, Rect: {size: 100, at: [-300, 0]}, Image: black})");
+    const UiDrawList& list = ui.Draw();
+    ASSERT_EQ(list.batches.size(), 2u);
+    EXPECT_TRUE(list.batches[0].shapes);
+    EXPECT_EQ(list.batches[0].indexCount, 12u); // Under and Beside
+    EXPECT_FALSE(list.batches[1].shapes);
+    // Cover comes after the text that it hides.
+    const auto cornerAt = [&](std::size_t index) { return list.vertices.at(list.indices.at(index)); };
+    EXPECT_EQ(cornerAt(list.batches[1].firstIndex).band, UiBand::None);
+    EXPECT_EQ(cornerAt(list.indices.size() - 1).band, UiBand::Fill);
+    EXPECT_EQ(cornerAt(list.indices.size() - 1).color, (std::array<std::uint8_t, 4>{0, 0, 0, 255}));
+    EXPECT_EQ(list.batches[1].firstIndex + list.batches[1].indexCount, list.indices.size());
 }
 
 TEST(Shapes, RoundPartsStayWithinAFractionOfAPixelOfTheCurveInFewerPiecesWhenSmall) {
