@@ -38,13 +38,17 @@ void Refresh(auto& copy, const UiAtlasImage& atlas) {
 } // namespace
 
 UiPainter::UiPainter(ShaderLibrary& shaders)
-    : _coverage(shaders.Get("ui", "ui", {"COVERAGE"})), _picture(shaders.Get("ui", "ui")), _vertices(GL_ARRAY_BUFFER),
-      _indices(GL_ELEMENT_ARRAY_BUFFER) {
+    : _shapes(shaders.Get("ui", "ui", {"SHAPES"})), _coverage(shaders.Get("ui", "ui", {"COVERAGE"})),
+      _picture(shaders.Get("ui", "ui")), _vertices(GL_ARRAY_BUFFER), _indices(GL_ELEMENT_ARRAY_BUFFER) {
     _layout.Bind();
     _vertices.Bind();
     VertexLayout::Feed(0, 2, GL_FLOAT, sizeof(UiVertex), offsetof(UiVertex, position));
     VertexLayout::Feed(1, 2, GL_FLOAT, sizeof(UiVertex), offsetof(UiVertex, uv));
     VertexLayout::Feed(2, 4, GL_UNSIGNED_BYTE, sizeof(UiVertex), offsetof(UiVertex, color));
+    VertexLayout::Feed(3, 2, GL_FLOAT, sizeof(UiVertex), offsetof(UiVertex, local));
+    VertexLayout::Feed(4, 4, GL_FLOAT, sizeof(UiVertex), offsetof(UiVertex, form));
+    static_assert(offsetof(UiVertex, band) == offsetof(UiVertex, outline) + 1);
+    VertexLayout::Feed(5, 2, GL_UNSIGNED_BYTE, sizeof(UiVertex), offsetof(UiVertex, outline));
 }
 
 bool UiPainter::Load(const UiDrawList& list, const TextureFinder& findTexture) {
@@ -89,13 +93,19 @@ void UiPainter::Paint(const RenderTarget& target) {
     tally.vertices += static_cast<std::int64_t>(_verticesLoaded);
     for (std::size_t i = 0; i < _batches.size(); ++i) {
         const UiBatch& batch = _batches[i];
-        const bool fromAtlas = batch.texture.empty();
-        const Texture* texture = fromAtlas ? &_atlases[_atlasShown].texture.value() : _textures[i];
-        if (texture == nullptr) {
-            continue;
+        if (batch.shapes) {
+            _shapes.Set("scales", {toClip.x, toClip.y, 0, 0});
+        } else {
+            const bool fromAtlas = batch.texture.empty();
+            const Texture* texture = fromAtlas ? &_atlases[_atlasShown].texture.value() : _textures[i];
+            if (texture == nullptr) {
+                continue;
+            }
+            const Vector2 toUv = fromAtlas ? Reciprocal(texture->Size()) : Vector2::One;
+            (fromAtlas ? _coverage : _picture)
+                .Set("source", *texture)
+                .Set("scales", {toClip.x, toClip.y, toUv.x, toUv.y});
         }
-        const Vector2 toUv = fromAtlas ? Reciprocal(texture->Size()) : Vector2::One;
-        (fromAtlas ? _coverage : _picture).Set("source", *texture).Set("scales", {toClip.x, toClip.y, toUv.x, toUv.y});
         glScissor(batch.clip.x, batch.clip.y, std::max(batch.clip.z, 0), std::max(batch.clip.w, 0));
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(batch.indexCount), GL_UNSIGNED_INT,
                        reinterpret_cast<const void*>(batch.firstIndex * sizeof(std::uint32_t)));

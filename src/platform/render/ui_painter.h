@@ -27,7 +27,8 @@ public:
     void Paint(const RenderTarget& target);
 
 private:
-    Shader& _coverage;
+    Shader& _shapes;   ///< works out their edges, and reads no texture
+    Shader& _coverage; ///< of the atlas
     Shader& _picture;
     VertexLayout _layout;
     GpuBuffer _vertices;

@@ -34,12 +34,37 @@ struct UnsetOnGrowth : std::allocator<T> {
     }
 };
 
-/// One corner of a UI triangle. Triangles have either winding and carry their own anti-aliased fringe.
+/// The edge of a shape whose coverage the fragment program works out, so that it takes one quad of any size.
+enum class UiOutline : std::uint8_t {
+    Rounded, ///< a box with round corners (a circle, when they meet), or square ones that mitre their fringe
+    Cut,     ///< a box with all four corners cut
+    CutTwo,  ///< a box with its top left and bottom right corners cut
+};
+
+/// How a shape's coverage follows the distance from its edge.
+enum class UiBand : std::uint8_t {
+    None,   ///< the triangles carry their coverage themselves
+    Fill,   ///< inside, with a fringe of a pixel across the edge
+    Stroke, ///< a border inside the edge
+    Glow,   ///< fading out outside the edge
+};
+
+/// One corner of a UI triangle. Triangles have either winding. A triangle of no band carries its own anti-aliased
+/// fringe; one of a band is a part of a shape's quad, and its coverage is worked out at each pixel.
 struct UiVertex {
     glm::vec2 position;                ///< pixels from the bottom left of the screen
     glm::vec2 uv;                      ///< atlas: in texels, row 0 first; named texture: 0 to 1, v up
     std::array<std::uint8_t, 4> color; ///< sRGB with straight alpha; blend without linearising
+    /// Of a band: the point in pixels from the middle of its shape, along the shape's own axes (y up).
+    glm::vec2 local;
+    /// Of a band, the same for all corners of its quad, in pixels: the half width and height of its shape, its
+    /// corner, and a border's depth or the reciprocal of a glow's width.
+    glm::vec4 form;
+    UiOutline outline;
+    UiBand band;
+    std::array<std::uint8_t, 2> unused; ///< written, so that lists compare byte for byte
 };
+static_assert(sizeof(UiVertex) == 48, "no padding");
 
 /// A run of triangles that share a texture and a clip rectangle.
 struct UiBatch {
@@ -47,6 +72,8 @@ struct UiBatch {
     glm::ivec4 clip;     ///< x, y, width and height in pixels from the bottom left
     std::uint32_t firstIndex = 0;
     std::uint32_t indexCount = 0;
+    /// Only shapes, whose corners are all solid texels of the atlas: drawn without reading it.
+    bool shapes = false;
 
     bool operator==(const UiBatch&) const = default;
 };

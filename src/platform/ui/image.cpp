@@ -128,20 +128,17 @@ Paint Image::PaintFor(const Rect& rect, Color tint) const {
 }
 
 void Image::DrawShape(Painter& painter, const Rect& rect) const {
-    const std::vector<Vector2> outline = OutlineOf(_shape, rect, _corner, painter.PixelsPerUnit());
-    if (outline.size() < 3) {
-        return;
-    }
+    const Figure figure{_shape, rect, _corner};
     if (_glow > 0) {
         const Color color = _borderColor.value_or(_color);
-        painter.Glow(outline, _glow, color.WithAlpha(color.a * GlowOpacity));
+        painter.Glow(figure, _glow, color.WithAlpha(color.a * GlowOpacity));
     }
     const Paint paint = PaintFor(rect, Color::White);
     if ((_border <= 0 || _borderColor) && std::max(paint.from.a, paint.to.a) > 0) {
-        painter.Fill(outline, paint);
+        painter.Fill(figure, paint);
     }
     if (_border > 0) {
-        painter.Stroke(outline, _border, _borderColor ? Paint{*_borderColor} : paint);
+        painter.Stroke(figure, _border, _borderColor ? Paint{*_borderColor} : paint);
     }
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -7,6 +9,7 @@
 #include "platform/math/color.h"
 #include "platform/math/geometry.h"
 #include "platform/ui/draw_list.h"
+#include "platform/ui/shapes.h"
 #include "platform/ui/text/glyph_atlas.h"
 
 namespace Qel::Platform {
@@ -48,7 +51,17 @@ struct Shade {
     }
 };
 
+/// A shape of `OutlineOf`: what fills `rect`, with corners of that size.
+struct Figure {
+    UiShape shape;
+    Rect rect;
+    float corner = 0;
+};
+
 /// Turns shapes, glyphs and textures into the triangles of a draw list. Outlines are convex and counter-clockwise.
+/// Boxes, rounded or cut, circles and parallelograms take one quad for each fill, border or glow (a large border or
+/// glow, the four sides of one around its hollow), whose edges the fragment program works out; other shapes take a fan
+/// and bands of triangles that carry their fringe.
 class Painter {
 public:
     /// Restores the painter's placement, shade and clipping when it ends.
@@ -73,6 +86,10 @@ public:
     void Stroke(std::span<const Vector2> outline, float width, const Paint& paint);
     /// A soft halo outside the outline.
     void Glow(std::span<const Vector2> outline, float radius, Color color);
+    /// The same for a figure.
+    void Fill(const Figure& figure, const Paint& paint);
+    void Stroke(const Figure& figure, float width, const Paint& paint);
+    void Glow(const Figure& figure, float radius, Color color);
     /// `slant` shifts the top to the right by that share of the height.
     void DrawGlyph(const Glyph& glyph, Vector2 pen, float size, const Paint& paint, float slant = 0);
     void DrawTexture(const std::string& texture, const Rect& rect, const Rect& uv, const Paint& paint);
@@ -82,6 +99,23 @@ private:
         Vector2 position;
         Vector2 uv;
         Color color;
+        Vector2 local{}; ///< of a band's quad: see `UiVertex`
+    };
+    /// Where a worked-out shape lies, in units: its middle, the unit normals of its two pairs of sides (of a box, x
+    /// and y), and its half extents along them.
+    struct Frame {
+        Vector2 middle;
+        Vector2 across;
+        Vector2 up;
+        Vector2 half;
+        float corner;
+        UiOutline outline;
+    };
+    /// What all corners of a band's quad share; none for triangles that carry their coverage.
+    struct Band {
+        glm::vec4 form{};
+        UiOutline outline = UiOutline::Rounded;
+        UiBand band = UiBand::None;
     };
     struct Edge {
         Vector2 from;
@@ -107,34 +141,65 @@ private:
 
     float PixelSize() const { return 1 / _state.placement.PixelsPerUnit(); }
     bool CoversScreen(std::span<const Vector2> outline, const Paint& paint) const;
+    bool CoversScreen(const Figure& figure, const Paint& paint) const;
+    /// In pixels.
+    float StrokeDepth(float width) const;
+    std::vector<Vector2> OutlineOf(const Figure& figure) const;
+    /// None for a shape whose edges the fragment program does not know.
+    std::optional<Frame> FrameOf(const Figure& figure) const;
+    /// None unless the outline is a parallelogram without sharp corners.
+    static std::optional<Frame> ParallelogramOf(std::span<const Vector2> outline);
+    /// A band `width` pixels wide that reaches `reach` units beyond the frame's sides: its quad, or the four sides of
+    /// its quad around a hollow that it leaves empty.
+    void EmitBand(const Frame& frame, UiBand band, float width, float reach, const Paint& paint);
     /// Leaves one ring of corners for each contour in `_rings`.
     void Trace(std::span<const Vector2> outline, std::initializer_list<Contour> contours, const Paint& paint);
     void EmitBands(std::span<const Vector2> outline, std::initializer_list<Contour> contours, const Paint& paint,
                    Middle middle = Middle::Empty);
-    void Emit(std::span<const Corner> polygon);
+    void Emit(std::span<const Corner> polygon, const Band& band);
     bool IsCut(std::span<const Corner> corners) const;
     /// Returns the index of the first.
-    std::uint32_t AddVertices(std::span<const Corner> corners);
+    std::uint32_t AddVertices(std::span<const Corner> corners, const Band& band);
     /// Returns where their indices go.
     std::uint32_t* AddTriangles(std::uint32_t count);
     void AddFan(std::uint32_t first, std::uint32_t count);
     /// Joins two rings of vertices.
     void AddBand(std::uint32_t inner, std::uint32_t outer, std::uint32_t count);
     void CutAlong(const Edge& edge);
-    void UseTexture(const std::string& texture);
+    /// The next triangles, which lie within `bounds` on the screen, take the texture.
+    void UseTexture(const std::string& texture, const Rect& bounds);
+    /// For triangles of plain colour.
+    void UseShapes(const Rect& bounds);
+    void UseBatch(const std::string& texture, bool shapes, const Rect& bounds);
+    /// After a shape that covers the screen and hides all before it.
+    void StartOver();
+    static Rect BoundsOf(std::span<const Corner> corners);
 
     UiDrawList& _list;
     GlyphAtlas& _atlas;
     Rect _screen;
     State _state;
     int _clears = 0; ///< of the list, by shapes that cover the screen
+    /// Around the triangles of each batch on the screen. Shapes, drawn without reading the atlas, and text take
+    /// turns: what overlaps nothing in the batches after the latest of its kind joins that one, which keeps the
+    /// batches few, and shapes with none of theirs within reach join the text's.
+    std::vector<Rect> _batchBounds;
+    std::size_t _target = 0; ///< the batch that takes the next triangles
+    /// Where the triangles since a recording began went: to which batch, from which index, and whether to more than
+    /// one batch.
+    struct Placed {
+        std::size_t batch = SIZE_MAX;
+        std::size_t first = 0;
+        bool scattered = false;
+    };
+    Placed _placed;
     std::vector<Edge> _edges;
     std::vector<Corner> _rings, _clipped, _uncut;
 };
 
-/// What an element drew in untextured triangles, while the painter stood still and nothing was cut. Drawing it again
-/// costs a copy, as long as the painter stands where it stood and the element looks as it looked: the element compares
-/// its own look.
+/// What an element drew in triangles of plain colour, while the painter stood still and nothing was cut. Drawing it
+/// again costs a copy, as long as the painter stands where it stood and the element looks as it looked: the element
+/// compares its own look.
 class Painter::Recording {
 public:
     /// False, drawing nothing, when the painter has moved, shaded, clipped or cut since, or nothing was kept.
@@ -152,15 +217,16 @@ private:
     struct Mark {
         std::size_t vertices;
         std::size_t indices;
-        std::size_t batches;
         int clears;
+        Placed outer; ///< of a recording that this one is within
     };
 
-    Mark Begin(const Painter& painter) const;
-    void End(const Painter& painter, const Mark& start);
+    static Mark Begin(Painter& painter);
+    void End(Painter& painter, const Mark& start);
 
     bool _kept = false;
     State _state;
+    Rect _bounds; ///< of the triangles on the screen
     std::vector<UiVertex> _vertices;
     std::vector<std::uint32_t> _indices; ///< counted from the first of `_vertices`
 };

@@ -584,6 +584,50 @@ TEST_F(Pictures, TheUiAtlasCopiedRowByRowShowsAsTheWholeOfIt) {
     EXPECT_EQ(shown, paint(whole));
 }
 
+// Shapes whose edges the fragment program works out, and those of triangles, cover as much of the screen as they
+// should: filled, bordered, glowing, cut by their fill amount and by masks.
+TEST_F(Pictures, ShapesCoverTheShareOfTheirSquareThatTheyShow) {
+    Shoot();
+    const Bitmap world = picture;
+    constexpr float Square = 100;
+    const std::pair<std::string, float> cases[] = {
+        {"Image: white", 1},
+        {"Image: {amount: 0.3, fill: Down}", 0.3F},
+        {"Image: {amount: 0.75, fill: Clockwise}", 0.75F},
+        {"Image: {amount: 0.125, fill: CounterClockwise}", 0.125F},
+        {"Image: white, CanvasGroup: 0.5", 0.5F},
+        {"Image: {corner: 20}", 0.96F},
+        {"Image: {shape: Octagon, corner: 20}", 0.92F},
+        {"Image: {shape: Rounded, corner: 20}", 1 - (4 - Pi) * 0.04F},
+        {"Image: {shape: Slanted, corner: 20}", 0.8F},
+        {"Image: {shape: Ellipse}", Pi / 4},
+        // Borders 10 pixels deep, each the outline less the outline moved 10 pixels in.
+        {"Image: {border: 10}", 0.36F},
+        {"Image: {corner: 20, border: 10}", 0.34F},
+        {"Image: {shape: Octagon, corner: 20, border: 10}", 0.32F},
+        {"Image: {shape: Rounded, corner: 20, border: 10}", 0.36F - (4 - Pi) * 0.03F},
+        {"Image: {shape: Slanted, corner: 20, border: 10}", 0.8F - 0.8F * (0.8F - 20 * std::sqrt(1.04F) / Square)},
+        {"Image: {shape: Ellipse, border: 10}", Pi * 0.09F},
+        // A glow of 10 pixels, at 0.45 of its colour: sides of 100 and square corners, falling as three lines.
+        {"Image: {color: [white, 0], borderColor: white, glow: 10}", 0.45F * (0.4F * 0.29350F + 0.08F * 0.073709F)},
+        {"Image: {amount: 0.5, fill: Up, shape: Ellipse, border: 10}", Pi * 0.045F},
+        {"Mask: Ellipse, children: [{name: Inside, Image: white}]", Pi / 4},
+        {"Icon: ''", 0},
+    };
+    for (const auto& [parts, share] : cases) {
+        SceneObject& canvas =
+            Show("Canvas: {reference: [128, 128]}\nchildren: [{name: Square, Rect: 100, " + parts + "}]");
+        Shoot();
+        canvas.Destroy();
+        float covered = 0;
+        for (std::size_t i = 1; i < picture.bytes.size(); i += 4) {
+            covered +=
+                static_cast<float>(picture.bytes[i] - world.bytes.at(i)) / static_cast<float>(255 - world.bytes[i]);
+        }
+        EXPECT_NEAR(covered / (Square * Square), share, 0.005F) << parts;
+    }
+}
+
 // A portrait frames its model whole, and its shadows with it, whatever the reach of the world's shadows.
 TEST_F(Pictures, APortraitsShadowsDoNotFollowTheWorldsReach) {
     const std::string model = "children: [{Mesh: {size: [6, 0.2, 6], tint: '#ffffff'}}, {position: [-2, 2, -2], Mesh: "

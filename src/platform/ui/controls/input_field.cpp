@@ -139,7 +139,7 @@ void InputField::Draw(Painter& painter) {
     const Vector2 pen = _label->Arranged().CaretAt(static_cast<std::size_t>(_caret));
     const float size = _label->ShownSize();
     const Rect caret = Rect::FromMinMax(pen + CaretShape.Min() * size, pen + CaretShape.Max() * size);
-    painter.Fill(OutlineOf(UiShape::Box, painter.Snap(caret), 0), {_label->GetColor()});
+    painter.Fill(Figure{UiShape::Box, painter.Snap(caret)}, {_label->GetColor()});
 }
 
 } // namespace Qel::Platform
