@@ -33,7 +33,7 @@ void OutlineRendererFeature::AddPasses(const Camera&, std::vector<RenderPass*>& 
 void OutlineRendererFeature::MaskPass::Execute(PassContext& context) {
     Shader& blurShader = context.Shaders().ForScreen("outline_blur");
     size = context.Picture().Size();
-    sharp = &context.Temporary("_OutlineMask", {.size = size, .format = PixelFormat::R8, .hasDepth = true});
+    sharp = &context.Temporary("_OutlineMask", {.size = size, .format = PixelFormat::R8});
     blurred = nullptr;
     if (!context.DrawLayers(layers, context.Shaders().Get("piece", "outline_mask", {"DEPTH_ONLY"}), *sharp)) {
         return;
