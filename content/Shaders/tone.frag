@@ -4,6 +4,9 @@ uniform sampler2D scene;
 uniform sampler2D bloom;
 #endif
 uniform vec4 grade;  // exposure, bloom strength, vignette, saturation
+#ifdef OUTLINE
+#include "outline.glsl"
+#endif
 
 in vec2 vUv;
 out vec4 result;
@@ -40,4 +43,10 @@ void main() {
     color = root * 0.8 + sqrt(root) * 0.2;
     float dither = fract(dot(gl_FragCoord.xy, vec2(0.7549, 0.5698))) - 0.5;
     result = vec4(color + dither / 255.0, texel.a);
+#ifdef OUTLINE
+    // Painted over the toned picture as the outline's own pass would paint it after the tone, which would have the
+    // driver finish the tone before that pass could read the outline's masks.
+    vec4 rim = OutlineRim(vUv);
+    result = rim + clamp(result, 0.0, 1.0) * (1.0 - rim.a);
+#endif
 }

@@ -33,7 +33,7 @@ void OutlineRendererFeature::AddPasses(const Camera&, std::vector<RenderPass*>& 
 void OutlineRendererFeature::MaskPass::Execute(PassContext& context) {
     Shader& blurShader = context.Shaders().ForScreen("outline_blur");
     size = context.Picture().Size();
-    sharp = &context.Temporary("_OutlineMask", {.size = size, .format = PixelFormat::R8, .hasDepth = true});
+    sharp = &context.Temporary("_OutlineMask", {.size = size, .format = PixelFormat::R8});
     blurred = nullptr;
     if (!context.DrawLayers(layers, context.Shaders().Get("piece", "outline_mask", {"DEPTH_ONLY"}), *sharp)) {
         return;
@@ -65,9 +65,21 @@ void OutlineRendererFeature::OutlinePass::Execute(PassContext& context) {
     drawnColor = OutlineColor;
     if (mask.blurred != nullptr) {
         shader.Set("_OutlineMask", mask.sharp->ColorTexture()).Set("_OutlineBlurredMask", mask.blurred->ColorTexture());
-        shader.Set("color", {OutlineColor.r, OutlineColor.g, OutlineColor.b, OutlineColor.a});
+        shader.Set("outlineColor", {OutlineColor.r, OutlineColor.g, OutlineColor.b, OutlineColor.a});
         context.DrawScreen(shader, context.Picture(), Blending::Premultiplied, mask.Rim(context.Picture().Size()));
     }
+}
+
+// The tone's program paints the rim as the outline's own does, over the same area.
+const char* OutlineRendererFeature::OutlinePass::PaintsWithTone(const PassContext& /*context*/) const {
+    return mask.blurred != nullptr ? "OUTLINE" : nullptr;
+}
+
+glm::ivec4 OutlineRendererFeature::OutlinePass::SetToneValues(PassContext& context, Shader& tone) {
+    drawnColor = OutlineColor;
+    tone.Set("_OutlineMask", mask.sharp->ColorTexture()).Set("_OutlineBlurredMask", mask.blurred->ColorTexture());
+    tone.Set("outlineColor", {OutlineColor.r, OutlineColor.g, OutlineColor.b, OutlineColor.a});
+    return mask.Rim(context.Picture().Size());
 }
 
 } // namespace Qel::Lumo::Client

@@ -50,6 +50,8 @@ private:
         PassStage Stage() const override { return stage; }
         void Execute(PassContext& context) override;
         bool DrawsAsBefore(const PassContext& /*context*/) const override { return drawnColor == OutlineColor; }
+        const char* PaintsWithTone(const PassContext& context) const override;
+        glm::ivec4 SetToneValues(PassContext& context, Shader& tone) override;
 
         const MaskPass& mask;
         PassStage stage;

@@ -58,6 +58,18 @@ public:
     /// Whether, over the same picture as in the last frame, it would draw what it drew then; where every pass of a
     /// camera would, and nothing else changed, the camera's last picture is shown again and no pass runs.
     virtual bool DrawsAsBefore(const PassContext& /*context*/) const { return false; }
+
+    /// A pass after post-processing may have the tone paint for it, in the tone's own draw: the driver finishes all
+    /// that it was sent before a draw that reads a target drawn recently, so a pass that read targets of its own over
+    /// the toned picture would wait for the tone. Returns the define by which the tone's program paints for it, or null
+    /// where it paints nothing that way; then it runs after the tone as before. Only the first passes of the stage,
+    /// up to one that returns null, paint with the tone, so that the order of their paint stays.
+    virtual const char* PaintsWithTone(const PassContext& /*context*/) const { return nullptr; }
+    /// Gives the tone's program, built with that define, what it reads for the pass, which then does not run, and
+    /// returns the area of the destination where it paints, laid out as that of `DrawScreen`: the tone is drawn there
+    /// with the passes' defines, and elsewhere without them, so that the rest of the picture reads nothing more. The
+    /// picture of the context is the tone's destination.
+    virtual glm::ivec4 SetToneValues(PassContext& /*context*/, Shader& /*tone*/) { return {}; }
 };
 
 /// An addition to the renderer. It is destroyed with the renderer, so it may own textures and targets.

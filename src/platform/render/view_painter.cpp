@@ -299,6 +299,25 @@ glm::ivec4 AreaOf(std::span<const Renderable* const> things, std::span<const Bou
     return {from.x, from.y, std::max(to.x - from.x, 0), std::max(to.y - from.y, 0)};
 }
 
+/// Of areas laid out as those of `DrawScreen`, where one of no size is none.
+glm::ivec4 Intersection(glm::ivec4 a, glm::ivec4 b) {
+    const glm::ivec2 from = glm::max(glm::ivec2(a.x, a.y), glm::ivec2(b.x, b.y));
+    const glm::ivec2 to = glm::min(glm::ivec2(a.x + a.z, a.y + a.w), glm::ivec2(b.x + b.z, b.y + b.w));
+    return {from.x, from.y, std::max(to.x - from.x, 0), std::max(to.y - from.y, 0)};
+}
+
+glm::ivec4 Union(glm::ivec4 a, glm::ivec4 b) {
+    if (a.z <= 0 || a.w <= 0) {
+        return b;
+    }
+    if (b.z <= 0 || b.w <= 0) {
+        return a;
+    }
+    const glm::ivec2 from = glm::min(glm::ivec2(a.x, a.y), glm::ivec2(b.x, b.y));
+    const glm::ivec2 to = glm::max(glm::ivec2(a.x + a.z, a.y + a.w), glm::ivec2(b.x + b.z, b.y + b.w));
+    return {from.x, from.y, to.x - from.x, to.y - from.y};
+}
+
 void AddDebugLine(DrawSet& set, const DebugLines::Line& line) {
     constexpr float Width = 0.06F;
     Material ink;
@@ -708,30 +727,73 @@ void ViewPainter::Develop(const RenderTarget& finished) {
     const RenderTarget* bloom = glows ? &PaintBloom() : nullptr;
     const bool smooths = Smooths();
     const RenderTarget& toned = smooths ? Temporary("Toned", {_picture->Size()}) : finished;
+    const RenderTarget& scene = *_picture;
     std::vector<std::string> defines;
     if (glows) {
         defines.emplace_back("GLOWS");
     }
-    if (toned.Size() != _picture->Size()) {
+    if (toned.Size() != scene.Size()) {
         defines.emplace_back("SCALED");
     }
-    Shader& tone = _shaders.ForScreen("tone", defines);
-    tone.Set("scene", _picture->ColorTexture());
-    if (bloom != nullptr) {
-        tone.Set("bloom", bloom->ColorTexture());
-    }
-    DrawScreen(tone.Set("grade", {air.exposure, air.bloom, air.vignette, air.saturation}), toned, Blending::Replace);
     _picture = &toned;
-    RunPasses(PassStage::AfterPostProcessing);
+    _paintedWithTone.clear();
+    std::vector<std::string> paintingDefines = defines;
+    for (RenderPass* pass : _shot->passes) {
+        if (pass->Stage() != PassStage::AfterPostProcessing) {
+            continue;
+        }
+        const char* define = pass->PaintsWithTone(*this);
+        if (define == nullptr) {
+            break;
+        }
+        paintingDefines.emplace_back(define);
+        _paintedWithTone.push_back(pass);
+    }
+    const auto tone = [&](const std::vector<std::string>& toneDefines) -> Shader& {
+        Shader& shader = _shaders.ForScreen("tone", toneDefines);
+        shader.Set("scene", scene.ColorTexture());
+        if (bloom != nullptr) {
+            shader.Set("bloom", bloom->ColorTexture());
+        }
+        return shader.Set("grade", {air.exposure, air.bloom, air.vignette, air.saturation});
+    };
+    if (_paintedWithTone.empty()) {
+        DrawScreen(tone(defines), toned, Blending::Replace);
+    } else {
+        // Where the passes paint first: drawn after the rest, the change of program, which reads their targets, would
+        // have the driver finish the rest first.
+        Shader& painting = tone(paintingDefines);
+        glm::ivec4 area = _paintedWithTone.front()->SetToneValues(*this, painting);
+        for (RenderPass* pass : std::span(_paintedWithTone).subspan(1)) {
+            area = Union(area, pass->SetToneValues(*this, painting));
+        }
+        const auto [width, height] = toned.Size();
+        area = Intersection(area, {0, 0, width, height});
+        if (area.z > 0 && area.w > 0) {
+            DrawScreen(painting, toned, Blending::Replace, area);
+        } else {
+            area = {};
+        }
+        Shader& plain = tone(defines);
+        for (const glm::ivec4 band :
+             {glm::ivec4{0, 0, width, area.y}, glm::ivec4{0, area.y + area.w, width, height - area.y - area.w},
+              glm::ivec4{0, area.y, area.x, area.w},
+              glm::ivec4{area.x + area.z, area.y, width - area.x - area.z, area.w}}) {
+            if (band.z > 0 && band.w > 0) {
+                DrawScreen(plain, toned, Blending::Replace, band);
+            }
+        }
+    }
+    RunPasses(PassStage::AfterPostProcessing, _paintedWithTone);
 
     if (smooths) {
         DrawScreen(Filter("smooth", toned), finished, Blending::Replace);
     }
 }
 
-void ViewPainter::RunPasses(PassStage stage) {
+void ViewPainter::RunPasses(PassStage stage, std::span<RenderPass* const> painted) {
     for (RenderPass* pass : _shot->passes) {
-        if (pass->Stage() == stage) {
+        if (pass->Stage() == stage && std::ranges::find(painted, pass) == painted.end()) {
             pass->Execute(*this);
         }
     }

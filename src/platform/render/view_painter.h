@@ -123,7 +123,8 @@ private:
     bool Smooths() const;
     /// Tones the picture into the finished one, which may be larger, smoothing it where the quality asks.
     void Develop(const RenderTarget& finished);
-    void RunPasses(PassStage stage);
+    /// Those of the stage, but the ones that painted with the tone.
+    void RunPasses(PassStage stage, std::span<RenderPass* const> painted = {});
 
     /// Fills the set; what is drawn of it must be loaded first.
     void Gather(const Viewpoint& view, DrawSet::Purpose purpose, LayerMask layers, Casters casters = Casters::All);
@@ -154,6 +155,8 @@ private:
     const Shot* _shot = nullptr; ///< While painting, as are the rest.
     std::vector<Bounds> _bounds; ///< Of the shot's things, in their order; each is asked once a picture.
     std::vector<bool> _never;    ///< Whether each never moves, where the quality keeps the shadows of those.
+    /// The passes after post-processing that painted with the tone.
+    std::vector<RenderPass*> _paintedWithTone;
     Viewpoint _sunView;
     /// What the picture shows, for the shadows: its sides, and the lowest point of anything in them.
     Frustum _shownSides;
