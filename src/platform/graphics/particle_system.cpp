@@ -12,11 +12,10 @@ namespace {
 
 constexpr float FullTurn = 360;
 
-/// Evenly spread over the cap around the forward axis whose half angle has this cosine.
-Vector3 WithinCone(float cosine, Random& chance) {
-    const float forward = chance.NextFloat(cosine, 1);
+/// The point of the cap around the forward axis whose half angle has the cosine that `forward` was drawn from, for
+/// the two draws: evenly spread over the cap.
+Vector3 OnCone(float forward, float around) {
     const float outward = std::sqrt(std::max(1 - forward * forward, 0.0F));
-    const float around = chance.NextFloat(0, 2 * Pi);
     return {outward * std::cos(around), outward * std::sin(around), forward};
 }
 
@@ -305,23 +304,45 @@ void ParticleSystem::Emit(int count, const ParticleBirth& birth, Random& chance)
     // their turn on the chance.
     const Vector3 volume = _settings.volume;
     const bool atPoint = volume.x == 0 && volume.y == 0 && volume.z == 0 && PlacesNothingAside(emitter);
+    if (count > 0) {
+        if (_unborn > 0 && !(SameBits(volume.x, _unbornVolume.x) && SameBits(volume.y, _unbornVolume.y) &&
+                             SameBits(volume.z, _unbornVolume.z))) {
+            BearNow();
+        }
+        _unbornVolume = volume;
+    }
+    const float wholeBall = std::cos(FullTurn / 2 * RadiansPerDegree);
     for (int i = 0; i < count; ++i) {
+        // What its birth draws, until it is born (`Bear`).
         Particle& particle = _particles.emplace_back();
         _movedTo.push_back(_step);
         _livedTo.push_back(_step);
+        ++_unborn;
+        particle.position = emitter.position;
+        particle.custom[0] = {emitter.rotation.x, emitter.rotation.y, emitter.rotation.z, emitter.rotation.w};
+        particle.custom[1] = {emitter.scale.x, emitter.scale.y, emitter.scale.z, 0};
+        particle.color = {0, 0, 0, 0};
         if (atPoint) {
             chance.NextFloat();
             chance.NextFloat();
             chance.NextFloat();
-            particle.position = emitter.position;
         } else {
-            const Vector3 inBall = WithinCone(std::cos(FullTurn / 2 * RadiansPerDegree), chance);
-            particle.position = emitter.TransformPoint(Scale(inBall, volume) * std::cbrt(draw({0, 1})) / 2);
+            particle.color.r = chance.NextFloat(wholeBall, 1);
+            particle.color.g = chance.NextFloat(0, 2 * Pi);
+            particle.custom[1].w = draw({0, 1});
+            particle.color.b = 1;
         }
-        const Vector3 heading = WithinCone(spread, chance);
+        const float forward = chance.NextFloat(spread, 1);
+        const float around = chance.NextFloat(0, 2 * Pi);
         // A streak at rest still needs to know which way it points.
         constexpr float Creep = 0.001F;
-        particle.velocity = birth.velocity.value_or(emitter.TransformVector(heading) * (draw(_settings.speed) + Creep));
+        const float speed = draw(_settings.speed) + Creep;
+        if (birth.velocity) {
+            particle.velocity = *birth.velocity;
+        } else {
+            particle.velocity = {forward, around, speed};
+            particle.color.a = 1;
+        }
         particle.remainingLifetime = particle.startLifetime = draw(_settings.lifetime);
         _lastsTill.push_back(LastsTill(particle.remainingLifetime));
         _endsBy = std::min(_endsBy, _lastsTill.back());
@@ -670,8 +691,14 @@ void ParticleSystem::Drop(std::span<const std::size_t> ended) {
         _movedTo.clear();
         _livedTo.clear();
         _lastsTill.clear();
+        _unborn = 0;
         _first = 0;
         return;
+    }
+    // The unborn are the last, and the others keep their order.
+    const std::size_t unbornFrom = count - _unborn;
+    for (auto last = ended.rbegin(); last != ended.rend() && *last >= unbornFrom; ++last) {
+        --_unborn;
     }
     const std::size_t ahead = ended.back() - _first - gaps;      // The live ones ahead of the last that ended,
     const std::size_t behind = count - 1 - ended.front() - gaps; // and behind the first.
@@ -712,6 +739,27 @@ void ParticleSystem::CloseUpFront() {
     _lastsTill.erase(_lastsTill.begin(), _lastsTill.begin() + ended);
 }
 
+void ParticleSystem::BearNow() const {
+    const Vector3 volume = _unbornVolume;
+    for (std::size_t index = _particles.size() - std::exchange(_unborn, 0); index < _particles.size(); ++index) {
+        Particle& particle = _particles[index];
+        const Vector4 rotation = particle.custom[0];
+        const Vector4 scale = particle.custom[1];
+        const Pose emitter{
+            particle.position, {rotation.x, rotation.y, rotation.z, rotation.w}, {scale.x, scale.y, scale.z}};
+        if (particle.color.b != 0) {
+            const Vector3 inBall = OnCone(particle.color.r, particle.color.g);
+            particle.position = emitter.TransformPoint(Scale(inBall, volume) * std::cbrt(scale.w) / 2);
+        }
+        if (particle.color.a != 0) {
+            const Vector3 drawn = particle.velocity;
+            particle.velocity = emitter.TransformVector(OnCone(drawn.x, drawn.y)) * drawn.z;
+        }
+        particle.custom = {};
+        particle.color = Color::White;
+    }
+}
+
 void ParticleSystem::SettleOwed() const {
     // The particles are in the order of their steps, so the steps owed by each begin at or after those of the one
     // before.
@@ -745,6 +793,7 @@ void ParticleSystem::Forget() {
         _movedTo.clear();
         _livedTo.clear();
         _lastsTill.clear();
+        _unborn = 0;
         _first = 0;
         _owing.clear();
         _step = 0;

@@ -154,12 +154,27 @@ private:
     void Restart();
     void Step(float seconds);
     void Move(float seconds);
-    /// Moves every particle by the steps it still owes.
+    /// Works out where the particles born since the last look were born and which way they went, then moves every
+    /// particle by the steps it still owes.
     void Settle() const {
+        Bear();
         if (!_particles.empty() && _movedTo[_first] != _step) {
             SettleOwed();
         }
     }
+    /// A birth draws its particle's place in the ball and its heading in its turn on the chance, but works them out
+    /// from those draws and the emitter's pose only when the particles are first looked at, which a headless world
+    /// never does: the same numbers to the bit. Until then the particle's own fields hold what that takes: its
+    /// position the emitter's, its velocity the heading's two draws and the speed, its first custom value the
+    /// emitter's rotation and the second its scale and the draw of the ball's radius, and its colour the ball's other
+    /// two draws and whether the place and the heading are still to be worked out. The ball is the one they were all
+    /// drawn in: a birth in another bears those before it first.
+    void Bear() const {
+        if (_unborn > 0) {
+            BearNow();
+        }
+    }
+    void BearNow() const;
     void SettleOwed() const;
     /// Counts down the lives that may have ended by now (or all of them) by the steps they owe, and drops the
     /// particles whose life is over.
@@ -221,6 +236,10 @@ private:
     mutable std::vector<Steps> _owing;           ///< From the oldest step that a particle has not been moved by.
     std::uint32_t _step = 0;                     ///< The number of the next step.
     double _lived = 0;                           ///< The seconds of the steps so far.
+    /// The particles that are not born yet (`Bear`), the last of the live ones, and the size of the ball that they
+    /// were drawn in.
+    mutable std::size_t _unborn = 0;
+    Vector3 _unbornVolume;
     /// No particle's life ends before the steps add up to this; all are counted down at this step anyway, or at the
     /// next if they may have been changed.
     double _endsBy = std::numeric_limits<double>::infinity();

@@ -123,6 +123,60 @@ TEST_F(Effects, ParticlesBornAtAPointDrawAsThoseBornInABall) {
     }
 }
 
+TEST_F(Effects, ParticlesLookedAtLateWereBornWhereThoseLookedAtAtOnceWere) {
+    // A birth's place and heading are worked out when the particles are first looked at, from what it drew and the
+    // emitter's pose then: from a ball and at a point, from an emitter that moves, turns and is scaled between births,
+    // from a ball that changes, with velocities given from outside, and lives of several lengths ending before
+    // anything looked at them.
+    const auto pose = [](ParticleSystem& system, int frame) {
+        const auto at = static_cast<float>(frame);
+        system.Object().SetPositionAndRotation({3 + 0.05F * at, 1.5F, -0.03F * at}, Quaternion::Euler(at, 2 * at, 5));
+        system.Object().SetLocalScale(Vector3::One * (1 + 0.01F * static_cast<float>(frame % 9)));
+    };
+    const auto give = [](ParticleSystem& system, int frame) {
+        if (frame % 11 == 3) {
+            system.Emit(2, {.velocity = Vector3{0.5F, -1, 2}});
+        }
+        if (frame == 40 && system.Settings().volume != Vector3::Zero) {
+            system.Settings().volume = {3, 0.5F, 1};
+        }
+    };
+    constexpr int Frames = 90;
+    for (const char* volume : {"[1, 2, 0.5]", "[0, 0, 0]"}) {
+        const std::string settings = std::string("ParticleSystem: {rate: 40, burst: 3, loop: true, duration: 0.5, "
+                                                 "lifetime: [0.1, 0.8], speed: [1, 4], spread: 25, drag: 0.3, "
+                                                 "gravity: 1, volume: ") +
+                                     volume + "}";
+        Random& chance = world.Get<Graphics>().Chance();
+        const Random start = chance;
+        std::vector<std::vector<Particle>> seen;
+        auto& atOnce = Show(settings).Get<ParticleSystem>();
+        for (int frame = 0; frame < Frames; ++frame) {
+            pose(atOnce, frame);
+            give(atOnce, frame);
+            atOnce.Advance(0.0167F);
+            seen.emplace_back(atOnce.Particles().begin(), atOnce.Particles().end());
+        }
+        const Random after = chance;
+        atOnce.Object().SetActive(false);
+        atOnce.Object().Destroy();
+
+        chance = start;
+        auto& late = Show(settings).Get<ParticleSystem>();
+        for (int frame = 0; frame < Frames; ++frame) {
+            pose(late, frame);
+            give(late, frame);
+            late.Advance(0.0167F);
+            if (frame % 23 == 22 || frame == Frames - 1) {
+                ASSERT_TRUE(SameParticles(std::as_const(late).Particles(), seen[frame])) << volume << " " << frame;
+            }
+        }
+        EXPECT_EQ(chance.NextUInt(), Random(after).NextUInt()) << volume;
+        late.Object().SetActive(false);
+        late.Object().Destroy();
+    }
+}
+
 TEST_F(Effects, AFinishedSystemComesBackWhenPlayedOrGivenParticles) {
     auto& system =
         Show("ParticleSystem: {burst: 3, duration: 0.2, lifetime: 0.3, speed: [2, 2]}").Get<ParticleSystem>();
