@@ -119,7 +119,10 @@ PrimitiveForm DrawSet::FormFor(Primitive primitive, const PieceShape& shape) con
         break;
     default:
         if (_coarseRadius > 0) {
-            coarse = std::min(RoundRadius(primitive, shape), _radius) < _pixelSize * _coarseRadius;
+            // A dome's coarse mesh has as many sides as a cylinder's fine one, so its facets stand no farther from
+            // its curve at four times the radius than a coarse cylinder's at one (within a pixel at the limit).
+            const float reach = primitive == Primitive::Dome && !IsForShadows() ? 4.0F : 1.0F;
+            coarse = std::min(RoundRadius(primitive, shape), _radius) < _pixelSize * _coarseRadius * reach;
         } else {
             coarse = _radius < _pixelSize * SmallRadius;
         }

@@ -100,8 +100,8 @@ TEST_F(Meshes, AShadowMapTakesTheRoughestFormThatKeepsARoundPieceWithinHalfATexe
     EXPECT_THAT(forms(DrawSet::Purpose::Picture),
                 ElementsAre(Pair(Primitive::Cylinder, PrimitiveForm::Fine),
                             Pair(Primitive::Cylinder, PrimitiveForm::Coarse),
-                            Pair(Primitive::Sphere, PrimitiveForm::Coarse), Pair(Primitive::Dome, PrimitiveForm::Fine)))
-        << "a picture shades round surfaces, so it keeps them as its pixels say";
+                            Pair(Primitive::Sphere, PrimitiveForm::Coarse), Pair(Primitive::Dome, PrimitiveForm::Coarse)))
+        << "a picture shades round surfaces, so it keeps them as its pixels say, the dome coarse up to 80 pixels";
 }
 
 TEST_F(Meshes, BoundsHoldTheTaperTheMirrorImageAndTheObjectsPlace) {
@@ -177,10 +177,13 @@ TEST_F(Meshes, MarksOnTheGroundDrawBeforeTheOtherSeeThroughPiecesInABatchOfEachK
 }
 
 TEST_F(Meshes, RoundPiecesTakeHalfTheirSidesByTheirOwnSizeInThePixelsDrawnWhereTheQualitySaysSo) {
-    // 20 m away, a pixel of the picture spans 3.2 cm: the pole's radius is 3 pixels and the ball's 31.
+    // 20 m away, a pixel of the picture spans 3.2 cm: the pole's radius is 3 pixels, the ball's and the small dome's
+    // 31 and the large dome's 94. A dome's coarse mesh is as fine as a ball's whole one, so it serves up to 80.
     Show(R"(children:
   - {position: [-2, 0, 20], Mesh: {shape: cylinder, size: [0.2, 10, 0.2]}}
-  - {position: [2, 0, 20], Mesh: {shape: sphere, size: 2}})");
+  - {position: [2, 0, 20], Mesh: {shape: sphere, size: 2}}
+  - {position: [5, 0, 20], Mesh: {shape: dome, size: 2}}
+  - {position: [-6, 0, 20], Mesh: {shape: dome, size: 6}})");
     const auto coarse = [&](DrawDetail detail) {
         std::vector<std::pair<Primitive, bool>> keys;
         const DrawSet set = Gathered(world, detail);
@@ -192,13 +195,16 @@ TEST_F(Meshes, RoundPiecesTakeHalfTheirSidesByTheirOwnSizeInThePixelsDrawnWhereT
     };
     using testing::ElementsAre;
     using testing::Pair;
-    EXPECT_THAT(coarse({}), ElementsAre(Pair(Primitive::Cylinder, false), Pair(Primitive::Sphere, false)))
+    EXPECT_THAT(coarse({}), ElementsAre(Pair(Primitive::Cylinder, false), Pair(Primitive::Sphere, false),
+                                        Pair(Primitive::Dome, false)))
         << "by the whole length of the pole";
     EXPECT_THAT(coarse({.coarseRadius = 20}),
-                ElementsAre(Pair(Primitive::Cylinder, true), Pair(Primitive::Sphere, false)));
+                ElementsAre(Pair(Primitive::Cylinder, true), Pair(Primitive::Sphere, false),
+                            Pair(Primitive::Dome, false), Pair(Primitive::Dome, true)));
     EXPECT_THAT(coarse({.scale = 0.5F, .coarseRadius = 20}),
-                ElementsAre(Pair(Primitive::Cylinder, true), Pair(Primitive::Sphere, true)))
-        << "the ball is 16 pixels across in a picture of half the pixels";
+                ElementsAre(Pair(Primitive::Cylinder, true), Pair(Primitive::Sphere, true),
+                            Pair(Primitive::Dome, true)))
+        << "the ball is 16 pixels across in a picture of half the pixels, the large dome 47";
 }
 
 } // namespace
