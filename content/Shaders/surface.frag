@@ -37,7 +37,7 @@ uniform sampler2D terrainRelief;
 #endif
 #endif
 #ifdef MATERIAL_TABLE
-uniform sampler2D materialTable;  // a texel a material id: how much of the props' maps (red) and the terrain's (green)
+flat in vec2 vMaterialWeights;  // what the material table gives the piece's material: props' maps, then terrain's
 #endif
 #ifdef DITHER
 uniform sampler2D ditherNoise;
@@ -92,11 +92,10 @@ void Paint(inout vec3 n, inout vec3 albedo, inout float gloss, float dither) {
     vec3 along = facing.y > 0.7 ? vec3(0, 0, 1) : vec3(0, 1, 0);
     vec2 metres = vec2(dot(vWorld, across), dot(vWorld, along));
     vec2 slope = vec2(0);
-    float id = max(-vEmission.w, 0.0);
 #ifdef MATERIAL_TABLE
-    vec4 weights = texelFetch(materialTable, ivec2(min(int(id + 0.5), textureSize(materialTable, 0).x - 1), 0), 0);
+    vec4 weights = vec4(vMaterialWeights, 0, 0);
 #else
-    vec4 weights = vec4(step(0.5, id));
+    vec4 weights = vec4(step(0.5, max(-vEmission.w, 0.0)));
 #endif
 #ifdef PROPS_MAPS
     // Props are the more shut in the lower they lie and the more they face down.
