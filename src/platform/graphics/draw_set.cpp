@@ -128,7 +128,9 @@ PrimitiveForm DrawSet::FormFor(Primitive primitive, const PieceShape& shape) con
         }
     }
     if (!IsForShadows()) {
-        return coarse ? PrimitiveForm::Coarse : PrimitiveForm::Fine;
+        // At low a cylinder's bevel goes by a box's rule where its sides stay.
+        const bool sharp = _coarseRadius > 0 && primitive == Primitive::Cylinder && bevelUnseen;
+        return coarse ? PrimitiveForm::Coarse : sharp ? PrimitiveForm::Sharp : PrimitiveForm::Fine;
     }
     // A shadow map keeps only the outline and the depth of what it takes, a texel at a time, so a form whose facets
     // fall within half a texel of the round surface gives the same shadow.

@@ -35,7 +35,8 @@ TEST(Primitives, SolidsAreClosedAndFaceOutwards) {
         if (primitive == Primitive::Patch || primitive == Primitive::Dome) {
             continue;
         }
-        for (const PrimitiveForm form : {PrimitiveForm::Fine, PrimitiveForm::Coarse, PrimitiveForm::Rough}) {
+        for (const PrimitiveForm form :
+             {PrimitiveForm::Fine, PrimitiveForm::Coarse, PrimitiveForm::Rough, PrimitiveForm::Sharp}) {
             const PrimitiveMesh mesh = BuildPrimitive(primitive, form);
             const auto corner = [&](std::size_t i) {
                 const PrimitiveVertex& vertex = mesh.vertices.at(mesh.indices[i]);
@@ -98,10 +99,11 @@ TEST_F(Meshes, AShadowMapTakesTheRoughestFormThatKeepsARoundPieceWithinHalfATexe
         << "the pole 2 texels in radius rough, the ball of 10 coarse as a picture would take it, the dome of 30 "
            "coarse by its facets, the tank of 40 fine";
     EXPECT_THAT(forms(DrawSet::Purpose::Picture),
-                ElementsAre(Pair(Primitive::Cylinder, PrimitiveForm::Fine),
-                            Pair(Primitive::Cylinder, PrimitiveForm::Coarse),
+                ElementsAre(Pair(Primitive::Cylinder, PrimitiveForm::Coarse),
+                            Pair(Primitive::Cylinder, PrimitiveForm::Sharp),
                             Pair(Primitive::Sphere, PrimitiveForm::Coarse), Pair(Primitive::Dome, PrimitiveForm::Coarse)))
-        << "a picture shades round surfaces, so it keeps them as its pixels say, the dome coarse up to 80 pixels";
+        << "a picture shades round surfaces, so it keeps their sides as its pixels say: the tank's all of them, "
+           "without the bevel that it has not, and the dome's coarse up to 80 pixels";
 }
 
 TEST_F(Meshes, BoundsHoldTheTaperTheMirrorImageAndTheObjectsPlace) {
@@ -205,6 +207,28 @@ TEST_F(Meshes, RoundPiecesTakeHalfTheirSidesByTheirOwnSizeInThePixelsDrawnWhereT
                 ElementsAre(Pair(Primitive::Cylinder, true), Pair(Primitive::Sphere, true),
                             Pair(Primitive::Dome, true)))
         << "the ball is 16 pixels across in a picture of half the pixels, the large dome 47";
+}
+
+TEST_F(Meshes, AtLowAColumnLeavesOutABevelTooThinToShowAndKeepsItsSides) {
+    // 20 m away a pixel of the picture spans 3.2 cm: both columns are 31 pixels in radius, and the one bevel 3 wide.
+    Show(R"(children:
+  - {position: [-2, 0, 20], Mesh: {shape: cylinder, size: [2, 4, 2]}}
+  - {position: [2, 0, 20], Mesh: {shape: cylinder, size: [2, 4, 2], bevel: 0.1}})");
+    const auto forms = [&](DrawDetail detail) {
+        std::vector<PrimitiveForm> found;
+        const DrawSet set = Gathered(world, detail);
+        for (const PieceBatch& batch : set.Solid()) {
+            found.push_back(batch.key.form);
+        }
+        std::ranges::sort(found);
+        return found;
+    };
+    using testing::ElementsAre;
+    EXPECT_THAT(forms({.coarseRadius = 20}), ElementsAre(PrimitiveForm::Fine, PrimitiveForm::Sharp));
+    EXPECT_THAT(forms({}), ElementsAre(PrimitiveForm::Fine)) << "mid and high keep every bevel";
+    EXPECT_EQ(BuildPrimitive(Primitive::Cylinder, PrimitiveForm::Sharp).indices.size() * 2,
+              BuildPrimitive(Primitive::Cylinder, PrimitiveForm::Fine).indices.size())
+        << "the sides stay, the ring of the bevel at each end goes";
 }
 
 } // namespace
