@@ -271,7 +271,11 @@ void main() {
     Paint(n, albedo, gloss, dither);
 #endif
 
+#ifdef WET
     float wet = max(wetness[Kind] * Saturate(n.y + 0.5), waterPlane.x * Saturate((waterPlane.y - vWorld.y) * waterPlane.z));
+#else
+    const float wet = 0.0;
+#endif
     albedo *= 1.0 - 0.4 * wet;
     gloss = mix(gloss, 0.85, wet);
 #ifdef RIPPLES

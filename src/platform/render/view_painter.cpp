@@ -140,6 +140,10 @@ unsigned SurfaceFeatures(const MaterialValues& globals, const FrameUniforms& fra
     if (frame.caustics.x >= 0) {
         features |= SurfaceFeature::Caustics;
     }
+    // Dry surfaces are spared working out how wet they are.
+    if (frame.wetness.x != 0 || frame.wetness.y != 0 || frame.waterPlane.x != 0) {
+        features |= SurfaceFeature::Wet;
+    }
     return features;
 }
 
