@@ -290,8 +290,10 @@ void main() {
     vec3 sun = sunColor.rgb * Saturate(dot(n, toSun.xyz)) * Sunlight(n, shortened);
     // Faces turned from the sun catch its bounce, which keeps shapes readable in the shade. Where the scene's light is
     // one band of harmonics, those facing the sun's side take more of it.
-    vec3 ambient = mix(groundAmbient.rgb, skyAmbient.rgb, n.y * 0.5 + 0.5) * (1.0 - 0.22 * dot(n.xz, toSun.xz) + 0.1 * n.x) *
-                   (1.0 + lighting.x * 0.3 * dot(n, toSun.xyz));
+    vec3 ambient = mix(groundAmbient.rgb, skyAmbient.rgb, n.y * 0.5 + 0.5) * (1.0 - 0.22 * dot(n.xz, toSun.xz) + 0.1 * n.x);
+#ifdef MONO_SH
+    ambient *= 1.0 + lighting.x * 0.3 * dot(n, toSun.xyz);
+#endif
     vec3 light = albedo * (1.0 - 0.5 * metal) * (sun + ambient + PointLights(n));
 
     float facing = dot(n, toEye);
