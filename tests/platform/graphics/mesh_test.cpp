@@ -98,10 +98,10 @@ TEST_F(Meshes, AShadowMapTakesTheRoughestFormThatKeepsARoundPieceWithinHalfATexe
                                                               Pair(Primitive::Dome, PrimitiveForm::Coarse)))
         << "the pole 2 texels in radius rough, the ball of 10 coarse as a picture would take it, the dome of 30 "
            "coarse by its facets, the tank of 40 fine";
-    EXPECT_THAT(forms(DrawSet::Purpose::Picture),
-                ElementsAre(Pair(Primitive::Cylinder, PrimitiveForm::Coarse),
-                            Pair(Primitive::Cylinder, PrimitiveForm::Sharp),
-                            Pair(Primitive::Sphere, PrimitiveForm::Coarse), Pair(Primitive::Dome, PrimitiveForm::Coarse)))
+    EXPECT_THAT(forms(DrawSet::Purpose::Picture), ElementsAre(Pair(Primitive::Cylinder, PrimitiveForm::Coarse),
+                                                              Pair(Primitive::Cylinder, PrimitiveForm::Sharp),
+                                                              Pair(Primitive::Sphere, PrimitiveForm::Coarse),
+                                                              Pair(Primitive::Dome, PrimitiveForm::Coarse)))
         << "a picture shades round surfaces, so it keeps their sides as its pixels say: the tank's all of them, "
            "without the bevel that it has not, and the dome's coarse up to 80 pixels";
 }
@@ -203,9 +203,9 @@ TEST_F(Meshes, RoundPiecesTakeHalfTheirSidesByTheirOwnSizeInThePixelsDrawnWhereT
     EXPECT_THAT(coarse({.coarseRadius = 20}),
                 ElementsAre(Pair(Primitive::Cylinder, true), Pair(Primitive::Sphere, false),
                             Pair(Primitive::Dome, false), Pair(Primitive::Dome, true)));
-    EXPECT_THAT(coarse({.scale = 0.5F, .coarseRadius = 20}),
-                ElementsAre(Pair(Primitive::Cylinder, true), Pair(Primitive::Sphere, true),
-                            Pair(Primitive::Dome, true)))
+    EXPECT_THAT(
+        coarse({.scale = 0.5F, .coarseRadius = 20}),
+        ElementsAre(Pair(Primitive::Cylinder, true), Pair(Primitive::Sphere, true), Pair(Primitive::Dome, true)))
         << "the ball is 16 pixels across in a picture of half the pixels, the large dome 47";
 }
 
