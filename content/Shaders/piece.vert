@@ -30,6 +30,10 @@ flat out vec4 vDetail;
 out vec3 vShadow;        // where a single shadow tap would read on the surface itself
 out vec3 vShadowOffset;  // and how far it moves along the normal, as long as vNormal is
 #endif
+#ifdef MATERIAL_TABLE
+uniform sampler2D materialTable;  // a texel a material id: how much of the props' maps (red) and the terrain's (green)
+flat out vec2 vMaterialWeights;   // read once a corner, since a piece has one material
+#endif
 #endif
 
 void main() {
@@ -66,5 +70,9 @@ void main() {
     vEmission = emission;
     vFinish = finish;
     vDetail = detail;
+#ifdef MATERIAL_TABLE
+    float id = max(-emission.w, 0.0);
+    vMaterialWeights = texelFetch(materialTable, ivec2(min(int(id + 0.5), textureSize(materialTable, 0).x - 1), 0), 0).rg;
+#endif
 #endif
 }

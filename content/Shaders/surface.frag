@@ -37,7 +37,7 @@ uniform sampler2D terrainRelief;
 #endif
 #endif
 #ifdef MATERIAL_TABLE
-uniform sampler2D materialTable;  // a texel a material id: how much of the props' maps (red) and the terrain's (green)
+flat in vec2 vMaterialWeights;  // what the material table gives the piece's material: props' maps, then terrain's
 #endif
 #ifdef DITHER
 uniform sampler2D ditherNoise;
@@ -92,11 +92,10 @@ void Paint(inout vec3 n, inout vec3 albedo, inout float gloss, float dither) {
     vec3 along = facing.y > 0.7 ? vec3(0, 0, 1) : vec3(0, 1, 0);
     vec2 metres = vec2(dot(vWorld, across), dot(vWorld, along));
     vec2 slope = vec2(0);
-    float id = max(-vEmission.w, 0.0);
 #ifdef MATERIAL_TABLE
-    vec4 weights = texelFetch(materialTable, ivec2(min(int(id + 0.5), textureSize(materialTable, 0).x - 1), 0), 0);
+    vec4 weights = vec4(vMaterialWeights, 0, 0);
 #else
-    vec4 weights = vec4(step(0.5, id));
+    vec4 weights = vec4(step(0.5, max(-vEmission.w, 0.0)));
 #endif
 #ifdef PROPS_MAPS
     // Props are the more shut in the lower they lie and the more they face down.
@@ -272,7 +271,11 @@ void main() {
     Paint(n, albedo, gloss, dither);
 #endif
 
+#ifdef WET
     float wet = max(wetness[Kind] * Saturate(n.y + 0.5), waterPlane.x * Saturate((waterPlane.y - vWorld.y) * waterPlane.z));
+#else
+    const float wet = 0.0;
+#endif
     albedo *= 1.0 - 0.4 * wet;
     gloss = mix(gloss, 0.85, wet);
 #ifdef RIPPLES
@@ -287,8 +290,10 @@ void main() {
     vec3 sun = sunColor.rgb * Saturate(dot(n, toSun.xyz)) * Sunlight(n, shortened);
     // Faces turned from the sun catch its bounce, which keeps shapes readable in the shade. Where the scene's light is
     // one band of harmonics, those facing the sun's side take more of it.
-    vec3 ambient = mix(groundAmbient.rgb, skyAmbient.rgb, n.y * 0.5 + 0.5) * (1.0 - 0.22 * dot(n.xz, toSun.xz) + 0.1 * n.x) *
-                   (1.0 + lighting.x * 0.3 * dot(n, toSun.xyz));
+    vec3 ambient = mix(groundAmbient.rgb, skyAmbient.rgb, n.y * 0.5 + 0.5) * (1.0 - 0.22 * dot(n.xz, toSun.xz) + 0.1 * n.x);
+#ifdef MONO_SH
+    ambient *= 1.0 + lighting.x * 0.3 * dot(n, toSun.xyz);
+#endif
     vec3 light = albedo * (1.0 - 0.5 * metal) * (sun + ambient + PointLights(n));
 
     float facing = dot(n, toEye);

@@ -119,13 +119,18 @@ PrimitiveForm DrawSet::FormFor(Primitive primitive, const PieceShape& shape) con
         break;
     default:
         if (_coarseRadius > 0) {
-            coarse = std::min(RoundRadius(primitive, shape), _radius) < _pixelSize * _coarseRadius;
+            // A dome's coarse mesh has as many sides as a cylinder's fine one, so its facets stand no farther from
+            // its curve at four times the radius than a coarse cylinder's at one (within a pixel at the limit).
+            const float reach = primitive == Primitive::Dome && !IsForShadows() ? 4.0F : 1.0F;
+            coarse = std::min(RoundRadius(primitive, shape), _radius) < _pixelSize * _coarseRadius * reach;
         } else {
             coarse = _radius < _pixelSize * SmallRadius;
         }
     }
     if (!IsForShadows()) {
-        return coarse ? PrimitiveForm::Coarse : PrimitiveForm::Fine;
+        // At low a cylinder's bevel goes by a box's rule where its sides stay.
+        const bool sharp = _coarseRadius > 0 && primitive == Primitive::Cylinder && bevelUnseen;
+        return coarse ? PrimitiveForm::Coarse : sharp ? PrimitiveForm::Sharp : PrimitiveForm::Fine;
     }
     // A shadow map keeps only the outline and the depth of what it takes, a texel at a time, so a form whose facets
     // fall within half a texel of the round surface gives the same shadow.

@@ -205,7 +205,8 @@ void AddPatch(MeshBuilder& mesh) {
 PrimitiveMesh BuildPrimitive(Primitive primitive, PrimitiveForm form) {
     const bool coarse = form != PrimitiveForm::Fine;
     const bool rough = form == PrimitiveForm::Rough && FacetDepth(primitive, form) >= 0;
-    const int sides = rough ? RoughSides : coarse ? RoundSides / 2 : RoundSides;
+    const bool halved = form == PrimitiveForm::Coarse || (form == PrimitiveForm::Rough && !rough);
+    const int sides = rough ? RoughSides : halved ? RoundSides / 2 : RoundSides;
     MeshBuilder mesh;
     switch (primitive) {
     case Primitive::Box:
@@ -260,15 +261,15 @@ float FacetDepth(Primitive primitive, PrimitiveForm form) {
         return form == PrimitiveForm::Rough ? -1 : 0;
     case Primitive::Cylinder:
     case Primitive::Sphere:
-        return shortfall(std::array{RoundSides, RoundSides / 2, RoughSides}.at(index));
+        return shortfall(std::array{RoundSides, RoundSides / 2, RoughSides, RoundSides}.at(index));
     case Primitive::Dome:
         // Twice the sides around and a quarter of them from the rim to the top, which spans a quarter turn.
-        return shortfall(std::array{RoundSides * 2, RoundSides, RoughSides * 2}.at(index));
+        return shortfall(std::array{RoundSides * 2, RoundSides, RoughSides * 2, RoundSides * 2}.at(index));
     case Primitive::Capsule:
-        return shortfall(std::array{RoundSides - 2, RoundSides / 2 - 2, RoughSides}.at(index));
+        return shortfall(std::array{RoundSides - 2, RoundSides / 2 - 2, RoughSides, RoundSides - 2}.at(index));
     case Primitive::Torus:
         // Around its ring; the tube is thin beside it.
-        return shortfall(std::array{RoundSides * 3 / 2, RoundSides * 3 / 4, 10}.at(index));
+        return shortfall(std::array{RoundSides * 3 / 2, RoundSides * 3 / 4, 10, RoundSides * 3 / 2}.at(index));
     case Primitive::Boulder:
         // A lump, not a round surface: its rough form is as far from the fine one as six sides are from round.
         return form == PrimitiveForm::Rough ? shortfall(RoughSides) : 0;

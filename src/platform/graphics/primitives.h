@@ -30,8 +30,9 @@ struct PrimitiveMesh {
 
 /// How finely a primitive is cut. The coarse form, for pieces that are small on screen, has no bevels and half the
 /// sides. The rough one, for round pieces a few texels across in a shadow map, has six sides and depth alone to give.
-enum class PrimitiveForm : std::uint8_t { Fine, Coarse, Rough };
-inline constexpr std::size_t PrimitiveFormCount = 3;
+/// The sharp one, for round columns whose bevel is too thin to show, has no bevels and all the sides.
+enum class PrimitiveForm : std::uint8_t { Fine, Coarse, Rough, Sharp };
+inline constexpr std::size_t PrimitiveFormCount = 4;
 
 /// A patch is a square in x and z with `y = x * z`: an affine map takes it to any four corners.
 PrimitiveMesh BuildPrimitive(Primitive primitive, PrimitiveForm form);

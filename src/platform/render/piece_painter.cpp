@@ -115,7 +115,7 @@ Shader& PiecePainter::ShaderFor(const BatchKey& key, int shadowTaps, bool pointL
         if (key.dissolves) {
             defines.emplace_back("DISSOLVES");
         }
-        constexpr std::array<std::pair<unsigned, const char*>, 11> FeatureDefines{{
+        constexpr std::array<std::pair<unsigned, const char*>, 13> FeatureDefines{{
             {SurfaceFeature::PropsMaps, "PROPS_MAPS"},
             {SurfaceFeature::PropsMap << 0U, "PROPS_MAP_0"},
             {SurfaceFeature::PropsMap << 1U, "PROPS_MAP_1"},
@@ -127,6 +127,8 @@ Shader& PiecePainter::ShaderFor(const BatchKey& key, int shadowTaps, bool pointL
             {SurfaceFeature::Ripples, "RIPPLES"},
             {SurfaceFeature::ShowsFlow, "SHOWS_FLOW"},
             {SurfaceFeature::Caustics, "CAUSTICS"},
+            {SurfaceFeature::Wet, "WET"},
+            {SurfaceFeature::MonoSH, "MONO_SH"},
         }};
         for (const auto& [feature, define] : FeatureDefines) {
             if ((features & feature) != 0) {

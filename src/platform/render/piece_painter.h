@@ -21,6 +21,8 @@ inline constexpr unsigned Dither = 1U << 6U;        ///< Fades are dithered by a
 inline constexpr unsigned Ripples = 1U << 7U;       ///< Water runs over wet surfaces,
 inline constexpr unsigned ShowsFlow = 1U << 8U;     ///< or they show the directions it runs in.
 inline constexpr unsigned Caustics = 1U << 9U;      ///< The light of waves on what lies under water.
+inline constexpr unsigned Wet = 1U << 10U;          ///< Surfaces are wet, by the scene or near its water.
+inline constexpr unsigned MonoSH = 1U << 11U;       ///< The light baked in is one band, along the sunlight.
 } // namespace SurfaceFeature
 
 /// Holds the primitives on the graphics card and draws batches of them.

@@ -140,6 +140,13 @@ unsigned SurfaceFeatures(const MaterialValues& globals, const FrameUniforms& fra
     if (frame.caustics.x >= 0) {
         features |= SurfaceFeature::Caustics;
     }
+    // Dry surfaces are spared working out how wet they are, and all of them the sun's side of light baked otherwise.
+    if (frame.wetness.x != 0 || frame.wetness.y != 0 || frame.waterPlane.x != 0) {
+        features |= SurfaceFeature::Wet;
+    }
+    if (frame.lighting.x != 0) {
+        features |= SurfaceFeature::MonoSH;
+    }
     return features;
 }
 

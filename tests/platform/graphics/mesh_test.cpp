@@ -35,7 +35,8 @@ TEST(Primitives, SolidsAreClosedAndFaceOutwards) {
         if (primitive == Primitive::Patch || primitive == Primitive::Dome) {
             continue;
         }
-        for (const PrimitiveForm form : {PrimitiveForm::Fine, PrimitiveForm::Coarse, PrimitiveForm::Rough}) {
+        for (const PrimitiveForm form :
+             {PrimitiveForm::Fine, PrimitiveForm::Coarse, PrimitiveForm::Rough, PrimitiveForm::Sharp}) {
             const PrimitiveMesh mesh = BuildPrimitive(primitive, form);
             const auto corner = [&](std::size_t i) {
                 const PrimitiveVertex& vertex = mesh.vertices.at(mesh.indices[i]);
@@ -97,11 +98,12 @@ TEST_F(Meshes, AShadowMapTakesTheRoughestFormThatKeepsARoundPieceWithinHalfATexe
                                                               Pair(Primitive::Dome, PrimitiveForm::Coarse)))
         << "the pole 2 texels in radius rough, the ball of 10 coarse as a picture would take it, the dome of 30 "
            "coarse by its facets, the tank of 40 fine";
-    EXPECT_THAT(forms(DrawSet::Purpose::Picture),
-                ElementsAre(Pair(Primitive::Cylinder, PrimitiveForm::Fine),
-                            Pair(Primitive::Cylinder, PrimitiveForm::Coarse),
-                            Pair(Primitive::Sphere, PrimitiveForm::Coarse), Pair(Primitive::Dome, PrimitiveForm::Fine)))
-        << "a picture shades round surfaces, so it keeps them as its pixels say";
+    EXPECT_THAT(forms(DrawSet::Purpose::Picture), ElementsAre(Pair(Primitive::Cylinder, PrimitiveForm::Coarse),
+                                                              Pair(Primitive::Cylinder, PrimitiveForm::Sharp),
+                                                              Pair(Primitive::Sphere, PrimitiveForm::Coarse),
+                                                              Pair(Primitive::Dome, PrimitiveForm::Coarse)))
+        << "a picture shades round surfaces, so it keeps their sides as its pixels say: the tank's all of them, "
+           "without the bevel that it has not, and the dome's coarse up to 80 pixels";
 }
 
 TEST_F(Meshes, BoundsHoldTheTaperTheMirrorImageAndTheObjectsPlace) {
@@ -177,10 +179,13 @@ TEST_F(Meshes, MarksOnTheGroundDrawBeforeTheOtherSeeThroughPiecesInABatchOfEachK
 }
 
 TEST_F(Meshes, RoundPiecesTakeHalfTheirSidesByTheirOwnSizeInThePixelsDrawnWhereTheQualitySaysSo) {
-    // 20 m away, a pixel of the picture spans 3.2 cm: the pole's radius is 3 pixels and the ball's 31.
+    // 20 m away, a pixel of the picture spans 3.2 cm: the pole's radius is 3 pixels, the ball's and the small dome's
+    // 31 and the large dome's 94. A dome's coarse mesh is as fine as a ball's whole one, so it serves up to 80.
     Show(R"(children:
   - {position: [-2, 0, 20], Mesh: {shape: cylinder, size: [0.2, 10, 0.2]}}
-  - {position: [2, 0, 20], Mesh: {shape: sphere, size: 2}})");
+  - {position: [2, 0, 20], Mesh: {shape: sphere, size: 2}}
+  - {position: [5, 0, 20], Mesh: {shape: dome, size: 2}}
+  - {position: [-6, 0, 20], Mesh: {shape: dome, size: 6}})");
     const auto coarse = [&](DrawDetail detail) {
         std::vector<std::pair<Primitive, bool>> keys;
         const DrawSet set = Gathered(world, detail);
@@ -192,13 +197,38 @@ TEST_F(Meshes, RoundPiecesTakeHalfTheirSidesByTheirOwnSizeInThePixelsDrawnWhereT
     };
     using testing::ElementsAre;
     using testing::Pair;
-    EXPECT_THAT(coarse({}), ElementsAre(Pair(Primitive::Cylinder, false), Pair(Primitive::Sphere, false)))
+    EXPECT_THAT(coarse({}), ElementsAre(Pair(Primitive::Cylinder, false), Pair(Primitive::Sphere, false),
+                                        Pair(Primitive::Dome, false)))
         << "by the whole length of the pole";
     EXPECT_THAT(coarse({.coarseRadius = 20}),
-                ElementsAre(Pair(Primitive::Cylinder, true), Pair(Primitive::Sphere, false)));
-    EXPECT_THAT(coarse({.scale = 0.5F, .coarseRadius = 20}),
-                ElementsAre(Pair(Primitive::Cylinder, true), Pair(Primitive::Sphere, true)))
-        << "the ball is 16 pixels across in a picture of half the pixels";
+                ElementsAre(Pair(Primitive::Cylinder, true), Pair(Primitive::Sphere, false),
+                            Pair(Primitive::Dome, false), Pair(Primitive::Dome, true)));
+    EXPECT_THAT(
+        coarse({.scale = 0.5F, .coarseRadius = 20}),
+        ElementsAre(Pair(Primitive::Cylinder, true), Pair(Primitive::Sphere, true), Pair(Primitive::Dome, true)))
+        << "the ball is 16 pixels across in a picture of half the pixels, the large dome 47";
+}
+
+TEST_F(Meshes, AtLowAColumnLeavesOutABevelTooThinToShowAndKeepsItsSides) {
+    // 20 m away a pixel of the picture spans 3.2 cm: both columns are 31 pixels in radius, and the one bevel 3 wide.
+    Show(R"(children:
+  - {position: [-2, 0, 20], Mesh: {shape: cylinder, size: [2, 4, 2]}}
+  - {position: [2, 0, 20], Mesh: {shape: cylinder, size: [2, 4, 2], bevel: 0.1}})");
+    const auto forms = [&](DrawDetail detail) {
+        std::vector<PrimitiveForm> found;
+        const DrawSet set = Gathered(world, detail);
+        for (const PieceBatch& batch : set.Solid()) {
+            found.push_back(batch.key.form);
+        }
+        std::ranges::sort(found);
+        return found;
+    };
+    using testing::ElementsAre;
+    EXPECT_THAT(forms({.coarseRadius = 20}), ElementsAre(PrimitiveForm::Fine, PrimitiveForm::Sharp));
+    EXPECT_THAT(forms({}), ElementsAre(PrimitiveForm::Fine)) << "mid and high keep every bevel";
+    EXPECT_EQ(BuildPrimitive(Primitive::Cylinder, PrimitiveForm::Sharp).indices.size() * 2,
+              BuildPrimitive(Primitive::Cylinder, PrimitiveForm::Fine).indices.size())
+        << "the sides stay, the ring of the bevel at each end goes";
 }
 
 } // namespace
