@@ -197,6 +197,12 @@ bool IsLineageOf(const PhysicsWorld::Lineage& lineage, const SceneObject& object
 
 void TakeLineage(PhysicsWorld::Lineage& lineage, const SceneObject& object) {
     lineage.clear();
+    // A new tile's trigger takes its first lineage as it is laid, fifty in a frame: made to its depth at once.
+    std::size_t depth = 0;
+    for (const SceneObject* above = &object; above != nullptr; above = above->Parent()) {
+        ++depth;
+    }
+    lineage.reserve(depth);
     for (const SceneObject* above = &object; above != nullptr; above = above->Parent()) {
         lineage.emplace_back(above, above->Revision());
     }
