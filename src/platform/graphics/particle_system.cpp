@@ -290,7 +290,9 @@ void ParticleSystem::Emit(int count, const ParticleBirth& birth, Random& chance)
     count = std::min(count, _settings.maxParticles - LiveCount());
     if (count > 0) {
         WakeIn(FramePhase::Animate);
-        if (_first > 0 && _particles.size() + static_cast<std::size_t>(count) > _particles.capacity()) {
+        if (_particles.capacity() == 0) {
+            MakeFirstRoom(count);
+        } else if (_first > 0 && _particles.size() + static_cast<std::size_t>(count) > _particles.capacity()) {
             CloseUpFront();
         }
     }
@@ -729,6 +731,19 @@ void ParticleSystem::Shift(std::size_t from, std::size_t to) {
     _movedTo[to] = _movedTo[from];
     _livedTo[to] = _livedTo[from];
     _lastsTill[to] = _lastsTill[from];
+}
+
+void ParticleSystem::MakeFirstRoom(int count) {
+    // A zone's tile starts fumes of a few particles each, fifty tiles in a frame: grown from nothing one particle at
+    // a time, each of the four lists would be allocated three times over before its fourth particle.
+    constexpr int FirstRoom = 4;
+    const auto room = std::bit_ceil(static_cast<std::size_t>(std::max(count, FirstRoom)));
+    // No more than the system may hold, which the count is within.
+    const std::size_t reserved = std::min(room, static_cast<std::size_t>(_settings.maxParticles));
+    _particles.reserve(reserved);
+    _movedTo.reserve(reserved);
+    _livedTo.reserve(reserved);
+    _lastsTill.reserve(reserved);
 }
 
 void ParticleSystem::CloseUpFront() {

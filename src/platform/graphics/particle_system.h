@@ -182,6 +182,8 @@ private:
     /// Drops these particles, in their order, closing up the live ones from whichever side moves fewer.
     void Drop(std::span<const std::size_t> ended);
     void Shift(std::size_t from, std::size_t to);
+    /// Makes room for the first particles of a system that never had any.
+    void MakeFirstRoom(int count);
     /// Closes up the room of those that ended at the front.
     void CloseUpFront();
     /// Until when a particle with this much life left as of now certainly lives on.

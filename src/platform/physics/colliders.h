@@ -110,6 +110,13 @@ private:
     /// For a trigger, the solids whose volumes in their layers' trees reach into its bounds, oldest first; for a solid,
     /// the triggers that list it here or among their muted pairs, in no order.
     std::vector<Collider*> _paired;
+    /// For a solid with many triggers, as the map's ground and a shield have under the zones' tiles, where each lies
+    /// in `_paired`: an open table by address, at most half full, so that a trigger that leaves is found at once.
+    struct PairPlace {
+        const Collider* trigger = nullptr;
+        std::uint32_t place = 0;
+    };
+    std::vector<PairPlace> _pairPlaces;
     /// For a trigger, the static solids among those that each of its listeners refuses for good, oldest first: they are
     /// neither tested nor asked of. See `ITriggerListener::RefusesWhileUnchanged`.
     std::vector<Collider*> _muted;

@@ -197,6 +197,12 @@ bool IsLineageOf(const PhysicsWorld::Lineage& lineage, const SceneObject& object
 
 void TakeLineage(PhysicsWorld::Lineage& lineage, const SceneObject& object) {
     lineage.clear();
+    // A new tile's trigger takes its first lineage as it is laid, fifty in a frame: made to its depth at once.
+    std::size_t depth = 0;
+    for (const SceneObject* above = &object; above != nullptr; above = above->Parent()) {
+        ++depth;
+    }
+    lineage.reserve(depth);
     for (const SceneObject* above = &object; above != nullptr; above = above->Parent()) {
         lineage.emplace_back(above, above->Revision());
     }
@@ -213,6 +219,52 @@ std::size_t AnswerSlot(const Answers& answers, const void* listener, std::uint64
         slot = (slot + 1) & (answers.size() - 1);
     }
     return slot;
+}
+
+/// From this many triggers on, a solid keeps where each lies among its pairs.
+constexpr std::size_t PlacedPairs = 64;
+
+/// Where `trigger` would lie in a solid's table of places, if nothing lay there before it.
+template <class Places>
+std::size_t HomeSlot(const Places& places, const void* trigger) {
+    // Addresses end in zeros, which the product moves into the top bits that are kept.
+    const int bits = std::countr_zero(places.size());
+    return static_cast<std::size_t>((reinterpret_cast<std::uintptr_t>(trigger) * 0x9E3779B97F4A7C15U) >> (64 - bits));
+}
+
+/// Where `trigger` lies in a solid's table of places, or the empty slot where it would go.
+template <class Places>
+std::size_t PlaceSlot(const Places& places, const void* trigger) {
+    std::size_t slot = HomeSlot(places, trigger);
+    while (places[slot].trigger != nullptr && places[slot].trigger != trigger) {
+        slot = (slot + 1) & (places.size() - 1);
+    }
+    return slot;
+}
+
+/// Files every one of `triggers` in a table of four times as many slots.
+template <class Places>
+void PlacePairs(Places& places, const std::vector<Collider*>& triggers) {
+    places.assign(std::bit_ceil(4 * triggers.size()), {});
+    for (std::size_t i = 0; i < triggers.size(); ++i) {
+        auto& slot = places[PlaceSlot(places, triggers[i])];
+        slot.trigger = triggers[i];
+        slot.place = static_cast<std::uint32_t>(i);
+    }
+}
+
+/// Empties `slot`, moving into the gap each one behind it that would no longer be found past the gap.
+template <class Places>
+void Unplace(Places& places, std::size_t slot) {
+    const std::size_t mask = places.size() - 1;
+    for (std::size_t next = (slot + 1) & mask; places[next].trigger != nullptr; next = (next + 1) & mask) {
+        // It moves if the gap lies between the slot it wants and the one it has.
+        if (((next - HomeSlot(places, places[next].trigger)) & mask) >= ((next - slot) & mask)) {
+            places[slot] = places[next];
+            slot = next;
+        }
+    }
+    places[slot] = {};
 }
 
 } // namespace
@@ -1036,6 +1088,17 @@ void PhysicsWorld::AddPair(Collider& trigger, Collider& solid, bool muted) {
     std::vector<Collider*>& pairs = muted ? trigger._muted : trigger._paired;
     pairs.insert(std::ranges::upper_bound(pairs, solid._serial, {}, &Collider::_serial), &solid);
     solid._paired.push_back(&trigger);
+    if (!solid._pairPlaces.empty()) {
+        if (2 * solid._paired.size() > solid._pairPlaces.size()) {
+            PlacePairs(solid._pairPlaces, solid._paired);
+        } else {
+            auto& slot = solid._pairPlaces[PlaceSlot(solid._pairPlaces, &trigger)];
+            slot.trigger = &trigger;
+            slot.place = static_cast<std::uint32_t>(solid._paired.size() - 1);
+        }
+    } else if (solid._paired.size() >= PlacedPairs) {
+        PlacePairs(solid._pairPlaces, solid._paired);
+    }
     solid._mutedBy += muted ? 1 : 0;
     Wake(trigger);
     if (muted && !solid._listedMuted) {
@@ -1108,14 +1171,32 @@ void PhysicsWorld::PairSolid(Collider& solid) {
         }
     }
     if (moving) {
-        std::erase_if(solid._paired, [&](Collider* trigger) {
+        // The pairs that it lost go, the last taking the place of each, as a trigger that leaves does.
+        for (std::size_t i = 0; i < solid._paired.size();) {
+            Collider* trigger = solid._paired[i];
             if (trigger->_pairing != before) {
-                return false;
+                ++i;
+                continue;
             }
             auto& solids = trigger->_paired;
             solids.erase(std::ranges::lower_bound(solids, solid._serial, {}, &Collider::_serial));
-            return true;
-        });
+            DropPair(solid, i);
+        }
+    }
+}
+
+void PhysicsWorld::DropPair(Collider& solid, std::size_t place) {
+    // The last one takes its place.
+    std::vector<Collider*>& triggers = solid._paired;
+    Collider* gone = triggers[place];
+    Collider* last = triggers.back();
+    triggers[place] = last;
+    triggers.pop_back();
+    if (auto& places = solid._pairPlaces; !places.empty()) {
+        Unplace(places, PlaceSlot(places, gone));
+        if (last != gone) {
+            places[PlaceSlot(places, last)].place = static_cast<std::uint32_t>(place);
+        }
     }
 }
 
@@ -1123,9 +1204,11 @@ void PhysicsWorld::Unpair(Collider& collider) {
     if (collider._listedTrigger) {
         for (const std::vector<Collider*>* pairs : {&collider._paired, &collider._muted}) {
             for (Collider* solid : *pairs) {
-                auto& triggers = solid->_paired;
-                *std::ranges::find(triggers, &collider) = triggers.back();
-                triggers.pop_back();
+                const auto& places = solid->_pairPlaces;
+                const auto& triggers = solid->_paired;
+                DropPair(*solid, places.empty() ? static_cast<std::size_t>(std::ranges::find(triggers, &collider) -
+                                                                           triggers.begin())
+                                                : places[PlaceSlot(places, &collider)].place);
             }
         }
         for (Collider* solid : collider._muted) {
@@ -1146,6 +1229,7 @@ void PhysicsWorld::Unpair(Collider& collider) {
             solids->erase(place);
         }
         collider._mutedBy = 0;
+        collider._pairPlaces.clear();
     }
     collider._paired.clear();
 }

@@ -304,6 +304,8 @@ private:
     void PairTrigger(Collider& trigger);
     void PairSolid(Collider& solid);
     /// Forgets the collider's pairs, and a trigger's place in the trigger tree.
+    /// Takes the trigger at `place` out of a solid's pairs.
+    static void DropPair(Collider& solid, std::size_t place);
     void Unpair(Collider& collider);
     /// Its pairs are found again before the next touches are.
     void MarkStale(Collider& collider);

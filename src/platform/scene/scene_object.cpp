@@ -339,7 +339,19 @@ std::vector<SceneObject*>* SceneObject::Siblings() const {
 }
 
 void SceneObject::Unlink() {
-    std::erase(*Siblings(), this);
+    // A zone's tiles go back to their pool by the hundred in a frame, and come out of it as many, mostly from either
+    // end of hundreds of siblings: looked for from both ends at once, and only the one taken out.
+    std::vector<SceneObject*>& siblings = *Siblings();
+    for (std::size_t low = 0, high = siblings.size(); low < high; ++low) {
+        if (siblings[low] == this) {
+            siblings.erase(siblings.begin() + static_cast<std::ptrdiff_t>(low));
+            break;
+        }
+        if (siblings[--high] == this) {
+            siblings.erase(siblings.begin() + static_cast<std::ptrdiff_t>(high));
+            break;
+        }
+    }
     _parent = nullptr;
     _scene = nullptr;
     Revise();

@@ -284,6 +284,51 @@ TEST_F(Physics, AListenerOfFirstStaysHearsEachColliderAtTheFirstTileThatItTouche
 
 /// As a zone that hears only robots lies on the map's ground: what every listener refuses for good is neither tested
 /// nor asked of, until the answer may have changed.
+TEST_F(Physics, TilesOverAStaticFloorComeAndGoInAnyOrder) {
+    struct Tile final : SceneComponent, ITriggerListener {
+        int touching = 0;
+        void OnTriggerEnter(Collider&) override { ++touching; }
+        void OnTriggerExit(Collider&) override { --touching; }
+    };
+    SceneObject& floor = Spawn("{static: true, BoxCollider: {size: [80, 1, 80]}}");
+    std::vector<SceneObject*> tiles;
+    const auto lay = [&](int count) {
+        for (int i = 0; i < count; ++i) {
+            SceneObject& tile = Spawn("BoxCollider: {size: [2, 1, 2], isTrigger: true}");
+            tile.SetPosition({static_cast<float>(static_cast<int>(tiles.size()) % 30 - 15), 0.5F,
+                              static_cast<float>(static_cast<int>(tiles.size()) / 30 - 10)});
+            tile.Add<Tile>();
+            tiles.push_back(&tile);
+        }
+        Pass(FrameSeconds);
+    };
+    const auto expectAllTouch = [&] {
+        for (const SceneObject* tile : tiles) {
+            EXPECT_EQ(tile->Get<Tile>().touching, 1) << tile->Position().x << ", " << tile->Position().z;
+        }
+    };
+    lay(150);
+    expectAllTouch();
+    // Tiles leave the floor's many pairs from anywhere among them, and others come, more than the floor ever held.
+    Random chance(7);
+    for (int round = 0; round < 3; ++round) {
+        for (int i = 0; i < 100; ++i) {
+            const auto pick = static_cast<std::size_t>(chance.Next(static_cast<int>(tiles.size())));
+            tiles[pick]->Destroy();
+            tiles[pick] = tiles.back();
+            tiles.pop_back();
+        }
+        Pass(FrameSeconds);
+        expectAllTouch();
+        lay(120);
+        expectAllTouch();
+    }
+    // The floor's pairs are all found again when it changes.
+    floor.SetPosition({0, 0.01F, 0});
+    Pass(FrameSeconds);
+    expectAllTouch();
+}
+
 TEST_F(Physics, ATriggerLeavesOutWhatItsListenersRefuseForGood) {
     struct Mark final : SceneComponent {};
     struct Zone final : SceneComponent, ITriggerListener {

@@ -229,6 +229,23 @@ TEST_F(Scenes, PosesFollowTheHierarchy) {
     EXPECT_EQ(hand.LocalScale(), Vector3::One * 2);
 }
 
+TEST_F(Scenes, ChildrenKeepTheirOrderAsOthersLeaveFromAnyPlace) {
+    SceneObject& shelf = world.Create("Shelf");
+    SceneObject& other = world.Create("Other");
+    std::vector<SceneObject*> expected;
+    for (int i = 0; i < 9; ++i) {
+        expected.push_back(&world.Create("Item", &shelf));
+    }
+    // The first, the last, one past the middle from either end, and the one left.
+    for (const std::size_t place : {0, 7, 2, 4, 1, 1, 2, 0, 0}) {
+        SceneObject& leaving = *expected[place];
+        leaving.SetParent(place % 2 == 0 ? &other : nullptr);
+        expected.erase(expected.begin() + static_cast<std::ptrdiff_t>(place));
+        EXPECT_EQ(shelf.Children(), expected);
+        EXPECT_EQ(leaving.Parent(), place % 2 == 0 ? &other : nullptr);
+    }
+}
+
 /// Writes its name on each update, then does what it is told to.
 struct Stepper final : SceneComponent {
     std::string name;
