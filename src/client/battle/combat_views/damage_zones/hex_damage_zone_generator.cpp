@@ -85,6 +85,7 @@ void HexDamageZoneGenerator::OnUpdate() {
         _spawnCount = 0;
         _placing = Placing::Running;
     }
+    ReadCrossPositions();
     while (_nextPoint < _points.size()) {
         const std::size_t before = _elements.size();
         PlacePoint(_points[_nextPoint++], _center);
@@ -153,10 +154,21 @@ void HexDamageZoneGenerator::FindCrossZones() {
         const float own = _radius * _scale;
         for (const Ref<DamageZoneElement>& element : other->_elements) {
             if (element && DistanceSquared(element->Position(), _startPosition) <= own * own * FindMul) {
-                _crossElements.push_back(element);
+                _crossElements.push_back({element, element.Get(), {}});
             }
         }
     }
+}
+
+void HexDamageZoneGenerator::ReadCrossPositions() {
+    // Those gone are gone for good, and keep no place: the others keep their order.
+    std::erase_if(_crossElements, [](CrossTile& cross) {
+        const DamageZoneElement* tile = cross.element.Get();
+        if (tile != nullptr) {
+            cross.position = tile->Position();
+        }
+        return tile == nullptr;
+    });
 }
 
 void HexDamageZoneGenerator::FindCrossElements(DamageZoneElement& element, float sqrDist) {
@@ -164,11 +176,19 @@ void HexDamageZoneGenerator::FindCrossElements(DamageZoneElement& element, float
         return;
     }
     const Vector3 position = element.Position();
-    for (const Ref<DamageZoneElement>& cross : _crossElements) {
-        if (cross && DistanceSquared(cross->Position(), position) <= sqrDist) {
-            element.AddTrackerElement(*cross, false);
+    _below.clear();
+    for (CrossTile& cross : _crossElements) {
+        // A tile handed out this frame, this one among them, may be one of them, in its new place.
+        if (cross.tile == &element) {
+            cross.position = position;
+        }
+        if (DistanceSquared(cross.position, position) <= sqrDist) {
+            if (DamageZoneElement* tile = cross.element.Get()) {
+                _below.push_back(tile);
+            }
         }
     }
+    element.AddTrackerElements(_below);
     element.UpdateIntensity();
 }
 

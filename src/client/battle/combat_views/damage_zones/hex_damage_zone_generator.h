@@ -45,6 +45,7 @@ private:
     void PlacePoint(Vector3 point, Vector3 center);
     void FindCrossZones();
     void FindCrossElements(DamageZoneElement& element, float sqrDist);
+    void ReadCrossPositions();
     void ClearChildren();
     DamageZoneElementPool& Pool();
     void Unregister();
@@ -59,8 +60,16 @@ private:
     float neighborRadius = 1;
 
     std::vector<Ref<DamageZoneElement>> _elements;
-    std::vector<Ref<DamageZoneElement>> _crossElements;
-    Ref<DamageZoneElementPool> _pool; ///< The world's, found once: finding it looks through every component.
+    /// The tiles of other zones that a new tile of this one may lie over, where they were at the frame's start: tiles
+    /// lie still but when handed out again, which a frame's placing sees to. Read once a frame, not for each tile.
+    struct CrossTile {
+        Ref<DamageZoneElement> element;
+        const DamageZoneElement* tile = nullptr;
+        Vector3 position;
+    };
+    std::vector<CrossTile> _crossElements;
+    std::vector<DamageZoneElement*> _below; ///< Of `_crossElements`, those under the tile being laid.
+    Ref<DamageZoneElementPool> _pool;       ///< The world's, found once: finding it looks through every component.
     std::vector<Vector3> _points;
     float _radius = 0;
     float _scale = 0;
