@@ -108,7 +108,7 @@ private:
     Bounds _pairedBounds;               ///< The bounds that its pairs were found for, while it has that leaf.
     std::uint32_t _pairedRevision = 0;  ///< The `_shapeRevision` that those bounds are of.
     /// For a trigger, the solids whose volumes in their layers' trees reach into its bounds, oldest first; for a solid,
-    /// the triggers that list it here or among their muted pairs, in no order.
+    /// the triggers that list it here or among their muted pairs, oldest first as well.
     std::vector<Collider*> _paired;
     /// For a trigger, the static solids among those that each of its listeners refuses for good, oldest first: they are
     /// neither tested nor asked of. See `ITriggerListener::RefusesWhileUnchanged`.

@@ -1035,7 +1035,8 @@ bool PhysicsWorld::Refused(Collider& trigger, const Collider& solid) {
 void PhysicsWorld::AddPair(Collider& trigger, Collider& solid, bool muted) {
     std::vector<Collider*>& pairs = muted ? trigger._muted : trigger._paired;
     pairs.insert(std::ranges::upper_bound(pairs, solid._serial, {}, &Collider::_serial), &solid);
-    solid._paired.push_back(&trigger);
+    std::vector<Collider*>& triggers = solid._paired;
+    triggers.insert(std::ranges::upper_bound(triggers, trigger._serial, {}, &Collider::_serial), &trigger);
     solid._mutedBy += muted ? 1 : 0;
     Wake(trigger);
     if (muted && !solid._listedMuted) {
@@ -1123,9 +1124,14 @@ void PhysicsWorld::Unpair(Collider& collider) {
     if (collider._listedTrigger) {
         for (const std::vector<Collider*>* pairs : {&collider._paired, &collider._muted}) {
             for (Collider* solid : *pairs) {
+                // The ground lists the tiles of every zone on it, a thousand and more: a zone's end takes each of its
+                // tiles from there by its serial rather than by looking along the list.
                 auto& triggers = solid->_paired;
-                *std::ranges::find(triggers, &collider) = triggers.back();
-                triggers.pop_back();
+                auto place = std::ranges::lower_bound(triggers, collider._serial, {}, &Collider::_serial);
+                while (*place != &collider) {
+                    ++place;
+                }
+                triggers.erase(place);
             }
         }
         for (Collider* solid : collider._muted) {
