@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "base/random.h"
@@ -60,14 +61,17 @@ private:
     float neighborRadius = 1;
 
     std::vector<Ref<DamageZoneElement>> _elements;
-    /// The tiles of other zones that a new tile of this one may lie over, where they were at the frame's start: tiles
-    /// lie still but when handed out again, which a frame's placing sees to. Read once a frame, not for each tile.
-    struct CrossTile {
-        Ref<DamageZoneElement> element;
-        const DamageZoneElement* tile = nullptr;
-        Vector3 position;
+    /// The tiles of other zones that a new tile of this one may lie over.
+    std::vector<Ref<DamageZoneElement>> _crossElements;
+    /// Where those tiles were at the frame's start: tiles lie still but when handed out again, which a frame's placing
+    /// sees to. Read once a frame, not for each tile, and kept by axis, so that a new tile's distances to the some 200
+    /// of them are worked out side by side.
+    struct CrossPlaces {
+        std::vector<const DamageZoneElement*> tiles;
+        std::vector<float> x, y, z;
+        std::vector<std::uint8_t> near; ///< Whether each lies within reach of the tile being laid.
     };
-    std::vector<CrossTile> _crossElements;
+    CrossPlaces _cross;
     std::vector<DamageZoneElement*> _below; ///< Of `_crossElements`, those under the tile being laid.
     Ref<DamageZoneElementPool> _pool;       ///< The world's, found once: finding it looks through every component.
     std::vector<Vector3> _points;
