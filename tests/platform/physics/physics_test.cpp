@@ -646,6 +646,19 @@ TEST(Triggers, HearOfTouchesThatBeginAndEnd) {
           [](Scene& scene) { scene.Find("Map").Get<Told>().Destroy(); }, moveRobot({9, 0, 0}),
           [](Scene& scene) { scene.Find("Far").Add<Told>().log = &scene.log; }, moveRobot(Vector3::Zero)},
          "Map in Robot, Map in Robot, Map in Robot, Far in Robot, "},
+        {"triggers that leave a solid out of their order, and one that comes back, leave the others' touches alone",
+         {[](Scene& scene) {
+              for (const char* name : {"A", "B", "C", "D"}) {
+                  scene.Trigger(name, Vector3::Zero);
+              }
+              scene.robot.SetPosition(Vector3::Zero);
+          },
+          [](Scene& scene) { scene.Find("C").Get<BoxCollider>().SetEnabled(false); },
+          [](Scene& scene) { scene.Find("A").DestroyNow(); },
+          [](Scene& scene) { scene.Find("C").Get<BoxCollider>().SetEnabled(true); }, moveRobot({9, 0, 0}),
+          moveRobot(Vector3::Zero)},
+         "A in Robot, B in Robot, C in Robot, D in Robot, C out Robot, C in Robot, B out Robot, C out Robot, "
+         "D out Robot, B in Robot, C in Robot, D in Robot, "},
         {"a trigger placed at no number touches nothing",
          {zone, [](Scene& scene) { scene.Find("Zone").SetPosition({std::numeric_limits<float>::quiet_NaN(), 0, 0}); },
           moveRobot({0, 0, 0}), move("Zone", Vector3::Zero)},

@@ -185,6 +185,15 @@ void DamageZoneElement::OnReturnedToPool() {
     _told.reset();
 }
 
+void DamageZoneElement::AddTrackerElements(std::span<DamageZoneElement* const> others) {
+    _trackingElements.reserve(_trackingElements.size() + others.size());
+    for (DamageZoneElement* other : others) {
+        _trackingElements.emplace_back(*other);
+        ReserveFew(other->_subscribeOnDisable);
+        other->_subscribeOnDisable.emplace_back(*this);
+    }
+}
+
 void DamageZoneElement::AddTrackerElement(IDamageZoneElement& element, bool updateTrackingList) {
     auto& other = dynamic_cast<DamageZoneElement&>(element);
     ReserveFew(_trackingElements);

@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -86,6 +87,9 @@ public:
     void SetIntensity(float intensity) override;
     void OnReturnedToPool() override;
     void AddTrackerElement(IDamageZoneElement& element, bool updateTrackingList) override;
+    /// The same for tiles known to be ones, in their order, with room made for them at once: a new tile lies over
+    /// some twenty of the zones below it.
+    void AddTrackerElements(std::span<DamageZoneElement* const> others);
     void RemoveTrackerElement(IDamageZoneElement& element, bool updateTrackingList) override;
     void UpdateIntensity() override;
     void SubscribeOnDisable(IDamageZoneElement& element) override;

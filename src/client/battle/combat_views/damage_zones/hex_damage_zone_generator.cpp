@@ -1,6 +1,7 @@
 #include "client/battle/combat_views/damage_zones/hex_damage_zone_generator.h"
 
 #include <cmath>
+#include <cstring>
 
 #include "base/fields.h"
 #include "client/battle/combat_views/damage_zones/damage_zone_elements.h"
@@ -85,6 +86,7 @@ void HexDamageZoneGenerator::OnUpdate() {
         _spawnCount = 0;
         _placing = Placing::Running;
     }
+    ReadCrossPositions();
     while (_nextPoint < _points.size()) {
         const std::size_t before = _elements.size();
         PlacePoint(_points[_nextPoint++], _center);
@@ -159,16 +161,74 @@ void HexDamageZoneGenerator::FindCrossZones() {
     }
 }
 
+void HexDamageZoneGenerator::ReadCrossPositions() {
+    // Those gone are gone for good, and keep no place: the others keep their order.
+    std::erase_if(_crossElements, [](const Ref<DamageZoneElement>& cross) { return !cross; });
+    const std::size_t count = _crossElements.size();
+    _cross.tiles.resize(count);
+    _cross.x.resize(count);
+    _cross.y.resize(count);
+    _cross.z.resize(count);
+    _cross.near.resize(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        const DamageZoneElement* tile = _crossElements[i].Get();
+        const Vector3 position = tile->Position();
+        _cross.tiles[i] = tile;
+        _cross.x[i] = position.x;
+        _cross.y[i] = position.y;
+        _cross.z[i] = position.z;
+    }
+}
+
 void HexDamageZoneGenerator::FindCrossElements(DamageZoneElement& element, float sqrDist) {
-    if (_crossElements.empty()) {
+    const std::size_t count = _crossElements.size();
+    if (count == 0) {
         return;
     }
     const Vector3 position = element.Position();
-    for (const Ref<DamageZoneElement>& cross : _crossElements) {
-        if (cross && DistanceSquared(cross->Position(), position) <= sqrDist) {
-            element.AddTrackerElement(*cross, false);
+    // A tile handed out this frame, this one among them, may be one of them, in its new place. Most are not: all of
+    // them are looked at side by side before any is.
+    const DamageZoneElement* const* tiles = _cross.tiles.data();
+    bool listed = false;
+    for (std::size_t i = 0; i < count; ++i) {
+        listed |= tiles[i] == &element;
+    }
+    for (std::size_t i = 0; listed && i < count; ++i) {
+        if (tiles[i] == &element) {
+            _cross.x[i] = position.x;
+            _cross.y[i] = position.y;
+            _cross.z[i] = position.z;
         }
     }
+    // `DistanceSquared` of each place and this one, the same sums in the same order.
+    const float* xs = _cross.x.data();
+    const float* ys = _cross.y.data();
+    const float* zs = _cross.z.data();
+    std::uint8_t* near = _cross.near.data();
+    for (std::size_t i = 0; i < count; ++i) {
+        const float dx = xs[i] - position.x;
+        const float dy = ys[i] - position.y;
+        const float dz = zs[i] - position.z;
+        near[i] = static_cast<std::uint8_t>(dx * dx + dy * dy + dz * dz <= sqrDist);
+    }
+    // Some twenty of them are near: eight marks are passed over at once where none is.
+    _below.clear();
+    for (std::size_t i = 0; i < count; ++i) {
+        if (i % 8 == 0 && i + 8 <= count) {
+            std::uint64_t eight = 0;
+            std::memcpy(&eight, near + i, sizeof eight);
+            if (eight == 0) {
+                i += 7;
+                continue;
+            }
+        }
+        if (near[i] != 0) {
+            if (DamageZoneElement* tile = _crossElements[i].Get()) {
+                _below.push_back(tile);
+            }
+        }
+    }
+    element.AddTrackerElements(_below);
     element.UpdateIntensity();
 }
 

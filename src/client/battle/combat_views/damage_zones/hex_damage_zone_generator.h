@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "base/random.h"
@@ -45,6 +46,7 @@ private:
     void PlacePoint(Vector3 point, Vector3 center);
     void FindCrossZones();
     void FindCrossElements(DamageZoneElement& element, float sqrDist);
+    void ReadCrossPositions();
     void ClearChildren();
     DamageZoneElementPool& Pool();
     void Unregister();
@@ -59,8 +61,19 @@ private:
     float neighborRadius = 1;
 
     std::vector<Ref<DamageZoneElement>> _elements;
+    /// The tiles of other zones that a new tile of this one may lie over.
     std::vector<Ref<DamageZoneElement>> _crossElements;
-    Ref<DamageZoneElementPool> _pool; ///< The world's, found once: finding it looks through every component.
+    /// Where those tiles were at the frame's start: tiles lie still but when handed out again, which a frame's placing
+    /// sees to. Read once a frame, not for each tile, and kept by axis, so that a new tile's distances to the some 200
+    /// of them are worked out side by side.
+    struct CrossPlaces {
+        std::vector<const DamageZoneElement*> tiles;
+        std::vector<float> x, y, z;
+        std::vector<std::uint8_t> near; ///< Whether each lies within reach of the tile being laid.
+    };
+    CrossPlaces _cross;
+    std::vector<DamageZoneElement*> _below; ///< Of `_crossElements`, those under the tile being laid.
+    Ref<DamageZoneElementPool> _pool;       ///< The world's, found once: finding it looks through every component.
     std::vector<Vector3> _points;
     float _radius = 0;
     float _scale = 0;
