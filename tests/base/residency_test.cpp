@@ -1,12 +1,9 @@
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
-#include <span>
-#include <vector>
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/mman.h>
 #include <unistd.h>
 
 #include "base/exceptions.h"
@@ -55,48 +52,6 @@ TEST(Residency, LetsGoOfThePagesOfTheRelocationsOfTheProgramAndItsLibraries) {
     EXPECT_THROW(throw InvalidOperationException("thrown"), Exception);
     static_cast<void>(*static_cast<const volatile std::byte*>(forgotten.front().data()));
     EXPECT_TRUE(IsResident(forgotten.front().data()));
-}
-
-/// Of `pages`, those in the program's memory.
-std::size_t ResidentOf(std::span<const std::byte> pages) {
-    std::size_t resident = 0;
-    for (std::size_t offset = 0; offset < pages.size(); offset += 4096) {
-        resident += IsResident(pages.data() + offset) ? 1 : 0;
-    }
-    return resident;
-}
-
-// The code and read-only data of the program and its libraries leave its memory, but for what the test itself runs
-// again after them and the pages that come back with those; the program goes on running, calling through its tables
-// and throwing, and a page read comes back. A page written over the file's, as a debugger's breakpoint is, stays.
-TEST(Residency, LetsGoOfTheCodeOfTheProgramAndItsLibrariesButWhatWasWritten) {
-    const auto own = reinterpret_cast<std::uintptr_t>(&ResidentOf);
-    const auto page = own & ~std::uintptr_t{4095};
-    std::byte* written = reinterpret_cast<std::byte*>(page);
-    ASSERT_EQ(mprotect(written, 4096, PROT_READ | PROT_WRITE | PROT_EXEC), 0);
-    const std::byte before = *written;
-    *static_cast<volatile std::byte*>(written) = before; // a private copy of the page, as the file has it
-    ASSERT_EQ(mprotect(written, 4096, PROT_READ | PROT_EXEC), 0);
-
-    const std::vector<std::span<const std::byte>> forgotten = Residency::ForgetCode();
-    std::size_t pages = 0;
-    std::size_t resident = 0;
-    for (const std::span<const std::byte> run : forgotten) {
-        EXPECT_EQ(run.size() % 4096, 0U);
-        EXPECT_FALSE(written >= run.data() && written < run.data() + run.size()) << "the written page is kept";
-        pages += run.size() / 4096;
-        resident += ResidentOf(run);
-    }
-    EXPECT_GT(pages, 1000U) << "the program's code and the standard library's";
-    EXPECT_LT(resident * 4, pages) << "nearly all let go";
-    EXPECT_TRUE(IsResident(written));
-
-    const std::unique_ptr<IShape> shape = std::make_unique<Square>();
-    EXPECT_EQ(shape->Corners(), 4);
-    EXPECT_THROW(throw InvalidOperationException("thrown"), Exception);
-    const std::span<const std::byte> last = forgotten.back();
-    static_cast<void>(*static_cast<const volatile std::byte*>(last.data() + last.size() - 4096));
-    EXPECT_TRUE(IsResident(last.data() + last.size() - 4096));
 }
 
 } // namespace

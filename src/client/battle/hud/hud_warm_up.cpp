@@ -1,8 +1,5 @@
 #include "client/battle/hud/hud_warm_up.h"
 
-#include <utility>
-
-#include "base/residency.h"
 #include "base/text.h"
 #include "client/gui/core/gui_manager.h"
 #include "client/gui/registry/gui_map.h"
@@ -128,11 +125,7 @@ void HudWarmUpSystem::Update() {
         }
     }
     if (HudQueries::IsWatchingRobot(_contexts)) {
-        // The battle has loaded and the fight has begun: the code that loading ran, most of the program's and of its
-        // libraries', has done its work, and the fight brings back what it runs, some 5 MB less at the peak.
-        if (!std::exchange(_hadRobot, true)) {
-            Residency::ForgetCode();
-        }
+        _hadRobot = true;
         Prepare(_othersSpawnViews);
         return;
     }
