@@ -146,14 +146,29 @@ void ServerQuorumLessHitDamageSystem::ProcessReport(const ClientEntity& report, 
         }
         return;
     }
-    for (const auto& [key, hits] : report.hitsAccumulator().hits) {
-        if (beholder.ProcessedHits.insert(key).second && !IsFriendlyFire(key)) {
+    const std::uint32_t reportTime = report.time().value;
+    const auto& reported = report.hitsAccumulator().hits;
+    for (const auto& [key, hits] : reported) {
+        const auto [kept, isNew] = beholder.ProcessedHits.try_emplace(key, reportTime);
+        if (!isNew) {
+            kept->second = reportTime;
+        } else if (!IsFriendlyFire(key)) {
             HandleHit(actor.actor().ActorId, key, hits);
             std::uint32_t& lastSeen = EntityUtils::GetOrAdd<ShooterBeholderLastSeenFrame>(actor).value;
             lastSeen = std::max(lastSeen, key.ClientFrame);
         }
     }
-    beholder.lastProcessedFrame = report.time().value;
+    // The hits that this report no longer holds are let go of once they outnumber the ones it holds, so that a report
+    // seldom pays for the sweep.
+    if (beholder.ProcessedHits.size() > 2 * reported.size() + 16) {
+        std::erase_if(beholder.ProcessedHits, [reportTime](const auto& kept) { return kept.second != reportTime; });
+    }
+    beholder.lastProcessedFrame = reportTime;
+}
+
+std::size_t ServerQuorumLessHitDamageSystem::KeptHitKeys(RukActorId reporterId) const {
+    const auto beholder = _beholders.find(reporterId);
+    return beholder != _beholders.end() ? beholder->second.ProcessedHits.size() : 0;
 }
 
 bool ServerQuorumLessHitDamageSystem::IsFriendlyFire(const ClientHitKey& key) const {
