@@ -148,11 +148,22 @@ void ServerQuorumLessHitDamageSystem::ProcessReport(const ClientEntity& report, 
     }
     const std::uint32_t reportTime = report.time().value;
     const auto& reported = report.hitsAccumulator().hits;
+    auto& kept = beholder.ProcessedHits;
     for (const auto& [key, hits] : reported) {
-        const auto [kept, isNew] = beholder.ProcessedHits.try_emplace(key, reportTime);
-        if (!isNew) {
-            kept->second = reportTime;
-        } else if (!IsFriendlyFire(key)) {
+        if (const auto known = kept.find(key); known != kept.end()) {
+            known->second = reportTime;
+            continue;
+        }
+        if (beholder.spare.empty()) {
+            kept.emplace(key, reportTime);
+        } else {
+            auto place = std::move(beholder.spare.back());
+            beholder.spare.pop_back();
+            place.key() = key;
+            place.mapped() = reportTime;
+            kept.insert(std::move(place));
+        }
+        if (!IsFriendlyFire(key)) {
             HandleHit(actor.actor().ActorId, key, hits);
             std::uint32_t& lastSeen = EntityUtils::GetOrAdd<ShooterBeholderLastSeenFrame>(actor).value;
             lastSeen = std::max(lastSeen, key.ClientFrame);
@@ -160,8 +171,14 @@ void ServerQuorumLessHitDamageSystem::ProcessReport(const ClientEntity& report, 
     }
     // The hits that this report no longer holds are let go of once they outnumber the ones it holds, so that a report
     // seldom pays for the sweep.
-    if (beholder.ProcessedHits.size() > 2 * reported.size() + 16) {
-        std::erase_if(beholder.ProcessedHits, [reportTime](const auto& kept) { return kept.second != reportTime; });
+    if (kept.size() > 2 * reported.size() + 16) {
+        for (auto hit = kept.begin(); hit != kept.end();) {
+            const auto next = std::next(hit);
+            if (hit->second != reportTime) {
+                beholder.spare.push_back(kept.extract(hit));
+            }
+            hit = next;
+        }
     }
     beholder.lastProcessedFrame = reportTime;
 }

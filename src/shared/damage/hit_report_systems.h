@@ -1,6 +1,7 @@
 #pragma once
 
 #include <unordered_map>
+#include <vector>
 
 #include "ecs_world/fwd.h"
 #include "ecs_world/systems.h"
@@ -64,9 +65,12 @@ public:
 private:
     struct Beholder {
         std::uint32_t lastProcessedFrame = 0;
-        /// Each handled hit, with the time of the last report that held it. A client keeps a hit in its reports until it
-        /// drops it for good, so a hit that a report no longer holds never comes back.
+        /// Each handled hit, with the time of the last report that held it. A client keeps a hit in its reports until
+        /// it drops it for good, so a hit that a report no longer holds never comes back.
         std::unordered_map<ClientHitKey, std::uint32_t> ProcessedHits;
+        /// The places of hits let go of, for the next ones, so that keeping a hit allocates nothing once the match is
+        /// going.
+        std::vector<std::unordered_map<ClientHitKey, std::uint32_t>::node_type> spare;
     };
 
     void ProcessReport(const ClientEntity& report, ServerEntity& actor);
