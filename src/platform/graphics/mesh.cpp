@@ -99,15 +99,14 @@ Bounds Mesh::LocalBounds() const {
 }
 
 Bounds Mesh::WorldBounds() const {
-    Refresh();
-    return _bounds;
+    return Refresh().bounds;
 }
 
 void Mesh::Draw(DrawSet& set) const {
-    Refresh();
+    const Placed& placed = Refresh();
     const Primitive primitive = Primitives.at(static_cast<std::size_t>(_form.shape));
     const PieceLook look = TintedLook(set);
-    for (const PieceShape& shape : std::span(_placed).first(_form.mirror ? 2 : 1)) {
+    for (const PieceShape& shape : std::span(placed.shapes).first(_form.mirror ? 2 : 1)) {
         set.Add(primitive, *SharedMaterial(), {shape, look});
     }
 }
@@ -122,34 +121,40 @@ void Mesh::OnEnabled() {
 }
 
 void Mesh::RefreshForm() const {
-    _localBounds = LocalBounds();
-    _placed.fill(Stretch(_form));
+    _placed->localBounds = LocalBounds();
+    _placed->shapes.fill(Stretch(_form));
     const Quaternion turn = Quaternion::Euler(_form.rotation);
-    std::ranges::transform(FrameOf(_form), _localAxes.begin(), [turn](Vector3 axis) { return turn * axis; });
+    std::ranges::transform(FrameOf(_form), _placed->localAxes.begin(), [turn](Vector3 axis) { return turn * axis; });
 }
 
-void Mesh::Refresh() const {
+const Mesh::Placed& Mesh::Refresh() const {
+    if (_placed == nullptr) [[unlikely]] {
+        _placed = std::make_unique<Placed>();
+        _formStale = _stale = true;
+    }
+    Placed& placed = *_placed;
     const std::uint32_t placements = Object().Placements();
-    if (!_stale && placements == _placedAt && IsRunning()) {
-        return;
+    if (!_stale && placements == placed.placedAt && IsRunning()) {
+        return placed;
     }
     _stale = false;
-    _placedAt = placements;
+    placed.placedAt = placements;
     if (std::exchange(_formStale, false)) {
         RefreshForm();
     }
     const Pose& pose = Object().WorldPose();
-    _bounds = _localBounds.Transformed(pose);
+    placed.bounds = placed.localBounds.Transformed(pose);
     for (const bool mirrored : std::span(Sides).first(_form.mirror ? 2 : 1)) {
-        std::array<Vector3, 3> axes = _localAxes;
+        std::array<Vector3, 3> axes = placed.localAxes;
         for (Vector3& axis : axes) {
             axis = pose.TransformVector(Flipped(axis, mirrored));
         }
         // Every primitive is its own mirror image, so turning x round undoes a mirroring of the triangles' winding.
         const auto [x, y, z] = axes;
-        _placed[mirrored].Place(x * Sign(Dot(x, Cross(y, z))), y, z,
-                                pose.TransformPoint(Flipped(_form.center, mirrored)));
+        placed.shapes[mirrored].Place(x * Sign(Dot(x, Cross(y, z))), y, z,
+                                      pose.TransformPoint(Flipped(_form.center, mirrored)));
     }
+    return placed;
 }
 
 void Decal::Describe(Fields& fields) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 #include "platform/graphics/draw_set.h"
 #include "platform/graphics/renderable.h"
 
@@ -41,21 +43,26 @@ public:
     int VertexCount() const;
 
 private:
+    /// What drawing and the bounds work out from the form and the placement.
+    struct Placed {
+        std::array<PieceShape, 2> shapes; ///< Itself and its mirror image.
+        Bounds bounds;
+        /// The object's count of placements that `shapes` and `bounds` were worked out at. A robot's meshes move in
+        /// most frames and are looked at only when drawn, so they do not watch the placement.
+        std::uint32_t placedAt = 0;
+        // What follows from the form alone, kept since a robot's meshes move in every frame.
+        Bounds localBounds;
+        std::array<Vector3, 3> localAxes;
+    };
+
     void OnEnabled() override;
     void RefreshForm() const;
-    void Refresh() const;
+    const Placed& Refresh() const;
 
     MeshForm _form;
-    mutable std::array<PieceShape, 2> _placed; ///< Itself and its mirror image.
-    mutable Bounds _bounds;
+    /// Made when first asked for: most meshes of a battle without a window, the zones' tiles among them, never are.
+    mutable std::unique_ptr<Placed> _placed;
     mutable bool _stale = true;
-    /// The object's count of placements that `_placed` and `_bounds` were worked out at. A robot's meshes move in most
-    /// frames and are looked at only when drawn, so they do not watch the placement.
-    mutable std::uint32_t _placedAt = 0;
-
-    // What follows from the form alone, kept since a robot's meshes move in every frame.
-    mutable Bounds _localBounds;
-    mutable std::array<Vector3, 3> _localAxes;
     mutable bool _formStale = true;
 };
 

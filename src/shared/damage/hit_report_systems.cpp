@@ -146,14 +146,46 @@ void ServerQuorumLessHitDamageSystem::ProcessReport(const ClientEntity& report, 
         }
         return;
     }
-    for (const auto& [key, hits] : report.hitsAccumulator().hits) {
-        if (beholder.ProcessedHits.insert(key).second && !IsFriendlyFire(key)) {
+    const std::uint32_t reportTime = report.time().value;
+    const auto& reported = report.hitsAccumulator().hits;
+    auto& kept = beholder.ProcessedHits;
+    for (const auto& [key, hits] : reported) {
+        if (const auto known = kept.find(key); known != kept.end()) {
+            known->second = reportTime;
+            continue;
+        }
+        if (beholder.spare.empty()) {
+            kept.emplace(key, reportTime);
+        } else {
+            auto place = std::move(beholder.spare.back());
+            beholder.spare.pop_back();
+            place.key() = key;
+            place.mapped() = reportTime;
+            kept.insert(std::move(place));
+        }
+        if (!IsFriendlyFire(key)) {
             HandleHit(actor.actor().ActorId, key, hits);
             std::uint32_t& lastSeen = EntityUtils::GetOrAdd<ShooterBeholderLastSeenFrame>(actor).value;
             lastSeen = std::max(lastSeen, key.ClientFrame);
         }
     }
-    beholder.lastProcessedFrame = report.time().value;
+    // The hits that this report no longer holds are let go of once they outnumber the ones it holds, so that a report
+    // seldom pays for the sweep.
+    if (kept.size() > 2 * reported.size() + 16) {
+        for (auto hit = kept.begin(); hit != kept.end();) {
+            const auto next = std::next(hit);
+            if (hit->second != reportTime) {
+                beholder.spare.push_back(kept.extract(hit));
+            }
+            hit = next;
+        }
+    }
+    beholder.lastProcessedFrame = reportTime;
+}
+
+std::size_t ServerQuorumLessHitDamageSystem::KeptHitKeys(RukActorId reporterId) const {
+    const auto beholder = _beholders.find(reporterId);
+    return beholder != _beholders.end() ? beholder->second.ProcessedHits.size() : 0;
 }
 
 bool ServerQuorumLessHitDamageSystem::IsFriendlyFire(const ClientHitKey& key) const {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include <unordered_map>
-#include <unordered_set>
+#include <vector>
 
 #include "ecs_world/fwd.h"
 #include "ecs_world/systems.h"
@@ -59,10 +59,18 @@ public:
     explicit ServerQuorumLessHitDamageSystem(Contexts& contexts);
     void Execute() override;
 
+    /// How many handled hits are kept for the reporter, against their coming back in a later report.
+    std::size_t KeptHitKeys(RukActorId reporterId) const;
+
 private:
     struct Beholder {
         std::uint32_t lastProcessedFrame = 0;
-        std::unordered_set<ClientHitKey> ProcessedHits;
+        /// Each handled hit, with the time of the last report that held it. A client keeps a hit in its reports until
+        /// it drops it for good, so a hit that a report no longer holds never comes back.
+        std::unordered_map<ClientHitKey, std::uint32_t> ProcessedHits;
+        /// The places of hits let go of, for the next ones, so that keeping a hit allocates nothing once the match is
+        /// going.
+        std::vector<std::unordered_map<ClientHitKey, std::uint32_t>::node_type> spare;
     };
 
     void ProcessReport(const ClientEntity& report, ServerEntity& actor);

@@ -102,6 +102,23 @@ TEST_F(DamageTest, AReportedHitCountsOnceAndByTheServersNumbers) {
     EXPECT_EQ(server.FindActor(Player)->shooterBeholderLastSeenFrame().value, 4U);
 }
 
+TEST_F(DamageTest, ALongMatchKeepsOnlyTheHitsThatCanComeBack) {
+    // Each upload holds the hits of the last three, as a client's report does until the server's word comes back.
+    for (std::uint32_t frame = 1; frame <= 5000; ++frame) {
+        OrderedMap<ClientHitKey, HitsAccumulatorComponent::HitsHolder> held;
+        for (std::uint32_t back = 0; back < 3 && back < frame; ++back) {
+            held[{frame - back, 2 * (frame - back), IdOf(gun), IdOf(victim)}] = {1, 1};
+            held[{frame - back, 2 * (frame - back) + 1, IdOf(gun), IdOf(victim)}] = {1, 1};
+        }
+        victim.ReplaceHealth({1000});
+        upload.ReplaceTime({++uploads});
+        upload.ReplaceHitsAccumulator({std::move(held)});
+        validation.Execute();
+        ASSERT_EQ(victim.health().value, 950U) << "upload " << frame << " must count its two new hits only";
+        ASSERT_LE(validation.KeptHitKeys(Player), 30U) << "upload " << frame;
+    }
+}
+
 TEST_F(DamageTest, RefusesHitsThatTheReporterMayNotMake) {
     ServerEntity& botGun = AddWeapon(AddRobot(Ally));
     EXPECT_EQ(Report({1, 1, IdOf(botGun), IdOf(victim)}, 1, 10), 0U);
