@@ -62,10 +62,26 @@ void SetObjectName(SceneObject& object, const ClientEntity& entity) {
     }
 }
 
+/// Where a component is a `T`, found by the table of casts rather than by a cross cast through the classes' type
+/// information, which costs some hundreds of instructions.
+template <class T>
+T* CastOf(SceneComponent& component) {
+    return static_cast<T*>(ComponentCasts::OfThread().Cast(component, ComponentKind::Of<T>()));
+}
+
 template <class Part>
 void ForEnabledParts(const SceneObject& root, auto act) {
-    for (Part* part : root.FindAll<Part>()) {
-        if (dynamic_cast<SceneComponent&>(*part).IsEnabled()) {
+    // Listed first, as a part may add or remove components while it is told; each is asked whether it is enabled as
+    // its turn comes.
+    std::vector<std::pair<SceneComponent*, Part*>> parts;
+    parts.reserve(root.Components().size());
+    for (const auto& component : root.Components()) {
+        if (Part* part = CastOf<Part>(*component)) {
+            parts.emplace_back(component.get(), part);
+        }
+    }
+    for (const auto& [component, part] : parts) {
+        if (component->IsEnabled()) {
             act(*part);
         }
     }
@@ -162,7 +178,8 @@ void EngineViewService::PrewarmPool(const std::string& assetPath, int count, con
 IViewController& EngineViewService::CreateView(Contexts& contexts, ClientEntity& entity, SceneObject& object,
                                                const std::string& group) {
     auto& view = object.Get<IViewController>();
-    if (dynamic_cast<IPhysicsViewController*>(&view) != nullptr) {
+    SceneComponent& component = view.Component();
+    if (CastOf<IPhysicsViewController>(component) != nullptr) {
         entity.isPhysics(true);
     }
     if (entity.hasPosition()) {
@@ -172,7 +189,7 @@ IViewController& EngineViewService::CreateView(Contexts& contexts, ClientEntity&
         }
     }
     object.SetActive(true);
-    if (auto* initializer = dynamic_cast<IResourceInitializer*>(&view)) {
+    if (auto* initializer = CastOf<IResourceInitializer>(component)) {
         initializer->ResourceLoad();
     }
     TryAttachWeaponDescription(object, entity, contexts, _gameConfig);
