@@ -72,15 +72,25 @@ T* CastOf(SceneComponent& component) {
 template <class Part>
 void ForEnabledParts(const SceneObject& root, auto act) {
     // Listed first, as a part may add or remove components while it is told; each is asked whether it is enabled as
-    // its turn comes.
-    std::vector<std::pair<SceneComponent*, Part*>> parts;
-    parts.reserve(root.Components().size());
+    // its turn comes. A view's object holds a few parts, which need no list on the heap.
+    using Found = std::pair<SceneComponent*, Part*>;
+    std::array<Found, 16> few{};
+    std::vector<Found> many;
+    std::size_t count = 0;
     for (const auto& component : root.Components()) {
         if (Part* part = CastOf<Part>(*component)) {
-            parts.emplace_back(component.get(), part);
+            if (count < few.size()) {
+                few[count] = {component.get(), part};
+            } else {
+                if (many.empty()) {
+                    many.assign(few.begin(), few.end());
+                }
+                many.emplace_back(component.get(), part);
+            }
+            ++count;
         }
     }
-    for (const auto& [component, part] : parts) {
+    for (const auto& [component, part] : many.empty() ? std::span<const Found>(few).first(count) : many) {
         if (component->IsEnabled()) {
             act(*part);
         }
