@@ -115,15 +115,17 @@ void SoundEngine::UnregisterAll() {
 }
 
 void SoundEngine::Post(const std::string& event, SceneObject& object) {
-    if (!HasEvent(event)) {
+    const auto known = _table.events.find(event);
+    if (known == _table.events.end()) {
         LogSink::Write(LogLevel::Error, UnknownEvent(event));
         return;
     }
-    if (!IsRegistered(object)) {
+    SoundEmitter* const found = FindEmitter(object);
+    if (found == nullptr || !found->_registered) {
         return;
     }
-    const SoundEvent& posted = _table.events.at(event);
-    SoundEmitter& emitter = *FindEmitter(object);
+    const SoundEvent& posted = known->second;
+    SoundEmitter& emitter = *found;
     const auto stop = [&](const SoundEvent& ended) {
         StopWhere([&](const Voice& voice) { return voice.event == &ended && voice.emitter.Get() == &emitter; });
     };

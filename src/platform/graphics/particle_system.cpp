@@ -221,28 +221,50 @@ std::vector<ParticleSystem*> ParticleSystem::Group(WithChildren children) {
 }
 
 void ParticleSystem::Play(WithChildren children) {
-    for (ParticleSystem* system : Group(children)) {
-        system->Stir();
-        if (!system->_playing) {
-            system->Restart();
+    const auto play = [](ParticleSystem& system) {
+        system.Stir();
+        if (!system._playing) {
+            system.Restart();
         }
+    };
+    // A system alone, as a pooled effect restarts each of its own, makes no list of one.
+    if (children == WithChildren::No) {
+        play(*this);
+        return;
+    }
+    for (ParticleSystem* system : Group(children)) {
+        play(*system);
     }
 }
 
 void ParticleSystem::Stop(WithChildren children) {
-    for (ParticleSystem* system : Group(children)) {
-        if (system->_playing) {
-            system->Stir();
-            system->_playing = false;
+    const auto stop = [](ParticleSystem& system) {
+        if (system._playing) {
+            system.Stir();
+            system._playing = false;
         }
+    };
+    if (children == WithChildren::No) {
+        stop(*this);
+        return;
+    }
+    for (ParticleSystem* system : Group(children)) {
+        stop(*system);
     }
 }
 
 void ParticleSystem::Clear(WithChildren children) {
+    const auto clear = [](ParticleSystem& system) {
+        system.Stir();
+        system._particles.clear();
+        system.Forget();
+    };
+    if (children == WithChildren::No) {
+        clear(*this);
+        return;
+    }
     for (ParticleSystem* system : Group(children)) {
-        system->Stir();
-        system->_particles.clear();
-        system->Forget();
+        clear(*system);
     }
 }
 

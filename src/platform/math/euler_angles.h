@@ -37,19 +37,38 @@ inline double PitchCosineOf(const glm::dmat3& basis) {
     return std::hypot(basis[2].x, basis[2].z);
 }
 
+/// Below this cosine of the pitch, a rotation looks straight up or down.
+inline constexpr double PoleCosine = 1e-4;
+
 /// Looking straight up or down, yaw and roll are one freedom, and all of it is yaw.
 inline bool IsAtPole(double pitchCosine) {
-    constexpr double PoleCosine = 1e-4;
     return pitchCosine < PoleCosine;
+}
+
+/// `IsAtPole(PitchCosineOf(basis))`, for a caller that needs no cosine: the square of the cosine tells, but where it
+/// lies within rounding of the pole's, which only the cosine itself decides.
+inline bool IsAtPole(const glm::dmat3& basis) {
+    constexpr double Rounding = 1e-9;
+    const double square = basis[2].x * basis[2].x + basis[2].z * basis[2].z;
+    if (square < PoleCosine * PoleCosine * (1 - Rounding)) {
+        return true;
+    }
+    if (square > PoleCosine * PoleCosine * (1 + Rounding)) {
+        return false;
+    }
+    return IsAtPole(PitchCosineOf(basis));
 }
 
 inline float PitchOf(const glm::dmat3& basis, double pitchCosine) {
     return PositiveDegrees(std::atan2(-basis[2].y, pitchCosine));
 }
 
+inline float YawAt(const glm::dmat3& basis, bool atPole) {
+    return PositiveDegrees(atPole ? std::atan2(-basis[0].z, basis[0].x) : std::atan2(basis[2].x, basis[2].z));
+}
+
 inline float YawOf(const glm::dmat3& basis, double pitchCosine) {
-    return PositiveDegrees(IsAtPole(pitchCosine) ? std::atan2(-basis[0].z, basis[0].x)
-                                                 : std::atan2(basis[2].x, basis[2].z));
+    return YawAt(basis, IsAtPole(pitchCosine));
 }
 
 inline float RollOf(const glm::dmat3& basis, double pitchCosine) {
@@ -61,7 +80,7 @@ inline float RollOf(const glm::dmat3& basis, double pitchCosine) {
 /// The yaw of `EulerAngles`, alone.
 inline float YawDegreesOf(const Quaternion& rotation) {
     const glm::dmat3 basis = EulerSteps::BasisOf(rotation);
-    return EulerSteps::YawOf(basis, EulerSteps::PitchCosineOf(basis));
+    return EulerSteps::YawAt(basis, EulerSteps::IsAtPole(basis));
 }
 
 /// The pitch of `EulerAngles`, alone.

@@ -309,8 +309,18 @@ void* SceneObject::FindAbove(const ComponentKind& kind, Inactive inactive) const
 }
 
 std::vector<SceneComponent*> SceneObject::Gather(Reach reach, Inactive inactive) const {
+    // Made to its size at once, where growing it an element at a time took a few allocations for each search of a
+    // subtree (those of the effects and views that come and go, every frame).
     std::vector<SceneComponent*> found;
-    GatherInto(found, reach, inactive);
+    if (reach == Reach::Here) {
+        found.reserve(_components.size());
+        GatherInto(found, reach, inactive);
+        return found;
+    }
+    thread_local std::vector<SceneComponent*> gathered;
+    gathered.clear();
+    GatherInto(gathered, reach, inactive);
+    found.assign(gathered.begin(), gathered.end());
     return found;
 }
 

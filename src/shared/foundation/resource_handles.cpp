@@ -11,6 +11,7 @@ ResourceRequest::Values ResourceRequest::CommonValue() const {
         throw InvalidOperationException("Can't get value. Loading process isn't finished");
     }
     Values values;
+    values.reserve(_values.size());
     for (const auto& value : _values) {
         if (!values.emplace_back(value.lock())) {
             throw ObjectDisposedException("The asset was released and has been unloaded.");

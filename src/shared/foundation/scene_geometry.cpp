@@ -1,5 +1,9 @@
 #include "shared/foundation/scene_geometry.h"
 
+#include <algorithm>
+#include <bit>
+#include <cstdint>
+
 #include "platform/graphics/camera.h"
 
 namespace Qel::Lumo::Shared {
@@ -21,9 +25,24 @@ void FillGrid(Vector3 point, float radius, std::vector<Vector3>& points) {
 } // namespace
 
 std::vector<Vector3> GridUtils::GetHexagonPoints(float radius) {
+    // Every zone that is laid asks for its grid, and a fight's zones come in a few sizes: the fill looks each point up
+    // among those found already, so the grids are kept by the exact bits of their radius.
+    struct Known {
+        std::uint32_t radius;
+        std::vector<Vector3> points;
+    };
+    constexpr std::size_t MostKept = 16;
+    thread_local std::vector<Known> known;
+    const auto bits = std::bit_cast<std::uint32_t>(radius);
+    if (const auto found = std::ranges::find(known, bits, &Known::radius); found != known.end()) {
+        return found->points;
+    }
     std::vector<Vector3> points;
     FillGrid(Vector3::Zero, radius, points);
     std::ranges::stable_sort(points, {}, LengthSquared<Vector3>);
+    if (known.size() < MostKept) {
+        known.push_back({bits, points});
+    }
     return points;
 }
 

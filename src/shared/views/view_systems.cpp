@@ -18,8 +18,10 @@ namespace {
 const Logger CreateLog("Qel.Lumo.Shared.CoreGameplay.Ecs.Systems.CreateViewSystem");
 const Logger MountLog("Qel.Lumo.Shared.CoreGameplay.Ecs.Features.Hierarchy.ClientHierarchyMountSystem");
 
-void MarkPhysics(ClientEntity& entity, const IViewController* view) {
-    if (dynamic_cast<const IPhysicsViewController*>(view) != nullptr) {
+void MarkPhysics(ClientEntity& entity, IViewController* view) {
+    // By the table of casts, where a cross cast would walk the classes' type information.
+    if (view != nullptr &&
+        ComponentCasts::OfThread().Cast(view->Component(), ComponentKind::Of<IPhysicsViewController>()) != nullptr) {
         entity.isPhysics(true);
     }
 }

@@ -4,6 +4,7 @@
 #include "shared/foundation/engine_json_converters.h"
 #include "shared/foundation/job_raycasts.h"
 #include "shared/foundation/math_utils.h"
+#include "shared/foundation/scene_geometry.h"
 #include "shared/foundation/targets_collection.h"
 #include "shared/views/hierarchy.h"
 #include "shared/views/view_controller.h"
@@ -140,6 +141,34 @@ TEST(DebugShapes, FilledGizmosAreSeeThroughSolidsInsideTheirWires) {
     EXPECT_EQ(lines.Lines().size(), 12U + 3 * 16) << "and the sphere's three rings";
     scene.world.Tick(0.1F);
     EXPECT_TRUE(lines.Solids().empty()) << "for one frame";
+}
+
+TEST(GridUtils, AHexagonOfPointsTwoApartIsNearestFirstAndTheSameEachTimeItsRadiusIsAsked) {
+    // Radii asked in turn, as zones of a few sizes are laid one after another.
+    const std::map<float, std::size_t> counts{{0.0F, 1}, {2.0F, 7}, {3.0F, 7}, {4.0F, 19}, {6.0F, 37}};
+    std::map<float, std::vector<Vector3>> first;
+    for (int round = 0; round < 2; ++round) {
+        for (const auto& [radius, count] : counts) {
+            const std::vector<Vector3> points = GridUtils::GetHexagonPoints(radius);
+            ASSERT_EQ(points.size(), count) << radius;
+            EXPECT_EQ(points.front(), Vector3::Zero);
+            for (std::size_t i = 1; i < points.size(); ++i) {
+                EXPECT_LE(LengthSquared(points[i - 1]), LengthSquared(points[i]));
+                EXPECT_LE(Length(points[i]), radius + 0.01F);
+                // Each point lies two from one nearer the middle.
+                float nearest = Infinity;
+                for (std::size_t j = 0; j < i; ++j) {
+                    nearest = std::min(nearest, Distance(points[j], points[i]));
+                }
+                EXPECT_NEAR(nearest, 2, 1e-4F);
+            }
+            if (round == 0) {
+                first[radius] = points;
+            } else {
+                EXPECT_EQ(points, first[radius]) << radius;
+            }
+        }
+    }
 }
 
 TEST(Targets, AreASetWalkedInTheOrderAddedThatForgetsWhatIsGone) {

@@ -62,10 +62,36 @@ void SetObjectName(SceneObject& object, const ClientEntity& entity) {
     }
 }
 
+/// Where a component is a `T`, found by the table of casts rather than by a cross cast through the classes' type
+/// information, which costs some hundreds of instructions.
+template <class T>
+T* CastOf(SceneComponent& component) {
+    return static_cast<T*>(ComponentCasts::OfThread().Cast(component, ComponentKind::Of<T>()));
+}
+
 template <class Part>
 void ForEnabledParts(const SceneObject& root, auto act) {
-    for (Part* part : root.FindAll<Part>()) {
-        if (dynamic_cast<SceneComponent&>(*part).IsEnabled()) {
+    // Listed first, as a part may add or remove components while it is told; each is asked whether it is enabled as
+    // its turn comes. A view's object holds a few parts, which need no list on the heap.
+    using Found = std::pair<SceneComponent*, Part*>;
+    std::array<Found, 16> few{};
+    std::vector<Found> many;
+    std::size_t count = 0;
+    for (const auto& component : root.Components()) {
+        if (Part* part = CastOf<Part>(*component)) {
+            if (count < few.size()) {
+                few[count] = {component.get(), part};
+            } else {
+                if (many.empty()) {
+                    many.assign(few.begin(), few.end());
+                }
+                many.emplace_back(component.get(), part);
+            }
+            ++count;
+        }
+    }
+    for (const auto& [component, part] : many.empty() ? std::span<const Found>(few).first(count) : many) {
+        if (component->IsEnabled()) {
             act(*part);
         }
     }
@@ -162,7 +188,8 @@ void EngineViewService::PrewarmPool(const std::string& assetPath, int count, con
 IViewController& EngineViewService::CreateView(Contexts& contexts, ClientEntity& entity, SceneObject& object,
                                                const std::string& group) {
     auto& view = object.Get<IViewController>();
-    if (dynamic_cast<IPhysicsViewController*>(&view) != nullptr) {
+    SceneComponent& component = view.Component();
+    if (CastOf<IPhysicsViewController>(component) != nullptr) {
         entity.isPhysics(true);
     }
     if (entity.hasPosition()) {
@@ -172,7 +199,7 @@ IViewController& EngineViewService::CreateView(Contexts& contexts, ClientEntity&
         }
     }
     object.SetActive(true);
-    if (auto* initializer = dynamic_cast<IResourceInitializer*>(&view)) {
+    if (auto* initializer = CastOf<IResourceInitializer>(component)) {
         initializer->ResourceLoad();
     }
     TryAttachWeaponDescription(object, entity, contexts, _gameConfig);

@@ -210,6 +210,11 @@ TEST(ViewAngles, ReadTheSameBitsAsTheWholeEulerAngles) {
                                       Quaternion::AngleAxis(180, Vector3::Up),
                                       Quaternion{0.5F, 0.5F, 0.5F, 0.5F} /* not of unit length below */};
     rotations.push_back({0.7F, 0.1F, -0.2F, 1.9F});
+    // Pitches whose cosine lies at the pole's, 1e-4, within a few steps of a float either way.
+    for (float pitch = 89.9941F; pitch < 89.9945F; pitch = std::nextafter(pitch, 90.0F)) {
+        rotations.push_back(Quaternion::Euler({pitch, 123, 7}));
+        rotations.push_back(Quaternion::Euler({-pitch, -40, 0}));
+    }
     std::mt19937 random(7);
     std::uniform_real_distribution<float> part(-1, 1);
     for (int i = 0; i < 2000; ++i) {
