@@ -375,6 +375,12 @@ bool ViewPainter::Paint(const Shot& shot, const RenderTarget& destination, bool 
     kept.used = true;
     _bounds.clear();
     std::ranges::transform(shot.things, std::back_inserter(_bounds), &Renderable::WorldBounds);
+    // The shadows, the picture and the outline each ask which things the view takes in.
+    _shownSides = shot.view.Sides();
+    _inView.clear();
+    for (std::size_t i = 0; i < shot.things.size(); ++i) {
+        _inView.push_back(shot.layers.Contains(shot.things[i]->Object().Layer()) && _shownSides.Touches(_bounds[i]));
+    }
     _never.clear();
     if (shot.quality.keepsStillShadows) {
         std::ranges::transform(shot.things, std::back_inserter(_never),
@@ -490,12 +496,10 @@ void ViewPainter::PaintShadows(Kept& kept) {
     _shadowMap = &Temporary("Shadows", {.size = {side, side}, .format = PixelFormat::None, .hasDepth = true});
     _shadowMap->DepthTexture().Bind(0);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
-    _shownSides = _shot->view.Sides();
     _lowestShown = std::numeric_limits<float>::max();
     for (std::size_t i = 0; i < _shot->things.size(); ++i) {
-        const Bounds& bounds = _bounds[i];
-        if (_shot->layers.Contains(_shot->things[i]->Object().Layer()) && _shownSides.Touches(bounds)) {
-            _lowestShown = std::min(_lowestShown, bounds.Min().y);
+        if (_inView[i]) {
+            _lowestShown = std::min(_lowestShown, _bounds[i].Min().y);
         }
     }
     if (std::ranges::find(_never, true) != _never.end()) {
@@ -853,9 +857,13 @@ void ViewPainter::Gather(const Viewpoint& view, DrawSet::Purpose purpose, LayerM
         if (!wanted) {
             continue;
         }
-        // What never moves is kept for the frames to come, whose pictures see other things.
+        // What never moves is kept for the frames to come, whose pictures see other things. The picture's view and
+        // its sides are the shot's.
         const Bounds& bounds = _bounds[i];
-        if ((!_set.IsForShadows() || casters == Casters::Still || ShadowMayShow(bounds)) && _set.Enter(bounds)) {
+        const bool entered = _set.IsForShadows()
+                                 ? (casters == Casters::Still || ShadowMayShow(bounds)) && _set.Enter(bounds)
+                                 : _inView[i] && _set.EnterInView(bounds);
+        if (entered) {
             thing->Draw(_set);
         }
     }

@@ -155,10 +155,11 @@ private:
     const Shot* _shot = nullptr; ///< While painting, as are the rest.
     std::vector<Bounds> _bounds; ///< Of the shot's things, in their order; each is asked once a picture.
     std::vector<bool> _never;    ///< Whether each never moves, where the quality keeps the shadows of those.
+    std::vector<bool> _inView;   ///< Whether each is on the shot's layers and touches the sides of its view.
     /// The passes after post-processing that painted with the tone.
     std::vector<RenderPass*> _paintedWithTone;
     Viewpoint _sunView;
-    /// What the picture shows, for the shadows: its sides, and the lowest point of anything in them.
+    /// What the picture shows: its sides, and, for the shadows, the lowest point of anything in them.
     Frustum _shownSides;
     float _lowestShown = 0;
     const RenderTarget* _shadowMap = nullptr;
