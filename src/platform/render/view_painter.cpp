@@ -849,6 +849,7 @@ void ViewPainter::Gather(const Viewpoint& view, DrawSet::Purpose purpose, LayerM
     _set.Begin(view, purpose, _globals,
                {.scale = purpose == DrawSet::Purpose::Picture ? quality.renderScale : 1,
                 .coarseRadius = quality.coarseRadius});
+    const ShadowFall fall = _set.IsForShadows() && casters != Casters::Still ? FallOfShadows() : ShadowFall{};
     for (std::size_t i = 0; i < _shot->things.size(); ++i) {
         const Renderable* thing = _shot->things[i];
         const bool wanted = layers.Contains(thing->Object().Layer()) &&
@@ -861,7 +862,7 @@ void ViewPainter::Gather(const Viewpoint& view, DrawSet::Purpose purpose, LayerM
         // its sides are the shot's.
         const Bounds& bounds = _bounds[i];
         const bool entered = _set.IsForShadows()
-                                 ? (casters == Casters::Still || ShadowMayShow(bounds)) && _set.Enter(bounds)
+                                 ? (casters == Casters::Still || ShadowMayShow(bounds, fall)) && _set.Enter(bounds)
                                  : _inView[i] && _set.EnterInView(bounds);
         if (entered) {
             thing->Draw(_set);
@@ -876,15 +877,18 @@ void ViewPainter::Gather(const Viewpoint& view, DrawSet::Purpose purpose, LayerM
     _set.Finish();
 }
 
-bool ViewPainter::ShadowMayShow(const Bounds& caster) const {
-    // Its shadow falls along the sunlight down to the lowest of what is in view, and the map's filter and the
-    // receivers' offset reach a few of its texels beyond.
+ViewPainter::ShadowFall ViewPainter::FallOfShadows() const {
+    // The map's filter and the receivers' offset reach a few of its texels beyond a shadow's edge.
+    return {_shot->sun.rotation * Vector3::Forward, 6 * _sunView.lens.orthographicSize * 2 / _sunView.pixels.x};
+}
+
+bool ViewPainter::ShadowMayShow(const Bounds& caster, const ShadowFall& fall) const {
+    // Its shadow falls along the sunlight down to the lowest of what is in view.
     constexpr float LowestSun = 0.05F; // Below it, shadows run too far to follow.
-    const Vector3 along = _shot->sun.rotation * Vector3::Forward;
+    const auto [along, margin] = fall;
     if (along.y > -LowestSun) {
         return true;
     }
-    const float margin = 6 * _sunView.lens.orthographicSize * 2 / _sunView.pixels.x;
     const Vector3 end = along * (std::max(caster.Max().y - _lowestShown, 0.0F) / -along.y);
     const Vector3 low = Min(caster.Min(), caster.Min() + end) - Vector3::One * margin;
     const Vector3 high = Max(caster.Max(), caster.Max() + end) + Vector3::One * margin;

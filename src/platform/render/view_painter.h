@@ -128,8 +128,14 @@ private:
 
     /// Fills the set; what is drawn of it must be loaded first.
     void Gather(const Viewpoint& view, DrawSet::Purpose purpose, LayerMask layers, Casters casters = Casters::All);
+    /// Where shadows fall, for the sun's view last set: along the sunlight, and a margin of its texels beyond.
+    struct ShadowFall {
+        Vector3 along;
+        float margin = 0;
+    };
+    ShadowFall FallOfShadows() const;
     /// Whether the shadow of something so placed may fall on what the picture shows.
-    bool ShadowMayShow(const Bounds& caster) const;
+    bool ShadowMayShow(const Bounds& caster, const ShadowFall& fall) const;
     void DrawSolid(const Shader& shader);
     void Draw(const PieceBatch& batch);
     void CoverTarget();
