@@ -48,9 +48,10 @@ void DrawSet::Begin(const Viewpoint& view, Purpose purpose, const MaterialValues
 }
 
 bool DrawSet::Enter(const Bounds& bounds) {
-    if (!_frustum.Touches(bounds)) {
-        return false;
-    }
+    return _frustum.Touches(bounds) && EnterInView(bounds);
+}
+
+bool DrawSet::EnterInView(const Bounds& bounds) {
     _distance = Distance(bounds.center, _view.position);
     _radius = Length(bounds.extents);
     _pixelSize = _pixelGrowth.x + _pixelGrowth.y * std::max(_distance - _radius, 0.0F);
@@ -75,7 +76,7 @@ void DrawSet::Add(Primitive primitive, const Material& material, const Piece& pi
                         : material.IsAdditive()              ? Queue::Additive
                         : material.GetStyle() == Style::Ring ? Queue::Marks
                                                              : Queue::Blended;
-    _entries.push_back({queue, key, _distance, _added.size()});
+    _entries.push_back({queue, key, _distance});
     _added.push_back(piece);
     if (key.style == Style::Shield) {
         _added.back().look.detail.x = SpotsOf(material);
@@ -156,30 +157,35 @@ void DrawSet::Finish() {
     }
     std::ranges::sort(_textures);
     _textures.erase(std::ranges::unique(_textures).begin(), _textures.end());
-    for (Entry& entry : _entries) {
+    _order.clear();
+    for (std::size_t i = 0; i < _entries.size(); ++i) {
+        const Entry& entry = _entries[i];
         const auto field = [](auto value, unsigned shift) { return static_cast<std::uint64_t>(value) << shift; };
-        entry.order = field(entry.queue, 56U);
-        const bool farthestFirst = entry.queue == Queue::Blended || entry.queue == Queue::Marks;
-        entry.depth = farthestFirst ? -entry.distance : entry.distance;
+        Order& order = _order.emplace_back(field(entry.queue, 56U), entry.distance, static_cast<std::uint32_t>(i));
+        if (entry.queue == Queue::Blended || entry.queue == Queue::Marks) {
+            order.depth = -entry.distance;
+        }
         if (entry.queue == Queue::Blended) {
             continue;
         }
         const BatchKey& key = entry.key;
         const auto texture =
             key.texture.empty() ? 0 : 1 + (std::ranges::lower_bound(_textures, key.texture) - _textures.begin());
-        entry.order |= field(key.style, 48U) | field(key.takesSceneMaps, 41U) | field(key.dissolves, 40U) |
+        order.order |= field(key.style, 48U) | field(key.takesSceneMaps, 41U) | field(key.dissolves, 40U) |
                        field(key.primitive, 32U) | field(key.form, 30U) | static_cast<std::uint64_t>(texture);
     }
-    std::ranges::sort(_entries, [](const Entry& a, const Entry& b) {
+    std::ranges::sort(_order, [](const Order& a, const Order& b) {
         return std::tie(a.order, a.depth, a.index) < std::tie(b.order, b.depth, b.index);
     });
-    for (const Entry& entry : _entries) {
+    _sorted.reserve(_added.size());
+    for (const Order& order : _order) {
+        const Entry& entry = _entries[order.index];
         std::vector<PieceBatch>& batches = entry.queue == Queue::Solid ? _solid : _seeThrough;
         if (batches.empty() || batches.back().key != entry.key) {
             batches.push_back({entry.key, _sorted.size()});
         }
         ++batches.back().count;
-        _sorted.push_back(_added[entry.index]);
+        _sorted.push_back(_added[order.index]);
     }
 }
 

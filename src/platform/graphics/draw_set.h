@@ -67,6 +67,8 @@ public:
 
     /// Starts on the pieces of one thing; false if nothing of it would show.
     bool Enter(const Bounds& bounds);
+    /// As `Enter`, for a thing already known to touch the view's sides.
+    bool EnterInView(const Bounds& bounds);
     void Add(Primitive primitive, const Material& material, const Piece& piece);
 
     /// Sorts what was added: solid pieces near to far within a batch; then the see-through marks on the ground, a batch
@@ -92,9 +94,13 @@ private:
         Queue queue;
         BatchKey key;
         float distance;
-        std::size_t index;
-        std::uint64_t order = 0; ///< What it is sorted by, then by the depth and the index; set by `Finish`.
-        float depth = 0;
+    };
+    /// What an entry is sorted by: its queue and key as one number, then its depth, then its place among the
+    /// entries, which is its piece's among those added. Sorted apart from the entries, which are three times its size.
+    struct Order {
+        std::uint64_t order;
+        float depth;
+        std::uint32_t index;
     };
 
     /// The least fine form that shows the piece as well as it can be seen.
@@ -112,7 +118,8 @@ private:
     float _distance = 0; ///< Of the thing entered, as are the next two.
     float _pixelSize = 0;
     float _radius = 0;
-    std::vector<Entry> _entries;
+    std::vector<Entry> _entries; ///< One for each piece added, in order.
+    std::vector<Order> _order;
     std::vector<std::string_view> _textures; ///< Those of the entries, in order.
     std::vector<Piece> _added;
     std::vector<const Material*> _spotted; ///< Whose spots `_shieldSpots` holds, in order.

@@ -375,6 +375,12 @@ bool ViewPainter::Paint(const Shot& shot, const RenderTarget& destination, bool 
     kept.used = true;
     _bounds.clear();
     std::ranges::transform(shot.things, std::back_inserter(_bounds), &Renderable::WorldBounds);
+    // The shadows, the picture and the outline each ask which things the view takes in.
+    _shownSides = shot.view.Sides();
+    _inView.clear();
+    for (std::size_t i = 0; i < shot.things.size(); ++i) {
+        _inView.push_back(shot.layers.Contains(shot.things[i]->Object().Layer()) && _shownSides.Touches(_bounds[i]));
+    }
     _never.clear();
     if (shot.quality.keepsStillShadows) {
         std::ranges::transform(shot.things, std::back_inserter(_never),
@@ -490,12 +496,10 @@ void ViewPainter::PaintShadows(Kept& kept) {
     _shadowMap = &Temporary("Shadows", {.size = {side, side}, .format = PixelFormat::None, .hasDepth = true});
     _shadowMap->DepthTexture().Bind(0);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
-    _shownSides = _shot->view.Sides();
     _lowestShown = std::numeric_limits<float>::max();
     for (std::size_t i = 0; i < _shot->things.size(); ++i) {
-        const Bounds& bounds = _bounds[i];
-        if (_shot->layers.Contains(_shot->things[i]->Object().Layer()) && _shownSides.Touches(bounds)) {
-            _lowestShown = std::min(_lowestShown, bounds.Min().y);
+        if (_inView[i]) {
+            _lowestShown = std::min(_lowestShown, _bounds[i].Min().y);
         }
     }
     if (std::ranges::find(_never, true) != _never.end()) {
@@ -845,6 +849,7 @@ void ViewPainter::Gather(const Viewpoint& view, DrawSet::Purpose purpose, LayerM
     _set.Begin(view, purpose, _globals,
                {.scale = purpose == DrawSet::Purpose::Picture ? quality.renderScale : 1,
                 .coarseRadius = quality.coarseRadius});
+    const ShadowFall fall = _set.IsForShadows() && casters != Casters::Still ? FallOfShadows() : ShadowFall{};
     for (std::size_t i = 0; i < _shot->things.size(); ++i) {
         const Renderable* thing = _shot->things[i];
         const bool wanted = layers.Contains(thing->Object().Layer()) &&
@@ -853,9 +858,13 @@ void ViewPainter::Gather(const Viewpoint& view, DrawSet::Purpose purpose, LayerM
         if (!wanted) {
             continue;
         }
-        // What never moves is kept for the frames to come, whose pictures see other things.
+        // What never moves is kept for the frames to come, whose pictures see other things. The picture's view and
+        // its sides are the shot's.
         const Bounds& bounds = _bounds[i];
-        if ((!_set.IsForShadows() || casters == Casters::Still || ShadowMayShow(bounds)) && _set.Enter(bounds)) {
+        const bool entered = _set.IsForShadows()
+                                 ? (casters == Casters::Still || ShadowMayShow(bounds, fall)) && _set.Enter(bounds)
+                                 : _inView[i] && _set.EnterInView(bounds);
+        if (entered) {
             thing->Draw(_set);
         }
     }
@@ -868,15 +877,18 @@ void ViewPainter::Gather(const Viewpoint& view, DrawSet::Purpose purpose, LayerM
     _set.Finish();
 }
 
-bool ViewPainter::ShadowMayShow(const Bounds& caster) const {
-    // Its shadow falls along the sunlight down to the lowest of what is in view, and the map's filter and the
-    // receivers' offset reach a few of its texels beyond.
+ViewPainter::ShadowFall ViewPainter::FallOfShadows() const {
+    // The map's filter and the receivers' offset reach a few of its texels beyond a shadow's edge.
+    return {_shot->sun.rotation * Vector3::Forward, 6 * _sunView.lens.orthographicSize * 2 / _sunView.pixels.x};
+}
+
+bool ViewPainter::ShadowMayShow(const Bounds& caster, const ShadowFall& fall) const {
+    // Its shadow falls along the sunlight down to the lowest of what is in view.
     constexpr float LowestSun = 0.05F; // Below it, shadows run too far to follow.
-    const Vector3 along = _shot->sun.rotation * Vector3::Forward;
+    const auto [along, margin] = fall;
     if (along.y > -LowestSun) {
         return true;
     }
-    const float margin = 6 * _sunView.lens.orthographicSize * 2 / _sunView.pixels.x;
     const Vector3 end = along * (std::max(caster.Max().y - _lowestShown, 0.0F) / -along.y);
     const Vector3 low = Min(caster.Min(), caster.Min() + end) - Vector3::One * margin;
     const Vector3 high = Max(caster.Max(), caster.Max() + end) + Vector3::One * margin;

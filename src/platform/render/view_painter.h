@@ -128,8 +128,14 @@ private:
 
     /// Fills the set; what is drawn of it must be loaded first.
     void Gather(const Viewpoint& view, DrawSet::Purpose purpose, LayerMask layers, Casters casters = Casters::All);
+    /// Where shadows fall, for the sun's view last set: along the sunlight, and a margin of its texels beyond.
+    struct ShadowFall {
+        Vector3 along;
+        float margin = 0;
+    };
+    ShadowFall FallOfShadows() const;
     /// Whether the shadow of something so placed may fall on what the picture shows.
-    bool ShadowMayShow(const Bounds& caster) const;
+    bool ShadowMayShow(const Bounds& caster, const ShadowFall& fall) const;
     void DrawSolid(const Shader& shader);
     void Draw(const PieceBatch& batch);
     void CoverTarget();
@@ -155,10 +161,11 @@ private:
     const Shot* _shot = nullptr; ///< While painting, as are the rest.
     std::vector<Bounds> _bounds; ///< Of the shot's things, in their order; each is asked once a picture.
     std::vector<bool> _never;    ///< Whether each never moves, where the quality keeps the shadows of those.
+    std::vector<bool> _inView;   ///< Whether each is on the shot's layers and touches the sides of its view.
     /// The passes after post-processing that painted with the tone.
     std::vector<RenderPass*> _paintedWithTone;
     Viewpoint _sunView;
-    /// What the picture shows, for the shadows: its sides, and the lowest point of anything in them.
+    /// What the picture shows: its sides, and, for the shadows, the lowest point of anything in them.
     Frustum _shownSides;
     float _lowestShown = 0;
     const RenderTarget* _shadowMap = nullptr;
