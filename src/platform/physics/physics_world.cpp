@@ -4,9 +4,14 @@
 #include <array>
 #include <bit>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <new>
+#include <utility>
 
 #include <BulletCollision/BroadphaseCollision/btDbvt.h>
+#include <LinearMath/btAlignedAllocator.h>
 #ifdef __SSE2__
 #include <xmmintrin.h>
 #endif
@@ -36,6 +41,92 @@ btVector3 ToBullet(Vector3 v) {
 btDbvtVolume ToVolume(const Bounds& bounds) {
     return btDbvtVolume::FromCE(ToBullet(bounds.center), ToBullet(bounds.extents));
 }
+
+/// The trees' nodes, which a zone's tiles take and give back by the thousand in a frame (two in each of two trees a
+/// tile), are kept on the thread that gave them back for the next ones, rather than going to the heap and back: a
+/// zone's end spent a quarter of its trees' removals freeing them. Every block of the trees carries, before it, the
+/// heap's block that holds it and whether it is a node's size; only those are kept, and at most `MostSpareNodes`.
+class SpareNodes {
+public:
+    static constexpr std::size_t NodeSize = 64; ///< At least a node's, as a multiple of `Header`.
+    static constexpr std::size_t MostSpareNodes = 4096;
+
+    static void* Allocate(std::size_t size, int alignment) {
+        const std::size_t align = std::max(static_cast<std::size_t>(alignment), alignof(Header));
+        const bool node = size <= NodeSize && align <= alignof(Header);
+        if (node) {
+            if (SpareNodes* spare = Mine(); spare != nullptr && spare->_top != nullptr) {
+                Free* taken = std::exchange(spare->_top, spare->_top->next);
+                --spare->_count;
+                return taken;
+            }
+            size = NodeSize;
+        }
+        // The heap's blocks are aligned as the header is.
+        const std::size_t slack = align > alignof(std::max_align_t) ? align : 0;
+        auto* heap = static_cast<std::byte*>(std::malloc(size + slack + sizeof(Header)));
+        if (heap == nullptr) {
+            return nullptr;
+        }
+        const auto after = reinterpret_cast<std::uintptr_t>(heap + sizeof(Header));
+        auto* block = reinterpret_cast<std::byte*>((after + align - 1) & ~(align - 1));
+        new (block - sizeof(Header)) Header{heap, node};
+        return block;
+    }
+
+    static void Release(void* block) {
+        if (block == nullptr) {
+            return;
+        }
+        const Header& header = *(static_cast<Header*>(block) - 1);
+        if (header.node) {
+            if (SpareNodes* spare = Mine(); spare != nullptr && spare->_count < MostSpareNodes) {
+                spare->_top = new (block) Free{spare->_top};
+                ++spare->_count;
+                return;
+            }
+        }
+        std::free(header.heap);
+    }
+
+    ~SpareNodes() {
+        t_gone = true;
+        while (_top != nullptr) {
+            Free* next = _top->next;
+            std::free((reinterpret_cast<Header*>(_top) - 1)->heap);
+            _top = next;
+        }
+    }
+
+private:
+    struct alignas(16) Header {
+        std::byte* heap;
+        bool node;
+    };
+    struct Free {
+        Free* next;
+    };
+
+    /// This thread's, or none once it is gone at the thread's end: blocks given back after that go to the heap.
+    static SpareNodes* Mine() {
+        if (t_gone) {
+            return nullptr;
+        }
+        thread_local SpareNodes spare;
+        return &spare;
+    }
+
+    static thread_local bool t_gone;
+
+    Free* _top = nullptr;
+    std::size_t _count = 0;
+};
+
+thread_local bool SpareNodes::t_gone = false;
+
+// Before any tree takes a block.
+[[maybe_unused]] const bool TreesUseSpareNodes =
+    (btAlignedAllocSetCustomAligned(&SpareNodes::Allocate, &SpareNodes::Release), true);
 
 /// Tests the path of a cast against the volumes of the tree.
 class PathTest {
