@@ -67,7 +67,7 @@ void ReplicationReflectSystemBase::Handle(const PlayerId& playerId, const std::s
     if (sender.peer.lock() != peer) {
         sender = {peer, {}};
     }
-    if (const Maybe<NetSyncState> state = sender.composer.Add(message); state && state->entitiesCount > 0) {
+    if (const NetSyncState* state = sender.composer.Add(message); state && state->entitiesCount > 0) {
         Apply(playerId, kind, Read(*state));
     }
 }
