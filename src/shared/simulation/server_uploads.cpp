@@ -73,7 +73,8 @@ void ReplicationReflectSystemBase::Handle(const PlayerId& playerId, const std::s
 }
 
 auto ReplicationReflectSystemBase::Read(const NetSyncState& state) -> std::span<EntityRecord> {
-    BitBufferSerializer reader(state.entitiesStateBytes);
+    BitBufferSerializer& reader = _reader;
+    reader.Load(state.entitiesStateBytes);
     const std::size_t count = reader.CheckCount(state.entitiesCount);
     for (EntityRecord& record : _records) {
         for (auto& [type, component] : record.components) {

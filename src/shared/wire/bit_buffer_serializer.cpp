@@ -23,6 +23,9 @@ void BitBuffer::Clear() {
 }
 
 void BitBuffer::Load(std::span<const std::uint8_t> received) {
+    // Room for the word after them first, so that a new buffer takes its bytes in one allocation and one copy.
+    _bytes.clear();
+    _bytes.reserve(received.size() + sizeof(std::uint64_t));
     _bytes.assign(received.begin(), received.end());
     _bytes.resize(received.size() + sizeof(std::uint64_t));
     _writePosition = received.size() * 8;
