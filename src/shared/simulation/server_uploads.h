@@ -38,6 +38,8 @@ private:
     void Handle(const PlayerId& playerId, const std::shared_ptr<INetworkPeer>& peer, const NetSyncState& message) final;
     std::span<EntityRecord> Read(const NetSyncState& state);
     LooseRecord ReadBody(const ComponentType& type, int slot, IDataReader& reader);
+    /// Gives the records from `from` on up as spares.
+    void Spare(std::vector<std::pair<const ComponentType*, LooseRecord>>& components, std::size_t from);
 
     const ContextInfo& _target;
     std::unordered_map<PlayerId, Sender> _stateComposers;
