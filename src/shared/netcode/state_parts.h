@@ -28,6 +28,8 @@ public:
     /// The whole, decompressed state, if this part completes it: `message` itself where it is whole already and not
     /// compressed, else one that this keeps until the next `Add`.
     const NetSyncState* Add(const NetSyncState& message);
+    /// What it gives may be the message itself, which a temporary would not outlive.
+    const NetSyncState* Add(NetSyncState&&) = delete;
 
 private:
     Maybe<NetSyncState> Collect(const NetSyncState& part);
