@@ -99,7 +99,9 @@ auto ReplicationReflectSystemBase::Read(const NetSyncState& state) -> std::span<
             Spare(components, next);
             components.emplace_back(&type, ReadBody(type, slot, reader));
         }
-        Spare(components, next);
+        if (next < components.size()) [[unlikely]] {
+            Spare(components, next);
+        }
     }
     return records;
 }
