@@ -12,7 +12,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     NetSyncStateComposer composer;
     try {
         while (true) {
-            const auto state = composer.Add(ReadRecord<NetSyncState>(reader));
+            const NetSyncState part = ReadRecord<NetSyncState>(reader);
+            const NetSyncState* state = composer.Add(part);
             if (state && (state->IsLzCompressed() || state->entitiesStateBytes.size() > StateParts::MaxPayload)) {
                 std::abort();
             }

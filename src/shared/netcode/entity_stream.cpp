@@ -5,11 +5,13 @@
 #include "shared/foundation/lumo_exception.h"
 #include "shared/netcode/replication_components.h"
 #include "shared/netcode/replication_scheme.h"
+#include "shared/wire/bit_buffer_serializer.h"
 #include "shared/wire/data_stream.h"
 
 namespace Qel::Lumo::Shared {
 
-void EntityStream::WriteEntityComponents(const Entity& entity, const ReplicationSet& components, IDataWriter& writer) {
+void EntityStream::WriteEntityComponents(const Entity& entity, const ReplicationSet& components,
+                                         BitBufferSerializer& writer) {
     const ContextKind context = entity.Owner().Info().kind;
     for (const ComponentType* type : components.Shortcuts()) {
         if (const int slot = type->IndexIn(context); entity.HasComponent(slot)) {

@@ -17,8 +17,8 @@ namespace EntityStream {
 
 inline constexpr int EndOfComponents = -1;
 
-/// Those components of the set that the entity has, and the end.
-void WriteEntityComponents(const Entity& entity, const ReplicationSet& components, IDataWriter& writer);
+/// Those components of the set that the entity has, and the end. Into the bit-packed stream, whose slots go in line.
+void WriteEntityComponents(const Entity& entity, const ReplicationSet& components, BitBufferSerializer& writer);
 
 [[noreturn]] void ThrowUnexpectedSlot(const ContextInfo& context, int slot);
 

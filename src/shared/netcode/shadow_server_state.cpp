@@ -243,7 +243,7 @@ MessagePtr ShadowServerState::Pass(MessagePtr message) {
 }
 
 Maybe<ServerStateDelta> ShadowServerState::Receive(const NetSyncState& part) {
-    const Maybe<NetSyncState> state = _composer.Add(part);
+    const NetSyncState* state = _composer.Add(part);
     return state ? UpdateWith(*state) : std::nullopt;
 }
 

@@ -16,6 +16,16 @@ void RequireFits(ByteSpan payload) {
     }
 }
 
+bool FitsAsItIs(const NetSyncState& state) {
+    try {
+        RequireFits(state.entitiesStateBytes);
+        return true;
+    } catch (const Exception&) {
+        Log.Error(std::current_exception(), "Unexpected error on decode LZ compressed data. Packed will skipped.");
+        return false;
+    }
+}
+
 bool DecodeEntitiesData(NetSyncState& state) {
     try {
         if (state.IsLzCompressed()) {
@@ -67,17 +77,25 @@ NetSyncState StateParts::Whole(NetSyncState header, BitBufferSerializer& state) 
     return header;
 }
 
-Maybe<NetSyncState> NetSyncStateComposer::Add(const NetSyncState& message) {
+const NetSyncState* NetSyncStateComposer::Add(const NetSyncState& message) {
     if (message.currentFrame < _lastReceivedFrame || message.partNumber == 0 ||
         message.partNumber > message.partsCount) {
-        return {};
+        return nullptr;
     }
     const bool isNewer = std::exchange(_lastReceivedFrame, message.currentFrame) != message.currentFrame;
     if (isNewer || (!_parts.empty() && _parts.front().partsCount != message.partsCount)) {
         _parts.clear();
     }
+    // A whole state as it was written, as every state of a peer in this process comes, is read where it lies.
+    if (message.partsCount == 1 && !message.IsLzCompressed()) {
+        return FitsAsItIs(message) ? &message : nullptr;
+    }
     Maybe<NetSyncState> state = message.partsCount == 1 ? message : Collect(message);
-    return state && DecodeEntitiesData(*state) ? std::move(state) : std::nullopt;
+    if (!state || !DecodeEntitiesData(*state)) {
+        return nullptr;
+    }
+    _whole = std::move(*state);
+    return &_whole;
 }
 
 Maybe<NetSyncState> NetSyncStateComposer::Collect(const NetSyncState& part) {

@@ -25,13 +25,17 @@ NetSyncState Whole(NetSyncState header, BitBufferSerializer& state);
 /// Joins the parts of one sender's states. It collects only the newest frame that it has heard of.
 class NetSyncStateComposer {
 public:
-    /// The whole, decompressed state, if this part completes it.
-    Maybe<NetSyncState> Add(const NetSyncState& message);
+    /// The whole, decompressed state, if this part completes it: `message` itself where it is whole already and not
+    /// compressed, else one that this keeps until the next `Add`.
+    const NetSyncState* Add(const NetSyncState& message);
+    /// What it gives may be the message itself, which a temporary would not outlive.
+    const NetSyncState* Add(NetSyncState&&) = delete;
 
 private:
     Maybe<NetSyncState> Collect(const NetSyncState& part);
 
     std::vector<NetSyncState> _parts;
+    NetSyncState _whole; ///< the last that was joined or decompressed
     std::uint32_t _lastReceivedFrame = 0;
 };
 

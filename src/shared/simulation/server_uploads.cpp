@@ -67,32 +67,51 @@ void ReplicationReflectSystemBase::Handle(const PlayerId& playerId, const std::s
     if (sender.peer.lock() != peer) {
         sender = {peer, {}};
     }
-    if (const Maybe<NetSyncState> state = sender.composer.Add(message); state && state->entitiesCount > 0) {
+    if (const NetSyncState* state = sender.composer.Add(message); state && state->entitiesCount > 0) {
         Apply(playerId, kind, Read(*state));
     }
 }
 
 auto ReplicationReflectSystemBase::Read(const NetSyncState& state) -> std::span<EntityRecord> {
-    BitBufferSerializer reader(state.entitiesStateBytes);
+    BitBufferSerializer& reader = _reader;
+    reader.Load(state.entitiesStateBytes);
     const std::size_t count = reader.CheckCount(state.entitiesCount);
-    for (EntityRecord& record : _records) {
-        for (auto& [type, component] : record.components) {
-            _spareRecords[type->IndexIn(_target.kind)].push_back(std::move(component));
-        }
-        record.components.clear();
+    for (EntityRecord& record : std::span(_records).subspan(std::min(count, _records.size()))) {
+        Spare(record.components, 0);
     }
     if (_records.size() < count) {
         _records.resize(count);
     }
     const std::span<EntityRecord> records = std::span(_records).first(count);
+    // An upload mostly brings the same entities with the same components, in the same order, as the one before: each
+    // record is read into the one of its type that held the same place, and the others are spares.
     for (EntityRecord& record : records) {
         record.replicationId = reader.ReadUInt();
-        for (int slot; (slot = reader.ReadInt()) != EntityStream::EndOfComponents;) {
+        auto& components = record.components;
+        std::size_t next = 0;
+        for (int slot; (slot = reader.ReadInt()) != EntityStream::EndOfComponents; ++next) {
             const ComponentType& type = EntityStream::TypeAt(_target, slot);
-            record.components.emplace_back(&type, ReadBody(type, slot, reader));
+            if (next < components.size() && components[next].first == &type) [[likely]] {
+                type.Reset(components[next].second.get());
+                type.ReadFrom(reader, components[next].second.get());
+                continue;
+            }
+            Spare(components, next);
+            components.emplace_back(&type, ReadBody(type, slot, reader));
+        }
+        if (next < components.size()) [[unlikely]] {
+            Spare(components, next);
         }
     }
     return records;
+}
+
+void ReplicationReflectSystemBase::Spare(std::vector<std::pair<const ComponentType*, LooseRecord>>& components,
+                                         std::size_t from) {
+    for (auto& [type, component] : std::span(components).subspan(from)) {
+        _spareRecords[type->IndexIn(_target.kind)].push_back(std::move(component));
+    }
+    components.resize(from);
 }
 
 // A record left moved from by the entity that took its values is made new again, as if just created.

@@ -4,6 +4,7 @@
 #include "shared/netcode/message_handlers.h"
 #include "shared/netcode/state_parts.h"
 #include "shared/simulation/server_execution_pipeline.h"
+#include "shared/wire/bit_buffer_serializer.h"
 #include "shared/wire/replication_kind.h"
 
 namespace Qel::Lumo::Shared {
@@ -37,9 +38,13 @@ private:
     void Handle(const PlayerId& playerId, const std::shared_ptr<INetworkPeer>& peer, const NetSyncState& message) final;
     std::span<EntityRecord> Read(const NetSyncState& state);
     LooseRecord ReadBody(const ComponentType& type, int slot, IDataReader& reader);
+    /// Gives the records from `from` on up as spares.
+    void Spare(std::vector<std::pair<const ComponentType*, LooseRecord>>& components, std::size_t from);
 
     const ContextInfo& _target;
     std::unordered_map<PlayerId, Sender> _stateComposers;
+    /// Reads each state, keeping its room for the next.
+    BitBufferSerializer _reader;
     /// The records of the last state read, kept so that the next one reuses them and their lists.
     std::vector<EntityRecord> _records;
     /// By slot in the target: records that were moved into an entity and wait to be read into again.

@@ -23,6 +23,9 @@ void BitBuffer::Clear() {
 }
 
 void BitBuffer::Load(std::span<const std::uint8_t> received) {
+    // Room for the word after them first, so that a new buffer takes its bytes in one allocation and one copy.
+    _bytes.clear();
+    _bytes.reserve(received.size() + sizeof(std::uint64_t));
     _bytes.assign(received.begin(), received.end());
     _bytes.resize(received.size() + sizeof(std::uint64_t));
     _writePosition = received.size() * 8;
@@ -144,15 +147,6 @@ std::uint32_t BitBufferSerializer::ReadGroupByGroup() {
     throw LumoException("Variable-length integer is longer than five bytes.");
 }
 
-void BitBufferSerializer::WriteVarUInt(std::uint32_t value) {
-    std::uint64_t groups = 0;
-    int count = 0;
-    for (; value > 0x7F; value >>= 7, count += 8) {
-        groups |= static_cast<std::uint64_t>((value & 0x7F) | 0x80) << count;
-    }
-    _bits.WriteBits(groups | static_cast<std::uint64_t>(value) << count, count + 8);
-}
-
 std::uint16_t BitBufferSerializer::ReadUShort() {
     ThrowUnsupported("a ushort");
 }
@@ -163,10 +157,6 @@ float BitBufferSerializer::ReadFloat() {
 
 void BitBufferSerializer::ReadBytes(std::span<std::uint8_t> /*bytes*/) {
     ThrowUnsupported("raw bytes");
-}
-
-void BitBufferSerializer::WriteInt(std::int32_t value) {
-    WriteVarUInt((static_cast<std::uint32_t>(value) << 1) ^ static_cast<std::uint32_t>(value >> 31));
 }
 
 void BitBufferSerializer::WriteUShort(std::uint16_t /*value*/) {

@@ -180,8 +180,11 @@ public:
     void ReadBytes(std::span<std::uint8_t> bytes) override;
     std::size_t RemainingBytes() const override { return _bits.RemainingBits() / 8; }
 
-    void WriteInt(std::int32_t value) override;
-    void WriteUInt(std::uint32_t value) override { WriteVarUInt(value); }
+    // In line where the serializer itself is written to, as the slots and ids of every state and upload are.
+    [[gnu::always_inline]] void WriteInt(std::int32_t value) override {
+        WriteVarUInt((static_cast<std::uint32_t>(value) << 1) ^ static_cast<std::uint32_t>(value >> 31));
+    }
+    [[gnu::always_inline]] void WriteUInt(std::uint32_t value) override { WriteVarUInt(value); }
     void WriteUShort(std::uint16_t value) override;
     void WriteByte(std::uint8_t value) override { _bits.Write(value, 8); }
     void WriteBool(bool value) override { _bits.Write(value ? 1 : 0, 1); }
@@ -197,7 +200,15 @@ private:
     }
     /// Near the end of the data, or for a number that is too long.
     [[gnu::noinline]] std::uint32_t ReadGroupByGroup();
-    void WriteVarUInt(std::uint32_t value);
+    /// Seven bits a byte, the high bit for another, all of them in with one word.
+    [[gnu::always_inline]] void WriteVarUInt(std::uint32_t value) {
+        std::uint64_t groups = 0;
+        int count = 0;
+        for (; value > 0x7F; value >>= 7, count += 8) {
+            groups |= static_cast<std::uint64_t>((value & 0x7F) | 0x80) << count;
+        }
+        _bits.WriteBits(groups | static_cast<std::uint64_t>(value) << count, count + 8);
+    }
 
     BitBuffer _bits;
     std::vector<std::uint8_t> _byteBuffer;

@@ -2,6 +2,7 @@
 
 namespace Qel::Lumo::Shared {
 
+class BitBufferSerializer;
 class IDataReader;
 class IDataWriter;
 class WireLayout;

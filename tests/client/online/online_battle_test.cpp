@@ -274,7 +274,7 @@ TEST_F(Trouble, ShotsReplayedForARemotePlayerDealNoDamage) {
         if (!IsRegularUpload(message)) {
             return message;
         }
-        const Maybe<NetSyncState> upload = composer.Add(*message->As<NetSyncState>());
+        const NetSyncState* upload = composer.Add(*message->As<NetSyncState>());
         return upload ? Edited(*upload, DropHits) : nullptr;
     };
     const DrivenClient& ann = StartClient(host->BattlePort());
@@ -317,7 +317,9 @@ TEST_F(Trouble, AFloodOfBadDatagramsHarmsNeitherTheHostNorTheOtherPlayer) {
     bool isFlooding = false;
     tap.emplace(host->BattlePort()).rewrite = [&, composer = NetSyncStateComposer()](MessagePtr message) mutable {
         if (IsRegularUpload(message)) {
-            std::ranges::copy(composer.Add(*message->As<NetSyncState>()), std::back_inserter(uploads));
+            if (const NetSyncState* upload = composer.Add(*message->As<NetSyncState>())) {
+                uploads.push_back(*upload);
+            }
         }
         return isFlooding ? nullptr : message;
     };

@@ -378,6 +378,60 @@ TEST_F(ReplicationTest, AnUploadThatRepeatsItselfSetsAgainWhatChangedInTheRoomSi
     }
 }
 
+TEST_F(ReplicationTest, AnUploadIsReadAloneWhateverTheShapeOfTheUploadBefore) {
+    ServerEntity& first = AddRobot(ann.actorId);
+    ServerEntity& second = AddRobot(ann.actorId);
+    Run(2);
+    struct Entry {
+        const ServerEntity* robot;
+        Maybe<float> x;     // of its position
+        Maybe<float> speed; // of its velocity, written before the position where both are
+    };
+    const auto upload = [&](std::vector<Entry> entries) {
+        return Forge(ReplicationKind::Public, static_cast<std::uint32_t>(entries.size()), [&](IDataWriter& writer) {
+            for (const Entry& entry : entries) {
+                writer.WriteUInt(entry.robot->replicationId().Value);
+                if (entry.speed) {
+                    const VelocityComponent velocity{{*entry.speed, 0, 0}};
+                    writer.WriteInt(ClientComponentsLookup::Velocity);
+                    ComponentType::Of<VelocityComponent>().WriteTo(writer, &velocity);
+                }
+                if (entry.x) {
+                    const PositionComponent position{{*entry.x, 0, 0}};
+                    writer.WriteInt(ClientComponentsLookup::Position);
+                    ComponentType::Of<PositionComponent>().WriteTo(writer, &position);
+                }
+                writer.WriteInt(EntityStream::EndOfComponents);
+            }
+        });
+    };
+    const auto uploaded = [&](const ServerEntity& robot) -> ClientEntity& {
+        return *room.client().GetEntityWithReplicationId(robot.replicationId().Value);
+    };
+    // The same entities and components, then others in other places, fewer, more and in another order.
+    const std::vector<std::vector<Entry>> uploads = {
+        {{&first, 1, {}}, {&second, 2, {}}},   {{&first, 3, {}}, {&second, 4, {}}},
+        {{&second, 5, 6}, {&first, 7, {}}},    {{&first, 8, 9}},
+        {{&first, {}, 10}, {&second, 11, 12}}, {{&second, 13, {}}, {&first, 14, 15}},
+        {{&first, 16, 17}, {&second, 18, 19}},
+    };
+    for (std::size_t i = 0; i < uploads.size(); ++i) {
+        Receive(ann, upload(uploads[i]));
+        Run(1);
+        for (const Entry& entry : uploads[i]) {
+            const ClientEntity& twin = uploaded(*entry.robot);
+            if (entry.x) {
+                EXPECT_EQ(twin.position().value.x, *entry.x) << i;
+            }
+            if (entry.speed) {
+                EXPECT_EQ(twin.velocity().value.x, *entry.speed) << i;
+            }
+        }
+    }
+    EXPECT_EQ(first.position().value.x, 16);
+    EXPECT_EQ(second.position().value.x, 18);
+}
+
 TEST_F(ReplicationTest, AnUploadSetsAndRemovesOnlyWhatTheRulesHandOver) {
     ServerEntity& robot = AddRobot(ann.actorId);
     Run(2);

@@ -53,8 +53,8 @@ TEST(StateParts, AWholeStateIsOneMessageThatTheComposerTakesAsItIs) {
 
         NetSyncStateComposer composer;
         EXPECT_FALSE(composer.Add(Cut(Noise(30), 10, 3)[0])) << "an earlier frame waits for its other parts";
-        const Maybe<NetSyncState> joined = composer.Add(whole);
-        ASSERT_TRUE(joined) << length;
+        const NetSyncState* joined = composer.Add(whole);
+        ASSERT_EQ(joined, &whole) << length << ": the very message, not a copy";
         EXPECT_EQ(joined->entitiesStateBytes, Noise(length));
         EXPECT_EQ(joined->currentFrame, 4u);
     }
