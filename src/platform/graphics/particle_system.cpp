@@ -286,7 +286,15 @@ void ParticleSystem::OnEnabled() {
 
 void ParticleSystem::OnDisabled() {
     Renderable::OnDisabled();
-    Stir();
+    // The steps it rested through are not taken: its particles and its emission go with it, and playing it again
+    // starts it from the beginning. It wakes as a stirred one would.
+    if (_restsFrom != NotResting) {
+        if (_listed) {
+            _rests->Unlist(*this);
+            WakeIn(FramePhase::Animate);
+        }
+        _restsFrom = NotResting;
+    }
     _playing = false;
     _particles.clear();
     Forget();

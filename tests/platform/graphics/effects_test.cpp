@@ -345,6 +345,58 @@ TEST_F(Effects, ParticlesThatRestAreWhereThoseThatTakeEveryStepAre) {
     }
 }
 
+TEST_F(Effects, ASystemTurnedOffWhileItRestsStartsAgainAsOneThatTookEveryStep) {
+    // Off in the middle of a rest, and on again later: it plays from the beginning, and the chance it draws from is
+    // where it would be.
+    const auto step = [](int frame) { return frame % 3 == 0 ? 0.0167F : 0.0143F; };
+    constexpr int Frames = 400;
+    constexpr int Off = 170;
+    constexpr int On = 230;
+    const auto drop = [](ParticleSystem& system) {
+        system.Object().SetActive(false);
+        system.Object().Destroy();
+    };
+    for (const char* settings : {
+             "ParticleSystem: {rate: 1.5, loop: true, duration: 2, lifetime: [3, 6], speed: [0.2, 0.5], drag: 0.3}",
+             "ParticleSystem: {burst: 4, loop: true, delay: 0.3, duration: 4, lifetime: [2, 5], gravity: 0.4}",
+         }) {
+        Random& chance = world.Get<Graphics>().Chance();
+        const Random start = chance;
+        auto& stepByStep = Show(settings).Get<ParticleSystem>();
+        std::vector<std::vector<Particle>> seen;
+        for (int frame = 0; frame < Frames; ++frame) {
+            if (frame == Off) {
+                stepByStep.Object().SetActive(false);
+            } else if (frame == On) {
+                stepByStep.Object().SetActive(true);
+            }
+            if (frame < Off || frame >= On) {
+                stepByStep.Advance(step(frame));
+            }
+            seen.emplace_back(stepByStep.Particles().begin(), stepByStep.Particles().end());
+        }
+        const float next = Random(chance).NextFloat();
+        drop(stepByStep);
+
+        chance = start;
+        auto& resting = Show(settings).Get<ParticleSystem>();
+        for (int frame = 0; frame < Frames; ++frame) {
+            if (frame == Off) {
+                resting.Object().SetActive(false);
+            } else if (frame == On) {
+                resting.Object().SetActive(true);
+            }
+            world.Tick(step(frame));
+            if (frame == Off || frame == On + 1 || frame % 61 == 0 || frame == Frames - 1) {
+                ASSERT_TRUE(SameParticles(std::as_const(resting).Particles(), seen[frame]))
+                    << settings << " at frame " << frame;
+            }
+        }
+        EXPECT_EQ(Random(chance).NextFloat(), next) << settings;
+        drop(resting);
+    }
+}
+
 TEST_F(Effects, ATrailCoversItsLifetimeAndLeavesNothingWhenReused) {
     auto& trail = Show("Trail: {lifetime: 0.2, width: 0}").Get<Trail>();
     for (float x = 0; x <= 50; ++x) {
