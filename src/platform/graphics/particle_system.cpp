@@ -220,6 +220,18 @@ std::vector<ParticleSystem*> ParticleSystem::Group(WithChildren children) {
     return children == WithChildren::Yes ? Object().FindAllInChildren<ParticleSystem>() : std::vector{this};
 }
 
+template <typename Act>
+void ParticleSystem::ForEach(WithChildren children, const Act& act) {
+    // A system alone, as a pooled effect restarts each of its own, makes no list of one.
+    if (children == WithChildren::No) {
+        act(*this);
+        return;
+    }
+    for (ParticleSystem* system : Group(children)) {
+        act(*system);
+    }
+}
+
 void ParticleSystem::Play(WithChildren children) {
     const auto play = [](ParticleSystem& system) {
         system.Stir();
@@ -227,14 +239,7 @@ void ParticleSystem::Play(WithChildren children) {
             system.Restart();
         }
     };
-    // A system alone, as a pooled effect restarts each of its own, makes no list of one.
-    if (children == WithChildren::No) {
-        play(*this);
-        return;
-    }
-    for (ParticleSystem* system : Group(children)) {
-        play(*system);
-    }
+    ForEach(children, play);
 }
 
 void ParticleSystem::Stop(WithChildren children) {
@@ -244,13 +249,7 @@ void ParticleSystem::Stop(WithChildren children) {
             system._playing = false;
         }
     };
-    if (children == WithChildren::No) {
-        stop(*this);
-        return;
-    }
-    for (ParticleSystem* system : Group(children)) {
-        stop(*system);
-    }
+    ForEach(children, stop);
 }
 
 void ParticleSystem::Clear(WithChildren children) {
@@ -259,13 +258,7 @@ void ParticleSystem::Clear(WithChildren children) {
         system._particles.clear();
         system.Forget();
     };
-    if (children == WithChildren::No) {
-        clear(*this);
-        return;
-    }
-    for (ParticleSystem* system : Group(children)) {
-        clear(*system);
-    }
+    ForEach(children, clear);
 }
 
 void ParticleSystem::Restart() {

@@ -148,6 +148,9 @@ private:
     };
 
     std::vector<ParticleSystem*> Group(WithChildren children);
+    /// Does `act` to this system, and to those below it if asked, in `Group`'s order.
+    template <typename Act>
+    void ForEach(WithChildren children, const Act& act);
     std::span<Particle> Live() const { return std::span(_particles).subspan(_first); }
     int LiveCount() const { return static_cast<int>(_particles.size() - _first); }
     void Emit(int count, const ParticleBirth& birth, Random& chance);

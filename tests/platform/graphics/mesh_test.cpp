@@ -90,20 +90,31 @@ TEST_F(Meshes, AShadowMapTakesTheRoughestFormThatKeepsARoundPieceWithinHalfATexe
         std::ranges::sort(keys);
         return keys;
     };
-    using testing::ElementsAre;
-    using testing::Pair;
-    EXPECT_THAT(forms(DrawSet::Purpose::Shadows), ElementsAre(Pair(Primitive::Cylinder, PrimitiveForm::Fine),
-                                                              Pair(Primitive::Cylinder, PrimitiveForm::Rough),
-                                                              Pair(Primitive::Sphere, PrimitiveForm::Coarse),
-                                                              Pair(Primitive::Dome, PrimitiveForm::Coarse)))
-        << "the pole 2 texels in radius rough, the ball of 10 coarse as a picture would take it, the dome of 30 "
-           "coarse by its facets, the tank of 40 fine";
-    EXPECT_THAT(forms(DrawSet::Purpose::Picture), ElementsAre(Pair(Primitive::Cylinder, PrimitiveForm::Coarse),
-                                                              Pair(Primitive::Cylinder, PrimitiveForm::Sharp),
-                                                              Pair(Primitive::Sphere, PrimitiveForm::Coarse),
-                                                              Pair(Primitive::Dome, PrimitiveForm::Coarse)))
-        << "a picture shades round surfaces, so it keeps their sides as its pixels say: the tank's all of them, "
-           "without the bevel that it has not, and the dome's coarse up to 80 pixels";
+    using Forms = std::vector<std::pair<Primitive, PrimitiveForm>>;
+    const struct {
+        DrawSet::Purpose purpose;
+        Forms expected;
+        const char* why;
+    } cases[] = {
+        {DrawSet::Purpose::Shadows,
+         {{Primitive::Cylinder, PrimitiveForm::Fine},
+          {Primitive::Cylinder, PrimitiveForm::Rough},
+          {Primitive::Sphere, PrimitiveForm::Coarse},
+          {Primitive::Dome, PrimitiveForm::Coarse}},
+         "the pole 2 texels in radius rough, the ball of 10 coarse as a picture would take it, the dome of 30 coarse "
+         "by "
+         "its facets, the tank of 40 fine"},
+        {DrawSet::Purpose::Picture,
+         {{Primitive::Cylinder, PrimitiveForm::Coarse},
+          {Primitive::Cylinder, PrimitiveForm::Sharp},
+          {Primitive::Sphere, PrimitiveForm::Coarse},
+          {Primitive::Dome, PrimitiveForm::Coarse}},
+         "a picture shades round surfaces, so it keeps their sides as its pixels say: the tank's all of them, without "
+         "the bevel that it has not, and the dome's coarse up to 80 pixels"},
+    };
+    for (const auto& test : cases) {
+        EXPECT_EQ(forms(test.purpose), test.expected) << test.why;
+    }
 }
 
 TEST_F(Meshes, BoundsHoldTheTaperTheMirrorImageAndTheObjectsPlace) {
