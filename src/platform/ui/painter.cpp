@@ -474,12 +474,6 @@ bool Painter::IsCut(std::span<const Corner> corners) const {
 }
 
 void Painter::Emit(std::span<const Corner> polygon, const Band& band) {
-    // Corners that are all wholly clear leave every pixel under them as it was: a faded edge or group still covers
-    // its whole quad, which the driver would shade for nothing.
-    if (std::ranges::all_of(polygon,
-                            [&](const Corner& corner) { return ToByte(corner.color.a * _state.shade.alpha) == 0; })) {
-        return;
-    }
     // Only the edges that leave a corner on their right change the polygon.
     bool isCopied = false;
     for (const Edge& edge : _edges) {

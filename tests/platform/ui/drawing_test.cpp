@@ -147,15 +147,6 @@ TEST_F(Drawing, UnknownStylesAndIconsAreContentErrors) {
     }
 }
 
-// A shape or a text faded until no corner keeps any alpha changes no pixel, and is left out; what keeps some is drawn.
-TEST_F(Drawing, WhatFadesToNothingIsLeftOut) {
-    for (const auto& [alpha, drawn] : {std::pair{"0.001", false}, std::pair{"0.01", true}}) {
-        Show(std::string("- {name: Edge, Rect: {size: [400, 100]}, CanvasGroup: ") + alpha +
-             ", Image: {color: [white, 0.42], gradient: [white, 0]}, children: [{name: Text, Label: {text: Faded}}]}");
-        EXPECT_EQ(!ui.Draw().indices.empty(), drawn) << alpha;
-    }
-}
-
 TEST_F(Drawing, TheShowcaseNeedsFewBatches) {
     Show("- use: Showcase/Ui");
     // Its five runs of one clip rectangle, each in a batch of shapes and one of text.
