@@ -15,6 +15,7 @@
 #include "platform/support/udp_relay.h"
 #include "shared/damage/hit_components.h"
 #include "shared/netcode/entity_stream.h"
+#include "shared/netcode/gameplay_messages.h"
 #include "shared/netcode/join_messages.h"
 #include "shared/netcode/state_parts.h"
 #include "shared/wire/bit_buffer_serializer.h"
@@ -254,8 +255,10 @@ MessagePtr Edited(NetSyncState upload, const std::function<bool(UploadedEntity&)
     return MakeMessage(std::move(upload));
 }
 
-bool DropHits(UploadedEntity& entity) {
+/// Keeps back what the client says its side has struck: its hits, and who it has seen inside damage zones.
+bool DropDamageReports(UploadedEntity& entity) {
     entity.components.erase(ClientComponentsLookup::HitsAccumulator);
+    entity.components.erase(ClientComponentsLookup::ZoneBeholder);
     return true;
 }
 
@@ -269,13 +272,18 @@ bool IsRegularUpload(const MessagePtr& message) {
 }
 
 TEST_F(Trouble, ShotsReplayedForARemotePlayerDealNoDamage) {
-    // Bob's own reports never arrive, so any damage in his name would come from Ann's replay of his shots.
+    // Nothing Bob's client says about the damage that his side deals arrives: neither his hits, nor his sightings in
+    // damage zones, nor the zones that his shots leave, which Ann would make and see targets in. So any damage in his
+    // name would come from Ann's replay of his shots.
     tap.emplace(host->BattlePort()).rewrite = [composer = NetSyncStateComposer()](MessagePtr message) mutable {
+        if (message->As<SpawnDamageZoneRPC>() != nullptr) {
+            return MessagePtr();
+        }
         if (!IsRegularUpload(message)) {
             return message;
         }
         const NetSyncState* upload = composer.Add(*message->As<NetSyncState>());
-        return upload ? Edited(*upload, DropHits) : nullptr;
+        return upload ? Edited(*upload, DropDamageReports) : nullptr;
     };
     const DrivenClient& ann = StartClient(host->BattlePort());
     const DrivenClient& bob = StartClient(tap->Port());
