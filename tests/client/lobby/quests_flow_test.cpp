@@ -8,7 +8,7 @@
 #include "client/screens/content_highlight_controller.h"
 #include "client/screens/reward_screens_queue.h"
 #include "client/support/command_gate.h"
-#include "client/support/running_game.h"
+#include "client/support/pictured_game.h"
 #include "meta_model/commands/cheat_commands.h"
 #include "meta_model/commands/reward_commands.h"
 #include "meta_model/economy/lumo_player.h"
@@ -19,7 +19,7 @@
 namespace Qel::Lumo::Client {
 namespace {
 
-class Quests : public RunningGame {
+class Quests : public PicturedGame {
 protected:
     /// Each start is a new player.
     void StartAtMainScreen() {
@@ -347,6 +347,20 @@ TEST_F(Quests, TheRefreshAtTheRenewalWaitsForACommandOnItsWay) {
     ASSERT_TRUE(RunUntil([&] { return dailyRenewal().GetOrElse(*renewal) > *renewal; }));
     ASSERT_TRUE(RunToLobbyState("QuestScreenState"));
     EXPECT_TRUE(RunUntil([&] { return View(GuiMap::QuestsScreen) != nullptr; }));
+}
+
+// The daily quests renew at midnight and the weekly ones on Monday (UTC): on a Thursday morning the weekly countdown
+// still has days to run, and says so before its hours.
+TEST_F(Quests, EachKindCountsDownToItsOwnRenewal) {
+    ManualClock& clock = StopTheClock();
+    StartAtMainScreen();
+    clock.Advance(DateTime(2026, 1, 8, 10, 57, 30) - Facade().Now());
+    const auto left = [&] { return View(GuiMap::QuestsScreen)->FindDescendant("Info/Renewal/Left")->Get<Label>().Text(); };
+    OpenQuests(QuestTab::Weekly());
+    EXPECT_EQ(left(), "3d 13:02:30");
+    Photograph("quests_weekly");
+    OpenQuests(QuestTab::Daily());
+    EXPECT_EQ(left(), "13:02:30");
 }
 
 } // namespace

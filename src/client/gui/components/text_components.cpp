@@ -155,14 +155,22 @@ private:
     RoutineHandle _timerUpdateProcess;
 };
 
-/// Without a `format` it shows down to the minute.
-class GuiViewComponentTimerText final : public BaseGuiViewComponentTimerText {
+/// Without a `format` it shows down to the minute. A `format` counts hours only within a day, so a countdown that can
+/// run for days sets `days`: whole days then go before it in words ("3d 13:02:11").
+class GuiViewComponentTimerText final : public BaseGuiViewComponentTimerText, public INeedInjection {
+    void Inject(DiContainer& container) override { container.Fill(_localization); }
+
     void DescribeSettings(Fields& fields) override {
         BaseGuiViewComponentTimerText::DescribeSettings(fields);
         fields("format", _format);
+        fields("days", _days);
     }
 
     std::string TextFor(TimeSpan remaining) const override {
+        if (!_format.empty() && _days && remaining.Days() >= 1) {
+            const TimeSpan rest = remaining - TimeSpan::FromDays(remaining.Days());
+            return Format("{0} {1}", _localization->GetTranslate("timer_d", remaining.Days()), rest.ToString(_format));
+        }
         if (!_format.empty()) {
             return remaining.ToString(_format);
         }
@@ -173,6 +181,8 @@ class GuiViewComponentTimerText final : public BaseGuiViewComponentTimerText {
     }
 
     std::string _format;
+    bool _days = false;
+    ILocalizationManager* _localization = nullptr;
 };
 
 /// One unit only, such as "2h".
