@@ -4,8 +4,11 @@
 #include "client/gui/core/gui_manager_companion.h"
 #include "client/screens/league_division_widget.h"
 #include "client/support/battle_screens.h"
+#include "client/support/gui_stage.h"
 #include "meta_model/economy/lumo_player.h"
+#include "platform/input/screen.h"
 #include "platform/ui/canvas.h"
+#include "platform/window/display.h"
 #include "shared/entities/core_components.h"
 #include "shared/matchmaking/game_room_info.h"
 #include "shared/players/player_components.h"
@@ -21,6 +24,29 @@ constexpr const char* Results = GuiMap::MatchResultsScreen;
 
 class MatchEnd : public BattleScreens {
 protected:
+    /// With LUMO_PICTURES set to a folder, the battle gets a hidden window of LUMO_PICTURE_SIZE ("1280x720" unless
+    /// told), and `Photograph` saves what it shows there as "NAME_WxH.png".
+    void EnterPictured() {
+        if (PictureFolder()) {
+            setenv("SDL_VIDEODRIVER", "offscreen", 0);
+            const char* size = std::getenv("LUMO_PICTURE_SIZE");
+            std::sscanf(size ? size : "1280x720", "%dx%d", &_size.width, &_size.height);
+            options.window = WindowOptions{.width = _size.width, .height = _size.height, .hidden = true};
+        }
+        Enter();
+        if (PictureFolder()) {
+            World().Get<Screen>().SetMode({_size.width, _size.height});
+        }
+    }
+
+    void Photograph(const std::string& name) {
+        if (const auto folder = PictureFolder()) {
+            RunFor(0.5F);
+            game->GetDisplay()->Photograph().SavePng(*folder /
+                                                     Format("{0}_{1}x{2}.png", name, _size.width, _size.height));
+        }
+    }
+
     void WaitForPage() {
         ASSERT_TRUE(RunUntil([this] { return Shows(Results) && !Shows(Results, "Blocker"); }, 10));
         RunFor(0.5F);
@@ -54,6 +80,8 @@ protected:
 
     int Silver() { return Facade().Wallet().Get(Model::Currencies::Soft); }
 
+    PictureSize _size{1280, 720};
+
     void ExpectScoreboardAgreesWithRoom() {
         std::map<std::string, std::string> shown;
         for (const char* table : {"Allies/Rows", "Enemies/Rows"}) {
@@ -74,8 +102,12 @@ protected:
     }
 };
 
+// The second battle also completes a subscriber's daily ("Fight 2 battles"), which pays nothing to a player without a
+// subscription: its card on the last page says what it needs, never that it is done.
 TEST_F(MatchEnd, TheResultsFollowAndOneMoreGameStartsAnotherThatPaysToo) {
-    Enter();
+    EnterPictured();
+    const std::string premium = "daily_premium_battles";
+    ASSERT_TRUE(Facade().PlayerState().QuestsManager.GetQuest(premium).Description().SubscriptionRequired);
     for (const Team winner : {Team::A, Team::B}) {
         const int silverBefore = Silver();
         StartBattle();
@@ -104,6 +136,16 @@ TEST_F(MatchEnd, TheResultsFollowAndOneMoreGameStartsAnotherThatPaysToo) {
         ExpectScoreboardAgreesWithRoom();
         GoTo(Part(Results, "Next"));
         EXPECT_TRUE(Shows(GuiMap::Currencies));
+        const SceneObject* card = nullptr;
+        for (const SceneObject* each : Part(Results, "Exits/Page/Quests/List/Viewport/Items").Children()) {
+            card = TextIn(*each, "Marker") == premium ? each : card;
+        }
+        ASSERT_NE(card, nullptr) << "the battle advanced the subscriber's daily";
+        const auto shown = [card](std::string_view path) { return card->FindDescendant(path)->IsActiveInHierarchy(); };
+        EXPECT_TRUE(shown("Info/Premium"));
+        EXPECT_EQ(shown("Done/Locked"), winner == Team::B) << "done after the second battle";
+        EXPECT_FALSE(shown("Done/Elsewhere"));
+        Photograph(winner == Team::A ? "results_quests_first" : "results_quests_premium_done");
 
         ClickOn(Part(Results, "NextBattle"));
         ASSERT_TRUE(ClaimRewardScreensUntil([this] { return Shows(GuiMap::SpawnScreen); }, 60));
@@ -111,6 +153,7 @@ TEST_F(MatchEnd, TheResultsFollowAndOneMoreGameStartsAnotherThatPaysToo) {
         EXPECT_GT(Silver(), silverBefore);
     }
     EXPECT_THAT(analytics->Values("player_battle_finish", "player_result"), ElementsAre("Win", "Defeat"));
+    EXPECT_EQ(Facade().PlayerState().QuestsManager.GetQuest(premium).State(), Model::QuestState::CanCollect);
 }
 
 TEST_F(MatchEnd, WithoutAnMvpTheResultsComeWithoutHighlightsAndStillLeadOut) {
