@@ -12,6 +12,7 @@
 #include "meta_model/commands/cheat_commands.h"
 #include "meta_model/economy/lumo_player.h"
 #include "meta_model/items/upgrade_tokens.h"
+#include "platform/ui/controls/scroll_view.h"
 #include "platform/ui/rect_transform.h"
 
 namespace Qel::Lumo::Client {
@@ -213,6 +214,49 @@ TEST_F(LootBoxes, ClosingDuringAPurchaseReleasesItsLock) {
     Click(GuiMap::LootBoxesShop, "Back");
     RunFor(0.3F);
     EXPECT_FALSE(Shop().IsOpen());
+}
+
+/// The rows of the open info dialog, top down, each as its texts joined by " | ".
+std::vector<std::string> InfoRows(const SceneObject& dialog) {
+    std::vector<std::string> rows;
+    for (const SceneObject* row : dialog.FindDescendant("Odds/Viewport/Items")->Children()) {
+        if (!row->IsActiveInHierarchy()) {
+            continue;
+        }
+        std::string text = TextsOf(*row);
+        text.pop_back();
+        for (std::size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', at)) {
+            text.replace(at, 1, " | ");
+        }
+        rows.push_back(text);
+    }
+    return rows;
+}
+
+// The silver crate draws two token prizes and, one time in ten, a third draw of gold: each draw heads its own prizes
+// with its own chance, so that gold at 100 % within the third draw does not read as a sure thing.
+TEST_F(LootBoxes, TheInfoDialogHeadsEachDrawsPrizesWithTheDrawsChance) {
+    Begin();
+    Shop().Screen()->OnLootBoxInfoClick.Dispatch(nullptr, std::string("silver"));
+    ASSERT_TRUE(RunUntil([&] { return View(GuiMap::LootBoxInfoDialog) != nullptr; }));
+    RunFor(0.3F);
+    const std::vector<std::string> tokens = {
+        "Vezavid robot parts - 10 pcs | 16.666 %", "Hermit robot parts - 10 pcs | 16.666 %",
+        "Empyreal robot parts - 10 pcs | 16.666 %", "Vezavid weapon parts - 15 pcs | 16.666 %",
+        "Hermit weapon parts - 15 pcs | 16.666 %", "Empyreal weapon parts - 15 pcs | 16.666 %"};
+    std::vector<std::string> expected = {"Draw 1 | 100.000 %"};
+    expected.insert(expected.end(), tokens.begin(), tokens.end());
+    expected.push_back("Draw 2 | 100.000 %");
+    expected.insert(expected.end(), tokens.begin(), tokens.end());
+    expected.push_back("Draw 3 | 10.000 %");
+    expected.push_back("Gold - 5 pcs | 100.000 %");
+    EXPECT_EQ(InfoRows(*View(GuiMap::LootBoxInfoDialog)), expected);
+    Photograph("crate_odds");
+    // Scrolled to its end, the last draw shows whole with its title.
+    View(GuiMap::LootBoxInfoDialog)->FindDescendant("Odds")->Get<ScrollView>().SetNormalizedPosition({0, 0});
+    Photograph("crate_odds_end");
+    Click(GuiMap::LootBoxInfoDialog, "Close");
+    ASSERT_TRUE(RunUntil([&] { return View(GuiMap::LootBoxInfoDialog) == nullptr; }));
 }
 
 TEST(LootBoxChances, AreCutToThreeDecimalsOfAPercentage) {
