@@ -13,12 +13,14 @@
 #include "client/screens/reward_screens_queue.h"
 #include "client/screens/reward_view_descriptions.h"
 #include "client/support/command_gate.h"
+#include "client/support/pictured_game.h"
 #include "client/support/running_battle.h"
 #include "meta_model/commands/cheat_commands.h"
 #include "meta_model/commands/reward_commands.h"
 #include "meta_model/economy/lumo_player.h"
 #include "platform/ui/controls/control.h"
 #include "platform/ui/controls/input_field.h"
+#include "platform/ui/label.h"
 
 namespace Qel::Lumo::Client {
 namespace {
@@ -34,9 +36,13 @@ TEST_F(Home, AFreshPlayerLandsOnTheMainScreenWithTheTeamOfTheCurrentFaction) {
     ASSERT_NE(View(GuiMap::LobbyMenuScreen), nullptr);
 }
 
+/// The main screen, photographed as `PicturedGame` does.
+using MainScreen = PicturedGame;
+
 // The dialog lists the other factions first. Picking a faction that the player has not unlocked keeps the current
-// one, which the server would refuse, and still closes the dialog.
-TEST_F(Home, PickingALockedDropTeamKeepsTheCurrentFactionAndClosesTheSelection) {
+// one, which the server would refuse, and says why as the hangar's locked tab does: at which level the next faction
+// opens. The selection stays open for another choice.
+TEST_F(MainScreen, PickingALockedDropTeamKeepsTheCurrentFactionAndSaysWhenOneOpens) {
     Start();
     ASSERT_TRUE(RunToLobbyState("MainScreenState"));
     RunFor(0.3F);
@@ -49,15 +55,30 @@ TEST_F(Home, PickingALockedDropTeamKeepsTheCurrentFactionAndClosesTheSelection) 
         }
     }
     ASSERT_NE(locked, current) << "a fresh player has a locked faction";
+    const Maybe<int> level = PlayerManagerFactionExtensions::GetNextFactionUnlockLevel(Facade());
+    ASSERT_TRUE(level.HasValue());
 
     Click(GuiMap::MainScreen, "Card");
     ASSERT_TRUE(RunUntil([&] { return View(GuiMap::DropTeamSelectionDialog) != nullptr; }));
     RunFor(0.3F);
     // The first card is the first other faction's: the locked one.
     Click(GuiMap::DropTeamSelectionDialog, "Card");
+    ASSERT_TRUE(RunUntil([&] { return View(GuiMap::LockedFactionInfoPopUp) != nullptr; }));
+    RunFor(0.3F);
+    const SceneObject& info = *View(GuiMap::LockedFactionInfoPopUp);
+    EXPECT_EQ(info.FindDescendant("Faction")->Get<Label>().Text(), locked.Name());
+    EXPECT_EQ(info.FindDescendant("Level/Value")->Get<Label>().Text(), ToText(*level + 1));
+    EXPECT_NE(View(GuiMap::DropTeamSelectionDialog), nullptr);
+    Photograph("drop_team_locked");
+    auto& factions = game->Lobby()->Container()->Container().Resolve<FactionViewService>();
+    EXPECT_EQ(factions.CurrentFaction().Value(), current);
+
+    Click(GuiMap::LockedFactionInfoPopUp, "Close");
+    ASSERT_TRUE(RunUntil([&] { return View(GuiMap::LockedFactionInfoPopUp) == nullptr; }));
+    ASSERT_NE(View(GuiMap::DropTeamSelectionDialog), nullptr);
+    Click(GuiMap::DropTeamSelectionDialog, "Close");
     ASSERT_TRUE(RunUntil([&] { return View(GuiMap::DropTeamSelectionDialog) == nullptr; }));
     RunFor(0.3F);
-    auto& factions = game->Lobby()->Container()->Container().Resolve<FactionViewService>();
     EXPECT_EQ(factions.CurrentFaction().Value(), current);
     EXPECT_EQ(Facade().PlayerState().CurrentFaction(), current);
 }

@@ -8,6 +8,7 @@
 #include "client/lobby/flow/forgotten_quest_rewards.h"
 #include "client/lobby/flow/hangar_model.h"
 #include "client/lobby/flow/weekly_calendar_state.h"
+#include "client/lobby/hangar/hangar_screen.h"
 #include "client/lobby/hangar/hangar_view_controller.h"
 #include "client/lobby/main/drop_team_widget.h"
 #include "client/lobby/main/lobby_menu.h"
@@ -230,20 +231,44 @@ void MainScreenState::OpenDropTeamSelection() {
                                                 [this] { CloseDropTeamSelection(); });
 }
 
-// Only an unlocked faction becomes the current one: the server refuses a locked one.
+// Only an unlocked faction becomes the current one: the server refuses a locked one. A locked faction's team is
+// answered as the hangar answers its tab, with the level at which the next faction opens, over the selection, which
+// stays open for another choice.
 void MainScreenState::HandleChangeDropTeam(Model::Faction faction) {
+    if (PlayerManagerFactionExtensions::IsFactionLocked(_playerManager, faction)) {
+        OpenLockedFactionInfo(faction);
+        return;
+    }
     _factionService.Set(faction);
     FillDropTeamWidget();
     CloseDropTeamSelection();
 }
 
 void MainScreenState::CloseDropTeamSelection() {
+    CloseLockedFactionInfo();
     if (_mainScreen) {
         _mainScreen->DropTeamWidget().FinishSelection();
     }
     _dropTeamSelectionSubscriptions.Unsubscribe();
     if (_dropteamSelectionDialog) {
         std::exchange(_dropteamSelectionDialog, nullptr)->Close();
+    }
+}
+
+void MainScreenState::OpenLockedFactionInfo(Model::Faction faction) {
+    if (!_lockedFactionInfoPopUp) {
+        _lockedFactionInfoPopUp = GuiManagerCompanion::CreateDialog<GuiControllerLockedFactionInfoPopUp>(
+            App().GuiManager(), GuiMap::LockedFactionInfoPopUp);
+        _lockedFactionInfoSubscriptions.ListenEvent(_lockedFactionInfoPopUp->OnCloseClicked,
+                                                    [this] { CloseLockedFactionInfo(); });
+    }
+    _lockedFactionInfoPopUp->Init(faction, PlayerManagerFactionExtensions::GetNextFactionUnlockLevel(_playerManager));
+}
+
+void MainScreenState::CloseLockedFactionInfo() {
+    _lockedFactionInfoSubscriptions.Unsubscribe();
+    if (_lockedFactionInfoPopUp) {
+        std::exchange(_lockedFactionInfoPopUp, nullptr)->Close();
     }
 }
 

@@ -11,6 +11,7 @@ namespace Qel::Lumo::Client {
 
 class FactionViewService;
 class GuiControllerDropTeamSelectionDialog;
+class GuiControllerLockedFactionInfoPopUp;
 class GuiControllerMainScreen;
 class ILobbyMenuStates;
 class ILobbyPlayerPanel;
@@ -44,6 +45,8 @@ private:
     void OpenDropTeamSelection();
     void HandleChangeDropTeam(Model::Faction faction);
     void CloseDropTeamSelection();
+    void OpenLockedFactionInfo(Model::Faction faction);
+    void CloseLockedFactionInfo();
     void UpdateAvailability();
     Routine PopUpsShowProcess();
     bool IsCalendarAvailable();
@@ -56,9 +59,11 @@ private:
     FactionViewService& _factionService;
     SubscribeAggregator _subscriptions;
     SubscribeAggregator _dropTeamSelectionSubscriptions;
+    SubscribeAggregator _lockedFactionInfoSubscriptions;
     SubscribeAggregator _offersPopUpSubscriptions;
     GuiControllerMainScreen* _mainScreen = nullptr;
     std::shared_ptr<GuiControllerDropTeamSelectionDialog> _dropteamSelectionDialog;
+    std::shared_ptr<GuiControllerLockedFactionInfoPopUp> _lockedFactionInfoPopUp;
     RoutineHandle _popUpsShowProcess;
     RoutineHandle _calendarUpdateProcess;
     Maybe<Model::PlayerQuest> _mainQuest;
