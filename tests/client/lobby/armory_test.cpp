@@ -12,7 +12,7 @@
 #include "client/lobby/hangar/shop_scene.h"
 #include "client/screens/content_highlight_controller.h"
 #include "client/screens/lobby_menu_tab.h"
-#include "client/support/running_game.h"
+#include "client/support/pictured_game.h"
 #include "meta_model/commands/cheat_commands.h"
 #include "meta_model/commands/hangar_commands.h"
 #include "meta_model/economy/lumo_player.h"
@@ -26,7 +26,7 @@
 namespace Qel::Lumo::Client {
 namespace {
 
-class Armory : public RunningGame {
+class Armory : public PicturedGame {
 protected:
     void EnterHub() {
         Start();
@@ -382,6 +382,72 @@ TEST_F(Armory, TheFirstLockingRequirementTellsHowToUnlockAndAPriceLocksNothing) 
     for (const auto& [name, requirements, locked, instruction] : cases) {
         SCOPED_TRACE(name);
         EXPECT_EQ(GetArmoryLockedStatus({requirements}, progression, texts), std::make_pair(locked, instruction));
+    }
+}
+
+// Weapons and robots can be owned several times over, each its own item. The shop and its confirmation say how many
+// of the shown one the player has bought, so that another is a choice: the count grows with each purchase, and an item
+// never bought says nothing.
+TEST_F(Armory, AnItemBoughtBeforeSaysHowManyTheShopAndItsConfirmationCount) {
+    Start();
+    ASSERT_TRUE(RunToLobbyState("MainScreenState"));
+    Grant(100000);
+    EnterHub();
+    Click(GuiMap::ArmoryHub, "MediumWeapon");
+    ASSERT_TRUE(RunUntil([&] { return game->LobbyStateName() == "WeaponArmoryShopScreenState"; }));
+    RunFor(0.5F);
+    const std::string id = ShopText("Content/Info/Id");
+    const auto owned = [&] {
+        return std::ranges::count(Facade().PlayerState().Weapons, id,
+                                  [](const Model::Weapon& weapon) { return weapon.Description().Id.Value(); });
+    };
+    const auto before = owned();
+    ASSERT_GE(before, 1) << "a new player's robots carry " << id;
+    EXPECT_TRUE(ShopShows("Content/Info/Cost/Owned"));
+    EXPECT_EQ(ShopText("Content/Info/Cost/Owned"), Format("You own {0}", before));
+
+    Click(GuiMap::ArmoryShop, "Content/Info/Actions/Offer/Buy");
+    ASSERT_TRUE(RunUntil([&] { return View(GuiMap::ItemPurchaseConfirmationPopUp) != nullptr; }));
+    RunFor(0.3F);
+    const SceneObject& confirmation = *View(GuiMap::ItemPurchaseConfirmationPopUp);
+    EXPECT_TRUE(confirmation.FindDescendant("Item/Texts/Owned")->IsActiveInHierarchy());
+    EXPECT_EQ(confirmation.FindDescendant("Item/Texts/Owned")->Get<Label>().Text(),
+              Format("You already own {0} of these.", before));
+    Photograph("armory_owned_weapon_confirm");
+    Click(GuiMap::ItemPurchaseConfirmationPopUp, "Actions/Purchase");
+    WatchStamp(2);
+    EXPECT_EQ(owned(), before + 1);
+    EXPECT_EQ(ShopText("Content/Info/Cost/Owned"), Format("You own {0}", before + 1));
+    Photograph("armory_owned_weapon");
+
+    // Another faction's weapons, which a new player has none of.
+    Service<GuiScreensCache>()
+        .Get<GuiControllerArmoryShop>(GuiMap::ArmoryShop)
+        .OnChangeFaction.Dispatch(nullptr, GameEventSimpleArg<Model::Faction>(Model::Faction::Hermit));
+    RunFor(0.3F);
+    ASSERT_NE(ShopText("Content/Info/Id"), id);
+    EXPECT_FALSE(ShopShows("Content/Info/Cost/Owned")) << ShopText("Content/Info/Id") << " was never bought";
+}
+
+// Each robot on the shelf tells its abilities in full, first the active one that the hangar's card names, then its
+// faction's passive one.
+TEST_F(Armory, EachRobotOnTheShelfTellsItsActiveAbility) {
+    EnterRobotShop();
+    Photograph("armory_robot");
+    const auto& shop = Service<GuiScreensCache>().Get<GuiControllerArmoryShop>(GuiMap::ArmoryShop);
+    const int robots = View(GuiMap::ArmoryShop)->FindDescendant("Content/Stage/Pager")->ChildCount();
+    ASSERT_GE(robots, 3);
+    for (int robot = 0; robot < robots; ++robot) {
+        SCOPED_TRACE(ShopText("Content/Info/Id"));
+        ASSERT_TRUE(ShopShows("Content/Info/Abilities"));
+        const SceneObject& abilities = *View(GuiMap::ArmoryShop)->FindDescendant("Content/Info/Abilities");
+        ASSERT_EQ(abilities.ChildCount(), 3) << "the title and two abilities";
+        const std::string active = abilities.Child(1).FindDescendant("Head/Name")->Get<Label>().Text();
+        EXPECT_FALSE(active.empty());
+        EXPECT_EQ(active, shop.DetailCharacterController().SubModel().Get<ModelComponentText>("abilityName").TextOrEmpty());
+        EXPECT_EQ(abilities.Child(1).FindDescendant("Head/Type")->Get<Label>().Text(), "Active ability");
+        Click(GuiMap::ArmoryShop, "Content/Stage/Next");
+        RunFor(0.3F);
     }
 }
 

@@ -360,7 +360,7 @@ const std::vector<ScreenCase>& Screens() {
         Screen<GuiControllerHangarChangeWeaponScreen>(GuiMap::HangarChangeWeaponScreen, "Navigation/Back", FillChangeWeaponScreen),
         // Armory and upgrades:
         Screen<GuiControllerArmoryHub>(GuiMap::ArmoryHub, "Back", [](auto& hub, auto&) { hub.SetHighlight(ArmoryTab::LightWeapon, true); hub.NavigationWidget().SetBackButtonHighlight(true); }),
-        Screen<GuiControllerArmoryShop>(GuiMap::ArmoryShop, "Back", [](auto& shop, DiContainer& lobby) { FillArmoryShop(shop, lobby); }, {"characters", "weapons", "characterDetailWidget", "detailWeaponDescription", "abilitiesDescriptionWidget"}),
+        Screen<GuiControllerArmoryShop>(GuiMap::ArmoryShop, "Back", [](auto& shop, DiContainer& lobby) { FillArmoryShop(shop, lobby); }, {"characters", "weapons", "characterDetailWidget", "detailWeaponDescription"}),
         Screen<GuiControllerUpgradeItemScreen>(GuiMap::Upgrades::UpgradeScreen, "Content/Navigation/Back", [](auto& screen, DiContainer& lobby) { FillUpgradeScreen(screen, lobby); }),
         Screen<GuiControllerUpgradeConfirmationDialog>(GuiMap::Upgrades::UpgradeConfirmationDialog, "Actions/Cancel", [](auto& dialog, DiContainer& lobby) { FillUpgradeConfirmation(dialog, lobby); }),
         Screen<GuiControllerTokensInfoPopUp>(GuiMap::TokensInfoPopUp, "Actions/LootBoxes", [](auto& popUp, DiContainer& lobby) { for (const Engine::Currency& currency : Model::UpgradeTokens::AllCurrencies()) { popUp.AddToken(currency, lobby.Resolve<IPlayerManagerHighLevel>().Wallet().Get(currency)); } }),

@@ -23,6 +23,7 @@
 #include "meta_model/commands/hangar_commands.h"
 #include "meta_model/config/lumo_game_config.h"
 #include "meta_model/economy/lumo_player.h"
+#include "meta_model/economy/rentable_item.h"
 #include "shared/foundation/log.h"
 
 namespace Qel::Lumo::Client {
@@ -199,6 +200,14 @@ std::pair<bool, std::string> GetArmoryLockedStatus(const Model::Requirements& re
     return {false, ""};
 }
 
+int CountBoughtArmoryItems(const Model::LumoPlayer& player, const std::string& id) {
+    const auto bought = [&id](const auto& item) {
+        return item.Description().Id.Value() == id && !Model::RentableItemMixin::IsRented(item);
+    };
+    return static_cast<int>(std::ranges::count_if(player.Characters, bought) +
+                            std::ranges::count_if(player.Weapons, bought));
+}
+
 std::pair<bool, std::string> BaseArmoryShopScreenState::GetLockedStatus(const Model::Requirements& requirements) const {
     return GetArmoryLockedStatus(requirements, PlayerManager.PlayerState().AccountProgression,
                                  App().Resolve<ILocalizationManager>());
@@ -214,6 +223,7 @@ void BaseArmoryShopScreenState::SyncCommerce(const std::string& id) {
     Screen->SetIsLocked(isLocked, instruction);
     const Maybe<std::string>& wanted = ContentHighlight.ArmoryBuyForItem().Value();
     Screen->SetHighlightForBuyButton(wanted && *wanted == id);
+    Screen->SetOwnedCount(CountBoughtArmoryItems(PlayerManager.PlayerState(), id));
 }
 
 void BaseArmoryShopScreenState::OnNextClicked() {
@@ -264,6 +274,7 @@ void BaseArmoryShopScreenState::CreatePurchaseConfirmationScreen() {
     _purchaseConfirmationScreen->SetItem(info.Id, info.Price, info.Name, info.Icon,
                                          CurrencySettings.Value().GetDescription(info.Price.Currency));
     _purchaseConfirmationScreen->SetBuyButtonKey("common_purchase");
+    _purchaseConfirmationScreen->SetOwnedCount(CountBoughtArmoryItems(PlayerManager.PlayerState(), info.Id));
     UpdatePurchaseConfirmationIsEnoughCurrency();
     _popUpSubscriptions.ListenEvent(_purchaseConfirmationScreen->OnCancelClicked, [this] {
         ClosePurchaseConfirmationScreen();

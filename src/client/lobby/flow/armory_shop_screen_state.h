@@ -36,6 +36,9 @@ std::pair<bool, std::string> GetArmoryLockedStatus(const Model::Requirements& re
                                                    const Model::AccountProgression& progression,
                                                    const ILocalizationManager& texts);
 
+/// How many robots or weapons of description `id` the player has bought; rented ones are the rent's to count.
+int CountBoughtArmoryItems(const Model::LumoPlayer& player, const std::string& id);
+
 /// Whether the player may rent an item, and how many of its items of that kind are rented.
 struct ArmoryRent {
     bool isAvailable = false;

@@ -114,6 +114,7 @@ void HangarArmoryState<TShelfItem>::SyncPurchaseButtons(const TShelfItem& item, 
                                                this->App().template Resolve<ILocalizationManager>(), price.Currency));
     const ArmoryRent rent = FindArmoryRent(PlayerManager, ownedItems, item.Id.Value());
     _screenController->InitRent(rent.isAvailable, rent.rented, rent.limit);
+    _screenController->SetOwnedCount(CountBoughtArmoryItems(PlayerManager.PlayerState(), item.Id.Value()));
 }
 
 template <class TShelfItem>
@@ -139,6 +140,7 @@ void HangarArmoryState<TShelfItem>::CreatePurchaseConfirmationScreen() {
     _purchaseConfirmation->SetItem(info.Id, info.Price, info.Name, info.Icon,
                                    CurrencySettings.Value().GetDescription(info.Price.Currency));
     _purchaseConfirmation->SetBuyButtonKey("common_purchase");
+    _purchaseConfirmation->SetOwnedCount(CountBoughtArmoryItems(PlayerManager.PlayerState(), info.Id));
     UpdatePurchaseConfirmationIsEnoughCurrency();
     _popUpSubscriptions.ListenEvent(_purchaseConfirmation->OnCancelClicked, [this] { OnCancelPurchase(); });
     _popUpSubscriptions.ListenEvent(_purchaseConfirmation->OnPurchaseClicked, [this] { OnConfirmPurchase(); });

@@ -40,6 +40,8 @@ void GuiControllerArmoryShop::CustomInit() {
     _notEnoughCurrencyText = &model.Text("notEnoughCurrencyText");
     _isContentLocked = &model.Bool("isContentLocked");
     _contentUnlockInstructions = &model.Text("contentUnlockInstructions");
+    _isOwned = &model.Bool("isOwned");
+    _ownedCount = &model.Text("ownedCount");
     _buyButtonHighlight = &model.Bool("buyButtonHighlight");
     _renderTexture = &model.Image("renderTexture");
     _isRentAvailable = &model.Bool("isRentAvailable");
@@ -127,6 +129,11 @@ void GuiControllerArmoryShop::SetIsEnoughCurrency(bool isEnough, const std::stri
 void GuiControllerArmoryShop::SetIsLocked(bool isLocked, const std::string& unlockInstruction) {
     _isContentLocked->Value.Set(isLocked);
     _contentUnlockInstructions->Text.Set(unlockInstruction);
+}
+
+void GuiControllerArmoryShop::SetOwnedCount(int owned) {
+    _isOwned->Value.Set(owned > 0);
+    _ownedCount->Text.Set(Localization().GetTranslate("armory_shop_owned", owned));
 }
 
 void GuiControllerArmoryShop::InitRent(bool isRentAvailable, int rentedItems, int rentLimit) {

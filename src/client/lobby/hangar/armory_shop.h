@@ -25,6 +25,8 @@ public:
     void SetPrice(int price, const CurrencyIconsSettings::CurrencyDescription& description);
     void SetIsEnoughCurrency(bool isEnough, const std::string& notEnoughCurrencyText);
     void SetIsLocked(bool isLocked, const std::string& unlockInstruction);
+    /// How many of the shown item the player has bought already; none shows nothing.
+    void SetOwnedCount(int owned);
     void SetHighlightForBuyButton(bool isHighlighted) { _buyButtonHighlight->Value.Set(isHighlighted); }
     /// Renting stops at the limit, and purchase is the main action whenever renting is not possible.
     void InitRent(bool isRentAvailable, int rentedItems, int rentLimit);
@@ -95,6 +97,8 @@ private:
     ModelComponentText* _notEnoughCurrencyText = nullptr;
     ModelComponentBool* _isContentLocked = nullptr;
     ModelComponentText* _contentUnlockInstructions = nullptr;
+    ModelComponentBool* _isOwned = nullptr;
+    ModelComponentText* _ownedCount = nullptr;
     ModelComponentBool* _buyButtonHighlight = nullptr;
     ModelComponentImage* _renderTexture = nullptr;
     ModelComponentBool* _isRentAvailable = nullptr;

@@ -30,6 +30,8 @@ void GuiControllerPurchaseConfirmationPopUp::CustomInit() {
     _buyButtonText = &ViewModel().Text("buyButtonText");
     SetBuyButtonKey("item_to_purchase_pop_up_exchange_button");
     _itemId = &ViewModel().Text("itemId");
+    _isOwned = &ViewModel().Bool("isOwned");
+    _ownedCount = &ViewModel().Text("ownedCount");
 }
 
 void GuiControllerPurchaseConfirmationPopUp::SetItem(const std::string& itemId, const Model::Price& price,
@@ -43,6 +45,11 @@ void GuiControllerPurchaseConfirmationPopUp::SetItem(const std::string& itemId, 
     _currencyIconWithoutColor->Img.Set(description.icon);
     _currencyColor->Value.Set(description.color);
     _currency = price.Currency;
+}
+
+void GuiControllerPurchaseConfirmationPopUp::SetOwnedCount(int owned) {
+    _isOwned->Value.Set(owned > 0);
+    _ownedCount->Text.Set(_localizationManager->GetTranslate("item_to_purchase_pop_up_owned", owned));
 }
 
 void GuiControllerPurchaseConfirmationPopUp::SetBuyButtonKey(const std::string& localizationKey) {

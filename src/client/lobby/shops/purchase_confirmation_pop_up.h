@@ -21,6 +21,8 @@ public:
     void SetNotEnoughCurrencyText(const std::string& text) { _notEnoughCurrencyText->Text.Set(text); }
     void SetIsEnoughCurrency(bool isEnough) { _hasEnoughCurrency->Value.Set(isEnough); }
     void SetHighlightBuyButton(bool highlight) { _buyButtonHighlight->Value.Set(highlight); }
+    /// How many of the item the player has bought already, so that buying one more is a choice; none shows nothing.
+    void SetOwnedCount(int owned);
 
     GuiControllerCurrencies& CurrenciesWidget() const { return *_controllerCurrencies; }
 
@@ -47,6 +49,8 @@ private:
     ModelComponentBool* _hasEnoughCurrency = nullptr;
     ModelComponentText* _notEnoughCurrencyText = nullptr;
     ModelComponentText* _buyButtonText = nullptr;
+    ModelComponentBool* _isOwned = nullptr;
+    ModelComponentText* _ownedCount = nullptr;
 };
 
 } // namespace Qel::Lumo::Client
