@@ -188,7 +188,7 @@ TEST_F(UpgradeScreen, TwentyFiveTokensOfFortyDisableTheUpgradeAndFortyRaiseTheLe
 }
 
 // The first perk choice asks first, naming the chosen branch at perk level 1 and the declined one with 2, and the
-// choice is the one recorded.
+// choice is the one recorded. Each branch says what its perk does at the level offered.
 TEST_F(UpgradeScreen, TheFirstPerkChoiceNamesTheChosenBranchWithOneAndTheDeclinedWithTwo) {
     Raise(robot, {0});
     Grant(token, 8);
@@ -199,6 +199,8 @@ TEST_F(UpgradeScreen, TheFirstPerkChoiceNamesTheChosenBranchWithOneAndTheDecline
     const std::string first = Translated("perk_" + faction + "_0");
     const std::string second = Translated("perk_" + faction + "_1");
     EXPECT_EQ(TextOf(std::string(SecondBranch) + "/Head/Title"), second);
+    EXPECT_EQ(TextOf(std::string(FirstBranch) + "/Description"), Translated("perk_" + faction + "_0_level_1"));
+    EXPECT_EQ(TextOf(std::string(SecondBranch) + "/Description"), Translated("perk_" + faction + "_1_level_1"));
     Photograph("upgrade_screen_perk");
 
     Click(Screen, Block(SecondBranch, "Action/Upgrade"));
