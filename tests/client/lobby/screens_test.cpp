@@ -50,7 +50,7 @@
 #include "client/screens/reward_screen.h"
 #include "client/screens/waiting_players_screen.h"
 #include "client/support/gui_stage.h"
-#include "client/support/running_game.h"
+#include "client/support/pictured_game.h"
 #include "meta_model/economy/lumo_player.h"
 #include "meta_model/economy/price.h"
 #include "meta_model/items/upgrade_tokens.h"
@@ -166,13 +166,20 @@ void FillArmoryShop(GuiControllerArmoryShop& shop, DiContainer& lobby) {
         shop.SetPrice(1500, icons.GetDescription(Model::Currencies::Soft));
     });
     shop.SetIsEnoughCurrency(false, "Not enough silver");
-    shop.SetIsLocked(true, "Unlock Hermit first");
+    shop.SetIsLocked(false, "");
+    shop.SetOwnedCount(2);
     shop.SetHighlightForBuyButton(true);
     shop.InitRent(true, 2, 2);
     shop.SetRenderTexture("ShopShowcase");
     shop.SetIsCharacter(true);
     shop.HasOtherDialogs(false);
     shop.NavigationWidget().SetScreenName("armory_hub_characters");
+    // The robot whose ability tells the longest.
+    const auto& player = lobby.Resolve<IPlayerManagerHighLevel>().PlayerState();
+    const auto& hoplite = *player.Config.Value->Characters.at(Engine::BlueprintId::ValueOf("Hoplite"));
+    shop.DetailCharacterController().Sync(hoplite);
+    shop.DetailCharacterController().HasAbilityInfo().Value.Set(false);
+    shop.AbilitiesDescription().InitCharacter(hoplite);
 }
 
 /// The hangar's armory of a robot slot: the faction's robots listed, the first in detail.
@@ -196,6 +203,7 @@ void FillHangarArmoryShop(GuiControllerArmoryShop& shop, DiContainer& lobby) {
     });
     shop.SetIsEnoughCurrency(false, "Not enough silver");
     shop.SetIsLocked(false, "");
+    shop.SetOwnedCount(12);
     shop.InitRent(true, 1, 2);
     shop.SetIsCharacter(true);
     shop.NavigationWidget().SetScreenName("lobby_menu_control_main_armory");
@@ -219,6 +227,7 @@ void FillPurchaseConfirmation(GuiControllerPurchaseConfirmationPopUp& popUp, DiC
     popUp.SetIsEnoughCurrency(false);
     popUp.SetNotEnoughCurrencyText("Not enough gold");
     popUp.SetHighlightBuyButton(true);
+    popUp.SetOwnedCount(12);
 }
 
 const Model::PlayerLootBoxShop& LootBoxShop(DiContainer& lobby) {
@@ -401,7 +410,7 @@ const std::vector<ScreenCase>& Screens() {
     return screens;
 }
 
-class LobbyScreens : public RunningGame {
+class LobbyScreens : public PicturedGame {
 protected:
     /// Closes the controller from inside the click of that object, as a screen's own button would.
     void CloseFromItsOwnClick(const ScreenCase& screen, const std::shared_ptr<IGuiViewController>& controller) {
@@ -442,6 +451,11 @@ TEST_F(LobbyScreens, EachOpensBoundAndFittingAndClosesFromItsOwnClick) {
         });
         EXPECT_THAT(unshown, testing::IsEmpty());
         EXPECT_THAT(MisfitTexts(view), testing::IsEmpty());
+        // The armory's screens at their fullest: an owned robot with its rent and abilities, and its confirmation.
+        if (screen.path == GuiMap::ArmoryShop || screen.path == GuiMap::HangarArmoryShop ||
+            screen.path == GuiMap::ItemPurchaseConfirmationPopUp) {
+            Photograph("screen_" + screen.path.substr(screen.path.rfind('/') + 1));
+        }
 
         CloseFromItsOwnClick(screen, controller);
         controller = nullptr;
