@@ -444,7 +444,8 @@ TEST_F(Armory, EachRobotOnTheShelfTellsItsActiveAbility) {
         ASSERT_EQ(abilities.ChildCount(), 3) << "the title and two abilities";
         const std::string active = abilities.Child(1).FindDescendant("Head/Name")->Get<Label>().Text();
         EXPECT_FALSE(active.empty());
-        EXPECT_EQ(active, shop.DetailCharacterController().SubModel().Get<ModelComponentText>("abilityName").TextOrEmpty());
+        EXPECT_EQ(active,
+                  shop.DetailCharacterController().SubModel().Get<ModelComponentText>("abilityName").TextOrEmpty());
         EXPECT_EQ(abilities.Child(1).FindDescendant("Head/Type")->Get<Label>().Text(), "Active ability");
         Click(GuiMap::ArmoryShop, "Content/Stage/Next");
         RunFor(0.3F);

@@ -241,9 +241,9 @@ TEST_F(LootBoxes, TheInfoDialogHeadsEachDrawsPrizesWithTheDrawsChance) {
     ASSERT_TRUE(RunUntil([&] { return View(GuiMap::LootBoxInfoDialog) != nullptr; }));
     RunFor(0.3F);
     const std::vector<std::string> tokens = {
-        "Vezavid robot parts - 10 pcs | 16.666 %", "Hermit robot parts - 10 pcs | 16.666 %",
+        "Vezavid robot parts - 10 pcs | 16.666 %",  "Hermit robot parts - 10 pcs | 16.666 %",
         "Empyreal robot parts - 10 pcs | 16.666 %", "Vezavid weapon parts - 15 pcs | 16.666 %",
-        "Hermit weapon parts - 15 pcs | 16.666 %", "Empyreal weapon parts - 15 pcs | 16.666 %"};
+        "Hermit weapon parts - 15 pcs | 16.666 %",  "Empyreal weapon parts - 15 pcs | 16.666 %"};
     std::vector<std::string> expected = {"Draw 1 | 100.000 %"};
     expected.insert(expected.end(), tokens.begin(), tokens.end());
     expected.push_back("Draw 2 | 100.000 %");

@@ -355,7 +355,9 @@ TEST_F(Quests, EachKindCountsDownToItsOwnRenewal) {
     ManualClock& clock = StopTheClock();
     StartAtMainScreen();
     clock.Advance(DateTime(2026, 1, 8, 10, 57, 30) - Facade().Now());
-    const auto left = [&] { return View(GuiMap::QuestsScreen)->FindDescendant("Info/Renewal/Left")->Get<Label>().Text(); };
+    const auto left = [&] {
+        return View(GuiMap::QuestsScreen)->FindDescendant("Info/Renewal/Left")->Get<Label>().Text();
+    };
     OpenQuests(QuestTab::Weekly());
     EXPECT_EQ(left(), "3d 13:02:30");
     Photograph("quests_weekly");
