@@ -68,14 +68,11 @@ public:
     /// It has logged in, or out.
     void Rebind(Connection& connection, const std::string& from);
 
-    /// False when the change would take all connections beyond what they may have half sent.
-    bool TryHoldUnfinished(std::size_t before, std::size_t after) {
-        if (after > before && _unfinished + (after - before) > _limits.MaxUnfinishedLength) {
-            return false;
-        }
-        _unfinished = _unfinished + after - before;
-        return true;
-    }
+    /// What the connection holds of a request not whole yet has changed by `change` bytes.
+    void CountUnfinished(const Connection& connection, std::ptrdiff_t change);
+    /// Closes those that hold most, until the connection's address and the host are within their limits. The one
+    /// closed may be another's: a peer that holds little is never closed for those that hold much.
+    void EnforceUnfinished(const Connection& connection);
 
     /// What the connection holds of answers not taken has changed by `change` bytes.
     void CountUnsent(const Connection& connection, std::ptrdiff_t change);
@@ -105,8 +102,9 @@ public:
 
 private:
     void TakeTurn();
-    /// The open connection holding most unsent, of `account` or of all when it is empty.
-    Connection* Largest(const std::string& account) const;
+    /// The open connection that `holds` most, of those that `counts`.
+    Connection* Largest(const std::function<bool(const Connection&)>& counts,
+                        std::size_t (Connection::*holds)() const) const;
 
     asio::io_context& _io;
     const GatewayLimits _limits;
@@ -116,6 +114,7 @@ private:
     /// Oldest first.
     std::list<Connection*> _notLoggedIn;
     std::size_t _unfinished = 0;
+    std::map<asio::ip::address, std::size_t> _unfinishedByAddress;
     std::size_t _unsent = 0;
     std::map<std::string, std::size_t> _unsentByAccount;
     /// Accounts with requests waiting, in the order of their turns, and their connections, in theirs.
@@ -137,7 +136,6 @@ public:
     }
     ~Connection() {
         Close();
-        _tally.TryHoldUnfinished(_unfinished, 0);
         _host.OnDisconnected(*this);
         _reader = {};
         _writing = {};
@@ -150,6 +148,7 @@ public:
     bool IsLoggedIn() const { return PlayerId.HasValue(); }
     bool IsOpen() const { return _isCounted; }
     std::size_t Unsent() const { return _unsent; }
+    std::size_t Unfinished() const { return _unfinished; }
     std::list<Connection*>::iterator& PlaceNotLoggedIn() { return _placeNotLoggedIn; }
 
     void Start() {
@@ -192,14 +191,16 @@ public:
         Queue(MakeFrame(message, _compression));
     }
 
-    /// Answers the request that waits, and tells whether another does.
+    /// Answers the request that waits, or does a slice of the one under way, and tells whether more waits.
     bool Serve() {
         try {
-            if (IsOpen() && _next) {
+            if (IsOpen() && _isAnswering) {
+                _isAnswering = _host.Continue(*this);
+            } else if (IsOpen() && _next) {
                 const Bytes message = *std::exchange(_next, {});
                 _lastRequest = Steady::now();
                 const std::string account = _account;
-                _host.OnMessage(*this, message);
+                _isAnswering = _host.OnMessage(*this, message);
                 if (const std::string now = PlayerId ? PlayerId->Value() : "@" + _address.to_string(); now != account) {
                     _account = now;
                     _tally.Rebind(*this, account);
@@ -208,6 +209,9 @@ public:
             }
             if (!IsOpen()) {
                 return false;
+            }
+            if (_isAnswering) {
+                return true;
             }
             _next = _reader->Next();
             if (_next) {
@@ -237,6 +241,8 @@ public:
         // What waits to be sent is of no use any more; what is being written goes with its handler.
         _tally.CountUnsent(*this, -static_cast<std::ptrdiff_t>(_unsent));
         _unsent = 0;
+        _tally.CountUnfinished(*this, -static_cast<std::ptrdiff_t>(_unfinished));
+        _unfinished = 0;
         _waiting = {};
         _next = {};
         _tally.Remove(*this);
@@ -278,13 +284,15 @@ private:
         Flush();
     }
 
-    /// False, with the connection closed, when the host can't hold what has arrived of the next request.
+    /// False, with the connection closed, when it holds most of what its address or the host can't hold of requests
+    /// that are not whole.
     bool Hold(std::size_t pending) {
-        if (!_tally.TryHoldUnfinished(_unfinished, pending)) {
-            Close("the host holds too much of requests that are not whole");
+        _tally.CountUnfinished(*this, static_cast<std::ptrdiff_t>(pending) - static_cast<std::ptrdiff_t>(_unfinished));
+        _unfinished = pending;
+        _tally.EnforceUnfinished(*this);
+        if (!IsOpen()) {
             return false;
         }
-        _unfinished = pending;
         _heldAtMost = std::max(_heldAtMost, pending);
         if (pending == 0) {
             _transferBegan = {};
@@ -358,12 +366,15 @@ private:
     Maybe<Steady::time_point> _transferBegan;
     Maybe<Steady::time_point> _writeBegan;
     std::size_t _unfinished = 0;
+    std::map<asio::ip::address, std::size_t> _unfinishedByAddress;
     std::size_t _unsent = 0;
     std::size_t _heldAtMost = 0;
     Preamble _preamble{};
     ChannelCompression _compression{};
     Maybe<FrameReader> _reader;
     Maybe<Bytes> _next;
+    /// The host has a request of this connection under way; the next is read once it is answered.
+    bool _isAnswering = false;
     std::array<std::uint8_t, 16 * Sizes::KB> _received{};
     /// Frames each in a block of their own, since one growing block would take up to twice what it holds.
     std::vector<Bytes> _writing;
@@ -424,15 +435,16 @@ void Tally::CountUnsent(const Connection& connection, std::ptrdiff_t change) {
 
 void Tally::EnforceUnsent(const Connection& connection) {
     const std::string account = connection.Account();
+    const auto ofAccount = [&](const Connection& other) { return other.Account() == account; };
     while (_unsentByAccount.contains(account) && _unsentByAccount.at(account) > _limits.MaxUnsentPerAccount) {
-        Connection* largest = Largest(account);
+        Connection* largest = Largest(ofAccount, &Connection::Unsent);
         if (!largest || largest->Unsent() == 0) {
             break;
         }
         largest->Close("its account does not read its answers");
     }
     while (_unsent > _limits.MaxUnsent) {
-        Connection* largest = Largest({});
+        Connection* largest = Largest({}, &Connection::Unsent);
         if (!largest || largest->Unsent() == 0) {
             break;
         }
@@ -440,11 +452,43 @@ void Tally::EnforceUnsent(const Connection& connection) {
     }
 }
 
-Connection* Tally::Largest(const std::string& account) const {
+void Tally::CountUnfinished(const Connection& connection, std::ptrdiff_t change) {
+    if (change == 0) {
+        return;
+    }
+    _unfinished = static_cast<std::size_t>(static_cast<std::ptrdiff_t>(_unfinished) + change);
+    std::size_t& ofAddress = _unfinishedByAddress[connection.Address()];
+    ofAddress = static_cast<std::size_t>(static_cast<std::ptrdiff_t>(ofAddress) + change);
+    if (ofAddress == 0) {
+        _unfinishedByAddress.erase(connection.Address());
+    }
+}
+
+void Tally::EnforceUnfinished(const Connection& connection) {
+    const asio::ip::address address = connection.Address();
+    const auto ofAddress = [&](const Connection& other) { return other.Address() == address; };
+    while (_unfinishedByAddress.contains(address) &&
+           _unfinishedByAddress.at(address) > _limits.MaxUnfinishedPerAddress) {
+        Connection* largest = Largest(ofAddress, &Connection::Unfinished);
+        if (!largest || largest->Unfinished() == 0) {
+            break;
+        }
+        largest->Close("it holds most of what its address holds of requests that are not whole");
+    }
+    while (_unfinished > _limits.MaxUnfinishedLength) {
+        Connection* largest = Largest({}, &Connection::Unfinished);
+        if (!largest || largest->Unfinished() == 0) {
+            break;
+        }
+        largest->Close("it holds most of what the host holds of requests that are not whole");
+    }
+}
+
+Connection* Tally::Largest(const std::function<bool(const Connection&)>& counts,
+                           std::size_t (Connection::*holds)() const) const {
     Connection* largest = nullptr;
     for (Connection* connection : _connections) {
-        if ((account.empty() || connection->Account() == account) &&
-            (!largest || connection->Unsent() > largest->Unsent())) {
+        if ((!counts || counts(*connection)) && (!largest || (connection->*holds)() > (largest->*holds)())) {
             largest = connection;
         }
     }

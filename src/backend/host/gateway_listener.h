@@ -30,8 +30,10 @@ struct GatewayLimits {
     /// Of connections that have not logged in yet. A new one beyond them, or beyond `MaxConnections`, closes the
     /// oldest of them, so that the places are kept for those who log in.
     std::size_t MaxConnectionsNotLoggedIn = 256;
-    /// Of what all connections have sent of requests that are not whole yet.
+    /// Of what all connections have sent of requests that are not whole yet; beyond it the one holding most closes.
     std::size_t MaxUnfinishedLength = 16 * Engine::Sizes::MB;
+    /// The same, of the connections of one address: a quarter of the host, and room for four requests of the longest.
+    std::size_t MaxUnfinishedPerAddress = 4 * Engine::Sizes::MB;
     /// Of answers that a connection's peer has not taken yet; beyond it the connection closes.
     std::size_t MaxUnsentPerConnection = 16 * Engine::Sizes::MB;
     /// Of answers that the connections of one account have not taken; beyond it the one holding most closes.

@@ -54,6 +54,23 @@ Protocol::Error ReportFailure(RpcCode code, const GatewayPeer& peer, const std::
     return {static_cast<std::int32_t>(ErrorCompanion::GetErrorCode(error)), MessageOf(error)};
 }
 
+/// Each factor is a lookup, and a new player's a row of the store.
+void RequireFewFactors(std::size_t count) {
+    if (count > MetaHost::MaxFactorsNamed) {
+        throw ArgumentException(Format("A login names at most {0} factors", MetaHost::MaxFactorsNamed));
+    }
+}
+
+/// Each once, in the order asked.
+std::vector<std::string> ProfileIdsOf(const GatewayPeer& peer, const GetPlayerPublicProfileRpc::Request& request) {
+    peer.AuthorizedId();
+    if (request.PlayerId.size() > MetaHost::MaxProfilesAsked) {
+        throw ArgumentException(Format("A request names at most {0} players", MetaHost::MaxProfilesAsked));
+    }
+    const OrderedSet<std::string> playerIds(request.PlayerId.begin(), request.PlayerId.end());
+    return {playerIds.begin(), playerIds.end()};
+}
+
 /// Equal for equal cuts of equal bytes, so that a download resumes even after the host's restart.
 std::string SplitIdOf(ByteSpan bytes, std::size_t chunkLength) {
     return Text::ToHex(Crypto::HmacSha256(Text::AsBytes(ToText(chunkLength)), bytes));
@@ -91,11 +108,12 @@ bool MetaHost::IsSessionOf(const PlayerId& playerId, const AuthTokenEncrypted& t
 
 void MetaHost::OnDisconnected(HostPeer& peer) {
     _peers.erase(&peer);
+    _lookups.erase(&peer);
     LogOut(peer);
     _lobbies.ForgetClosedLobbies(Base::Clock::UtcNow() - ClosedLobbyLifetime);
 }
 
-void MetaHost::OnMessage(HostPeer& peer, ByteSpan message) {
+bool MetaHost::OnMessage(HostPeer& peer, ByteSpan message) {
     Maybe<MessageHeader> header = MessageHeader::Read(message);
     if (!header) {
         throw SerializationException(Format("Message has no header (message_length={0})", message.size()));
@@ -106,6 +124,10 @@ void MetaHost::OnMessage(HostPeer& peer, ByteSpan message) {
         if (header->Code != RpcCode::Ping) {
             const RpcRouter::Route& route = _server.Router().Get(header->Code);
             const std::any request = serializer.Deserialize(route.Type.Request, message.subspan(MessageHeader::Length));
+            if (header->Code == RpcCode::PlayerGetPublicProfile) {
+                BeginLookup(peer, *header, std::any_cast<const GetPlayerPublicProfileRpc::Request&>(request));
+                return true;
+            }
             body = header->Code == RpcCode::ConfigGet
                        ? ConfigAnswer(peer, serializer, route, request)
                        : serializer.SerializeToByteArray(route.Type.Response, route.Answer(peer, request));
@@ -115,6 +137,34 @@ void MetaHost::OnMessage(HostPeer& peer, ByteSpan message) {
         header->Code = RpcCode::Error;
     }
     peer.Send(MakeMessage(*header, body));
+    return false;
+}
+
+bool MetaHost::Continue(HostPeer& peer) {
+    const auto found = _lookups.find(&peer);
+    if (found == _lookups.end()) {
+        return false;
+    }
+    ProfileLookup& lookup = found->second;
+    MessageHeader header = lookup.header;
+    const ISerializer& serializer = SerializerFor(header.Format);
+    Bytes body;
+    try {
+        if (lookup.looked < lookup.playerIds.size()) {
+            const PlayerId playerId(lookup.playerIds[lookup.looked++]);
+            std::ranges::copy(FindProfile(playerId), std::back_inserter(lookup.response.FoundPlayers));
+            if (lookup.looked < lookup.playerIds.size()) {
+                return true;
+            }
+        }
+        body = serializer.SerializeToByteArray(lookup.response);
+    } catch (...) {
+        body = serializer.SerializeToByteArray(ReportFailure(header.Code, peer, std::current_exception(), _refusals));
+        header.Code = RpcCode::Error;
+    }
+    _lookups.erase(found);
+    peer.Send(MakeMessage(header, body));
+    return false;
 }
 
 void MetaHost::AddAnswers() {
@@ -122,8 +172,10 @@ void MetaHost::AddAnswers() {
     _lobbies.AddAnswersTo(router);
     router.On<AuthorizeRpc>([this](GatewayPeer& peer, const auto& request) { return ToDto(Authorize(peer, request)); });
     router.On<BindRpc>([this](const GatewayPeer& peer, const auto& request) {
+        const PlayerId& playerId = peer.AuthorizedId();
+        RequireFewFactors(request.AuthFactors.size());
         const BindPlayerService service(*_server.Repositories().Auth);
-        return BindRpc::Response{service.Bind(peer.AuthorizedId(), ToModel(request.AuthFactors))};
+        return BindRpc::Response{service.Bind(playerId, ToModel(request.AuthFactors))};
     });
     router.On<GetSystemDateTimeRpc>(
         [](const GatewayPeer&, const auto&) { return GetSystemDateTimeRpc::Response{Base::Clock::UtcNow().Ticks()}; });
@@ -135,10 +187,10 @@ void MetaHost::AddAnswers() {
         peer.AuthorizedId();
         return GetPlayerOnlineStatusRpc::Response{IsOnline(PlayerId(request.PlayerId))};
     });
+    // The same answer at once; `OnMessage` answers it a player a turn.
     router.On<GetPlayerPublicProfileRpc>([this](const GatewayPeer& peer, const auto& request) {
-        peer.AuthorizedId();
         GetPlayerPublicProfileRpc::Response response;
-        for (const std::string& id : OrderedSet<std::string>(request.PlayerId.begin(), request.PlayerId.end())) {
+        for (const std::string& id : ProfileIdsOf(peer, request)) {
             std::ranges::copy(FindProfile(PlayerId(id)), std::back_inserter(response.FoundPlayers));
         }
         return response;
@@ -152,9 +204,15 @@ void MetaHost::AddAnswers() {
     });
 }
 
+void MetaHost::BeginLookup(const HostPeer& peer, const MessageHeader& header,
+                           const GetPlayerPublicProfileRpc::Request& request) {
+    _lookups.insert_or_assign(&peer, ProfileLookup{header, ProfileIdsOf(peer, request)});
+}
+
 AuthResult MetaHost::Authorize(GatewayPeer& peer, const AuthorizeRpc::Request& request) {
     AuthResult result;
     try {
+        RequireFewFactors(request.AuthFactors.size());
         const AuthFactors factors = ToModel(request.AuthFactors);
         result = _auth.AuthExist(factors);
         if (std::holds_alternative<PlayerNotFound>(result) && request.CreateNewProfileIfNotFound) {

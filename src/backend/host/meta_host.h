@@ -6,11 +6,13 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "meta_engine/commons/buffers.h"
 #include "meta_engine/commons/log.h"
 #include "meta_engine/gateway_client/protocol/auth_rpc.h"
 #include "meta_engine/gateway_client/protocol/config_rpc.h"
+#include "meta_engine/gateway_client/protocol/framing.h"
 #include "meta_engine/gateway_client/protocol/player_rpc.h"
 #include "meta_engine/server/auth/auth_service.h"
 #include "meta_engine/server/lobby/lobby_logic.h"
@@ -37,6 +39,11 @@ protected:
 class MetaHost final : private Engine::INotificationService {
 public:
     static constexpr std::size_t DefaultChunkLength = 64 * Engine::Sizes::KB;
+    /// Of the players one request for profiles names. The game asks for its recent teammates, 25 of them, for the
+    /// members of a squad, 5, and for what a search typed.
+    static constexpr std::size_t MaxProfilesAsked = 64;
+    /// Of the factors one login or bind names: the game has one of each kind, three at most.
+    static constexpr std::size_t MaxFactorsNamed = 8;
 
     MetaHost(std::shared_ptr<const Engine::MetaRules> rules, Engine::MetaRepositories repositories,
              std::size_t configChunkLength = DefaultChunkLength);
@@ -55,10 +62,22 @@ public:
     /// A peer must stay alive until it is disconnected.
     void OnConnected(HostPeer& peer) { _peers.insert(&peer); }
     void OnDisconnected(HostPeer& peer);
-    /// Sends the answer, which for a refused request is an error. Throws only for a message without a header.
-    void OnMessage(HostPeer& peer, ByteSpan message);
+    /// Sends the answer, which for a refused request is an error; or begins a request whose work is long, and tells
+    /// so. Throws only for a message without a header.
+    bool OnMessage(HostPeer& peer, ByteSpan message);
+    /// Does a slice of the peer's request under way, a player's lookup, and sends its answer after the last. Tells
+    /// whether work remains. A slice is short, so that the peers' requests can take turns in between.
+    bool Continue(HostPeer& peer);
 
 private:
+    /// A request for profiles, answered a player a turn.
+    struct ProfileLookup {
+        Engine::MessageHeader header;
+        std::vector<std::string> playerIds;
+        std::size_t looked = 0;
+        Engine::GetPlayerPublicProfileRpc::Response response;
+    };
+
     /// A configuration as it is served in chunks.
     struct ConfigSplit {
         Bytes bytes;
@@ -66,6 +85,9 @@ private:
     };
 
     void AddAnswers();
+    /// Checks the request, and leaves its lookups to the peer's turns.
+    void BeginLookup(const HostPeer& peer, const Engine::MessageHeader& header,
+                     const Engine::GetPlayerPublicProfileRpc::Request& request);
     Engine::AuthResult Authorize(Engine::GatewayPeer& peer, const Engine::AuthorizeRpc::Request& request);
     void LogOut(Engine::GatewayPeer& peer);
     bool IsOnline(const Engine::PlayerId& playerId) const;
@@ -90,6 +112,7 @@ private:
     std::map<std::pair<std::int32_t, int>, Bytes> _configAnswers;
     Engine::RepeatedLines _refusals;
     std::set<HostPeer*> _peers;
+    std::map<const HostPeer*, ProfileLookup> _lookups;
 };
 
 } // namespace Qel::Lumo::Backend
