@@ -1,6 +1,7 @@
 // What hostile peers tried against the host, each as it was found: over its real sockets, against its real SQLite,
 // while an honest player goes on.
 #include <atomic>
+#include <cstring>
 #include <thread>
 
 #include "backend/host/game_meta.h"
@@ -9,6 +10,7 @@
 #include "backend/support/host_under_attack.h"
 #include "backend/support/hostile_peers.h"
 #include "base/files.h"
+#include "base/random.h"
 #include "meta_engine/gateway_client/client/gateway_client.h"
 #include "meta_engine/gateway_client/client/player_manager.h"
 #include "meta_engine/gateway_client/protocol/auth_rpc.h"
@@ -78,6 +80,107 @@ TEST_F(HostileClients, HalfSentFramesAreBoundedAndTheirMemoryReturns) {
     rogues.clear();
     EXPECT_TRUE(MemoryComesBack());
     ann.Plays();
+}
+
+TEST_F(HostileClients, HalfSentFramesCloseThoseThatHoldMostOfThem) {
+    // As found: seventeen connections that have logged in and hold most of a frame of a megabyte, and then an honest
+    // request of 57 KB, three times. Eight connections from an address meet the address's bound, four the host's.
+    const Bytes halfFrame = [] {
+        Bytes bytes(Sizes::MB - 64);
+        const std::uint32_t announced = Sizes::MB;
+        std::memcpy(bytes.data(), &announced, sizeof announced);
+        return bytes;
+    }();
+    const auto name = [random = Base::Random(55)]() mutable {
+        std::string letters(57 * Sizes::KB, ' ');
+        std::ranges::generate(letters, [&] { return static_cast<char>('a' + random.Next(26)); });
+        return letters;
+    }();
+    const Bytes honest = RequestFrame<ExecuteCommandRpc>(
+        {{}, SerializationFormat::MessagePack, "ChangePlayerNameCommand",
+         MsgPackSerializer::Instance().SerializeToByteArray(ChangePlayerNameCommand{{}, name})});
+    const RawSocket bob = LoggedInSocket(host.GatewayPort(), "bob");
+    bob.Write(RequestFrame<GetPlayerRpc>({}));
+    ASSERT_EQ(ReadAnswer(bob).Refusal, "");
+    const std::pair<int, const char*> attacks[] = {
+        {8, "Connection closed: it holds most of what its address holds of requests that are not whole"},
+        {4, "Connection closed: it holds most of what the host holds of requests that are not whole"},
+    };
+    for (const auto& [perAddress, closed] : attacks) {
+        std::vector<RawSocket> rogues;
+        for (int i = 0; i < 17; ++i) {
+            const std::string from = Format("127.0.0.{0}", 2 + i / perAddress);
+            rogues.push_back(LoggedInSocket(host.GatewayPort(), Format("rogue{0}", i), from.c_str()));
+            rogues.back().Write(halfFrame);
+        }
+        EXPECT_TRUE(RepeatUntil([] { std::this_thread::yield(); }, [&] { return host.HasSaid(closed); }));
+        for (int i = 0; i < 3; ++i) {
+            bob.Write(honest);
+            ASSERT_EQ(ReadAnswer(bob).Refusal, "A name has at most 20 characters");
+        }
+        ann.Plays();
+    }
+    EXPECT_TRUE(MemoryComesBack());
+}
+
+TEST_F(HostileClients, ProfilesOfManyPlayersAreAskedAFewAtATime) {
+    // As found: a request that names 5,000 players, 190 KB of it, and a login that names 40,000 factors.
+    const RawSocket mallory = LoggedInSocket(host.GatewayPort(), "mallory");
+    GetPlayerPublicProfileRpc::Request everyone;
+    for (int i = 0; i < 5000; ++i) {
+        everyone.PlayerId.push_back(Format("player-{0:00000}-of-the-host", i));
+    }
+    mallory.Write(RequestFrame<GetPlayerPublicProfileRpc>(everyone));
+    EXPECT_EQ(ReadAnswer(mallory).Refusal, "A request names at most 64 players");
+    const std::vector factors(40000, ToDto(AuthFactors{InternalAuthFactor("many")}).front());
+    const RawSocket stranger = RawSocket::Connect(host.GatewayPort());
+    stranger.Write(MakePreamble(ChannelCompression::None));
+    stranger.Write(RequestFrame<AuthorizeRpc>({factors, true}));
+    EXPECT_EQ(ReadAnswer(stranger).Refusal, "A login names at most 8 factors");
+    mallory.Write(RequestFrame<BindRpc>({factors}));
+    EXPECT_EQ(ReadAnswer(mallory).Refusal, "A login names at most 8 factors");
+
+    // Four accounts ask for as many stored players as they may, five times each, all at once.
+    constexpr int Accounts = 4;
+    constexpr int Asks = 5;
+    GetPlayerPublicProfileRpc::Request stored;
+    for (std::size_t i = 0; i < MetaHost::MaxProfilesAsked; ++i) {
+        const RawSocket player = LoggedInSocket(host.GatewayPort(), Format("stored{0}", i));
+        player.Write(RequestFrame<GetPlayerRpc>({}));
+        const Maybe<Bytes> answer = player.ReadMessage(ChannelCompression::None);
+        stored.PlayerId.push_back(
+            FromMessagePack<GetPlayerRpc::Response>(ByteSpan(*answer).subspan(MessageHeader::Length)).PlayerId);
+    }
+    Bytes asks;
+    for (int i = 0; i < Asks; ++i) {
+        std::ranges::copy(RequestFrame<GetPlayerPublicProfileRpc>(stored), std::back_inserter(asks));
+    }
+    std::vector<RawSocket> askers;
+    for (int i = 0; i < Accounts; ++i) {
+        askers.push_back(LoggedInSocket(host.GatewayPort(), Format("asker{0}", i)));
+    }
+    std::atomic<int> answered = 0;
+    std::vector<std::jthread> readers;
+    for (const RawSocket& asker : askers) {
+        asker.Write(asks);
+        readers.emplace_back([&] {
+            for (int i = 0; i < Asks; ++i) {
+                const Maybe<Bytes> answer = asker.ReadMessage(ChannelCompression::None);
+                ASSERT_TRUE(answer);
+                EXPECT_EQ(FromMessagePack<GetPlayerPublicProfileRpc::Response>(
+                              ByteSpan(*answer).subspan(MessageHeader::Length))
+                              .FoundPlayers.size(),
+                          MetaHost::MaxProfilesAsked);
+                ++answered;
+            }
+        });
+    }
+    ann.Plays();
+    const int answeredBeforeAnn = answered;
+    readers.clear();
+    EXPECT_EQ(answered, Accounts * Asks);
+    EXPECT_LT(answeredBeforeAnn, Accounts) << "ann waits for a player's lookup, not for whole requests";
+    EXPECT_TRUE(MemoryComesBack());
 }
 
 TEST_F(HostileClients, OneAccountMakesFewSmallLobbies) {

@@ -6,6 +6,7 @@
 #include "base/files.h"
 #include "meta_engine/gateway_client/client/gateway_client.h"
 #include "meta_engine/gateway_client/client/player_manager.h"
+#include "meta_engine/gateway_client/protocol/msg_pack_serializer.h"
 #include "meta_engine/gateway_client/transport/gateway_transport.h"
 #include "meta_engine/support/test_rules.h"
 #include "support/log_guard.h"
@@ -168,6 +169,61 @@ TEST_P(Host, ProfilesAndBoundAccountsAreThoseOfRealPlayers) {
     EXPECT_FALSE(players.at(annId).IsOnline);
     EXPECT_TRUE(players.at(bobId).IsOnline);
     EXPECT_EQ(Await(other.manager.Auth({account})).Id, annId);
+}
+
+/// A peer of the host that keeps what it is sent.
+struct SentTo final : HostPeer {
+    void Send(ByteSpan message) override { answers.emplace_back(message.begin(), message.end()); }
+    void Push(ByteSpan) override {}
+
+    std::vector<Bytes> answers;
+};
+
+TEST(HostTurns, ProfilesAreLookedUpAPlayerATurn) {
+    LogGuard log;
+    TemporaryFolder folder;
+    GameMeta game{TestRules(), {TestConfig(5)}};
+    MetaHost host{game.Rules, OpenMetaStore(folder.Path(), game)};
+    for (const char* id : {"ann", "bob", "carol"}) {
+        host.Server().Session(Engine::PlayerId(id)).GetPlayer(OperationSource::GameClient);
+        host.Server().EndSession(Engine::PlayerId(id));
+    }
+    SentTo peer;
+    peer.PlayerId = Engine::PlayerId("ann");
+    host.OnConnected(peer);
+    const auto ask = [](std::vector<std::string> ids) {
+        return MakeMessage({7, SerializationFormat::MessagePack, RpcCode::PlayerGetPublicProfile},
+                           MsgPackSerializer::Instance().SerializeToByteArray(GetPlayerPublicProfileRpc::Request{std::move(ids)}));
+    };
+
+    ASSERT_TRUE(host.OnMessage(peer, ask({"bob", "nobody", "ann", "bob", "carol"})));
+    int turns = 1;
+    for (bool isUnderWay = true; isUnderWay; ++turns) {
+        EXPECT_TRUE(peer.answers.empty());
+        isUnderWay = host.Continue(peer);
+    }
+    EXPECT_EQ(turns, 5) << "the request's turn, then one for each player named, once";
+    ASSERT_EQ(peer.answers.size(), 1U);
+    const auto found = FromMessagePack<GetPlayerPublicProfileRpc::Response>(
+                           ByteSpan(peer.answers[0]).subspan(MessageHeader::Length))
+                           .FoundPlayers;
+    ASSERT_EQ(found.size(), 3U);
+    EXPECT_EQ(found[0].Id, "bob");
+    EXPECT_EQ(found[1].Id, "ann");
+    EXPECT_TRUE(found[1].IsOnline);
+    EXPECT_EQ(found[2].Id, "carol");
+    EXPECT_EQ(MessageHeader::Read(peer.answers[0])->RequestId, 7);
+
+    // One name too many is refused at once; a peer that goes leaves nothing under way.
+    peer.answers.clear();
+    EXPECT_FALSE(host.OnMessage(peer, ask(std::vector<std::string>(MetaHost::MaxProfilesAsked + 1, "bob"))));
+    ASSERT_EQ(peer.answers.size(), 1U);
+    EXPECT_EQ(MessageHeader::Read(peer.answers[0])->Code, RpcCode::Error);
+    EXPECT_TRUE(host.OnMessage(peer, ask({"bob", "carol"})));
+    host.OnDisconnected(peer);
+    EXPECT_FALSE(host.Continue(peer));
+    EXPECT_EQ(peer.answers.size(), 1U);
+    EXPECT_TRUE(log.Contains("A request names at most 64 players"));
 }
 
 TEST_P(Host, BeforeLoginOnlyWhatIsNobodysIsAnswered) {
