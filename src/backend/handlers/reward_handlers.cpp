@@ -92,7 +92,8 @@ void ClaimContinuousCalendarRewards(Context&, LumoPlayer& player,
 }
 
 void MarkOfferAsShowed(Context&, LumoPlayer& player, const MarkOfferAsShowedCommand& command) {
-    for (const std::string& offerId : command.Offers) {
+    // Each mark is an event of the transaction, and each event is replayed whenever the player is loaded.
+    for (const std::string& offerId : OrderedSet<std::string>(command.Offers.begin(), command.Offers.end())) {
         player.OffersManager.MarkOfferAsShowed(offerId, player.Now);
     }
 }

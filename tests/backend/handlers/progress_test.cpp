@@ -374,6 +374,16 @@ TEST(Offers, ComeWithTheirConditionAndRunOutForGood) {
     EXPECT_EQ(offered(), 1);
 }
 
+TEST(Offers, AShowingNamedManyTimesIsMarkedOnce) {
+    // As found: 40,000 marks of one offer in a command, which every later load of the player replayed.
+    MetaGame game;
+    GrantExp(game, 1000);
+    const std::size_t once = game.Execute(MarkOfferAsShowedCommand{{}, {"starter_offer"}}).Events.size();
+    game.Clock.Advance(TimeSpan::FromMinutes(1));
+    const std::vector<std::string> often(40000, "starter_offer");
+    EXPECT_EQ(game.Execute(MarkOfferAsShowedCommand{{}, often}).Events.size(), once);
+}
+
 TEST(RateUs, StartsAfreshOncePerCampaignWhenTheLastShowingIsOldEnough) {
     const Player player = BlankPlayer();
     const RateUs rateUs(player);
