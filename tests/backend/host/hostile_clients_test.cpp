@@ -97,7 +97,9 @@ TEST_F(HostileClients, HalfSentFramesCloseThoseThatHoldMostOfThem) {
         return letters;
     }();
     const Bytes honest = RequestFrame<ExecuteCommandRpc>(
-        {{}, SerializationFormat::MessagePack, "ChangePlayerNameCommand",
+        {{},
+         SerializationFormat::MessagePack,
+         "ChangePlayerNameCommand",
          MsgPackSerializer::Instance().SerializeToByteArray(ChangePlayerNameCommand{{}, name})});
     const RawSocket bob = LoggedInSocket(host.GatewayPort(), "bob");
     bob.Write(RequestFrame<GetPlayerRpc>({}));

@@ -192,8 +192,9 @@ TEST(HostTurns, ProfilesAreLookedUpAPlayerATurn) {
     peer.PlayerId = Engine::PlayerId("ann");
     host.OnConnected(peer);
     const auto ask = [](std::vector<std::string> ids) {
-        return MakeMessage({7, SerializationFormat::MessagePack, RpcCode::PlayerGetPublicProfile},
-                           MsgPackSerializer::Instance().SerializeToByteArray(GetPlayerPublicProfileRpc::Request{std::move(ids)}));
+        return MakeMessage(
+            {7, SerializationFormat::MessagePack, RpcCode::PlayerGetPublicProfile},
+            MsgPackSerializer::Instance().SerializeToByteArray(GetPlayerPublicProfileRpc::Request{std::move(ids)}));
     };
 
     ASSERT_TRUE(host.OnMessage(peer, ask({"bob", "nobody", "ann", "bob", "carol"})));
@@ -204,9 +205,9 @@ TEST(HostTurns, ProfilesAreLookedUpAPlayerATurn) {
     }
     EXPECT_EQ(turns, 5) << "the request's turn, then one for each player named, once";
     ASSERT_EQ(peer.answers.size(), 1U);
-    const auto found = FromMessagePack<GetPlayerPublicProfileRpc::Response>(
-                           ByteSpan(peer.answers[0]).subspan(MessageHeader::Length))
-                           .FoundPlayers;
+    const auto found =
+        FromMessagePack<GetPlayerPublicProfileRpc::Response>(ByteSpan(peer.answers[0]).subspan(MessageHeader::Length))
+            .FoundPlayers;
     ASSERT_EQ(found.size(), 3U);
     EXPECT_EQ(found[0].Id, "bob");
     EXPECT_EQ(found[1].Id, "ann");
