@@ -102,9 +102,13 @@ public:
 
 private:
     void TakeTurn();
-    /// The open connection that `holds` most, of those that `counts`.
-    Connection* Largest(const std::function<bool(const Connection&)>& counts,
-                        std::size_t (Connection::*holds)() const) const;
+    /// Closes the open connection that `holds` most, of those that `counts` or of all, until the bound is no longer
+    /// over or none of them holds any.
+    void CloseLargest(const std::function<bool()>& isOver, const std::function<bool(const Connection&)>& counts,
+                      std::size_t (Connection::*holds)() const, std::string_view fault);
+    static std::size_t Change(std::size_t& total, std::ptrdiff_t change) {
+        return total = static_cast<std::size_t>(static_cast<std::ptrdiff_t>(total) + change);
+    }
 
     asio::io_context& _io;
     const GatewayLimits _limits;
@@ -425,74 +429,61 @@ void Tally::Rebind(Connection& connection, const std::string& from) {
 }
 
 void Tally::CountUnsent(const Connection& connection, std::ptrdiff_t change) {
-    _unsent = static_cast<std::size_t>(static_cast<std::ptrdiff_t>(_unsent) + change);
-    std::size_t& ofAccount = _unsentByAccount[connection.Account()];
-    ofAccount = static_cast<std::size_t>(static_cast<std::ptrdiff_t>(ofAccount) + change);
-    if (ofAccount == 0) {
+    Change(_unsent, change);
+    if (Change(_unsentByAccount[connection.Account()], change) == 0) {
         _unsentByAccount.erase(connection.Account());
     }
 }
 
 void Tally::EnforceUnsent(const Connection& connection) {
     const std::string account = connection.Account();
-    const auto ofAccount = [&](const Connection& other) { return other.Account() == account; };
-    while (_unsentByAccount.contains(account) && _unsentByAccount.at(account) > _limits.MaxUnsentPerAccount) {
-        Connection* largest = Largest(ofAccount, &Connection::Unsent);
-        if (!largest || largest->Unsent() == 0) {
-            break;
-        }
-        largest->Close("its account does not read its answers");
-    }
-    while (_unsent > _limits.MaxUnsent) {
-        Connection* largest = Largest({}, &Connection::Unsent);
-        if (!largest || largest->Unsent() == 0) {
-            break;
-        }
-        largest->Close("it holds most of the answers that the host holds unread");
-    }
+    CloseLargest(
+        [&] {
+            return _unsentByAccount.contains(account) && _unsentByAccount.at(account) > _limits.MaxUnsentPerAccount;
+        },
+        [&](const Connection& other) { return other.Account() == account; }, &Connection::Unsent,
+        "its account does not read its answers");
+    CloseLargest([&] { return _unsent > _limits.MaxUnsent; }, {}, &Connection::Unsent,
+                 "it holds most of the answers that the host holds unread");
 }
 
 void Tally::CountUnfinished(const Connection& connection, std::ptrdiff_t change) {
     if (change == 0) {
         return;
     }
-    _unfinished = static_cast<std::size_t>(static_cast<std::ptrdiff_t>(_unfinished) + change);
-    std::size_t& ofAddress = _unfinishedByAddress[connection.Address()];
-    ofAddress = static_cast<std::size_t>(static_cast<std::ptrdiff_t>(ofAddress) + change);
-    if (ofAddress == 0) {
+    Change(_unfinished, change);
+    if (Change(_unfinishedByAddress[connection.Address()], change) == 0) {
         _unfinishedByAddress.erase(connection.Address());
     }
 }
 
 void Tally::EnforceUnfinished(const Connection& connection) {
     const asio::ip::address address = connection.Address();
-    const auto ofAddress = [&](const Connection& other) { return other.Address() == address; };
-    while (_unfinishedByAddress.contains(address) &&
-           _unfinishedByAddress.at(address) > _limits.MaxUnfinishedPerAddress) {
-        Connection* largest = Largest(ofAddress, &Connection::Unfinished);
-        if (!largest || largest->Unfinished() == 0) {
-            break;
-        }
-        largest->Close("it holds most of what its address holds of requests that are not whole");
-    }
-    while (_unfinished > _limits.MaxUnfinishedLength) {
-        Connection* largest = Largest({}, &Connection::Unfinished);
-        if (!largest || largest->Unfinished() == 0) {
-            break;
-        }
-        largest->Close("it holds most of what the host holds of requests that are not whole");
-    }
+    CloseLargest(
+        [&] {
+            return _unfinishedByAddress.contains(address) &&
+                   _unfinishedByAddress.at(address) > _limits.MaxUnfinishedPerAddress;
+        },
+        [&](const Connection& other) { return other.Address() == address; }, &Connection::Unfinished,
+        "it holds most of what its address holds of requests that are not whole");
+    CloseLargest([&] { return _unfinished > _limits.MaxUnfinishedLength; }, {}, &Connection::Unfinished,
+                 "it holds most of what the host holds of requests that are not whole");
 }
 
-Connection* Tally::Largest(const std::function<bool(const Connection&)>& counts,
-                           std::size_t (Connection::*holds)() const) const {
-    Connection* largest = nullptr;
-    for (Connection* connection : _connections) {
-        if ((!counts || counts(*connection)) && (!largest || (connection->*holds)() > (largest->*holds)())) {
-            largest = connection;
+void Tally::CloseLargest(const std::function<bool()>& isOver, const std::function<bool(const Connection&)>& counts,
+                         std::size_t (Connection::*holds)() const, std::string_view fault) {
+    while (isOver()) {
+        Connection* largest = nullptr;
+        for (Connection* connection : _connections) {
+            if ((!counts || counts(*connection)) && (!largest || (connection->*holds)() > (largest->*holds)())) {
+                largest = connection;
+            }
         }
+        if (!largest || (largest->*holds)() == 0) {
+            return;
+        }
+        largest->Close(fault);
     }
-    return largest;
 }
 
 void Tally::Schedule(const std::shared_ptr<Connection>& connection) {
