@@ -1,5 +1,6 @@
 #include "shared/loadout/faction_ability_utils.h"
 
+#include "base/numbers.h"
 #include "ecs_world/server_context.h"
 #include "ecs_world/server_entity.h"
 #include "meta_model/config/lumo_game_config.h"
@@ -43,22 +44,35 @@ public:
             AttachEvacuationPerk();
         } else if (name == "mobility") {
             AttachMobilityPerk();
-        } else if (name != "annihilation" && name != "support") {
+        } else if (name == "support") {
+            AttachSupportPerk();
+        } else if (name == "annihilation") {
+            AttachAnnihilationPerk();
+        } else {
             Log.Error("Unknown faction ability behaviour (character_id={0},character_level={1},behaviour={2})",
                       _character.id, _character.level, behaviour);
         }
     }
 
 private:
-    Maybe<float> Require(const Engine::BundleKey& attribute) const {
+    /// The attribute's value, unless it is missing or within 0.01 of zero.
+    Maybe<float> Find(const Engine::BundleKey& attribute) const {
         constexpr float ZeroTolerance = 0.01F;
         const float value =
             MapAsFloat(Values::GetActualValue(_description, _character.level, _character.perksLevels, attribute))
                 .GetOrElse(0);
-        if (FloatUtils::AlmostZero(value, ZeroTolerance)) {
-            Log.Error("{0} attribute not configured or zero (character_id={1},character_level={2})", attribute,
-                      _character.id, _character.level);
-            return {};
+        return FloatUtils::AlmostZero(value, ZeroTolerance) ? Maybe<float>{} : Maybe<float>{value};
+    }
+
+    void LogMissing(const Engine::BundleKey& attribute) const {
+        Log.Error("{0} attribute not configured or zero (character_id={1},character_level={2})", attribute,
+                  _character.id, _character.level);
+    }
+
+    Maybe<float> Require(const Engine::BundleKey& attribute) const {
+        const Maybe<float> value = Find(attribute);
+        if (!value) {
+            LogMissing(attribute);
         }
         return value;
     }
@@ -84,6 +98,32 @@ private:
                 AttachEvacuationPerk() ? Require(Attributes::FactionAbility.ReactivationBarrier) : std::nullopt) {
             _entity.ReplaceSelfEnergyShieldFactionPerkTriggerDescription({*barrier});
         }
+    }
+
+    /// Poison stacks that burst heal the poisoner by a share of its full health, and so does every second that
+    /// their poison burns. Either share may be missing, not both.
+    void AttachSupportPerk() const {
+        const Maybe<float> onStack = Find(Attributes::FactionAbility.RegenOnStack);
+        const Maybe<float> whileBurning = Find(Attributes::FactionAbility.Regen);
+        if (!onStack && !whileBurning) {
+            LogMissing(Attributes::FactionAbility.RegenOnStack);
+            return;
+        }
+        _entity.ReplaceSupportPerkDescription({onStack.GetOrElse(0), whileBurning.GetOrElse(0)});
+    }
+
+    /// Poison stacks hit harder, come sooner or come several at once. A factor that is missing leaves that side as it
+    /// is without the perk (1, or no further stack), so that a table may set only the ones it means.
+    void AttachAnnihilationPerk() const {
+        const Maybe<float> damage = Find(Attributes::FactionAbility.StackDamageMod);
+        const Maybe<float> threshold = Find(Attributes::FactionAbility.StackActivationThresholdMod);
+        const Maybe<float> additional = Find(Attributes::FactionAbility.StackAdditionalCount);
+        if (!damage && !threshold && !additional) {
+            LogMissing(Attributes::FactionAbility.StackDamageMod);
+            return;
+        }
+        _entity.ReplaceAnnihilationPerkDescription(
+            {damage.GetOrElse(1), threshold.GetOrElse(1), RoundToInt(additional.GetOrElse(0))});
     }
 
     ServerEntity& _entity;

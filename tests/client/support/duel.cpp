@@ -8,7 +8,9 @@
 #include "shared/damage/health_components.h"
 #include "shared/entities/core_components.h"
 #include "shared/input/input_components.h"
+#include "shared/netcode/srv_actor.h"
 #include "shared/physics/transform_components.h"
+#include "shared/players/drop_team_components.h"
 #include "shared/players/player_components.h"
 #include "shared/simulation/room.h"
 #include "shared/views/view_components.h"
@@ -23,7 +25,7 @@ void Duel::Place(ClientEntity& robot, Vector3 position) {
     robot.view().Controller->Transform().SetPosition(position);
 }
 
-void Duel::Drop(const std::string& character, const std::string& weapons) {
+void Duel::Drop(const std::string& character, const std::string& weapons, const Model::PerkLevels& perks) {
     Edit("Tables/DropTeams/duel.yaml", [&](auto) {
         return "{id: duel, tags: [bot, vezavid], rows: [{Slot: 1, Character: " + character + ", " + weapons + "}]}";
     });
@@ -37,6 +39,10 @@ void Duel::Drop(const std::string& character, const std::string& weapons) {
     Enter({.map = "VezavidTerminal_TDM", .mode = "tdm", .dropTeam = "duel"});
     StartBattle();
     RemoveBots();
+    SrvActor(*HostedRoom().World().server().FindActor(Actor()->actor().ActorId), HostedRoom().World())
+        .GetDropTeamMember(1)
+        ->dropTeamMember()
+        .character.perksLevels = perks;
     _listening =
         World().Get<SoundEngine>().Posted.Subscribe([this](const std::string& event, SceneObject&) { ++heard[event]; });
 

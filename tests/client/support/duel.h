@@ -1,6 +1,7 @@
 #pragma once
 
 #include "client/support/running_battle.h"
+#include "meta_model/items/perk_levels.h"
 
 namespace Qel::Lumo::Client {
 
@@ -9,8 +10,9 @@ class Duel : public RunningBattle {
 protected:
     static constexpr Vector3 Stand{0, 0, -78};
 
-    /// `weapons` are the cells of a drop team's row, such as "Weapon1: Hermits_ARMG".
-    void Drop(const std::string& character, const std::string& weapons);
+    /// `weapons` are the cells of a drop team's row, such as "Weapon1: Hermits_ARMG". The robot has reached `perks`
+    /// (branch from 0, to level), as a player's own would.
+    void Drop(const std::string& character, const std::string& weapons, const Model::PerkLevels& perks = {});
     /// An unarmed robot that stands still, as the room has it.
     ServerEntity& AddDummy(Vector3 offset, bool isAlly = false);
     static void Place(ClientEntity& robot, Vector3 position);

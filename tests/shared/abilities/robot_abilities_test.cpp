@@ -184,9 +184,20 @@ TEST_F(RobotAbilities, TheFactionsPerksAndNumbersComeWithTheRobotsBranches) {
     EXPECT_EQ(pause, 5) << "the faction's, not the robot's own 6";
 
     const RukEntityId weaponId = PartOf(*robot, &ServerEntity::hasWeapon).entityIdentity().value;
-    robot->AddSupportPerkDescription({});
+    EXPECT_EQ(GetEntityWithSupportPerkDescription(test->server, weaponId), nullptr);
+    robot->character() = {Engine::BlueprintId::ValueOf("leaper"), 1, {{0, 2}}};
+    FactionAbilityUtils::AttachFactionAbility(*robot, test->room.GameConfig());
     EXPECT_EQ(GetEntityWithSupportPerkDescription(test->server, weaponId), robot);
+    EXPECT_EQ(robot->supportPerkDescription().regenerationOnStack, 0.02F);
+    EXPECT_EQ(robot->supportPerkDescription().regeneration, 0) << "the table heals on bursts only";
     EXPECT_EQ(GetEntityWithAnnihilationPerkDescription(test->server, weaponId), nullptr);
+
+    robot->character().perksLevels = {{1, 3}};
+    FactionAbilityUtils::AttachFactionAbility(*robot, test->room.GameConfig());
+    const AnnihilationPerkDescriptionComponent& annihilation = robot->annihilationPerkDescription();
+    EXPECT_EQ(annihilation.stackDamageMod, 1.3F);
+    EXPECT_EQ(annihilation.stackActivationThresholdMod, 1) << "a factor that the table leaves out changes nothing";
+    EXPECT_EQ(annihilation.stackAdditionalCount, 0);
 }
 
 TEST(ShieldSettings, ACountBeyondTheDataIsRefused) {

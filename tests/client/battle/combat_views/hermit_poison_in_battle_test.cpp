@@ -33,12 +33,12 @@ class HermitPoisonInBattle : public AbilityDuel {
 protected:
     static constexpr std::uint32_t Threshold = 1200; ///< of the ARMG
 
-    void DropLeaper(const std::string& instantDamage) {
+    void DropLeaper(const std::string& instantDamage, const Model::PerkLevels& perks = {}) {
         Edit("Characters/leaper.yaml", [&](const std::string& text) {
             return Text::Replace(text, "HermitDotCharacterDescription: {instantDamageAmount: 800}",
                                  "HermitDotCharacterDescription: {instantDamageAmount: " + instantDamage + "}");
         });
-        Drop("Leaper", "Weapon1: Hermits_ARMG");
+        Drop("Leaper", "Weapon1: Hermits_ARMG", perks);
     }
 };
 
@@ -68,6 +68,35 @@ TEST_F(HermitPoisonInBattle, AStackBurstsForItsAmountAfterTheDelayThenBurnsInTen
     }
     RunFor(2);
     EXPECT_EQ(Loss(enemy), burst + Threshold + 50) << "and then no more";
+}
+
+TEST_F(HermitPoisonInBattle, VirulenceMakesEveryStackBurstAndBurnHarder) {
+    DropLeaper("100", {{1, 1}});
+    ServerEntity& enemy = AddDummy({0, 0, 20});
+    Hit(enemy, Threshold);
+    const std::uint32_t hits = Loss(enemy);
+    ASSERT_TRUE(RunUntil([&] { return Loss(enemy) > hits; }, 1));
+    EXPECT_EQ(Loss(enemy), hits + 110) << "a tenth more, by the first level of the perk";
+    // The branch also delays a share of every hit of the robot's own, so the poison is read where it burns.
+    auto poison = HostedRoom().World().server().GetEntitiesWithHermitDotEffect(enemy.entityIdentity().value);
+    ASSERT_EQ(poison.Count(), 1);
+    EXPECT_EQ(poison.begin()->hermitDotEffect().damageToDeal, 55U) << "and its poison burns half of that";
+}
+
+TEST_F(HermitPoisonInBattle, LeechHealsTheRobotAsItsStacksBurst) {
+    DropLeaper("100", {{0, 2}});
+    ServerEntity& enemy = AddDummy({0, 0, 20});
+    ServerEntity& robot = InRoom(*Robot());
+    const std::uint32_t full = robot.maxHealth().value;
+    robot.ReplaceHealth({full / 2});
+    Hit(enemy, Threshold);
+    RunFor(0.2F);
+    const std::uint32_t before = robot.health().value;
+    const std::uint32_t loss = Loss(enemy);
+    ASSERT_TRUE(RunUntil([&] { return Loss(enemy) > loss; }, 1));
+    EXPECT_EQ(robot.health().value, before + SaturatingCast<std::uint32_t>(0.02F * static_cast<float>(full)))
+        << "by 2 % of its health, at the second level of the perk";
+    EXPECT_EQ(Loss(enemy), loss + 100) << "the stack itself is as strong as without the perk";
 }
 
 TEST_F(HermitPoisonInBattle, APendingHitWithoutStacksEndsQuietly) {
