@@ -11,6 +11,7 @@
 #include "client/analytics/marketing_sinks.h"
 #include "client/app/application.h"
 #include "client/app/console/console_overlay.h"
+#include "client/battle/game/engine_view_service.h"
 #include "client/battle/game/network/in_proc_connection.h"
 #include "client/core/settings/game_quality.h"
 #include "client/meta/match_making_service.h"
@@ -129,6 +130,7 @@ public:
             }
             recorder.Record();
             RecordResult();
+            RecordTemplatesHeld();
             if (_online) {
                 FollowOnlineBattle(recorder);
             }
@@ -278,6 +280,18 @@ private:
         }
     }
 
+    /// Once a second of the battle, since the services are looked up by type.
+    void RecordTemplatesHeld() {
+        if (_report.finished || _seconds < _nextTemplatesCount) {
+            return;
+        }
+        _nextTemplatesCount = _seconds + 1;
+        if (const auto* views = _game.Services().TryResolve<EngineViewService>()) {
+            _report.viewTemplatesHeld = static_cast<int>(views->TemplatesHeld());
+            _report.viewTemplatesHeldMax = std::max(_report.viewTemplatesHeldMax, _report.viewTemplatesHeld);
+        }
+    }
+
     void FollowOnlineBattle(const PlayersRecorder& recorder) {
         _online->Follow(_report);
         if (!_options.report.empty() && _seconds >= _nextReportSeconds) {
@@ -358,6 +372,7 @@ private:
     std::optional<SoundRecorder> _sound;
     BattleReport _report;
     double _nextReportSeconds = 0;
+    double _nextTemplatesCount = 0;
     std::vector<double> _frameMilliseconds;
     std::vector<double> _frameCpuMilliseconds; ///< Of the same frames.
     std::vector<double> _roomCpuMilliseconds;  ///< Of the room's thread, in the same frames.

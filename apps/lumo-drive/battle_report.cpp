@@ -71,6 +71,8 @@ void BattleReport::Describe(Fields& fields) {
     fields("gpu_ms_mean", gpuMsMean);
     fields("frames_per_second", framesPerSecond);
     fields("peak_rss_mb", peakRssMb);
+    fields("view_templates_held_max", viewTemplatesHeldMax);
+    fields("view_templates_held", viewTemplatesHeld);
     fields("bytes_sent", bytesSent);
     fields("bytes_received", bytesReceived);
     fields("experience_gained", experienceGained);

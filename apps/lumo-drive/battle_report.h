@@ -85,6 +85,9 @@ struct BattleReport {
     /// Of frames that each draw their picture: in a window they do, without one a frame's and a picture's times add.
     double framesPerSecond = 0;
     double peakRssMb = 0;
+    /// Of the templates that the battle's views keep loaded: the most at once, and how many at the end.
+    int viewTemplatesHeldMax = 0;
+    int viewTemplatesHeld = 0;
     // Only online.
     std::int64_t bytesSent = 0;
     std::int64_t bytesReceived = 0;

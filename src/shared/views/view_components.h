@@ -1,6 +1,5 @@
 #pragma once
 
-#include <any>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -12,6 +11,7 @@
 #include "shared/foundation/faction_type.h"
 #include "shared/foundation/hierarchy_id.h"
 #include "shared/foundation/identities.h"
+#include "shared/foundation/resource_holder.h"
 #include "shared/wire/wire_fwd.h"
 
 namespace Qel::Platform {
@@ -19,14 +19,11 @@ class Material;
 class SceneObject;
 } // namespace Qel::Platform
 
-namespace Qel::Lumo::Client {
-class IResourceHolder;
-}
-
 namespace Qel::Lumo::Shared {
 
 class HierarchyLocator;
 class IAnimatorStateView;
+class IResourceContextManager;
 class IViewController;
 
 /// The template from which the entity's view is made.
@@ -47,10 +44,11 @@ struct ViewControllerLoadingRequestComponent {
     Task<Handle<IViewController>> loadingTask;
 };
 
-/// Keeps the template of the entity's view loaded, with the manager that has to release it.
+/// Keeps the template of the entity's view loaded: the view service gives `holder` back to `manager` when it destroys
+/// a view that is not pooled, or when the entity goes.
 struct ResourceHolderComponent {
-    std::any manager;
-    std::shared_ptr<Client::IResourceHolder> holder;
+    IResourceContextManager* manager = nullptr;
+    ResourceHolder holder;
 };
 
 /// The view stays when the views of the entity's parent are removed.

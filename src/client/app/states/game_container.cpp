@@ -103,6 +103,7 @@ void GameContainer::Initialize() {
     _viewService = std::make_unique<EngineViewService>(_app.Resolve<IResourceContextManager>(),
                                                        _app.Resolve<IProcessAggregatorsFactory>(),
                                                        *player->Config.Value, PoolCleanupTimeout);
+    _di.BindReference(*_viewService);
     PreWarmViewPoolSystem::Preload(*_viewService, _app.Resolve<IResourceContextManager>());
     // The HUD reads the screens of play one a frame while the player chooses a robot, 2 to 3 ms each here.
     std::vector<std::string> startViews = HudWarmUp::StartViews(battle.GameMode, battle.SceneName);

@@ -61,6 +61,9 @@ public:
     void DestroyView(ClientEntity& entity, IViewController& view) override;
     void CleanupPools() override;
 
+    /// The templates that it keeps loaded.
+    std::size_t TemplatesHeld() const { return _templates.size(); }
+
 private:
     /// Lets go of every pool and template.
     void OnDispose() override;
