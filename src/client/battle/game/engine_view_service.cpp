@@ -111,6 +111,11 @@ void DeactivateViewParts(const IViewController& view) {
     }
 }
 
+/// Where a view is made: at its entity, or where its template stands.
+Vector3 StartPosition(const ClientEntity& entity, const SceneObject& original) {
+    return entity.hasPosition() ? entity.position().value : original.LocalPosition();
+}
+
 } // namespace
 
 void PrewarmConfig::Record::Describe(Fields& fields) {
@@ -139,6 +144,9 @@ public:
     }
 
     std::string assetPath;
+    /// Taken when the instance was made, and given back when it is destroyed.
+    ResourceHolder holder;
+    /// In its pool, or destroyed: either way its parts are detached already.
     bool isIdle = false;
 
 private:
@@ -157,31 +165,37 @@ EngineViewService::~EngineViewService() {
 void EngineViewService::OnDispose() {
     _processes->UnInit();
     for (auto& [path, pool] : _pools) {
-        pool.Dispose();
+        if (pool) {
+            pool->Dispose();
+        }
     }
     _pools.clear();
-    for (const auto& [path, holder] : _templates) {
-        ResourceContextManager().ReleaseAssetHolder(holder);
+    // The views still shown, and their entities, end with the battle.
+    _watched.clear();
+    for (const auto& [id, held] : std::exchange(_held, {})) {
+        ResourceContextManager().ReleaseAssetHolder(held.holder);
     }
-    _templates.clear();
-    for (const ResourceHolder& holder : _loads) {
-        ResourceContextManager().ReleaseAssetHolder(holder);
-    }
-    _loads.clear();
+    _heldTemplates.clear();
     _groups.clear();
 }
 
 void EngineViewService::PrewarmPool(const std::string& assetPath, int count, const std::string& group) {
-    if (LoadTemplate(assetPath).Find<IPoolView>() == nullptr) {
+    // Each instance takes a holder of its own.
+    const auto handle = LoadTemplate(assetPath);
+    const ScopeExit release([&] { Release(handle); });
+    const SceneObject& original = handle.Value();
+    Pool* pool = PoolOf(assetPath, original);
+    if (pool == nullptr) {
         throw LumoException(Format("Template cannot be pooled (asset_path={0})", assetPath));
     }
     std::vector<SceneObject*> instances;
     for (int i = 0; i < count; ++i) {
-        instances.push_back(&Lease(assetPath, Vector3::Zero, Quaternion::Identity));
+        SceneObject& instance = Lease(*pool, assetPath, original, Vector3::Zero, Quaternion::Identity);
+        AttachViewToGroup(instance, group);
+        instances.push_back(&instance);
     }
     for (SceneObject* instance : instances) {
-        AttachViewToGroup(*instance, group);
-        Return(*instance, instance->Get<PoolMember>());
+        ReturnToPool(instance->Get<IViewController>(), instance->Get<PoolMember>());
     }
 }
 
@@ -218,15 +232,12 @@ IViewController& EngineViewService::CreateView(Contexts& contexts, ClientEntity&
         return *entity.view().Controller;
     }
     const std::string path = GetAssetPath(entity, assetName);
-    const SceneObject& original = LoadTemplate(path);
-    if (original.Find<IViewController>() == nullptr) {
-        throw LumoException(
-            "Can't resolve generic view controller:\r\n" +
-            LogUtils::DumpSignificantEntity(entity, contexts.client(), {"template=" + original.Name()}));
-    }
+    const auto handle = LoadTemplate(contexts, entity, path);
+    const SceneObject& original = handle.Value();
     // It is made in its place, since a sound or a trail starts with its object.
-    const Vector3 position = entity.hasPosition() ? entity.position().value : original.LocalPosition();
-    SceneObject& object = CreateSceneObject(path, position, original.LocalRotation());
+    SceneObject& object = CreateSceneObject(path, original, handle, StartPosition(entity, original),
+                                            original.LocalRotation());
+    KeepTemplate(contexts, entity, handle);
     SetObjectName(object, entity);
     return CreateView(contexts, entity, object, group);
 }
@@ -245,21 +256,39 @@ Task<Handle<IViewController>> EngineViewService::CreateViewAsync(Contexts& conte
 Routine EngineViewService::Load(Contexts& contexts, Ref<ClientEntity> entity, std::string assetName, std::string group,
                                 TaskSource<Handle<IViewController>> result) {
     // The entity may be gone even before the routine's first step.
-    if (const std::string path = entity ? GetAssetPath(*entity, assetName) : ""; entity && !_templates.contains(path)) {
-        const auto load = LoadTemplateAsync(path);
-        co_yield Wait(load);
-        if (load.Status() == LoadingStatus::Failed) {
-            result.TrySetException(std::make_exception_ptr(
-                LumoException(Format("Can't load '{0}'. Loading operation failed.", assetName))));
-            co_return;
-        }
-    }
     if (!entity) {
         result.TrySetCanceled();
         co_return;
     }
+    const std::string path = GetAssetPath(*entity, assetName);
+    AsyncResourceRequestHandle<SceneObject> load;
     try {
-        result.TrySetResult(CreateView(contexts, *entity, assetName, group));
+        load = LoadTemplateAsync(path);
+    } catch (const std::exception&) {
+        result.TrySetException(std::current_exception());
+        co_return;
+    }
+    co_yield Wait(load);
+    // Meanwhile the entity may have gone, or have been given a view another way.
+    if (load.Status() == LoadingStatus::Failed || !entity || entity->hasView()) {
+        Release(load);
+        if (load.Status() == LoadingStatus::Failed) {
+            result.TrySetException(std::make_exception_ptr(
+                LumoException(Format("Can't load '{0}'. Loading operation failed.", assetName))));
+        } else if (!entity) {
+            result.TrySetCanceled();
+        } else {
+            result.TrySetResult(entity->view().Controller);
+        }
+        co_return;
+    }
+    try {
+        const SceneObject& original = load.Value();
+        SceneObject& object =
+            CreateSceneObject(path, original, load, StartPosition(*entity, original), original.LocalRotation());
+        KeepTemplate(contexts, *entity, load);
+        SetObjectName(object, *entity);
+        result.TrySetResult(CreateView(contexts, *entity, object, group));
     } catch (const std::exception&) {
         result.TrySetException(std::current_exception());
     }
@@ -267,8 +296,13 @@ Routine EngineViewService::Load(Contexts& contexts, Ref<ClientEntity> entity, st
 
 IViewController& EngineViewService::CreateVfx(Contexts& contexts, ClientEntity& entity, const std::string& effectName,
                                               Vector3 position, Vector3 direction, SceneObject* owner) {
-    SceneObject& object = Lease(
-        effectName, position, direction == Vector3::Zero ? Quaternion::Identity : Quaternion::LookRotation(direction));
+    const auto handle = LoadTemplate(effectName);
+    KeepTemplate(contexts, entity, handle);
+    // Effects are always pooled, whether or not their template says so.
+    Pool* pool = PoolOf(effectName, handle.Value());
+    SceneObject& object = Lease(pool != nullptr ? *pool : MakePool(effectName), effectName, handle.Value(), position,
+                                LengthSquared(direction) < 1e-10F ? Quaternion::Identity
+                                                                  : Quaternion::LookRotation(direction));
     auto& view = object.Get<VfxViewController>();
     view.InitializeView(object.Get<PoolMember>().Locator(), contexts, entity);
     if (owner != nullptr) {
@@ -279,67 +313,119 @@ IViewController& EngineViewService::CreateVfx(Contexts& contexts, ClientEntity& 
     return view;
 }
 
-void EngineViewService::DestroyView(ClientEntity&, IViewController& view) {
-    auto* member = view.Transform().Find<PoolMember>();
-    if (member == nullptr) {
-        DeactivateViewParts(view);
-        view.DestroyView();
-    } else if (!member->isIdle) {
-        DeactivateViewParts(view);
-        Return(view.Transform(), *member);
+void EngineViewService::DestroyView(ClientEntity& entity, IViewController& view) {
+    if (auto* member = view.Transform().Find<PoolMember>()) {
+        // The entity keeps its holder, until it goes or is given another view.
+        if (!member->isIdle) {
+            ReturnToPool(view, *member);
+        }
+        return;
     }
+    ResourceHolder holder;
+    if (entity.hasResourceHolder()) {
+        holder = entity.resourceHolder().holder;
+        entity.RemoveResourceHolder();
+    }
+    DestroyViewInternal(std::move(holder), view);
 }
 
 void EngineViewService::CleanupPools() {
-    for (auto& [path, pool] : _pools) {
-        pool.CleanObsolete();
+    for (auto entry = _pools.begin(); entry != _pools.end();) {
+        // A template without a pool is looked at again on its next use; one whose pool let its views go gets a new
+        // pool then, and is given back meanwhile by the holders of those views.
+        const bool drops = !entry->second || entry->second->CleanObsolete();
+        entry = drops ? _pools.erase(entry) : std::next(entry);
     }
 }
 
-const SceneObject& EngineViewService::LoadTemplate(const std::string& assetPath) {
-    auto known = _templates.find(assetPath);
-    if (known == _templates.end()) {
-        try {
-            known = _templates
-                        .emplace(assetPath,
-                                 ResourceContextManager().GetAsset<SceneObject>(assetPath, ResourcesContextName()))
-                        .first;
-        } catch (const std::exception&) {
-            const std::string message = Format("Template not found (asset_path={0})", assetPath);
-            Log().Error(std::current_exception(), "{0}", message);
-            throw LumoException(message);
-        }
+ResourceRequestHandle<SceneObject> EngineViewService::LoadTemplate(const std::string& assetPath) {
+    ResourceRequestHandle<SceneObject> handle;
+    try {
+        handle = ResourceContextManager().GetAsset<SceneObject>(assetPath, ResourcesContextName());
+    } catch (const std::exception&) {
+        const std::string message = Format("Template not found (asset_path={0})", assetPath);
+        Log().Error(std::current_exception(), "{0}", message);
+        throw LumoException(message);
     }
-    return known->second.Value();
+    Remember(assetPath, handle);
+    return handle;
+}
+
+ResourceRequestHandle<SceneObject> EngineViewService::LoadTemplate(Contexts& contexts, const ClientEntity& entity,
+                                                                   const std::string& assetPath) {
+    auto handle = LoadTemplate(assetPath);
+    if (handle.Value().Find<IViewController>() == nullptr) {
+        Release(handle);
+        throw LumoException(
+            "Can't resolve generic view controller:\r\n" +
+            LogUtils::DumpSignificantEntity(entity, contexts.client(), {"template=" + handle.Value().Name()}));
+    }
+    return handle;
 }
 
 AsyncResourceRequestHandle<SceneObject> EngineViewService::LoadTemplateAsync(const std::string& assetPath) {
     auto load = ResourceContextManager().LoadAsset<SceneObject>(assetPath, ResourcesContextName());
-    _loads.push_back(load);
+    Remember(assetPath, load);
     return load;
 }
 
-SceneObject& EngineViewService::CreateSceneObject(const std::string& assetPath, Vector3 position, Quaternion rotation) {
-    const SceneObject& original = LoadTemplate(assetPath);
-    return original.Find<IPoolView>() != nullptr ? Lease(assetPath, position, rotation)
-                                                 : original.World().Instantiate(original, position, rotation);
+EngineViewService::Pool* EngineViewService::PoolOf(const std::string& assetPath, const SceneObject& original) {
+    auto known = _pools.find(assetPath);
+    if (known == _pools.end()) {
+        if (original.Find<IPoolView>() != nullptr) {
+            return &MakePool(assetPath);
+        }
+        known = _pools.try_emplace(assetPath).first;
+    }
+    return known->second ? &*known->second : nullptr;
 }
 
-SceneObject& EngineViewService::Lease(const std::string& assetPath, Vector3 position, Quaternion rotation) {
-    const auto dispose = [](Ref<SceneObject>& idle) {
-        if (idle) {
-            idle->Get<IViewController>().DestroyView();
+EngineViewService::Pool& EngineViewService::MakePool(const std::string& assetPath) {
+    const auto dispose = [this](Ref<SceneObject>& idle) {
+        // One that was destroyed with its scene left its holder to the service's end.
+        if (!idle) {
+            return;
+        }
+        try {
+            DestroyViewInternal(idle->Get<PoolMember>().holder, idle->Get<IViewController>());
+        } catch (const std::exception&) {
+            Log().Error(std::current_exception(), "Unexpected error on destroy of a pooled view (view={0})",
+                        idle->Name());
         }
     };
-    const SceneObject& original = LoadTemplate(assetPath);
-    Pool& pool = _pools.try_emplace(assetPath, PoolCapacity, _poolsCleanupTimeout, dispose).first->second;
+    return _pools.insert_or_assign(assetPath, Pool(PoolCapacity, _poolsCleanupTimeout, dispose)).first->second.value();
+}
+
+SceneObject& EngineViewService::CreateSceneObject(const std::string& assetPath, const SceneObject& original,
+                                                  const ResourceHolder& holder, Vector3 position, Quaternion rotation) {
+    Pool* pool = PoolOf(assetPath, original);
+    try {
+        return pool != nullptr ? Lease(*pool, assetPath, original, position, rotation)
+                               : original.World().Instantiate(original, position, rotation);
+    } catch (const std::exception&) {
+        Release(holder);
+        throw;
+    }
+}
+
+SceneObject& EngineViewService::Lease(Pool& pool, const std::string& assetPath, const SceneObject& original,
+                                      Vector3 position, Quaternion rotation) {
     SceneObject* object = pool.Lease().GetOrElse({}).Get();
     if (object != nullptr) {
         object->SetPositionAndRotation(position, rotation);
         object->Get<PoolMember>().isIdle = false;
     } else {
-        object = &original.World().Instantiate(original, position, rotation);
-        object->Add<PoolMember>().assetPath = assetPath;
+        // An instance outlives the view that it was made for, so it holds its template by itself.
+        const auto own = LoadTemplate(assetPath);
+        try {
+            object = &original.World().Instantiate(original, position, rotation);
+        } catch (const std::exception&) {
+            Release(own);
+            throw;
+        }
+        auto& member = object->Add<PoolMember>();
+        member.assetPath = assetPath;
+        member.holder = own;
         // An effect needs no controller in its template.
         if (object->Find<IPoolView>() == nullptr) {
             object->Add<VfxViewController>();
@@ -349,13 +435,45 @@ SceneObject& EngineViewService::Lease(const std::string& assetPath, Vector3 posi
     return *object;
 }
 
-void EngineViewService::Return(SceneObject& object, PoolMember& member) {
+bool EngineViewService::ReturnToPool(IViewController& view, PoolMember& member) {
+    Pool& pool = _pools.at(member.assetPath).value();
+    SceneObject& object = view.Transform();
+    if (pool.IsFull()) {
+        // Refused, but counted back all the same, so that the pool is still cleaned once its views are all back.
+        static_cast<void>(pool.Return(Ref<SceneObject>(object)));
+        DestroyViewInternal(member.holder, view);
+        return false;
+    }
+    DeactivateViewParts(view);
     member.isIdle = true;
     object.Get<IPoolView>().PrepareReturnToPool();
     object.SetActive(false);
-    if (!_pools.at(member.assetPath).Return(Ref<SceneObject>(object))) {
-        object.Get<IViewController>().DestroyView();
+    static_cast<void>(pool.Return(Ref<SceneObject>(object)));
+    return true;
+}
+
+void EngineViewService::DestroyViewInternal(ResourceHolder holder, IViewController& view) {
+    auto* member = view.Transform().Find<PoolMember>();
+    if (member == nullptr || !std::exchange(member->isIdle, true)) {
+        DeactivateViewParts(view);
     }
+    if (member != nullptr) {
+        member->holder = {};
+    }
+    Release(holder);
+    view.DestroyView();
+}
+
+void EngineViewService::KeepTemplate(Contexts& contexts, ClientEntity& entity, const ResourceHolder& holder) {
+    const ClientContext* client = &contexts.client();
+    if (std::ranges::find(_watched, client, &decltype(_watched)::value_type::first) == _watched.end()) {
+        _watched.emplace_back(client, contexts.client().OnEntityWillBeDestroyed.Subscribe(
+                                          {this, &EngineViewService::HandleEntityDestroyed}));
+    }
+    if (entity.hasResourceHolder()) {
+        Release(entity.resourceHolder().holder);
+    }
+    entity.ReplaceResourceHolder({&ResourceContextManager(), holder});
 }
 
 void EngineViewService::PrepareMetaDataSlaves(const SceneObject& object, ClientEntity& entity) const {
@@ -381,6 +499,31 @@ void EngineViewService::AttachViewToGroup(SceneObject& object, const std::string
     }
     if (object.Parent() != parent.Get()) {
         object.SetParent(parent.Get());
+    }
+}
+
+void EngineViewService::Remember(const std::string& assetPath, const ResourceHolder& holder) {
+    const auto counted = _heldTemplates.try_emplace(assetPath, 0).first;
+    ++counted->second;
+    _held.emplace(holder.Id(), Held{holder, counted});
+}
+
+void EngineViewService::Release(const ResourceHolder& holder) {
+    const auto held = _held.find(holder.Id());
+    if (held == _held.end()) {
+        return;
+    }
+    if (--held->second.counted->second == 0) {
+        _heldTemplates.erase(held->second.counted);
+    }
+    const ResourceHolder released = std::move(held->second.holder);
+    _held.erase(held);
+    ResourceContextManager().ReleaseAssetHolder(released);
+}
+
+void EngineViewService::HandleEntityDestroyed(ClientEntity& entity) {
+    if (entity.hasResourceHolder()) {
+        Release(entity.resourceHolder().holder);
     }
 }
 
