@@ -235,8 +235,8 @@ IViewController& EngineViewService::CreateView(Contexts& contexts, ClientEntity&
     const auto handle = LoadTemplate(contexts, entity, path);
     const SceneObject& original = handle.Value();
     // It is made in its place, since a sound or a trail starts with its object.
-    SceneObject& object = CreateSceneObject(path, original, handle, StartPosition(entity, original),
-                                            original.LocalRotation());
+    SceneObject& object =
+        CreateSceneObject(path, original, handle, StartPosition(entity, original), original.LocalRotation());
     KeepTemplate(contexts, entity, handle);
     SetObjectName(object, entity);
     return CreateView(contexts, entity, object, group);
@@ -300,9 +300,9 @@ IViewController& EngineViewService::CreateVfx(Contexts& contexts, ClientEntity& 
     KeepTemplate(contexts, entity, handle);
     // Effects are always pooled, whether or not their template says so.
     Pool* pool = PoolOf(effectName, handle.Value());
-    SceneObject& object = Lease(pool != nullptr ? *pool : MakePool(effectName), effectName, handle.Value(), position,
-                                LengthSquared(direction) < 1e-10F ? Quaternion::Identity
-                                                                  : Quaternion::LookRotation(direction));
+    SceneObject& object =
+        Lease(pool != nullptr ? *pool : MakePool(effectName), effectName, handle.Value(), position,
+              LengthSquared(direction) < 1e-10F ? Quaternion::Identity : Quaternion::LookRotation(direction));
     auto& view = object.Get<VfxViewController>();
     view.InitializeView(object.Get<PoolMember>().Locator(), contexts, entity);
     if (owner != nullptr) {

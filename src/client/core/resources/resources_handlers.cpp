@@ -94,16 +94,18 @@ ResourceHolder CacheResourcesHandler::Use(CacheData& entry) {
     const auto request = std::make_shared<ResourceRequest>(IdGenerator.GetId());
     request->Complete(entry.resourceHolder.Request().CommonValue());
     ++entry.usages;
-    entry.UsagesTimeHistory.push_back(Clock::Uptime());
+    // A template that is never let go of, such as that of a pooled effect, is used often: only its latest uses count.
+    std::vector<TimeSpan>& history = entry.UsagesTimeHistory;
+    if (std::ssize(history) >= ReorderUsageHistoryCapacity) {
+        history.erase(history.begin(), history.end() - (UsageHistoryCapacity - 1));
+    }
+    history.push_back(Clock::Uptime());
     _holders[request->Id()] = &entry;
     return ResourceHolder(request);
 }
 
 void CacheResourcesHandler::ScheduleUnload(CacheData& entry) {
-    std::vector<TimeSpan>& history = entry.UsagesTimeHistory;
-    if (std::ssize(history) > ReorderUsageHistoryCapacity) {
-        history.erase(history.begin(), history.end() - UsageHistoryCapacity);
-    }
+    const std::vector<TimeSpan>& history = entry.UsagesTimeHistory;
     const TimeSpan now = Clock::Uptime();
     const auto& rules = entry.config.usagesConfig;
     int lifetime = std::ranges::min(rules, {}, &UsagesCacheConfig::lifeTimeAfterLastRelease).lifeTimeAfterLastRelease;
