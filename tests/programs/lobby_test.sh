@@ -44,9 +44,9 @@ expect "'UI/GDRPDialog/GuiGdprDialog' not in r['screens'] and w['before']['soft'
 # With nothing to claim the weekly calendars let the player through to the main screen at once.
 expect "r['lobby_path'][:3] == ['MigrationsState', 'WeeklyCalendarState', 'MainScreenState']"
 ! cmp -s "$work/main.png" "$work/armory.png"
-# A walk begins a battle at most once in hundreds of clicks (this seed's walk played 3 in its first 200 clicks when it
-# could click its way into battle at any time), and clicks its way elsewhere.
-walk --player veteran --seed 5 --fail-commands 0.2
+# A walk begins a battle at most once in hundreds of clicks (a walk played 3 in its first 200 clicks when it could click
+# its way into battle at any time), and clicks its way elsewhere.
+walk --player veteran --seed 7 --fail-commands 0.2
 expect_a_clean_walk
 expect "sum(x['failures'] for x in c.values()) > 0"
 expect "r['battles'] == 1 and r['lobby_states']['LobbyMatchMakingState'] == 1"
