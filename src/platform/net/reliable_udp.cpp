@@ -118,19 +118,28 @@ void NetPeer::Close(DisconnectReason reason) {
     }
 }
 
-bool NetManager::Start() {
+bool NetManager::Start(const std::string& localAddress) {
     Stop();
-    _host = Open(nullptr, 1);
+    if (localAddress.empty()) {
+        _host = Open(nullptr, 1);
+    } else {
+        const ENetAddress address = Resolve({localAddress, 0});
+        _host = Open(&address, 1);
+    }
     return _host != nullptr;
 }
 
-void NetManager::Listen(const UdpEndpoint& local, std::string_view key, std::size_t maxPeers) {
+void NetManager::Listen(const UdpEndpoint& local, std::string_view key, std::size_t maxPeers,
+                        std::size_t maxPeersPerAddress) {
     Stop();
     const ENetAddress address = Resolve(local);
     _host = Open(&address, maxPeers);
     if (_host == nullptr) {
         throw SocketException(Format("Can't listen on {0}: {1}", local, LastError()));
     }
+    // Counted by the library from the first datagram of a handshake on, so that peers that never finish theirs are
+    // bounded too.
+    _host->duplicatePeers = maxPeersPerAddress;
     _acceptedKey = HashKey(key);
 }
 
