@@ -170,9 +170,9 @@ void BattleHost::Drop(Client& client, std::string_view reason) {
         return;
     }
     // What is wrong with a datagram can quote it.
-    if (const Maybe<std::string> line =
-            _lines.Let("datagram dropped", Format("Datagram dropped; further ones are only counted (peer_address={0}): {1}",
-                                                  client.peer->Address(), Text::Quoted(reason, 200)))) {
+    if (const Maybe<std::string> line = _lines.Let(
+            "datagram dropped", Format("Datagram dropped; further ones are only counted (peer_address={0}): {1}",
+                                       client.peer->Address(), Text::Quoted(reason, 200)))) {
         Log.Warn(*line);
     }
 }

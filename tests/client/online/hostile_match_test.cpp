@@ -27,6 +27,16 @@ struct HostileMatch : OnlineMatch {
 
     /// Until the host holds no more than a tenth above what it held at `baseline`; the figures go to the test's report.
     /// The sanitizers' allocator keeps what is freed, so the host's memory is looked at only without them.
+    /// Once the clients have ended.
+    static void ExpectPlayedThrough(std::initializer_list<DrivenClient*> clients) {
+        for (DrivenClient* client : clients) {
+            client->Refresh();
+            EXPECT_EQ(client->ExitCode(), 0) << "it has logged errors, or never joined";
+            EXPECT_TRUE(client->Report().At("finished").AsBool());
+            EXPECT_GT(client->Report().At("experience_gained").AsInteger(), 0);
+        }
+    }
+
     std::size_t HostSaid(std::string_view text) const {
         const std::string said = host->Output();
         std::size_t count = 0;
@@ -70,12 +80,7 @@ TEST_F(HostileMatch, ABattleCountsForEveryPlayerWhateverTheyRanUnderItsIds) {
     EXPECT_THAT(refusals, testing::ElementsAre("", "", "A transaction id is 1 to 64 printed ASCII characters"));
 
     ASSERT_TRUE(WaitUntil([&] { return ann.ExitCode() && bob.ExitCode(); }));
-    for (DrivenClient* client : {&ann, &bob}) {
-        client->Refresh();
-        EXPECT_EQ(client->ExitCode(), 0) << "it has logged errors";
-        EXPECT_TRUE(client->Report().At("finished").AsBool());
-        EXPECT_GT(client->Report().At("experience_gained").AsInteger(), 0);
-    }
+    ExpectPlayedThrough({&ann, &bob});
     EXPECT_EQ(bobElsewhere.Player().BattlesCount(), 1);
     EXPECT_EQ(Testing::TcpPlayer(host->GatewayPort(), "ann").Player().BattlesCount(), 1);
     ExpectMemoryBack(baseline);
@@ -183,12 +188,7 @@ TEST_F(HostileMatch, FreeAccountsHoldARoomEachOnlyWhileTheyAreInIt) {
     ExpectMemoryBack(baseline);
 
     ASSERT_TRUE(WaitUntil([&] { return ann.ExitCode() && bob.ExitCode(); }));
-    for (DrivenClient* client : {&ann, &bob}) {
-        client->Refresh();
-        EXPECT_EQ(client->ExitCode(), 0) << "it has logged errors";
-        EXPECT_TRUE(client->Report().At("finished").AsBool());
-        EXPECT_GT(client->Report().At("experience_gained").AsInteger(), 0);
-    }
+    ExpectPlayedThrough({&ann, &bob});
 }
 
 // As found: 1,100 peers from each of two addresses, with the key that every client knows and no account, try again and
@@ -213,17 +213,13 @@ TEST_F(HostileMatch, APeerFloodLeavesThePlacesToThePlayers) {
     });
     DrivenClient& bob = StartClient(host->BattlePort(), "bob");
     ASSERT_TRUE(flooding([&] { return ann.ExitCode() && bob.ExitCode(); }));
-    for (DrivenClient* client : {&ann, &bob}) {
-        client->Refresh();
-        EXPECT_EQ(client->ExitCode(), 0) << "it has logged errors, or never joined";
-        EXPECT_TRUE(client->Report().At("finished").AsBool());
-        EXPECT_GT(client->Report().At("experience_gained").AsInteger(), 0);
-    }
+    ExpectPlayedThrough({&ann, &bob});
     EXPECT_EQ(pings.get().LostPings, 0);
     EXPECT_EQ(flood->MostConnected(), 8);
 
     // However many were dropped, a line of their kind a minute.
-    const auto minutes = std::chrono::duration_cast<std::chrono::minutes>(std::chrono::steady_clock::now() - floodStart);
+    const auto minutes =
+        std::chrono::duration_cast<std::chrono::minutes>(std::chrono::steady_clock::now() - floodStart);
     EXPECT_GT(flood->Dropped(), 100);
     EXPECT_LE(HostSaid("it has joined no room"), static_cast<std::size_t>(minutes.count()) + 1);
     flood.reset();
