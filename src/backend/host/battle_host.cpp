@@ -86,7 +86,7 @@ void BattleHost::OnNetworkReceive(NetPeer& connection, ByteSpan datagram) {
     try {
         Handle(client, NetworkMessageFactory::CreateMessage(_messageMap, datagram));
     } catch (const std::exception& error) {
-        Drop(client, error.what());
+        Drop(client, "it can't be read", error.what());
     }
 }
 
@@ -148,7 +148,7 @@ void BattleHost::FinishJoin(Client& client) {
         Refuse(client, JoinErrors::InternalError, refusal.Message());
     } catch (const std::exception& error) {
         Log.Error(std::current_exception(), "Unexpected error on a join (peer_address={0})", client.peer->Address());
-        Refuse(client, JoinErrors::InternalError, "of an unexpected error");
+        Refuse(client, JoinErrors::InternalError, "an unexpected error");
     }
 }
 
@@ -165,15 +165,16 @@ void BattleHost::ServiceClient(Client& client) {
     }
 }
 
-void BattleHost::Drop(Client& client, std::string_view reason) {
+void BattleHost::Drop(Client& client, std::string_view reason, std::string_view detail) {
     if (client.droppedDatagrams++ > 0) {
         return;
     }
-    // What is wrong with a datagram can quote it.
-    if (const Maybe<std::string> line = _lines.Let(
-            "datagram dropped", Format("Datagram dropped; further ones are only counted (peer_address={0}): {1}",
-                                       client.peer->Address(), Text::Quoted(reason, 200)))) {
-        Log.Warn(*line);
+    const std::string line = Format("Datagram dropped; further ones are only counted (peer_address={0}): {1}",
+                                    client.peer->Address(), reason);
+    if (const Maybe<std::string> written =
+            _lines.Let(Format("datagram dropped:{0}", reason),
+                       detail.empty() ? line : Format("{0}: {1}", line, Text::Quoted(detail, 200)))) {
+        Log.Warn(*written);
     }
 }
 

@@ -60,7 +60,8 @@ private:
     void BeginJoin(Client& client, const Shared::JoinRequest& request);
     void FinishJoin(Client& client);
     void ServiceClient(Client& client);
-    void Drop(Client& client, std::string_view reason);
+    /// `reason` is one of a few; `detail`, which can quote the datagram, is cut short.
+    void Drop(Client& client, std::string_view reason, std::string_view detail = {});
     void Refuse(Client& client, std::string_view error, std::string_view reason);
 
     BattleMetaClient& _metaServer;
