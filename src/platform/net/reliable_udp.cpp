@@ -75,6 +75,11 @@ void LimitResendPauses(ENetPeer& peer) {
     }
 }
 
+void LimitSilence(ENetPeer& peer) {
+    const auto timeout = static_cast<enet_uint32>(NetManager::Timeout.TotalMilliseconds());
+    enet_peer_timeout(&peer, 0, timeout, timeout);
+}
+
 } // namespace
 
 std::string UdpEndpoint::ToString() const {
@@ -82,8 +87,7 @@ std::string UdpEndpoint::ToString() const {
 }
 
 NetPeer::NetPeer(ENetPeer& peer) : _peer(&peer), _endpoint(EndpointOf(peer.address)) {
-    const auto timeout = static_cast<enet_uint32>(NetManager::Timeout.TotalMilliseconds());
-    enet_peer_timeout(&peer, 0, timeout, timeout);
+    LimitSilence(peer);
     peer.data = this;
 }
 
@@ -178,6 +182,11 @@ void NetManager::PollEvents(TimeSpan wait) {
         for (ENetPeer* peer = _host->peers; peer != _host->peers + _host->peerCount; ++peer) {
             if (peer->state != ENET_PEER_STATE_DISCONNECTED) {
                 LimitResendPauses(*peer);
+            }
+            // A handshake that its peer leaves unfinished holds a place, and one of its address's, no longer than a
+            // silent connection would; the library's own wait is six times as long.
+            if (peer->state != ENET_PEER_STATE_DISCONNECTED && peer->data == nullptr) {
+                LimitSilence(*peer);
             }
         }
     }

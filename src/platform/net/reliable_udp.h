@@ -74,7 +74,7 @@ protected:
 };
 
 /// One UDP socket and the connections over it, for one thread at a time. A peer that has acknowledged nothing for
-/// `Timeout` of real time is disconnected.
+/// `Timeout` of real time is disconnected, and a handshake that its peer has answered nothing of is given up.
 class NetManager {
 public:
     static constexpr TimeSpan Timeout = TimeSpan::FromSeconds(5);

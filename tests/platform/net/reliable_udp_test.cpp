@@ -65,6 +65,26 @@ TEST(ReliableUdpListener, TakesOnlySoManyPeersFromOneAddress) {
     EXPECT_TRUE(connect("127.0.0.2").peer);
 }
 
+// A peer that sends the first datagram of a handshake and never answers the host's takes its address's place only as
+// long as a silent connection would: by the time its own attempt has failed, another from there is let in.
+TEST(ReliableUdpListener, GivesUpAHandshakeThatIsLeftUnfinished) {
+    TestSocket server;
+    const int port = server.Listen("key", 1);
+    UdpRelay relay(port, {});
+    TestSocket unfinished;
+    unfinished.Connect(relay.Port(), "key");
+    ASSERT_TRUE(
+        RepeatUntil([&] { unfinished.Poll(), server.Poll(); }, [&] { return !relay.ToServer().holds.empty(); }));
+    relay.Cut();
+    ASSERT_TRUE(
+        RepeatUntil([&] { unfinished.Poll(), server.Poll(); }, [&] { return unfinished.disconnection.HasValue(); }));
+
+    TestSocket next;
+    next.Connect(port, "key");
+    ASSERT_TRUE(RepeatUntil([&] { next.Poll(), server.Poll(); }, [&] { return next.peer || next.disconnection; }));
+    EXPECT_TRUE(next.peer) << testing::PrintToString(next.disconnection);
+}
+
 TEST_F(ReliableUdp, ALossyLinkLosesOnlyUnreliableDatagrams) {
     UdpRelay relay(port, {.delay = 5ms, .jitter = 20ms, .loss = 0.25});
     client.Connect(relay.Port(), "key");
