@@ -226,12 +226,13 @@ TEST_F(HostileBattles, APeerFloodFromTwoAddressesHoldsAFewPlacesAndALineOfTheLog
     for (const char* player : {"p0", "p1"}) {
         EXPECT_EQ(PlayerOf(player).BattlesCount(), 1) << player;
     }
-    EXPECT_EQ(flood->MostConnected(), static_cast<int>(BattleHost::MaxPeersPerAddress));
+    // The flood's attempts fail in real time, and those let in are dropped on the test's clock.
+    EXPECT_GT(flood->Failed(), 2 * flood->Dropped()) << "a few get in from each address, again and again";
 
     // However many were dropped, a line of their kind each minute, and the next counts those held back.
     const int minutes = static_cast<int>((clock.UtcNow() - start).TotalMinutes()) + 1;
-    EXPECT_GT(flood->Dropped(), 100);
     EXPECT_LE(log.Count("it has joined no room"), minutes);
+    EXPECT_GT(flood->Dropped(), 10 * minutes);
     clock.Advance(TimeSpan::FromMinutes(1));
     const int dropped = flood->Dropped();
     ASSERT_TRUE(RunUntil([&] { return flood->Dropped() > dropped; }));

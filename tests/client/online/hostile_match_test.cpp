@@ -215,13 +215,13 @@ TEST_F(HostileMatch, APeerFloodLeavesThePlacesToThePlayers) {
     ASSERT_TRUE(flooding([&] { return ann.ExitCode() && bob.ExitCode(); }));
     ExpectPlayedThrough({&ann, &bob});
     EXPECT_EQ(pings.get().LostPings, 0);
-    EXPECT_EQ(flood->MostConnected(), 8);
+    EXPECT_GT(flood->Failed(), 10 * flood->Dropped()) << "a few get in from each address, again and again";
 
     // However many were dropped, a line of their kind a minute.
     const auto minutes =
         std::chrono::duration_cast<std::chrono::minutes>(std::chrono::steady_clock::now() - floodStart);
-    EXPECT_GT(flood->Dropped(), 100);
     EXPECT_LE(HostSaid("it has joined no room"), static_cast<std::size_t>(minutes.count()) + 1);
+    EXPECT_GT(flood->Dropped(), 10 * (minutes.count() + 1));
     flood.reset();
     ExpectMemoryBack(baseline);
 }

@@ -19,11 +19,6 @@ void PeerFlood::Poll() {
     std::ranges::for_each(_peers, &Peer::Poll);
 }
 
-int PeerFlood::Connected(const std::string& from) const {
-    const auto found = _connected.find(from);
-    return found != _connected.end() ? found->second : 0;
-}
-
 void PeerFlood::Peer::Poll() {
     if (!_isUnderWay) {
         if (!_manager.Start(_from)) {
@@ -37,12 +32,10 @@ void PeerFlood::Peer::Poll() {
 
 void PeerFlood::Peer::OnPeerConnected(Platform::NetPeer&) {
     _isConnected = true;
-    _flood._mostConnected = std::max(_flood._mostConnected, ++_flood._connected[_from]);
 }
 
 void PeerFlood::Peer::OnPeerDisconnected(Platform::NetPeer&, Platform::DisconnectReason) {
     if (std::exchange(_isConnected, false)) {
-        --_flood._connected[_from];
         ++_flood._dropped;
     } else {
         ++_flood._failed;

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <list>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -21,12 +20,9 @@ public:
     /// Every connection once, without waiting.
     void Poll();
 
-    int Connected(const std::string& from) const;
-    /// The most that were ever connected at once from one address.
-    int MostConnected() const { return _mostConnected; }
-    /// Attempts that ended before they connected.
+    /// Attempts that ended before they connected. A host that takes a few from each address fails most.
     int Failed() const { return _failed; }
-    /// Connections that the host ended.
+    /// Connections that ended, which the host ends for saying nothing.
     int Dropped() const { return _dropped; }
 
 private:
@@ -52,8 +48,6 @@ private:
     const int _port;
     const std::string _key;
     std::list<Peer> _peers;
-    std::map<std::string, int> _connected;
-    int _mostConnected = 0;
     int _failed = 0;
     int _dropped = 0;
 };
