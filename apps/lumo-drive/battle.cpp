@@ -138,6 +138,9 @@ public:
             MeasurePicture();
             goesOn = !IsOver();
         }
+        if (_online) {
+            _online->Finish();
+        }
         if (_sound) {
             _sound->SaveWav(_options.recording);
         }

@@ -58,8 +58,9 @@ OnlineBattle::OnlineBattle(const OnlineOptions& options, DiContainer& services)
     : _options(options), _services(services), _experienceBefore(Experience()) {}
 
 void OnlineBattle::Follow(BattleReport& report) {
-    if (!_services.Resolve<Contexts>().client().hasLocalPlayer() && _sinceStart.Elapsed() > Patience) {
-        throw TimeoutException(Format("could not join a room on {0}", _options.battleServer));
+    _hasJoined = _hasJoined || _services.Resolve<Contexts>().client().hasLocalPlayer();
+    if (!_hasJoined && _sinceStart.Elapsed() > Patience) {
+        NeverJoined();
     }
     StartWhenAllAreThere();
 
@@ -71,6 +72,16 @@ void OnlineBattle::Follow(BattleReport& report) {
         _sinceEnd.Start();
     }
     _awaitsResults = report.finished && report.experienceGained == 0 && _sinceEnd.Elapsed() < Patience;
+}
+
+void OnlineBattle::Finish() const {
+    if (!_hasJoined) {
+        NeverJoined();
+    }
+}
+
+void OnlineBattle::NeverJoined() const {
+    throw TimeoutException(Format("could not join a room on {0}", _options.battleServer));
 }
 
 int OnlineBattle::Experience() const {

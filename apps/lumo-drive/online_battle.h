@@ -22,14 +22,18 @@ public:
     /// `services` are those of a battle that has just begun.
     OnlineBattle(const OnlineOptions& options, DiContainer& services);
 
-    /// After each frame. Throws when no room lets the player in.
+    /// After each frame. Throws when no room has let the player in for a while.
     void Follow(BattleReport& report);
+    /// After the last frame. Throws unless a room has let the player in, so that a battle that was never joined is not
+    /// taken for one played.
+    void Finish() const;
     /// The battle has ended, and the game has yet to fetch its results.
     bool AwaitsResults() const { return _awaitsResults; }
 
 private:
     int Experience() const;
     void StartWhenAllAreThere() const;
+    [[noreturn]] void NeverJoined() const;
 
     const OnlineOptions& _options;
     DiContainer& _services;
@@ -37,6 +41,7 @@ private:
     Stopwatch _sinceEnd;
     int _experienceBefore;
     bool _awaitsResults = false;
+    bool _hasJoined = false;
 };
 
 } // namespace Qel::Lumo

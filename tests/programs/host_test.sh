@@ -28,5 +28,15 @@ refuses "Can't listen on 127.0.0.1:$port" --data "$work/other" --gateway-port "$
 refuses "Can't listen on 127.0.0.1:$battle_port" --data "$work/other" --gateway-port 0 --battle-port "$battle_port"
 refuses "Can't open $work/file" --data "$work/file" --gateway-port 0
 
+# A drive that no room lets in says so in one line and fails, also when its battle is cut short. Its battle port is one
+# where nobody answers UDP: the gateway's.
+if "$1/lumo-drive" battle --mode tdm --map Suburb_TDM --room arena --connect "127.0.0.1:$port" \
+    --gateway "127.0.0.1:$port" --seconds 3 >"$work/drive" 2>&1; then
+    echo "a drive that joined no room has passed"
+    exit 1
+fi
+cat "$work/drive"
+[ "$(cat "$work/drive")" = "lumo-drive: could not join a room on 127.0.0.1:$port" ]
+
 kill -TERM "$pid"
 wait "$pid"

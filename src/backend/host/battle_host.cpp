@@ -24,8 +24,7 @@ bool IsPing(ByteSpan datagram) {
 BattleHost::BattleHost(BattleMetaClient& metaServer, const UdpEndpoint& endpoint)
     : _metaServer(metaServer), _schemaCheckSum(Contexts().GetContextsCheckSum()),
       _rooms(metaServer.GetGameConfig().Result(), metaServer, &metaServer.Teams()) {
-    constexpr std::size_t MaxPeers = 2048;
-    _socket.Listen(endpoint, ClientConnectionKey::Value, MaxPeers);
+    _socket.Listen(endpoint, ClientConnectionKey::Value, MaxPeers, MaxPeersPerAddress);
     metaServer.AnnounceGameServer(endpoint.address, Port()).Result();
 }
 
@@ -64,14 +63,18 @@ void BattleHost::Service() {
 }
 
 void BattleHost::OnPeerConnected(NetPeer& connection) {
-    const auto peer = std::make_shared<BattlePeer>(connection, _messageMap);
+    const auto peer = std::make_shared<BattlePeer>(connection, _messageMap, _lines);
     _clients[&connection].peer = peer;
     peer->SendReliable(NetworkMessageFactory::FrameGreeting(_messageMap));
 }
 
 void BattleHost::OnPeerDisconnected(NetPeer& connection, DisconnectReason reason) {
-    Log.Info("Peer disconnected (peer_address={0},reason={1},dropped_datagrams={2})", connection.Endpoint(), reason,
-             _clients.at(&connection).droppedDatagrams);
+    if (const Maybe<std::string> line =
+            _lines.Let(Format("disconnected:{0}", reason),
+                       Format("Peer disconnected (peer_address={0},reason={1},dropped_datagrams={2})",
+                              connection.Endpoint(), reason, _clients.at(&connection).droppedDatagrams))) {
+        Log.Info(*line);
+    }
 }
 
 void BattleHost::OnNetworkReceive(NetPeer& connection, ByteSpan datagram) {
@@ -83,7 +86,7 @@ void BattleHost::OnNetworkReceive(NetPeer& connection, ByteSpan datagram) {
     try {
         Handle(client, NetworkMessageFactory::CreateMessage(_messageMap, datagram));
     } catch (const std::exception& error) {
-        Drop(client, error.what());
+        Drop(client, "it can't be read", error.what());
     }
 }
 
@@ -145,7 +148,7 @@ void BattleHost::FinishJoin(Client& client) {
         Refuse(client, JoinErrors::InternalError, refusal.Message());
     } catch (const std::exception& error) {
         Log.Error(std::current_exception(), "Unexpected error on a join (peer_address={0})", client.peer->Address());
-        Refuse(client, JoinErrors::InternalError, error.what());
+        Refuse(client, JoinErrors::InternalError, "an unexpected error");
     }
 }
 
@@ -157,21 +160,31 @@ void BattleHost::ServiceClient(Client& client) {
     const Maybe<NetworkPeerGameBinding> binding = client.peer->Binding();
     if (binding && _rooms.Find(binding->GameId) == nullptr) {
         client.peer->Disconnect("its room has stopped");
-    } else if (!binding && client.connectionTime.Elapsed() >= JoinTimeout) {
+    } else if (!binding && client.connectionTime.Elapsed() >= JoinTimeout && !client.player.IsValid()) {
         client.peer->Disconnect("it has joined no room");
     }
 }
 
-void BattleHost::Drop(Client& client, std::string_view reason) {
-    if (client.droppedDatagrams++ == 0) {
-        Log.Warn("Datagram dropped; further ones are only counted (peer_address={0}): {1}", client.peer->Address(),
-                 reason);
+void BattleHost::Drop(Client& client, std::string_view reason, std::string_view detail) {
+    if (client.droppedDatagrams++ > 0) {
+        return;
+    }
+    const std::string line = Format("Datagram dropped; further ones are only counted (peer_address={0}): {1}",
+                                    client.peer->Address(), reason);
+    if (const Maybe<std::string> written =
+            _lines.Let(Format("datagram dropped:{0}", reason),
+                       detail.empty() ? line : Format("{0}: {1}", line, Text::Quoted(detail, 200)))) {
+        Log.Warn(*written);
     }
 }
 
 // The peer stays connected, since a client discards what came together with the end of its connection.
 void BattleHost::Refuse(Client& client, std::string_view error, std::string_view reason) {
-    Log.Warn("Join refused (peer_address={0}): {1}", client.peer->Address(), reason);
+    if (const Maybe<std::string> line =
+            _lines.Let(Format("join refused:{0}", reason),
+                       Format("Join refused (peer_address={0}): {1}", client.peer->Address(), reason))) {
+        Log.Warn(*line);
+    }
     client.peer->SendReliable(MakeMessage(JoinResponse{.Error = ErrorResponse{std::string(error)}, .Success = {}}));
 }
 

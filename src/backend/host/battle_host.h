@@ -17,8 +17,14 @@ public:
     static constexpr int FramesPerSecond = 20;
     /// A client sends a few. What comes beyond this is dropped unread.
     static constexpr int MaxDatagramsInFrame = 256;
-    /// A peer that is in no room by then is disconnected.
-    static constexpr TimeSpan JoinTimeout = TimeSpan::FromSeconds(30);
+    /// A peer that is in no room by then is disconnected, unless the meta server is still looking for its player. The
+    /// game asks to join as soon as it is connected.
+    static constexpr TimeSpan JoinTimeout = TimeSpan::FromSeconds(5);
+    static constexpr std::size_t MaxPeers = 2048;
+    /// The connection key is no secret, and a peer needs no account until it asks to join, so this alone keeps a few
+    /// addresses from filling the host: 64 of them hold a quarter of it. Players behind one router share an address.
+    /// A peer beyond it is not answered, and its attempt fails.
+    static constexpr std::size_t MaxPeersPerAddress = 8;
 
     /// Listens from now on. Port 0 takes a free one. Throws `SocketException` when the address can't be had.
     BattleHost(BattleMetaClient& metaServer, const Platform::UdpEndpoint& endpoint);
@@ -54,10 +60,13 @@ private:
     void BeginJoin(Client& client, const Shared::JoinRequest& request);
     void FinishJoin(Client& client);
     void ServiceClient(Client& client);
-    static void Drop(Client& client, std::string_view reason);
-    static void Refuse(Client& client, std::string_view error, std::string_view reason);
+    /// `reason` is one of a few; `detail`, which can quote the datagram, is cut short.
+    void Drop(Client& client, std::string_view reason, std::string_view detail = {});
+    void Refuse(Client& client, std::string_view error, std::string_view reason);
 
     BattleMetaClient& _metaServer;
+    /// Lines about peers: a crowd of them would repeat each.
+    Engine::RepeatedLines _lines;
     const Shared::NetworkMessageMap _messageMap = Shared::RukMessageMapResolver::CollectFrom();
     const std::string _schemaCheckSum;
     Platform::NetManager _socket{*this};

@@ -37,7 +37,11 @@ void BattlePeer::SendUnreliable(const Shared::MessagePtr& message) {
 
 void BattlePeer::Disconnect(std::string_view reason) {
     if (Connected()) {
-        Log.Info("Peer disconnected by the host (peer_address={0},reason={1})", Address(), reason);
+        if (const Maybe<std::string> line =
+                _lines.Let(Format("disconnected by the host:{0}", reason),
+                           Format("Peer disconnected by the host (peer_address={0},reason={1})", Address(), reason))) {
+            Log.Info(*line);
+        }
         _connection->Disconnect();
     }
 }

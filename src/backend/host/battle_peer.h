@@ -3,17 +3,20 @@
 #include <memory>
 
 #include "base/clock.h"
+#include "meta_engine/commons/log.h"
+#include "meta_model/namespaces.h"
 #include "platform/net/reliable_udp.h"
 #include "shared/netcode/network_message_map.h"
 #include "shared/netcode/network_peer.h"
 
 namespace Qel::Lumo::Backend {
 
-/// One client of the battle host, as rooms see it. A room may keep it after its connection has ended.
+/// One client of the battle host, as rooms see it. A room may keep it after its connection has ended. `lines` are
+/// the host's, which outlives its rooms.
 class BattlePeer final : public Shared::IRoomPlayerPeer {
 public:
-    BattlePeer(Platform::NetPeer& connection, const Shared::NetworkMessageMap& messageMap)
-        : _connection(connection.shared_from_this()), _messageMap(messageMap) {}
+    BattlePeer(Platform::NetPeer& connection, const Shared::NetworkMessageMap& messageMap, Engine::RepeatedLines& lines)
+        : _connection(connection.shared_from_this()), _messageMap(messageMap), _lines(lines) {}
 
     std::string Address() const override { return _connection->Endpoint().ToString(); }
     bool Connected() const override { return _connection->IsConnected(); }
@@ -32,6 +35,7 @@ public:
 private:
     const std::shared_ptr<Platform::NetPeer> _connection;
     const Shared::NetworkMessageMap& _messageMap;
+    Engine::RepeatedLines& _lines;
     Maybe<Shared::NetworkPeerGameBinding> _binding;
 };
 

@@ -23,6 +23,8 @@ constexpr std::size_t MaxNameLength = 64;
 /// A room that has heard from nobody for this long is given up.
 constexpr TimeSpan RoomTimeToLive = TimeSpan::FromMinutes(2);
 
+/// A reason is also a kind of line in the host's log, which a line a minute is written of, so it names nothing that
+/// the sender chose.
 template <class... TArguments>
 void RefuseUnless(bool condition, std::string_view reason, const TArguments&... arguments) {
     if (!condition) {
@@ -64,8 +66,8 @@ Room* BattleRooms::Find(const GameId& gameId) {
 }
 
 Room& BattleRooms::Admit(const JoinRequest& request, MatchedPlayerData player) {
-    RefuseUnless(request.GameConfigVersion == _config.Version.Value, "the configuration's version is {0}, not {1}",
-                 _config.Version, request.GameConfigVersion);
+    RefuseUnless(request.GameConfigVersion == _config.Version.Value, "the configuration's version is {0}",
+                 _config.Version);
     MatchedPlayer member{PlayerId(request.PlayerId), std::move(player)};
     const Maybe<std::string> matchedTeam =
         _teams != nullptr ? _teams->TeamOf(request.GameId, Engine::PlayerId(request.PlayerId)) : Maybe<std::string>();

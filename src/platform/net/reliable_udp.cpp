@@ -75,6 +75,11 @@ void LimitResendPauses(ENetPeer& peer) {
     }
 }
 
+void LimitSilence(ENetPeer& peer) {
+    const auto timeout = static_cast<enet_uint32>(NetManager::Timeout.TotalMilliseconds());
+    enet_peer_timeout(&peer, 0, timeout, timeout);
+}
+
 } // namespace
 
 std::string UdpEndpoint::ToString() const {
@@ -82,8 +87,7 @@ std::string UdpEndpoint::ToString() const {
 }
 
 NetPeer::NetPeer(ENetPeer& peer) : _peer(&peer), _endpoint(EndpointOf(peer.address)) {
-    const auto timeout = static_cast<enet_uint32>(NetManager::Timeout.TotalMilliseconds());
-    enet_peer_timeout(&peer, 0, timeout, timeout);
+    LimitSilence(peer);
     peer.data = this;
 }
 
@@ -118,19 +122,28 @@ void NetPeer::Close(DisconnectReason reason) {
     }
 }
 
-bool NetManager::Start() {
+bool NetManager::Start(const std::string& localAddress) {
     Stop();
-    _host = Open(nullptr, 1);
+    if (localAddress.empty()) {
+        _host = Open(nullptr, 1);
+    } else {
+        const ENetAddress address = Resolve({localAddress, 0});
+        _host = Open(&address, 1);
+    }
     return _host != nullptr;
 }
 
-void NetManager::Listen(const UdpEndpoint& local, std::string_view key, std::size_t maxPeers) {
+void NetManager::Listen(const UdpEndpoint& local, std::string_view key, std::size_t maxPeers,
+                        std::size_t maxPeersPerAddress) {
     Stop();
     const ENetAddress address = Resolve(local);
     _host = Open(&address, maxPeers);
     if (_host == nullptr) {
         throw SocketException(Format("Can't listen on {0}: {1}", local, LastError()));
     }
+    // Counted by the library from the first datagram of a handshake on, so that peers that never finish theirs are
+    // bounded too.
+    _host->duplicatePeers = maxPeersPerAddress;
     _acceptedKey = HashKey(key);
 }
 
@@ -169,6 +182,11 @@ void NetManager::PollEvents(TimeSpan wait) {
         for (ENetPeer* peer = _host->peers; peer != _host->peers + _host->peerCount; ++peer) {
             if (peer->state != ENET_PEER_STATE_DISCONNECTED) {
                 LimitResendPauses(*peer);
+            }
+            // A handshake that its peer leaves unfinished holds a place, and one of its address's, no longer than a
+            // silent connection would; the library's own wait is six times as long.
+            if (peer->state != ENET_PEER_STATE_DISCONNECTED && peer->data == nullptr) {
+                LimitSilence(*peer);
             }
         }
     }

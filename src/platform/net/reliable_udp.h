@@ -74,7 +74,7 @@ protected:
 };
 
 /// One UDP socket and the connections over it, for one thread at a time. A peer that has acknowledged nothing for
-/// `Timeout` of real time is disconnected.
+/// `Timeout` of real time is disconnected, and a handshake that its peer has answered nothing of is given up.
 class NetManager {
 public:
     static constexpr TimeSpan Timeout = TimeSpan::FromSeconds(5);
@@ -84,10 +84,11 @@ public:
     NetManager& operator=(const NetManager&) = delete;
     ~NetManager() { Stop(); }
 
-    /// Opens a socket for one outgoing connection. False if the system refuses.
-    bool Start();
-    /// Opens a socket for up to `maxPeers` that present `key`. Port 0 takes a free one. Throws `SocketException`.
-    void Listen(const UdpEndpoint& local, std::string_view key, std::size_t maxPeers);
+    /// Opens a socket for one outgoing connection, from `localAddress` if one is given. False if the system refuses.
+    bool Start(const std::string& localAddress = {});
+    /// Opens a socket for up to `maxPeers` that present `key`, and `maxPeersPerAddress` of them from one address;
+    /// beyond either a new peer is not answered. Port 0 takes a free one. Throws `SocketException`.
+    void Listen(const UdpEndpoint& local, std::string_view key, std::size_t maxPeers, std::size_t maxPeersPerAddress);
     /// Disconnects every peer, without events, and closes the socket. A listener may call it.
     void Stop();
     int LocalPort() const;

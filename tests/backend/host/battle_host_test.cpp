@@ -36,7 +36,8 @@ struct Battles : testing::Test {
 
     TestSocket& Connect() {
         TestSocket& client = clients.emplace_back();
-        client.Connect(host.Port(), ClientConnectionKey::Value);
+        // Each from a machine of its own: the host takes only a few peers from one address.
+        client.Connect(host.Port(), ClientConnectionKey::Value, Format("127.0.0.{0}", 2 + clients.size() % 250));
         EXPECT_TRUE(RunUntil([&] { return !client.received.empty(); }));
         map = NetworkMessageFactory::ReadGreeting(std::exchange(client.received, {}).at(0));
         return client;

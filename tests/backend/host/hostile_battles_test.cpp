@@ -1,5 +1,6 @@
 // What hostile players tried against the battle host, each as it was found: with the host's real rooms over real UDP
 // on loopback, its meta server over real SQLite, and the clock that the test moves.
+#include <future>
 #include <regex>
 
 #include "backend/host/battle_host.h"
@@ -8,9 +9,11 @@
 #include "base/files.h"
 #include "ecs_world/contexts.h"
 #include "ecs_world/server_context.h"
+#include "meta_engine/gateway_client/ping/udp_ping_client.h"
 #include "meta_engine/gateway_client/protocol/msg_pack_serializer.h"
 #include "meta_model/commands/player_commands.h"
 #include "meta_model/economy/lumo_player.h"
+#include "platform/support/peer_flood.h"
 #include "platform/support/test_socket.h"
 #include "shared/rules/game_components.h"
 #include "support/log_guard.h"
@@ -45,6 +48,9 @@ struct HostileBattles : testing::Test {
     void Step() {
         clock.Advance(FrameTime);
         std::ranges::for_each(clients, &TestSocket::Poll);
+        if (flood) {
+            flood->Poll();
+        }
         host.Poll();
         host.Service();
     }
@@ -69,7 +75,8 @@ struct HostileBattles : testing::Test {
     /// On a new connection: the room's game id, or the refusal.
     std::pair<TestSocket*, JoinResponse> Join(JoinRequest request) {
         TestSocket& client = clients.emplace_back();
-        client.Connect(host.Port(), ClientConnectionKey::Value);
+        // Each from a machine of its own: the host takes only a few peers from one address.
+        client.Connect(host.Port(), ClientConnectionKey::Value, Format("127.0.0.{0}", 2 + clients.size() % 250));
         EXPECT_TRUE(RunUntil([&] { return !client.received.empty(); }));
         map = NetworkMessageFactory::ReadGreeting(std::exchange(client.received, {}).at(0));
         request.MsgCheckSum = JoinRequestCheckSum::Calc(request);
@@ -124,6 +131,7 @@ struct HostileBattles : testing::Test {
     BattleHost host{metaClient, {"127.0.0.1", 0}};
     NetworkMessageMap map;
     std::list<TestSocket> clients;
+    std::optional<PeerFlood> flood;
 };
 
 TEST_F(HostileBattles, CommandsUnderTheGamesIdsLeaveTheBattleCountingForEveryone) {
@@ -159,7 +167,7 @@ TEST_F(HostileBattles, FreeAccountsHoldOneRoomEachOnlyWhileTheyAreInItAndForABou
         refused += response.Error.HasValue();
     }
     EXPECT_EQ(refused, 15);
-    EXPECT_EQ(log.Count("the player is in a room of their own already"), 15);
+    EXPECT_EQ(log.Count("the player is in a room of their own already"), 1) << "a line a minute of each kind";
     EXPECT_EQ(host.Rooms().Count(), 30U);
 
     // The honest player still gets a room, and its wait is bounded like anyone's.
@@ -189,9 +197,47 @@ TEST_F(HostileBattles, ARoomsNameHoldsNoUnprintedCharacter) {
                                                 "evil")}) {
         EXPECT_TRUE(Join(Request("p0", name)).second.Error) << name;
     }
-    EXPECT_EQ(log.Count("a room's name has 1 to 64 bytes of printed characters"), 6);
+    EXPECT_EQ(log.Count("a room's name has 1 to 64 bytes of printed characters"), 1) << "a line a minute of each kind";
     EXPECT_EQ(host.Rooms().Count(), 0U);
     EXPECT_TRUE(Join(Request("p0", "Ann's room")).second.Success);
+}
+
+// As found: 1,100 peers from each of two addresses, with the key that every client knows and no account, try again and
+// again to take every place; meanwhile two players join a battle and play it through, and another pings the host.
+TEST_F(HostileBattles, APeerFloodFromTwoAddressesHoldsAFewPlacesAndALineOfTheLogEachMinute) {
+    constexpr int EachAddress = 1100;
+    const DateTime start = clock.UtcNow();
+    flood.emplace(host.Port(), ClientConnectionKey::Value, std::vector<std::string>{"127.0.1.1", "127.0.1.2"},
+                  EachAddress);
+    // Until every first attempt has been let in or has failed, and those let in have been dropped again.
+    ASSERT_TRUE(RunUntil([&] {
+        return flood->Failed() >= 2 * (EachAddress - static_cast<int>(BattleHost::MaxPeersPerAddress)) &&
+               flood->Dropped() >= 2 * static_cast<int>(BattleHost::MaxPeersPerAddress);
+    }));
+
+    auto pings = std::async([port = host.Port()] {
+        return Engine::UdpPingClient::Ping("127.0.0.1", port, {.Timeout = TimeSpan::FromSeconds(30), .MinDelay = {}});
+    });
+    const std::string gameId = GameIdOf("p0");
+    EXPECT_EQ(GameIdOf("p1"), gameId);
+    ASSERT_TRUE(RunUntil([&] { return pings.wait_for(std::chrono::milliseconds(0)) == std::future_status::ready; }));
+    EXPECT_EQ(pings.get().LostPings, 0);
+    ASSERT_TRUE(RunUntil([&] { return host.Rooms().Find(GameId(gameId)) == nullptr; }));
+    for (const char* player : {"p0", "p1"}) {
+        EXPECT_EQ(PlayerOf(player).BattlesCount(), 1) << player;
+    }
+    // The flood's attempts fail in real time, and those let in are dropped on the test's clock.
+    EXPECT_GT(flood->Failed(), 2 * flood->Dropped()) << "a few get in from each address, again and again";
+
+    // However many were dropped, a line of their kind each minute, and the next counts those held back.
+    const int minutes = static_cast<int>((clock.UtcNow() - start).TotalMinutes()) + 1;
+    EXPECT_LE(log.Count("it has joined no room"), minutes);
+    EXPECT_GT(flood->Dropped(), 10 * minutes);
+    clock.Advance(TimeSpan::FromMinutes(1));
+    const int dropped = flood->Dropped();
+    ASSERT_TRUE(RunUntil([&] { return flood->Dropped() > dropped; }));
+    EXPECT_TRUE(log.Contains("reason=it has joined no room) (and "));
+    flood.reset();
 }
 
 } // namespace

@@ -1,10 +1,13 @@
+#include <future>
 #include <list>
 
 #include "backend/support/hostile_peers.h"
 #include "client/online/online_match.h"
 #include "ecs_world/contexts.h"
+#include "meta_engine/gateway_client/ping/udp_ping_client.h"
 #include "meta_engine/support/test_rules.h"
 #include "meta_model/commands/player_commands.h"
+#include "platform/support/peer_flood.h"
 #include "platform/support/test_socket.h"
 #include "shared/netcode/join_messages.h"
 #include "support/throws.h"
@@ -24,6 +27,25 @@ struct HostileMatch : OnlineMatch {
 
     /// Until the host holds no more than a tenth above what it held at `baseline`; the figures go to the test's report.
     /// The sanitizers' allocator keeps what is freed, so the host's memory is looked at only without them.
+    /// Once the clients have ended.
+    static void ExpectPlayedThrough(std::initializer_list<DrivenClient*> clients) {
+        for (DrivenClient* client : clients) {
+            client->Refresh();
+            EXPECT_EQ(client->ExitCode(), 0) << "it has logged errors, or never joined";
+            EXPECT_TRUE(client->Report().At("finished").AsBool());
+            EXPECT_GT(client->Report().At("experience_gained").AsInteger(), 0);
+        }
+    }
+
+    std::size_t HostSaid(std::string_view text) const {
+        const std::string said = host->Output();
+        std::size_t count = 0;
+        for (std::size_t at = said.find(text); at != std::string::npos; at = said.find(text, at + 1)) {
+            ++count;
+        }
+        return count;
+    }
+
     void ExpectMemoryBack(std::size_t baseline) {
         EXPECT_TRUE(!Testing::MemoryIsMeasurable() || WaitUntil([&] {
             return host->ResidentMemory() <= baseline + baseline / 10;
@@ -58,12 +80,7 @@ TEST_F(HostileMatch, ABattleCountsForEveryPlayerWhateverTheyRanUnderItsIds) {
     EXPECT_THAT(refusals, testing::ElementsAre("", "", "A transaction id is 1 to 64 printed ASCII characters"));
 
     ASSERT_TRUE(WaitUntil([&] { return ann.ExitCode() && bob.ExitCode(); }));
-    for (DrivenClient* client : {&ann, &bob}) {
-        client->Refresh();
-        EXPECT_EQ(client->ExitCode(), 0) << "it has logged errors";
-        EXPECT_TRUE(client->Report().At("finished").AsBool());
-        EXPECT_GT(client->Report().At("experience_gained").AsInteger(), 0);
-    }
+    ExpectPlayedThrough({&ann, &bob});
     EXPECT_EQ(bobElsewhere.Player().BattlesCount(), 1);
     EXPECT_EQ(Testing::TcpPlayer(host->GatewayPort(), "ann").Player().BattlesCount(), 1);
     ExpectMemoryBack(baseline);
@@ -84,8 +101,9 @@ public:
         std::int32_t configVersion;
     };
 
-    RoomSeeker(int battlePort, const Login& player, std::string room) {
-        _socket.Connect(battlePort, ClientConnectionKey::Value);
+    /// `from` is a loopback address: the host takes only a few peers from one.
+    RoomSeeker(int battlePort, const Login& player, std::string room, const std::string& from) {
+        _socket.Connect(battlePort, ClientConnectionKey::Value, from);
         EXPECT_TRUE(Testing::RepeatUntil([&] { _socket.Poll(); }, [&] { return !_socket.received.empty(); }));
         _map = NetworkMessageFactory::ReadGreeting(std::exchange(_socket.received, {}).at(0));
         JoinRequest request{.GameId = std::move(room),
@@ -139,7 +157,8 @@ TEST_F(HostileMatch, FreeAccountsHoldARoomEachOnlyWhileTheyAreInIt) {
             condition);
     };
     const auto seek = [&](const RoomSeeker::Login& player, const std::string& room) -> const JoinResponse& {
-        RoomSeeker& seeker = seekers.emplace_back(host->BattlePort(), player, room);
+        RoomSeeker& seeker =
+            seekers.emplace_back(host->BattlePort(), player, room, Format("127.0.0.{0}", 2 + seekers.size() % 250));
         EXPECT_TRUE(holdUntil([&] { return seeker.Answer().HasValue(); })) << room;
         return *seeker.Answer();
     };
@@ -164,25 +183,47 @@ TEST_F(HostileMatch, FreeAccountsHoldARoomEachOnlyWhileTheyAreInIt) {
 
     // Gone, they hold nothing for long, and what the host took for them goes back.
     seekers.clear();
-    const auto stopped = [&] {
-        const std::string said = host->Output();
-        std::size_t count = 0;
-        for (std::size_t at = said.find("Room stopped: nobody is in it"); at != std::string::npos;
-             at = said.find("Room stopped: nobody is in it", at + 1)) {
-            ++count;
-        }
-        return count;
-    };
+    const auto stopped = [&] { return HostSaid("Room stopped: nobody is in it"); };
     EXPECT_TRUE(WaitUntil([&] { return stopped() == 31; })) << stopped();
     ExpectMemoryBack(baseline);
 
     ASSERT_TRUE(WaitUntil([&] { return ann.ExitCode() && bob.ExitCode(); }));
-    for (DrivenClient* client : {&ann, &bob}) {
-        client->Refresh();
-        EXPECT_EQ(client->ExitCode(), 0) << "it has logged errors";
-        EXPECT_TRUE(client->Report().At("finished").AsBool());
-        EXPECT_GT(client->Report().At("experience_gained").AsInteger(), 0);
-    }
+    ExpectPlayedThrough({&ann, &bob});
+}
+
+// As found: 1,100 peers from each of two addresses, with the key that every client knows and no account, try again and
+// again to take every place of the battle host; meanwhile one player waits in a room, another comes to join it, and
+// both play the battle through.
+TEST_F(HostileMatch, APeerFloodLeavesThePlacesToThePlayers) {
+    constexpr int EachAddress = 1100;
+    DrivenClient& ann = StartClient(host->BattlePort(), "ann");
+    ASSERT_TRUE(WaitUntil([&] { return ann.Actor() != 0; }));
+    const std::size_t baseline = host->ResidentMemory();
+
+    std::optional<Testing::PeerFlood> flood(std::in_place, host->BattlePort(), ClientConnectionKey::Value,
+                                            std::vector<std::string>{"127.0.1.1", "127.0.1.2"}, EachAddress);
+    const auto floodStart = std::chrono::steady_clock::now();
+    const auto flooding = [&](const std::function<bool()>& condition) {
+        return Testing::RepeatUntil([&] { flood->Poll(); }, condition);
+    };
+    // Until every first attempt has been let in or has failed, and those let in have been dropped again.
+    ASSERT_TRUE(flooding([&] { return flood->Failed() >= 2 * (EachAddress - 8) && flood->Dropped() >= 16; }));
+    auto pings = std::async([port = host->BattlePort()] {
+        return Engine::UdpPingClient::Ping("127.0.0.1", port, {.Timeout = TimeSpan::FromSeconds(30)});
+    });
+    DrivenClient& bob = StartClient(host->BattlePort(), "bob");
+    ASSERT_TRUE(flooding([&] { return ann.ExitCode() && bob.ExitCode(); }));
+    ExpectPlayedThrough({&ann, &bob});
+    EXPECT_EQ(pings.get().LostPings, 0);
+    EXPECT_GT(flood->Failed(), 10 * flood->Dropped()) << "a few get in from each address, again and again";
+
+    // However many were dropped, a line of their kind a minute.
+    const auto minutes =
+        std::chrono::duration_cast<std::chrono::minutes>(std::chrono::steady_clock::now() - floodStart);
+    EXPECT_LE(HostSaid("it has joined no room"), static_cast<std::size_t>(minutes.count()) + 1);
+    EXPECT_GT(flood->Dropped(), 10 * (minutes.count() + 1));
+    flood.reset();
+    ExpectMemoryBack(baseline);
 }
 
 } // namespace

@@ -1,3 +1,5 @@
+#include <list>
+
 #include "platform/support/test_socket.h"
 #include "platform/support/udp_relay.h"
 
@@ -32,6 +34,55 @@ TEST_F(ReliableUdp, OnlyTheRightKeyOpensAConnection) {
     EXPECT_EQ(server.disconnection, DisconnectReason::RemoteConnectionClose);
     EXPECT_FALSE(server.peer->IsConnected());
     server.Send(Bytes(10)); // a peer outlives its connection harmlessly
+}
+
+TEST(ReliableUdpListener, TakesOnlySoManyPeersFromOneAddress) {
+    TestSocket server;
+    const int port = server.Listen("key", 2);
+    std::list<TestSocket> clients;
+    const auto connect = [&](const char* from) -> TestSocket& {
+        TestSocket& client = clients.emplace_back();
+        client.Connect(port, "key", from);
+        EXPECT_TRUE(RepeatUntil([&] { std::ranges::for_each(clients, &TestSocket::Poll), server.Poll(); },
+                                [&] { return client.peer || client.disconnection; }));
+        return client;
+    };
+    TestSocket& first = connect("127.0.0.2");
+    EXPECT_TRUE(connect("127.0.0.2").peer);
+    ASSERT_TRUE(first.peer);
+    EXPECT_EQ(server.peer->Endpoint().address, "127.0.0.2");
+
+    // A third from there is not answered, and its attempt ends; another address is let in meanwhile.
+    TestSocket& third = connect("127.0.0.2");
+    EXPECT_FALSE(third.peer);
+    EXPECT_EQ(third.disconnection, DisconnectReason::ConnectionFailed);
+    EXPECT_TRUE(connect("127.0.0.3").peer);
+    EXPECT_TRUE(connect("127.0.0.1").peer);
+
+    // One gone, its address has a place again.
+    first.manager.Stop();
+    EXPECT_TRUE(RepeatUntil([&] { server.Poll(); }, [&] { return server.disconnection.HasValue(); }));
+    EXPECT_TRUE(connect("127.0.0.2").peer);
+}
+
+// A peer that sends the first datagram of a handshake and never answers the host's takes its address's place only as
+// long as a silent connection would: by the time its own attempt has failed, another from there is let in.
+TEST(ReliableUdpListener, GivesUpAHandshakeThatIsLeftUnfinished) {
+    TestSocket server;
+    const int port = server.Listen("key", 1);
+    UdpRelay relay(port, {});
+    TestSocket unfinished;
+    unfinished.Connect(relay.Port(), "key");
+    ASSERT_TRUE(
+        RepeatUntil([&] { unfinished.Poll(), server.Poll(); }, [&] { return !relay.ToServer().holds.empty(); }));
+    relay.Cut();
+    ASSERT_TRUE(
+        RepeatUntil([&] { unfinished.Poll(), server.Poll(); }, [&] { return unfinished.disconnection.HasValue(); }));
+
+    TestSocket next;
+    next.Connect(port, "key");
+    ASSERT_TRUE(RepeatUntil([&] { next.Poll(), server.Poll(); }, [&] { return next.peer || next.disconnection; }));
+    EXPECT_TRUE(next.peer) << testing::PrintToString(next.disconnection);
 }
 
 TEST_F(ReliableUdp, ALossyLinkLosesOnlyUnreliableDatagrams) {

@@ -12,13 +12,14 @@ namespace Qel::Testing {
 class TestSocket final : Platform::INetEventListener {
 public:
     /// Returns the port.
-    int Listen(std::string_view key) {
-        manager.Listen({"127.0.0.1", 0}, key, 8);
+    int Listen(std::string_view key, std::size_t maxPeersPerAddress = 8) {
+        manager.Listen({"127.0.0.1", 0}, key, 8, maxPeersPerAddress);
         return manager.LocalPort();
     }
 
-    void Connect(int port, std::string_view key) {
-        ASSERT_TRUE(manager.Start());
+    /// From a loopback address of its own if one is given, such as 127.0.0.2, and from 127.0.0.1 otherwise.
+    void Connect(int port, std::string_view key, const std::string& from = {}) {
+        ASSERT_TRUE(manager.Start(from));
         manager.Connect({"127.0.0.1", port}, key);
     }
 
