@@ -55,9 +55,10 @@ public:
     }
 
 private:
-    /// The attribute's value, unless it is missing or within 0.01 of zero.
+    /// The attribute's value, unless it is missing or zero. Shares of health go down to 0.01, so the tolerance is far
+    /// below that.
     Maybe<float> Find(const Engine::BundleKey& attribute) const {
-        constexpr float ZeroTolerance = 0.01F;
+        constexpr float ZeroTolerance = 0.0001F;
         const float value =
             MapAsFloat(Values::GetActualValue(_description, _character.level, _character.perksLevels, attribute))
                 .GetOrElse(0);

@@ -185,11 +185,14 @@ TEST_F(RobotAbilities, TheFactionsPerksAndNumbersComeWithTheRobotsBranches) {
 
     const RukEntityId weaponId = PartOf(*robot, &ServerEntity::hasWeapon).entityIdentity().value;
     EXPECT_EQ(GetEntityWithSupportPerkDescription(test->server, weaponId), nullptr);
-    robot->character() = {Engine::BlueprintId::ValueOf("leaper"), 1, {{0, 2}}};
-    FactionAbilityUtils::AttachFactionAbility(*robot, test->room.GameConfig());
-    EXPECT_EQ(GetEntityWithSupportPerkDescription(test->server, weaponId), robot);
-    EXPECT_EQ(robot->supportPerkDescription().regenerationOnStack, 0.02F);
-    EXPECT_EQ(robot->supportPerkDescription().regeneration, 0) << "the table heals on bursts only";
+    // Each level of Leech heals by its own share, the first by 1 % alone.
+    for (const auto& [level, share] : {std::pair{1, 0.01F}, {2, 0.02F}, {3, 0.03F}}) {
+        robot->character() = {Engine::BlueprintId::ValueOf("leaper"), 1, {{0, level}}};
+        FactionAbilityUtils::AttachFactionAbility(*robot, test->room.GameConfig());
+        EXPECT_EQ(GetEntityWithSupportPerkDescription(test->server, weaponId), robot) << level;
+        EXPECT_EQ(robot->supportPerkDescription().regenerationOnStack, share) << level;
+        EXPECT_EQ(robot->supportPerkDescription().regeneration, 0) << "the table heals on bursts only";
+    }
     EXPECT_EQ(GetEntityWithAnnihilationPerkDescription(test->server, weaponId), nullptr);
 
     robot->character().perksLevels = {{1, 3}};
