@@ -55,14 +55,17 @@ public:
     }
 
 private:
-    /// The attribute's value, unless it is missing or zero. Shares of health go down to 0.01, so the tolerance is far
-    /// below that.
-    Maybe<float> Find(const Engine::BundleKey& attribute) const {
-        constexpr float ZeroTolerance = 0.0001F;
+    /// Within this of zero an attribute of the repair, evacuation and mobility perks counts as not configured.
+    static constexpr float BoostZeroTolerance = 0.01F;
+    /// The poison perks' shares of health go down to 0.01, so for them only what is all but zero is missing.
+    static constexpr float ShareZeroTolerance = 0.0001F;
+
+    /// The attribute's value, unless it is missing or within `zeroTolerance` of zero.
+    Maybe<float> Find(const Engine::BundleKey& attribute, float zeroTolerance = BoostZeroTolerance) const {
         const float value =
             MapAsFloat(Values::GetActualValue(_description, _character.level, _character.perksLevels, attribute))
                 .GetOrElse(0);
-        return FloatUtils::AlmostZero(value, ZeroTolerance) ? Maybe<float>{} : Maybe<float>{value};
+        return FloatUtils::AlmostZero(value, zeroTolerance) ? Maybe<float>{} : Maybe<float>{value};
     }
 
     void LogMissing(const Engine::BundleKey& attribute) const {
@@ -104,8 +107,8 @@ private:
     /// Poison stacks that burst heal the poisoner by a share of its full health, and so does every second that
     /// their poison burns. Either share may be missing, not both.
     void AttachSupportPerk() const {
-        const Maybe<float> onStack = Find(Attributes::FactionAbility.RegenOnStack);
-        const Maybe<float> whileBurning = Find(Attributes::FactionAbility.Regen);
+        const Maybe<float> onStack = Find(Attributes::FactionAbility.RegenOnStack, ShareZeroTolerance);
+        const Maybe<float> whileBurning = Find(Attributes::FactionAbility.Regen, ShareZeroTolerance);
         if (!onStack && !whileBurning) {
             LogMissing(Attributes::FactionAbility.RegenOnStack);
             return;
@@ -116,9 +119,9 @@ private:
     /// Poison stacks hit harder, come sooner or come several at once. A factor that is missing leaves that side as it
     /// is without the perk (1, or no further stack), so that a table may set only the ones it means.
     void AttachAnnihilationPerk() const {
-        const Maybe<float> damage = Find(Attributes::FactionAbility.StackDamageMod);
-        const Maybe<float> threshold = Find(Attributes::FactionAbility.StackActivationThresholdMod);
-        const Maybe<float> additional = Find(Attributes::FactionAbility.StackAdditionalCount);
+        const Maybe<float> damage = Find(Attributes::FactionAbility.StackDamageMod, ShareZeroTolerance);
+        const Maybe<float> threshold = Find(Attributes::FactionAbility.StackActivationThresholdMod, ShareZeroTolerance);
+        const Maybe<float> additional = Find(Attributes::FactionAbility.StackAdditionalCount, ShareZeroTolerance);
         if (!damage && !threshold && !additional) {
             LogMissing(Attributes::FactionAbility.StackDamageMod);
             return;
