@@ -115,8 +115,8 @@ TEST_F(Localization, DatesAreWrittenInTheOrderOfTheirLanguage) {
                                    std::filesystem::copy_options::overwrite_existing);
     }
     const auto texts = Start(English);
-    const std::pair<SystemLanguage, const char*> cases[] = {
-        {English, "February 3, 2030 – December 28, 2031"}, {German, "3. Februar 2030 – 28. Dezember 2031"}};
+    const std::pair<SystemLanguage, const char*> cases[] = {{English, "February 3, 2030 – December 28, 2031"},
+                                                            {German, "3. Februar 2030 – 28. Dezember 2031"}};
     for (const auto& [language, period] : cases) {
         texts->SetCurrentLang(language);
         EXPECT_EQ(LocalizationExtensions::LocalizeDatePeriod(*texts, DateTime(2030, 2, 3), DateTime(2031, 12, 28)),

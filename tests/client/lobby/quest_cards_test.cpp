@@ -1,13 +1,16 @@
 #include "client/app/lobby_container.h"
 #include "client/app/states/lobby_state.h"
+#include "client/core/localization/localization_manager.h"
 #include "client/gui/core/gui_screens_cache.h"
 #include "client/gui/registry/gui_map.h"
 #include "client/lobby/main/main_screen.h"
 #include "client/lobby/main/quests_widget.h"
 #include "client/screens/quest_content_part.h"
+#include "client/support/gui_stage.h"
 #include "client/support/running_game.h"
 #include "meta_model/economy/lumo_player.h"
 #include "meta_model/economy/price.h"
+#include "platform/ui/label.h"
 #include "platform/ui/rect_transform.h"
 
 namespace Qel::Lumo::Client {
@@ -134,7 +137,19 @@ TEST_F(QuestCards, NewQuestsBadgeShowsWholeOnItsCard) {
     Click(GuiMap::MainScreen, "All");
     ASSERT_TRUE(RunToLobbyState("QuestScreenState"));
     RunFor(1);
-    EXPECT_EQ(CutBadges(*View(GuiMap::QuestsScreen)->FindDescendant("Quests/List")), std::vector<std::string>());
+    SceneObject& screenList = *View(GuiMap::QuestsScreen)->FindDescendant("Quests/List");
+    EXPECT_EQ(CutBadges(screenList), std::vector<std::string>());
+
+    // The badge speaks the player's language, and its word fits it.
+    const auto caption = [&] {
+        return screenList.FindDescendant("Viewport/Items")->Child(0).FindDescendant("New/Caption")->Get<Label>().Text();
+    };
+    EXPECT_EQ(caption(), "New");
+    Service<ILocalizationManager>().SetCurrentLang(SystemLanguage::German);
+    RunFor(0.2F);
+    EXPECT_EQ(caption(), "Neu");
+    EXPECT_THAT(MisfitTexts(*screenList.FindDescendant("Viewport/Items")->Child(0).FindChild("New")),
+                testing::IsEmpty());
 }
 
 } // namespace
