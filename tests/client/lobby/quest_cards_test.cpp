@@ -67,8 +67,8 @@ protected:
     }
 };
 
-// Two slots of rewards, experience beside them; only a third thing other than experience is an error, and it takes
-// the second slot.
+// Two slots of rewards, experience beside them, in groups of three digits; only a third thing other than experience is
+// an error, and it takes the second slot.
 TEST_F(QuestCards, ExperienceTakesNoSlotAndOnlyAThirdRewardIsAnError) {
     Start();
     ASSERT_TRUE(RunToLobbyState("MainScreenState"));
@@ -80,6 +80,12 @@ TEST_F(QuestCards, ExperienceTakesNoSlotAndOnlyAThirdRewardIsAnError) {
         {"silver and experience", {silver, experience}, {"100", {}, "20"}, 0},
         {"experience before two things", {experience, silver, gold}, {"100", "5", "20"}, 0},
         {"three things", {silver, gold, tokens}, {"100", "3", {}}, 1},
+        // As the reward screen's card shows the same amounts when the quest is claimed.
+        {"thousands",
+         {Model::RewardThingCurrency{Model::Currencies::Soft, 2000},
+          Model::RewardThingFactionExp{Model::Faction::Hermit, 1500}},
+         {"2 000", {}, "1 500"},
+         0},
     };
     for (const RewardsCase& rewards : cases) {
         SCOPED_TRACE(rewards.name);
