@@ -95,7 +95,8 @@ TEST_F(Home, TheQuestWidgetsGoLeadsWhereTheQuestDoes) {
     EXPECT_TRUE(RunToLobbyState("HangarState"));
 }
 
-class LevelUps : public RunningBattle {
+/// With LUMO_PICTURES set, photographs the reward screens of a chain.
+class LevelUps : public PicturedGame {
 protected:
     void RaiseVezavidTo(int level) {
         const int missing = Facade().PlayerState().AccountProgression[Model::Faction::Vezavid].ExpToLevel(level);
@@ -201,6 +202,7 @@ std::vector<ShownWallet> ShownWallets(SceneWorld& world) {
 // Faction levels with silver, some with an unlock, make a chain of level-up and reward screens, played through
 // without a skip. Their wallet goes on from one screen to the next: it climbs, one step a silver card, from before the
 // first reward to the wallet after the last, shows on one screen at a time, and stands where the main screen's does.
+// No screen is drawn whole for a frame before it fades in.
 TEST_F(LevelUps, TheWalletOfAChainOfRewardScreensOnlyClimbs) {
     Start();
     ASSERT_TRUE(RunToLobbyState("MainScreenState"));
@@ -215,6 +217,8 @@ TEST_F(LevelUps, TheWalletOfAChainOfRewardScreensOnlyClimbs) {
     std::set<float> heights;
     Maybe<float> mainHeight;
     int framesWithTwo = 0;
+    std::set<std::string> photographed;
+    std::vector<float> firstAlphas;
     GuiControllerRewardScreen* open = nullptr;
     int openedAt = 0;
     for (int frame = 0; frame < 60 * 120 && queue.HasScreensInQueue(); ++frame) {
@@ -233,6 +237,13 @@ TEST_F(LevelUps, TheWalletOfAChainOfRewardScreensOnlyClimbs) {
             if (steps.empty() || steps.back() != soft) {
                 steps.push_back(soft);
             }
+            // Each kind of screen once, as its balances come up to count.
+            const std::string picture = wallet.path.find("NewLevelRewards") != std::string::npos
+                                            ? "reward_chain_level_up"
+                                            : "reward_chain_rewards";
+            if (photographed.insert(picture).second) {
+                Photograph(picture);
+            }
         }
         framesWithTwo += rewardWallets > 1 ? 1 : 0;
 
@@ -241,6 +252,11 @@ TEST_F(LevelUps, TheWalletOfAChainOfRewardScreensOnlyClimbs) {
             open = queue.OpenScreen();
             openedAt = frame;
             screens += open != nullptr ? 1 : 0;
+            for (const char* path : {GuiMap::RewardsScreens::LevelUp, GuiMap::RewardsScreens::Rewards}) {
+                if (const SceneObject* view = open != nullptr ? View(path) : nullptr) {
+                    firstAlphas.push_back(view->Get<CanvasGroup>().Alpha());
+                }
+            }
         }
         if (open == nullptr || frame < openedAt + 10 ||
             open->ViewModel().Get<ModelComponentBool>("hasSkipAnimationButton").Value.Value()) {
@@ -260,6 +276,7 @@ TEST_F(LevelUps, TheWalletOfAChainOfRewardScreensOnlyClimbs) {
     EXPECT_TRUE(std::ranges::is_sorted(steps)) << testing::PrintToString(steps);
     EXPECT_EQ(steps.empty() ? 0 : steps.back(), after) << testing::PrintToString(steps);
     EXPECT_EQ(framesWithTwo, 0);
+    EXPECT_THAT(firstAlphas, testing::Each(testing::Lt(0.5F))) << "each screen fades in from its first frame";
     ASSERT_TRUE(mainHeight);
     EXPECT_EQ(heights, std::set<float>{*mainHeight}) << "every wallet in the top right corner";
 }
