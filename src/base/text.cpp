@@ -112,7 +112,10 @@ std::string Text::ToLower(std::string_view text) {
 }
 
 std::string Text::ToUpper(std::string_view text) {
-    return MapCodePoints(text, Upper);
+    // The sharp s has no capital of one letter in use: words in capitals write it as "SS".
+    constexpr std::string_view SharpS = "\u00DF";
+    std::string upper = MapCodePoints(text, Upper);
+    return upper.find(SharpS) == std::string::npos ? upper : Replace(upper, SharpS, "SS");
 }
 
 bool Text::EqualsIgnoreCase(std::string_view a, std::string_view b) {

@@ -39,6 +39,8 @@ TEST(Text, CountsCharactersAndSurvivesBrokenInput) {
     EXPECT_EQ(Text::CodePointCount("я😀"), 2u);
     EXPECT_EQ(Text::Utf16Length("я😀"), 3u);
     EXPECT_EQ(Text::ToUpper("ёжик a"), "ЁЖИК A");
+    EXPECT_EQ(Text::ToUpper("Alles außer Schließen"), "ALLES AUSSER SCHLIESSEN");
+    EXPECT_EQ(Text::ToLower("STRASSE Straße"), "strasse straße");
     EXPECT_EQ(Text::ToCodePoints("a\xF0\x9F"), U"a\uFFFD");
     EXPECT_EQ(Text::ToBase64(Text::AsBytes("Lumo")), "THVtbw==");
     EXPECT_EQ(Text::FromBytes(Text::TryParseBase64("THVtbw==").value()), "Lumo");

@@ -12,7 +12,7 @@ const Logger Log("Qel.Lumo.Client.Meta.WalletCache");
 
 WalletCache::WalletCache(const IPlayerManagerHighLevel& playerManager) : _playerManager(&playerManager) {
     for (const Engine::Currency& currency : Model::Currencies::All) {
-        _amounts.Add(currency, playerManager.Wallet().Get(currency));
+        _amounts->Add(currency, playerManager.Wallet().Get(currency));
     }
 }
 
@@ -35,12 +35,12 @@ WalletCache WalletCache::CreateFromRewards(const IPlayerManagerHighLevel& player
 }
 
 int WalletCache::Get(const Engine::Currency& currency) const {
-    const int* amount = _amounts.Find(currency);
+    const int* amount = _amounts->Find(currency);
     return amount != nullptr ? *amount : _playerManager->Wallet().Get(currency);
 }
 
 void WalletCache::Add(const Engine::Currency& currency, int amount) {
-    if (int* held = _amounts.Find(currency)) {
+    if (int* held = _amounts->Find(currency)) {
         *held += amount;
     }
 }

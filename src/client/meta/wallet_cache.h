@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <span>
 
 #include "client/meta/player_facade.h"
@@ -7,7 +8,8 @@
 
 namespace Qel::Lumo::Client {
 
-/// The player's money as it was at one moment, for screens that count rewards up.
+/// The player's money as it was at one moment, for screens that count rewards up. Copies share one count, so that
+/// the screens of a chain of rewards step one wallet: each goes on from what the one before it collected.
 class WalletCache {
 public:
     static WalletCache Create(const IPlayerManagerHighLevel& playerManager) { return WalletCache(playerManager); }
@@ -23,7 +25,7 @@ private:
     explicit WalletCache(const IPlayerManagerHighLevel& playerManager);
 
     const IPlayerManagerHighLevel* _playerManager;
-    OrderedMap<Engine::Currency, int> _amounts;
+    std::shared_ptr<OrderedMap<Engine::Currency, int>> _amounts = std::make_shared<OrderedMap<Engine::Currency, int>>();
 };
 
 } // namespace Qel::Lumo::Client

@@ -108,7 +108,8 @@ std::string AmountRewardResolver::Amount(const Model::RewardThing& thing, const 
     return std::visit(
         [&](const auto& reward) -> std::string {
             if constexpr (requires { reward.Amount; }) {
-                return ToText(reward.Amount);
+                // In the groups of the reward screen's card, which shows the same amount once the quest is claimed.
+                return NumbersFormatter::ToStringWithSpaces(reward.Amount);
             } else if constexpr (requires { reward.Days; }) {
                 return ToText(reward.Days);
             } else if constexpr (requires { reward.Duration; }) {

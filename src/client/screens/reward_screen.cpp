@@ -221,6 +221,9 @@ void GuiControllerRewardScreen::InitLevelUp(RewardsCollection rewards, Maybe<Mod
 void GuiControllerRewardScreen::StartShow(RewardsCollection rewards, WalletCache initialWallet, bool toUnlocks) {
     _initialWallet = std::move(initialWallet);
     _skipped = false;
+    // The show begins with the next frame; until then the screen stands at the first pose of its fade-in, so that a
+    // screen of a chain never flashes up whole over the one that has just faded out.
+    ViewModel().Get<ModelComponentRichAnimation>("showAnimation").PrepareAnimation();
     _animations->RegisterAnimation(ShowProcess(std::move(rewards), toUnlocks));
 }
 

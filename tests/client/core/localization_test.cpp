@@ -106,6 +106,24 @@ TEST_F(Localization, ThingsAreNamedByTheirKeysOrByAFallback) {
     EXPECT_EQ(GetDivisionName(*texts, division), "Champions");
 }
 
+// A German player reads "3. Februar 2030", not "Februar 3, 2030": the order of a date is the language's.
+TEST_F(Localization, DatesAreWrittenInTheOrderOfTheirLanguage) {
+    Write("Langs", "English: {name: English}\nGerman: {name: Deutsch}");
+    for (const char* table : {"English", "German"}) {
+        std::filesystem::copy_file(Files::ContentFolder() / "Localization" / (std::string(table) + ".yaml"),
+                                   folder.Path() / "Localization" / (std::string(table) + ".yaml"),
+                                   std::filesystem::copy_options::overwrite_existing);
+    }
+    const auto texts = Start(English);
+    const std::pair<SystemLanguage, const char*> cases[] = {{English, "February 3, 2030 – December 28, 2031"},
+                                                            {German, "3. Februar 2030 – 28. Dezember 2031"}};
+    for (const auto& [language, period] : cases) {
+        texts->SetCurrentLang(language);
+        EXPECT_EQ(LocalizationExtensions::LocalizeDatePeriod(*texts, DateTime(2030, 2, 3), DateTime(2031, 12, 28)),
+                  period);
+    }
+}
+
 TEST_F(Localization, AServersTextShowsEvenWhenItsArgumentsDoNotFit) {
     using LocalizationExtensions::GetLocalizableText;
     const auto texts = Start(English);

@@ -73,6 +73,7 @@ protected:
         Click(GuiMap::ArmoryShop, "Content/Info/Actions/Offer/Buy");
         ASSERT_TRUE(RunUntil([&] { return View(GuiMap::ItemPurchaseConfirmationPopUp) != nullptr; }));
         RunFor(0.3F);
+        askedPrice = View(GuiMap::ItemPurchaseConfirmationPopUp)->FindDescendant("Cost/Price")->Get<Label>().Text();
         Click(GuiMap::ItemPurchaseConfirmationPopUp, "Actions/Purchase");
         WatchStamp(2);
     }
@@ -88,6 +89,8 @@ protected:
         EXPECT_FALSE(never);
     }
     float stampSeen = 0;
+    /// The price that the last purchase's confirmation asked.
+    std::string askedPrice;
 };
 
 TEST(ArmoryHub, HighlightsAreKeyedByTheTabNames) {
@@ -190,7 +193,7 @@ TEST_F(Armory, TheShowcaseShowsOneKindAtATimeAndDressesItsBackdropForTheFaction)
 }
 
 // The shelf holds the current faction's robots; buying one costs exactly its price, the price reads as the wallet
-// does, and the stamp plays once the server has agreed.
+// does on the shelf and in the confirmation, and the stamp plays once the server has agreed.
 TEST_F(Armory, TheRobotShopSellsTheShownRobotForExactlyItsPrice) {
     Start();
     ASSERT_TRUE(RunToLobbyState("MainScreenState"));
@@ -211,6 +214,7 @@ TEST_F(Armory, TheRobotShopSellsTheShownRobotForExactlyItsPrice) {
     const int soft = Soft();
     const int robots = Robots();
     Buy();
+    EXPECT_EQ(askedPrice, price) << "the confirmation reads as the shelf";
     EXPECT_EQ(Soft(), soft - amount);
     EXPECT_EQ(Robots(), robots + 1);
     EXPECT_GT(stampSeen, 0.5F) << "the stamp played";

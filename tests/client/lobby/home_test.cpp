@@ -18,9 +18,11 @@
 #include "meta_model/commands/cheat_commands.h"
 #include "meta_model/commands/reward_commands.h"
 #include "meta_model/economy/lumo_player.h"
+#include "platform/ui/canvas.h"
 #include "platform/ui/controls/control.h"
 #include "platform/ui/controls/input_field.h"
 #include "platform/ui/label.h"
+#include "platform/ui/rect_transform.h"
 
 namespace Qel::Lumo::Client {
 namespace {
@@ -93,7 +95,8 @@ TEST_F(Home, TheQuestWidgetsGoLeadsWhereTheQuestDoes) {
     EXPECT_TRUE(RunToLobbyState("HangarState"));
 }
 
-class LevelUps : public RunningBattle {
+/// With LUMO_PICTURES set, photographs the reward screens of a chain.
+class LevelUps : public PicturedGame {
 protected:
     void RaiseVezavidTo(int level) {
         const int missing = Facade().PlayerState().AccountProgression[Model::Faction::Vezavid].ExpToLevel(level);
@@ -158,6 +161,124 @@ TEST_F(LevelUps, TheUnseenLevelsOfAFactionShowInOrderAfterOneMarkAsSeen) {
     EXPECT_THAT(levels, testing::ElementsAre("4", "5"));
     EXPECT_EQ(gate->Sent("SetLastViewedLevelUpCommand") - marks, 1);
     EXPECT_EQ(Facade().PlayerState().AccountProgression[Model::Faction::Vezavid].LastViewedLevelUp(), 5);
+}
+
+/// A row of balances that shows: the texts of its amounts, hard currency first, and the height of its middle.
+struct ShownWallet {
+    std::string path;
+    std::vector<std::string> amounts;
+    float height;
+};
+
+std::vector<ShownWallet> ShownWallets(SceneWorld& world) {
+    const auto alphaOf = [](const SceneObject& object) {
+        float alpha = 1;
+        for (const SceneObject* up = &object; up != nullptr; up = up->Parent()) {
+            if (const CanvasGroup* group = up->Find<CanvasGroup>()) {
+                alpha *= group->Alpha();
+            }
+        }
+        return alpha;
+    };
+    OrderedMap<const SceneObject*, ShownWallet> wallets;
+    for (Label* label : world.FindAll<Label>()) {
+        const SceneObject& amount = label->Object();
+        const SceneObject* rows = amount.Parent() != nullptr ? amount.Parent()->Parent() : nullptr;
+        if (amount.Name() != "Amount" || rows == nullptr || rows->Name() != "Rows" || alphaOf(amount) < 0.02F) {
+            continue;
+        }
+        if (!wallets.Find(rows)) {
+            wallets.Add(rows, {rows->Path(), {}, rows->Get<RectTransform>().ScreenRect().Center().y});
+        }
+        wallets.Find(rows)->amounts.push_back(label->Text());
+    }
+    std::vector<ShownWallet> shown;
+    for (const auto& [rows, wallet] : wallets) {
+        shown.push_back(wallet);
+    }
+    return shown;
+}
+
+// Faction levels with silver, some with an unlock, make a chain of level-up and reward screens, played through
+// without a skip. Their wallet goes on from one screen to the next: it climbs, one step a silver card, from before the
+// first reward to the wallet after the last, shows on one screen at a time, and stands where the main screen's does.
+// No screen is drawn whole for a frame before it fades in.
+TEST_F(LevelUps, TheWalletOfAChainOfRewardScreensOnlyClimbs) {
+    Start();
+    ASSERT_TRUE(RunToLobbyState("MainScreenState"));
+    RunFor(0.3F);
+    RaiseVezavidTo(4);
+    const int after = Facade().Wallet().Get(Model::Currencies::Soft);
+
+    auto& queue = game->Lobby()->Container()->Container().Resolve<RewardScreensQueue>();
+    ASSERT_TRUE(RunUntil([&] { return queue.HasScreensInQueue(); }));
+    std::vector<int> steps;
+    int screens = 0;
+    std::set<float> heights;
+    Maybe<float> mainHeight;
+    int framesWithTwo = 0;
+    std::set<std::string> photographed;
+    std::vector<float> firstAlphas;
+    GuiControllerRewardScreen* open = nullptr;
+    int openedAt = 0;
+    for (int frame = 0; frame < 60 * 120 && queue.HasScreensInQueue(); ++frame) {
+        RunFor(FrameSeconds);
+        int rewardWallets = 0;
+        for (const ShownWallet& wallet : ShownWallets(World())) {
+            if (wallet.path.find("GuiMainScreen") != std::string::npos) {
+                mainHeight = wallet.height;
+            }
+            if (wallet.path.find("GuiPopUp_") == std::string::npos) {
+                continue;
+            }
+            ++rewardWallets;
+            heights.insert(wallet.height);
+            const int soft = Text::TryParseInt(Text::Replace(wallet.amounts.back(), " ", "")).value_or(-1);
+            if (steps.empty() || steps.back() != soft) {
+                steps.push_back(soft);
+            }
+            // Each kind of screen once, as its balances come up to count.
+            const std::string picture = wallet.path.find("NewLevelRewards") != std::string::npos
+                                            ? "reward_chain_level_up"
+                                            : "reward_chain_rewards";
+            if (photographed.insert(picture).second) {
+                Photograph(picture);
+            }
+        }
+        framesWithTwo += rewardWallets > 1 ? 1 : 0;
+
+        // Each screen is claimed once its show has played, so that its closing collects card by card.
+        if (queue.OpenScreen() != open) {
+            open = queue.OpenScreen();
+            openedAt = frame;
+            screens += open != nullptr ? 1 : 0;
+            for (const char* path : {GuiMap::RewardsScreens::LevelUp, GuiMap::RewardsScreens::Rewards}) {
+                if (const SceneObject* view = open != nullptr ? View(path) : nullptr) {
+                    firstAlphas.push_back(view->Get<CanvasGroup>().Alpha());
+                }
+            }
+        }
+        if (open == nullptr || frame < openedAt + 10 ||
+            open->ViewModel().Get<ModelComponentBool>("hasSkipAnimationButton").Value.Value()) {
+            continue;
+        }
+        for (const char* path : {GuiMap::RewardsScreens::LevelUp, GuiMap::RewardsScreens::Rewards}) {
+            const SceneObject* claim = View(path) != nullptr ? View(path)->FindDescendant("Claim") : nullptr;
+            const Button* button = claim != nullptr ? claim->FindInChildren<Button>() : nullptr;
+            if (button != nullptr && button->Interactable()) {
+                Click(path, "Claim");
+            }
+        }
+    }
+    ASSERT_FALSE(queue.HasScreensInQueue());
+    EXPECT_GE(screens, 4) << "level-up screens and reward screens";
+    EXPECT_GE(steps.size(), 4U) << "a step a silver card";
+    EXPECT_TRUE(std::ranges::is_sorted(steps)) << testing::PrintToString(steps);
+    EXPECT_EQ(steps.empty() ? 0 : steps.back(), after) << testing::PrintToString(steps);
+    EXPECT_EQ(framesWithTwo, 0);
+    EXPECT_THAT(firstAlphas, testing::Each(testing::Lt(0.5F))) << "each screen fades in from its first frame";
+    ASSERT_TRUE(mainHeight);
+    EXPECT_EQ(heights, std::set<float>{*mainHeight}) << "every wallet in the top right corner";
 }
 
 /// Knows the look of no reward, so that every card fails to fill.

@@ -1,13 +1,16 @@
 #include "client/app/lobby_container.h"
 #include "client/app/states/lobby_state.h"
+#include "client/core/localization/localization_manager.h"
 #include "client/gui/core/gui_screens_cache.h"
 #include "client/gui/registry/gui_map.h"
 #include "client/lobby/main/main_screen.h"
 #include "client/lobby/main/quests_widget.h"
 #include "client/screens/quest_content_part.h"
+#include "client/support/gui_stage.h"
 #include "client/support/running_game.h"
 #include "meta_model/economy/lumo_player.h"
 #include "meta_model/economy/price.h"
+#include "platform/ui/label.h"
 #include "platform/ui/rect_transform.h"
 
 namespace Qel::Lumo::Client {
@@ -64,8 +67,8 @@ protected:
     }
 };
 
-// Two slots of rewards, experience beside them; only a third thing other than experience is an error, and it takes
-// the second slot.
+// Two slots of rewards, experience beside them, in groups of three digits; only a third thing other than experience is
+// an error, and it takes the second slot.
 TEST_F(QuestCards, ExperienceTakesNoSlotAndOnlyAThirdRewardIsAnError) {
     Start();
     ASSERT_TRUE(RunToLobbyState("MainScreenState"));
@@ -77,6 +80,12 @@ TEST_F(QuestCards, ExperienceTakesNoSlotAndOnlyAThirdRewardIsAnError) {
         {"silver and experience", {silver, experience}, {"100", {}, "20"}, 0},
         {"experience before two things", {experience, silver, gold}, {"100", "5", "20"}, 0},
         {"three things", {silver, gold, tokens}, {"100", "3", {}}, 1},
+        // As the reward screen's card shows the same amounts when the quest is claimed.
+        {"thousands",
+         {Model::RewardThingCurrency{Model::Currencies::Soft, 2000},
+          Model::RewardThingFactionExp{Model::Faction::Hermit, 1500}},
+         {"2 000", {}, "1 500"},
+         0},
     };
     for (const RewardsCase& rewards : cases) {
         SCOPED_TRACE(rewards.name);
@@ -134,7 +143,19 @@ TEST_F(QuestCards, NewQuestsBadgeShowsWholeOnItsCard) {
     Click(GuiMap::MainScreen, "All");
     ASSERT_TRUE(RunToLobbyState("QuestScreenState"));
     RunFor(1);
-    EXPECT_EQ(CutBadges(*View(GuiMap::QuestsScreen)->FindDescendant("Quests/List")), std::vector<std::string>());
+    SceneObject& screenList = *View(GuiMap::QuestsScreen)->FindDescendant("Quests/List");
+    EXPECT_EQ(CutBadges(screenList), std::vector<std::string>());
+
+    // The badge speaks the player's language, and its word fits it.
+    const auto caption = [&] {
+        return screenList.FindDescendant("Viewport/Items")->Child(0).FindDescendant("New/Caption")->Get<Label>().Text();
+    };
+    EXPECT_EQ(caption(), "New");
+    Service<ILocalizationManager>().SetCurrentLang(SystemLanguage::German);
+    RunFor(0.2F);
+    EXPECT_EQ(caption(), "Neu");
+    EXPECT_THAT(MisfitTexts(*screenList.FindDescendant("Viewport/Items")->Child(0).FindChild("New")),
+                testing::IsEmpty());
 }
 
 } // namespace

@@ -126,7 +126,9 @@ std::string GetTimerText(const ILocalizationManager& texts, TimeSpan timespan, b
 }
 
 std::string LocalizeDateWithoutTimeZone(const ILocalizationManager& texts, DateTime date) {
-    return Format("{0} {1}, {2}", texts.GetTranslate(Format("month_{0}", date.Month())), date.Day(), date.Year());
+    // Each language orders month, day and year its own way; a table without the pattern writes them as English does.
+    const std::string pattern = texts.TryTranslate("date_parts_format").GetOrElse(std::string("{0} {1}, {2}"));
+    return Format(pattern, texts.GetTranslate(Format("month_{0}", date.Month())), date.Day(), date.Year());
 }
 
 std::string LocalizeDate(const ILocalizationManager& texts, DateTime date) {

@@ -48,6 +48,7 @@ std::string GetDivisionName(const ILocalizationManager& texts, const Model::Leag
 
 /// In the largest unit that the span fills, rounded up.
 std::string GetTimerText(const ILocalizationManager& texts, TimeSpan timespan, bool useLongFormat = false);
+/// Month, day and year in the order of the texts' "date_parts_format": "March 3, 2030", "3. März 2030".
 std::string LocalizeDateWithoutTimeZone(const ILocalizationManager& texts, DateTime date);
 std::string LocalizeDate(const ILocalizationManager& texts, DateTime date);
 std::string LocalizeDatePeriod(const ILocalizationManager& texts, DateTime from, DateTime to);

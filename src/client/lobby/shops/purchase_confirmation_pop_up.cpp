@@ -1,6 +1,7 @@
 #include "client/lobby/shops/purchase_confirmation_pop_up.h"
 
 #include "client/core/localization/localization_manager.h"
+#include "client/core/utils/client_utils.h"
 #include "client/gui/binding/button.h"
 #include "client/gui/binding/controller_component.h"
 #include "client/screens/currencies.h"
@@ -40,7 +41,7 @@ void GuiControllerPurchaseConfirmationPopUp::SetItem(const std::string& itemId, 
     _itemId->Text.Set(itemId);
     _itemName->Text.Set(name);
     _itemIcon->Img.Set(icon);
-    _price->Text.Set(std::to_string(price.Amount));
+    _price->Text.Set(NumbersFormatter::ToStringWithSpaces(price.Amount));
     _currencyIcon->Img.Set(description.icon);
     _currencyIconWithoutColor->Img.Set(description.icon);
     _currencyColor->Value.Set(description.color);
