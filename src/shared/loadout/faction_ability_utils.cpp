@@ -55,13 +55,17 @@ public:
     }
 
 private:
-    /// The attribute's value, unless it is missing or within 0.01 of zero.
-    Maybe<float> Find(const Engine::BundleKey& attribute) const {
-        constexpr float ZeroTolerance = 0.01F;
+    /// Factors and times within this of zero count as not configured.
+    static constexpr float ZeroTolerance = 0.01F;
+    /// Shares of full health are fractions, whose smallest in the tables, 1 %, is 0.01 itself.
+    static constexpr float ShareTolerance = 0.0001F;
+
+    /// The attribute's value, unless it is missing or within `tolerance` of zero.
+    Maybe<float> Find(const Engine::BundleKey& attribute, float tolerance = ZeroTolerance) const {
         const float value =
             MapAsFloat(Values::GetActualValue(_description, _character.level, _character.perksLevels, attribute))
                 .GetOrElse(0);
-        return FloatUtils::AlmostZero(value, ZeroTolerance) ? Maybe<float>{} : Maybe<float>{value};
+        return FloatUtils::AlmostZero(value, tolerance) ? Maybe<float>{} : Maybe<float>{value};
     }
 
     void LogMissing(const Engine::BundleKey& attribute) const {
@@ -103,8 +107,8 @@ private:
     /// Poison stacks that burst heal the poisoner by a share of its full health, and so does every second that
     /// their poison burns. Either share may be missing, not both.
     void AttachSupportPerk() const {
-        const Maybe<float> onStack = Find(Attributes::FactionAbility.RegenOnStack);
-        const Maybe<float> whileBurning = Find(Attributes::FactionAbility.Regen);
+        const Maybe<float> onStack = Find(Attributes::FactionAbility.RegenOnStack, ShareTolerance);
+        const Maybe<float> whileBurning = Find(Attributes::FactionAbility.Regen, ShareTolerance);
         if (!onStack && !whileBurning) {
             LogMissing(Attributes::FactionAbility.RegenOnStack);
             return;
