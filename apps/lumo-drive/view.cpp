@@ -3,6 +3,7 @@
 #include <chrono>
 
 #include "client/battle/camera_render/camera_content.h"
+#include "client/battle/camera_render/fps_counter_graph.h"
 #include "client/core/localization/content_text_tables.h"
 #include "client/gui/core/gui_view.h"
 #include "platform/assets/assets.h"
@@ -122,6 +123,8 @@ void Steer(SceneObject& eye, const Input& input) {
 void ShowInWindow(SceneWorld& world, Display& display) {
     using Clock = std::chrono::steady_clock;
     world.Get<SoundEngine>().SetDevice(SoundDevice::OpenSpeakers());
+    // F1 is the key of a frame counter that the scene has of its own; elsewhere it shows and hides what a frame costs.
+    const bool hasCounter = world.FindFirst<Client::FPSCounterGraph>() != nullptr;
     bool showsCost = false;
     Clock::time_point last = Clock::now();
     for (float seconds = 0; display.BeginFrame(seconds);) {
@@ -129,7 +132,7 @@ void ShowInWindow(SceneWorld& world, Display& display) {
         if (const Camera* camera = world.Get<Graphics>().ScreenCamera()) {
             Steer(camera->Object(), input);
         }
-        showsCost ^= input.WasKeyPressed(KeyCode::F1);
+        showsCost = !hasCounter && showsCost != input.WasKeyPressed(KeyCode::F1);
         if (DebugUi& debug = world.Get<DebugUi>(); showsCost) {
             const RenderStats& stats = world.Get<Renderer>().Stats();
             debug.Panel("Frame", [&] {

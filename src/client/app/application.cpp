@@ -14,6 +14,7 @@
 #include "client/battle/camera_render/camera_content.h"
 #include "client/core/settings/game_quality.h"
 #include "client/core/settings/game_settings.h"
+#include "client/core/settings/player_settings.h"
 #include "client/gui/dialogs/unopened_links.h"
 #include "client/lobby/flow/lobby_fsm.h"
 #include "platform/assets/assets.h"
@@ -27,6 +28,15 @@
 #include "platform/window/display.h"
 
 namespace Qel::Lumo::Client {
+
+WindowOptions StartWindow(WindowOptions asked, const Preferences& kept) {
+    asked.fullScreen = ManagerPlayerSettings::KeptFullScreen(kept);
+    if (const Maybe<Resolution> chosen = ManagerPlayerSettings::KeptResolution(kept); chosen && !asked.fullScreen) {
+        asked.width = chosen->x;
+        asked.height = chosen->y;
+    }
+    return asked;
+}
 
 Application::Application(ApplicationOptions options) : _options(std::move(options)), _dataLock(_options.dataFolder) {
     if (_options.simulatesClock) {
@@ -154,7 +164,7 @@ bool Application::IsWorking() const {
 }
 
 void Application::OpenWindow() {
-    _display = std::make_unique<Display>(_world, *_options.window);
+    _display = std::make_unique<Display>(_world, StartWindow(*_options.window, _world.Get<Preferences>()));
     AddRenderFeatures(_world.Get<Renderer>());
     // Until the player chooses, a graphics card gets the best picture. Without a choice the level is the lowest.
     if (auto& preferences = _world.Get<Preferences>();

@@ -13,7 +13,8 @@
 
 namespace Qel::Platform {
 class Display;
-}
+class Preferences;
+} // namespace Qel::Platform
 
 namespace Qel::Lumo::Client {
 
@@ -33,6 +34,10 @@ struct ApplicationOptions : LaunchOptions {
     /// game's thread, to the same bits.
     Maybe<int> workerThreads;
 };
+
+/// The window as start-up will ask for it, from what the player kept, so that nothing jumps once the game has
+/// started: full screen on a new player's first start, else the resolution that the player chose.
+WindowOptions StartWindow(WindowOptions asked, const Preferences& kept);
 
 /// The whole game, for `lumo`, the driver and tests alike. It starts in its first frame: until then the world's
 /// settings and services may still be changed. One at a time in a process, and one process at a time on a data folder.

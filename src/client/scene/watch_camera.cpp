@@ -8,6 +8,7 @@
 #include "platform/physics/physics_world.h"
 #include "platform/scene/scene_world.h"
 #include "shared/bots/ai_components.h"
+#include "shared/physics/transform_components.h"
 
 namespace Qel::Lumo::Client {
 namespace {
@@ -33,9 +34,11 @@ void ObstacleAvoidanceCameraBehaviour::Execute(const CameraReferences& rig, Vect
                                                float cameraDistance, float deltaTime) {
     std::optional<Vector3> swept = SphereCastObstaclesLogic(pivot, lookAtPoint);
     // The sweep keeps clear the line of sight where it crosses the robot's plane, which runs above the robot: a roof's
-    // edge or a barrier below it can still hide the robot. Then the camera comes in along the line from the robot, as
-    // when the probe touches something.
-    if (swept && World().Get<PhysicsWorld>().Linecast(pivot, *swept, _layerMask, Triggers::Ignore)) {
+    // edge or a barrier below it can still hide the robot, and a wall that brings the camera in along that line drops
+    // the robot out of the bottom of the picture. Then the camera comes in along the line from the robot, as when the
+    // probe touches something: from anywhere on it the pivot shows where it shows from the camera's free place.
+    if (swept && (World().Get<PhysicsWorld>().Linecast(pivot, *swept, _layerMask, Triggers::Ignore) ||
+                  !ShowsTheRobot(rig, *swept, pivot))) {
         swept.reset();
     }
     Vector3 wanted = swept ? *swept : LineCastLogic(pivot);
@@ -76,6 +79,18 @@ Vector3 ObstacleAvoidanceCameraBehaviour::LineCastLogic(Vector3 pivot) const {
     const Vector3 free = _obstacleAvoidanceRoot->Position();
     const auto hit = World().Get<PhysicsWorld>().Linecast(pivot, free, _layerMask, Triggers::Ignore);
     return hit ? MoveTowards(pivot, free, std::max(hit->distance - _thresholdHitDistance, 0.0F)) : free;
+}
+
+bool ObstacleAvoidanceCameraBehaviour::ShowsTheRobot(const CameraReferences& rig, Vector3 eye, Vector3 pivot) const {
+    Viewpoint view = rig.camera->View();
+    view.position = eye;
+    view.rotation = rig.finalCameraRoot->Rotation();
+    // The pivot rides above the robot, which stands on its feet below it.
+    const ClientEntity* robot = rig.watchEntity.Get();
+    const Vector3 middle =
+        robot != nullptr && robot->hasPosition() ? Lerp(pivot, robot->position().value, 0.5F) : pivot;
+    const Vector3 seen = view.WorldToViewport(middle);
+    return seen.z > view.lens.nearClip && seen.x >= 0 && seen.x <= 1 && seen.y >= 0 && seen.y <= 1;
 }
 
 bool ObstacleAvoidanceCameraBehaviour::Touches(Vector3 center, float radius) const {

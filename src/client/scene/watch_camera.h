@@ -25,6 +25,8 @@ private:
     std::optional<Vector3> SphereCastObstaclesLogic(Vector3 pivot, Vector3 lookAtPoint) const;
     Vector3 LineCastLogic(Vector3 pivot) const;
     bool Touches(Vector3 center, float radius) const;
+    /// Whether the middle of the watched robot is in the picture from `eye`, which looks as the rig does.
+    bool ShowsTheRobot(const CameraReferences& rig, Vector3 eye, Vector3 pivot) const;
 
     LayerMask _layerMask;
     Ref<SceneObject> _obstacleAvoidanceRoot; ///< Where the camera stands with nothing in the way.

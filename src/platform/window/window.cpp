@@ -158,10 +158,15 @@ Window::Window(const WindowOptions& options)
     for (const SDL_GLattr channel : {SDL_GL_RED_SIZE, SDL_GL_GREEN_SIZE, SDL_GL_BLUE_SIZE}) {
         Sdl().GL_SetAttribute(channel, 8);
     }
-    const Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
-                         (options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
-    _window.reset(Sdl().CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                     options.width, options.height, flags));
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
+                   (options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
+    SDL_Rect place{SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width, options.height};
+    // As in `SetMode`, the window covers the display by itself, for where no window manager acts on the wish.
+    if (SDL_Rect display{}; options.fullScreen && !options.hidden && Sdl().GetDisplayBounds(0, &display) == 0) {
+        place = display;
+        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    }
+    _window.reset(Sdl().CreateWindow(options.title.c_str(), place.x, place.y, place.w, place.h, flags));
     if (_window) {
         _context.reset(Sdl().GL_CreateContext(_window.get()));
     }

@@ -18,6 +18,9 @@ struct WindowOptions {
     int width = 1280; ///< In the desktop's units, which on a dense display are more than a pixel.
     int height = 720;
     bool hidden = false;
+    /// Covers the display from the first picture on, and the size is that of the window that leaves it. A window that
+    /// nobody sees keeps the size asked for.
+    bool fullScreen = false;
 };
 
 /// The program's one window and its OpenGL 3.3 context, which is current on the thread that made it.

@@ -113,6 +113,40 @@ TEST_F(StartUp, PassesTheSameStepsInAWindow) {
     EXPECT_EQ(Facade().PlayerState().Id(), id);
 }
 
+// The window opens as start-up will ask for it, so that the first picture keeps its size.
+TEST(StartWindow, OpensFullScreenForANewPlayerElseAsThePlayerLeftIt) {
+    struct Case {
+        std::optional<bool> fullScreen;
+        std::optional<Resolution> resolution;
+        WindowOptions opened;
+    };
+    const auto cases = std::to_array<Case>({
+        {{}, {}, {.fullScreen = true}},
+        {{}, Resolution{1920, 1080}, {.fullScreen = true}},
+        {false, {}, {.width = 1280, .height = 720}},
+        {false, Resolution{2560, 1440}, {.width = 2560, .height = 1440}},
+        {true, Resolution{1600, 900}, {.fullScreen = true}},
+    });
+    for (const Case& kept : cases) {
+        Preferences preferences;
+        if (kept.fullScreen) {
+            preferences.SetInt(ManagerPlayerSettings::FullScreenKey, *kept.fullScreen ? 1 : 0);
+        }
+        if (kept.resolution) {
+            preferences.SetInt(ManagerPlayerSettings::ScreenResolutionKeyX, kept.resolution->x);
+            preferences.SetInt(ManagerPlayerSettings::ScreenResolutionKeyY, kept.resolution->y);
+        }
+        const WindowOptions opened = StartWindow({.title = "Lumo", .width = 1280, .height = 720}, preferences);
+        const std::string what =
+            Format("kept full screen {0}, {1}x{2}", kept.fullScreen.value_or(-1),
+                   kept.resolution.value_or(Resolution{}).x, kept.resolution.value_or(Resolution{}).y);
+        EXPECT_EQ(opened.fullScreen, kept.opened.fullScreen) << what;
+        EXPECT_EQ(opened.width, kept.opened.width) << what;
+        EXPECT_EQ(opened.height, kept.opened.height) << what;
+        EXPECT_EQ(opened.title, "Lumo");
+    }
+}
+
 // A player who skips the tutorial has it marked on the server by a command that nobody waits for. On a slow connection
 // its answer comes after the lobby has loaded, whose entry refreshes the player: that waits for its turn rather than
 // being refused beside the mark.

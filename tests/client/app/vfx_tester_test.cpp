@@ -5,6 +5,7 @@
 #include "client/app/vfx_tester.h"
 #include "client/battle/camera_render/fps_counter_graph.h"
 #include "platform/assets/assets.h"
+#include "platform/input/input.h"
 #include "platform/scene/scene_world.h"
 #include "platform/services/application_lifetime.h"
 #include "platform/services/frame_timings.h"
@@ -101,6 +102,19 @@ TEST_F(VfxBench, ShowsTheFrameRateAndItsGraph) {
     Frame();
     EXPECT_EQ(gpu.Text(), "GPU 12.3 ms");
     EXPECT_EQ(world.Get<ApplicationLifetime>().targetFrameRate, 60) << "the bench sets it after the graph";
+
+    // F1 hides the readout and its graph together, and shows them again.
+    const auto shown = [&] {
+        return std::pair{graph->Object().FindDescendant("Counter")->IsActive(),
+                         graph->Object().FindDescendant("Graph")->IsActive()};
+    };
+    for (const bool isShown : {false, true}) {
+        world.Get<Input>().FeedKey(KeyCode::F1, true);
+        Frame();
+        world.Get<Input>().FeedKey(KeyCode::F1, false);
+        Frame();
+        EXPECT_EQ(shown(), std::pair(isShown, isShown));
+    }
 }
 
 // A report that cannot be written is logged, and the bench quits all the same.

@@ -112,6 +112,28 @@ TEST_P(OnA4KDisplay, ANewPlayerStartsFullScreenAndNoChangeOfResolutionCropsTheLo
     EXPECT_EQ(View(GuiMap::SettingsConfirmScreen), nullptr) << "a click on full screen asks nothing";
 }
 
+// The first picture already has the size that the game goes on with, and a first start keeps the display's as the
+// size that the settings' reset returns to.
+TEST_P(OnA4KDisplay, TheFirstPictureHasTheSizeThatTheGameKeeps) {
+    const auto firstPicture = [&] {
+        Launch();
+        game->Frame(FrameSeconds);
+        return std::pair{Screen().Width(), Screen().Height()};
+    };
+    EXPECT_EQ(firstPicture(), std::pair(3840, 2160)) << "a new player's";
+    EXPECT_TRUE(Screen().IsFullScreen());
+    ASSERT_TRUE(LaidOutForTheWindow());
+    EXPECT_EQ(Real().width, 3840);
+    EXPECT_EQ(Service<ManagerPlayerSettings>().DefaultScreenResolution(), (Resolution{3840, 2160}));
+
+    Service<ManagerPlayerSettings>().SetIsFullScreen(false);
+    Service<ManagerPlayerSettings>().SetScreenResolution({1920, 1080});
+    EXPECT_EQ(firstPicture(), std::pair(1920, 1080)) << "one who left full screen for a window of 1920 x 1080";
+    EXPECT_FALSE(Screen().IsFullScreen());
+    ASSERT_TRUE(LaidOutForTheWindow());
+    EXPECT_EQ(Real().width, 1920);
+}
+
 INSTANTIATE_TEST_SUITE_P(Desktops, OnA4KDisplay, testing::Bool(),
                          [](const auto& info) { return info.param ? "WithAWindowManager" : "Bare"; });
 

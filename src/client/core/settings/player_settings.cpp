@@ -68,8 +68,19 @@ void ManagerPlayerSettings::SetGdprAccept(bool value) {
     PrefsUtils::SetBool(_preferences, GdprAcceptKey, value);
 }
 
+bool ManagerPlayerSettings::KeptFullScreen(const Preferences& preferences) {
+    return PrefsUtils::GetBool(preferences, FullScreenKey, DefaultFullScreen);
+}
+
+Maybe<Resolution> ManagerPlayerSettings::KeptResolution(const Preferences& preferences) {
+    if (!preferences.HasKey(ScreenResolutionKeyX) || !preferences.HasKey(ScreenResolutionKeyY)) {
+        return {};
+    }
+    return Resolution{preferences.GetInt(ScreenResolutionKeyX), preferences.GetInt(ScreenResolutionKeyY)};
+}
+
 bool ManagerPlayerSettings::IsFullScreen() const {
-    return PrefsUtils::GetBool(_preferences, FullScreenKey, DefaultFullScreen);
+    return KeptFullScreen(_preferences);
 }
 
 void ManagerPlayerSettings::SetIsFullScreen(bool value) {
@@ -81,7 +92,7 @@ Resolution ManagerPlayerSettings::ScreenResolution() const {
 }
 
 bool ManagerPlayerSettings::HasScreenResolution() const {
-    return _preferences.HasKey(ScreenResolutionKeyX) && _preferences.HasKey(ScreenResolutionKeyY);
+    return KeptResolution(_preferences).HasValue();
 }
 
 void ManagerPlayerSettings::SetScreenResolution(Resolution value) {

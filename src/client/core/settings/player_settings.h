@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "base/maybe.h"
 #include "base/signal.h"
 #include "shared/namespaces.h"
 
@@ -43,6 +44,11 @@ public:
 
     /// The first one on a device remembers the screen's size as the default.
     ManagerPlayerSettings(Preferences& preferences, const Screen& screen, int targetFps);
+
+    /// What the player kept for the window, from the store alone, so that the window can open so before there is a
+    /// screen: whether it covers the display, and the resolution that they chose, if they chose one.
+    static bool KeptFullScreen(const Preferences& preferences);
+    static Maybe<Resolution> KeptResolution(const Preferences& preferences);
 
     /// The last authorised player's id and name. Before there is one, each is made up once.
     std::string Id();

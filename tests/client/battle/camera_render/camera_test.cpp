@@ -7,6 +7,7 @@
 #include "ecs_world/input_context.h"
 #include "platform/graphics/camera.h"
 #include "platform/graphics/graphics.h"
+#include "platform/graphics/renderable.h"
 #include "platform/input/input.h"
 #include "platform/physics/physics_world.h"
 #include "shared/bots/ai_components.h"
@@ -103,6 +104,36 @@ TEST_F(CameraTest, AWallPullsItInUntilItIsGone) {
     wall.DestroyNow();
     Play(2);
     EXPECT_NEAR(Eye().Position().z, SettingsOf(robot).cameraDistance, Near);
+}
+
+// However near a wall behind it brings the camera in, the top of the robot stays in the picture, well clear of its
+// bottom edge, and the camera on the robot's side of the wall.
+TEST_F(CameraTest, AWallBehindTheRobotKeepsItInThePicture) {
+    Start();
+    const ClientEntity& robot = Watch();
+    const Camera& lens = manager->Camera().Camera();
+    const auto top = [&] { // the middle of the robot's top
+        Bounds box{BodyOf(robot).Position(), {}};
+        for (const Renderable* piece : BodyOf(robot).FindAllInChildren<Renderable>()) {
+            box.Encapsulate(piece->WorldBounds().Min());
+            box.Encapsulate(piece->WorldBounds().Max());
+        }
+        return box.center.WithY(box.Max().y);
+    };
+    constexpr float Radius = 1.6F; // of the robot
+    for (const float gap : {0.0F, 0.5F, 1.0F, 2.0F, 3.0F, 5.0F, 8.0F, 12.0F}) {
+        const float face = -Radius - gap;
+        SceneObject& wall =
+            Build(Format("- {{name: Wall, position: [0, 0, {0}], BoxCollider: {{size: [40, 80, 2]}}}}", face - 1));
+        Play(3);
+        const Vector3 seen = lens.WorldToViewport(top());
+        EXPECT_GT(seen.z, lens.lens.nearClip) << gap << " m behind the robot";
+        EXPECT_GT(seen.y, 0.2F) << gap << " m behind the robot";
+        EXPECT_LT(seen.y, 1) << gap << " m behind the robot";
+        EXPECT_GT(Eye().Position().z, face) << gap << " m behind the robot";
+        wall.DestroyNow();
+        Play(3);
+    }
 }
 
 // A roof behind the robot whose edge is lower than the line of sight where that passes the robot, but hides the

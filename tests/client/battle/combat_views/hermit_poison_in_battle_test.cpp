@@ -83,8 +83,12 @@ TEST_F(HermitPoisonInBattle, VirulenceMakesEveryStackBurstAndBurnHarder) {
     EXPECT_EQ(poison.begin()->hermitDotEffect().damageToDeal, 55U) << "and its poison burns half of that";
 }
 
-TEST_F(HermitPoisonInBattle, LeechHealsTheRobotAsItsStacksBurst) {
-    DropLeaper("100", {{0, 2}});
+/// A level of Leech, and the share of its health by which it heals the robot.
+class Leech : public HermitPoisonInBattle, public testing::WithParamInterface<std::pair<int, float>> {};
+
+TEST_P(Leech, HealsTheRobotAsItsStacksBurst) {
+    const auto [level, share] = GetParam();
+    DropLeaper("100", {{0, level}});
     ServerEntity& enemy = AddDummy({0, 0, 20});
     ServerEntity& robot = InRoom(*Robot());
     const std::uint32_t full = robot.maxHealth().value;
@@ -94,10 +98,14 @@ TEST_F(HermitPoisonInBattle, LeechHealsTheRobotAsItsStacksBurst) {
     const std::uint32_t before = robot.health().value;
     const std::uint32_t loss = Loss(enemy);
     ASSERT_TRUE(RunUntil([&] { return Loss(enemy) > loss; }, 1));
-    EXPECT_EQ(robot.health().value, before + SaturatingCast<std::uint32_t>(0.02F * static_cast<float>(full)))
-        << "by 2 % of its health, at the second level of the perk";
+    EXPECT_EQ(robot.health().value, before + SaturatingCast<std::uint32_t>(share * static_cast<float>(full)))
+        << "by its share of the robot's health, at level " << level << " of the perk";
     EXPECT_EQ(Loss(enemy), loss + 100) << "the stack itself is as strong as without the perk";
 }
+
+// The first level's 1 % is as small as a share of health gets in the table.
+INSTANTIATE_TEST_SUITE_P(Levels, Leech, testing::Values(std::pair{1, 0.01F}, std::pair{2, 0.02F}),
+                         [](const auto& info) { return "Level" + std::to_string(info.param.first); });
 
 TEST_F(HermitPoisonInBattle, APendingHitWithoutStacksEndsQuietly) {
     DropLeaper("0");
