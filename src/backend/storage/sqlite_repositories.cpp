@@ -73,6 +73,9 @@ const TableColumns Tables[] = {
 /// Of the rows that can't be read, so many are named.
 constexpr std::size_t NamedDamagedRows = 10;
 
+/// The setting that holds the salt of the logins' hashes.
+constexpr const char* AuthFactorSaltKey = "AuthFactorSalt";
+
 /// One statement with its parameters bound. It holds the connection for as long as it lives.
 class Query {
 public:
@@ -119,6 +122,8 @@ public:
         if (const std::string verdict = _connection.execAndGet("PRAGMA quick_check").getString(); verdict != "ok") {
             throw SQLite::Exception(verdict, SQLITE_CORRUPT);
         }
+        // Before the schema would make them anew and empty, so that the file stays as it was found.
+        RequireNoneOrAll(MissingTables());
         _connection.exec(Schema);
         RequireReadableRows();
     }
@@ -136,8 +141,27 @@ public:
     }
 
 private:
-    /// Every record that a player, a configuration or a login may need is read once, so that a damaged one shows at
-    /// start, and not when its player comes. Throws `DamagedStoreException` that names them.
+    std::vector<std::string> MissingTables() {
+        std::vector<std::string> missing;
+        for (const auto& [table, columns] : Tables) {
+            if (!Exists("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?", std::string(table))) {
+                missing.push_back(Format("table {0} is missing", table));
+            }
+        }
+        return missing;
+    }
+
+    /// A new file has none of the tables. One that lacks only some has lost what they held: without its settings, for
+    /// one, the keys of its logins would be new, and none of its players could log in again.
+    void RequireNoneOrAll(const std::vector<std::string>& missing) const {
+        if (!missing.empty() && missing.size() < std::size(Tables)) {
+            ThrowDamaged(missing);
+        }
+    }
+
+    /// Every record that a player, a configuration or a login may need is read once, and what ties them together is
+    /// checked, so that damage shows at start, and not when its player comes. Throws `DamagedStoreException` that
+    /// names them.
     void RequireReadableRows() {
         std::vector<std::string> damaged;
         for (const auto& [table, columns] : Tables) {
@@ -159,16 +183,21 @@ private:
             CheckRecords<Document>("setting_versions", "name || ' ' || version", damaged, [](const auto&) {});
             CheckRecords<Document>("configs", "version", damaged, [](const auto&) {});
             CheckRecords<Document>("config_parts", "version || ' ' || name", damaged, [](const auto&) {});
+            CheckTransactionsFollowOn(damaged);
+            CheckLogins(damaged);
         }
         if (!damaged.empty()) {
-            std::vector<std::string> named(damaged.begin(),
-                                           damaged.begin() + std::min(damaged.size(), NamedDamagedRows));
-            if (damaged.size() > named.size()) {
-                named.push_back(Format("{0} more", damaged.size() - named.size()));
-            }
-            throw DamagedStoreException(Format("{0} is damaged: it has rows that can't be read: {1}",
-                                               _connection.getFilename(), Join("; ", named)));
+            ThrowDamaged(damaged);
         }
+    }
+
+    [[noreturn]] void ThrowDamaged(const std::vector<std::string>& damaged) const {
+        std::vector<std::string> named(damaged.begin(), damaged.begin() + std::min(damaged.size(), NamedDamagedRows));
+        if (damaged.size() > named.size()) {
+            named.push_back(Format("{0} more", damaged.size() - named.size()));
+        }
+        throw DamagedStoreException(Format("{0} is damaged: it has rows that can't be read: {1}",
+                                           _connection.getFilename(), Join("; ", named)));
     }
 
     /// Adds the rows of `table` whose record does not read as a `TRecord` that `check` takes.
@@ -181,6 +210,69 @@ private:
             } catch (const std::exception& error) {
                 damaged.push_back(Format("{0} {1}: {2}", table, row.String(0), error.what()));
             }
+        }
+    }
+
+    /// A player's transactions are numbered from 1 on without a gap, and its snapshot is of one of them: what is
+    /// missing would be replayed as if it had never happened.
+    void CheckTransactionsFollowOn(std::vector<std::string>& damaged) {
+        for (Query row = Select(R"(
+                 SELECT player_id, previous + 1, version - 1 FROM (
+                     SELECT player_id, version,
+                            LAG(version, 1, 0) OVER (PARTITION BY player_id ORDER BY version) AS previous
+                     FROM transactions)
+                 WHERE version <> previous + 1)");
+             row.Next();) {
+            const std::int32_t first = row.Int(1);
+            const std::int32_t last = row.Int(2);
+            damaged.push_back(first == last ? Format("transactions {0} {1}: it is missing", row.String(0), first)
+                              : first < last
+                                  ? Format("transactions {0} {1} to {2}: they are missing", row.String(0), first, last)
+                                  : Format("transactions {0} {1}: a version is 1 or more", row.String(0), last + 1));
+        }
+        for (Query row = Select(R"(
+                 SELECT player_id, version, (SELECT COALESCE(MAX(version), 0) FROM transactions t
+                                             WHERE t.player_id = s.player_id) AS last
+                 FROM snapshots s WHERE version > last)");
+             row.Next();) {
+            damaged.push_back(Format("snapshots {0}: it is of version {1}, and the transactions end at {2}",
+                                     row.String(0), row.Int(1), row.Int(2)));
+        }
+    }
+
+    /// A login is the salted hash of a factor, which the store can't check against the factor itself: only its form,
+    /// and that the salt is there. A login that names no stored player is a new one, before its player was first
+    /// asked for; but where a stored player is also left that no login reaches, the login was that player's.
+    void CheckLogins(std::vector<std::string>& damaged) {
+        for (Query row = Select("SELECT kind, player_id FROM auth_factors WHERE typeof(hash) <> 'blob' OR "
+                                "length(hash) <> ?",
+                                static_cast<std::int64_t>(Crypto::HmacSize));
+             row.Next();) {
+            damaged.push_back(Format("auth_factors {0} {1}: its hash is not one", row.Int(0), row.String(1)));
+        }
+        if (Exists("SELECT 1 FROM auth_factors") && !Exists("SELECT 1 FROM settings WHERE name = ?",
+                                                             std::string(AuthFactorSaltKey))) {
+            damaged.push_back(Format("settings {0}: it is missing, and the logins are hashed with it",
+                                     AuthFactorSaltKey));
+        }
+        std::vector<std::string> unreached;
+        for (Query row = Select(R"(
+                 SELECT player_id FROM (SELECT player_id FROM snapshots UNION SELECT player_id FROM transactions) p
+                 WHERE NOT EXISTS (SELECT 1 FROM auth_factors a WHERE a.player_id = p.player_id))");
+             row.Next();) {
+            unreached.push_back(Format("player {0}: no login leads to it", row.String(0)));
+        }
+        std::vector<std::string> strays;
+        for (Query row = Select(R"(
+                 SELECT kind, player_id FROM auth_factors a
+                 WHERE NOT EXISTS (SELECT 1 FROM snapshots s WHERE s.player_id = a.player_id)
+                   AND NOT EXISTS (SELECT 1 FROM transactions t WHERE t.player_id = a.player_id))");
+             row.Next();) {
+            strays.push_back(Format("auth_factors {0} {1}: it names no stored player", row.Int(0), row.String(1)));
+        }
+        if (!unreached.empty() && !strays.empty()) {
+            std::ranges::move(strays, std::back_inserter(damaged));
+            std::ranges::move(unreached, std::back_inserter(damaged));
         }
     }
 
@@ -415,12 +507,11 @@ class SqliteAuthRepository final : public IAuthRepository {
 public:
     SqliteAuthRepository(std::shared_ptr<Database> database, ISettingsRepository& settings)
         : _database(std::move(database)) {
-        constexpr const char* SaltKey = "AuthFactorSalt";
         _database->Atomically([&] {
-            if (!settings.GetByteArraySetting(SaltKey)) {
-                settings.SetByteArraySetting(SaltKey, Crypto::RandomBytes(Crypto::HmacSize));
+            if (!settings.GetByteArraySetting(AuthFactorSaltKey)) {
+                settings.SetByteArraySetting(AuthFactorSaltKey, Crypto::RandomBytes(Crypto::HmacSize));
             }
-            _salt = *settings.GetByteArraySetting(SaltKey);
+            _salt = *settings.GetByteArraySetting(AuthFactorSaltKey);
         });
     }
 

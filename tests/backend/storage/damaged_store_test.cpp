@@ -19,11 +19,12 @@ using namespace Engine;
 using namespace Testing;
 using testing::HasSubstr;
 
-/// A store with a player "p1" of a few transactions and a snapshot, closed again.
+/// A store with a player "p1" of a few transactions and a snapshot, and its login, closed again.
 struct StoredPlayer : testing::Test {
     StoredPlayer() {
         const MetaRepositories store = OpenSqliteRepositories(folder.Path());
         store.GameConfigs->Publish({TestConfig()}, "test");
+        store.Auth->AddAuthFactors(PlayerId("p1"), {InternalAuthFactor("p1's device")});
         MetaServer server(TestRules(), store, {.SavePlayerSnapshotStep = 2});
         PlayerSession& session = server.Session(PlayerId("p1"));
         session.GetPlayer(OperationSource::GameClient);
@@ -50,6 +51,18 @@ TEST_F(StoredPlayer, RowsThatCannotBeReadAreNamedAtTheStartAndTheFileCanBeSetAsi
         {"DROP TABLE names; CREATE TABLE names (player_id TEXT, name TEXT, nickname TEXT)",
          "table names has the columns (player_id, name, nickname)"},
         {"ALTER TABLE transactions RENAME COLUMN record TO body", "table transactions has the columns"},
+        // What no record shows: nobody could log in, or would come to the player that the login was made for.
+        {"DROP TABLE settings", "table settings is missing"},
+        {"DELETE FROM settings", "settings AuthFactorSalt: it is missing"},
+        {"UPDATE auth_factors SET hash = random()", "auth_factors 0 p1: its hash is not one"},
+        {"UPDATE auth_factors SET hash = randomblob(16)", "auth_factors 0 p1: its hash is not one"},
+        {"UPDATE auth_factors SET player_id = 'nobody'",
+         "auth_factors 0 nobody: it names no stored player; player p1: no login leads to it"},
+        // Transactions that the player's replay would go without.
+        {"DELETE FROM transactions WHERE version = 2", "transactions p1 2: it is missing"},
+        {"DELETE FROM transactions WHERE version < 3", "transactions p1 1 to 2: they are missing"},
+        {"DELETE FROM transactions WHERE version > 1",
+         "snapshots p1: it is of version 2, and the transactions end at 1"},
     };
     for (const auto& [sql, named] : damages) {
         const std::filesystem::path copy = folder.Path() / "intact";
@@ -65,6 +78,17 @@ TEST_F(StoredPlayer, RowsThatCannotBeReadAreNamedAtTheStartAndTheFileCanBeSetAsi
     EXPECT_THAT(Opening(), HasSubstr("transactions p1 3: "));
     EXPECT_EQ(SetAsideDamagedStore(folder.Path()), folder.Path() / "meta.sqlite.damaged");
     EXPECT_FALSE(OpenSqliteRepositories(folder.Path()).Players->FindPlayerById(PlayerId("p1")));
+}
+
+// A new login before its player was first asked for, and the game's own player, which has no login.
+TEST_F(StoredPlayer, APlayerWithoutALoginOrALoginWithoutAPlayerYetIsNoDamage) {
+    for (const char* sql : {"DELETE FROM auth_factors", "INSERT INTO auth_factors VALUES (0, randomblob(32), 'new')"}) {
+        const std::filesystem::path copy = folder.Path() / "intact";
+        std::filesystem::copy_file(file, copy, std::filesystem::copy_options::overwrite_existing);
+        RunSql(file, sql);
+        EXPECT_TRUE(OpenSqliteRepositories(folder.Path()).Players->FindPlayerById(PlayerId("p1"))) << sql;
+        std::filesystem::rename(copy, file);
+    }
 }
 
 TEST_F(StoredPlayer, AnEmptyFileIsDamageAndNotANewStore) {
