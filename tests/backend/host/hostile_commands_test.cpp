@@ -137,10 +137,18 @@ TEST(HostileStores, TheHostSaysAtStartWhatItCannotRead) {
     const LogGuard log;
     const TemporaryFolder folder;
     const std::filesystem::path file = StoreFileIn(folder.Path());
+    const std::string rows = " is damaged: it has rows that can't be read: ";
     const std::pair<std::function<void()>, std::string> damages[] = {
         {[&] { RunSql(file, "UPDATE transactions SET record = randomblob(300) WHERE id = 'init'"); },
-         " is damaged: it has rows that can't be read: transactions "},
+         rows + "transactions "},
         {[&] { std::filesystem::resize_file(file, 0); }, " is damaged: it is empty"},
+        // As found, each of these with a host that started and said nothing: no stored player could log in, or ann
+        // came to an empty new player.
+        {[&] { RunSql(file, "UPDATE auth_factors SET hash = random()"); }, rows + "auth_factors 0 "},
+        {[&] { RunSql(file, "UPDATE auth_factors SET player_id = 'nobody'"); },
+         rows + "auth_factors 0 nobody: it names no stored player; player "},
+        {[&] { RunSql(file, "DROP TABLE settings"); }, rows + "table settings is missing"},
+        {[&] { RunSql(file, "DELETE FROM transactions WHERE id = 'init'"); }, rows + "transactions "},
     };
     for (const auto& [damage, said] : damages) {
         {

@@ -216,6 +216,8 @@ TEST_F(StartUp, ADamagedSaveIsSetAsideByNameAndANewPlayerStarts) {
             Testing::RunSql(file, "DROP TABLE names; CREATE TABLE names (player_id TEXT, name TEXT, nickname TEXT)");
         },
         [&] { std::filesystem::resize_file(file, 0); },
+        // What no record shows: the setting that names the game's player is gone with its table.
+        [&] { Testing::RunSql(file, "DROP TABLE settings"); },
     };
     for (std::size_t i = 0; i < std::size(damages); ++i) {
         Start();
