@@ -35,6 +35,20 @@ std::string DefaultPlayerNameGenerator::GeneratePlayerName() {
     return "Player " + suffix;
 }
 
+std::string_view PlayerNames::WhyNotShown(std::string_view text) {
+    if (Text::HasUnprinted(text)) {
+        return "can't hold control characters";
+    }
+    const std::u32string codePoints = Text::ToCodePoints(text);
+    if (std::ranges::any_of(codePoints, IsNoncharacter)) {
+        return "can't hold characters that are not drawn";
+    }
+    if (std::ranges::all_of(codePoints, IsBlankCharacter)) {
+        return "can't be blank";
+    }
+    return {};
+}
+
 std::string PlayerNames::Checked(std::string_view name) {
     const std::string_view trimmed = Text::Trim(name);
     if (trimmed.empty()) {
@@ -43,18 +57,11 @@ std::string PlayerNames::Checked(std::string_view name) {
     if (!Text::IsValidUtf8(trimmed)) {
         throw ArgumentException("A name must be UTF-8 text");
     }
-    const std::u32string codePoints = Text::ToCodePoints(trimmed);
-    if (codePoints.size() > MaxLength) {
+    if (Text::ToCodePoints(trimmed).size() > MaxLength) {
         throw ArgumentException(Format("A name has at most {0} characters", MaxLength));
     }
-    if (std::ranges::any_of(codePoints, Text::IsUnprinted)) {
-        throw ArgumentException("A name can't hold control characters");
-    }
-    if (std::ranges::any_of(codePoints, IsNoncharacter)) {
-        throw ArgumentException("A name can't hold characters that are not drawn");
-    }
-    if (std::ranges::all_of(codePoints, IsBlankCharacter)) {
-        throw ArgumentException("A name can't be blank");
+    if (const std::string_view why = WhyNotShown(trimmed); !why.empty()) {
+        throw ArgumentException(Format("A name {0}", why));
     }
     return std::string(trimmed);
 }

@@ -30,6 +30,12 @@ namespace PlayerNames {
 /// In code points, as the name field takes them.
 constexpr std::size_t MaxLength = 20;
 
+/// Why players would not see the text as it stands: "can't hold control characters" (or bytes that are not UTF-8,
+/// or the marks that turn the direction of the text), "can't hold characters that are not drawn" (the
+/// noncharacters), or "can't be blank" (spaces of any kind only, or nothing); empty when they would. Whatever a
+/// player chooses for others to see is checked with it.
+std::string_view WhyNotShown(std::string_view text);
+
 /// The name without its surrounding white space. Throws `ArgumentException` for one that is blank (of spaces of any
 /// kind only), longer than `MaxLength`, not UTF-8, or holds a character that is not printed: controls, NUL, the marks
 /// that turn the direction of the text, and the noncharacters.

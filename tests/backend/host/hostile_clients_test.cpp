@@ -283,12 +283,25 @@ TEST_F(HostileClients, LobbiesCloseWithTheirPlayersAndTheirIdsAreChecked) {
         mallory.Write(RequestFrame<LobbyCreateRpc>({huge, {}, {}, 5}));
         ASSERT_EQ(ReadAnswer(mallory).Refusal, "A lobby id has at most 64 bytes");
     }
-    for (const std::string& id : {std::string("a\0b", 3), std::string("\u202Eevil"), std::string("a\nb"),
-                                  std::string(" "), std::string("\xc3")}) {
+    const std::pair<std::string, std::string> ids[] = {
+        {std::string("a\0b", 3), "A lobby id can't hold control characters"},
+        {"\u202Eevil", "A lobby id can't hold control characters"},
+        {"a\nb", "A lobby id can't hold control characters"},
+        {"\xc3", "A lobby id can't hold control characters"},
+        {" ", "A lobby id can't be blank"},
+        // As found, and as names are checked.
+        {"\u3000\u3000\u3000", "A lobby id can't be blank"},
+        {"\U0010FFFF", "A lobby id can't hold characters that are not drawn"},
+        {"\u3000lobby", ""},
+    };
+    for (const auto& [id, refusal] : ids) {
         mallory.Write(RequestFrame<LobbyCreateRpc>({id, {}, {}, 5}));
-        const std::string refusal = ReadAnswer(mallory).Refusal;
-        EXPECT_TRUE(refusal == "A lobby id can't hold control characters" || refusal == "A lobby id can't be blank")
-            << refusal;
+        EXPECT_EQ(ReadAnswer(mallory).Refusal, refusal) << id;
+    }
+    // As found: members limits that no squad has.
+    for (const std::int32_t limit : {0, -1, std::numeric_limits<std::int32_t>::max()}) {
+        mallory.Write(RequestFrame<LobbyCreateRpc>({{}, {}, {}, limit}));
+        EXPECT_EQ(ReadAnswer(mallory).Refusal, "A lobby holds 1 to 5 members") << limit;
     }
     EXPECT_TRUE(Await(ann.client.Lobby.GetLobby(annsLobby, {})));
     EXPECT_TRUE(MemoryComesBack());

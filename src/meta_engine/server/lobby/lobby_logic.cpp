@@ -6,6 +6,7 @@
 #include "meta_engine/commons/log.h"
 #include "meta_engine/gateway_client/protocol/msg_pack_serializer.h"
 #include "meta_engine/model/wire/converters.h"
+#include "meta_engine/server/player_names.h"
 
 namespace Qel::Meta::Engine {
 namespace {
@@ -47,19 +48,22 @@ void RequireSmall(std::size_t added, const BundleSnapshot& data = {}) {
 
 /// As player names are checked: a lobby id reaches logs and other players.
 void RequireGoodId(const std::string& id) {
-    if (Text::IsBlank(id)) {
-        throw ArgumentException("A lobby id can't be blank");
-    }
     if (id.size() > LobbyLogic::MaxIdLength) {
         throw ArgumentException(Format("A lobby id has at most {0} bytes", LobbyLogic::MaxIdLength));
     }
-    if (Text::HasUnprinted(id)) {
-        throw ArgumentException("A lobby id can't hold control characters");
+    if (const std::string_view why = PlayerNames::WhyNotShown(id); !why.empty()) {
+        throw ArgumentException(Format("A lobby id {0}", why));
     }
 }
 
 bool IsGoodId(const std::string& id) {
-    return id.size() <= LobbyLogic::MaxIdLength && !Text::IsBlank(id) && !Text::HasUnprinted(id);
+    return id.size() <= LobbyLogic::MaxIdLength && PlayerNames::WhyNotShown(id).empty();
+}
+
+void RequireSquadSize(std::int32_t membersLimit) {
+    if (membersLimit < 1 || membersLimit > LobbyLogic::MaxMembers) {
+        throw ArgumentException(Format("A lobby holds 1 to {0} members", LobbyLogic::MaxMembers));
+    }
 }
 
 /// An id as a log line may hold it.
@@ -197,6 +201,7 @@ LobbyDto LobbyLogic::CreateLobby(const PlayerId& ownerId, const LobbyCreateRpc::
     if (request.LobbyId && !_onlyLobbyId) {
         RequireGoodId(*request.LobbyId);
     }
+    RequireSquadSize(request.MembersLimit);
     const LobbyId id =
         _onlyLobbyId ? *_onlyLobbyId : LobbyId(request.LobbyId ? *request.LobbyId : Guid::NewGuid().ToString());
 

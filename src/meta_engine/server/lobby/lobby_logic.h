@@ -11,14 +11,16 @@ namespace Qel::Meta::Engine {
 
 /// A server's lobbies, their invites, and its answers to the requests about them. One thread at a time. So that no
 /// player can fill the server's memory or its lobbies, each owns and joins only a few open lobbies, their ids and data
-/// are small, a player who goes offline leaves them, the oldest closed lobbies are forgotten first when there are
-/// many, and a player has only a few invites out and waiting.
+/// are small, their members few, a player who goes offline leaves them, the oldest closed lobbies are forgotten first
+/// when there are many, and a player has only a few invites out and waiting.
 class LobbyLogic {
 public:
     /// Of the lobby's data, and of each member's, as they travel.
     static constexpr std::size_t MaxDataLength = 16 * 1024;
     /// Ids that a client chooses, in bytes; the server's own are Guids.
     static constexpr std::size_t MaxIdLength = 64;
+    /// The members limit that a lobby may be made with: what the game's squads hold, whose lobbies these are.
+    static constexpr std::int32_t MaxMembers = 5;
     static constexpr std::size_t MaxOpenLobbiesPerOwner = 2;
     /// Of lobbies that a player is in, its own included.
     static constexpr std::size_t MaxOpenLobbiesPerMember = 4;
