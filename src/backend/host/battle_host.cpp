@@ -139,7 +139,7 @@ void BattleHost::FinishJoin(Client& client) {
         if (!player) {
             throw JoinRefusedException("the meta server does not know the player");
         }
-        Room& room = _rooms.Admit(request, *player);
+        Room& room = _rooms.Admit(request, *player, client.peer->HostAddress());
         client.peer->TryBind(room.GameId(), PlayerId(request.PlayerId));
         room.Handle(client.peer, client.joinRequest);
         Log.Debug("Peer joined (peer_address={0},game_id={1},player_id={2})", client.peer->Address(), room.GameId(),

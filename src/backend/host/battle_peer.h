@@ -19,6 +19,8 @@ public:
         : _connection(connection.shared_from_this()), _messageMap(messageMap), _lines(lines) {}
 
     std::string Address() const override { return _connection->Endpoint().ToString(); }
+    /// Without the port, which each socket of a machine has of its own.
+    const std::string& HostAddress() const { return _connection->Endpoint().address; }
     bool Connected() const override { return _connection->IsConnected(); }
     Maybe<int> Mtu() const override { return Platform::NetPeer::Mtu; }
     Maybe<int> Ping() const override { return _connection->Ping(); }

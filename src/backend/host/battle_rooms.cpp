@@ -65,7 +65,7 @@ Room* BattleRooms::Find(const GameId& gameId) {
     return found != _rooms.end() ? &found->room.Get() : nullptr;
 }
 
-Room& BattleRooms::Admit(const JoinRequest& request, MatchedPlayerData player) {
+Room& BattleRooms::Admit(const JoinRequest& request, MatchedPlayerData player, const std::string& address) {
     RefuseUnless(request.GameConfigVersion == _config.Version.Value, "the configuration's version is {0}",
                  _config.Version);
     MatchedPlayer member{PlayerId(request.PlayerId), std::move(player)};
@@ -76,7 +76,7 @@ Room& BattleRooms::Admit(const JoinRequest& request, MatchedPlayerData player) {
     }
     Hosted* found = FindRequested(request.GameId);
     if (found == nullptr) {
-        return Create(request, member).Get();
+        return Create(request, member, address).Get();
     }
 
     HostedRoom* hosted = &found->room;
@@ -136,7 +136,8 @@ BattleRooms::Hosted* BattleRooms::FindRequested(const std::string& gameId) {
     return found != _rooms.end() ? &*found : nullptr;
 }
 
-HostedRoom& BattleRooms::Create(const JoinRequest& request, const MatchedPlayer& firstPlayer) {
+HostedRoom& BattleRooms::Create(const JoinRequest& request, const MatchedPlayer& firstPlayer,
+                                const std::string& address) {
     const Model::LumoGameConfig& config = *_config.Value;
     const std::string& name = request.GameId;
     const Maybe<Model::GameMode> mode = Model::GameMode::TryParse(request.GameMode);
@@ -148,6 +149,9 @@ HostedRoom& BattleRooms::Create(const JoinRequest& request, const MatchedPlayer&
     };
     RefuseUnless(static_cast<std::size_t>(std::ranges::count_if(_rooms, isOwnRunning)) < MaxRoomsPerPlayer,
                  "the player is in a room of their own already");
+    const auto isFromAddress = [&](Hosted& hosted) { return hosted.address == address && !IsOver(hosted.room.Get()); };
+    RefuseUnless(static_cast<std::size_t>(std::ranges::count_if(_rooms, isFromAddress)) < MaxRoomsPerAddress,
+                 "the address has started {0} rooms that run already", MaxRoomsPerAddress);
     RefuseUnless(_rooms.size() < MaxRooms, "the host is full");
 
     const RoomOptions options{.gameId = GameId(name + GameIdSeparator + Guid::NewGuid().ToString("N")),
@@ -164,7 +168,7 @@ HostedRoom& BattleRooms::Create(const JoinRequest& request, const MatchedPlayer&
                                       .GameDuration = HostedRoom::GameDuration(*mode, config),
                                       .StartGameAutomatically = true};
     HostedRoom& hosted =
-        _rooms.emplace_back(request.PlayerId, options, std::span(&firstPlayer, 1), _metaServer, settings).room;
+        _rooms.emplace_back(request.PlayerId, address, options, std::span(&firstPlayer, 1), _metaServer, settings).room;
     hosted.Get().StartRoomTimer();
     Log.Info("Room created (game_id={0},mode={1},map={2})", options.gameId, *mode, options.gameMap);
     return hosted;

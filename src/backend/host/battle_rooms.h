@@ -26,6 +26,10 @@ public:
     /// That a player has started and is still in, until their battles are over. Accounts cost nothing, so rooms end
     /// soon after their last peer has gone, and their first player can make them wait only so long.
     static constexpr std::size_t MaxRoomsPerPlayer = 1;
+    /// That were started from one address and whose battles are not over, whether their first players are still in
+    /// them or not: accounts cost nothing, and a room outlives its last peer for a while. A household or a party
+    /// behind one address plays a few; so that one address can't fill the host, it takes a tenth of it at most.
+    static constexpr std::size_t MaxRoomsPerAddress = MaxRooms / 10;
     /// The most that the first player can ask for, of waiting for others and of staying open to them.
     static constexpr int MaxWaitSeconds = 60;
     /// How long a room stays with no peer in it.
@@ -43,9 +47,10 @@ public:
     /// Null for a game that is not here, or no more.
     Shared::Room* Find(const Shared::GameId& gameId);
 
-    /// The room that the request asks for, made if need be, with the player among its members. Throws
-    /// `JoinRefusedException`, and then nothing has changed.
-    Shared::Room& Admit(const Shared::JoinRequest& request, Shared::MatchedPlayerData player);
+    /// The room that the request asks for, made if need be, with the player among its members. `address` is where the
+    /// request came from, without the port. Throws `JoinRefusedException`, and then nothing has changed.
+    Shared::Room& Admit(const Shared::JoinRequest& request, Shared::MatchedPlayerData player,
+                        const std::string& address);
 
     /// Runs one frame of every room, and stops those that are no longer alive or have had nobody in them for
     /// `UnattendedLifetime`; what they held goes back to the system. `present` tells who is in which room.
@@ -54,18 +59,21 @@ public:
 private:
     struct Hosted {
         template <class... TArguments>
-        explicit Hosted(std::string creator, TArguments&&... arguments)
-            : room(std::forward<TArguments>(arguments)...), creator(std::move(creator)) {}
+        Hosted(std::string creator, std::string address, TArguments&&... arguments)
+            : room(std::forward<TArguments>(arguments)...), creator(std::move(creator)), address(std::move(address)) {}
 
         Shared::HostedRoom room;
         std::string creator;
+        /// Where the creator asked from.
+        std::string address;
         bool isCreatorPresent = true;
         /// Runs while nobody is in the room.
         Stopwatch unattended;
     };
 
     Hosted* FindRequested(const std::string& gameId);
-    Shared::HostedRoom& Create(const Shared::JoinRequest& request, const Shared::MatchedPlayer& firstPlayer);
+    Shared::HostedRoom& Create(const Shared::JoinRequest& request, const Shared::MatchedPlayer& firstPlayer,
+                               const std::string& address);
     /// Whether the room is to go on.
     bool ServiceRoom(Hosted& hosted, const Attendance& present);
 

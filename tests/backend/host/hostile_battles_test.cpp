@@ -72,11 +72,12 @@ struct HostileBattles : testing::Test {
         return request;
     }
 
-    /// On a new connection: the room's game id, or the refusal.
-    std::pair<TestSocket*, JoinResponse> Join(JoinRequest request) {
+    /// On a new connection: the room's game id, or the refusal. Each from a machine of its own, unless an address is
+    /// named: the host takes only a few peers from one address.
+    std::pair<TestSocket*, JoinResponse> Join(JoinRequest request, std::string from = {}) {
         TestSocket& client = clients.emplace_back();
-        // Each from a machine of its own: the host takes only a few peers from one address.
-        client.Connect(host.Port(), ClientConnectionKey::Value, Format("127.0.0.{0}", 2 + clients.size() % 250));
+        client.Connect(host.Port(), ClientConnectionKey::Value,
+                       from.empty() ? Format("127.0.0.{0}", 2 + clients.size() % 250) : from);
         EXPECT_TRUE(RunUntil([&] { return !client.received.empty(); }));
         map = NetworkMessageFactory::ReadGreeting(std::exchange(client.received, {}).at(0));
         request.MsgCheckSum = JoinRequestCheckSum::Calc(request);
@@ -188,6 +189,37 @@ TEST_F(HostileBattles, FreeAccountsHoldOneRoomEachOnlyWhileTheyAreInItAndForABou
     ASSERT_TRUE(RunUntil([&] { return StateOf(honest) == GameStates::Battle; }));
     const TimeSpan warmUp = PlayerOf("p49").Config.Value->TypedSettings.WarmUpSettings.RegularBattlesWarmUpTime;
     EXPECT_LE(clock.UtcNow() - created, TimeSpan::FromSeconds(BattleRooms::MaxWaitSeconds) + warmUp);
+}
+
+// As found: 40 free accounts of one address, each in a room of its own, filled the host, and the next player was told
+// that it was full. The address has only a few peers at once, so each that is refused makes way for the next.
+TEST_F(HostileBattles, OneAddressStartsAFewRoomsHoweverManyAccountsItHas) {
+    const auto seek = [&](int player, const std::string& room, const char* from = "127.0.2.1") {
+        JoinRequest request = Request(Format("p{0}", player), room);
+        request.WaitPlayersTime = 600;
+        const auto [client, response] = Join(request, from);
+        if (response.Error) {
+            client->manager.Stop();
+        }
+        return response;
+    };
+    for (int i = 0; i < 40; ++i) {
+        seek(i, Format("room{0}", i));
+    }
+    EXPECT_EQ(host.Rooms().Count(), BattleRooms::MaxRoomsPerAddress);
+    EXPECT_EQ(log.Count("the address has started 4 rooms that run already"), 36);
+    const std::string honest = GameIdOf("p49", "honest");
+    EXPECT_EQ(GameIdOf("p48", honest), honest);
+
+    // Those who leave their rooms, and are free to start another, gain nothing while the rooms wait for them.
+    for (TestSocket& client : std::views::take(clients, BattleRooms::MaxRoomsPerAddress)) {
+        client.manager.Stop();
+    }
+    EXPECT_TRUE(seek(0, "elsewhere", "127.0.2.2").Success) << "the host has seen p0 leave";
+    EXPECT_TRUE(seek(1, "again").Error);
+    ASSERT_TRUE(RunUntil([&] { return host.Rooms().Count() == 2; }));
+    EXPECT_TRUE(seek(1, "again").Success);
+    EXPECT_NE(host.Rooms().Find(GameId(honest)), nullptr);
 }
 
 TEST_F(HostileBattles, ARoomsNameHoldsNoUnprintedCharacter) {

@@ -191,6 +191,61 @@ TEST_F(HostileMatch, FreeAccountsHoldARoomEachOnlyWhileTheyAreInIt) {
     ExpectPlayedThrough({&ann, &bob});
 }
 
+// As found: 40 new accounts of one address ask for rooms of their own, each with the longest wait, until the host is
+// full; meanwhile two players fight, and another wants a room. The address has only a few peers at once, so each
+// account that is refused makes way for the next.
+TEST_F(HostileMatch, FreeAccountsOfOneAddressLeaveTheRoomsToOthers) {
+    DrivenClient& ann = StartClient(host->BattlePort(), "ann");
+    DrivenClient& bob = StartClient(host->BattlePort(), "bob");
+    ASSERT_TRUE(Meet(ann, bob));
+    const std::size_t baseline = host->ResidentMemory();
+
+    std::vector<RoomSeeker::Login> accounts;
+    for (int i = 0; i < 40; ++i) {
+        accounts.emplace_back(Testing::TcpPlayer(host->GatewayPort(), Format("free{0}", i).c_str()));
+    }
+    std::list<RoomSeeker> seekers;
+    std::vector<DrivenClient*> watched{&ann};
+    const auto holdUntil = [&](const std::function<bool()>& condition) {
+        return Testing::RepeatUntil(
+            [&] {
+                std::ranges::for_each(seekers, &RoomSeeker::Poll);
+                std::ranges::for_each(watched, &DrivenClient::Refresh);
+            },
+            condition);
+    };
+    int refused = 0;
+    for (std::size_t i = 0; i < accounts.size(); ++i) {
+        RoomSeeker& seeker = seekers.emplace_back(host->BattlePort(), accounts[i], Format("room{0}", i), "127.0.2.1");
+        ASSERT_TRUE(holdUntil([&] { return seeker.Answer().HasValue(); })) << i;
+        if (seeker.Answer()->Error) {
+            ++refused;
+            seekers.pop_back();
+        }
+    }
+    EXPECT_EQ(refused, 36);
+
+    // The players fight on, and one more still gets a room of its own.
+    DrivenClient& carol = StartClient(host->BattlePort(), "carol", "carol's");
+    watched.push_back(&carol);
+    EXPECT_TRUE(holdUntil([&] { return carol.Actor() != 0 || carol.ExitCode(); }));
+    EXPECT_NE(carol.Actor(), 0);
+    const double walked = ann.Sees(bob.Actor(), "distance");
+    EXPECT_TRUE(holdUntil([&] { return ann.Sees(bob.Actor(), "distance") > walked + 15; }));
+    EXPECT_EQ(HostSaid("the address has started 4 rooms that run already"), 36U);
+    EXPECT_EQ(HostSaid("the host is full"), 0U);
+
+    // Gone, they hold nothing for long, and what the host took for them goes back.
+    seekers.clear();
+    carol.Kill();
+    const auto stopped = [&] { return HostSaid("Room stopped: nobody is in it"); };
+    EXPECT_TRUE(WaitUntil([&] { return stopped() == 5; })) << stopped();
+    ExpectMemoryBack(baseline);
+
+    ASSERT_TRUE(WaitUntil([&] { return ann.ExitCode() && bob.ExitCode(); }));
+    ExpectPlayedThrough({&ann, &bob});
+}
+
 // As found: 1,100 peers from each of two addresses, with the key that every client knows and no account, try again and
 // again to take every place of the battle host; meanwhile one player waits in a room, another comes to join it, and
 // both play the battle through.

@@ -14,7 +14,8 @@ namespace Qel::Lumo::Client {
 namespace {
 
 std::vector<std::string> DrivenArguments(const std::filesystem::path& content, int gatewayPort, int battlePort,
-                                         const std::filesystem::path& report, const std::string& playerId) {
+                                         const std::filesystem::path& report, const std::string& playerId,
+                                         const std::string& room) {
     std::vector<std::string> arguments{"--content",
                                        content,
                                        "battle",
@@ -22,7 +23,7 @@ std::vector<std::string> DrivenArguments(const std::filesystem::path& content, i
                                        "--map=Suburb_TDM",
                                        "--autopilot",
                                        "--verbose",
-                                       "--room=arena",
+                                       "--room=" + room,
                                        "--start-with=2",
                                        Format("--connect=127.0.0.1:{0}", battlePort),
                                        Format("--gateway=127.0.0.1:{0}", gatewayPort),
@@ -37,8 +38,9 @@ std::vector<std::string> DrivenArguments(const std::filesystem::path& content, i
 } // namespace
 
 DrivenClient::DrivenClient(const std::filesystem::path& content, int gatewayPort, int battlePort,
-                           const std::string& playerId)
-    : ChildProcess("lumo-drive", DrivenArguments(content, gatewayPort, battlePort, Path() / "report.json", playerId)) {}
+                           const std::string& playerId, const std::string& room)
+    : ChildProcess("lumo-drive",
+                   DrivenArguments(content, gatewayPort, battlePort, Path() / "report.json", playerId, room)) {}
 
 void DrivenClient::Refresh() {
     if (const std::filesystem::path file = Path() / "report.json"; exists(file)) {

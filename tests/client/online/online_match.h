@@ -14,9 +14,9 @@ namespace Qel::Lumo::Client {
 /// `lumo-drive battle`, played by its autopilot on a host.
 class DrivenClient : TemporaryFolder, public Testing::ChildProcess {
 public:
-    /// As a new player, unless an identity to log in with is given.
+    /// As a new player, unless an identity to log in with is given; in the room "arena", unless another is named.
     DrivenClient(const std::filesystem::path& content, int gatewayPort, int battlePort,
-                 const std::string& playerId = {});
+                 const std::string& playerId = {}, const std::string& room = "arena");
 
     /// Reads the figures that it rewrites every second.
     void Refresh();
@@ -80,8 +80,8 @@ protected:
 
     void StartHost() { host.emplace(_folder.Path() / "host", 0, _content); }
     /// `battlePort` is the host's, or that of something before it.
-    DrivenClient& StartClient(int battlePort, const std::string& playerId = {}) {
-        return _clients.emplace_back(_content, host->GatewayPort(), battlePort, playerId);
+    DrivenClient& StartClient(int battlePort, const std::string& playerId = {}, const std::string& room = "arena") {
+        return _clients.emplace_back(_content, host->GatewayPort(), battlePort, playerId, room);
     }
 
     [[nodiscard]] bool WaitUntil(const std::function<bool()>& condition);
