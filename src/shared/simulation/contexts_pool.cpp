@@ -11,6 +11,10 @@ namespace {
 
 const Logger Log("Qel.Lumo.Shared.CoreGameplay.Rooms.ContextsPool");
 
+/// An emptied world keeps the pages and spare entities that its battle grew. A host that ran many rooms at once
+/// would keep all their worlds for good, so only so many wait for the next rooms, and the others go back.
+constexpr std::size_t MaxSpare = 4;
+
 struct Pool {
     std::mutex mutex;
     std::vector<std::unique_ptr<Contexts>> spare;
@@ -46,7 +50,9 @@ void ContextsPool::Return(std::unique_ptr<Contexts> contexts) {
     }
     auto& pool = ThePool();
     const std::scoped_lock lock(pool.mutex);
-    pool.spare.push_back(std::move(contexts));
+    if (pool.spare.size() < MaxSpare) {
+        pool.spare.push_back(std::move(contexts));
+    }
 }
 
 } // namespace Qel::Lumo::Shared

@@ -10,7 +10,7 @@ namespace Qel::Lumo::Shared::ContextsPool {
 /// An empty world.
 std::unique_ptr<Contexts> Get();
 
-/// Empties a world and keeps it. One that cannot be emptied is dropped.
+/// Empties a world and keeps it, while only a few are kept. One that cannot be emptied is dropped.
 void Return(std::unique_ptr<Contexts> contexts);
 
 } // namespace Qel::Lumo::Shared::ContextsPool
