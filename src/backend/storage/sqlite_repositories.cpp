@@ -250,10 +250,10 @@ private:
              row.Next();) {
             damaged.push_back(Format("auth_factors {0} {1}: its hash is not one", row.Int(0), row.String(1)));
         }
-        if (Exists("SELECT 1 FROM auth_factors") && !Exists("SELECT 1 FROM settings WHERE name = ?",
-                                                             std::string(AuthFactorSaltKey))) {
-            damaged.push_back(Format("settings {0}: it is missing, and the logins are hashed with it",
-                                     AuthFactorSaltKey));
+        if (Exists("SELECT 1 FROM auth_factors") &&
+            !Exists("SELECT 1 FROM settings WHERE name = ?", std::string(AuthFactorSaltKey))) {
+            damaged.push_back(
+                Format("settings {0}: it is missing, and the logins are hashed with it", AuthFactorSaltKey));
         }
         std::vector<std::string> unreached;
         for (Query row = Select(R"(
