@@ -203,11 +203,13 @@ TEST_F(HostileBattles, OneAddressStartsAFewRoomsHoweverManyAccountsItHas) {
         }
         return response;
     };
+    int refused = 0;
     for (int i = 0; i < 40; ++i) {
-        seek(i, Format("room{0}", i));
+        refused += seek(i, Format("room{0}", i)).Error.HasValue();
     }
+    EXPECT_EQ(refused, 36);
     EXPECT_EQ(host.Rooms().Count(), BattleRooms::MaxRoomsPerAddress);
-    EXPECT_EQ(log.Count("the address has started 4 rooms that run already"), 36);
+    EXPECT_TRUE(log.Contains("the address has started 4 rooms that run already"));
     const std::string honest = GameIdOf("p49", "honest");
     EXPECT_EQ(GameIdOf("p48", honest), honest);
 
