@@ -135,6 +135,26 @@ private:
     Maybe<JoinResponse> _answer;
 };
 
+/// Until the condition holds, while the seekers keep their rooms and the clients' figures are read again.
+[[nodiscard]] bool HoldUntil(std::list<RoomSeeker>& seekers, const std::vector<DrivenClient*>& watched,
+                             const std::function<bool()>& condition) {
+    return Testing::RepeatUntil(
+        [&] {
+            std::ranges::for_each(seekers, &RoomSeeker::Poll);
+            std::ranges::for_each(watched, &DrivenClient::Refresh);
+        },
+        condition);
+}
+
+/// As many new players, logged in and gone again.
+std::vector<RoomSeeker::Login> NewAccounts(int gatewayPort, int count) {
+    std::vector<RoomSeeker::Login> accounts;
+    for (int i = 0; i < count; ++i) {
+        accounts.emplace_back(Testing::TcpPlayer(gatewayPort, Format("free{0}", i).c_str()));
+    }
+    return accounts;
+}
+
 // As found: 30 new accounts ask for rooms of their own over 45 connections, each with the longest wait, and some with
 // names that would write lines of their own into the host's log; meanwhile two players fight, and another wants a room.
 TEST_F(HostileMatch, FreeAccountsHoldARoomEachOnlyWhileTheyAreInIt) {
@@ -143,18 +163,10 @@ TEST_F(HostileMatch, FreeAccountsHoldARoomEachOnlyWhileTheyAreInIt) {
     ASSERT_TRUE(Meet(ann, bob));
     const std::size_t baseline = host->ResidentMemory();
 
-    std::vector<RoomSeeker::Login> accounts;
-    for (int i = 0; i < 30; ++i) {
-        accounts.emplace_back(Testing::TcpPlayer(host->GatewayPort(), Format("free{0}", i).c_str()));
-    }
+    const std::vector<RoomSeeker::Login> accounts = NewAccounts(host->GatewayPort(), 30);
     std::list<RoomSeeker> seekers;
     const auto holdUntil = [&](const std::function<bool()>& condition) {
-        return Testing::RepeatUntil(
-            [&] {
-                std::ranges::for_each(seekers, &RoomSeeker::Poll);
-                ann.Refresh();
-            },
-            condition);
+        return HoldUntil(seekers, {&ann}, condition);
     };
     const auto seek = [&](const RoomSeeker::Login& player, const std::string& room) -> const JoinResponse& {
         RoomSeeker& seeker =
@@ -200,19 +212,11 @@ TEST_F(HostileMatch, FreeAccountsOfOneAddressLeaveTheRoomsToOthers) {
     ASSERT_TRUE(Meet(ann, bob));
     const std::size_t baseline = host->ResidentMemory();
 
-    std::vector<RoomSeeker::Login> accounts;
-    for (int i = 0; i < 40; ++i) {
-        accounts.emplace_back(Testing::TcpPlayer(host->GatewayPort(), Format("free{0}", i).c_str()));
-    }
+    const std::vector<RoomSeeker::Login> accounts = NewAccounts(host->GatewayPort(), 40);
     std::list<RoomSeeker> seekers;
     std::vector<DrivenClient*> watched{&ann};
     const auto holdUntil = [&](const std::function<bool()>& condition) {
-        return Testing::RepeatUntil(
-            [&] {
-                std::ranges::for_each(seekers, &RoomSeeker::Poll);
-                std::ranges::for_each(watched, &DrivenClient::Refresh);
-            },
-            condition);
+        return HoldUntil(seekers, watched, condition);
     };
     int refused = 0;
     for (std::size_t i = 0; i < accounts.size(); ++i) {
