@@ -14,6 +14,13 @@ namespace {
 constexpr std::string_view InitializePlayerTransactionId = "init";
 /// What begins every id of a battle server, and no id of a client.
 constexpr std::string_view GameServerSpace = "battle/";
+/// How much longer a packed snapshot can grow from one event than the event is packed, and from one transaction
+/// besides its events. A value set, or a list's member, is packed in the snapshot as in its event, and its list's or
+/// bundle's head grows by up to 2 bytes; a new item's or character's record also holds its creation time (up to 15
+/// bytes) and its empty data, which its event leaves out (some 13 bytes more than the event, all told); a
+/// transaction's versions grow by up to 4 bytes each.
+constexpr std::size_t GrowthPerEvent = 32;
+constexpr std::size_t GrowthPerTransaction = 32;
 
 bool IsPrintedAscii(char character) {
     return character >= ' ' && character <= '~';
@@ -210,7 +217,7 @@ CommandResult PlayerSession::SaveChanges(const Context& context, std::string_vie
 
     const Versioned<PlayerSnapshot> next = _lastSnapshot->NextWith(player.CreateSnapshot());
     transaction.PlayerVersion = next.Version;
-    RequireStorable(transaction, next);
+    const std::size_t nextLengthBound = RequireStorable(transaction, next);
     const bool isRenamed = _lastSnapshot->Value.NameOpt() != next.Value.NameOpt();
     _services.Players->SaveTransaction(_playerId, transaction, isRenamed ? next.Value.NameOpt() : std::nullopt);
 
@@ -221,11 +228,13 @@ CommandResult PlayerSession::SaveChanges(const Context& context, std::string_vie
         });
     }
     _lastSnapshot = next;
+    _loaded->savedLengthBound = nextLengthBound;
     player.Registry().Reset();
     return ResultOf(transaction);
 }
 
-void PlayerSession::RequireStorable(const Transaction& transaction, const Versioned<PlayerSnapshot>& next) const {
+std::size_t PlayerSession::RequireStorable(const Transaction& transaction,
+                                           const Versioned<PlayerSnapshot>& next) const {
     const MsgPackSerializer& serializer = MsgPackSerializer::Instance();
     const std::size_t limit = _services.Options.MaxRecordLength;
     const std::size_t transactionLength =
@@ -234,12 +243,22 @@ void PlayerSession::RequireStorable(const Transaction& transaction, const Versio
         throw InvalidOperationException(
             Format("The changes are too long to be saved (length={0},max_length={1})", transactionLength, limit));
     }
+    // The player changed only by the transaction's events, so while what they can add keeps it short, the whole
+    // player is not packed: that is most of a command's work.
+    if (const Maybe<std::size_t>& saved = _loaded->savedLengthBound) {
+        const std::size_t bound =
+            *saved + transactionLength + transaction.Events.size() * GrowthPerEvent + GrowthPerTransaction;
+        if (bound <= limit) {
+            return bound;
+        }
+    }
     const std::size_t snapshotLength =
         serializer.SerializeToByteArray(ModelToDtoConverter::CreatePlayerSnapshotDto(next)).size();
     if (snapshotLength > limit) {
         throw InvalidOperationException(
             Format("The player would be too long to be saved (length={0},max_length={1})", snapshotLength, limit));
     }
+    return snapshotLength;
 }
 
 void PlayerSession::Rollback(bool restoreFromDb) {

@@ -91,6 +91,8 @@ private:
     struct LoadedPlayer {
         Player player;
         PlayerSessionData data;
+        /// No less than the length of `_lastSnapshot` as MessagePack; none until a snapshot of it has been packed.
+        Maybe<std::size_t> savedLengthBound;
     };
 
     void RestorePlayer();
@@ -103,8 +105,8 @@ private:
                                 std::string_view operationName, const std::function<void(Context&)>& operation);
     CommandResult SaveChanges(const Context& context, std::string_view operationName);
     Maybe<CommandResult> FindStored(const TransactionId& storedId) const;
-    /// Throws unless the store can take both and read them back.
-    void RequireStorable(const Transaction& transaction, const Versioned<PlayerSnapshot>& next) const;
+    /// Throws unless the store can take both and read them back. Returns a bound of the length of `next`.
+    std::size_t RequireStorable(const Transaction& transaction, const Versioned<PlayerSnapshot>& next) const;
     void Rollback(bool restoreFromDb);
 
     const Engine::PlayerId _playerId;

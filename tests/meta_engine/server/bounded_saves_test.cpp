@@ -75,6 +75,30 @@ TEST_F(BoundedSaves, AnOperationThatWouldMakeTheSaveTooLongFailsAndThePlayerStay
     EXPECT_LE(LengthOf(restored), limit);
 }
 
+// A session sizes a command by what its events add to the player that it packed last: it packs again once the
+// player may have changed behind it.
+TEST_F(BoundedSaves, ASessionThatLostARaceSizesThePlayerItReadsAnew) {
+    const std::size_t limit =
+        LengthOf(MetaServer(rules, repositories).Session(id).GetPlayer(OperationSource::GameClient)) + 5000;
+    MetaServer server(rules, repositories, {.MaxRecordLength = limit});
+    MetaServer other(rules, repositories, {.MaxRecordLength = limit});
+    const auto note = [&](MetaServer& on, std::string_view transactionId) {
+        return ThrownMessage([&] {
+            on.Session(id).ExecuteCommand(OperationSource::GameClient, TransactionId(std::string(transactionId)),
+                                          NoteCommand{{}, std::string(1000, 'n')});
+        });
+    };
+
+    EXPECT_EQ(note(server, "a1"), "");
+    for (const std::string_view transactionId : {"b1", "b2", "b3"}) {
+        EXPECT_EQ(note(other, transactionId), "");
+    }
+    EXPECT_EQ(note(server, "a2"), "Player with specified version was stored early.");
+    EXPECT_EQ(log.TakeErrors("was stored early"), 1);
+    EXPECT_THAT(note(server, "a2"), testing::StartsWith("The player would be too long to be saved"));
+    EXPECT_LE(LengthOf(MetaServer(rules, repositories).Session(id).GetPlayer(OperationSource::GameClient)), limit);
+}
+
 TEST_F(BoundedSaves, ABattlesIdsAreItsOwnWhateverAClientClaimed) {
     MetaServer server(rules, repositories);
     PlayerSession& session = server.Session(id);
