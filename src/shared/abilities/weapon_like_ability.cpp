@@ -10,6 +10,7 @@
 #include "shared/entities/log_utils.h"
 #include "shared/foundation/log.h"
 #include "shared/foundation/lumo_exception.h"
+#include "shared/input/input_components.h"
 #include "shared/players/player_components.h"
 #include "shared/weapons/aim_components.h"
 #include "shared/weapons/weapon_components.h"
@@ -55,6 +56,12 @@ const ComponentType* WeaponLikeBehavior::EnrichActivationParameters(Contexts& co
 }
 
 void WeaponLikeBehavior::Use(Contexts& contexts, ClientEntity& character, ClientEntity& ability) {
+    // Every client hears of every activation, but only the one that fills the robot's input aimed it, and only its
+    // input takes the request: elsewhere the request would wait for ever, and the next activation would find it. The
+    // others see the shot in the replay of the robot's weapon.
+    if (!character.hasInput()) {
+        return;
+    }
     ClientEntity* weapon = FindAbilityWeapon(contexts, character, ability);
     if (weapon == nullptr) {
         return;

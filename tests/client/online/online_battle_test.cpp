@@ -191,6 +191,20 @@ TEST_F(Trouble, AClientWhoseLinkWasCutComesBackAsTheSameActor) {
     EXPECT_FALSE(bob.ExitCode()) << "it has not come back by starting again";
 }
 
+TEST_F(Trouble, EachSeesTheOthersMortarFiredAndLeavesNoShotPendingForIt) {
+    // A new player drops the spitfire first, and here it survives: each ability that a player uses is its mortar.
+    const DrivenClient& ann = StartClient(host->BattlePort());
+    const DrivenClient& bob = StartClient(host->BattlePort());
+    ASSERT_TRUE(Meet(ann, bob));
+    ASSERT_TRUE(WaitUntil([&] {
+        return ann.Sees(bob.Actor(), "abilities_used") >= 2 && bob.Sees(ann.Actor(), "abilities_used") >= 2;
+    }));
+    // A shot asked for on a robot that the other client drives would still wait when it fired again.
+    for (const DrivenClient* client : {&ann, &bob}) {
+        EXPECT_FALSE(client->HasSaid("Weapon already has ShootRequestedComponent"));
+    }
+}
+
 TEST_F(Trouble, AKilledClientIsTakenOverAndASilentHostIsGivenUp) {
     DrivenClient& ann = StartClient(host->BattlePort());
     DrivenClient& bob = StartClient(host->BattlePort());

@@ -4,6 +4,7 @@
 #include "shared/abilities/cooldown_components.h"
 #include "shared/abilities/drop_item_components.h"
 #include "shared/abilities/server_activation.h"
+#include "shared/abilities/weapon_like_ability.h"
 #include "shared/bots/ai_components.h"
 #include "shared/entities/entity_utils.h"
 #include "shared/input/input_components.h"
@@ -12,6 +13,9 @@
 #include "shared/netcode/replication_components.h"
 #include "shared/simulation/client_execution_pipeline.h"
 #include "shared/support/test_room.h"
+#include "shared/weapons/aim_components.h"
+#include "shared/weapons/weapon_components.h"
+#include "support/log_guard.h"
 
 namespace Qel::Lumo::Shared {
 namespace {
@@ -198,6 +202,48 @@ TEST_F(Activation, TheClientThatTakesARobotOverCountsItsRequestsAfresh) {
     EXPECT_EQ(ability.activation().activationNumber, 1U) << "the old request is not taken again";
     EXPECT_EQ(Press(), "+");
     EXPECT_EQ(ability.activation().activationNumber, 2U);
+}
+
+
+TEST(WeaponLikeAbility, AsksItsWeaponForOneShotOnlyOnTheClientThatDrivesTheRobot) {
+    Testing::LogGuard log;
+    Contexts world;
+    ClientEntity& character = world.client().CreateEntity();
+    character.AddEntityIdentity({RukEntityId(7)});
+    ClientEntity& ability = world.client().CreateEntity();
+    ability.AddCharacterSlotNumber({1});
+    ClientEntity& weapon = world.client().CreateEntity();
+    weapon.AddParent({character.entityIdentity().value});
+    weapon.AddWeapon({});
+    weapon.AddActivateByAbility({.abilitySlot = 1});
+    weapon.AddAimPoint({Vector3{1, 2, 3}});
+    WeaponLikeBehavior& mortar = WeaponLikeBehavior::Instance();
+    const auto aimedPoint = [&] { return std::get<ShootRequestedToPoint>(weapon.shootRequested().target).Point; };
+
+    // Seen on a client that watches another drive the robot: no input of its own would ever take the request.
+    mortar.Use(world, character, ability);
+    EXPECT_FALSE(weapon.hasShootRequested());
+
+    character.AddInput({});
+    mortar.EnrichActivationParameters(world, character, ability);
+    mortar.Use(world, character, ability);
+    ASSERT_TRUE(weapon.hasShootRequested());
+    EXPECT_EQ(aimedPoint(), (Vector3{1, 2, 3}));
+
+    weapon.ReplaceAimPoint({Vector3{4, 5, 6}});
+    mortar.EnrichActivationParameters(world, character, ability);
+    mortar.Use(world, character, ability);
+    EXPECT_EQ(aimedPoint(), (Vector3{1, 2, 3})) << "the pending request is left alone";
+    EXPECT_EQ(log.Count("Weapon already has ShootRequestedComponent"), 1);
+
+    weapon.RemoveShootRequested();
+    weapon.AddAimTarget({RukEntityId(12), AimZoneKind::Predictive, 3});
+    mortar.EnrichActivationParameters(world, character, ability);
+    mortar.Use(world, character, ability);
+    const auto& target = std::get<ShootRequestedToEntity>(weapon.shootRequested().target);
+    EXPECT_EQ(target.Id, RukEntityId(12));
+    EXPECT_EQ(target.AimPointIndex, 3);
+    EXPECT_EQ(target.AimZone, AimZoneKind::Predictive);
 }
 
 } // namespace
