@@ -117,9 +117,7 @@ void HangarState::CustomExit() {
         _fsm->Stop();
     }
     _subscribeAggregator.Unsubscribe();
-    if (auto* references = App().World().FindFirst<MainScreenSceneReferences>(Inactive::Include)) {
-        _lobbyCameraManager.Camera().ActivateVirtualCamCamera(*references->virtualCamera, true);
-    }
+    ShowMainScreenView(App().World(), _lobbyCameraManager);
     if (HangarSceneReferences* references = _sceneReferencesManager.HangarSceneReference()) {
         references->ChangeActiveSceneObjects(false);
     }

@@ -38,10 +38,14 @@ MainScreenState::MainScreenState(ApplicationContainer& app, DiContainer& lobby)
       _viewLobbyMenuStates(lobby.Resolve<ILobbyMenuStates>()), _lobbyPlayerPanel(lobby.Resolve<ILobbyPlayerPanel>()),
       _factionService(lobby.Resolve<FactionViewService>()) {}
 
-void MainScreenState::CustomEnter() {
-    if (auto* references = App().World().FindFirst<MainScreenSceneReferences>(Inactive::Include)) {
-        ResolveLobby<IMetaCameraManager>().Camera().ActivateVirtualCamCamera(*references->virtualCamera, true);
+void ShowMainScreenView(SceneWorld& world, IMetaCameraManager& cameras) {
+    if (auto* references = world.FindFirst<MainScreenSceneReferences>(Inactive::Include)) {
+        cameras.Camera().ActivateVirtualCamCamera(*references->virtualCamera, true);
     }
+}
+
+void MainScreenState::CustomEnter() {
+    ShowMainScreenView(App().World(), ResolveLobby<IMetaCameraManager>());
     CreateMainScreen();
     _lobbyPlayerPanel.Show();
 

@@ -15,6 +15,7 @@ class GuiControllerLockedFactionInfoPopUp;
 class GuiControllerMainScreen;
 class ILobbyMenuStates;
 class ILobbyPlayerPanel;
+class IMetaCameraManager;
 
 /// Placed in the main screen's scene: the camera that frames the robots beside the main screen.
 class MainScreenSceneReferences final : public SceneComponent {
@@ -23,6 +24,11 @@ public:
 
     void Describe(Fields& fields) override { fields("virtualCamera", virtualCamera); }
 };
+
+/// Puts the lobby's camera at once where the main screen frames the robots from. The states that lead to the main
+/// screen or back to it show the hall from there too: without it the camera stands at the world's origin, on the
+/// hall's floor, where the lobby's sky shows under it and its clouds change the picture in every frame.
+void ShowMainScreenView(SceneWorld& world, IMetaCameraManager& cameras);
 
 /// The lobby's home: the main screen with the drop team, progression and currencies, the lobby menu and the player
 /// panel. Each entry runs the queue of pop-ups from its start, and then tells the meta tutorial that the screen is

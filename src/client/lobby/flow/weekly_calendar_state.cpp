@@ -7,12 +7,14 @@
 #include "client/core/locked_content.h"
 #include "client/gui/core/gui_manager_companion.h"
 #include "client/gui/registry/gui_map.h"
+#include "client/lobby/flow/main_screen_state.h"
 #include "client/lobby/main/calendar_screen.h"
 #include "client/lobby/shops/shop_opener_info.h"
 #include "client/meta/date_time_provider.h"
 #include "client/meta/player_queries.h"
 #include "client/meta/subscription_calendar_extensions.h"
 #include "client/meta/wallet_cache.h"
+#include "client/scene/camera_manager.h"
 #include "client/screens/currencies.h"
 #include "client/screens/reward_screens_queue.h"
 #include "meta_model/commands/reward_commands.h"
@@ -71,6 +73,10 @@ void WeeklyCalendarState::CustomEnter() {
         _lockedContentManager.IsLocked(LockableContent::WeeklyCalendar)) {
         ChangeState(_exitState);
         return;
+    }
+    // At the lobby's entry no state has placed the camera yet; the calendars' screen lies over the view it leads to.
+    if (_exitState == LobbyStateId::MainScreenState) {
+        ShowMainScreenView(App().World(), ResolveLobby<IMetaCameraManager>());
     }
     Processes().Register(ShowCalendarProcess());
 }
