@@ -34,7 +34,8 @@ void CountDrawing(benchmark::State& state, const Renderer& renderer, double wall
     state.counters["frames_a_second"] = static_cast<double>(state.iterations()) / wallSeconds;
 }
 
-/// A new player in the hangar, with the five armed robots of the first faction on their pads, or on the main screen.
+/// A new player in the hangar, with the five armed robots of the first faction on their pads, or on the main screen
+/// past the calendars.
 class HangarGame {
 public:
     explicit HangarGame(Maybe<WindowOptions> window, Maybe<int> quality = {}, bool entersHangar = true)
@@ -48,6 +49,15 @@ public:
         }
         if (entersHangar) {
             Lobby().Resolve<LobbyFsm>().ToState(LobbyStateId::HangarState);
+        } else {
+            for (int frame = 0; frame < 36000 && _game.LobbyStateName() == "MigrationsState"; ++frame) {
+                _game.Frame(FrameSeconds);
+            }
+            // The lobby's entry opens the calendars while a day waits to be claimed, as a new player's first one
+            // does; leaving them leads to the main screen.
+            if (_game.LobbyStateName() == "WeeklyCalendarState") {
+                Lobby().Resolve<LobbyFsm>().ToState(LobbyStateId::MainScreenState);
+            }
         }
         for (int frame = 0; frame < 30; ++frame) {
             _game.Frame(FrameSeconds);
@@ -109,6 +119,7 @@ void LobbyFrames(benchmark::State& state, bool inHangar) {
     state.counters["allocations"] =
         static_cast<double>(Bench::Allocations() - allocations) / static_cast<double>(state.iterations());
     state.counters["in_hangar"] = hangar.Game().LobbyStateName() == "HangarState" ? 1 : 0;
+    state.counters["on_main_screen"] = hangar.Game().LobbyStateName() == "MainScreenState" ? 1 : 0;
     CountDrawing(state, hangar.Game().World().Get<Renderer>(), wall.count());
 }
 
