@@ -49,6 +49,7 @@ private:
     void CloseLockedFactionInfo();
     void UpdateAvailability();
     Routine PopUpsShowProcess();
+    Routine WalletStepsAsideForRewards();
     bool IsCalendarAvailable();
     void StartCalendarUpdate();
     Routine CalendarUpdateProcess();
@@ -67,6 +68,8 @@ private:
     RoutineHandle _popUpsShowProcess;
     RoutineHandle _calendarUpdateProcess;
     Maybe<Model::PlayerQuest> _mainQuest;
+    /// The screen's balances are hidden for reward screens, which bring their own.
+    bool _walletAside = false;
 };
 
 } // namespace Qel::Lumo::Client
