@@ -170,12 +170,23 @@ void GuiControllerRewardScreen::CustomInit() {
     model.RichAnimation("hideAnimation");
     _currencies =
         CreateInnerController<GuiControllerCurrencies>(model.SubContainer("currencyWidget").ComponentContainer.Value());
+    // The screen's own balances count up to what the free-standing widget shows already: that one steps aside, or
+    // it would stand beside them with the amounts of after the rewards, or above them on its layer.
+    if (_currenciesViewService->IsViewCreated()) {
+        _replacedCurrencies = _currenciesViewService->LastShowOptions();
+        _currenciesViewService->Close();
+    }
 }
 
 void GuiControllerRewardScreen::CustomUninit() {
     _closingProcess = nullptr;
     _animations->UnInit();
     AnimationSkipController::Reset();
+    // Put back as it was, unless someone opened another meanwhile.
+    if (_replacedCurrencies && !_currenciesViewService->IsViewCreated()) {
+        _currenciesViewService->Show(*_replacedCurrencies);
+    }
+    _replacedCurrencies = {};
 }
 
 void GuiControllerRewardScreen::LoadResources(const std::string& resourceContext) {

@@ -7,14 +7,13 @@
 #include "client/gui/binding/model_components.h"
 #include "client/gui/core/gui_controller.h"
 #include "client/meta/wallet_cache.h"
+#include "client/screens/currencies.h"
 #include "meta_model/economy/rewards_container.h"
 #include "meta_model/items/faction.h"
 #include "shared/services/sound_service.h"
 
 namespace Qel::Lumo::Client {
 
-class CurrenciesViewService;
-class GuiControllerCurrencies;
 class IGuiManager;
 class IProgressionViewDescription;
 class MetaTutorialEventsAggregator;
@@ -149,6 +148,8 @@ private:
     bool _skipped = false;
     RoutineHandle _closingProcess;
     std::shared_ptr<GuiControllerCurrencies> _currencies;
+    /// The free-standing widget that was open when this screen opened.
+    Maybe<CurrencyWidgetShowOptions> _replacedCurrencies;
     GuiControllersComponentContainer* _controllers = nullptr;
     GuiComponentAnimatedButton* _claimButton = nullptr;
     ModelComponentDictionaryComponentsContainer* _rewardsContainer = nullptr;

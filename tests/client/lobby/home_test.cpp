@@ -6,6 +6,7 @@
 #include "client/gui/registry/gui_map.h"
 #include "client/lobby/flow/change_nickname_controller.h"
 #include "client/lobby/flow/faction_view_service.h"
+#include "client/lobby/flow/lobby_fsm.h"
 #include "client/lobby/main/drop_team_widget.h"
 #include "client/lobby/main/main_screen.h"
 #include "client/meta/player_queries.h"
@@ -200,85 +201,103 @@ std::vector<ShownWallet> ShownWallets(SceneWorld& world) {
 }
 
 // Faction levels with silver, some with an unlock, make a chain of level-up and reward screens, played through
-// without a skip. Their wallet goes on from one screen to the next: it climbs, one step a silver card, from before the
-// first reward to the wallet after the last, shows on one screen at a time, and stands where the main screen's does.
-// No screen is drawn whole for a frame before it fades in.
+// without a skip, over the main screen and over the quests. Their wallet goes on from one screen to the next: it
+// climbs, one step a silver card, from before the first reward to the wallet after the last, shows on one screen at a
+// time, and stands where the main screen's does. No other wallet shows beside it, neither the main screen's nor the
+// one that a screen of the lobby opens above its own. No screen is drawn whole for a frame before it fades in.
 TEST_F(LevelUps, TheWalletOfAChainOfRewardScreensOnlyClimbs) {
     Start();
     ASSERT_TRUE(RunToLobbyState("MainScreenState"));
     RunFor(0.3F);
-    RaiseVezavidTo(4);
-    const int after = Facade().Wallet().Get(Model::Currencies::Soft);
+    const std::vector<ShownWallet> lobbyWallets = ShownWallets(World());
+    ASSERT_EQ(lobbyWallets.size(), 1U);
+    const float mainHeight = lobbyWallets.front().height;
 
-    auto& queue = game->Lobby()->Container()->Container().Resolve<RewardScreensQueue>();
-    ASSERT_TRUE(RunUntil([&] { return queue.HasScreensInQueue(); }));
-    std::vector<int> steps;
-    int screens = 0;
-    std::set<float> heights;
-    Maybe<float> mainHeight;
-    int framesWithTwo = 0;
-    std::set<std::string> photographed;
-    std::vector<float> firstAlphas;
-    GuiControllerRewardScreen* open = nullptr;
-    int openedAt = 0;
-    for (int frame = 0; frame < 60 * 120 && queue.HasScreensInQueue(); ++frame) {
-        RunFor(FrameSeconds);
-        int rewardWallets = 0;
-        for (const ShownWallet& wallet : ShownWallets(World())) {
-            if (wallet.path.find("GuiMainScreen") != std::string::npos) {
-                mainHeight = wallet.height;
+    const auto playChain = [&](int level, const std::string& over) {
+        SCOPED_TRACE(over);
+        RaiseVezavidTo(level);
+        const int after = Facade().Wallet().Get(Model::Currencies::Soft);
+        auto& queue = game->Lobby()->Container()->Container().Resolve<RewardScreensQueue>();
+        ASSERT_TRUE(RunUntil([&] { return queue.HasScreensInQueue(); }));
+        std::vector<int> steps;
+        int screens = 0;
+        std::set<float> heights;
+        int framesWithTwo = 0;
+        std::set<std::string> others;
+        std::set<std::string> photographed;
+        std::vector<float> firstAlphas;
+        GuiControllerRewardScreen* open = nullptr;
+        int openedAt = 0;
+        for (int frame = 0; frame < 60 * 120 && queue.HasScreensInQueue(); ++frame) {
+            RunFor(FrameSeconds);
+            std::vector<std::string> shown;
+            int rewardWallets = 0;
+            for (const ShownWallet& wallet : ShownWallets(World())) {
+                shown.push_back(wallet.path);
+                if (wallet.path.find("GuiPopUp_") == std::string::npos) {
+                    continue;
+                }
+                ++rewardWallets;
+                heights.insert(wallet.height);
+                const int soft = Text::TryParseInt(Text::Replace(wallet.amounts.back(), " ", "")).value_or(-1);
+                if (steps.empty() || steps.back() != soft) {
+                    steps.push_back(soft);
+                }
+                // Each kind of screen once, as its balances come up to count.
+                const std::string picture =
+                    (wallet.path.find("NewLevelRewards") != std::string::npos ? "reward_chain_level_up"
+                                                                              : "reward_chain_rewards") +
+                    (over == "main screen" ? "" : "_over_" + over);
+                if (photographed.insert(picture).second) {
+                    Photograph(picture);
+                }
             }
-            if (wallet.path.find("GuiPopUp_") == std::string::npos) {
+            framesWithTwo += rewardWallets > 1 ? 1 : 0;
+            if (rewardWallets > 0 && std::cmp_greater(shown.size(), rewardWallets)) {
+                others.insert(shown.begin(), shown.end());
+            }
+
+            // Each screen is claimed once its show has played, so that its closing collects card by card.
+            if (queue.OpenScreen() != open) {
+                open = queue.OpenScreen();
+                openedAt = frame;
+                screens += open != nullptr ? 1 : 0;
+                for (const char* path : {GuiMap::RewardsScreens::LevelUp, GuiMap::RewardsScreens::Rewards}) {
+                    if (const SceneObject* view = open != nullptr ? View(path) : nullptr) {
+                        firstAlphas.push_back(view->Get<CanvasGroup>().Alpha());
+                    }
+                }
+            }
+            if (open == nullptr || frame < openedAt + 10 ||
+                open->ViewModel().Get<ModelComponentBool>("hasSkipAnimationButton").Value.Value()) {
                 continue;
             }
-            ++rewardWallets;
-            heights.insert(wallet.height);
-            const int soft = Text::TryParseInt(Text::Replace(wallet.amounts.back(), " ", "")).value_or(-1);
-            if (steps.empty() || steps.back() != soft) {
-                steps.push_back(soft);
-            }
-            // Each kind of screen once, as its balances come up to count.
-            const std::string picture = wallet.path.find("NewLevelRewards") != std::string::npos
-                                            ? "reward_chain_level_up"
-                                            : "reward_chain_rewards";
-            if (photographed.insert(picture).second) {
-                Photograph(picture);
-            }
-        }
-        framesWithTwo += rewardWallets > 1 ? 1 : 0;
-
-        // Each screen is claimed once its show has played, so that its closing collects card by card.
-        if (queue.OpenScreen() != open) {
-            open = queue.OpenScreen();
-            openedAt = frame;
-            screens += open != nullptr ? 1 : 0;
             for (const char* path : {GuiMap::RewardsScreens::LevelUp, GuiMap::RewardsScreens::Rewards}) {
-                if (const SceneObject* view = open != nullptr ? View(path) : nullptr) {
-                    firstAlphas.push_back(view->Get<CanvasGroup>().Alpha());
+                const SceneObject* claim = View(path) != nullptr ? View(path)->FindDescendant("Claim") : nullptr;
+                const Button* button = claim != nullptr ? claim->FindInChildren<Button>() : nullptr;
+                if (button != nullptr && button->Interactable()) {
+                    Click(path, "Claim");
                 }
             }
         }
-        if (open == nullptr || frame < openedAt + 10 ||
-            open->ViewModel().Get<ModelComponentBool>("hasSkipAnimationButton").Value.Value()) {
-            continue;
-        }
-        for (const char* path : {GuiMap::RewardsScreens::LevelUp, GuiMap::RewardsScreens::Rewards}) {
-            const SceneObject* claim = View(path) != nullptr ? View(path)->FindDescendant("Claim") : nullptr;
-            const Button* button = claim != nullptr ? claim->FindInChildren<Button>() : nullptr;
-            if (button != nullptr && button->Interactable()) {
-                Click(path, "Claim");
-            }
-        }
-    }
-    ASSERT_FALSE(queue.HasScreensInQueue());
-    EXPECT_GE(screens, 4) << "level-up screens and reward screens";
-    EXPECT_GE(steps.size(), 4U) << "a step a silver card";
-    EXPECT_TRUE(std::ranges::is_sorted(steps)) << testing::PrintToString(steps);
-    EXPECT_EQ(steps.empty() ? 0 : steps.back(), after) << testing::PrintToString(steps);
-    EXPECT_EQ(framesWithTwo, 0);
-    EXPECT_THAT(firstAlphas, testing::Each(testing::Lt(0.5F))) << "each screen fades in from its first frame";
-    ASSERT_TRUE(mainHeight);
-    EXPECT_EQ(heights, std::set<float>{*mainHeight}) << "every wallet in the top right corner";
+        ASSERT_FALSE(queue.HasScreensInQueue());
+        EXPECT_GE(screens, 4) << "level-up screens and reward screens";
+        EXPECT_GE(steps.size(), 4U) << "a step a silver card";
+        EXPECT_TRUE(std::ranges::is_sorted(steps)) << testing::PrintToString(steps);
+        EXPECT_EQ(steps.empty() ? 0 : steps.back(), after) << testing::PrintToString(steps);
+        EXPECT_EQ(framesWithTwo, 0);
+        EXPECT_THAT(others, testing::IsEmpty()) << "wallets shown beside the counting one";
+        EXPECT_THAT(firstAlphas, testing::Each(testing::Lt(0.5F))) << "each screen fades in from its first frame";
+        EXPECT_EQ(heights, std::set<float>{mainHeight}) << "every wallet in the top right corner";
+        // The lobby's wallet is back once the chain is over.
+        RunFor(0.5F);
+        EXPECT_EQ(ShownWallets(World()).size(), 1U);
+    };
+    playChain(4, "main screen");
+    Service<LobbyFsm>().ToState(LobbyStateId::QuestScreenState);
+    ASSERT_TRUE(RunToLobbyState("QuestScreenState"));
+    RunFor(0.3F);
+    playChain(7, "quests");
 }
 
 /// Knows the look of no reward, so that every card fails to fill.

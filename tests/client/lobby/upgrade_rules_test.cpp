@@ -1,7 +1,9 @@
 #include <gmock/gmock.h>
 
 #include "client/lobby/flow/upgrade_item_states.h"
+#include "client/lobby/hangar/hangar_item_details.h"
 #include "client/lobby/hangar/upgrade_descriptions.h"
+#include "client/screens/item_view_descriptions.h"
 #include "meta_engine/model/events_registry.h"
 #include "meta_engine/model/player.h"
 #include "meta_model/config/lumo_game_config.h"
@@ -161,7 +163,7 @@ TEST_F(UpgradeLevels, ShippedRobotsDescribeEveryKindOfLevel) {
     EXPECT_EQ(statUp.First->Level, 2);
     EXPECT_EQ(statUp.First->MaxLevel, 10);
     EXPECT_EQ(statUp.First->Description.TitleLocKey, "upgrade_statup_title");
-    EXPECT_EQ(Rows(statUp.First->Description.Params), std::vector<std::string>{"hangar_param_hp:23 000..24 200"});
+    EXPECT_EQ(Rows(statUp.First->Description.Params), std::vector<std::string>{"hangar_param_hp:23000..24200"});
 
     // Branch 2 taken at level 3: at level 6 it reaches its second perk level, branch 1 its first.
     const Model::Character scout = Robot("scout", {0, 2, 0, 0});
@@ -181,6 +183,38 @@ TEST_F(UpgradeLevels, ShippedRobotsDescribeEveryKindOfLevel) {
     const UpgradeBranchesDescription ultimate =
         GuiControllerUpgradeItemUtils::GetCurrentBranchesDescriptions(scout, 10);
     EXPECT_FALSE(ultimate.First.HasValue() || ultimate.Second.HasValue());
+}
+
+// The health that a level brings reads on the upgrade screen as the armory's and the hangar's rows write it, before
+// and after, so that one value has one form wherever it shows: 27000, not 27 000.
+TEST_F(UpgradeLevels, TheUpgradeScreenWritesARobotsHealthAsItsStatRowsDo) {
+    const ParameterView health{.name = "hp", .displayUnits = false};
+    int rows = 0;
+    for (const auto& [id, description] : config->Characters) {
+        const Model::Character robot = Robot(id.Value(), {});
+        const auto healthAt = [&](int level) {
+            return GuiControllerParamsComponent::GetCustomValueText(
+                health, *Model::UpgradableItemDescriptionTraitLogic::GetActualValue(*description, level, {},
+                                                                                    health.CustomParameterKey()));
+        };
+        for (int level = 2; level <= 10; ++level) {
+            const UpgradeBranchesDescription levels =
+                GuiControllerUpgradeItemUtils::GetCurrentBranchesDescriptions(robot, level);
+            if (!levels.First || levels.Second) {
+                continue;
+            }
+            for (const Maybe<Param>& param : levels.First->Description.Params) {
+                if (param && param->HeaderLocKey == "hangar_param_hp") {
+                    SCOPED_TRACE(id.Value() + " level " + ToText(level));
+                    EXPECT_EQ(param->MinValue.GetOrElse("-"), healthAt(level - 1));
+                    EXPECT_EQ(param->MaxValue.GetOrElse("-"), healthAt(level));
+                    EXPECT_THAT(levels.First->Description.DescriptionParams, testing::ElementsAre(healthAt(level)));
+                    ++rows;
+                }
+            }
+        }
+    }
+    EXPECT_GT(rows, 50) << "the stat-up levels of every robot";
 }
 
 // Only a perk level sends a branch, and only one with two branches asks which is given up: an ultimate level, a

@@ -69,6 +69,7 @@ void MainScreenState::CustomEnter() {
                                [this] { ChangeStateIfRegistered(LobbyStateId::ScreenSettingsState); });
 
     ResolveLobby<OffersWidgetService>().Show();
+    Processes().Register(WalletStepsAsideForRewards());
     if (!_popUpsShowProcess) {
         _popUpsShowProcess = Processes().Register(PopUpsShowProcess());
     }
@@ -273,6 +274,20 @@ void MainScreenState::CloseLockedFactionInfo() {
     _lockedFactionInfoSubscriptions.Unsubscribe();
     if (_lockedFactionInfoPopUp) {
         std::exchange(_lockedFactionInfoPopUp, nullptr)->Close();
+    }
+}
+
+// Reward screens count their own balances up from before the rewards, in this wallet's corner, while this one
+// already holds what comes after them: it fades out while they show, and back in after the last.
+Routine MainScreenState::WalletStepsAsideForRewards() {
+    const IRewardScreensQueue& queue = ResolveLobby<IRewardScreensQueue>();
+    for (;;) {
+        if (queue.HasScreensInQueue() != _walletAside) {
+            _walletAside = !_walletAside;
+            GuiControllerCurrencies& wallet = _mainScreen->CurrenciesWidget();
+            co_yield _walletAside ? wallet.AnimateHide() : wallet.AnimateShow();
+        }
+        co_yield NextFrame;
     }
 }
 

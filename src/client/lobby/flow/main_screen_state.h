@@ -55,6 +55,7 @@ private:
     void CloseLockedFactionInfo();
     void UpdateAvailability();
     Routine PopUpsShowProcess();
+    Routine WalletStepsAsideForRewards();
     bool IsCalendarAvailable();
     void StartCalendarUpdate();
     Routine CalendarUpdateProcess();
@@ -73,6 +74,8 @@ private:
     RoutineHandle _popUpsShowProcess;
     RoutineHandle _calendarUpdateProcess;
     Maybe<Model::PlayerQuest> _mainQuest;
+    /// The screen's balances are hidden for reward screens, which bring their own.
+    bool _walletAside = false;
 };
 
 } // namespace Qel::Lumo::Client
