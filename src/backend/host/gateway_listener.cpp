@@ -37,9 +37,10 @@ const Logger Log("GatewayListener");
 
 constexpr std::size_t MaxRequestLength = Sizes::MB;
 constexpr std::chrono::milliseconds AcceptRetryPause(100);
-/// A closed connection that held at least this much hands the heap's free pages back to the system, once the others
-/// that close with it have closed too. The heap keeps what it frees otherwise, so that a frame's many small blocks
-/// stay together.
+/// Once the connections closed since the last return held at least this much between them, each at its most, the
+/// heap's free pages go back to the system, after the others that close with them have closed too. The heap keeps what
+/// it frees otherwise, so that a frame's many small blocks stay together. A crowd that holds just under a frame each
+/// counts as much as one that holds whole frames.
 constexpr std::size_t ReturnedLength = Sizes::MB;
 constexpr std::chrono::milliseconds ReturnDelay(200);
 
@@ -94,8 +95,11 @@ public:
     /// The connection has a whole request waiting; it is answered at its account's turn.
     void Schedule(const std::shared_ptr<Connection>& connection);
 
-    void ReturnFreedMemory(std::size_t heldAtMost) const {
-        if (heldAtMost >= ReturnedLength) {
+    /// A connection that held as much as `heldAtMost` has closed.
+    void ReturnFreedMemory(std::size_t heldAtMost) {
+        _heldByClosed += heldAtMost;
+        if (_heldByClosed >= ReturnedLength) {
+            _heldByClosed = 0;
             _returnFreedMemory();
         }
     }
@@ -121,6 +125,8 @@ private:
     std::map<asio::ip::address, std::size_t> _unfinishedByAddress;
     std::size_t _unsent = 0;
     std::map<std::string, std::size_t> _unsentByAccount;
+    /// What the connections closed since the last return held, each at its most.
+    std::size_t _heldByClosed = 0;
     /// Accounts with requests waiting, in the order of their turns, and their connections, in theirs.
     std::deque<std::string> _turns;
     std::map<std::string, std::deque<std::shared_ptr<Connection>>> _waiting;
