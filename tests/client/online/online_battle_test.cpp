@@ -196,9 +196,8 @@ TEST_F(Trouble, EachSeesTheOthersMortarFiredAndLeavesNoShotPendingForIt) {
     const DrivenClient& ann = StartClient(host->BattlePort());
     const DrivenClient& bob = StartClient(host->BattlePort());
     ASSERT_TRUE(Meet(ann, bob));
-    ASSERT_TRUE(WaitUntil([&] {
-        return ann.Sees(bob.Actor(), "abilities_used") >= 2 && bob.Sees(ann.Actor(), "abilities_used") >= 2;
-    }));
+    ASSERT_TRUE(WaitUntil(
+        [&] { return ann.Sees(bob.Actor(), "abilities_used") >= 2 && bob.Sees(ann.Actor(), "abilities_used") >= 2; }));
     // A shot asked for on a robot that the other client drives would still wait when it fired again.
     for (const DrivenClient* client : {&ann, &bob}) {
         EXPECT_FALSE(client->HasSaid("Weapon already has ShootRequestedComponent"));

@@ -204,7 +204,6 @@ TEST_F(Activation, TheClientThatTakesARobotOverCountsItsRequestsAfresh) {
     EXPECT_EQ(ability.activation().activationNumber, 2U);
 }
 
-
 TEST(WeaponLikeAbility, AsksItsWeaponForOneShotOnlyOnTheClientThatDrivesTheRobot) {
     Testing::LogGuard log;
     Contexts world;
