@@ -25,8 +25,6 @@ struct HostileMatch : OnlineMatch {
         StartHost();
     }
 
-    /// Until the host holds no more than a tenth above what it held at `baseline`; the figures go to the test's report.
-    /// The sanitizers' allocator keeps what is freed, so the host's memory is looked at only without them.
     /// Once the clients have ended.
     static void ExpectPlayedThrough(std::initializer_list<DrivenClient*> clients) {
         for (DrivenClient* client : clients) {
@@ -46,6 +44,8 @@ struct HostileMatch : OnlineMatch {
         return count;
     }
 
+    /// Until the host holds no more than a tenth above what it held at `baseline`; the figures go to the test's report.
+    /// The sanitizers' allocator keeps what is freed, so the host's memory is looked at only without them.
     void ExpectMemoryBack(std::size_t baseline) {
         EXPECT_TRUE(!Testing::MemoryIsMeasurable() || WaitUntil([&] {
             return host->ResidentMemory() <= baseline + baseline / 10;
@@ -53,6 +53,20 @@ struct HostileMatch : OnlineMatch {
             << " bytes, from " << baseline;
         RecordProperty("host_memory_at_start", std::to_string(baseline));
         RecordProperty("host_memory_after", std::to_string(host->ResidentMemory()));
+    }
+
+    /// Once the hostile clients `leave`, they hold nothing for long: their rooms stop and what the host took for them
+    /// goes back, while the players play their battle through.
+    void ExpectNothingKeptAfter(const std::function<void()>& leave, std::size_t roomsStopped, std::size_t baseline,
+                                std::initializer_list<DrivenClient*> players) {
+        leave();
+        const auto stopped = [&] { return HostSaid("Room stopped: nobody is in it"); };
+        EXPECT_TRUE(WaitUntil([&] { return stopped() == roomsStopped; })) << stopped();
+        ExpectMemoryBack(baseline);
+        ASSERT_TRUE(WaitUntil([&] {
+            return std::ranges::all_of(players, [](DrivenClient* player) { return player->ExitCode().HasValue(); });
+        }));
+        ExpectPlayedThrough(players);
     }
 };
 
@@ -193,14 +207,7 @@ TEST_F(HostileMatch, FreeAccountsHoldARoomEachOnlyWhileTheyAreInIt) {
     EXPECT_EQ(output.find('\a'), std::string::npos);
     EXPECT_THAT(output, HasSubstr("a room's name has 1 to 64 bytes of printed characters"));
 
-    // Gone, they hold nothing for long, and what the host took for them goes back.
-    seekers.clear();
-    const auto stopped = [&] { return HostSaid("Room stopped: nobody is in it"); };
-    EXPECT_TRUE(WaitUntil([&] { return stopped() == 31; })) << stopped();
-    ExpectMemoryBack(baseline);
-
-    ASSERT_TRUE(WaitUntil([&] { return ann.ExitCode() && bob.ExitCode(); }));
-    ExpectPlayedThrough({&ann, &bob});
+    ExpectNothingKeptAfter([&] { seekers.clear(); }, 31, baseline, {&ann, &bob});
 }
 
 // As found: 40 new accounts of one address ask for rooms of their own, each with the longest wait, until the host is
@@ -239,15 +246,12 @@ TEST_F(HostileMatch, FreeAccountsOfOneAddressLeaveTheRoomsToOthers) {
     EXPECT_GT(HostSaid("the address has started 4 rooms that run already"), 0U);
     EXPECT_EQ(HostSaid("the host is full"), 0U);
 
-    // Gone, they hold nothing for long, and what the host took for them goes back.
-    seekers.clear();
-    carol.Kill();
-    const auto stopped = [&] { return HostSaid("Room stopped: nobody is in it"); };
-    EXPECT_TRUE(WaitUntil([&] { return stopped() == 5; })) << stopped();
-    ExpectMemoryBack(baseline);
-
-    ASSERT_TRUE(WaitUntil([&] { return ann.ExitCode() && bob.ExitCode(); }));
-    ExpectPlayedThrough({&ann, &bob});
+    ExpectNothingKeptAfter(
+        [&] {
+            seekers.clear();
+            carol.Kill();
+        },
+        5, baseline, {&ann, &bob});
 }
 
 // As found: 1,100 peers from each of two addresses, with the key that every client knows and no account, try again and
